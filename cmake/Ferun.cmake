@@ -1,0 +1,25 @@
+# Common settings of every target of the project.
+add_library(ferun_options INTERFACE)
+target_compile_options(ferun_options INTERFACE -Wall -Wextra)
+target_include_directories(ferun_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(ferun_options INTERFACE _FILE_OFFSET_BITS=64)
+
+if(FERUN_SANITIZE)
+    set(FERUN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_compile_options(ferun_options INTERFACE ${FERUN_SANITIZER_FLAGS})
+    target_link_options(ferun_options INTERFACE ${FERUN_SANITIZER_FLAGS})
+endif()
+if(FERUN_TSAN)
+    target_compile_options(ferun_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(ferun_options INTERFACE -fsanitize=thread)
+endif()
+
+find_package(Threads REQUIRED)
+
+# ferun_add_library(<name> <folder>): one static library holding every source file
+# directly in <folder>; sub-folders name their own libraries or are added explicitly.
+function(ferun_add_library name folder)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ferun_options)
+endfunction()
