@@ -14,6 +14,12 @@ if(FERUN_TSAN)
     target_link_options(ferun_options INTERFACE -fsanitize=thread)
 endif()
 
+if(FERUN_FUZZ)
+    # Everything is instrumented for coverage; only the fuzz programs link libFuzzer's main.
+    target_compile_options(ferun_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_link_options(ferun_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 find_package(Threads REQUIRED)
 
 # ferun_add_library(<name> <folder>): one static library holding every source file
