@@ -1,0 +1,122 @@
+#include "Ferun/Core/Compressor.h"
+
+#include "Ferun/Core/Exception.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <string>
+
+namespace ferun::core {
+
+namespace {
+
+// Output grows in steps of this size, written by zlib straight into the result.
+constexpr std::size_t outputStep = 32768;
+
+std::string getMessage(const z_stream& stream)
+{
+    return stream.msg != nullptr ? std::string(stream.msg) : std::string();
+}
+
+// Tops up zlib's input from what is left of the caller's range, at most one piece at a time.
+void feedInput(z_stream& stream, const char*& next, std::uint64_t& left, std::uint64_t pieceSize)
+{
+    if (stream.avail_in == 0 && left > 0) {
+        const std::uint64_t piece = std::min(left, pieceSize);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(next));
+        stream.avail_in = static_cast<uInt>(piece);
+        next += piece;
+        left -= piece;
+    }
+}
+
+// Makes room for one more step at the end of the result and points zlib at it.
+void prepareOutput(z_stream& stream, std::vector<char>& result, std::uint64_t produced)
+{
+    result.resize(static_cast<std::size_t>(produced) + outputStep);
+    stream.next_out = reinterpret_cast<Bytef*>(result.data() + produced);
+    stream.avail_out = static_cast<uInt>(outputStep);
+}
+
+} // namespace
+
+std::vector<char> Compressor::compressData(const char* data, std::uint64_t size, CompressionLevel level) const
+{
+    return compressData(data, size, level, maxPieceSize);
+}
+
+std::vector<char> Compressor::uncompressData(const char* data, std::uint64_t size,
+                                             std::uint64_t maxUncompressedSize) const
+{
+    return uncompressData(data, size, maxUncompressedSize, maxPieceSize);
+}
+
+std::vector<char> Compressor::compressData(const char* data, std::uint64_t size, CompressionLevel level,
+                                           std::uint64_t pieceSize) const
+{
+    FERUN_ASSERT(pieceSize > 0 && pieceSize <= maxPieceSize);
+    z_stream stream{};
+    if (deflateInit(&stream, static_cast<int>(level)) != Z_OK) {
+        FERUN_THROW("Could not initialize.");
+    }
+
+    std::vector<char> result;
+    std::uint64_t produced = 0;
+    std::uint64_t left = size;
+    const char* next = data;
+    int code = Z_OK;
+    do {
+        feedInput(stream, next, left, pieceSize);
+        prepareOutput(stream, result, produced);
+        // Only the last piece may finish the stream.
+        code = deflate(&stream, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+        produced += outputStep - stream.avail_out;
+    } while (code == Z_OK);
+    result.resize(static_cast<std::size_t>(produced));
+
+    const std::string message = getMessage(stream);
+    deflateEnd(&stream);
+    if (code != Z_STREAM_END) {
+        FERUN_THROW("Error compressing data (" + std::to_string(code) + "): " + message);
+    }
+    return result;
+}
+
+std::vector<char> Compressor::uncompressData(const char* data, std::uint64_t size, std::uint64_t maxUncompressedSize,
+                                             std::uint64_t pieceSize) const
+{
+    FERUN_ASSERT(pieceSize > 0 && pieceSize <= maxPieceSize);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        FERUN_THROW("Could not initialize.");
+    }
+
+    std::vector<char> result;
+    std::uint64_t produced = 0;
+    std::uint64_t left = size;
+    const char* next = data;
+    int code = Z_OK;
+    bool tooLarge = false;
+    do {
+        feedInput(stream, next, left, pieceSize);
+        prepareOutput(stream, result, produced);
+        code = inflate(&stream, Z_NO_FLUSH);
+        produced += outputStep - stream.avail_out;
+        tooLarge = produced > maxUncompressedSize;
+    } while (code == Z_OK && !tooLarge);
+    result.resize(static_cast<std::size_t>(produced));
+
+    const std::string message = getMessage(stream);
+    inflateEnd(&stream);
+    if (tooLarge) {
+        FERUN_THROW("Error uncompressing data: the output exceeds " + std::to_string(maxUncompressedSize) +
+                    " bytes.");
+    }
+    if (code != Z_STREAM_END) {
+        FERUN_THROW("Error uncompressing data (" + std::to_string(code) + "): " + message);
+    }
+    return result;
+}
+
+} // namespace ferun::core
