@@ -1,0 +1,32 @@
+#pragma once
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace ferun::core {
+
+// The one reader and writer of every XML file of the engine and the game, so that the
+// configuration, string tables, blueprints and definitions all rest on the same settings.
+//
+// Reading drops comments and keeps element text exactly as written; attributes land under
+// a "<xmlattr>" child placed before the child elements. Failures throw boost's
+// xml_parser_error ("<unspecified file>(line): reason", or "...: read error").
+void readXMLFile(const std::filesystem::path& path, boost::property_tree::ptree& tree);
+
+// Parses a document held in memory with the same settings and limits as readXMLFile.
+void readXMLText(const std::string& text, boost::property_tree::ptree& tree);
+
+// Writes the declaration line, then one element a line, indented with one tab a level.
+// The document goes to a temporary file beside the target and is renamed into place, so
+// a failed write never leaves a half-written configuration behind. Failures throw
+// xml_parser_error with the reason "write error".
+void writeXMLFile(const std::filesystem::path& path, const boost::property_tree::ptree& tree);
+
+// The deepest element nesting a document may have. The parser and the tree recurse once
+// per level, so a small hostile file of a few hundred thousand "<a>" would otherwise
+// overflow the stack; real definitions nest fewer than twenty levels.
+constexpr unsigned maxXMLNesting = 256;
+
+} // namespace ferun::core
