@@ -1,0 +1,269 @@
+#include "Ferun/Core/StackTrace.h"
+
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/SystemErrorInterpreter.h"
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+#include <unwind.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace ferun::core {
+
+namespace {
+
+// The executable's own module has no name in the loader's list; its path comes from the
+// system. readlink is safe inside a signal handler.
+bool readExecutablePath(char* buffer, std::size_t size)
+{
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, size - 1);
+    if (length <= 0) {
+        buffer[0] = '\0';
+        return false;
+    }
+    buffer[length] = '\0';
+    return true;
+}
+
+// Copies at most size - 1 characters and terminates.
+void copyBounded(char* target, std::size_t size, const char* source)
+{
+    const std::size_t length = ::strnlen(source, size - 1);
+    std::memcpy(target, source, length);
+    target[length] = '\0';
+}
+
+// Appends formatted text at *used, never past size - 1; the text stays terminated.
+void append(char* buffer, std::size_t size, std::size_t& used, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+void append(char* buffer, std::size_t size, std::size_t& used, const char* format, ...)
+{
+    if (used + 1 >= size) {
+        return;
+    }
+    va_list arguments;
+    va_start(arguments, format);
+    const int written = std::vsnprintf(buffer + used, size - used, format, arguments);
+    va_end(arguments);
+    if (written > 0) {
+        used = std::min(size - 1, used + static_cast<std::size_t>(written));
+    }
+}
+
+struct ModuleList {
+    const char* names[StackTrace::maxModules];
+    int count = 0;
+};
+
+int collectModule(dl_phdr_info* info, std::size_t, void* data)
+{
+    auto* modules = static_cast<ModuleList*>(data);
+    if (modules->count >= StackTrace::maxModules) {
+        return 1;
+    }
+    // The first entry is the executable itself, which the loader lists without a name.
+    if (modules->count == 0 || (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')) {
+        modules->names[modules->count++] = info->dlpi_name;
+    }
+    return 0;
+}
+
+// Frames collected by the unwinder. The unwinder is called directly rather than through
+// backtrace(), which sanitizer runtimes replace with their own (whose first frame is theirs).
+struct FrameCollector {
+    void** frames;
+    int capacity;
+    int count = 0;
+};
+
+_Unwind_Reason_Code collectFrame(_Unwind_Context* context, void* data)
+{
+    auto* collector = static_cast<FrameCollector*>(data);
+    if (collector->count >= collector->capacity) {
+        return _URC_END_OF_STACK;
+    }
+    int beforeInstruction = 0;
+    const _Unwind_Ptr address = _Unwind_GetIPInfo(context, &beforeInstruction);
+    if (address == 0) {
+        return _URC_END_OF_STACK;
+    }
+    collector->frames[collector->count++] = reinterpret_cast<void*>(address);
+    return _URC_NO_REASON;
+}
+
+std::uintptr_t getProgramCounter(const ucontext_t* context)
+{
+#if defined(__x86_64__)
+    return static_cast<std::uintptr_t>(context->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return static_cast<std::uintptr_t>(context->uc_mcontext.pc);
+#elif defined(__i386__)
+    return static_cast<std::uintptr_t>(context->uc_mcontext.gregs[REG_EIP]);
+#else
+    (void)context;
+    return 0;
+#endif
+}
+
+} // namespace
+
+bool StackTrace::initSymbolHandler()
+{
+    // The first backtrace() loads the unwinder library, which allocates and takes the
+    // loader's lock; do it now rather than inside the first crash.
+    void* frame[1];
+    FrameCollector collector{frame, 1};
+    _Unwind_Backtrace(collectFrame, &collector);
+    if (collector.count <= 0) {
+        logger.logWarning(__FILE__, __LINE__, __PRETTY_FUNCTION__,
+                          "Could not initialize the symbol handler: " + SystemErrorInterpreter::getLastErrorMessage());
+        return false;
+    }
+    return true;
+}
+
+std::uint64_t StackTrace::getSymbol(const void* address, char* buffer, std::uint64_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    std::size_t used = 0;
+    buffer[0] = '\0';
+    Dl_info info{};
+    if (::dladdr(address, &info) != 0 && info.dli_sname != nullptr && info.dli_saddr != nullptr) {
+        char mangled[symbolNameSize + 1];
+        copyBounded(mangled, sizeof(mangled), info.dli_sname);
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        char name[undecoratedNameSize];
+        if (status == 0 && demangled != nullptr) {
+            copyBounded(name, sizeof(name), demangled);
+        } else if (status == -2) {
+            // Not a C++ name (a C function or main): it is its own readable form.
+            copyBounded(name, sizeof(name), mangled);
+        } else {
+            name[0] = '\0';
+            logger.logWarning(__FILE__, __LINE__, __PRETTY_FUNCTION__,
+                              SystemErrorInterpreter::getErrorMessage(status == -1 ? ENOMEM : EINVAL));
+        }
+        std::free(demangled);
+        const auto displacement = reinterpret_cast<std::uintptr_t>(address) -
+                                  reinterpret_cast<std::uintptr_t>(info.dli_saddr);
+        append(buffer, size, used, "%s + 0x%016" PRIXPTR, name, displacement);
+    } else {
+        append(buffer, size, used, "??");
+    }
+    return used;
+}
+
+void StackTrace::formatFrame(unsigned number, const void* address, char* buffer, std::size_t size)
+{
+    if (size == 0) {
+        return;
+    }
+    buffer[size - 1] = '\0';
+    std::size_t used = 0;
+    buffer[0] = '\0';
+    append(buffer, size, used, "(%u) [0x%016" PRIXPTR "] ", number, reinterpret_cast<std::uintptr_t>(address));
+    used += getSymbol(address, buffer + used, size - used);
+    char module[modulePathSize];
+    module[0] = '\0';
+    Dl_info info{};
+    if (::dladdr(address, &info) != 0) {
+        // The loader knows the executable only by the name it was started with.
+        if (info.dli_fname == nullptr || info.dli_fname[0] == '\0' ||
+            std::strcmp(info.dli_fname, program_invocation_name) == 0) {
+            readExecutablePath(module, sizeof(module));
+        } else {
+            std::snprintf(module, sizeof(module), "%s", info.dli_fname);
+        }
+    }
+    append(buffer, size, used, " (%s)", module);
+    buffer[size - 1] = '\0';
+}
+
+void StackTrace::logFrames(void* const* frames, int count)
+{
+    char line[frameLineSize];
+    for (int index = 0; index < count; ++index) {
+        formatFrame(static_cast<unsigned>(index), frames[index], line, sizeof(line));
+        logger.logError(line);
+    }
+}
+
+void StackTrace::log()
+{
+    void* frames[maxCurrentFrames];
+    // Called here, not in a helper, so that frame 0 is this function.
+    FrameCollector collector{frames, maxCurrentFrames};
+    _Unwind_Backtrace(collectFrame, &collector);
+    const int count = collector.count;
+    if (count <= 0) {
+        logger.logWarning(__FILE__, __LINE__, __PRETTY_FUNCTION__, "Could not get stack trace.");
+        return;
+    }
+    logFrames(frames, count);
+    logModules();
+}
+
+void StackTrace::logFromContext(const ucontext_t* context)
+{
+    if (context == nullptr) {
+        log();
+        return;
+    }
+    // The unwinder walks through the signal frame into the interrupted code; the walk
+    // from the fault starts where the faulting instruction is. A few slots more for the
+    // handler's own frames above it.
+    static constexpr int handlerFrames = 32;
+    void* frames[maxContextFrames + handlerFrames];
+    FrameCollector collector{frames, maxContextFrames + handlerFrames};
+    _Unwind_Backtrace(collectFrame, &collector);
+    const int count = collector.count;
+    const std::uintptr_t programCounter = getProgramCounter(context);
+    int first = -1;
+    for (int index = 0; index < count; ++index) {
+        if (reinterpret_cast<std::uintptr_t>(frames[index]) == programCounter) {
+            first = index;
+            break;
+        }
+    }
+    if (first >= 0) {
+        logFrames(frames + first, std::min(count - first, maxContextFrames));
+    } else {
+        // No unwind information through the signal frame: the faulting instruction alone.
+        void* fault[1] = {reinterpret_cast<void*>(programCounter)};
+        logFrames(fault, 1);
+    }
+    logModules();
+}
+
+void StackTrace::logModules()
+{
+    logger.logError("Modules loaded:");
+    ModuleList modules;
+    ::dl_iterate_phdr(collectModule, &modules);
+    char path[modulePathSize];
+    for (int index = 0; index < modules.count; ++index) {
+        if (index == 0 || modules.names[index] == nullptr) {
+            if (!readExecutablePath(path, sizeof(path))) {
+                continue;
+            }
+        } else {
+            std::snprintf(path, sizeof(path), "%s", modules.names[index]);
+        }
+        logger.logError(path);
+    }
+}
+
+} // namespace ferun::core

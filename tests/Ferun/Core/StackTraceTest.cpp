@@ -1,0 +1,114 @@
+#include "Ferun/Core/Executable.h"
+#include "Ferun/Core/StackTrace.h"
+
+#include "Support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <regex>
+
+using ferun::core::StackTrace;
+
+// Outside the anonymous namespace: only functions with external linkage are named in traces.
+int depthReached = 0;
+
+// Recursion deep enough to exceed the frame cap; the volatile use keeps every level a
+// real frame.
+__attribute__((noinline)) void recurseAndTrace(int depth)
+{
+    volatile int keep = depth;
+    if (depth > 0) {
+        recurseAndTrace(depth - 1);
+    } else {
+        StackTrace::log();
+    }
+    depthReached += keep;
+}
+
+namespace {
+
+struct Trace {
+    std::vector<std::string> frames;
+    std::vector<std::string> modules;
+};
+
+Trace readTrace(const ferun::test::LogCapture& capture)
+{
+    Trace trace;
+    bool inModules = false;
+    for (const std::string& line : capture.getLines()) {
+        if (line == "Modules loaded:") {
+            inModules = true;
+        } else if (inModules) {
+            trace.modules.push_back(line);
+        } else if (line.rfind("(", 0) == 0) {
+            trace.frames.push_back(line);
+        }
+    }
+    return trace;
+}
+
+} // namespace
+
+TEST(StackTrace, CurrentStackStartsInLogCountsUpAndEndsWithModules)
+{
+    ferun::test::LogCapture capture;
+    testing::internal::CaptureStderr();
+    recurseAndTrace(3);
+    testing::internal::GetCapturedStderr();
+    const Trace trace = readTrace(capture);
+
+    ASSERT_GE(trace.frames.size(), 5u);
+    const std::regex frameForm(R"(\((\d+)\) \[0x[0-9A-F]{16}\] (.*) \((.*)\))");
+    for (std::size_t index = 0; index < trace.frames.size(); ++index) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(trace.frames[index], match, frameForm)) << trace.frames[index];
+        EXPECT_EQ(match[1].str(), std::to_string(index));
+    }
+    EXPECT_NE(trace.frames[0].find("ferun::core::StackTrace::log() + 0x"), std::string::npos) << trace.frames[0];
+    for (std::size_t index = 1; index <= 4; ++index) {
+        EXPECT_NE(trace.frames[index].find("recurseAndTrace(int) + 0x"), std::string::npos) << trace.frames[index];
+    }
+
+    // The executable is listed by its real path, first, and loaded libraries follow.
+    ASSERT_FALSE(trace.modules.empty());
+    const auto executable = std::filesystem::canonical("/proc/self/exe");
+    EXPECT_EQ(trace.modules.front(), executable.string());
+    EXPECT_NE(trace.frames[0].find("(" + executable.string() + ")"), std::string::npos) << trace.frames[0];
+    EXPECT_LE(trace.modules.size(), static_cast<std::size_t>(StackTrace::maxModules));
+    bool hasC = false;
+    for (const std::string& module : trace.modules) {
+        hasC = hasC || module.find("libc.so") != std::string::npos;
+    }
+    EXPECT_TRUE(hasC);
+}
+
+TEST(StackTrace, CurrentStackIsCappedAt62Frames)
+{
+    ferun::test::LogCapture capture;
+    testing::internal::CaptureStderr();
+    recurseAndTrace(100);
+    testing::internal::GetCapturedStderr();
+    const Trace trace = readTrace(capture);
+    ASSERT_EQ(trace.frames.size(), 62u);
+    EXPECT_EQ(trace.frames.back().rfind("(61) ", 0), 0u);
+}
+
+TEST(StackTrace, AddressOutsideAnyModuleHasNoSymbol)
+{
+    const auto heap = std::make_unique<int>(7);
+    char line[StackTrace::frameLineSize];
+    StackTrace::formatFrame(3, heap.get(), line, sizeof(line));
+    EXPECT_TRUE(std::regex_match(std::string(line), std::regex(R"(\(3\) \[0x[0-9A-F]{16}\] \?\? \(\))"))) << line;
+}
+
+TEST(StackTrace, FrameLineNeverOverrunsItsBuffer)
+{
+    char line[24];
+    std::memset(line, 'x', sizeof(line));
+    StackTrace::formatFrame(12345, reinterpret_cast<const void*>(&recurseAndTrace), line, sizeof(line));
+    EXPECT_EQ(std::strlen(line), sizeof(line) - 1);
+    EXPECT_EQ(std::string(line), std::string("(12345) [0x0000").substr(0, 15) + std::string(line).substr(15));
+}
