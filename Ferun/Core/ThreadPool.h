@@ -1,0 +1,118 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace ferun::core {
+
+// A fixed set of worker threads that run short jobs in the order they were queued. Each
+// owner makes the pool it needs; the destructor runs whatever is still queued and joins.
+class ThreadPool {
+public:
+    // A count of 0 (a system that reports no hardware threads) is raised to 1: a pool without
+    // workers would never run a task, and every wait and future on it would hang.
+    explicit ThreadPool(std::uint64_t threadCount);
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+    ~ThreadPool();
+
+    // Queues function(arguments...). Arguments are copied or moved into the task; pass
+    // std::ref to share an object. A task that throws ends the process: tasks of this form
+    // handle their own failures.
+    template <typename F, typename... Args>
+    void enqueue(F&& function, Args&&... arguments)
+    {
+        push(Task(bind(std::forward<F>(function), std::forward<Args>(arguments)...)));
+    }
+
+    // As enqueue; the future holds the result or the exception the job threw.
+    template <typename F, typename... Args>
+    auto enqueueWithFuture(F&& function, Args&&... arguments)
+    {
+        auto bound = bind(std::forward<F>(function), std::forward<Args>(arguments)...);
+        using Result = decltype(bound());
+        auto job = std::make_shared<std::packaged_task<Result()>>(std::move(bound));
+        std::future<Result> future = job->get_future();
+        push(Task([job = std::move(job)]() { (*job)(); }));
+        return future;
+    }
+
+    // Blocks until no task is queued or running. Never call it from a task of this pool:
+    // that task counts as running, so the wait would not end.
+    void wait();
+
+    std::size_t getThreadCount() const { return workers.size(); }
+
+private:
+    // A one-shot, move-only callable: std::function would demand copyable arguments.
+    class Task {
+    public:
+        Task() = default;
+        template <typename C>
+        explicit Task(C&& callable) : model(std::make_unique<Model<std::decay_t<C>>>(std::forward<C>(callable)))
+        {
+        }
+        void operator()() { model->run(); }
+
+    private:
+        struct Concept {
+            virtual ~Concept() = default;
+            virtual void run() = 0;
+        };
+        template <typename C>
+        struct Model final : Concept {
+            explicit Model(C&& callable) : callable(std::move(callable)) {}
+            explicit Model(const C& callable) : callable(callable) {}
+            void run() override { callable(); }
+            C callable;
+        };
+        std::unique_ptr<Concept> model;
+    };
+
+    // make_tuple turns a reference wrapper into a reference and copies everything else, so a
+    // task owns its arguments unless the caller asked otherwise. The call happens once, so the
+    // owned values are handed on as rvalues.
+    template <typename F, typename... Args>
+    static auto bind(F&& function, Args&&... arguments)
+    {
+        return [function = std::forward<F>(function),
+                   arguments = std::make_tuple(std::forward<Args>(arguments)...)]() mutable -> decltype(auto) {
+            return std::apply(
+                [&function](auto&&... values) -> decltype(auto) {
+                    return std::invoke(std::move(function), std::forward<decltype(values)>(values)...);
+                },
+                std::move(arguments));
+        };
+    }
+
+    void push(Task task);
+    void work();
+    void stopAndJoin();
+
+    // Tasks taken by a worker and not yet finished.
+    std::uint32_t activeCount = 0;
+    // Tasks in the queue, kept beside it so that wait can read it under the idle mutex alone.
+    std::uint64_t queuedCount = 0;
+    std::condition_variable idleCondition;
+    std::mutex idleMutex;
+
+    bool stop = false;
+    std::deque<Task> tasks;
+    std::condition_variable queueCondition;
+    // Taken before the idle mutex whenever both are held.
+    std::mutex queueMutex;
+
+    std::vector<std::thread> workers;
+};
+
+} // namespace ferun::core
