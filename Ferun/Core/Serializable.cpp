@@ -33,4 +33,8 @@ void Serializable::deserializeNode(const Node& node)
 
 void Serializable::serialize(Packet&) const {}
 
+const std::string& Serializable::getNodeName(const Node& node) { return node.first; }
+
+const std::string& Serializable::getNodeText(const Node& node) { return node.second.data(); }
+
 } // namespace ferun::core

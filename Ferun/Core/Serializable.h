@@ -30,6 +30,11 @@ public:
     // Logs the "Invalid node" warning; derived classes accept their own names first.
     virtual void deserializeNode(const Node& node);
     virtual void serialize(Packet& packet) const;
+
+    // The name and the text (an element's text or an attribute's value) of an entry, for
+    // headers that do without the property tree's definition.
+    static const std::string& getNodeName(const Node& node);
+    static const std::string& getNodeText(const Node& node);
 };
 
 } // namespace ferun::core

@@ -1,6 +1,6 @@
 #include "Ferun/Core/Serializable.h"
 
-#include "Support/LogCapture.h"
+#include "Support/LogWarnings.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
@@ -67,12 +67,5 @@ TEST(Serializable, UnknownEntriesWarnOncePerOccurrenceAndTheWalkGoesOn)
     const auto calls = walk("<r z=\"0\"><d/><a>1</a><d/><c/></r>");
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(calls, (std::vector<std::string>{"z=0", "d=", "a=1", "d=", "c="}));
-    std::vector<std::string> warnings;
-    for (const std::string& line : capture.getLines()) {
-        const auto at = line.find(": Warning: ");
-        if (at != std::string::npos) {
-            warnings.push_back(line.substr(at + 11));
-        }
-    }
-    EXPECT_EQ(warnings, (std::vector<std::string>{"Invalid node \"z\".", "Invalid node \"d\".", "Invalid node \"d\"."}));
+    EXPECT_EQ(ferun::test::getWarnings(capture), (std::vector<std::string>{"Invalid node \"z\".", "Invalid node \"d\".", "Invalid node \"d\"."}));
 }

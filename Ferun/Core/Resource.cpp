@@ -1,0 +1,52 @@
+#include "Ferun/Core/Resource.h"
+
+#include "Ferun/Core/Exception.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace ferun::core {
+
+Resource::Resource(const std::string& name, const std::filesystem::path& path) : name(name) { setPath(path); }
+
+Resource::~Resource() = default;
+
+void Resource::load()
+{
+    updateLastWriteTime();
+    loaded = true;
+}
+
+void Resource::unload() { loaded = false; }
+
+void Resource::build()
+{
+    FERUN_ASSERT(getPath().empty() || loaded);
+    built = true;
+}
+
+CRC32 Resource::getChecksum() const
+{
+    CRC32 checksum;
+    checksum.processFile(getPath());
+    return checksum;
+}
+
+std::string Resource::getName() const { return name; }
+
+void Resource::release() { built = false; }
+
+void Resource::save() {}
+
+void Resource::setName(const std::string& next) { name = next; }
+
+void Resource::deserializeNode(const Node& node)
+{
+    if (node.first == "buildManually") {
+        // The tree's own conversion: "true", "false", "1" and "0"; anything else throws.
+        buildManually = node.second.get_value<bool>();
+    } else {
+        Serializable::deserializeNode(node);
+    }
+}
+
+} // namespace ferun::core

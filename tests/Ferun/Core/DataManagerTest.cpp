@@ -1,0 +1,188 @@
+#include "Ferun/Core/DataManager.h"
+
+#include "Support/LogWarnings.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using ferun::core::DataManager;
+using ferun::test::getWarnings;
+using ferun::test::LogCapture;
+
+namespace {
+
+struct Named {
+    explicit Named(std::string name = {}, int value = 0) : name(std::move(name)), value(value) {}
+    std::string getName() const { return name; }
+    void setName(const std::string& next) { name = next; }
+    std::string name;
+    int value;
+};
+
+std::unique_ptr<int> number(int value) { return std::make_unique<int>(value); }
+
+std::vector<int> values(const DataManager<int>& manager)
+{
+    std::vector<int> result;
+    for (const int* value : manager.getAll()) {
+        result.push_back(*value);
+    }
+    return result;
+}
+
+// The failure text at the end of an engine exception's message.
+template<class Call>
+std::string failure(Call call)
+{
+    testing::internal::CaptureStderr();
+    std::string text = "no exception";
+    try {
+        call();
+    } catch (const ferun::core::Exception& exception) {
+        text = exception.what();
+        text = text.substr(text.rfind(": ") + 2);
+    }
+    testing::internal::GetCapturedStderr();
+    return text;
+}
+
+void configure(DataManager<int>& manager, const std::string& xml)
+{
+    boost::property_tree::ptree tree;
+    ferun::core::readXMLText(xml, tree);
+    manager.deserialize(tree.front());
+}
+
+} // namespace
+
+TEST(DataManager, ValuesKeepTheirAddressAndNamesAreCaseSensitive)
+{
+    DataManager<int> manager;
+    int* first = manager.insert("First", number(1));
+    for (int i = 0; i < 5000; ++i) {
+        manager.insert("n" + std::to_string(i), number(i));
+    }
+    EXPECT_EQ(&manager.get("First"), first);
+    EXPECT_EQ(manager.find("First"), first);
+    EXPECT_EQ(manager.find("first"), nullptr);
+    EXPECT_EQ(failure([&] { manager.get("first"); }), "\"first\" does not exist.");
+    EXPECT_EQ(manager.getAll().size(), 5001u);
+}
+
+TEST(DataManager, InsertReplacesInPlaceAndRemoveKeepsTheOrder)
+{
+    DataManager<int> manager;
+    manager.insert("a", number(1));
+    manager.insert("b", number(2));
+    manager.insert("c", number(3));
+    manager.insert("b", number(20));
+    EXPECT_EQ(values(manager), (std::vector<int>{1, 20, 3}));
+
+    EXPECT_EQ(manager.remove("missing"), nullptr);
+    const std::unique_ptr<int> removed = manager.remove("a");
+    ASSERT_NE(removed, nullptr);
+    EXPECT_EQ(*removed, 1);
+    EXPECT_EQ(values(manager), (std::vector<int>{20, 3}));
+    manager.insert("a", number(10));
+    EXPECT_EQ(values(manager), (std::vector<int>{20, 3, 10}));
+
+    manager.sort([](const int* left, const int* right) { return *left < *right; });
+    EXPECT_EQ(values(manager), (std::vector<int>{3, 10, 20}));
+    EXPECT_EQ(*manager.find("b"), 20);
+}
+
+TEST(DataManager, FallbackIsWarnedOncePerNameAndReportedAtDestruction)
+{
+    LogCapture capture;
+    {
+        DataManager<int> manager;
+        configure(manager, "<m fallback=\"default\"/>");
+        manager.insert("default", number(7));
+        EXPECT_EQ(manager.get("b"), 7);
+        EXPECT_EQ(manager.get("a"), 7);
+        EXPECT_EQ(manager.get("b"), 7);
+        EXPECT_EQ(&manager.get("b"), manager.find("default"));
+        // Without the flag the fallback is not used and nothing is recorded.
+        EXPECT_EQ(failure([&] { manager.get("c", false); }), "\"c\" does not exist.");
+        EXPECT_EQ(manager.find("d"), nullptr);
+
+        // The fallback survives clear and answers again once it exists again.
+        manager.clear();
+        EXPECT_EQ(failure([&] { manager.get("e"); }), "\"default\" does not exist.");
+        manager.insert("default", number(8));
+        EXPECT_EQ(manager.get("e"), 8);
+    }
+    EXPECT_EQ(getWarnings(capture), (std::vector<std::string>{
+                                        "\"b\" does not exist. Using fallback \"default\".",
+                                        "\"a\" does not exist. Using fallback \"default\".",
+                                        "\"e\" does not exist. Using fallback \"default\".",
+                                        "\"a\" not found.",
+                                        "\"b\" not found.",
+                                        "\"e\" not found.",
+                                    }));
+}
+
+TEST(DataManager, AMissingFallbackThrowsWithoutRecursion)
+{
+    LogCapture capture;
+    {
+        DataManager<int> manager;
+        EXPECT_EQ(failure([&] { manager.get("x"); }), "\"x\" does not exist.");
+        configure(manager, "<m><fallback>x</fallback></m>");
+        EXPECT_EQ(manager.getFallbackName(), "x");
+        EXPECT_EQ(failure([&] { manager.get("x"); }), "\"x\" does not exist.");
+        EXPECT_EQ(failure([&] { manager.get("x"); }), "\"x\" does not exist.");
+        EXPECT_EQ(failure([&] { manager.get("y"); }), "\"x\" does not exist.");
+        // An empty text switches the fallback off again.
+        configure(manager, "<m><fallback/></m>");
+        EXPECT_EQ(failure([&] { manager.get("z"); }), "\"z\" does not exist.");
+    }
+    EXPECT_EQ(getWarnings(capture), (std::vector<std::string>{
+                                        "\"x\" does not exist. Using fallback \"x\".",
+                                        "\"y\" does not exist. Using fallback \"x\".",
+                                        "\"x\" not found.",
+                                        "\"y\" not found.",
+                                    }));
+}
+
+TEST(DataManager, OnlyTheFallbackIsConfigurable)
+{
+    DataManager<int> manager;
+    EXPECT_EQ(failure([&] { configure(manager, "<m fallback=\"a\" size=\"3\"/>"); }), "Invalid node \"size\".");
+    EXPECT_EQ(manager.getFallbackName(), "a");
+    EXPECT_EQ(failure([&] { configure(manager, "<m><entries/></m>"); }), "Invalid node \"entries\".");
+    EXPECT_EQ(manager.getFallbackName(), "a");
+}
+
+TEST(DataManager, AddNamesUnnamedValuesAfterTheirAddress)
+{
+    DataManager<Named> manager;
+    Named* named = manager.add(std::make_unique<Named>("kept", 1));
+    Named* unnamed = manager.add(std::make_unique<Named>());
+    EXPECT_EQ(named->getName(), "kept");
+    EXPECT_EQ(unnamed->getName(), ferun::core::toString(static_cast<const void*>(unnamed)));
+    EXPECT_EQ(manager.find(unnamed->getName()), unnamed);
+    EXPECT_EQ(manager.getAll(), (std::vector<Named*>{named, unnamed}));
+}
+
+TEST(DataManager, ThreadsMayInsertAndLookUpAtOnce)
+{
+    DataManager<int> manager;
+    manager.insert("shared", number(-1));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&manager, t] {
+            for (int i = 0; i < 500; ++i) {
+                manager.insert(std::to_string(t) + "/" + std::to_string(i), number(i));
+                EXPECT_EQ(manager.get("shared"), -1);
+                EXPECT_NE(manager.find(std::to_string(t) + "/" + std::to_string(i / 2)), nullptr);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(manager.getAll().size(), 2001u);
+}
