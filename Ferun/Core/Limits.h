@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+// Every bound the engine puts on data from outside (saves, peers, asset files, mods) in one
+// place, each with the arithmetic behind it, so a reviewer can see at a glance how much memory
+// or time one hostile byte sequence can cost. Add new limits here rather than next to their use.
+namespace ferun::core::limits {
+
+// ---------------------------------------------------------------------------------------------
+// Packets
+// ---------------------------------------------------------------------------------------------
+
+// Element counts in a packet are 32-bit and positions inside it are kept in 32 bits by the
+// readers built on it, so a packet's content stays below 4 GiB: 2^32 - 1 = 4,294,967,295 bytes.
+// The largest packet we produce is a world of a 1024 x 1024 map with every layer filled, about
+// 250 MiB, so the bound leaves a factor of 16.
+inline constexpr std::uint64_t maxPacketSize = 0xFFFFFFFFu;
+
+// The largest element count a container encoder can write: the count field is 32 bits wide.
+inline constexpr std::uint64_t maxContainerCount = 0xFFFFFFFFu;
+
+// The smallest encoded size of one element, by which a count read from a packet is checked
+// against the bytes left: a string is at least its zero terminator (1 byte); every fixed-width
+// value is at least 1 byte. A count c with c x minimum > bytes left cannot be honest, and
+// refusing it before anything is sized keeps a 5-byte packet from asking for 2^32 - 1 strings
+// (2^32 x 32 bytes = 128 GiB of empty std::string objects).
+inline constexpr std::uint64_t minEncodedElementSize = 1;
+
+// ---------------------------------------------------------------------------------------------
+// Decompression
+// ---------------------------------------------------------------------------------------------
+
+// A compressed body from a save or a peer may inflate without bound (deflate reaches about
+// 1032:1, so a 1 MiB body can claim 1 GiB). Inflating stops at 1 GiB = 2^30 bytes: four times
+// the largest world packet (about 250 MiB, see maxPacketSize). Compressor uses the same figure
+// as its default limit.
+inline constexpr std::uint64_t maxUncompressedSize = std::uint64_t(1) << 30;
+
+// ---------------------------------------------------------------------------------------------
+// Entity ids
+// ---------------------------------------------------------------------------------------------
+
+// An entity manager stores an entity at the position given by its id, so an id that a save or a
+// peer brings sizes the manager's vector. The largest map preset (1024 x 1024 tiles, 2^20) with
+// a few features, buildings or scene objects per tile stays below 2^22 = 4,194,304 ids; that
+// many empty positions cost 2^22 x 8 bytes = 32 MiB per manager, which is the most an id from
+// outside can make us allocate. Ids above the cap are refused.
+inline constexpr std::uint32_t maxEntityID = (std::uint32_t(1) << 22) - 1;
+
+// ---------------------------------------------------------------------------------------------
+// Strings
+// ---------------------------------------------------------------------------------------------
+
+// A version number is three decimal numbers of up to ten digits each with two dots
+// (3 x 10 + 2 = 32 bytes); real ones are like "1.14.2" (6 bytes). Twice that, 64 bytes, is the
+// longest version text accepted from a packet; a longer one makes the record invalid.
+inline constexpr std::uint64_t maxVersionStringLength = 64;
+
+} // namespace ferun::core::limits

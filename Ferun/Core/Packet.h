@@ -1,0 +1,180 @@
+#pragma once
+
+#include "Ferun/Core/Entity.h"
+#include "Ferun/Core/EntityManager.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Limits.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace ferun::core {
+
+class Serializable;
+
+// The one binary encoding of the system: network messages, saves, entities and binary assets
+// are written with encode and read back with decode. Values are little-endian with no padding,
+// no type tags and no length prefix for the packet as a whole; a string is its bytes and a zero
+// byte; a container is a 32-bit count and its elements.
+//
+// Packets come from peers and from files the user can edit, so a read never throws: the first
+// read past the end logs one warning and marks the packet invalid, and every later read is a
+// no-op that leaves its destination as it was. A decoder checks isValid() after reading a
+// record and rejects the whole record when it is false.
+class Packet {
+    // Values are copied as they lie in memory; every platform we build for is little-endian.
+    static_assert(std::endian::native == std::endian::little, "packets are little-endian");
+
+public:
+    Packet() = default;
+    // Reads the whole stream from its beginning (a save file). A stream whose size cannot be
+    // learned, or that is larger than a packet may be, throws std::length_error.
+    explicit Packet(std::istream& stream);
+    // An empty packet into which the object serializes itself at once.
+    explicit Packet(const Serializable& object);
+
+    // -- Encoding: each appends; the read position and the valid flag are untouched. --
+
+    template <typename T>
+        requires std::is_arithmetic_v<T>
+    void encode(T value)
+    {
+        if constexpr (std::is_same_v<T, bool>) {
+            const char byte = value ? 1 : 0;
+            encodeData(&byte, 1);
+        } else {
+            encodeData(&value, sizeof(T));
+        }
+    }
+
+    void encode(const std::string& value) { encodeData(value.c_str(), value.size() + 1); }
+    // Without this a string literal would take the bool overload.
+    void encode(const char* value) { encodeData(value, std::strlen(value) + 1); }
+
+    template <typename T>
+    void encode(const std::vector<T>& values)
+    {
+        encodeCount(values.size(), "Vector contains too many elements.");
+        for (const T& value : values) {
+            encode(value);
+        }
+    }
+
+    template <typename T, typename Compare, typename Allocator>
+    void encode(const std::set<T, Compare, Allocator>& values)
+    {
+        encodeCount(values.size(), "Set contains too many elements.");
+        for (const T& value : values) {
+            encode(value);
+        }
+    }
+
+    template <typename T, typename Hash, typename Equal, typename Allocator>
+    void encode(const std::unordered_set<T, Hash, Equal, Allocator>& values)
+    {
+        encodeCount(values.size(), "Set contains too many elements.");
+        for (const T& value : values) {
+            encode(value);
+        }
+    }
+
+    template <typename K, typename V, typename Hash, typename Equal, typename Allocator>
+    void encode(const std::unordered_map<K, V, Hash, Equal, Allocator>& values)
+    {
+        encodeCount(values.size(), "Map contains too many elements.");
+        for (const auto& [key, value] : values) {
+            encode(key);
+            encode(value);
+        }
+    }
+
+    // The entity's 32-bit id, or all bits set for no entity.
+    void encodeEntityID(const Entity* entity) { encode(entity ? entity->getID() : Entity::noID); }
+
+    // Appends raw bytes.
+    void encodeData(const void* data, std::uint64_t size);
+
+    // -- Decoding: each reads at the read position. --
+
+    // Copies size bytes into data and advances. Too few bytes left: one warning, the packet
+    // turns invalid and data is untouched. A null destination is a programming error and throws.
+    void decodeData(void* data, std::uint64_t size);
+
+    // Reads the smaller of size and the value's width into the start of the value, so a caller
+    // can read a narrower field into a zeroed wider integer.
+    template <typename T>
+        requires std::is_arithmetic_v<T>
+    void decode(T& value, std::uint64_t size = sizeof(T))
+    {
+        if constexpr (std::is_same_v<T, bool>) {
+            // Any byte other than 0 or 1 would make a bool with an invalid representation.
+            char byte = value ? 1 : 0;
+            decodeData(&byte, size < 1 ? size : 1);
+            value = byte != 0;
+        } else {
+            decodeData(&value, size < sizeof(T) ? size : sizeof(T));
+        }
+    }
+
+    // Reads up to the next zero byte.
+    void decode(std::string& value);
+    void decode(std::vector<std::string>& values);
+    void decode(std::set<std::string>& values);
+
+    // Reads a container's 32-bit count and checks it against the bytes left: every element takes
+    // at least minimumElementSize bytes, so a larger count cannot be honest and is refused like a
+    // read past the end (warning, packet invalid, result 0). Returns 0 on an invalid packet.
+    // Every reader of a container calls this before sizing anything from a count.
+    std::uint32_t readCount(std::uint64_t minimumElementSize = limits::minEncodedElementSize);
+
+    // Reads a 32-bit id and resolves it in the manager: null for all bits set, for an id beyond
+    // the manager's positions, for a free position and after a failed read (a short packet must
+    // not resolve to whichever entity holds id 0).
+    template <typename T>
+    void decodeEntity(T*& entity, const EntityManager<T>& manager)
+    {
+        std::uint32_t id = 0;
+        decode(id);
+        entity = valid ? manager.find(id) : nullptr;
+    }
+
+    // Reads a definition's name and looks it up in a data manager with its silent lookup
+    // (find: under the manager's lock, exact name, null when missing). Null after a failed read.
+    template <typename T, typename Manager>
+    void decodeDataReference(T*& object, Manager& manager)
+    {
+        std::string name;
+        decode(name);
+        object = valid ? manager.find(name) : nullptr;
+    }
+
+    // -- State --
+
+    bool isValid() const { return valid; }
+    // For decoders that find content they cannot accept (a bad value rather than a short
+    // packet): logs the warning once, like a failed read, and makes the packet invalid.
+    void invalidate(const std::string& reason);
+
+    const std::vector<char>& getData() const { return data; }
+    std::vector<char>& getData() { return data; }
+    std::uint64_t getSize() const { return data.size(); }
+    std::uint64_t getDecodePosition() const { return decodePosition; }
+    std::uint64_t getRemainingSize() const { return data.size() - decodePosition; }
+
+private:
+    void encodeCount(std::uint64_t count, const char* tooManyText);
+
+    std::vector<char> data;
+    std::uint64_t decodePosition = 0;
+    bool valid = true;
+};
+
+} // namespace ferun::core

@@ -1,0 +1,427 @@
+#include "Ferun/Core/Packet.h"
+
+#include "Ferun/Core/EntityManager.h"
+#include "Ferun/Core/Serializable.h"
+#include "Support/LogCapture.h"
+#include "Support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+using ferun::core::Packet;
+
+namespace {
+
+std::string hex(const std::vector<char>& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += digits[value >> 4];
+        text += digits[value & 15];
+    }
+    return text;
+}
+
+Packet packetOf(const std::vector<unsigned char>& bytes)
+{
+    Packet packet;
+    packet.encodeData(bytes.data(), bytes.size());
+    return packet;
+}
+
+// The texts of the warnings logged so far, without their source position.
+std::vector<std::string> warnings(const ferun::test::LogCapture& capture)
+{
+    std::vector<std::string> result;
+    for (const std::string& line : capture.getLines()) {
+        const std::size_t found = line.find(": Warning: ");
+        if (found != std::string::npos) {
+            result.push_back(line.substr(found + 11));
+        }
+    }
+    return result;
+}
+
+struct Thing : ferun::core::Entity {
+    Thing() = default;
+    explicit Thing(std::uint32_t id) : Entity(id) {}
+};
+
+// A stand-in for a data manager: the packet only needs its silent lookup by name.
+struct Definitions {
+    std::map<std::string, int> values;
+    int* find(const std::string& name)
+    {
+        const auto found = values.find(name);
+        return found == values.end() ? nullptr : &found->second;
+    }
+};
+
+} // namespace
+
+TEST(Packet, EncodingsAreLittleEndianWithoutPaddingOrTags)
+{
+    struct Case {
+        std::string name;
+        std::function<void(Packet&)> write;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"string", [](Packet& p) { p.encode(std::string("abc")); }, "61 62 63 00"},
+        {"literal", [](Packet& p) { p.encode("abc"); }, "61 62 63 00"},
+        {"empty string", [](Packet& p) { p.encode(std::string()); }, "00"},
+        {"double", [](Packet& p) { p.encode(1.0); }, "00 00 00 00 00 00 F0 3F"},
+        {"float", [](Packet& p) { p.encode(-2.0f); }, "00 00 00 C0"},
+        {"bool", [](Packet& p) { p.encode(true), p.encode(false); }, "01 00"},
+        {"int8", [](Packet& p) { p.encode(std::int8_t(-1)); }, "FF"},
+        {"int16", [](Packet& p) { p.encode(std::int16_t(-2)); }, "FE FF"},
+        {"uint32", [](Packet& p) { p.encode(std::uint32_t(0x01020304)); }, "04 03 02 01"},
+        {"int64", [](Packet& p) { p.encode(std::int64_t(-256)); }, "00 FF FF FF FF FF FF FF"},
+        {"uint64", [](Packet& p) { p.encode(std::uint64_t(0x0102030405060708)); }, "08 07 06 05 04 03 02 01"},
+        {"vector of strings",
+         [](Packet& p) { p.encode(std::vector<std::string>{"a", "bc"}); },
+         "02 00 00 00 61 00 62 63 00"},
+        {"vector of unsigned", [](Packet& p) { p.encode(std::vector<unsigned int>{1, 256}); },
+         "02 00 00 00 01 00 00 00 00 01 00 00"},
+        {"vector of double", [](Packet& p) { p.encode(std::vector<double>{2.0}); },
+         "01 00 00 00 00 00 00 00 00 00 00 40"},
+        {"empty vector", [](Packet& p) { p.encode(std::vector<double>{}); }, "00 00 00 00"},
+        {"set in ascending order", [](Packet& p) { p.encode(std::set<std::string>{"b", "a"}); },
+         "02 00 00 00 61 00 62 00"},
+        {"unordered set", [](Packet& p) { p.encode(std::unordered_set<std::uint64_t>{5}); },
+         "01 00 00 00 05 00 00 00 00 00 00 00"},
+        {"map to bool", [](Packet& p) { p.encode(std::unordered_map<std::string, bool>{{"k", true}}); },
+         "01 00 00 00 6B 00 01"},
+        {"map to unsigned", [](Packet& p) { p.encode(std::unordered_map<std::string, unsigned int>{{"k", 7}}); },
+         "01 00 00 00 6B 00 07 00 00 00"},
+        {"no entity", [](Packet& p) { p.encodeEntityID(nullptr); }, "FF FF FF FF"},
+        {"entity", [](Packet& p) { Thing thing(258); p.encodeEntityID(&thing); }, "02 01 00 00"},
+    };
+    for (const Case& c : cases) {
+        Packet packet;
+        c.write(packet);
+        EXPECT_EQ(hex(packet.getData()), c.bytes) << c.name;
+        EXPECT_TRUE(packet.isValid()) << c.name;
+        EXPECT_EQ(packet.getDecodePosition(), 0u) << c.name;
+    }
+}
+
+TEST(Packet, MixedValuesReadBackAsWritten)
+{
+    Packet packet;
+    packet.encode(std::int8_t(-5));
+    packet.encode(std::uint16_t(65535));
+    packet.encode(std::int32_t(std::numeric_limits<std::int32_t>::min()));
+    packet.encode(std::uint64_t(std::numeric_limits<std::uint64_t>::max()));
+    packet.encode(true);
+    packet.encode(0.1f);
+    packet.encode(-1e300);
+    packet.encode(std::string("héllo"));
+    packet.encode(std::vector<std::string>{"", "x", "yz"});
+    packet.encode(std::set<std::string>{"q", "p"});
+
+    std::int8_t a = 0;
+    std::uint16_t b = 0;
+    std::int32_t c = 0;
+    std::uint64_t d = 0;
+    bool e = false;
+    float f = 0;
+    double g = 0;
+    std::string h;
+    std::vector<std::string> i{"old"};
+    std::set<std::string> j{"old"};
+    packet.decode(a);
+    packet.decode(b);
+    packet.decode(c);
+    packet.decode(d);
+    packet.decode(e);
+    packet.decode(f);
+    packet.decode(g);
+    packet.decode(h);
+    packet.decode(i);
+    packet.decode(j);
+
+    EXPECT_TRUE(packet.isValid());
+    EXPECT_EQ(packet.getRemainingSize(), 0u);
+    EXPECT_EQ(a, -5);
+    EXPECT_EQ(b, 65535);
+    EXPECT_EQ(c, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(d, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_TRUE(e);
+    EXPECT_EQ(f, 0.1f);
+    EXPECT_EQ(g, -1e300);
+    EXPECT_EQ(h, "héllo");
+    EXPECT_EQ(i, (std::vector<std::string>{"", "x", "yz"}));
+    EXPECT_EQ(j, (std::set<std::string>{"p", "q"}));
+}
+
+TEST(Packet, NarrowReadFillsTheStartOfAZeroedValue)
+{
+    Packet packet = packetOf({0x34, 0x12, 0xAA});
+    std::uint32_t value = 0;
+    packet.decode(value, 2);
+    EXPECT_EQ(value, 0x1234u);
+    EXPECT_EQ(packet.getDecodePosition(), 2u);
+    // A count wider than the value reads only the value's width.
+    std::uint8_t byte = 0;
+    packet.decode(byte, 8);
+    EXPECT_EQ(byte, 0xAA);
+    EXPECT_TRUE(packet.isValid());
+}
+
+TEST(Packet, BoolFromAnyNonZeroByteIsTrue)
+{
+    Packet packet = packetOf({0x02, 0x00});
+    bool first = false;
+    bool second = true;
+    packet.decode(first);
+    packet.decode(second);
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+}
+
+TEST(Packet, OverrunWarnsOnceAndEveryLaterReadIsANoOp)
+{
+    ferun::test::LogCapture capture;
+    Packet packet = packetOf({1, 2, 3, 4, 5, 6, 0});
+    std::uint32_t first = 0;
+    packet.decode(first);
+    ASSERT_TRUE(packet.isValid());
+
+    std::uint32_t value = 77;
+    packet.decode(value);
+    EXPECT_EQ(value, 77u);
+    EXPECT_FALSE(packet.isValid());
+    EXPECT_EQ(packet.getDecodePosition(), 4u);
+
+    // These would fit, but the packet is spent.
+    std::uint8_t byte = 9;
+    std::string text = "kept";
+    std::vector<std::string> list{"kept"};
+    std::set<std::string> set{"kept"};
+    packet.decode(byte);
+    packet.decode(text);
+    packet.decode(list);
+    packet.decode(set);
+    EXPECT_EQ(byte, 9);
+    EXPECT_EQ(text, "kept");
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(set.empty());
+    EXPECT_EQ(packet.getDecodePosition(), 4u);
+
+    EXPECT_EQ(warnings(capture),
+              (std::vector<std::string>{"Packet read error (this->data.size()=7, decodePosition=4, size=4)."}));
+
+    // Writing ignores the flag.
+    packet.encode(std::uint8_t(1));
+    EXPECT_EQ(packet.getSize(), 8u);
+    EXPECT_FALSE(packet.isValid());
+}
+
+TEST(Packet, StringReads)
+{
+    ferun::test::LogCapture capture;
+    {
+        // A zero inside a string ends it on reading; the rest is the next string.
+        Packet packet;
+        packet.encode(std::string("ab\0cd", 5));
+        std::string first;
+        std::string second;
+        packet.decode(first);
+        packet.decode(second);
+        EXPECT_EQ(first, "ab");
+        EXPECT_EQ(second, "cd");
+        EXPECT_TRUE(packet.isValid());
+    }
+    EXPECT_TRUE(warnings(capture).empty());
+    {
+        // No terminator: everything is consumed, one warning, the string keeps its value.
+        Packet packet = packetOf({'x', 'y', 'z'});
+        std::string text = "kept";
+        packet.decode(text);
+        EXPECT_EQ(text, "kept");
+        EXPECT_FALSE(packet.isValid());
+        EXPECT_EQ(packet.getDecodePosition(), 3u);
+        EXPECT_EQ(warnings(capture), (std::vector<std::string>{"Packet read error."}));
+    }
+    {
+        // At the very end: invalid without a warning.
+        Packet packet = packetOf({'a', 0});
+        std::string text;
+        packet.decode(text);
+        ASSERT_TRUE(packet.isValid());
+        packet.decode(text);
+        EXPECT_EQ(text, "a");
+        EXPECT_FALSE(packet.isValid());
+        EXPECT_EQ(warnings(capture).size(), 1u);
+    }
+}
+
+TEST(Packet, CountsAreBoundedByTheBytesLeft)
+{
+    ferun::test::LogCapture capture;
+    struct Case {
+        std::string name;
+        std::vector<unsigned char> bytes;
+        std::vector<std::string> expected;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"honest", {2, 0, 0, 0, 'a', 0, 0}, {"a", ""}, true},
+        {"count equal to the bytes left", {3, 0, 0, 0, 0, 0, 0}, {"", "", ""}, true},
+        {"one more than the bytes left", {4, 0, 0, 0, 0, 0, 0}, {}, false},
+        {"hostile count", {0xFF, 0xFF, 0xFF, 0xFF, 'a', 0}, {}, false},
+        {"short count", {1, 0}, {}, false},
+        // Possible by the bytes left, but the strings run out: the rest stay empty.
+        {"strings run out", {3, 0, 0, 0, 'a', 'b', 'c'}, {"", "", ""}, false},
+    };
+    for (const Case& c : cases) {
+        Packet vectorPacket = packetOf(c.bytes);
+        std::vector<std::string> list{"old"};
+        vectorPacket.decode(list);
+        EXPECT_EQ(list, c.expected) << c.name;
+        EXPECT_EQ(vectorPacket.isValid(), c.valid) << c.name;
+
+        Packet setPacket = packetOf(c.bytes);
+        std::set<std::string> set{"old"};
+        setPacket.decode(set);
+        EXPECT_EQ(set, std::set<std::string>(c.expected.begin(), c.expected.end())) << c.name;
+        EXPECT_EQ(setPacket.isValid(), c.valid) << c.name;
+    }
+    const std::vector<std::string> logged = warnings(capture);
+    EXPECT_NE(std::find(logged.begin(), logged.end(),
+                        "Packet read error (count=4294967295, minimumElementSize=1, remaining=2)."),
+              logged.end());
+
+    // Readers of wider elements pass their minimum size.
+    Packet packet = packetOf({2, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7});
+    EXPECT_EQ(packet.readCount(4), 0u);
+    EXPECT_FALSE(packet.isValid());
+    Packet fits = packetOf({2, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(fits.readCount(4), 2u);
+    EXPECT_TRUE(fits.isValid());
+}
+
+TEST(Packet, EntityReferences)
+{
+    ferun::core::EntityManager<Thing> manager;
+    Thing* zero = manager.add(std::make_unique<Thing>());
+    Thing* one = manager.add(std::make_unique<Thing>());
+    manager.add(std::make_unique<Thing>());
+    manager.remove(2);
+
+    Packet packet;
+    packet.encodeEntityID(one);
+    packet.encodeEntityID(nullptr);
+    packet.encode(std::uint32_t(2)); // a free position
+    packet.encode(std::uint32_t(3)); // the number of positions
+    packet.encodeEntityID(zero);
+    packet.encode(std::uint16_t(0)); // too short for an id
+
+    std::vector<Thing*> read(6, one);
+    for (Thing*& entity : read) {
+        packet.decodeEntity(entity, manager);
+    }
+    EXPECT_EQ(read, (std::vector<Thing*>{one, nullptr, nullptr, nullptr, zero, nullptr}));
+    EXPECT_FALSE(packet.isValid());
+}
+
+TEST(Packet, DataReferences)
+{
+    Definitions definitions;
+    definitions.values = {{"Units/Scout", 1}};
+    Packet packet;
+    packet.encode("Units/Scout");
+    packet.encode("Units/scout");
+    int* found = nullptr;
+    int* missing = &definitions.values["Units/Scout"];
+    int* afterFailure = missing;
+    packet.decodeDataReference(found, definitions);
+    packet.decodeDataReference(missing, definitions);
+    EXPECT_EQ(found, &definitions.values["Units/Scout"]);
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_TRUE(packet.isValid());
+    packet.decodeDataReference(afterFailure, definitions);
+    EXPECT_EQ(afterFailure, nullptr);
+    EXPECT_FALSE(packet.isValid());
+}
+
+TEST(Packet, NullDestinationThrowsEvenWhenInvalid)
+{
+    Packet packet = packetOf({1});
+    for (int round = 0; round < 2; ++round) {
+        try {
+            packet.decodeData(nullptr, 1);
+            ADD_FAILURE() << "no exception";
+        } catch (const ferun::core::Exception& exception) {
+            EXPECT_NE(std::string(exception.what()).find(": Assertion \"data\" failed."), std::string::npos)
+                << exception.what();
+        }
+        std::uint64_t tooWide = 0;
+        packet.decode(tooWide);
+        ASSERT_FALSE(packet.isValid());
+    }
+}
+
+TEST(Packet, ReadsAWholeStreamFromItsBeginning)
+{
+    ferun::test::TempDirectory directory;
+    const std::string content("\x05\x00\x00\x00save", 8);
+    ferun::test::writeFile(directory / "save.bin", content);
+    std::ifstream file(directory / "save.bin", std::ios::binary);
+    file.get(); // The constructor reads from the beginning wherever the stream stands.
+    Packet packet(file);
+    EXPECT_EQ(std::string(packet.getData().begin(), packet.getData().end()), content);
+    std::uint32_t number = 0;
+    std::string text;
+    packet.decode(number);
+    packet.decode(text);
+    EXPECT_EQ(number, 5u);
+    EXPECT_FALSE(packet.isValid()); // "save" has no terminator.
+
+    std::stringstream empty;
+    EXPECT_TRUE(Packet(empty).getData().empty());
+}
+
+TEST(Packet, SerializesAnObjectOnConstruction)
+{
+    struct Point : ferun::core::Serializable {
+        void serialize(Packet& packet) const override
+        {
+            packet.encode(std::int32_t(3));
+            packet.encode(std::int32_t(-4));
+        }
+    };
+    const Packet packet{Point()};
+    EXPECT_EQ(hex(packet.getData()), "03 00 00 00 FC FF FF FF");
+}
+
+TEST(Packet, CopiesCarryContentPositionAndState)
+{
+    Packet packet = packetOf({1, 2});
+    std::uint8_t byte = 0;
+    packet.decode(byte);
+    Packet copy = packet;
+    copy.decode(byte);
+    EXPECT_EQ(byte, 2);
+    std::uint32_t tooWide = 0;
+    copy.decode(tooWide);
+    EXPECT_FALSE(copy.isValid());
+    EXPECT_TRUE(packet.isValid());
+    EXPECT_EQ(packet.getDecodePosition(), 1u);
+}
