@@ -1,0 +1,9 @@
+#include "Ferun/Core/UpdateQueue.h"
+
+#include <utility>
+
+namespace ferun::core {
+
+UpdateQueue::UpdateQueue(std::string name, std::uint32_t threadLimit) : name(std::move(name)), threadLimit(threadLimit) {}
+
+} // namespace ferun::core

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ferun::core {
+
+class Updatable;
+
+// A named list of objects to update once, filled anew every frame and emptied by the run.
+class UpdateQueue {
+public:
+    UpdateQueue(std::string name, std::uint32_t threadLimit);
+
+    const std::string& getName() const { return name; }
+    std::uint32_t getThreadLimit() const { return threadLimit; }
+    std::size_t getItemCount() const { return items.size(); }
+
+    // Between runs only, on the thread that calls UpdateQueueManager::run; takes no lock.
+    void add(Updatable* item) { items.push_back(item); }
+
+private:
+    friend class UpdateQueueManager;
+
+    std::string name;
+    std::uint32_t threadLimit;
+    // Not owning. Emptied after each run with its storage kept, so refilling allocates
+    // nothing once the list has reached its working size.
+    std::vector<Updatable*> items;
+};
+
+} // namespace ferun::core

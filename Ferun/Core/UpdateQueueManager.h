@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Ferun/Core/Barrier.h"
+#include "Ferun/Core/UpdateQueue.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace ferun::core {
+
+// Runs named queues of Updatables once per frame on a fixed group of threads, queue after
+// queue in the order they were added, with a barrier between queues so that every item of
+// one queue has finished before the next queue begins. Thread 0 is the caller of run; the
+// others are workers that sleep at the barrier between queues and between frames.
+class UpdateQueueManager {
+public:
+    // A thread count of 0 is raised to 1: a barrier for no thread would never complete.
+    explicit UpdateQueueManager(std::uint32_t threadCount);
+    UpdateQueueManager(const UpdateQueueManager&) = delete;
+    UpdateQueueManager& operator=(const UpdateQueueManager&) = delete;
+    // Destroys the queues but not their items.
+    ~UpdateQueueManager();
+
+    // Throws for a name already added; the thread limit is lowered to the thread count.
+    void add(std::unique_ptr<UpdateQueue> queue);
+    UpdateQueue& get(const std::string& name) const;
+
+    // Updates every item of every queue once with frameTime times its speed, then empties the
+    // queues. One thread at a time, never from inside an update.
+    void run(double frameTime);
+
+    std::uint32_t getThreadCount() const { return threadCount; }
+
+private:
+    void work(std::uint32_t index);
+    void takeItems();
+
+    // Written by thread 0 before it arrives at the barrier and read by the workers after they
+    // leave it; the barrier's mutex orders those accesses.
+    UpdateQueue* currentQueue = nullptr;
+    Barrier barrier;
+    double frameTime = 0.0;
+    std::uint32_t nextItem = 0;
+    std::mutex itemMutex;
+    std::vector<std::unique_ptr<UpdateQueue>> queues;
+    std::unordered_map<std::string, UpdateQueue*> queuesByName;
+    // Atomic because a worker tests it at the top of its loop, outside the barrier.
+    std::atomic<bool> stop{false};
+    std::uint32_t threadCount;
+    std::vector<std::thread> workers;
+};
+
+} // namespace ferun::core
