@@ -1,0 +1,109 @@
+#include "Ferun/Network/WebTransfer.h"
+
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Network/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <new>
+
+namespace ferun::network {
+
+namespace {
+
+CURL* curlHandle(void* handle) { return static_cast<CURL*>(handle); }
+
+std::size_t appendToResponse(char* data, std::size_t size, std::size_t count, void* target)
+{
+    const std::size_t bytes = size * count;
+    try {
+        static_cast<std::string*>(target)->append(data, bytes);
+    } catch (const std::bad_alloc&) {
+        // Returning less than offered makes libcurl abort the exchange with a write error.
+        return 0;
+    }
+    return bytes;
+}
+
+// libcurl's implicit initialisation from the first easy handle is not safe when two
+// threads (the statistics worker and another user) create their first handles at once.
+void initializeCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+} // namespace
+
+WebTransfer::WebTransfer()
+{
+    initializeCurlOnce();
+    handle = curl_easy_init();
+    if (handle == nullptr) {
+        FERUN_THROW("Could not create curl handle.");
+    }
+    curl_easy_setopt(curlHandle(handle), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curlHandle(handle), CURLOPT_TRANSFER_ENCODING, 1L);
+    // Addresses come from settings: never let one turn a report upload into a file read
+    // or any other protocol's exchange.
+    curl_easy_setopt(curlHandle(handle), CURLOPT_PROTOCOLS_STR, "http,https");
+}
+
+WebTransfer::~WebTransfer() { curl_easy_cleanup(curlHandle(handle)); }
+
+bool WebTransfer::send(const WebRequest& request, std::string& response)
+{
+    CURL* curl = curlHandle(handle);
+    response.clear();
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendToResponse);
+    // Options stay on the handle between requests, so every request sets its method anew.
+    switch (request.method) {
+    case WebRequest::Method::GET:
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        break;
+    case WebRequest::Method::POST: {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        // A null data pointer would make libcurl read the body from standard input.
+        static const char empty[] = "";
+        const char* data = request.body.empty() ? empty : reinterpret_cast<const char*>(request.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, data);
+        break;
+    }
+    case WebRequest::Method::HEAD:
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        break;
+    default:
+        FERUN_THROW("Unknown request method " + std::to_string(static_cast<int>(request.method)) + ".");
+    }
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, request.verifyPeer ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+    return perform(request, &response);
+}
+
+bool WebTransfer::perform(const WebRequest& request, void* target)
+{
+    CURL* curl = curlHandle(handle);
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, target);
+    const CURLcode result = curl_easy_perform(curl);
+    if (result != CURLE_OK) {
+        FERUN_LOG_WARNING("Could not reach \"" + request.url + "\": " + curl_easy_strerror(result));
+        return false;
+    }
+    long code = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    // A redirect is not followed, so its answer never holds what was asked for: only a 2xx
+    // status is success.
+    if (code < 200 || code > 299) {
+        FERUN_LOG_WARNING("\"" + request.url + "\" returned error code " + std::to_string(code) + ".");
+        return false;
+    }
+    return true;
+}
+
+} // namespace ferun::network
