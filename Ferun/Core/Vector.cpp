@@ -1,0 +1,82 @@
+#include "Ferun/Core/Vector.h"
+
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/LexicalCast.h"
+
+#include <algorithm>
+#include <locale>
+#include <numbers>
+#include <sstream>
+
+namespace ferun::core {
+
+Vector& Vector::operator=(const std::string& text)
+{
+    // Exponents, commas and tabs are rejected outright: a blueprint value with one is a
+    // typo, and reading it half would place a widget somewhere unexpected without a word.
+    const bool valid = std::all_of(text.begin(), text.end(), [](char character) {
+        return (character >= '0' && character <= '9') || character == '+' || character == '-' || character == '.'
+            || character == ' ';
+    });
+    if (!valid) {
+        FERUN_THROW("Invalid Vector string \"" + text + "\"");
+    }
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    for (float* component : {&x, &y, &z, &w}) {
+        float value;
+        if (!(stream >> value)) {
+            break;
+        }
+        *component = value;
+    }
+    return *this;
+}
+
+Vector& Vector::normalize()
+{
+    const float length = getLength();
+    FERUN_ASSERT(length > 0);
+    const float factor = 1.0f / length;
+    x *= factor;
+    y *= factor;
+    z *= factor;
+    return *this;
+}
+
+std::string Vector::toString() const
+{
+    return ferun::core::toString(x) + " " + ferun::core::toString(y) + " " + ferun::core::toString(z) + " "
+        + ferun::core::toString(w);
+}
+
+float Vector::getAngle(const Vector& other) const
+{
+    Vector a = *this;
+    Vector b = other;
+    a.normalize();
+    b.normalize();
+    // Rounding can push the product of two unit vectors just past 1, where acos has no value.
+    const float cosine = std::clamp(a.dot(b), -1.0f, 1.0f);
+    return std::acos(cosine) * 180.0f / std::numbers::pi_v<float>;
+}
+
+void Vector::scaleToFit(const Vector& bounds)
+{
+    float factor = 1.0f;
+    for (const auto& [value, bound] : {std::pair{x, bounds.x}, std::pair{y, bounds.y}, std::pair{z, bounds.z}}) {
+        if (value > 0 && bound > 0 && bound / value < factor) {
+            factor = bound / value;
+        }
+    }
+    x *= factor;
+    y *= factor;
+    z *= factor;
+}
+
+Vector Vector::lerp(const Vector& a, const Vector& b, float t)
+{
+    return {(1 - t) * a.x + t * b.x, (1 - t) * a.y + t * b.y, (1 - t) * a.z + t * b.z, 1.0f};
+}
+
+} // namespace ferun::core
