@@ -31,7 +31,9 @@ void feedInput(z_stream& stream, const char*& next, std::uint64_t& left, std::ui
     }
 }
 
-// Makes room for one more step at the end of the result and points zlib at it.
+// Makes room for one more step at the end of the result and points zlib at it. Only the step
+// is zero-filled; the caller reserves a likely final size up front so that the result is not
+// copied on every doubling.
 void prepareOutput(z_stream& stream, std::vector<char>& result, std::uint64_t produced)
 {
     result.resize(static_cast<std::size_t>(produced) + outputStep);
@@ -62,6 +64,7 @@ std::vector<char> Compressor::compressData(const char* data, std::uint64_t size,
     }
 
     std::vector<char> result;
+    result.reserve(static_cast<std::size_t>(deflateBound(&stream, size)) + outputStep);
     std::uint64_t produced = 0;
     std::uint64_t left = size;
     const char* next = data;
@@ -92,7 +95,11 @@ std::vector<char> Compressor::uncompressData(const char* data, std::uint64_t siz
         FERUN_THROW("Could not initialize.");
     }
 
+    // World packets shrink to between a quarter and a half, so twice the input is a fair first
+    // guess (one doubling at most after it); the limit keeps a hostile length from reserving
+    // more than the caller allows.
     std::vector<char> result;
+    result.reserve(static_cast<std::size_t>(std::min(maxUncompressedSize, size * 2)) + outputStep);
     std::uint64_t produced = 0;
     std::uint64_t left = size;
     const char* next = data;
