@@ -28,7 +28,13 @@ public:
     EntityManager& operator=(const EntityManager&) = delete;
     EntityManager(EntityManager&&) noexcept = default;
     EntityManager& operator=(EntityManager&&) noexcept = default;
-    ~EntityManager() = default;
+    // Entities are destroyed in position order, whatever order the library's vector uses.
+    ~EntityManager()
+    {
+        for (std::unique_ptr<T>& entity : entities) {
+            entity.reset();
+        }
+    }
 
     // Takes ownership and returns the stored entity. An entity without an id gets the lowest free
     // one; an entity that brings its id (from a save or the host) is stored at that position.

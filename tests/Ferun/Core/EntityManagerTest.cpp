@@ -1,0 +1,140 @@
+#include "Ferun/Core/EntityManager.h"
+
+#include "Ferun/Core/Limits.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using ferun::core::Entity;
+using ferun::core::EntityManager;
+
+namespace {
+
+// Records its destruction, so a test can see who destroyed which entity and when.
+struct Unit : Entity {
+    Unit(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+    Unit(std::vector<std::string>& log, std::string name, std::uint32_t id)
+        : Entity(id), log(log), name(std::move(name))
+    {
+    }
+    ~Unit() override { log.push_back(name); }
+    std::vector<std::string>& log;
+    std::string name;
+};
+
+std::vector<std::uint32_t> ids(const EntityManager<Unit>& manager)
+{
+    std::vector<std::uint32_t> result;
+    for (const Unit* unit : manager.getAll()) {
+        result.push_back(unit ? unit->getID() : Entity::noID);
+    }
+    return result;
+}
+
+void expectThrows(const std::function<void()>& action, const std::string& text)
+{
+    try {
+        action();
+        ADD_FAILURE() << "no exception, expected " << text;
+    } catch (const ferun::core::Exception& exception) {
+        const std::string message = exception.what();
+        EXPECT_EQ(message.substr(message.size() - std::min(message.size(), text.size() + 2)), ": " + text)
+            << message;
+    }
+}
+
+constexpr std::uint32_t none = Entity::noID;
+
+} // namespace
+
+TEST(EntityManager, IdsAreDenseAndFreedPositionsReused)
+{
+    std::vector<std::string> destroyed;
+    EntityManager<Unit> manager;
+    for (const char* name : {"a", "b", "c"}) {
+        manager.add(std::make_unique<Unit>(destroyed, name));
+    }
+    EXPECT_EQ(ids(manager), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(manager.get(1).name, "b");
+
+    std::unique_ptr<Unit> removed = manager.remove(1);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->name, "b");
+    EXPECT_TRUE(destroyed.empty()); // The caller owns it now.
+    removed.reset();
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"b"}));
+    expectThrows([&] { manager.get(1); }, "Entity does not exist.");
+    EXPECT_EQ(ids(manager), (std::vector<std::uint32_t>{0, none, 2}));
+
+    Unit* d = manager.add(std::make_unique<Unit>(destroyed, "d"));
+    EXPECT_EQ(d->getID(), 1u);
+    EXPECT_EQ(&manager.get(1), d);
+}
+
+TEST(EntityManager, BroughtIdsGrowTheVectorAndLeaveGaps)
+{
+    std::vector<std::string> destroyed;
+    EntityManager<Unit> manager;
+    for (const char* name : {"a", "b", "c"}) {
+        manager.add(std::make_unique<Unit>(destroyed, name));
+    }
+    manager.add(std::make_unique<Unit>(destroyed, "far", 5));
+    EXPECT_EQ(ids(manager), (std::vector<std::uint32_t>{0, 1, 2, none, none, 5}));
+    EXPECT_EQ(manager.add(std::make_unique<Unit>(destroyed, "next"))->getID(), 3u);
+
+    // A taken id: the entity passed in is destroyed, the manager keeps what it had.
+    expectThrows([&] { manager.add(std::make_unique<Unit>(destroyed, "twin", 5)); }, "Entity already exists.");
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"twin"}));
+    EXPECT_EQ(manager.get(5).name, "far");
+
+    // The copy of an entity keeps its id, so it cannot join the same manager.
+    Unit copy = manager.get(0);
+    EXPECT_EQ(copy.getID(), 0u);
+}
+
+TEST(EntityManager, IdsFromOutsideAreCapped)
+{
+    std::vector<std::string> destroyed;
+    EntityManager<Unit> manager;
+    const std::uint32_t cap = ferun::core::limits::maxEntityID;
+    expectThrows([&] { manager.add(std::make_unique<Unit>(destroyed, "huge", cap + 1)); },
+                 "Entity ID " + std::to_string(cap + 1) + " exceeds the limit of " + std::to_string(cap) + ".");
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"huge"}));
+    EXPECT_TRUE(manager.getAll().empty());
+
+    manager.add(std::make_unique<Unit>(destroyed, "last", cap));
+    EXPECT_EQ(manager.getEntities().size(), std::size_t(cap) + 1);
+    EXPECT_EQ(manager.get(cap).name, "last");
+}
+
+TEST(EntityManager, MissingIdsAreRefusedQuietlyOrLoudly)
+{
+    std::vector<std::string> destroyed;
+    EntityManager<Unit> manager;
+    manager.add(std::make_unique<Unit>(destroyed, "a"));
+    manager.add(std::make_unique<Unit>(destroyed, "b", 2));
+    for (const std::uint32_t id : {1u, 3u, 1000u, none}) {
+        expectThrows([&] { manager.get(id); }, "Entity does not exist.");
+        EXPECT_EQ(manager.find(id), nullptr) << id;
+        EXPECT_EQ(manager.remove(id), nullptr) << id;
+    }
+    EXPECT_EQ(ids(manager), (std::vector<std::uint32_t>{0, none, 2}));
+    EXPECT_TRUE(destroyed.empty());
+}
+
+TEST(EntityManager, DestroysWhatItOwnsInPositionOrder)
+{
+    std::vector<std::string> destroyed;
+    {
+        EntityManager<Unit> manager;
+        manager.add(std::make_unique<Unit>(destroyed, "c", 2));
+        manager.add(std::make_unique<Unit>(destroyed, "a"));
+        manager.add(std::make_unique<Unit>(destroyed, "b"));
+    }
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"a", "b", "c"}));
+}
