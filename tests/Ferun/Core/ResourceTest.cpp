@@ -1,0 +1,220 @@
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/XMLLoader.h"
+#include "Ferun/Core/XMLResource.h"
+
+#include "Support/ExceptionChain.h"
+#include "Support/LogWarnings.h"
+#include "Support/TempDirectory.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <gtest/gtest.h>
+
+using ferun::core::CRC32;
+using ferun::core::Resource;
+using ferun::core::XMLLoader;
+using ferun::core::XMLResource;
+using ferun::test::endsWith;
+using ferun::test::getMessageChain;
+using ferun::test::TempDirectory;
+using ferun::test::writeFile;
+
+namespace {
+
+// An XML type of the usual pattern: root element "item", values in "v" entries.
+class Item : public XMLResource {
+public:
+    using XMLResource::XMLResource;
+
+    void load() override
+    {
+        XMLLoader("item").load(*this);
+        updateLastWriteTime();
+        loaded = true;
+    }
+
+    void deserializeNode(const Node& node) override
+    {
+        if (getNodeName(node) == "v") {
+            values.push_back(getNodeText(node));
+        } else {
+            XMLResource::deserializeNode(node);
+        }
+    }
+
+    std::vector<std::string> values;
+};
+
+class ResourceTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ferun::core::Core::setUTF8Locale(); }
+
+    void setTime(const std::string& file, int secondsAgo)
+    {
+        std::filesystem::last_write_time(directory / file, std::filesystem::file_time_type::clock::now() -
+                                                               std::chrono::seconds(secondsAgo));
+    }
+
+    // The messages of the exception a call throws, outermost first.
+    template<class Call>
+    std::vector<std::string> failure(Call call)
+    {
+        testing::internal::CaptureStderr();
+        std::vector<std::string> chain;
+        try {
+            call();
+        } catch (const std::exception& exception) {
+            chain = getMessageChain(exception);
+        }
+        testing::internal::GetCapturedStderr();
+        return chain;
+    }
+
+    TempDirectory directory;
+};
+
+} // namespace
+
+TEST_F(ResourceTest, ExtensionIsTheLastOneLowerCased)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Walk.XML", ".xml"}, {"a.b.xml", ".xml"}, {"noext", ""}, {".hidden", ""}, {"Ünï.DDS", ".dds"}, {"x.ÄNM", ".änm"},
+    };
+    for (const auto& [file, extension] : cases) {
+        writeFile(directory / file, "x");
+        Resource resource("r", directory / file);
+        EXPECT_EQ(resource.getExtension(), extension) << file;
+    }
+}
+
+TEST_F(ResourceTest, ChangedFilesAreNoticedUntilLoaded)
+{
+    writeFile(directory / "Walk.xml", "<item/>");
+    setTime("Walk.xml", 100);
+    Resource resource("Walk", directory / "Walk.xml");
+    EXPECT_FALSE(resource.isModified());
+    setTime("Walk.xml", 50);
+    EXPECT_TRUE(resource.isModified());
+    resource.load();
+    EXPECT_FALSE(resource.isModified());
+    // An older copy put in place counts too.
+    setTime("Walk.xml", 500);
+    EXPECT_TRUE(resource.isModified());
+    resource.updateLastWriteTime();
+    EXPECT_FALSE(resource.isModified());
+
+    resource.setExtension(".anm");
+    EXPECT_EQ(resource.getPath(), directory / "Walk.anm");
+    resource.setExtension(".anm");
+    EXPECT_EQ(resource.getPath(), directory / "Walk.anm");
+    EXPECT_EQ(resource.getExtension(), ".anm");
+}
+
+TEST_F(ResourceTest, LifeOfAResource)
+{
+    Resource inCode("made", {});
+    EXPECT_FALSE(inCode.isModified());
+    inCode.build();
+    EXPECT_TRUE(inCode.isBuilt());
+    inCode.load();
+    EXPECT_TRUE(inCode.isLoaded());
+
+    writeFile(directory / "file.xml", "<item/>");
+    Resource onDisk("file", directory / "file.xml");
+    const auto chain = failure([&] { onDisk.build(); });
+    ASSERT_FALSE(chain.empty());
+    EXPECT_TRUE(endsWith(chain[0], "Assertion \"getPath().empty() || loaded\" failed.")) << chain[0];
+    EXPECT_FALSE(onDisk.isBuilt());
+    onDisk.load();
+    onDisk.build();
+    onDisk.release();
+    EXPECT_FALSE(onDisk.isBuilt());
+    EXPECT_TRUE(onDisk.isLoaded());
+    onDisk.unload();
+    EXPECT_FALSE(onDisk.isLoaded());
+
+    try {
+        Resource missing("missing", directory / "missing.xml");
+        FAIL();
+    } catch (const std::filesystem::filesystem_error& error) {
+        EXPECT_EQ(error.path1(), directory / "missing.xml");
+        EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
+    }
+}
+
+TEST_F(ResourceTest, BaseThenExtensionsInOrderAndTheirChecksum)
+{
+    writeFile(directory / "Foo.xml", "<item><v>1</v></item><item v=\"2\"/>");
+    writeFile(directory / "Foo.xml.ext", "<item><v>3</v></item>");
+    writeFile(directory / "Mod.xml.ext", "<item v=\"4\" buildManually=\"true\"/>");
+    Item item("Units/Foo", directory / "Foo.xml");
+    item.addExtension(directory / "Foo.xml.ext");
+    item.addExtension(directory / "Mod.xml.ext");
+    item.load();
+    EXPECT_EQ(item.values, (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_TRUE(item.isLoaded());
+    EXPECT_TRUE(item.isBuildManually());
+
+    CRC32 expected;
+    expected.process(std::string("<item><v>1</v></item><item v=\"2\"/>"));
+    for (const std::string text : {"<item><v>3</v></item>", "<item v=\"4\" buildManually=\"true\"/>"}) {
+        CRC32 part;
+        part.process(text);
+        expected.combine(part);
+    }
+    EXPECT_EQ(item.getChecksum().value(), expected.value());
+    EXPECT_EQ(item.getChecksum().getCount(), expected.getCount());
+}
+
+TEST_F(ResourceTest, ExtensionsWithoutBaseAreOnlyWarnedAbout)
+{
+    ferun::test::LogCapture capture;
+    writeFile(directory / "Foo.xml.ext", "<item v=\"1\"/>");
+    Item item("Units/Foo", {});
+    item.addExtension(directory / "Foo.xml.ext");
+    item.load();
+    item.load();
+    EXPECT_TRUE(item.values.empty());
+    EXPECT_TRUE(item.isLoaded());
+    EXPECT_EQ(ferun::test::getWarnings(capture),
+              (std::vector<std::string>(2, "Extension is without base file \"Units/Foo\".")));
+}
+
+TEST_F(ResourceTest, BadFilesFailTheWholeLoadNamingTheResource)
+{
+    writeFile(directory / "Good.xml", "<item v=\"1\"/>");
+    writeFile(directory / "Effect.xml", "<item v=\"2\"/><effect/>");
+    writeFile(directory / "Broken.xml", "<item v=\"3\">");
+    writeFile(directory / "Yes.xml", "<item buildManually=\"yes\"/>");
+    struct Case {
+        std::string extension;
+        std::vector<std::string> inner; // texts the nested messages end with
+    };
+    const std::vector<Case> cases = {
+        {"Effect.xml", {"Expected \"item\" instead of \"effect\"."}},
+        {"Broken.xml", {"<unspecified file>(1): unexpected end of data"}},
+        {"Missing.xml", {"<unspecified file>: read error"}},
+        {"Yes.xml", {"conversion of data to type \"b\" failed"}},
+    };
+    for (const Case& c : cases) {
+        Item item("Units/Good", directory / "Good.xml");
+        item.addExtension(directory / c.extension);
+        const auto chain = failure([&] { item.load(); });
+        ASSERT_EQ(chain.size(), 2u) << c.extension;
+        EXPECT_TRUE(endsWith(chain[0], "Failed to load resource \"Units/Good\" from file \"" +
+                                           (directory / c.extension).string() + "\"."))
+            << chain[0];
+        EXPECT_NE(chain[1].find(c.inner[0]), std::string::npos) << chain[1];
+        EXPECT_FALSE(item.isLoaded());
+        // A bad file is found before anything is handed over; only a value the type itself
+        // rejects can leave earlier files applied.
+        if (c.extension != "Yes.xml") {
+            EXPECT_TRUE(item.values.empty()) << c.extension;
+        }
+    }
+
+    // Any root name is accepted by an empty root name.
+    Item any("any", directory / "Effect.xml");
+    XMLLoader("").load(any, any.getPath());
+    EXPECT_EQ(any.values, (std::vector<std::string>{"2"}));
+}

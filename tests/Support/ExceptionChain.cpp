@@ -1,0 +1,28 @@
+#include "Support/ExceptionChain.h"
+
+namespace ferun::test {
+
+std::vector<std::string> getMessageChain(const std::exception& exception)
+{
+    std::vector<std::string> messages{exception.what()};
+    const auto* nesting = dynamic_cast<const std::nested_exception*>(&exception);
+    if (nesting == nullptr || nesting->nested_ptr() == nullptr) {
+        return messages;
+    }
+    try {
+        nesting->rethrow_nested();
+    } catch (const std::exception& nested) {
+        const std::vector<std::string> rest = getMessageChain(nested);
+        messages.insert(messages.end(), rest.begin(), rest.end());
+    } catch (...) {
+        messages.emplace_back("(not a std::exception)");
+    }
+    return messages;
+}
+
+bool endsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+} // namespace ferun::test

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace ferun::test {
+
+// The messages of an exception and of every exception nested in it, outermost first.
+std::vector<std::string> getMessageChain(const std::exception& exception);
+
+// True when the text ends with the suffix (engine messages end with their failure text).
+bool endsWith(const std::string& text, const std::string& suffix);
+
+} // namespace ferun::test
