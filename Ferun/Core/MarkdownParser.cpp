@@ -1,6 +1,7 @@
 #include "Ferun/Core/MarkdownParser.h"
 
 #include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/UTF32String.h"
 
 #include <md4c.h>
 
@@ -133,7 +134,12 @@ const MD_PARSER parser = {
 
 std::string MarkdownParser::parse(const std::string& markdown) const { return convert(markdown, false); }
 
-std::string MarkdownParser::parseUntrusted(const std::string& markdown) const { return convert(markdown, true); }
+std::string MarkdownParser::parseUntrusted(const std::string& markdown) const
+{
+    // Malformed UTF-8 goes first: decoding a broken sequence in the label would swallow the
+    // byte after it, and that byte could be the backslash that escapes a "<".
+    return convert(UTF32String(markdown).toUTF8(), true);
+}
 
 std::string MarkdownParser::convert(const std::string& markdown, bool untrusted) const
 {

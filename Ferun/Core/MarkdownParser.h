@@ -15,7 +15,8 @@ public:
 
     // For texts from outside (mod descriptions, peers): every "<" of the source reaches the
     // output as backslash and "<", so the only tags in the result are the conversion's own
-    // and the label parser can neither fail on nor be steered by the text.
+    // and the label parser can neither fail on nor be steered by the text. Malformed UTF-8
+    // is dropped first.
     std::string parseUntrusted(const std::string& markdown) const;
 
 private:

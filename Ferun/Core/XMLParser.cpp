@@ -116,15 +116,18 @@ void XMLParser::parseXMLTag(const UTF32String& text, std::uint64_t from, UTF32St
 
 std::string XMLParser::escape(std::string text)
 {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char character : text) {
-        if (character == '<') {
-            escaped += '\\';
+    // Malformed UTF-8 is dropped here rather than by the label: decoding a broken sequence
+    // swallows the byte after it, and that byte could be the backslash of an escape.
+    const UTF32String decoded(text);
+    UTF32String escaped;
+    escaped.reserve(decoded.size());
+    for (const char32_t character : decoded) {
+        if (character == U'<') {
+            escaped += U'\\';
         }
         escaped += character;
     }
-    return escaped;
+    return escaped.toUTF8();
 }
 
 } // namespace ferun::core

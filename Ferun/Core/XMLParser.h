@@ -24,7 +24,8 @@ public:
     static void parseXMLTag(const UTF32String& text, std::uint64_t from, UTF32String& tagName,
         Attributes& attributes, UTF32String& content, std::uint64_t& tagStart, std::uint64_t& tagEnd);
 
-    // Makes text safe for a label: every "<" becomes backslash and "<".
+    // Makes text safe for a label: every "<" becomes backslash and "<". Malformed UTF-8 is
+    // dropped as a label would drop it, so no broken sequence can swallow a backslash.
     static std::string escape(std::string text);
 
     static constexpr std::uint64_t noTag = static_cast<std::uint64_t>(-1);

@@ -94,6 +94,9 @@ TEST(MarkdownParser, OutsideTextCannotPlaceTags)
         "<![CDATA[ <x ]]>",
         "[<a]( <b> )",
         "<http://a.b/<x>",
+        // A broken UTF-8 sequence swallows the next byte when a label decodes the caption.
+        "\xD6<b x='y'/>",
+        "# Tc** `\n\n\xD6<`ame='By`\n\n<style name='/>xy</b>",
     };
     for (const char* markdown : hostile) {
         // The trusted conversion passes these through, and a label would choke on some.

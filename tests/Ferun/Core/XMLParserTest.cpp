@@ -141,9 +141,11 @@ TEST_F(XMLParserTest, MalformedTagsThrowWithTheWholeText)
 
 TEST_F(XMLParserTest, EscapedTextWalksAsLiteralBrackets)
 {
-    const std::string hostile = "a<b x='<'>\\<c<";
+    const std::string hostile = "a<b x='<'>\\<c<\xC3<d/>\xA9";
     const std::string escaped = XMLParser::escape(hostile);
-    EXPECT_EQ(escaped, "a\\<b x='\\<'>\\\\<c\\<");
+    // The broken sequence goes with the "<" it swallows, as a label would drop both; a
+    // lead byte left in front of an escape would swallow its backslash instead.
+    EXPECT_EQ(escaped, "a\\<b x='\\<'>\\\\<c\\<d/>");
     // A label walks its caption tag by tag; escaped text gives only literal brackets.
     const UTF32String text(escaped);
     std::uint64_t from = 0;
