@@ -1,0 +1,219 @@
+#pragma once
+
+#include "Ferun/Core/DataManager.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Progressable.h"
+#include "Ferun/Core/ResourceFactory.h"
+#include "Ferun/Core/ThreadPool.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace ferun::core {
+
+// The registry and bulk loader of the resources of one type. It finds its files under the
+// data directories it is given (mods first: the first file found for a name keeps it),
+// makes one resource per name through its factory, and loads, builds, reloads, releases
+// and unloads them all in one call each, counting progress for the load screen.
+//
+// A bulk call with a thread count above 1 spreads its resources over a pool of at most that
+// many workers, and never more workers than resources; one resource or one thread is
+// handled on the calling thread, so per-frame builds start no thread.
+template<class T>
+class ResourceManager : public DataManager<T>, public Progressable {
+public:
+    using FileList = std::vector<std::pair<std::string, std::filesystem::path>>;
+
+    explicit ResourceManager(std::unique_ptr<ResourceFactory<T>> factory) : factory(std::move(factory)) {}
+    ~ResourceManager() override = default;
+
+    // Builds every resource not built by its owner ("buildManually").
+    virtual unsigned buildAll(unsigned threads)
+    {
+        return processResources(&ResourceManager::buildResource, this->list, threads);
+    }
+
+    virtual unsigned buildLoaded(unsigned threads)
+    {
+        typename DataManager<T>::List resources = select([](const T& resource) {
+            return resource.isLoaded() && !resource.isBuilt();
+        });
+        return processResources(&ResourceManager::buildResource, resources, threads);
+    }
+
+    virtual unsigned loadUnloaded(unsigned threads)
+    {
+        typename DataManager<T>::List resources = select([](const T& resource) { return !resource.isLoaded(); });
+        return processResources(&ResourceManager::loadResource, resources, threads);
+    }
+
+    virtual unsigned loadAll(unsigned threads)
+    {
+        return processResources(&ResourceManager::loadResource, this->list, threads);
+    }
+
+    // Loads again every loaded resource whose file changed since it was read.
+    virtual unsigned reloadModified(unsigned threads)
+    {
+        typename DataManager<T>::List resources = select([](const T& resource) {
+            return resource.isLoaded() && resource.isModified();
+        });
+        return processResources(&ResourceManager::loadResource, resources, threads);
+    }
+
+    virtual void releaseAll()
+    {
+        for (T* resource : this->list) {
+            if (resource != nullptr) {
+                resource->release();
+            }
+        }
+    }
+
+    virtual unsigned unloadAll(unsigned threads)
+    {
+        return processResources(&ResourceManager::unloadResource, this->list, threads);
+    }
+
+    // Adds a resource for the name unless one exists: the first file found for a name wins.
+    virtual void addFile(const std::string& name, const std::filesystem::path& file)
+    {
+        if (this->find(name) != nullptr) {
+            advance();
+            return;
+        }
+        std::unique_ptr<T> resource = getFactory().create(name, file);
+        if (resource != nullptr) {
+            this->add(std::move(resource));
+        }
+        advance();
+    }
+
+    // The file's path relative to the directory, without its last extension, with forward
+    // slashes: Factions/Spectator.xml under the directory is "Factions/Spectator".
+    virtual std::string getResourceName(const std::filesystem::path& file, const std::filesystem::path& directory) const
+    {
+        std::filesystem::path relative =
+            std::filesystem::weakly_canonical(file).lexically_relative(std::filesystem::weakly_canonical(directory));
+        relative.replace_extension();
+        return relative.generic_string();
+    }
+
+    ResourceFactory<T>& getFactory()
+    {
+        FERUN_ASSERT(factory);
+        return *factory;
+    }
+
+    // Finds the manager's files under the directory and adds a resource for each new name.
+    void addDirectory(const std::filesystem::path& directory)
+    {
+        const FileList files = findFiles(directory);
+        setTotal(static_cast<std::uint32_t>(files.size()));
+        for (const auto& [name, file] : files) {
+            addFile(name, file);
+        }
+    }
+
+    // The (name, file) pairs of the files under the directory whose extension the manager
+    // takes, in path order so that every machine makes the same choices. A missing
+    // directory holds nothing.
+    FileList findFiles(const std::filesystem::path& directory) const
+    {
+        FileList files;
+        const std::filesystem::file_status status = std::filesystem::status(directory);
+        if (!std::filesystem::exists(status) || !std::filesystem::is_directory(status)) {
+            return files;
+        }
+        std::vector<std::filesystem::path> paths;
+        for (std::filesystem::recursive_directory_iterator entry(directory), end; entry != end; ++entry) {
+            if (fileExtensions.count(entry->path().extension().string()) != 0) {
+                paths.push_back(entry->path());
+            }
+        }
+        std::sort(paths.begin(), paths.end());
+        for (const std::filesystem::path& path : paths) {
+            files.emplace_back(getResourceName(path, directory), path);
+        }
+        return files;
+    }
+
+    const std::unordered_set<std::string>& getFileExtensions() const { return fileExtensions; }
+
+protected:
+    using Step = void (ResourceManager::*)(T*);
+
+    void buildResource(T* resource)
+    {
+        if (resource != nullptr && !resource->isBuildManually()) {
+            resource->build();
+        }
+        advance();
+    }
+
+    void loadResource(T* resource)
+    {
+        if (resource != nullptr) {
+            resource->load();
+        }
+        advance();
+    }
+
+    void unloadResource(T* resource)
+    {
+        if (resource != nullptr) {
+            resource->unload();
+        }
+        advance();
+    }
+
+    // Runs the step for every resource of the list. A step that fails on a worker does not
+    // end the process: once every task has run, the first failure in list order reaches
+    // the caller, as it would on the calling thread.
+    unsigned processResources(Step step, const typename DataManager<T>::List& resources, unsigned threads)
+    {
+        setTotal(static_cast<std::uint32_t>(resources.size()));
+        if (threads > 1 && resources.size() > 1) {
+            std::vector<std::future<void>> results;
+            results.reserve(resources.size());
+            {
+                ThreadPool pool(std::min<std::size_t>(resources.size(), threads));
+                for (T* resource : resources) {
+                    results.push_back(pool.enqueueWithFuture([this, step, resource] { (this->*step)(resource); }));
+                }
+            }
+            for (std::future<void>& result : results) {
+                result.get();
+            }
+        } else {
+            for (T* resource : resources) {
+                (this->*step)(resource);
+            }
+        }
+        return static_cast<unsigned>(resources.size());
+    }
+
+    template<class Predicate>
+    typename DataManager<T>::List select(Predicate predicate) const
+    {
+        typename DataManager<T>::List selected;
+        for (T* resource : this->list) {
+            if (resource != nullptr && predicate(*resource)) {
+                selected.push_back(resource);
+            }
+        }
+        return selected;
+    }
+
+    std::unordered_set<std::string> fileExtensions;
+    std::unique_ptr<ResourceFactory<T>> factory;
+};
+
+} // namespace ferun::core
