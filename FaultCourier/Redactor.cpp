@@ -1,0 +1,392 @@
+#include "FaultCourier/Redactor.h"
+
+#include "Ferun/Core/SecretMasker.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace faultcourier {
+
+namespace {
+
+constexpr std::string_view redacted = "<redacted>";
+constexpr std::size_t npos = std::string::npos;
+
+// The characters that "." of the expressions does not match.
+bool isLineBreak(char character) { return character == '\n' || character == '\r'; }
+
+bool isDigit(char character) { return character >= '0' && character <= '9'; }
+
+bool isLowerHexDigit(char character) { return isDigit(character) || (character >= 'a' && character <= 'f'); }
+
+// Letters of any script (UTF-8 bytes above 0x7F), digits and the underscore continue a word.
+bool isWordCharacter(char character)
+{
+    const auto byte = static_cast<unsigned char>(character);
+    return byte >= 0x80 || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || isDigit(character) ||
+           character == '_';
+}
+
+std::size_t findLineEnd(const std::string& text, std::size_t from)
+{
+    const std::size_t end = text.find_first_of("\r\n", from);
+    return end == npos ? text.size() : end;
+}
+
+// The last double quote in [from, to), or npos.
+std::size_t findLastQuote(const std::string& text, std::size_t from, std::size_t to)
+{
+    if (from >= to) {
+        return npos;
+    }
+    const void* found = memrchr(text.data() + from, '"', to - from);
+    return found == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
+
+// Collects the output of one rule: text between matches is copied, matches replaced.
+class Rewriter {
+public:
+    explicit Rewriter(const std::string& text) : text(text) { result.reserve(text.size()); }
+
+    // Copies the text up to begin, then the replacement; the text resumes at end.
+    void replace(std::size_t begin, std::size_t end, std::string_view replacement)
+    {
+        result.append(text, copied, begin - copied);
+        result.append(replacement);
+        copied = end;
+        changed = true;
+    }
+
+    void finish(std::string& target)
+    {
+        if (changed) {
+            result.append(text, copied, npos);
+            target.swap(result);
+        }
+    }
+
+private:
+    const std::string& text;
+    std::string result;
+    std::size_t copied = 0;
+    bool changed = false;
+};
+
+// A run of 1 to maxLength characters of a class starting at position; 0 when there is none
+// or when the run is longer (the expressions then cannot stop inside it).
+template <typename Predicate>
+std::size_t exactRun(const std::string& text, std::size_t position, std::size_t maxLength, Predicate predicate)
+{
+    std::size_t length = 0;
+    while (position + length < text.size() && predicate(text[position + length])) {
+        if (++length > maxLength) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+std::string removeTrailingSeparators(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+// The path without its last element and without trailing separators; a root stays itself.
+std::string parentOf(const std::string& path)
+{
+    const std::string trimmed = removeTrailingSeparators(path);
+    const std::size_t separator = trimmed.find_last_of('/');
+    if (separator == npos) {
+        return {};
+    }
+    if (separator == 0) {
+        return "/";
+    }
+    return removeTrailingSeparators(trimmed.substr(0, separator));
+}
+
+bool isRootOrEmpty(const std::string& path) { return path.find_first_not_of('/') == npos; }
+
+} // namespace
+
+Redactor::Redactor(const std::filesystem::path& documentsPath, std::string userName) : userName(std::move(userName))
+{
+    const std::string profile = parentOf(documentsPath.string());
+    const std::string profiles = parentOf(profile);
+    auto generic = [](std::string path) {
+        for (char& character : path) {
+            if (character == '\\') {
+                character = '/';
+            }
+        }
+        return path;
+    };
+    // The profile folder goes before its parent, so a path inside the profile keeps only
+    // what follows the profile. The root is never removed: a documents folder right below
+    // it, or the root user's /root/Documents, would otherwise turn every separator of the
+    // log into "<redacted>".
+    for (const std::string& path : {profile, profiles, generic(profile), generic(profiles)}) {
+        if (!isRootOrEmpty(path)) {
+            paths.push_back(path);
+        }
+    }
+}
+
+std::string& Redactor::redact(std::string& text) const
+{
+    replaceEnvironmentBlock(text);
+    for (const std::string& path : paths) {
+        replaceLiteral(text, path, redacted);
+    }
+    replaceQuotedNames(text);
+    replacePlayerNameEntries(text);
+    replaceLayerNames(text);
+    replaceIPv4Hosts(text);
+    replaceIPv6Hosts(text);
+    // One letter names nobody, and removing every such letter would wreck the report.
+    if (userName.size() >= 2) {
+        replaceWord(text, userName, redacted);
+    }
+    maskSecrets(text);
+    return text;
+}
+
+void Redactor::replaceEnvironmentBlock(std::string& text)
+{
+    static constexpr std::string_view first = "Logging environment variables";
+    static constexpr std::string_view last = "Logged environment variables.";
+    const std::size_t begin = text.find(first);
+    if (begin == npos) {
+        return;
+    }
+    // The two markers cannot overlap, so the last end marker after the first begin marker
+    // closes the one match the greedy expression makes.
+    const std::size_t end = text.rfind(last);
+    if (end == npos || end < begin + first.size()) {
+        return;
+    }
+    text.replace(begin, end + last.size() - begin, "<redacted environment variables>");
+}
+
+void Redactor::replaceLiteral(std::string& text, std::string_view from, std::string_view to)
+{
+    if (from.empty()) {
+        return;
+    }
+    Rewriter rewriter(text);
+    for (std::size_t found = text.find(from); found != npos; found = text.find(from, found + from.size())) {
+        rewriter.replace(found, found + from.size(), to);
+    }
+    rewriter.finish(text);
+}
+
+void Redactor::replaceQuotedNames(std::string& text)
+{
+    static constexpr std::string_view marker = "name is \"";
+    Rewriter rewriter(text);
+    std::size_t position = 0;
+    while ((position = text.find(marker, position)) != npos) {
+        const std::size_t quoted = position + marker.size();
+        const std::size_t lineEnd = findLineEnd(text, quoted);
+        // At least one character, then the last quote of the line.
+        const std::size_t closing = findLastQuote(text, quoted + 1, lineEnd);
+        if (closing == npos) {
+            // No later marker on this line can find a closing quote either.
+            position = lineEnd;
+            continue;
+        }
+        rewriter.replace(position, closing + 1, "name is <redacted>");
+        position = closing + 1;
+    }
+    rewriter.finish(text);
+}
+
+void Redactor::replacePlayerNameEntries(std::string& text)
+{
+    static constexpr std::string_view marker = "General/UserName: ";
+    Rewriter rewriter(text);
+    std::size_t position = 0;
+    while ((position = text.find(marker, position)) != npos) {
+        const std::size_t value = position + marker.size();
+        if (value >= text.size() || isLineBreak(text[value])) {
+            position = value;
+            continue;
+        }
+        const std::size_t lineEnd = findLineEnd(text, value);
+        rewriter.replace(position, lineEnd, "General/UserName: <redacted>");
+        position = lineEnd;
+    }
+    rewriter.finish(text);
+}
+
+void Redactor::replaceLayerNames(std::string& text)
+{
+    static constexpr std::string_view marker = "layer ";
+    Rewriter rewriter(text);
+    std::size_t position = 0;
+    while ((position = text.find(marker, position)) != npos) {
+        const std::size_t kept = position + marker.size();
+        const std::size_t quoted = kept + 3;
+        if (quoted > text.size() || isLineBreak(text[kept]) || text[kept + 1] != ' ' || text[kept + 2] != '"') {
+            ++position;
+            continue;
+        }
+        const std::size_t lineEnd = findLineEnd(text, quoted);
+        const std::size_t closing = findLastQuote(text, quoted + 1, lineEnd);
+        if (closing == npos) {
+            ++position;
+            continue;
+        }
+        std::string replacement = "layer ";
+        replacement += text[kept];
+        replacement += " <redacted>";
+        rewriter.replace(position, closing + 1, replacement);
+        position = closing + 1;
+    }
+    rewriter.finish(text);
+}
+
+void Redactor::replaceIPv4Hosts(std::string& text)
+{
+    Rewriter rewriter(text);
+    const std::size_t size = text.size();
+    std::size_t position = 0;
+    while (position < size) {
+        if (!isDigit(text[position])) {
+            ++position;
+            continue;
+        }
+        // Three numbers of one to three digits, each followed by a full stop.
+        std::size_t cursor = position;
+        std::size_t networkEnd = 0;
+        bool matched = true;
+        for (int group = 0; group < 3 && matched; ++group) {
+            const std::size_t length = exactRun(text, cursor, 3, isDigit);
+            cursor += length;
+            matched = length > 0 && cursor < size && text[cursor] == '.';
+            networkEnd = cursor;
+            ++cursor;
+        }
+        // The host number, then one character that is not a digit.
+        if (matched) {
+            const std::size_t length = exactRun(text, cursor, 3, isDigit);
+            cursor += length;
+            matched = length > 0 && cursor < size;
+        }
+        if (!matched) {
+            ++position;
+            continue;
+        }
+        std::string replacement = ".XXX";
+        replacement += text[cursor];
+        rewriter.replace(networkEnd, cursor + 1, replacement);
+        position = cursor + 1;
+    }
+    rewriter.finish(text);
+}
+
+void Redactor::replaceIPv6Hosts(std::string& text)
+{
+    Rewriter rewriter(text);
+    const std::size_t size = text.size();
+    std::size_t position = 0;
+    while (position < size) {
+        if (!isLowerHexDigit(text[position])) {
+            ++position;
+            continue;
+        }
+        // Seven groups of one to four digits, each followed by a colon.
+        std::size_t cursor = position;
+        std::size_t keptEnd = 0;
+        bool matched = true;
+        for (int group = 0; group < 7 && matched; ++group) {
+            const std::size_t length = exactRun(text, cursor, 4, isLowerHexDigit);
+            cursor += length;
+            matched = length > 0 && cursor < size && text[cursor] == ':';
+            if (group == 5) {
+                keptEnd = cursor;
+            }
+            ++cursor;
+        }
+        // The last group takes up to four digits; digits after them stay in the text.
+        std::size_t last = 0;
+        while (matched && last < 4 && cursor + last < size && isLowerHexDigit(text[cursor + last])) {
+            ++last;
+        }
+        if (!matched || last == 0) {
+            ++position;
+            continue;
+        }
+        rewriter.replace(keptEnd, cursor + last, ":XXXX:XXXX");
+        position = cursor + last;
+    }
+    rewriter.finish(text);
+}
+
+void Redactor::replaceWord(std::string& text, std::string_view word, std::string_view to)
+{
+    if (word.empty()) {
+        return;
+    }
+    // A side of the word that is itself no word character needs no boundary there.
+    const bool checkBefore = isWordCharacter(word.front());
+    const bool checkAfter = isWordCharacter(word.back());
+    Rewriter rewriter(text);
+    std::size_t position = 0;
+    while ((position = text.find(word, position)) != npos) {
+        const std::size_t end = position + word.size();
+        if ((checkBefore && position > 0 && isWordCharacter(text[position - 1])) ||
+            (checkAfter && end < text.size() && isWordCharacter(text[end]))) {
+            ++position;
+            continue;
+        }
+        rewriter.replace(position, end, to);
+        position = end;
+    }
+    rewriter.finish(text);
+}
+
+void Redactor::maskSecrets(std::string& text)
+{
+    using ferun::core::SecretMasker;
+    if (text.find(SecretMasker::authPasswordSwitch) != npos) {
+        text = SecretMasker::maskArguments(text);
+    }
+    static constexpr std::string_view setPrefix = "Set environment variable: ";
+    Rewriter rewriter(text);
+    const std::size_t size = text.size();
+    for (std::size_t lineBegin = 0; lineBegin < size;) {
+        const std::size_t lineEnd = findLineEnd(text, lineBegin);
+        const std::string_view line(text.data() + lineBegin, lineEnd - lineBegin);
+        std::size_t entry = 0;
+        // The log's "[date time UTC] " prefix.
+        if (!line.empty() && line.front() == '[') {
+            const std::size_t close = line.find("] ");
+            if (close != npos && close < 40) {
+                entry = close + 2;
+            }
+        }
+        if (line.substr(entry, setPrefix.size()) == setPrefix) {
+            entry += setPrefix.size();
+        }
+        std::size_t nameEnd = entry;
+        while (nameEnd < line.size() && (std::isalnum(static_cast<unsigned char>(line[nameEnd])) != 0 ||
+                                         line[nameEnd] == '_')) {
+            ++nameEnd;
+        }
+        if (nameEnd > entry && !isDigit(line[entry]) && nameEnd < line.size() && line[nameEnd] == '=') {
+            const std::string_view name = line.substr(entry, nameEnd - entry);
+            const std::string_view value = line.substr(nameEnd + 1);
+            if (!value.empty() && value != SecretMasker::mask && SecretMasker::isSecretName(name)) {
+                rewriter.replace(lineBegin + nameEnd + 1, lineEnd, SecretMasker::mask);
+            }
+        }
+        lineBegin = lineEnd + 1;
+    }
+    rewriter.finish(text);
+}
+
+} // namespace faultcourier

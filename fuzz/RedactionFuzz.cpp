@@ -1,0 +1,62 @@
+// Redaction of a crash report: any text, any documents folder and user name must come out
+// without a crash, and every scan must give what its regular expression gives.
+#include "FaultCourier/Redactor.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition) {
+        std::abort();
+    }
+}
+
+template <typename Scan>
+void compare(const std::string& text, Scan scan, const std::regex& pattern, const char* replacement)
+{
+    std::string scanned = text;
+    scan(scanned);
+    check(scanned == std::regex_replace(text, pattern, replacement));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    // The first two lines choose the documents folder and the user name.
+    const std::size_t firstEnd = input.find('\n');
+    const std::size_t secondEnd = firstEnd == std::string::npos ? std::string::npos : input.find('\n', firstEnd + 1);
+    const std::string documents = input.substr(0, firstEnd);
+    const std::string userName =
+        firstEnd == std::string::npos ? std::string() : input.substr(firstEnd + 1, secondEnd - firstEnd - 1);
+    std::string text = secondEnd == std::string::npos ? input : input.substr(secondEnd + 1);
+
+    using faultcourier::Redactor;
+    std::string redacted = text;
+    Redactor(documents, userName).redact(redacted);
+
+    // The reference expressions recurse once per character; keep their texts short.
+    if (text.size() <= 512) {
+        static const std::regex quotedName(R"(name is \".+\")");
+        static const std::regex playerName(R"(General/UserName: .+)");
+        static const std::regex layer(R"(layer (.) \".+\")");
+        static const std::regex ipv4(R"((\d{1,3}\.\d{1,3}\.\d{1,3})\.\d{1,3}([^\d]))");
+        static const std::regex ipv6(R"(([\da-f]{1,4}:[\da-f]{1,4}:[\da-f]{1,4}:[\da-f]{1,4}:[\da-f]{1,4}:)"
+                                     R"([\da-f]{1,4}):[\da-f]{1,4}:[\da-f]{1,4})");
+        static const std::regex environment(R"(Logging environment variables[\S\s]*Logged environment variables\.)");
+        compare(text, Redactor::replaceQuotedNames, quotedName, "name is <redacted>");
+        compare(text, Redactor::replacePlayerNameEntries, playerName, "General/UserName: <redacted>");
+        compare(text, Redactor::replaceLayerNames, layer, "layer $1 <redacted>");
+        compare(text, Redactor::replaceIPv4Hosts, ipv4, "$1.XXX$2");
+        compare(text, Redactor::replaceIPv6Hosts, ipv6, "$1:XXXX:XXXX");
+        compare(text, Redactor::replaceEnvironmentBlock, environment, "<redacted environment variables>");
+    }
+    return 0;
+}
