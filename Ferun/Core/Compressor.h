@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Ferun/Core/Limits.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -19,9 +21,8 @@ public:
     static constexpr std::uint64_t maxPieceSize = 0xFFFFFFFFu;
 
     // A compressed body comes from saves and peers: inflating stops with an error once the
-    // output passes the caller's limit. The default of 1 GiB is four times the largest world
-    // packet we have seen (a 1024 x 1024 map with every layer filled, about 250 MiB).
-    static constexpr std::uint64_t defaultMaxUncompressedSize = std::uint64_t(1) << 30;
+    // output passes the caller's limit (see Limits.h for the arithmetic of the default).
+    static constexpr std::uint64_t defaultMaxUncompressedSize = limits::maxUncompressedSize;
 
     std::vector<char> compressData(const char* data, std::uint64_t size,
                                    CompressionLevel level = CompressionLevel::Default) const;
