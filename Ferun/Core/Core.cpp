@@ -1,6 +1,19 @@
 #include "Ferun/Core/Core.h"
 
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/ColorManager.h"
+#include "Ferun/Core/CommandLine.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/EnvironmentManager.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/ExceptionHandler.h"
+#include "Ferun/Core/Executable.h"
+#include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Core/ProcessManager.h"
+#include "Ferun/Core/Project.h"
+#include "Ferun/Core/System.h"
+#include "Ferun/Core/SystemErrorInterpreter.h"
 
 #include <boost/locale/generator.hpp>
 
@@ -10,6 +23,52 @@
 #include <stdexcept>
 
 namespace ferun::core {
+
+namespace {
+
+// Every occurrence, left to right; a replacement that holds the placeholder is not
+// replaced again.
+void replaceAll(std::string& text, const std::string& placeholder, const std::string& replacement)
+{
+    for (std::size_t position = text.find(placeholder); position != std::string::npos;
+         position = text.find(placeholder, position + replacement.size())) {
+        text.replace(position, placeholder.size(), replacement);
+    }
+}
+
+} // namespace
+
+Core::Core(const CoreParameters& coreParameters)
+{
+    FERUN_ASSERT(coreParameters.argc > 0);
+    FERUN_ASSERT(coreParameters.argv != nullptr);
+
+    setUTF8Locale();
+    executable = std::make_unique<Executable>(coreParameters.executableName,
+                                              std::filesystem::path(coreParameters.argv[0]));
+    project = std::make_unique<Project>(coreParameters.projectName, coreParameters.companyName);
+
+    ExceptionHandler::setStartCrashReporter(coreParameters.startCrashReporter);
+    std::string crashMessage = coreParameters.crashMessage;
+    replaceAll(crashMessage, "$executableName", executable->getName());
+    replaceAll(crashMessage, "$projectName", project->getName());
+    replaceAll(crashMessage, "$userDataPath", project->getUserDataPath().string());
+    ExceptionHandler::setCrashMessage(crashMessage);
+    ExceptionHandler::install();
+    SystemErrorInterpreter::setLanguage();
+
+    commandLine = std::make_unique<CommandLine>(coreParameters.argc, coreParameters.argv);
+    blueprintManager = std::make_unique<BlueprintManager>();
+    colorManager = std::make_unique<ColorManager>(this, "colors");
+    configuration = std::make_unique<Configuration>(this, "configuration");
+    // Created after the configuration although declared before it.
+    environmentManager = std::make_unique<EnvironmentManager>(coreParameters.envp);
+    language = std::make_unique<Language>(this, "language");
+    processManager = std::make_unique<ProcessManager>();
+    system = std::make_unique<System>();
+}
+
+Core::~Core() = default;
 
 void Core::setUTF8Locale()
 {
