@@ -3,10 +3,15 @@
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <string_view>
 #include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ferun::core {
 
@@ -15,22 +20,22 @@ namespace {
 using boost::property_tree::xml_parser::xml_parser_error;
 
 // Skips to just past the next occurrence of `end`, or to the end of the text.
-std::size_t skipPast(const std::string& text, std::size_t position, const char* end)
+std::size_t skipPast(std::string_view text, std::size_t position, const char* end)
 {
     const std::size_t found = text.find(end, position);
-    return found == std::string::npos ? text.size() : found + std::char_traits<char>::length(end);
+    return found == std::string_view::npos ? text.size() : found + std::char_traits<char>::length(end);
 }
 
 // The deepest element nesting of a document, counted with the parser's own lexical rules:
 // comments, CDATA, processing instructions and declarations open nothing, quoted attribute
 // values may hold '>' and "/>" closes an element at once. For malformed input the count may
 // be off, but never below the depth the parser reaches before it gives up.
-unsigned measureNesting(const std::string& text)
+unsigned measureNesting(std::string_view text)
 {
     unsigned depth = 0;
     unsigned deepest = 0;
     std::size_t position = 0;
-    while ((position = text.find('<', position)) != std::string::npos) {
+    while ((position = text.find('<', position)) != std::string_view::npos) {
         if (text.compare(position, 4, "<!--") == 0) {
             position = skipPast(text, position + 4, "-->");
         } else if (text.compare(position, 9, "<![CDATA[") == 0) {
@@ -97,38 +102,69 @@ void joinText(boost::property_tree::ptree& element)
 
 } // namespace
 
-void readXMLText(const std::string& text, boost::property_tree::ptree& tree)
+namespace {
+
+// Parses a zero-terminated document in place with the property tree's own parser and its
+// conversion to a tree, as read_xml does, but without a stream: every stream construction
+// locks the process's global locale, which serialises the loader threads of a manager.
+void parseDocument(std::vector<char>& bytes, boost::property_tree::ptree& tree)
 {
-    if (measureNesting(text) > maxXMLNesting) {
+    namespace rapidxml = boost::property_tree::detail::rapidxml;
+    namespace xml = boost::property_tree::xml_parser;
+    bytes.push_back(0);
+    if (measureNesting(bytes.data()) > maxXMLNesting) {
         throw xml_parser_error("elements nested too deeply", std::string(), 0);
     }
-    std::istringstream stream(text);
     boost::property_tree::ptree document;
-    // The pieces are read apart so that indentation can be told from text.
-    boost::property_tree::read_xml(stream, document,
-                                   boost::property_tree::xml_parser::no_comments |
-                                       boost::property_tree::xml_parser::no_concat_text);
+    try {
+        rapidxml::xml_document<char> parsed;
+        parsed.parse<0>(bytes.data());
+        // The pieces are read apart so that indentation can be told from text.
+        for (rapidxml::xml_node<char>* child = parsed.first_node(); child != nullptr; child = child->next_sibling()) {
+            xml::read_xml_node(child, document, xml::no_comments | xml::no_concat_text);
+        }
+    } catch (const rapidxml::parse_error& error) {
+        const long line = static_cast<long>(std::count(bytes.data(), error.where<char>(), '\n') + 1);
+        throw xml_parser_error(error.what(), std::string(), line);
+    }
     joinText(document);
     // Only a complete document replaces the caller's tree.
     tree.swap(document);
 }
 
+} // namespace
+
+void readXMLText(const std::string& text, boost::property_tree::ptree& tree)
+{
+    std::vector<char> bytes(text.begin(), text.end());
+    parseDocument(bytes, tree);
+}
+
 void readXMLFile(const std::filesystem::path& path, boost::property_tree::ptree& tree)
 {
-    std::string text;
-    bool failed = false;
-    try {
-        std::ifstream stream(path, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-        failed = !stream.is_open() || stream.bad();
-    } catch (const std::exception&) {
-        // A directory opens but cannot be read; the stream reports that by throwing.
-        failed = true;
+    std::vector<char> bytes;
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool failed = file < 0;
+    if (!failed) {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t count = ::read(file, buffer, sizeof buffer);
+            if (count > 0) {
+                bytes.insert(bytes.end(), buffer, buffer + count);
+            } else if (count == 0) {
+                break;
+            } else if (errno != EINTR) {
+                // A directory opens but cannot be read.
+                failed = true;
+                break;
+            }
+        }
+        ::close(file);
     }
     if (failed) {
         throw xml_parser_error("read error", std::string(), 0);
     }
-    readXMLText(text, tree);
+    parseDocument(bytes, tree);
 }
 
 void writeXMLFile(const std::filesystem::path& path, const boost::property_tree::ptree& tree)
