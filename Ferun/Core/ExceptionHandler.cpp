@@ -108,15 +108,17 @@ void ExceptionHandler::install()
     StackTrace::initSymbolHandler();
 
     // The fault handlers run on their own stack: a stack overflow leaves no room on the
-    // thread's own.
-    void* stack = ::mmap(nullptr, signalStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (stack != MAP_FAILED) {
+    // thread's own. Made once per process; installing again reuses it.
+    static void* signalStack = nullptr;
+    if (signalStack == nullptr) {
+        void* stack = ::mmap(nullptr, signalStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        signalStack = stack != MAP_FAILED ? stack : nullptr;
+    }
+    if (signalStack != nullptr) {
         stack_t alternate{};
-        alternate.ss_sp = stack;
+        alternate.ss_sp = signalStack;
         alternate.ss_size = signalStackSize;
-        if (::sigaltstack(&alternate, nullptr) != 0) {
-            ::munmap(stack, signalStackSize);
-        }
+        ::sigaltstack(&alternate, nullptr);
     }
 
     for (const int signalNumber : handledSignals) {
