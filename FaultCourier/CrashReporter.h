@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace ferun::core {
+class Configuration;
+class Executable;
+class Project;
+} // namespace ferun::core
+
+namespace faultcourier {
+
+// The crash-report program: started by the game after a crash with the path of the game's
+// log, it writes a redacted copy of that log beside it and uploads it to the report server.
+// It takes the company and project names from the folders above the log, so it follows
+// whichever game started it and holds no product name of its own.
+class CrashReporter {
+public:
+    static constexpr const char* executableName = "FaultCourier";
+    static constexpr const char* crashMessage = "FaultCourier has encountered a problem and needs to close.";
+    // The report server's base address, ending in a slash; overrides the build setting.
+    static constexpr const char* serverAddressKey = "Network/ReportServerAddress";
+
+    CrashReporter();
+    CrashReporter(const CrashReporter&) = delete;
+    CrashReporter& operator=(const CrashReporter&) = delete;
+    ~CrashReporter();
+
+    // Sets up the engine with this program's own log and loads the game's configuration.
+    void initialize(int argc, char** argv);
+    // Writes the game's log followed by this program's own log, redacted, to the error log.
+    void createReport();
+    // Uploads the error log unless the user opted out or a report went out shortly before.
+    void sendReport();
+
+    const std::filesystem::path& getGameLogPath() const { return gameLogPath; }
+    const std::filesystem::path& getErrorLogPath() const { return errorLogPath; }
+    // The base address followed by the lower-cased project name and "/upload/error";
+    // empty when no base address is set.
+    std::string getUploadAddress() const;
+
+private:
+    std::filesystem::path gameLogPath;
+    std::filesystem::path errorLogPath;
+    std::unique_ptr<ferun::core::Executable> executable;
+    std::unique_ptr<ferun::core::Project> project;
+    std::unique_ptr<ferun::core::Configuration> configuration;
+};
+
+} // namespace faultcourier
