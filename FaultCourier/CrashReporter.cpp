@@ -4,12 +4,13 @@
 #include "FaultCourier/UploadPolicy.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Core/CoreParameters.h"
 #include "Ferun/Core/Exception.h"
-#include "Ferun/Core/ExceptionHandler.h"
 #include "Ferun/Core/Executable.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Project.h"
 #include "Ferun/Core/SecretMasker.h"
+#include "Ferun/Core/System.h"
 #include "Ferun/Network/WebRequest.h"
 #include "Ferun/Network/WebTransfer.h"
 
@@ -66,37 +67,43 @@ CrashReporter::CrashReporter() = default;
 
 CrashReporter::~CrashReporter() = default;
 
-void CrashReporter::initialize(int argc, char** argv)
+void CrashReporter::initialize(int argc, char** argv, char** envp)
 {
     ferun::core::Core::setUTF8Locale();
     FERUN_ASSERT(argc >= 2);
     // Made absolute before the program's own folder becomes the working directory.
     gameLogPath = std::filesystem::absolute(argv[1]).lexically_normal();
     const std::filesystem::path projectPath = gameLogPath.parent_path().parent_path();
-    const std::string projectName = projectPath.filename().string();
-    const std::string companyName = projectPath.parent_path().filename().string();
 
-    using ferun::core::ExceptionHandler;
-    ExceptionHandler::setStartCrashReporter(false);
-    ExceptionHandler::setCrashMessage(crashMessage);
-    ExceptionHandler::install();
+    ferun::core::CoreParameters parameters;
+    parameters.argc = argc;
+    parameters.argv = argv;
+    parameters.envp = envp;
+    parameters.executableName = executableName;
+    parameters.companyName = projectPath.parent_path().filename().string();
+    parameters.projectName = projectPath.filename().string();
+    // A crash of the crash reporter never starts another one.
+    parameters.startCrashReporter = false;
+    parameters.crashMessage = "$executableName has encountered a problem and needs to close.";
+    core.reset();
+    core = std::make_unique<ferun::core::Core>(parameters);
 
-    executable = std::make_unique<ferun::core::Executable>(executableName, argv[0]);
-    project = std::make_unique<ferun::core::Project>(projectName, companyName);
-    logger.setLogDirectory(project->getUserDataPath() / "Logs");
+    const ferun::core::Project& project = core->getProject();
+    logger.setLogDirectory(project.getUserDataPath() / "Logs");
     logger.setLogFile(std::string(executableName) + ".log");
 
-    std::string commandLine = executable->getPath().string() + " ";
+    std::string commandLine = core->getExecutable().getPath().string() + " ";
     for (int argument = 1; argument < argc; ++argument) {
         commandLine += std::string(argv[argument]) + " ";
     }
     logger.log(ferun::core::SecretMasker::maskArguments(commandLine));
-    logger.log("User data path: " + project->getUserDataPath().string());
+    logger.log("User data path: " + project.getUserDataPath().string());
+    core->getSystem().log();
 
-    configuration = std::make_unique<ferun::core::Configuration>(nullptr, "configuration");
-    configuration->setDirectory(project->getUserDataPath() / "Configuration");
-    configuration->setFileName(projectName + ".xml");
-    configuration->load();
+    ferun::core::Configuration& configuration = core->getConfiguration();
+    configuration.setDirectory(project.getUserDataPath() / "Configuration");
+    configuration.setFileName(project.getName() + ".xml");
+    configuration.load();
 }
 
 void CrashReporter::createReport()
@@ -117,8 +124,8 @@ void CrashReporter::createReport()
     std::string report = readText(gameLogPath);
     report += readText(logger.getLogDirectory() / logger.getLogFile());
 
-    const std::string* userName = configuration->find("General/UserName");
-    const Redactor redactor(project->getDocumentsPath(), userName != nullptr ? *userName : std::string());
+    const std::string* userName = core->getConfiguration().find("General/UserName");
+    const Redactor redactor(core->getProject().getDocumentsPath(), userName != nullptr ? *userName : std::string());
     redactor.redact(report);
 
     std::ofstream stream(errorLogPath, std::ios::binary | std::ios::trunc);
@@ -130,26 +137,30 @@ void CrashReporter::createReport()
 std::string CrashReporter::getUploadAddress() const
 {
     std::string base = FERUN_REPORT_SERVER_ADDRESS;
-    if (configuration != nullptr) {
-        if (const std::string* configured = configuration->find(serverAddressKey);
+    if (core == nullptr) {
+        return {};
+    }
+    {
+        if (const std::string* configured = core->getConfiguration().find(serverAddressKey);
             configured != nullptr && !configured->empty()) {
             base = *configured;
         }
     }
-    if (base.empty() || project == nullptr) {
+    if (base.empty()) {
         return {};
     }
     if (base.back() != '/') {
         base += '/';
     }
-    return base + toLowerCase(project->getName()) + uploadPath;
+    return base + toLowerCase(core->getProject().getName()) + uploadPath;
 }
 
 void CrashReporter::sendReport()
 {
     using Decision = UploadPolicy::Decision;
+    ferun::core::Configuration& configuration = core->getConfiguration();
     const auto now = UploadPolicy::Clock::now();
-    if (UploadPolicy::decide(configuration->find(UploadPolicy::autoSendKey), configuration->find(UploadPolicy::sentAtKey),
+    if (UploadPolicy::decide(configuration.find(UploadPolicy::autoSendKey), configuration.find(UploadPolicy::sentAtKey),
                              now) != Decision::Send) {
         return;
     }
@@ -173,8 +184,8 @@ void CrashReporter::sendReport()
     logger.log(response);
 
     // Also after a failed attempt, so that a game crashing in a loop waits the pause.
-    configuration->set(UploadPolicy::sentAtKey, std::to_string(UploadPolicy::toSeconds(now)));
-    configuration->save();
+    configuration.set(UploadPolicy::sentAtKey, std::to_string(UploadPolicy::toSeconds(now)));
+    configuration.save();
 }
 
 } // namespace faultcourier

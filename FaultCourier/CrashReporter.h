@@ -5,9 +5,7 @@
 #include <string>
 
 namespace ferun::core {
-class Configuration;
-class Executable;
-class Project;
+class Core;
 } // namespace ferun::core
 
 namespace faultcourier {
@@ -19,7 +17,6 @@ namespace faultcourier {
 class CrashReporter {
 public:
     static constexpr const char* executableName = "FaultCourier";
-    static constexpr const char* crashMessage = "FaultCourier has encountered a problem and needs to close.";
     // The report server's base address, ending in a slash; overrides the build setting.
     static constexpr const char* serverAddressKey = "Network/ReportServerAddress";
 
@@ -29,7 +26,7 @@ public:
     ~CrashReporter();
 
     // Sets up the engine with this program's own log and loads the game's configuration.
-    void initialize(int argc, char** argv);
+    void initialize(int argc, char** argv, char** envp);
     // Writes the game's log followed by this program's own log, redacted, to the error log.
     void createReport();
     // Uploads the error log unless the user opted out or a report went out shortly before.
@@ -44,9 +41,7 @@ public:
 private:
     std::filesystem::path gameLogPath;
     std::filesystem::path errorLogPath;
-    std::unique_ptr<ferun::core::Executable> executable;
-    std::unique_ptr<ferun::core::Project> project;
-    std::unique_ptr<ferun::core::Configuration> configuration;
+    std::unique_ptr<ferun::core::Core> core;
 };
 
 } // namespace faultcourier

@@ -7,11 +7,11 @@
 #include <exception>
 
 // Started by the game after a crash with the path of the game's log as its only argument.
-int main(int argc, char** argv)
+int main(int argc, char** argv, char** envp)
 {
     try {
         faultcourier::CrashReporter reporter;
-        reporter.initialize(argc, argv);
+        reporter.initialize(argc, argv, envp);
         reporter.createReport();
         reporter.sendReport();
     } catch (const std::exception& exception) {
