@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -396,6 +397,10 @@ TEST(Packet, ReadsAWholeStreamFromItsBeginning)
 
     std::stringstream empty;
     EXPECT_TRUE(Packet(empty).getData().empty());
+
+    // A file that did not open has no size to learn.
+    std::ifstream missing(directory / "missing.bin", std::ios::binary);
+    EXPECT_THROW(Packet{missing}, std::length_error);
 }
 
 TEST(Packet, SerializesAnObjectOnConstruction)
