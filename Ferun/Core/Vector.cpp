@@ -2,8 +2,10 @@
 
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Packet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <locale>
 #include <numbers>
 #include <sstream>
@@ -77,6 +79,27 @@ void Vector::scaleToFit(const Vector& bounds)
 Vector Vector::lerp(const Vector& a, const Vector& b, float t)
 {
     return {(1 - t) * a.x + t * b.x, (1 - t) * a.y + t * b.y, (1 - t) * a.z + t * b.z, 1.0f};
+}
+
+void Vector::serialize(Packet& packet) const
+{
+    packet.encode(x);
+    packet.encode(y);
+    packet.encode(z);
+    packet.encode(w);
+}
+
+void Vector::deserialize(Packet& packet)
+{
+    // All four or none: a short packet must not leave a half-read position behind.
+    float components[4];
+    packet.decodeData(components, sizeof(components));
+    if (packet.isValid()) {
+        x = components[0];
+        y = components[1];
+        z = components[2];
+        w = components[3];
+    }
 }
 
 } // namespace ferun::core

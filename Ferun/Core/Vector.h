@@ -5,6 +5,8 @@
 
 namespace ferun::core {
 
+class Packet;
+
 // Four single-precision components: points and directions use x, y, z with w = 1 for
 // points; quaternions keep their scalar part in w. A plain 16-byte value: pass it by value.
 //
@@ -37,6 +39,11 @@ public:
 
     // (1 - t)·a + t·b in x, y, z; w = 1.
     static Vector lerp(const Vector& a, const Vector& b, float t);
+
+    // 16 bytes: x, y, z, w as little-endian IEEE-754 singles. A read with fewer bytes left
+    // is the packet's read error and leaves the vector as it was.
+    void serialize(Packet& packet) const;
+    void deserialize(Packet& packet);
 
     float dot(const Vector& other) const { return x * other.x + y * other.y + z * other.z; }
     Vector cross(const Vector& other) const

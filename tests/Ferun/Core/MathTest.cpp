@@ -3,6 +3,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Math.h"
 #include "Ferun/Core/Matrix.h"
+#include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Vector.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,30 @@ TEST(Vector, NormalizesScalesAndMeasures)
 
     expectNear(Vector::lerp({0, 10, 20, 5}, {10, 20, 40, 7}, 0.25f), {2.5f, 12.5f, 25, 1});
     EXPECT_EQ(Vector(1, 2, 3).cross({4, 5, 6}), Vector(-3, 6, -3));
+}
+
+TEST(Vector, PacketFormIsSixteenLittleEndianBytes)
+{
+    Packet packet;
+    Vector(1.0f, -2.0f, 0.5f, 1.0f).serialize(packet);
+    const std::vector<char> expected{0, 0, '\x80', '\x3F', 0, 0, 0, '\xC0', 0, 0, 0, '\x3F', 0, 0, '\x80', '\x3F'};
+    EXPECT_EQ(packet.getData(), expected);
+
+    Vector read(9, 9, 9, 9);
+    read.deserialize(packet);
+    EXPECT_TRUE(packet.isValid());
+    EXPECT_EQ(read, Vector(1.0f, -2.0f, 0.5f, 1.0f));
+
+    // Fifteen bytes: the read error, and nothing of the vector changes.
+    Packet shortPacket;
+    shortPacket.encodeData(expected.data(), 15);
+    testing::internal::CaptureStderr();
+    Vector untouched(9, 9, 9, 9);
+    untouched.deserialize(shortPacket);
+    const std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(shortPacket.isValid());
+    EXPECT_NE(warning.find("Packet read error"), std::string::npos) << warning;
+    EXPECT_EQ(untouched, Vector(9, 9, 9, 9));
 }
 
 TEST(Box, ParsesAndTestsPoints)
