@@ -84,6 +84,22 @@ void UTF32String::appendUTF8(std::u32string& target, const char* text, std::size
     target.resize(start + size);
     char32_t* out = target.data() + start;
     while (byte != end) {
+        // Captions are mostly ASCII: widen eight such bytes at a time.
+        while (end - byte >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, byte, sizeof(word));
+            if ((word & 0x8080808080808080U) != 0) {
+                break;
+            }
+            for (int index = 0; index < 8; ++index) {
+                out[index] = byte[index];
+            }
+            out += 8;
+            byte += 8;
+        }
+        if (byte == end) {
+            break;
+        }
         const unsigned char lead = *byte++;
         if (lead < 0x80U) {
             *out++ = lead;
