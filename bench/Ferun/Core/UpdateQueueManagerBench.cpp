@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +17,11 @@ public:
     double total = 0.0;
 };
 
-std::unique_ptr<ferun::core::UpdateQueueManager> makeSceneManager()
+// threads 0 stands for one per hardware thread, as the scene makes it.
+std::unique_ptr<ferun::core::UpdateQueueManager> makeSceneManager(std::int64_t threadArgument)
 {
-    const unsigned int threads = ferun::core::CPU::getHardwareConcurrency();
+    const unsigned int threads =
+        threadArgument == 0 ? ferun::core::CPU::getHardwareConcurrency() : static_cast<unsigned int>(threadArgument);
     auto manager = std::make_unique<ferun::core::UpdateQueueManager>(threads);
     manager->add(std::make_unique<ferun::core::UpdateQueue>("Serial", 1));
     for (int index = 0; index < 5; ++index) {
@@ -31,20 +33,20 @@ std::unique_ptr<ferun::core::UpdateQueueManager> makeSceneManager()
 // The fixed cost of a frame: six empty queues, twelve barrier phases across all threads.
 void updateQueuesEmptyFrame(benchmark::State& state)
 {
-    auto manager = makeSceneManager();
+    auto manager = makeSceneManager(state.range(0));
     for (auto _ : state) {
         manager->run(1.0 / 60.0);
     }
     state.counters["threads"] = manager->getThreadCount();
 }
-BENCHMARK(updateQueuesEmptyFrame)->UseRealTime();
+BENCHMARK(updateQueuesEmptyFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->UseRealTime();
 
 // 10,000 trivial items in one queue, refilled every frame; the per-item figure is the frame
 // divided by the items. Beside it the same calls made in a plain loop on one thread.
 void updateQueuesItems(benchmark::State& state)
 {
     const std::string queueName = state.range(0) == 0 ? "Serial" : "Parallel0";
-    auto manager = makeSceneManager();
+    auto manager = makeSceneManager(0);
     std::vector<Counter> items(10000);
     ferun::core::UpdateQueue& queue = manager->get(queueName);
     for (auto _ : state) {
