@@ -256,6 +256,28 @@ TEST_F(FaultCourierTest, SettingsDecideWhetherAReportGoesOut)
     }
 }
 
+TEST_F(FaultCourierTest, AGameLogOfSeveralMegabytesIsRedactedAndSentWhole)
+{
+    writeConfiguration({{"Network/ReportServerAddress", server.getAddress() + "/"},
+                        {"General/UserName", "Alice Liddell"}});
+    std::string log = readFile(gameLog);
+    const std::string line = "[2026-Dec-14 05:00:00 UTC] Turn 118: Alice Liddell at " + profile.string() +
+                             "/x from 10.0.0.7 (fe80:0:0:0:202:b3ff:fe1e:8329)\n";
+    while (log.size() < 6 * 1024 * 1024) {
+        log += line;
+    }
+    writeFile(gameLog, log);
+    ASSERT_EQ(runFaultCourier({gameLog.string()}), 0) << readFile(root / "stderr.txt");
+    const auto records = server.getRecords();
+    ASSERT_EQ(records.size(), 1u);
+    const std::string report = readFile(errorLog);
+    EXPECT_EQ(records[0].body, report);
+    EXPECT_GT(report.size(), 4u * 1024 * 1024);
+    expectRedactedReport(report);
+    EXPECT_NE(report.find("Turn 118: <redacted> at <redacted>/x from 10.0.0.XXX (fe80:0:0:0:202:b3ff:XXXX:XXXX)\n"),
+              std::string::npos);
+}
+
 TEST_F(FaultCourierTest, WithoutTheLogPathTheProgramFails)
 {
     EXPECT_EQ(runFaultCourier({}), 1);
