@@ -147,3 +147,39 @@ TEST(Configuration, LogsEntriesInByteOrder)
                                                "Network/ServerPassword: ********", "general/Lower: 3"};
     EXPECT_EQ(capture.getLines(), expected);
 }
+
+TEST(Configuration, SavesWhileOtherThreadsChangeAndSave)
+{
+    // The settings screen saves on the main thread while the crash path may save on the thread
+    // that failed: saves must not read a value being replaced, nor share the temporary file.
+    ferun::test::TempDirectory directory;
+    Configuration configuration(nullptr, "configuration");
+    configuration.setDirectory(directory.getPath());
+    configuration.setFileName("Brennix.xml");
+    for (int i = 0; i < 50; ++i) {
+        configuration.setInt("Key" + std::to_string(i), i);
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&configuration, t] {
+            for (int round = 0; round < 20; ++round) {
+                configuration.set("Key" + std::to_string(t), std::string(1000 + round, 'a' + t));
+                configuration.addToList("Mods/Installed", "Mod" + std::to_string(t));
+                configuration.save();
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    Configuration reread(nullptr, "configuration");
+    reread.setDirectory(directory.getPath());
+    reread.setFileName("Brennix.xml");
+    reread.load();
+    EXPECT_EQ(reread.getAll().size(), 51u);
+    EXPECT_EQ(reread.get("Key1"), std::string(1019, 'b'));
+    for (const char* mod : {"Mod0", "Mod1", "Mod2"}) {
+        EXPECT_NE(reread.findInList("Mods/Installed", mod), nullptr);
+    }
+    EXPECT_FALSE(std::filesystem::exists(directory / "Brennix.xml.tmp"));
+}
