@@ -3,6 +3,12 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/SystemErrorInterpreter.h"
 
+#if defined(FERUN_HAVE_BACKTRACE) && __has_include(<backtrace.h>)
+// gcc's own reader of debug information: names of internal functions, source file and line.
+#include <backtrace.h>
+#define FERUN_USE_BACKTRACE 1
+#endif
+
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -101,6 +107,50 @@ _Unwind_Reason_Code collectFrame(_Unwind_Context* context, void* data)
     return _URC_NO_REASON;
 }
 
+#ifdef FERUN_USE_BACKTRACE
+// Made once; the reader keeps its tables in memory it maps itself, so lookups inside a
+// signal handler allocate nothing from the heap.
+backtrace_state* debugInformation = nullptr;
+
+void ignoreError(void*, const char*, int) {}
+
+backtrace_state* getDebugInformation()
+{
+    if (debugInformation == nullptr) {
+        debugInformation = backtrace_create_state(nullptr, 1, ignoreError, nullptr);
+    }
+    return debugInformation;
+}
+
+struct SymbolFound {
+    const char* name = nullptr;
+    std::uintptr_t start = 0;
+};
+
+void takeSymbol(void* data, std::uintptr_t, const char* name, std::uintptr_t start, std::uintptr_t)
+{
+    auto* found = static_cast<SymbolFound*>(data);
+    found->name = name;
+    found->start = start;
+}
+
+struct LineFound {
+    const char* file = nullptr;
+    int line = 0;
+};
+
+int takeLine(void* data, std::uintptr_t, const char* file, int line, const char*)
+{
+    auto* found = static_cast<LineFound*>(data);
+    if (file != nullptr && line > 0) {
+        found->file = file;
+        found->line = line;
+        return 1; // the innermost (inlined) function's line is the one
+    }
+    return 0;
+}
+#endif
+
 std::uintptr_t getProgramCounter(const ucontext_t* context)
 {
 #if defined(__x86_64__)
@@ -117,8 +167,20 @@ std::uintptr_t getProgramCounter(const ucontext_t* context)
 
 } // namespace
 
+bool StackTrace::hasLineInformation()
+{
+#ifdef FERUN_USE_BACKTRACE
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool StackTrace::initSymbolHandler()
 {
+#ifdef FERUN_USE_BACKTRACE
+    getDebugInformation();
+#endif
     // The first backtrace() loads the unwinder library, which allocates and takes the
     // loader's lock; do it now rather than inside the first crash.
     void* frame[1];
@@ -139,10 +201,26 @@ std::uint64_t StackTrace::getSymbol(const void* address, char* buffer, std::uint
     }
     std::size_t used = 0;
     buffer[0] = '\0';
+    // The symbol table of the file names internal functions too; the loader's table, which
+    // holds only exported names, is the fallback.
+    const char* symbol = nullptr;
+    std::uintptr_t start = 0;
+#ifdef FERUN_USE_BACKTRACE
+    SymbolFound found;
+    if (backtrace_state* state = getDebugInformation()) {
+        backtrace_syminfo(state, reinterpret_cast<std::uintptr_t>(address), takeSymbol, ignoreError, &found);
+    }
+    symbol = found.name;
+    start = found.start;
+#endif
     Dl_info info{};
-    if (::dladdr(address, &info) != 0 && info.dli_sname != nullptr && info.dli_saddr != nullptr) {
+    if (symbol == nullptr && ::dladdr(address, &info) != 0 && info.dli_sname != nullptr && info.dli_saddr != nullptr) {
+        symbol = info.dli_sname;
+        start = reinterpret_cast<std::uintptr_t>(info.dli_saddr);
+    }
+    if (symbol != nullptr) {
         char mangled[symbolNameSize + 1];
-        copyBounded(mangled, sizeof(mangled), info.dli_sname);
+        copyBounded(mangled, sizeof(mangled), symbol);
         int status = 0;
         char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
         char name[undecoratedNameSize];
@@ -157,12 +235,21 @@ std::uint64_t StackTrace::getSymbol(const void* address, char* buffer, std::uint
                               SystemErrorInterpreter::getErrorMessage(status == -1 ? ENOMEM : EINVAL));
         }
         std::free(demangled);
-        const auto displacement = reinterpret_cast<std::uintptr_t>(address) -
-                                  reinterpret_cast<std::uintptr_t>(info.dli_saddr);
+        const std::uintptr_t displacement = reinterpret_cast<std::uintptr_t>(address) - start;
         append(buffer, size, used, "%s + 0x%016" PRIXPTR, name, displacement);
     } else {
         append(buffer, size, used, "??");
     }
+#ifdef FERUN_USE_BACKTRACE
+    // A return address is just past its call: the call's line is one byte before.
+    LineFound line;
+    if (backtrace_state* state = getDebugInformation(); state != nullptr && address != nullptr) {
+        backtrace_pcinfo(state, reinterpret_cast<std::uintptr_t>(address) - 1, takeLine, ignoreError, &line);
+    }
+    if (line.file != nullptr) {
+        append(buffer, size, used, " (%s:%u)", line.file, static_cast<unsigned>(line.line));
+    }
+#endif
     return used;
 }
 

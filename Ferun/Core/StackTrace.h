@@ -27,13 +27,17 @@ public:
     // inside a signal handler needs neither the dynamic loader nor the file system.
     // Returns false (after a warning) when that fails; traces then print "??" for names.
     static bool initSymbolHandler();
+    // Whether traces name internal functions and give source files and lines (builds whose
+    // compiler brings its reader of debug information).
+    static bool hasLineInformation();
 
     // The calling thread's stack, frame 0 being this function, then the module list.
     static void log();
     // The stack of the interrupted code of a fault signal, starting at the faulting
     // instruction, then the module list.
     static void logFromContext(const ucontext_t* context);
-    // The symbol text of one address: "name + 0x<displacement>" or "??".
+    // The symbol text of one address: "name + 0x<displacement>" or "??", then
+    // " (file:line)" when known.
     static std::uint64_t getSymbol(const void* address, char* buffer, std::uint64_t size);
     static void logModules();
 

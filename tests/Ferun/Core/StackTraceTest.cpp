@@ -11,6 +11,9 @@
 
 using ferun::core::StackTrace;
 
+// The line of the recursive call below; the call of log is two lines further.
+constexpr int callLine = __LINE__ + 11;
+
 // Outside the anonymous namespace: only functions with external linkage are named in traces.
 int depthReached = 0;
 
@@ -70,6 +73,12 @@ TEST(StackTrace, CurrentStackStartsInLogCountsUpAndEndsWithModules)
     EXPECT_NE(trace.frames[0].find("ferun::core::StackTrace::log() + 0x"), std::string::npos) << trace.frames[0];
     for (std::size_t index = 1; index <= 4; ++index) {
         EXPECT_NE(trace.frames[index].find("recurseAndTrace(int) + 0x"), std::string::npos) << trace.frames[index];
+        if (StackTrace::hasLineInformation()) {
+            // The recursive call's own line.
+            EXPECT_NE(trace.frames[index].find("/tests/Ferun/Core/StackTraceTest.cpp:" + std::to_string(index == 1 ? callLine + 2 : callLine) + ") ("),
+                      std::string::npos)
+                << trace.frames[index];
+        }
     }
 
     // The executable is listed by its real path, first, and loaded libraries follow.
@@ -111,4 +120,24 @@ TEST(StackTrace, FrameLineNeverOverrunsItsBuffer)
     StackTrace::formatFrame(12345, reinterpret_cast<const void*>(&recurseAndTrace), line, sizeof(line));
     EXPECT_EQ(std::strlen(line), sizeof(line) - 1);
     EXPECT_EQ(std::string(line), std::string("(12345) [0x0000").substr(0, 15) + std::string(line).substr(15));
+}
+
+namespace {
+
+__attribute__((noinline)) int internalFunction(int value) { return value * 3 + depthReached; }
+
+} // namespace
+
+TEST(StackTrace, InternalFunctionsAreNamedWithDebugInformation)
+{
+    if (!StackTrace::hasLineInformation()) {
+        GTEST_SKIP() << "built without a reader of debug information";
+    }
+    const auto* address = reinterpret_cast<const char*>(&internalFunction) + 4;
+    char line[StackTrace::frameLineSize];
+    StackTrace::formatFrame(0, address, line, sizeof(line));
+    EXPECT_NE(std::string(line).find("] (anonymous namespace)::internalFunction(int) + 0x0000000000000004 ("),
+              std::string::npos)
+        << line;
+    EXPECT_NE(std::string(line).find("StackTraceTest.cpp:"), std::string::npos) << line;
 }
