@@ -28,15 +28,6 @@ Packet::Packet(std::istream& stream)
 
 Packet::Packet(const Serializable& object) { object.serialize(*this); }
 
-void Packet::encodeData(const void* source, std::uint64_t size)
-{
-    if (size == 0) {
-        return;
-    }
-    const char* bytes = static_cast<const char*>(source);
-    data.insert(data.end(), bytes, bytes + size);
-}
-
 void Packet::encodeCount(std::uint64_t count, const char* tooManyText)
 {
     if (count > limits::maxContainerCount) {
@@ -45,22 +36,14 @@ void Packet::encodeCount(std::uint64_t count, const char* tooManyText)
     encode(static_cast<std::uint32_t>(count));
 }
 
-void Packet::decodeData(void* data, std::uint64_t size)
+void Packet::failRead(std::uint64_t size)
 {
-    FERUN_ASSERT(data);
     if (!valid) {
         return;
     }
-    if (size > getRemainingSize()) {
-        FERUN_LOG_WARNING("Packet read error (this->data.size()=" + toString(this->data.size()) +
-                          ", decodePosition=" + toString(decodePosition) + ", size=" + toString(size) + ").");
-        valid = false;
-        return;
-    }
-    if (size != 0) {
-        std::memcpy(data, this->data.data() + decodePosition, size);
-    }
-    decodePosition += size;
+    FERUN_LOG_WARNING("Packet read error (this->data.size()=" + toString(data.size()) +
+                      ", decodePosition=" + toString(decodePosition) + ", size=" + toString(size) + ").");
+    valid = false;
 }
 
 void Packet::decode(std::string& value)

@@ -99,14 +99,29 @@ public:
     // The entity's 32-bit id, or all bits set for no entity.
     void encodeEntityID(const Entity* entity) { encode(entity ? entity->getID() : Entity::noID); }
 
-    // Appends raw bytes.
-    void encodeData(const void* data, std::uint64_t size);
+    // Appends raw bytes. Inline, so that the copy of a fixed-width value becomes a plain store.
+    void encodeData(const void* source, std::uint64_t size)
+    {
+        const char* bytes = static_cast<const char*>(source);
+        data.insert(data.end(), bytes, bytes + size);
+    }
 
     // -- Decoding: each reads at the read position. --
 
     // Copies size bytes into data and advances. Too few bytes left: one warning, the packet
     // turns invalid and data is untouched. A null destination is a programming error and throws.
-    void decodeData(void* data, std::uint64_t size);
+    void decodeData(void* data, std::uint64_t size)
+    {
+        FERUN_ASSERT(data);
+        if (valid && size <= getRemainingSize()) {
+            if (size != 0) {
+                std::memcpy(data, this->data.data() + decodePosition, size);
+            }
+            decodePosition += size;
+            return;
+        }
+        failRead(size);
+    }
 
     // Reads the smaller of size and the value's width into the start of the value, so a caller
     // can read a narrower field into a zeroed wider integer.
@@ -170,6 +185,8 @@ public:
     std::uint64_t getRemainingSize() const { return data.size() - decodePosition; }
 
 private:
+    // The slow path of decodeData: a spent packet, or too few bytes left.
+    void failRead(std::uint64_t size);
     void encodeCount(std::uint64_t count, const char* tooManyText);
 
     std::vector<char> data;
