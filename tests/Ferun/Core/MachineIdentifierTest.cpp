@@ -1,5 +1,5 @@
 #include "Ferun/Core/Crypto/HMACSHA256.h"
-#include "Ferun/Core/Crypto/MachineID.h"
+#include "Ferun/Core/MachineIdentifier.h"
 #include "Ferun/Core/LexicalCast.h"
 
 #include "Support/TempDirectory.h"

@@ -1,4 +1,4 @@
-#include "Ferun/Core/Crypto/MachineID.h"
+#include "Ferun/Core/MachineIdentifier.h"
 
 #include "Ferun/Core/Crypto/HMACSHA256.h"
 #include "Ferun/Core/LexicalCast.h"
