@@ -83,7 +83,28 @@ void report(benchmark::State& state, std::size_t bytes, double secondsPerIterati
 
 // Each round is timed by hand so that the decoder's time excludes making its fresh packet, and
 // so that the ratio to memcpy can be printed beside the figure.
+//
+// Encoding into a packet whose buffer is already grown (a connection reusing its send packet)...
 void packetEncode(benchmark::State& state)
+{
+    Packet packet;
+    double total = 0;
+    for (auto _ : state) {
+        packet.getData().clear();
+        const auto start = std::chrono::steady_clock::now();
+        encodeMixed(packet);
+        benchmark::DoNotOptimize(packet.getData().data());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    report(state, packet.getSize(), total / double(state.iterations()));
+}
+BENCHMARK(packetEncode)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ...and into a new packet each time (a save), which adds the vector's growth and the first
+// touch of every new page; the latter dominates on machines with slow page faults.
+void packetEncodeFresh(benchmark::State& state)
 {
     std::size_t bytes = 0;
     double total = 0;
@@ -99,7 +120,7 @@ void packetEncode(benchmark::State& state)
     }
     report(state, bytes, total / double(state.iterations()));
 }
-BENCHMARK(packetEncode)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(packetEncodeFresh)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void packetDecode(benchmark::State& state)
 {
