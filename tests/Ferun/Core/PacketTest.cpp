@@ -1,5 +1,6 @@
 #include "Ferun/Core/Packet.h"
 
+#include "Ferun/Core/DataManager.h"
 #include "Ferun/Core/EntityManager.h"
 #include "Ferun/Core/Serializable.h"
 #include "Support/LogCapture.h"
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -63,15 +63,6 @@ struct Thing : ferun::core::Entity {
     explicit Thing(std::uint32_t id) : Entity(id) {}
 };
 
-// A stand-in for a data manager: the packet only needs its silent lookup by name.
-struct Definitions {
-    std::map<std::string, int> values;
-    int* find(const std::string& name)
-    {
-        const auto found = values.find(name);
-        return found == values.end() ? nullptr : &found->second;
-    }
-};
 
 } // namespace
 
@@ -344,22 +335,29 @@ TEST(Packet, EntityReferences)
 
 TEST(Packet, DataReferences)
 {
-    Definitions definitions;
-    definitions.values = {{"Units/Scout", 1}};
+    ferun::test::LogCapture capture;
+    // A manager with a fallback, which a reference must never resolve to.
+    struct Definitions : ferun::core::DataManager<int> {
+        Definitions() { fallbackName = "Units/Fallback"; }
+    } definitions;
+    int* const scout = definitions.insert("Units/Scout", std::make_unique<int>(1));
+    definitions.insert("Units/Fallback", std::make_unique<int>(2));
     Packet packet;
     packet.encode("Units/Scout");
     packet.encode("Units/scout");
     int* found = nullptr;
-    int* missing = &definitions.values["Units/Scout"];
-    int* afterFailure = missing;
+    int* missing = scout;
+    int* afterFailure = scout;
     packet.decodeDataReference(found, definitions);
     packet.decodeDataReference(missing, definitions);
-    EXPECT_EQ(found, &definitions.values["Units/Scout"]);
+    EXPECT_EQ(found, scout);
+    // Exact names only, and never the fallback.
     EXPECT_EQ(missing, nullptr);
     EXPECT_TRUE(packet.isValid());
     packet.decodeDataReference(afterFailure, definitions);
     EXPECT_EQ(afterFailure, nullptr);
     EXPECT_FALSE(packet.isValid());
+    EXPECT_TRUE(warnings(capture).empty());
 }
 
 TEST(Packet, NullDestinationThrowsEvenWhenInvalid)
