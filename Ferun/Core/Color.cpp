@@ -1,6 +1,7 @@
 #include "Ferun/Core/Color.h"
 
 #include "Ferun/Core/ColorManager.h"
+#include "Ferun/Core/Core.h"
 #include "Ferun/Core/LexicalCast.h"
 
 #include <algorithm>
@@ -27,6 +28,8 @@ Color::Color(const ColorManager& colors, const std::string& text)
         *this = colors.get(text, true);
     }
 }
+
+Color::Color(const Core& core, const std::string& text) : Color(core.getColorManager(), text) {}
 
 std::string Color::toString() const
 {

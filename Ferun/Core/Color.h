@@ -5,6 +5,7 @@
 namespace ferun::core {
 
 class ColorManager;
+class Core;
 
 // The engine's colour value: red, green, blue and alpha as floats, nominally 0 to 1 but never
 // clamped. The default is opaque black.
@@ -15,6 +16,8 @@ public:
     // From its text form: up to four numbers ("1 0 0" is opaque red), or the name of a colour
     // registered in colors ("GUI/Text"), copied by value.
     Color(const ColorManager& colors, const std::string& text);
+    // The same with the core's colour registry.
+    Color(const Core& core, const std::string& text);
 
     // The four channels separated by single blanks.
     std::string toString() const;

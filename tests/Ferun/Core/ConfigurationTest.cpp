@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using ferun::core::Configuration;
 using ferun::test::readFile;
 using ferun::test::writeFile;
