@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     const std::string utf8 = text.toUTF8();
-    if (ferun::core::UTF32String(utf8) != text) {
+    if (ferun::core::UTF32String(utf8) != text || ferun::core::UTF32String::dropMalformedUTF8(input) != utf8) {
         std::abort();
     }
     // Reading back UTF-32 built from the raw bytes: drop invalid values, keep the rest.

@@ -6,6 +6,7 @@
 #include <md4c.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace ferun::core {
 
@@ -22,15 +23,16 @@ Output& outputOf(void* userData) { return *static_cast<Output*>(userData); }
 
 void appendEscaped(std::string& output, const MD_CHAR* text, MD_SIZE size, bool lineFeedsToBreaks)
 {
-    for (MD_SIZE index = 0; index < size; ++index) {
-        const char character = text[index];
-        if (character == '<') {
-            output += "\\<";
-        } else if (character == '\n' && lineFeedsToBreaks) {
-            output += lineBreak;
-        } else {
-            output += character;
+    const char* const end = text + size;
+    const char* const specials = lineFeedsToBreaks ? "<\n" : "<";
+    while (text != end) {
+        const char* const special = std::find_first_of(text, end, specials, specials + std::strlen(specials));
+        output.append(text, static_cast<std::size_t>(special - text));
+        if (special == end) {
+            break;
         }
+        output += *special == '<' ? "\\<" : lineBreak;
+        text = special + 1;
     }
 }
 
@@ -138,12 +140,14 @@ std::string MarkdownParser::parseUntrusted(const std::string& markdown) const
 {
     // Malformed UTF-8 goes first: decoding a broken sequence in the label would swallow the
     // byte after it, and that byte could be the backslash that escapes a "<".
-    return convert(UTF32String(markdown).toUTF8(), true);
+    return convert(UTF32String::dropMalformedUTF8(markdown), true);
 }
 
 std::string MarkdownParser::convert(const std::string& markdown, bool untrusted) const
 {
     Output output{{}, untrusted};
+    // Mark-up makes the text longer; one allocation up front instead of a chain of copies.
+    output.text.reserve(2 * markdown.size());
     // md4c counts in 32 bits; anything longer is cut rather than wrapped around.
     const auto size = static_cast<MD_SIZE>(std::min<std::size_t>(markdown.size(), 0xFFFFFFFFU));
     (void)md_parse(markdown.data(), size, &parser, &output);

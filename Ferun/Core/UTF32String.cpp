@@ -9,6 +9,64 @@ namespace {
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0U) == 0x80U; }
 
+// The number of ASCII bytes at the start of [byte, end), counted eight at a time.
+std::size_t countASCII(const unsigned char* byte, const unsigned char* end)
+{
+    const unsigned char* const start = byte;
+    while (end - byte >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, byte, sizeof(word));
+        if ((word & 0x8080808080808080U) != 0) {
+            break;
+        }
+        byte += 8;
+    }
+    while (byte != end && *byte < 0x80U) {
+        ++byte;
+    }
+    return static_cast<std::size_t>(byte - start);
+}
+
+// Decodes one sequence starting at byte (not at the end) and advances past it. Returns false
+// for a malformed one, which is then dropped whole: the bytes of a broken sequence go together
+// with the first byte that broke it, as the skip conversion of the standard libraries does, so
+// every reader of our files agrees on the text.
+inline bool decodeSequence(const unsigned char*& byte, const unsigned char* end, char32_t& value)
+{
+    const unsigned char lead = *byte++;
+    if (lead < 0x80U) {
+        value = lead;
+        return true;
+    }
+    int trailing;
+    if (lead < 0xC2U) {
+        return false; // a stray continuation byte or the lead of an overlong 2-byte form
+    } else if (lead < 0xE0U) {
+        trailing = 1;
+        value = lead & 0x1FU;
+    } else if (lead < 0xF0U) {
+        trailing = 2;
+        value = lead & 0x0FU;
+    } else if (lead <= 0xF4U) {
+        trailing = 3;
+        value = lead & 0x07U;
+    } else {
+        return false;
+    }
+    for (int index = 0; index < trailing; ++index) {
+        if (byte == end) {
+            return false;
+        }
+        const unsigned char next = *byte++;
+        if (!isContinuation(next)) {
+            return false;
+        }
+        value = (value << 6) | (next & 0x3FU);
+    }
+    const int needed = value < 0x80U ? 0 : value < 0x800U ? 1 : value < 0x10000U ? 2 : 3;
+    return needed == trailing && value <= 0x10FFFFU && (value < 0xD800U || value > 0xDFFFU);
+}
+
 } // namespace
 
 UTF32String::UTF32String(const std::u32string& text) : std::u32string(text) {}
@@ -84,68 +142,45 @@ void UTF32String::appendUTF8(std::u32string& target, const char* text, std::size
     target.resize(start + size);
     char32_t* out = target.data() + start;
     while (byte != end) {
-        // Captions are mostly ASCII: widen eight such bytes at a time.
-        while (end - byte >= 8) {
+        if (*byte < 0x80U) {
+            // Captions are mostly ASCII: widen eight such bytes at a time.
             std::uint64_t word;
-            std::memcpy(&word, byte, sizeof(word));
-            if ((word & 0x8080808080808080U) != 0) {
-                break;
+            if (end - byte >= 8 && (std::memcpy(&word, byte, sizeof(word)), (word & 0x8080808080808080U) == 0)) {
+                for (int index = 0; index < 8; ++index) {
+                    out[index] = byte[index];
+                }
+                out += 8;
+                byte += 8;
+            } else {
+                *out++ = *byte++;
             }
-            for (int index = 0; index < 8; ++index) {
-                out[index] = byte[index];
-            }
-            out += 8;
-            byte += 8;
-        }
-        if (byte == end) {
-            break;
-        }
-        const unsigned char lead = *byte++;
-        if (lead < 0x80U) {
-            *out++ = lead;
             continue;
         }
-        int trailing;
         char32_t value;
-        if (lead < 0xC2U) {
-            continue; // a stray continuation byte or the lead of an overlong 2-byte form
-        } else if (lead < 0xE0U) {
-            trailing = 1;
-            value = lead & 0x1FU;
-        } else if (lead < 0xF0U) {
-            trailing = 2;
-            value = lead & 0x0FU;
-        } else if (lead <= 0xF4U) {
-            trailing = 3;
-            value = lead & 0x07U;
-        } else {
-            continue;
+        if (decodeSequence(byte, end, value)) {
+            *out++ = value;
         }
-        // The byte that breaks a sequence is consumed with it, as the skip conversion of
-        // the standard libraries does, so every reader of our files agrees on the text.
-        bool broken = false;
-        for (int index = 0; index < trailing; ++index) {
-            if (byte == end) {
-                broken = true;
-                break;
-            }
-            const unsigned char next = *byte++;
-            if (!isContinuation(next)) {
-                broken = true;
-                break;
-            }
-            value = (value << 6) | (next & 0x3FU);
-        }
-        if (broken) {
-            continue;
-        }
-        const int needed = value < 0x80U ? 0 : value < 0x800U ? 1 : value < 0x10000U ? 2 : 3;
-        if (needed != trailing || value > 0x10FFFFU || (value >= 0xD800U && value <= 0xDFFFU)) {
-            continue;
-        }
-        *out++ = value;
     }
     target.resize(static_cast<std::size_t>(out - target.data()));
+}
+
+std::string UTF32String::dropMalformedUTF8(const std::string& text)
+{
+    std::string valid;
+    valid.reserve(text.size());
+    const auto* byte = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = byte + text.size();
+    while (byte != end) {
+        const std::size_t ascii = countASCII(byte, end);
+        valid.append(reinterpret_cast<const char*>(byte), ascii);
+        byte += ascii;
+        const unsigned char* const sequence = byte;
+        char32_t value;
+        if (byte != end && decodeSequence(byte, end, value)) {
+            valid.append(reinterpret_cast<const char*>(sequence), static_cast<std::size_t>(byte - sequence));
+        }
+    }
+    return valid;
 }
 
 void UTF32String::appendUTF32(std::string& target, const char32_t* text, std::size_t size)

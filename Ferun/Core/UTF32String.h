@@ -44,6 +44,8 @@ public:
     // The conversions themselves, for callers that hold plain strings.
     static void appendUTF8(std::u32string& target, const char* text, std::size_t size);
     static void appendUTF32(std::string& target, const char32_t* text, std::size_t size);
+    // The UTF-8 text with its malformed sequences dropped exactly as decoding drops them.
+    static std::string dropMalformedUTF8(const std::string& text);
 };
 
 } // namespace ferun::core

@@ -118,16 +118,16 @@ std::string XMLParser::escape(std::string text)
 {
     // Malformed UTF-8 is dropped here rather than by the label: decoding a broken sequence
     // swallows the byte after it, and that byte could be the backslash of an escape.
-    const UTF32String decoded(text);
-    UTF32String escaped;
-    escaped.reserve(decoded.size());
-    for (const char32_t character : decoded) {
-        if (character == U'<') {
-            escaped += U'\\';
+    const std::string valid = UTF32String::dropMalformedUTF8(text);
+    std::string escaped;
+    escaped.reserve(valid.size());
+    for (const char character : valid) {
+        if (character == '<') {
+            escaped += '\\';
         }
         escaped += character;
     }
-    return escaped.toUTF8();
+    return escaped;
 }
 
 } // namespace ferun::core

@@ -41,6 +41,7 @@ void markdownConversion(benchmark::State& state)
         benchmark::DoNotOptimize(parser.parse(document));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
+    state.counters["outputRatio"] = static_cast<double>(parser.parse(document).size()) / static_cast<double>(document.size());
 }
 BENCHMARK(markdownConversion)->Unit(benchmark::kMillisecond);
 

@@ -74,6 +74,8 @@ TEST(UTF32String, DecodesLikeTheSkipConversion)
             byte = static_cast<char>(alphabet[random() % sizeof(alphabet)]);
         }
         ASSERT_EQ(static_cast<const std::u32string&>(UTF32String(text)), boostDecode(text)) << testing::PrintToString(text);
+        // Dropping the malformed bytes in UTF-8 keeps exactly what decoding keeps.
+        ASSERT_EQ(UTF32String::dropMalformedUTF8(text), UTF32String(text).toUTF8()) << testing::PrintToString(text);
     }
 }
 
