@@ -32,7 +32,8 @@ bool inflate(const char* data, std::size_t size, std::uint64_t limit, std::uint6
 // depend on how the input is cut into pieces, and what it accepts must pack and unpack again.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
-    constexpr std::uint64_t limit = 1 << 20;
+    // Small enough that a bomb reaches it in a few steps, large enough for several output steps.
+    constexpr std::uint64_t limit = 1 << 17;
     const auto* data = reinterpret_cast<const char*>(bytes);
     std::vector<char> whole;
     const bool accepted = inflate(data, size, limit, ferun::core::Compressor::maxPieceSize, whole);
