@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <boost/crc.hpp>
+
 #include <zlib.h>
 
 #include <chrono>
@@ -71,6 +73,52 @@ void crc32BesideZlib(benchmark::State& state)
     report(state, data.size(), ours, peer);
 }
 BENCHMARK(crc32BesideZlib)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Why CRC32 hands its bytes to zlib: the byte-wise 256-entry table and Boost's CRC beside zlib's
+// own, on the same buffer.
+void crc32TableFormsBesideZlib(benchmark::State& state)
+{
+    std::vector<char> data(64 << 20);
+    std::mt19937 random(1);
+    for (char& c : data) {
+        c = static_cast<char>(random());
+    }
+    std::uint32_t table[256];
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t value = i;
+        for (int bit = 0; bit < 8; ++bit) {
+            value = (value & 1) != 0 ? (value >> 1) ^ 0xEDB88320u : value >> 1;
+        }
+        table[i] = value;
+    }
+    double byteTable = 0.0;
+    double boostCRC = 0.0;
+    double peer = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (const char c : data) {
+            crc = (crc >> 8) ^ table[(crc ^ static_cast<unsigned char>(c)) & 0xFF];
+        }
+        benchmark::DoNotOptimize(~crc);
+        byteTable += secondsSince(start);
+
+        start = Clock::now();
+        boost::crc_32_type boostAccumulator;
+        boostAccumulator.process_bytes(data.data(), data.size());
+        benchmark::DoNotOptimize(boostAccumulator.checksum());
+        boostCRC += secondsSince(start);
+
+        start = Clock::now();
+        benchmark::DoNotOptimize(crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()));
+        peer += secondsSince(start);
+    }
+    const double megabytes = static_cast<double>(data.size()) * static_cast<double>(state.iterations()) / 1e6;
+    state.counters["table_MBps"] = megabytes / byteTable;
+    state.counters["boost_MBps"] = megabytes / boostCRC;
+    state.counters["zlib_MBps"] = megabytes / peer;
+}
+BENCHMARK(crc32TableFormsBesideZlib)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void compressBesideZlib(benchmark::State& state)
 {
