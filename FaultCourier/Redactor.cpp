@@ -27,10 +27,19 @@ bool isWordCharacter(char character)
            character == '_';
 }
 
+// The first line break at or after from, or the end of the text.
 std::size_t findLineEnd(const std::string& text, std::size_t from)
 {
-    const std::size_t end = text.find_first_of("\r\n", from);
-    return end == npos ? text.size() : end;
+    if (from >= text.size()) {
+        return text.size();
+    }
+    const char* begin = text.data() + from;
+    const void* newline = std::memchr(begin, '\n', text.size() - from);
+    const std::size_t limit =
+        newline != nullptr ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) : text.size() - from;
+    const void* carriageReturn = std::memchr(begin, '\r', limit);
+    return from + (carriageReturn != nullptr ? static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - begin)
+                                             : limit);
 }
 
 // The last double quote in [from, to), or npos.
@@ -46,7 +55,15 @@ std::size_t findLastQuote(const std::string& text, std::size_t from, std::size_t
 // Collects the output of one rule: text between matches is copied, matches replaced.
 class Rewriter {
 public:
-    explicit Rewriter(const std::string& text) : text(text) { result.reserve(text.size()); }
+    Rewriter(const std::string& text, std::string* scratch) : text(text), result(scratch != nullptr ? *scratch : own)
+    {
+        result.clear();
+        // Room for replacements a little longer than what they replace; a buffer that
+        // already holds the text is reused as it is.
+        if (result.capacity() < text.size()) {
+            result.reserve(text.size() + text.size() / 16);
+        }
+    }
 
     // Copies the text up to begin, then the replacement; the text resumes at end.
     void replace(std::size_t begin, std::size_t end, std::string_view replacement)
@@ -67,7 +84,8 @@ public:
 
 private:
     const std::string& text;
-    std::string result;
+    std::string own;
+    std::string& result;
     std::size_t copied = 0;
     bool changed = false;
 };
@@ -137,20 +155,21 @@ Redactor::Redactor(const std::filesystem::path& documentsPath, std::string userN
 
 std::string& Redactor::redact(std::string& text) const
 {
+    std::string scratch;
     replaceEnvironmentBlock(text);
     for (const std::string& path : paths) {
-        replaceLiteral(text, path, redacted);
+        replaceLiteral(text, path, redacted, &scratch);
     }
-    replaceQuotedNames(text);
-    replacePlayerNameEntries(text);
-    replaceLayerNames(text);
-    replaceIPv4Hosts(text);
-    replaceIPv6Hosts(text);
+    replaceQuotedNames(text, &scratch);
+    replacePlayerNameEntries(text, &scratch);
+    replaceLayerNames(text, &scratch);
+    replaceIPv4Hosts(text, &scratch);
+    replaceIPv6Hosts(text, &scratch);
     // One letter names nobody, and removing every such letter would wreck the report.
     if (userName.size() >= 2) {
-        replaceWord(text, userName, redacted);
+        replaceWord(text, userName, redacted, &scratch);
     }
-    maskSecrets(text);
+    maskSecrets(text, &scratch);
     return text;
 }
 
@@ -171,22 +190,22 @@ void Redactor::replaceEnvironmentBlock(std::string& text)
     text.replace(begin, end + last.size() - begin, "<redacted environment variables>");
 }
 
-void Redactor::replaceLiteral(std::string& text, std::string_view from, std::string_view to)
+void Redactor::replaceLiteral(std::string& text, std::string_view from, std::string_view to, std::string* scratch)
 {
     if (from.empty()) {
         return;
     }
-    Rewriter rewriter(text);
+    Rewriter rewriter(text, scratch);
     for (std::size_t found = text.find(from); found != npos; found = text.find(from, found + from.size())) {
         rewriter.replace(found, found + from.size(), to);
     }
     rewriter.finish(text);
 }
 
-void Redactor::replaceQuotedNames(std::string& text)
+void Redactor::replaceQuotedNames(std::string& text, std::string* scratch)
 {
     static constexpr std::string_view marker = "name is \"";
-    Rewriter rewriter(text);
+    Rewriter rewriter(text, scratch);
     std::size_t position = 0;
     while ((position = text.find(marker, position)) != npos) {
         const std::size_t quoted = position + marker.size();
@@ -204,10 +223,10 @@ void Redactor::replaceQuotedNames(std::string& text)
     rewriter.finish(text);
 }
 
-void Redactor::replacePlayerNameEntries(std::string& text)
+void Redactor::replacePlayerNameEntries(std::string& text, std::string* scratch)
 {
     static constexpr std::string_view marker = "General/UserName: ";
-    Rewriter rewriter(text);
+    Rewriter rewriter(text, scratch);
     std::size_t position = 0;
     while ((position = text.find(marker, position)) != npos) {
         const std::size_t value = position + marker.size();
@@ -222,10 +241,10 @@ void Redactor::replacePlayerNameEntries(std::string& text)
     rewriter.finish(text);
 }
 
-void Redactor::replaceLayerNames(std::string& text)
+void Redactor::replaceLayerNames(std::string& text, std::string* scratch)
 {
     static constexpr std::string_view marker = "layer ";
-    Rewriter rewriter(text);
+    Rewriter rewriter(text, scratch);
     std::size_t position = 0;
     while ((position = text.find(marker, position)) != npos) {
         const std::size_t kept = position + marker.size();
@@ -249,9 +268,9 @@ void Redactor::replaceLayerNames(std::string& text)
     rewriter.finish(text);
 }
 
-void Redactor::replaceIPv4Hosts(std::string& text)
+void Redactor::replaceIPv4Hosts(std::string& text, std::string* scratch)
 {
-    Rewriter rewriter(text);
+    Rewriter rewriter(text, scratch);
     const std::size_t size = text.size();
     std::size_t position = 0;
     while (position < size) {
@@ -288,9 +307,9 @@ void Redactor::replaceIPv4Hosts(std::string& text)
     rewriter.finish(text);
 }
 
-void Redactor::replaceIPv6Hosts(std::string& text)
+void Redactor::replaceIPv6Hosts(std::string& text, std::string* scratch)
 {
-    Rewriter rewriter(text);
+    Rewriter rewriter(text, scratch);
     const std::size_t size = text.size();
     std::size_t position = 0;
     while (position < size) {
@@ -326,7 +345,7 @@ void Redactor::replaceIPv6Hosts(std::string& text)
     rewriter.finish(text);
 }
 
-void Redactor::replaceWord(std::string& text, std::string_view word, std::string_view to)
+void Redactor::replaceWord(std::string& text, std::string_view word, std::string_view to, std::string* scratch)
 {
     if (word.empty()) {
         return;
@@ -334,7 +353,7 @@ void Redactor::replaceWord(std::string& text, std::string_view word, std::string
     // A side of the word that is itself no word character needs no boundary there.
     const bool checkBefore = isWordCharacter(word.front());
     const bool checkAfter = isWordCharacter(word.back());
-    Rewriter rewriter(text);
+    Rewriter rewriter(text, scratch);
     std::size_t position = 0;
     while ((position = text.find(word, position)) != npos) {
         const std::size_t end = position + word.size();
@@ -349,14 +368,14 @@ void Redactor::replaceWord(std::string& text, std::string_view word, std::string
     rewriter.finish(text);
 }
 
-void Redactor::maskSecrets(std::string& text)
+void Redactor::maskSecrets(std::string& text, std::string* scratch)
 {
     using ferun::core::SecretMasker;
     if (text.find(SecretMasker::authPasswordSwitch) != npos) {
         text = SecretMasker::maskArguments(text);
     }
     static constexpr std::string_view setPrefix = "Set environment variable: ";
-    Rewriter rewriter(text);
+    Rewriter rewriter(text, scratch);
     const std::size_t size = text.size();
     for (std::size_t lineBegin = 0; lineBegin < size;) {
         const std::size_t lineEnd = findLineEnd(text, lineBegin);

@@ -51,11 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         static const std::regex ipv6(R"(([\da-f]{1,4}:[\da-f]{1,4}:[\da-f]{1,4}:[\da-f]{1,4}:[\da-f]{1,4}:)"
                                      R"([\da-f]{1,4}):[\da-f]{1,4}:[\da-f]{1,4})");
         static const std::regex environment(R"(Logging environment variables[\S\s]*Logged environment variables\.)");
-        compare(text, Redactor::replaceQuotedNames, quotedName, "name is <redacted>");
-        compare(text, Redactor::replacePlayerNameEntries, playerName, "General/UserName: <redacted>");
-        compare(text, Redactor::replaceLayerNames, layer, "layer $1 <redacted>");
-        compare(text, Redactor::replaceIPv4Hosts, ipv4, "$1.XXX$2");
-        compare(text, Redactor::replaceIPv6Hosts, ipv6, "$1:XXXX:XXXX");
+        // Through a shared scratch buffer, as a whole redaction runs them.
+        std::string scratch;
+        compare(text, [&](std::string& value) { Redactor::replaceQuotedNames(value, &scratch); }, quotedName,
+                "name is <redacted>");
+        compare(text, [&](std::string& value) { Redactor::replacePlayerNameEntries(value, &scratch); }, playerName,
+                "General/UserName: <redacted>");
+        compare(text, [&](std::string& value) { Redactor::replaceLayerNames(value, &scratch); }, layer,
+                "layer $1 <redacted>");
+        compare(text, [&](std::string& value) { Redactor::replaceIPv4Hosts(value, &scratch); }, ipv4, "$1.XXX$2");
+        compare(text, [&](std::string& value) { Redactor::replaceIPv6Hosts(value, &scratch); }, ipv6,
+                "$1:XXXX:XXXX");
         compare(text, Redactor::replaceEnvironmentBlock, environment, "<redacted environment variables>");
     }
     return 0;
