@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -181,16 +180,25 @@ protected:
     {
         setTotal(static_cast<std::uint32_t>(resources.size()));
         if (threads > 1 && resources.size() > 1) {
-            std::vector<std::future<void>> results;
-            results.reserve(resources.size());
+            // One slot per resource, written only by the task of that resource and read after
+            // the pool has joined its workers.
+            std::vector<std::exception_ptr> failures(resources.size());
             {
                 ThreadPool pool(std::min<std::size_t>(resources.size(), threads));
-                for (T* resource : resources) {
-                    results.push_back(pool.enqueueWithFuture([this, step, resource] { (this->*step)(resource); }));
+                for (std::size_t index = 0; index < resources.size(); ++index) {
+                    pool.enqueue([this, step, &resources, &failures, index] {
+                        try {
+                            (this->*step)(resources[index]);
+                        } catch (...) {
+                            failures[index] = std::current_exception();
+                        }
+                    });
                 }
             }
-            for (std::future<void>& result : results) {
-                result.get();
+            for (const std::exception_ptr& failure : failures) {
+                if (failure) {
+                    std::rethrow_exception(failure);
+                }
             }
         } else {
             for (T* resource : resources) {
