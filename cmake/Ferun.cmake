@@ -29,3 +29,11 @@ function(ferun_add_library name folder)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ferun_options)
 endfunction()
+
+# The programs live two levels below the build folder, as in an installed game, so that
+# "../../Data" beside them is the build folder's link to the source tree's data.
+set(FERUN_RUNTIME_DIRECTORY ${CMAKE_BINARY_DIR}/Binaries/Linux)
+file(MAKE_DIRECTORY ${FERUN_RUNTIME_DIRECTORY})
+if(NOT EXISTS ${CMAKE_BINARY_DIR}/Data)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/Data ${CMAKE_BINARY_DIR}/Data SYMBOLIC)
+endif()

@@ -7,4 +7,4 @@ build="${FERUN_BUILD_DIR:-build/release}"
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFERUN_TESTS=OFF -DFERUN_BENCH=OFF
 cmake --build "$build" -j "$(nproc)"
-exec "$build/bin/Brennix" "$@"
+exec "$build/Binaries/Linux/Brennix" "$@"

@@ -1,0 +1,248 @@
+#include "Brennix/Application.h"
+
+#include "Brennix/Data.h"
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/Network/Network.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/TerminateWithDisableMods.h"
+#include "Brennix/Version.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Cinematics/Cinematics.h"
+#include "Ferun/Core/CPU.h"
+#include "Ferun/Core/CommandLine.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/EnvironmentManager.h"
+#include "Ferun/Core/ExceptionHandler.h"
+#include "Ferun/Core/Executable.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/MachineIdentifier.h"
+#include "Ferun/Core/Project.h"
+#include "Ferun/Core/SecretMasker.h"
+#include "Ferun/Core/System.h"
+#include "Ferun/Core/Version.h"
+#include "Ferun/Distribution/Distribution.h"
+#include "Ferun/GUI/GUI.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Video/Video.h"
+
+#include <cstdlib>
+#include <locale>
+#include <sstream>
+#include <stdexcept>
+
+namespace brennix {
+
+using ferun::core::logger;
+
+Application::Application() = default;
+
+// After a normal quit nothing is left; after a start-up that stopped half-way the members
+// that exist go in reverse order of declaration.
+Application::~Application() = default;
+
+int Application::run(int argc, char** argv, char** envp)
+{
+    // Ctrl-C or a service stop ends the main loop and goes through the normal shut-down.
+    ferun::gui::GUI::installQuitSignals();
+    initialize(argc, argv, envp);
+    gui->run();
+    quit();
+    return 0;
+}
+
+void Application::initialize(int argc, char** argv, char** envp)
+{
+    initializeCore(argc, argv, envp);
+    initializeDistribution();
+    initializeConfiguration();
+    initializeData();
+
+    logger.log("Initializing world ...");
+    world = std::make_unique<world::World>(this);
+    data->addWorldDirectories();
+
+    logger.log("Initializing network ...");
+    network = std::make_unique<network::Network>(world.get());
+
+    initializeInput();
+    initializeVideo();
+    initializeAudio();
+
+    logger.log("Initializing cinematics ...");
+    cinematics = std::make_unique<ferun::cinematics::Cinematics>();
+    data->addCinematicsDirectories();
+
+    logger.log("Initializing scene ...");
+    scene = std::make_unique<scene::Scene>(this);
+    data->addSceneDirectories();
+
+    logger.log("Initializing GUI ...");
+    gui = std::make_unique<gui::GUI>(this);
+    data->addGUIDirectories();
+    data->createLoadScreen();
+    gui->initialize();
+    data->loadInBackground();
+}
+
+void Application::quit()
+{
+    logger.log("Quitting ...");
+    ferun::core::ExceptionHandler::resetTerminateFunction();
+    if (data) {
+        logger.log("Quitting data ...");
+        data->quit();
+    }
+    if (distribution) {
+        logger.log("Quitting distribution ...");
+        distribution->quit();
+    }
+    // Each member is cleared before its object goes, so nothing reaches a half-destroyed one.
+    const auto destroy = [](auto& member, const char* line) {
+        if (member) {
+            logger.log(line);
+            auto object = std::move(member);
+            object.reset();
+        }
+    };
+    destroy(gui, "Destroying GUI ...");
+    destroy(scene, "Destroying scene ...");
+    destroy(cinematics, "Destroying cinematics ...");
+    destroy(audio, "Destroying audio ...");
+    destroy(video, "Destroying video ...");
+    destroy(input, "Destroying input ...");
+    destroy(network, "Destroying network ...");
+    destroy(world, "Destroying world ...");
+    destroy(data, "Destroying data ...");
+    destroy(distribution, "Destroying distribution ...");
+    destroy(core, "Destroying core ...");
+    logger.log("Quit.");
+}
+
+namespace {
+
+void logHelp(const ferun::core::CommandLine& commandLine)
+{
+    std::ostringstream help;
+    commandLine.printHelp(help);
+    std::istringstream lines(help.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty()) {
+            logger.log(line);
+        }
+    }
+}
+
+std::string getLocaleName(const char* name)
+{
+    try {
+        return name == nullptr ? std::locale().name() : std::locale(name).name();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+}
+
+} // namespace
+
+void Application::initializeCore(int argc, char** argv, char** envp)
+{
+    logger.log("Initializing core ...");
+    ferun::core::CoreParameters parameters;
+    parameters.argc = argc;
+    parameters.argv = argv;
+    parameters.envp = envp;
+    parameters.executableName = "Brennix";
+    parameters.companyName = "Ferunsoft";
+    parameters.projectName = "Brennix";
+    parameters.startCrashReporter = true;
+    parameters.crashMessage = "\n\n$executableName has encountered a problem and needs to close. Please contact support "
+                              "with log files and save games ($userDataPath).";
+    core = std::make_unique<ferun::core::Core>(parameters);
+
+    logger.setLogDirectory(core->getProject().getUserDataPath() / "Logs");
+    logger.setLogFile(core->getExecutable().getName() + ".log");
+    initializeVersion();
+
+    ferun::core::CommandLine& commandLine = core->getCommandLine();
+    // The platform's exchange code may stand among the arguments: it never reaches the log.
+    logger.log(ferun::core::SecretMasker::maskArguments(core->getExecutable().getPath().string() + " " +
+                                                        commandLine.toString()));
+    const ferun::core::Version& version = ferun::core::Version::getRunning();
+    logger.log(core->getExecutable().getName() + " " + version.getString() + " \"" + version.getName() + "\" (" +
+               version.getBranch() + " r" + version.getRevision() + " " + version.getBuild() + ")");
+
+    commandLine.addOption("help", "", "Display help and exit.", false);
+    commandLine.addOption("simulateHighNetworkLatency", "", "Delay network processing to simulate high latency.", false);
+    commandLine.addOption("version", "", "Display version information and exit.", false);
+    commandLine.parse();
+    if (commandLine.isSet("version")) {
+        std::exit(0);
+    }
+    if (commandLine.isSet("help")) {
+        logHelp(commandLine);
+        std::exit(0);
+    }
+
+    logger.log("Machine ID: " + ferun::crypto::getMachineID(ferun::crypto::getMachineIDKey()));
+    logger.log("User-preferred locale: " + getLocaleName(""));
+    logger.log("Current locale: " + getLocaleName(nullptr));
+    logger.log("User data path: " + core->getProject().getUserDataPath().string());
+    logger.log("Detected " + std::to_string(ferun::core::CPU::getHardwareConcurrency()) + " hardware threads.");
+    core->getEnvironmentManager().log();
+    core->getSystem().log();
+}
+
+void Application::initializeDistribution()
+{
+    logger.log("Initializing distribution ...");
+    distribution = std::make_unique<ferun::distribution::Distribution>(core.get());
+    distribution->initializeSteam();
+    distribution->setModsFolder(core->getProject().getUserDataPath() / "Mods");
+    ferun::core::ExceptionHandler::setTerminateFunction(TerminateWithDisableMods(distribution.get()));
+}
+
+void Application::initializeConfiguration()
+{
+    logger.log("Initializing configuration ...");
+    ferun::core::Configuration& configuration = core->getConfiguration();
+    configuration.setDirectory(core->getProject().getUserDataPath() / "Configuration");
+    configuration.setFileName(core->getProject().getName() + ".xml");
+    configuration.load();
+    setConfigurationDefaults(configuration, *distribution, false);
+    configuration.set("General/LastVersion", configuration.get("General/CurrentVersion"));
+    configuration.set("General/CurrentVersion", ferun::core::Version::getRunning().getString());
+    configuration.save();
+    configuration.logEntries();
+}
+
+void Application::initializeData()
+{
+    logger.log("Initializing data ...");
+    auto newData = std::make_unique<Data>(this);
+    newData->setInstalledMods();
+    newData->setEnabledMods();
+    data = std::move(newData);
+    data->addCoreDirectories();
+}
+
+void Application::initializeInput()
+{
+    logger.log("Initializing input ...");
+    input = std::make_unique<ferun::input::Input>(core.get());
+}
+
+void Application::initializeVideo()
+{
+    logger.log("Initializing video ...");
+    video = std::make_unique<ferun::video::Video>(core.get(), input.get());
+}
+
+void Application::initializeAudio()
+{
+    logger.log("Initializing audio ...");
+    audio = std::make_unique<ferun::audio::Audio>();
+    data->addAudioDirectories();
+}
+
+} // namespace brennix

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+// The game's fixed names and numbers, each defined once. Rules look traits, actions and
+// notifications up by these exact, case-sensitive names.
+namespace brennix {
+
+// Build identification, put into the running version record at start-up.
+extern const std::string sourceBranch;
+extern const std::string sourceRevision;
+
+// The data root, relative to the program's own directory.
+extern const std::filesystem::path dataDirectory;
+
+// Sub-directories of the world types and the key prefixes of their texts and icons.
+extern const std::string unitsPrefix;
+extern const std::string traitsPrefix;
+extern const std::string factionsPrefix;
+extern const std::string citiesPrefix;
+extern const std::string buildingsPrefix;
+extern const std::string featuresPrefix;
+extern const std::string itemsPrefix;
+extern const std::string weaponsPrefix;
+extern const std::string questsPrefix;
+extern const std::string upgradesPrefix;
+extern const std::string notificationsPrefix;
+
+extern const std::string saveFileExtension;
+extern const std::string steamIDFileName;
+
+namespace trait {
+extern const std::string amphibious;
+extern const std::string assaultVehicle;
+extern const std::string broken;
+extern const std::string flyer;
+extern const std::string harvestResourceFeatures;
+extern const std::string headquarters;
+extern const std::string jetbike;
+extern const std::string jetPack;
+extern const std::string melee;
+extern const std::string shaken;
+extern const std::string skimmer;
+extern const std::string ossurnsImmuneToNaturalLaw;
+extern const std::string ossurnsInvasionBeams;
+extern const std::string ossurnsPhasedrifter;
+extern const std::string eclipseHalvorenitesBloated;
+// Every trait name the rules test, in alphabetical order of the source list.
+extern const std::array<std::string, 65> names;
+// The traits the random-boon effect and the missing-boon condition draw on.
+extern const std::array<std::string, 6> boons;
+} // namespace trait
+
+namespace action {
+extern const std::string capture;
+extern const std::string heal;
+extern const std::string idle;
+extern const std::string move;
+extern const std::string skip;
+extern const std::array<std::string, 33> names;
+} // namespace action
+
+namespace notification {
+extern const std::array<std::string, 27> names;
+} // namespace notification
+
+namespace vertex {
+extern const std::string position;
+extern const std::string normal;
+extern const std::string tangent;
+extern const std::string color;
+extern const std::string textureCoordinate;
+extern const std::string boneIndices;
+extern const std::string boneWeights;
+} // namespace vertex
+
+namespace scene {
+constexpr int groundSamplesPerTile = 32;
+constexpr float groundSampleSpacingX = 256.0f / groundSamplesPerTile;
+constexpr float groundSampleSpacingY = 222.0f / groundSamplesPerTile;
+} // namespace scene
+
+namespace network {
+// No master server is reachable from here; the host name is a setting with this default.
+extern const std::string defaultMasterServerHost;
+// Characters that URL escaping keeps as they are; every other byte is percent-encoded.
+extern const std::unordered_set<char> urlUnreservedCharacters;
+} // namespace network
+
+namespace crash {
+// Names of the crash signals by this platform's own signal numbers.
+extern const std::unordered_map<int, std::string> signalNames;
+// Names of the structured-exception codes a crash may report.
+extern const std::unordered_map<unsigned int, std::string> exceptionNames;
+} // namespace crash
+
+} // namespace brennix

@@ -1,0 +1,395 @@
+#include "Brennix/Data.h"
+
+#include "Brennix/Application.h"
+#include "Brennix/Constants.h"
+#include "Ferun/Core/Blueprint.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/CPU.h"
+#include "Ferun/Core/ColorManager.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Executable.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Distribution/Distribution.h"
+#include "Ferun/Distribution/InstalledMod.h"
+
+#include <boost/tokenizer.hpp>
+
+#include <algorithm>
+
+namespace brennix {
+
+using ferun::core::logger;
+using ferun::distribution::InstalledMod;
+
+namespace {
+
+// Splits a configuration list: entries separated by commas, quoted when they hold one,
+// quotes and backslashes escaped with a backslash. Throws on a malformed list.
+std::vector<std::string> splitList(const std::string& text)
+{
+    std::vector<std::string> entries;
+    if (text.empty()) {
+        return entries;
+    }
+    const boost::tokenizer<boost::escaped_list_separator<char>> tokens(text);
+    for (const std::string& entry : tokens) {
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// The elements of a path written with '/' or '\', a run of separators counting as one;
+// the first element records whether the path starts at the root.
+std::vector<std::string> splitPathElements(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\\', '/');
+    std::vector<std::string> elements;
+    elements.emplace_back(!text.empty() && text.front() == '/' ? "/" : "");
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        std::size_t end = text.find('/', begin);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end > begin) {
+            elements.push_back(text.substr(begin, end - begin));
+        }
+        begin = end + 1;
+    }
+    return elements;
+}
+
+bool isDirectory(const std::filesystem::path& path)
+{
+    // Absence is normal; any other failure of the query (no access) is a real error.
+    return std::filesystem::is_directory(path);
+}
+
+} // namespace
+
+Data::Data(Application* application)
+    : application(application), baseDirectory(ferun::core::Executable::getRunningProgramDirectory() / dataDirectory)
+{
+}
+
+Data::~Data()
+{
+    aborted = true;
+    if (loadingThread.joinable()) {
+        loadingThread.join();
+    }
+}
+
+std::string Data::getModName(const InstalledMod& mod)
+{
+    std::string name = mod.directory.generic_string();
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+bool Data::namesDirectory(const std::string& name, const std::filesystem::path& directory)
+{
+    return splitPathElements(name) == splitPathElements(directory.string());
+}
+
+void Data::setInstalledMods()
+{
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    installedMods = application->getDistribution()->getInstalledMods();
+
+    const std::string listed = configuration.get("Mods/Installed");
+    std::vector<std::string> entries;
+    try {
+        entries = splitList(listed);
+    } catch (const std::exception& error) {
+        // A hand-edited list that cannot be read is rebuilt from the installed mods; the
+        // disabled list stays, so no mod the user switched off comes back on.
+        FERUN_LOG_WARNING("Could not read \"Mods/Installed\" (" + std::string(error.what()) +
+                          "); rebuilding it from the installed mods.");
+        configuration.set("Mods/Installed", "");
+    }
+
+    std::size_t modPosition = 0;
+    for (const std::string& entry : entries) {
+        const auto found = std::find_if(installedMods.begin(), installedMods.end(), [&entry](const auto& mod) {
+            return namesDirectory(entry, mod->directory);
+        });
+        if (found == installedMods.end()) {
+            configuration.removeFromList("Mods/Installed", entry);
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(found - installedMods.begin());
+        // A name listed twice finds its mod already placed: it stays there and the key keeps
+        // one entry for it.
+        if (index < modPosition) {
+            configuration.removeFromList("Mods/Installed", entry);
+            continue;
+        }
+        FERUN_ASSERT(modPosition <= installedMods.size());
+        std::swap(installedMods[modPosition], *found);
+        ++modPosition;
+    }
+
+    for (const auto& mod : installedMods) {
+        const std::string name = getModName(*mod);
+        const bool disabled = configuration.findInList("Mods/Disabled", name) != nullptr;
+        logger.log(std::string("Mod ") + (disabled ? "disabled" : "enabled") + ": " + name);
+        configuration.addToList("Mods/Installed", name);
+    }
+    configuration.save();
+}
+
+std::vector<InstalledMod*> Data::getEnabledMods() const
+{
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    std::vector<InstalledMod*> enabled;
+    for (const auto& mod : installedMods) {
+        if (configuration.findInList("Mods/Disabled", getModName(*mod)) == nullptr) {
+            enabled.push_back(mod.get());
+        }
+    }
+    return enabled;
+}
+
+void Data::setEnabledMods() { mods = getEnabledMods(); }
+
+std::vector<std::filesystem::path> Data::getDataDirectories() const
+{
+    std::vector<std::filesystem::path> directories;
+    for (const InstalledMod* mod : mods) {
+        directories.push_back(mod->directory / "Data");
+    }
+    directories.push_back(baseDirectory);
+    return directories;
+}
+
+std::set<std::string> Data::getLanguages() const
+{
+    std::set<std::string> languages;
+    for (const std::filesystem::path& directory : getDataDirectories()) {
+        const std::filesystem::path languagesDirectory = directory / "Core" / "Languages";
+        if (!isDirectory(languagesDirectory)) {
+            continue;
+        }
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(languagesDirectory)) {
+            if (entry.is_directory()) {
+                languages.insert(entry.path().stem().string());
+            }
+        }
+    }
+    return languages;
+}
+
+void Data::addCoreDirectories()
+{
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    if (!isDirectory(baseDirectory)) {
+        FERUN_LOG_WARNING("Data directory \"" + baseDirectory.string() + "\" not found.");
+    }
+    const std::set<std::string> languages = getLanguages();
+    if (languages.find(configuration.get("General/Language")) == languages.end()) {
+        configuration.set("General/Language", "English");
+    }
+    for (const std::filesystem::path& directory : getDataDirectories()) {
+        addCoreDirectory(directory);
+    }
+}
+
+void Data::addCoreDirectory(const std::filesystem::path& path)
+{
+    ferun::core::Core& core = *application->getCore();
+    core.getBlueprintManager().addDirectory(path / "Core" / "Blueprints");
+    const std::filesystem::path colors = path / "Core" / "Colors";
+    if (isDirectory(colors)) {
+        logger.log("Loading colors ...");
+        core.getColorManager().setFromDirectory(colors);
+    }
+    const std::filesystem::path languages = path / "Core" / "Languages";
+    if (isDirectory(languages)) {
+        logger.log("Loading language ...");
+        ferun::core::Language& language = core.getLanguage();
+        language.setFromFile(languages / "Languages.xml", false);
+        const std::string selected = core.getConfiguration().get("General/Language");
+        language.setFromDirectory(languages / selected);
+        if (selected != "English") {
+            language.setFromDirectory(languages / "English");
+        }
+    }
+}
+
+void Data::addWorldDirectories()
+{
+    for (const std::filesystem::path& directory : getDataDirectories()) {
+        addWorldDirectory(directory);
+    }
+}
+
+// The world, video, audio, cinematics, scene and GUI managers take their directories here
+// as each of them comes into being; until then their data is not registered.
+void Data::addWorldDirectory(const std::filesystem::path&) {}
+
+void Data::addVideoDirectories()
+{
+    for (const std::filesystem::path& directory : getDataDirectories()) {
+        addVideoDirectory(directory);
+    }
+}
+
+void Data::addVideoDirectory(const std::filesystem::path&) {}
+
+void Data::addAudioDirectories()
+{
+    for (const std::filesystem::path& directory : getDataDirectories()) {
+        addAudioDirectory(directory);
+    }
+}
+
+void Data::addAudioDirectory(const std::filesystem::path&) {}
+
+void Data::addCinematicsDirectories()
+{
+    for (const std::filesystem::path& directory : getDataDirectories()) {
+        addCinematicsDirectory(directory);
+    }
+}
+
+void Data::addCinematicsDirectory(const std::filesystem::path&) {}
+
+void Data::addSceneDirectories()
+{
+    for (const std::filesystem::path& directory : getDataDirectories()) {
+        addSceneDirectory(directory);
+    }
+}
+
+void Data::addSceneDirectory(const std::filesystem::path&) {}
+
+void Data::addGUIDirectories()
+{
+    for (const std::filesystem::path& directory : getDataDirectories()) {
+        addGUIDirectory(directory);
+    }
+}
+
+void Data::addGUIDirectory(const std::filesystem::path&) {}
+
+void Data::loadDefaultResources() {}
+
+void Data::createLoadScreen() {}
+
+void Data::loadInBackground()
+{
+    loadingThread = std::thread(&Data::load, this);
+}
+
+unsigned int Data::getWorkerCount() const { return ferun::core::CPU::getHardwareConcurrency(); }
+
+void Data::load()
+{
+    // The abort flag is tested between stages; a stage in progress runs to its end.
+    using Stage = void (Data::*)();
+    static constexpr Stage stages[] = {&Data::loadCore,       &Data::loadWorld, &Data::loadVideo, &Data::loadAudio,
+                                       &Data::loadCinematics, &Data::loadScene, &Data::loadGUI};
+    for (const Stage stage : stages) {
+        if (aborted) {
+            return;
+        }
+        (this->*stage)();
+    }
+    if (!aborted) {
+        loaded = true;
+    }
+}
+
+void Data::loadCore()
+{
+    ferun::core::Core& core = *application->getCore();
+    logger.log("Loading core blueprints ...");
+    core.getBlueprintManager().loadUnloaded(getWorkerCount());
+    logger.log("Loading language ...");
+    // Without its blueprint the language table has no fallback text; it still resolves.
+    if (ferun::core::Blueprint* blueprint = core.getBlueprintManager().find("Language")) {
+        core.getLanguage().setBlueprint(blueprint);
+    } else {
+        FERUN_LOG_WARNING("Blueprint \"Language\" not found.");
+    }
+    core.getLanguage().resolveReferences();
+}
+
+void Data::loadWorld() { logger.log("Loading world ..."); }
+
+void Data::loadVideo()
+{
+    logger.log("Loading video blueprints ...");
+    logger.log("Loading fonts ...");
+    logger.log("Loading shaders ...");
+    if (aborted) {
+        return;
+    }
+    logger.log("Loading textures ...");
+    if (aborted) {
+        return;
+    }
+    logger.log("Loading meshes ...");
+    if (aborted) {
+        return;
+    }
+    logger.log("Loading animations ...");
+    if (aborted) {
+        return;
+    }
+    logger.log("Loading materials ...");
+    logger.log("Loading render passes ...");
+    logger.log("Loading framebuffers ...");
+    logger.log("Loading pipelines ...");
+}
+
+void Data::loadAudio()
+{
+    logger.log("Loading audio blueprints ...");
+    if (aborted) {
+        return;
+    }
+    logger.log("Loading cached sounds ...");
+    if (aborted) {
+        return;
+    }
+    logger.log("Loading streamed sounds ...");
+    logger.log("Loading audio effects ...");
+    logger.log("Loading mixer configuration ...");
+}
+
+void Data::loadCinematics()
+{
+    logger.log("Loading cinematics blueprints ...");
+    logger.log("Loading clips ...");
+}
+
+void Data::loadScene() { logger.log("Loading scene blueprints ..."); }
+
+void Data::loadGUI()
+{
+    logger.log("Loading GUI effects ...");
+    logger.log("Loading label styles ...");
+    logger.log("Loading GUI blueprints ...");
+}
+
+void Data::quit()
+{
+    aborted = true;
+    if (loadingThread.joinable()) {
+        loadingThread.join();
+    }
+}
+
+void Data::joinLoadingThread()
+{
+    if (loadingThread.joinable()) {
+        loadingThread.join();
+    }
+}
+
+} // namespace brennix

@@ -1,0 +1,28 @@
+#include "Brennix/GUI/GUI.h"
+
+#include "Brennix/Application.h"
+#include "Brennix/Data.h"
+#include "Ferun/Core/Logger.h"
+
+namespace brennix::gui {
+
+GUI::GUI(Application* application) : application(application) {}
+
+GUI::~GUI() = default;
+
+void GUI::initialize() { ferun::core::logger.log("Creating GUI ..."); }
+
+void GUI::update(double frameTime)
+{
+    // Until the loading thread is done, only the load screen's own resources are touched.
+    Data* data = application->getData();
+    if (!screensCreated && data != nullptr && data->isLoaded()) {
+        data->joinLoadingThread();
+        createScreens();
+    }
+    ferun::gui::GUI::update(frameTime);
+}
+
+void GUI::createScreens() { screensCreated = true; }
+
+} // namespace brennix::gui

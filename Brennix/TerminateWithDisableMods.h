@@ -1,0 +1,22 @@
+#pragma once
+
+namespace ferun::distribution {
+class Distribution;
+}
+
+namespace brennix {
+
+// The game's last words after a crash: it may mark the installed content corrupt and
+// switch every installed mod off for the next start, then hands over to the engine's own
+// terminate step. It never returns.
+class TerminateWithDisableMods {
+public:
+    explicit TerminateWithDisableMods(ferun::distribution::Distribution* distribution) : distribution(distribution) {}
+
+    [[noreturn]] void operator()() const;
+
+private:
+    ferun::distribution::Distribution* distribution;
+};
+
+} // namespace brennix

@@ -1,0 +1,11 @@
+#include "Ferun/Audio/Audio.h"
+
+namespace ferun::audio {
+
+Audio::Audio() = default;
+
+Audio::~Audio() = default;
+
+void Audio::update() {}
+
+} // namespace ferun::audio

@@ -1,0 +1,9 @@
+#include "Ferun/Input/Input.h"
+
+namespace ferun::input {
+
+Input::Input(ferun::core::Core* core) : core(core) {}
+
+Input::~Input() = default;
+
+} // namespace ferun::input

@@ -1,0 +1,176 @@
+#include "Brennix/Application.h"
+#include "Brennix/Data.h"
+#include "Brennix/GUI/GUI.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Distribution/Distribution.h"
+
+#include "Support/ChildProgram.h"
+#include "Support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+using ferun::test::ChildProgram;
+using ferun::test::TempDirectory;
+using ferun::test::TempDocuments;
+
+namespace {
+
+std::vector<std::string> logLines(const std::filesystem::path& file)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(ferun::test::readFile(file));
+    for (std::string line; std::getline(stream, line);) {
+        if (line.size() > 26 && line[0] == '[' && line.compare(21, 6, " UTC] ") == 0) {
+            line.erase(0, 27);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines of `wanted` in their order among `lines`, ignoring any others in between.
+bool containsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted)
+{
+    std::size_t next = 0;
+    for (const std::string& line : lines) {
+        if (next < wanted.size() && line == wanted[next]) {
+            ++next;
+        }
+    }
+    return next == wanted.size();
+}
+
+std::filesystem::path gamePath() { return ferun::test::getRuntimeDirectory() / "Brennix"; }
+
+std::filesystem::path logPath(const std::filesystem::path& documents)
+{
+    return documents / "Ferunsoft" / "Brennix" / "Logs" / "Brennix.log";
+}
+
+std::filesystem::path configurationPath(const std::filesystem::path& documents)
+{
+    return documents / "Ferunsoft" / "Brennix" / "Configuration" / "Brennix.xml";
+}
+
+const std::vector<std::string> shutDownLines = {
+    "Quitting ...",           "Quitting data ...",      "Quitting distribution ...", "Destroying GUI ...",
+    "Destroying scene ...",   "Destroying cinematics ...", "Destroying audio ...",   "Destroying video ...",
+    "Destroying input ...",   "Destroying network ...", "Destroying world ...",      "Destroying data ...",
+    "Destroying distribution ...", "Destroying core ...", "Quit."};
+
+} // namespace
+
+TEST(Application, WholeRunInProcessStartsFramesAndQuitsInOrder)
+{
+    TempDocuments documents;
+    std::string program = gamePath().string();
+    char* argv[] = {program.data(), nullptr};
+    char* envp[] = {nullptr};
+    brennix::Application application;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    application.initialize(1, argv, envp);
+    // Quits once the data is loaded and a few frames have run after it.
+    std::thread quitter([&application] {
+        while (!application.getData()->isLoaded()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const unsigned long long loadedAt = application.getGUI()->getFrameCount();
+        while (application.getGUI()->getFrameCount() < loadedAt + 3) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        application.getGUI()->setQuit(true);
+    });
+    application.getGUI()->run();
+    quitter.join();
+    EXPECT_TRUE(application.getGUI()->areScreensCreated());
+    application.quit();
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    ferun::core::logger.setLogFile({});
+
+    EXPECT_EQ(application.getCore(), nullptr);
+    const std::vector<std::string> lines = logLines(logPath(documents.getPath()));
+    EXPECT_TRUE(containsInOrder(lines, {"Initializing distribution ...", "Initializing configuration ...",
+                                        "Initializing data ...", "Initializing world ...", "Initializing network ...",
+                                        "Initializing input ...", "Initializing video ...", "Initializing audio ...",
+                                        "Initializing cinematics ...", "Initializing scene ...",
+                                        "Initializing GUI ...", "Creating GUI ..."}));
+    EXPECT_TRUE(containsInOrder(lines, {"Loading core blueprints ...", "Loading language ...", "Loading world ...",
+                                        "Loading video blueprints ...", "Loading GUI blueprints ..."}));
+    ASSERT_GE(lines.size(), shutDownLines.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(shutDownLines.size()), lines.end()),
+              shutDownLines);
+}
+
+TEST(Application, QuitWithoutSubsystemsWritesOnlyTheFrame)
+{
+    TempDirectory directory;
+    ferun::core::logger.setLogDirectory(directory.getPath());
+    ferun::core::logger.setLogFile("quit.log");
+    testing::internal::CaptureStdout();
+    {
+        brennix::Application application;
+        application.quit();
+    }
+    testing::internal::GetCapturedStdout();
+    ferun::core::logger.setLogFile({});
+    EXPECT_EQ(logLines(directory / "quit.log"), (std::vector<std::string>{"Quitting ...", "Quit."}));
+}
+
+TEST(Application, HelpAndVersionAnswerAndWriteNoConfiguration)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        bool helpLines;
+    };
+    for (const Case& testCase : {Case{{"--version"}, false}, Case{{"--help"}, true}, Case{{"--help", "--version"}, false}}) {
+        TempDocuments documents;
+        TempDirectory output;
+        ChildProgram game(gamePath(), testCase.arguments, {{"XDG_DOCUMENTS_DIR", documents.getPath().string()}},
+                          output.getPath());
+        EXPECT_EQ(game.wait(), 0) << game.getErrors();
+        const std::vector<std::string> lines = logLines(logPath(documents.getPath()));
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[1], "Brennix 1.14.2 \"Kalvermont Pack\" (^/branches/1.14.2 r11697P Release Linux-x86_64)");
+        const bool hasHelp = std::find(lines.begin(), lines.end(),
+                                       "  --version                     Display version information and exit.") !=
+                             lines.end();
+        EXPECT_EQ(hasHelp, testCase.helpLines);
+        EXPECT_FALSE(std::filesystem::exists(configurationPath(documents.getPath())));
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "Quitting ..."), lines.end());
+    }
+}
+
+TEST(Application, SignalEndsTheGameThroughTheNormalShutDown)
+{
+    TempDocuments documents;
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        TempDirectory output;
+        // The previous run's log must not answer for this one.
+        std::filesystem::remove(logPath(documents.getPath()));
+        ChildProgram game(gamePath(), {"-AUTH_PASSWORD=sekrit"}, {{"XDG_DOCUMENTS_DIR", documents.getPath().string()}},
+                          output.getPath());
+        ASSERT_TRUE(ferun::test::waitForText(logPath(documents.getPath()), "Creating GUI ...")) << game.getErrors();
+        game.signal(signalNumber);
+        EXPECT_EQ(game.wait(), 0) << game.getErrors();
+        // The loading thread may still finish its stage while the main thread quits.
+        std::vector<std::string> lines = logLines(logPath(documents.getPath()));
+        std::erase_if(lines, [](const std::string& line) { return line.rfind("Loading ", 0) == 0; });
+        ASSERT_GE(lines.size(), shutDownLines.size());
+        EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(shutDownLines.size()), lines.end()),
+                  shutDownLines);
+        const std::string log = ferun::test::readFile(logPath(documents.getPath()));
+        EXPECT_EQ(log.find("sekrit"), std::string::npos);
+        EXPECT_NE(log.find("-AUTH_PASSWORD=********"), std::string::npos);
+    }
+    // The second start saw the version the first one wrote.
+    const std::string configuration = ferun::test::readFile(configurationPath(documents.getPath()));
+    EXPECT_NE(configuration.find("<entry name=\"General/LastVersion\" value=\"1.14.2\"/>"), std::string::npos)
+        << configuration;
+}
