@@ -97,6 +97,20 @@ const std::string boneIndices = "vertexBoneIndices";
 const std::string boneWeights = "vertexBoneWeights";
 } // namespace vertex
 
+namespace scene {
+namespace {
+
+ferun::core::Vector normalized(ferun::core::Vector vector) { return vector.normalize(); }
+
+} // namespace
+
+const std::array<ferun::core::Vector, 4> sunKeyPositions = {
+    normalized({0.0f, -1.0f, 1.0f}) * 10000.0f, normalized({-1.0f, 0.0f, 1.0f}) * 10000.0f,
+    normalized({0.0f, 1.0f, 4.0f}) * 10000.0f, normalized({1.0f, 0.0f, 1.0f}) * 10000.0f};
+const ferun::core::Vector portraitLightPosition = normalized({0.0f, -1.0f, 0.5f}) * 250.0f;
+const ferun::core::Vector defaultFacing = normalized({1.0f, -1.0f, 0.0f});
+} // namespace scene
+
 namespace network {
 const std::string defaultMasterServerHost = "localhost";
 const std::unordered_set<char> urlUnreservedCharacters = [] {

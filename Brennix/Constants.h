@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Ferun/Core/Vector.h"
+
 #include <array>
 #include <filesystem>
 #include <string>
@@ -82,6 +84,11 @@ namespace scene {
 constexpr int groundSamplesPerTile = 32;
 constexpr float groundSampleSpacingX = 256.0f / groundSamplesPerTile;
 constexpr float groundSampleSpacingY = 222.0f / groundSamplesPerTile;
+// The day cycle moves the sun through these four positions in order.
+extern const std::array<ferun::core::Vector, 4> sunKeyPositions;
+extern const ferun::core::Vector portraitLightPosition;
+// A unit's facing before it has one of its own.
+extern const ferun::core::Vector defaultFacing;
 } // namespace scene
 
 namespace network {

@@ -1,9 +1,13 @@
 #include "Ferun/Distribution/Distribution.h"
 
+#include "Ferun/Core/CommandLine.h"
+#include "Ferun/Core/Core.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Distribution/EOS/EOS.h"
 #include "Ferun/Distribution/Steam/Steam.h"
 
+#include <cctype>
+#include <map>
 #include <system_error>
 
 namespace ferun::distribution {
@@ -48,7 +52,34 @@ std::vector<std::unique_ptr<InstalledMod>> Distribution::getInstalledMods() cons
     return mods;
 }
 
-std::string Distribution::getLanguage() const { return "English"; }
+std::string Distribution::getLanguage() const
+{
+    // Without the store client the language comes from the online platform's launcher, which
+    // passes it as "-epiclocale=<code>".
+    std::string code;
+    if (core != nullptr) {
+        static const std::string option = "-epiclocale=";
+        for (const std::string& argument : core->getCommandLine().getArguments()) {
+            const std::size_t found = argument.find(option);
+            if (found != std::string::npos) {
+                code = argument.substr(found + option.size());
+            }
+        }
+    }
+    static const std::map<std::string, std::string> names = {
+        {"en", "English"}, {"fr", "French"}, {"de", "German"}, {"es", "Spanish"}, {"it", "Italian"},
+        {"pl", "Polish"}, {"pt-BR", "BrazilianPortuguese"}, {"ru", "Russian"}, {"zh-Hans", "SimplifiedChinese"},
+        {"zh-Hant", "TraditionalChinese"}, {"ja", "Japanese"}, {"ko", "Korean"}};
+    if (code.empty()) {
+        return "English";
+    }
+    const auto found = names.find(code);
+    if (found != names.end()) {
+        return found->second;
+    }
+    code[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(code[0])));
+    return code;
+}
 
 std::string Distribution::getUserName() const { return {}; }
 

@@ -1,0 +1,69 @@
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/CoreParameters.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Distribution/Distribution.h"
+
+#include "Support/LogCapture.h"
+#include "Support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+using ferun::distribution::Distribution;
+
+namespace {
+
+std::string languageFor(std::vector<std::string> arguments)
+{
+    ferun::test::TempDocuments documents;
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<char*> argv{program.data()};
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    ferun::core::CoreParameters parameters;
+    parameters.argc = static_cast<int>(argv.size() - 1);
+    parameters.argv = argv.data();
+    parameters.executableName = "Brennix";
+    parameters.projectName = "Brennix";
+    parameters.startCrashReporter = false;
+    ferun::core::Core core(parameters);
+    return Distribution(&core).getLanguage();
+}
+
+} // namespace
+
+TEST(Distribution, LanguageFromTheLauncherArgument)
+{
+    EXPECT_EQ(languageFor({}), "English");
+    EXPECT_EQ(languageFor({"-epiclocale=en"}), "English");
+    EXPECT_EQ(languageFor({"-epiclocale="}), "English");
+    EXPECT_EQ(languageFor({"-epiclocale=de"}), "German");
+    EXPECT_EQ(languageFor({"-epiclocale=zh-Hans"}), "SimplifiedChinese");
+    EXPECT_EQ(languageFor({"-epiclocale=tlh"}), "Tlh");
+    EXPECT_EQ(Distribution(nullptr).getLanguage(), "English");
+    EXPECT_EQ(Distribution(nullptr).getUserName(), "");
+}
+
+TEST(Distribution, InstalledModsAreTheFoldersOfTheModsFolder)
+{
+    ferun::test::TempDirectory mods;
+    std::filesystem::create_directories(mods / "A");
+    std::filesystem::create_directories(mods / "B");
+    ferun::test::writeFile(mods / "notes.txt", "not a mod");
+    Distribution distribution(nullptr);
+    distribution.setModsFolder(mods.getPath());
+    ferun::test::LogCapture capture;
+    testing::internal::CaptureStdout();
+    const auto installed = distribution.getInstalledMods();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(installed.size(), 2u);
+    EXPECT_TRUE(capture.contains("Found 2 installed mods."));
+
+    // A missing folder is no mod; an unreadable one is reported.
+    distribution.setModsFolder(mods / "missing");
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(distribution.getInstalledMods().empty());
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(capture.contains("Found 0 installed mods."));
+}
