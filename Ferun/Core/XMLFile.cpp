@@ -76,27 +76,42 @@ unsigned measureNesting(std::string_view text)
     return deepest;
 }
 
-bool isBlank(const std::string& text)
+// Adds a parsed node to the tree as the property tree's reader does, with two differences:
+// comments are dropped, and a text piece made only of blanks and line breaks is left out,
+// since it only separates tags (indentation) and is no text. Text pieces and CDATA sections
+// of one element are joined into its data as written.
+void convertNode(const boost::property_tree::detail::rapidxml::xml_node<char>* node, boost::property_tree::ptree& parent)
 {
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
-// Joins the text pieces of every element into its data, leaving out the pieces made only of
-// blanks and line breaks: those sit between tags (indentation) and are not text.
-void joinText(boost::property_tree::ptree& element)
-{
-    for (auto child = element.begin(); child != element.end();) {
-        if (child->first == "<xmltext>") {
-            if (!isBlank(child->second.data())) {
-                element.data() += child->second.data();
+    namespace rapidxml = boost::property_tree::detail::rapidxml;
+    using boost::property_tree::ptree;
+    switch (node->type()) {
+    case rapidxml::node_element: {
+        ptree& element = parent.push_back(std::make_pair(std::string(node->name(), node->name_size()), ptree()))->second;
+        if (node->first_attribute() != nullptr) {
+            ptree& attributes = element.push_back(std::make_pair(std::string("<xmlattr>"), ptree()))->second;
+            for (const rapidxml::xml_attribute<char>* attribute = node->first_attribute(); attribute != nullptr;
+                 attribute = attribute->next_attribute()) {
+                attributes.push_back(std::make_pair(std::string(attribute->name(), attribute->name_size()),
+                                                    ptree(std::string(attribute->value(), attribute->value_size()))));
             }
-            child = element.erase(child);
-        } else {
-            if (child->first != "<xmlattr>") {
-                joinText(child->second);
-            }
-            ++child;
         }
+        for (const rapidxml::xml_node<char>* child = node->first_node(); child != nullptr; child = child->next_sibling()) {
+            convertNode(child, element);
+        }
+        break;
+    }
+    case rapidxml::node_data: {
+        const std::string_view text(node->value(), node->value_size());
+        if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+            parent.data().append(text);
+        }
+        break;
+    }
+    case rapidxml::node_cdata:
+        parent.data().append(node->value(), node->value_size());
+        break;
+    default:
+        break;
     }
 }
 
@@ -110,7 +125,6 @@ namespace {
 void parseDocument(std::vector<char>& bytes, boost::property_tree::ptree& tree)
 {
     namespace rapidxml = boost::property_tree::detail::rapidxml;
-    namespace xml = boost::property_tree::xml_parser;
     bytes.push_back(0);
     if (measureNesting(bytes.data()) > maxXMLNesting) {
         throw xml_parser_error("elements nested too deeply", std::string(), 0);
@@ -119,15 +133,13 @@ void parseDocument(std::vector<char>& bytes, boost::property_tree::ptree& tree)
     try {
         rapidxml::xml_document<char> parsed;
         parsed.parse<0>(bytes.data());
-        // The pieces are read apart so that indentation can be told from text.
-        for (rapidxml::xml_node<char>* child = parsed.first_node(); child != nullptr; child = child->next_sibling()) {
-            xml::read_xml_node(child, document, xml::no_comments | xml::no_concat_text);
+        for (const rapidxml::xml_node<char>* child = parsed.first_node(); child != nullptr; child = child->next_sibling()) {
+            convertNode(child, document);
         }
     } catch (const rapidxml::parse_error& error) {
         const long line = static_cast<long>(std::count(bytes.data(), error.where<char>(), '\n') + 1);
         throw xml_parser_error(error.what(), std::string(), line);
     }
-    joinText(document);
     // Only a complete document replaces the caller's tree.
     tree.swap(document);
 }

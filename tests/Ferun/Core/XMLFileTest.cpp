@@ -41,6 +41,11 @@ TEST(XMLFile, TextIsKeptExactlyAndSeparatingWhitespaceIsDropped)
     EXPECT_EQ(root.get<std::string>("refs"), "A>");
     EXPECT_EQ(root.count("<xmlcomment>"), 0u);
     EXPECT_EQ(root.size(), 3u);
+
+    ptree sections;
+    ferun::core::readXMLText("<r><a>x<![CDATA[<y>]]>z</a><b> <![CDATA[  ]]> </b><c>&#32;</c></r>", sections);
+    EXPECT_EQ(sections.get<std::string>("r.a"), "x<y>z");
+    EXPECT_EQ(sections.get<std::string>("r.b"), "  ");
 }
 
 TEST(XMLFile, AttributesPrecedeChildElements)
