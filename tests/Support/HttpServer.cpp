@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -221,8 +222,9 @@ bool HttpServer::readRequest(int connection, HttpRecord& record, std::string& bu
     }
     std::size_t length = 0;
     if (const auto found = record.headers.find("content-length"); found != record.headers.end()) {
-        length = std::stoull(found->second);
-        if (length > bodyLimit) {
+        const std::string& text = found->second;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+        if (error != std::errc() || end != text.data() + text.size() || length > bodyLimit) {
             return false;
         }
     }
