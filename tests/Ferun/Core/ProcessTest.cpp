@@ -233,3 +233,39 @@ TEST(Process, OpenHandsAddressesAndFoldersToTheDesktop)
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(capture.contains(": Warning: Could not open \"https://example.com/\"."));
 }
+
+TEST(Process, EndObservedByPollingAndBadParentStream)
+{
+    Process process({"/bin/sh", "-c", "exit 7"});
+    // Not a timing assertion: the bound only keeps a broken child from hanging the test.
+    for (int attempt = 0; attempt < 6000 && process.isRunning(); ++attempt) {
+        EXPECT_EQ(process.getReturnStatus() == -1 || process.getReturnStatus() == 7, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(process.getProcessId(), 0);
+    EXPECT_EQ(process.getReturnStatus(), 7);
+    EXPECT_FALSE(process.isRunning());
+
+    // A parent without a standard input cannot pass it on.
+    // (Capturing opens a file, which would take the free descriptor: close it inside.)
+    const std::string message = captureFailure([] {
+        const int savedInput = ::dup(STDIN_FILENO);
+        ::close(STDIN_FILENO);
+        try {
+            Process child({"/bin/true"});
+        } catch (...) {
+            ::dup2(savedInput, STDIN_FILENO);
+            ::close(savedInput);
+            throw;
+        }
+        ::dup2(savedInput, STDIN_FILENO);
+        ::close(savedInput);
+    });
+    EXPECT_TRUE(message.ends_with(": Bad file descriptor")) << message;
+
+    // A working directory that does not exist fails the start.
+    Process::Context missing;
+    missing.workingDirectory = "/nonexistent/folder";
+    const std::string start = captureFailure([&missing] { Process child({"/bin/true"}, missing); });
+    EXPECT_TRUE(start.ends_with(": Could not start \"/bin/true\": No such file or directory")) << start;
+}
