@@ -7,6 +7,7 @@
 #include "Ferun/Distribution/Distribution.h"
 
 #include "Support/ChildProgram.h"
+#include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +20,6 @@ using ferun::test::TempDirectory;
 using ferun::test::TempDocuments;
 
 namespace {
-
-std::vector<std::string> logLines(const std::filesystem::path& file)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(ferun::test::readFile(file));
-    for (std::string line; std::getline(stream, line);) {
-        if (line.size() > 26 && line[0] == '[' && line.compare(21, 6, " UTC] ") == 0) {
-            line.erase(0, 27);
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // The lines of `wanted` in their order among `lines`, ignoring any others in between.
 bool containsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted)
@@ -95,7 +83,7 @@ TEST(Application, WholeRunInProcessStartsFramesAndQuitsInOrder)
     ferun::core::logger.setLogFile({});
 
     EXPECT_EQ(application.getCore(), nullptr);
-    const std::vector<std::string> lines = logLines(logPath(documents.getPath()));
+    const std::vector<std::string> lines = ferun::test::readLogLines(logPath(documents.getPath()));
     EXPECT_TRUE(containsInOrder(lines, {"Initializing distribution ...", "Initializing configuration ...",
                                         "Initializing data ...", "Initializing world ...", "Initializing network ...",
                                         "Initializing input ...", "Initializing video ...", "Initializing audio ...",
@@ -120,7 +108,7 @@ TEST(Application, QuitWithoutSubsystemsWritesOnlyTheFrame)
     }
     testing::internal::GetCapturedStdout();
     ferun::core::logger.setLogFile({});
-    EXPECT_EQ(logLines(directory / "quit.log"), (std::vector<std::string>{"Quitting ...", "Quit."}));
+    EXPECT_EQ(ferun::test::readLogLines(directory / "quit.log"), (std::vector<std::string>{"Quitting ...", "Quit."}));
 }
 
 TEST(Application, HelpAndVersionAnswerAndWriteNoConfiguration)
@@ -135,7 +123,7 @@ TEST(Application, HelpAndVersionAnswerAndWriteNoConfiguration)
         ChildProgram game(gamePath(), testCase.arguments, {{"XDG_DOCUMENTS_DIR", documents.getPath().string()}},
                           output.getPath());
         EXPECT_EQ(game.wait(), 0) << game.getErrors();
-        const std::vector<std::string> lines = logLines(logPath(documents.getPath()));
+        const std::vector<std::string> lines = ferun::test::readLogLines(logPath(documents.getPath()));
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[1], "Brennix 1.14.2 \"Kalvermont Pack\" (^/branches/1.14.2 r11697P Release Linux-x86_64)");
         const bool hasHelp = std::find(lines.begin(), lines.end(),
@@ -160,7 +148,7 @@ TEST(Application, SignalEndsTheGameThroughTheNormalShutDown)
         game.signal(signalNumber);
         EXPECT_EQ(game.wait(), 0) << game.getErrors();
         // The loading thread may still finish its stage while the main thread quits.
-        std::vector<std::string> lines = logLines(logPath(documents.getPath()));
+        std::vector<std::string> lines = ferun::test::readLogLines(logPath(documents.getPath()));
         std::erase_if(lines, [](const std::string& line) { return line.rfind("Loading ", 0) == 0; });
         ASSERT_GE(lines.size(), shutDownLines.size());
         EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(shutDownLines.size()), lines.end()),

@@ -11,6 +11,7 @@
 #include "Ferun/Distribution/InstalledMod.h"
 
 #include "Support/ChildProgram.h"
+#include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -25,19 +26,6 @@ using ferun::test::writeFile;
 namespace {
 
 std::string programPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
-
-std::vector<std::string> logLines(const std::filesystem::path& file)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(ferun::test::readFile(file));
-    for (std::string line; std::getline(stream, line);) {
-        if (line.size() > 26 && line[0] == '[' && line.compare(21, 6, " UTC] ") == 0) {
-            line.erase(0, 27);
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // A started core, distribution and configuration in a temporary documents folder.
 class DataTest : public testing::Test {
@@ -73,7 +61,7 @@ protected:
         }
         return names;
     }
-    std::vector<std::string> logged() const { return logLines(userData() / "Logs" / "Brennix.log"); }
+    std::vector<std::string> logged() const { return ferun::test::readLogLines(userData() / "Logs" / "Brennix.log"); }
 
     TempDocuments documents;
     std::string program;

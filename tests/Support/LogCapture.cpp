@@ -19,10 +19,12 @@ LogCapture::~LogCapture()
 
 std::string LogCapture::getText() const { return readFile(directory / "test.log"); }
 
-std::vector<std::string> LogCapture::getLines() const
+std::vector<std::string> LogCapture::getLines() const { return readLogLines(directory / "test.log"); }
+
+std::vector<std::string> readLogLines(const std::filesystem::path& file)
 {
     std::vector<std::string> lines;
-    std::istringstream stream(getText());
+    std::istringstream stream(readFile(file));
     for (std::string line; std::getline(stream, line);) {
         if (line.size() > 26 && line[0] == '[' && line.compare(21, 6, " UTC] ") == 0) {
             line.erase(0, 27);

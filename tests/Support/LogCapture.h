@@ -24,4 +24,7 @@ private:
     TempDirectory directory;
 };
 
+// The lines of a log file with their "[timestamp] " prefix removed where they have one.
+std::vector<std::string> readLogLines(const std::filesystem::path& file);
+
 } // namespace ferun::test
