@@ -12,7 +12,8 @@ installed=$(date +%s)
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERUN_SANITIZE=ON
+# Unoptimised: with the sanitizers this compiles three times faster, and the tests stay quick.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERUN_SANITIZE=ON
 jobs=$(nproc)
 cmake --build "$build" -j "$jobs"
 built=$(date +%s)
