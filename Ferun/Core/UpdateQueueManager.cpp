@@ -57,6 +57,25 @@ void UpdateQueueManager::run(double newFrameTime)
 {
     frameTime = newFrameTime;
     for (const auto& queue : queues) {
+        // An empty queue, or one that runs on this thread alone, needs no workers: the
+        // previous queue's closing barrier already has them all waiting, so skipping the
+        // rendezvous keeps every queue after the one before it and saves two wake-ups.
+        if (queue->items.empty()) {
+            continue;
+        }
+        if (queue->threadLimit == 1) {
+            currentQueue = queue.get();
+            nextItem = 0;
+            try {
+                takeItems();
+            } catch (...) {
+                queue->items.clear();
+                currentQueue = nullptr;
+                throw;
+            }
+            queue->items.clear();
+            continue;
+        }
         currentQueue = queue.get();
         nextItem = 0;
         barrier.wait();
