@@ -27,6 +27,8 @@
 #include "Ferun/Input/Input.h"
 #include "Ferun/Video/Video.h"
 
+#include <boost/locale/info.hpp>
+
 #include <cstdlib>
 #include <locale>
 #include <sstream>
@@ -137,7 +139,12 @@ void logHelp(const ferun::core::CommandLine& commandLine)
 std::string getLocaleName(const char* name)
 {
     try {
-        return name == nullptr ? std::locale().name() : std::locale(name).name();
+        const std::locale locale = name == nullptr ? std::locale() : std::locale(name);
+        // A generated locale has no standard name; its own description carries it.
+        if (locale.name() == "*" && std::has_facet<boost::locale::info>(locale)) {
+            return std::use_facet<boost::locale::info>(locale).name();
+        }
+        return locale.name();
     } catch (const std::runtime_error& error) {
         return error.what();
     }

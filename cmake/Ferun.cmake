@@ -37,3 +37,13 @@ file(MAKE_DIRECTORY ${FERUN_RUNTIME_DIRECTORY})
 if(NOT EXISTS ${CMAKE_BINARY_DIR}/Data)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/Data ${CMAKE_BINARY_DIR}/Data SYMBOLIC)
 endif()
+
+# Programs use oneTBB's scalable allocator process-wide: resource loading and the crash
+# reporter allocate from many threads at once. Left out under the sanitizers, which bring
+# their own allocator.
+find_library(FERUN_TBBMALLOC_PROXY tbbmalloc_proxy REQUIRED)
+function(ferun_use_scalable_allocator target)
+    if(NOT FERUN_SANITIZE AND NOT FERUN_TSAN AND NOT FERUN_FUZZ)
+        target_link_libraries(${target} PRIVATE -Wl,--no-as-needed ${FERUN_TBBMALLOC_PROXY} -Wl,--as-needed)
+    endif()
+endfunction()
