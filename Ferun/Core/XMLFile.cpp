@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ferun::core {
@@ -181,27 +183,38 @@ void readXMLFile(const std::filesystem::path& path, boost::property_tree::ptree&
 
 void writeXMLFile(const std::filesystem::path& path, const boost::property_tree::ptree& tree)
 {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    try {
-        {
-            std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-            boost::property_tree::write_xml(
-                stream, tree, boost::property_tree::xml_writer_make_settings<std::string>('\t', 1, "utf-8"));
-            stream.close();
-            if (!stream) {
-                throw xml_parser_error("write error", std::string(), 0);
-            }
+    std::ostringstream text;
+    boost::property_tree::write_xml(text, tree,
+                                    boost::property_tree::xml_writer_make_settings<std::string>('\t', 1, "utf-8"));
+    const std::string bytes = text.str();
+
+    // A temporary of its own beside the file, flushed to the disk before it replaces the old
+    // one: a crash or a second program saving the same file (the game and the crash reporter
+    // share the configuration) never leaves a half-written or mixed file behind.
+    std::string temporary = path.string() + ".XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) {
+        throw xml_parser_error("write error", std::string(), 0);
+    }
+    bool written = true;
+    std::size_t offset = 0;
+    while (written && offset < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.data() + offset, bytes.size() - offset);
+        if (count < 0 && errno == EINTR) {
+            continue;
         }
-        std::error_code error;
-        std::filesystem::rename(temporary, path, error);
-        if (error) {
-            throw xml_parser_error("write error", std::string(), 0);
-        }
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
+        written = count > 0;
+        offset += written ? static_cast<std::size_t>(count) : 0;
+    }
+    // mkstemp makes the file readable by its owner only; settings are no secret to the user's
+    // other programs, so the file gets the permissions an ordinary new file would.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    written = written && ::fchmod(descriptor, 0666 & ~mask) == 0 && ::fsync(descriptor) == 0;
+    written = ::close(descriptor) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        throw xml_parser_error("write error", std::string(), 0);
     }
 }
 
