@@ -75,29 +75,13 @@ unsigned int StringManager::getUnsignedInt(const std::string& key) const
 
 void StringManager::setFromFile(const std::filesystem::path& path, bool prefix)
 {
-    if (!std::filesystem::exists(path)) {
-        return;
-    }
     try {
-        boost::property_tree::ptree tree;
-        readXMLFile(path, tree);
-        const boost::property_tree::ptree& root = tree.get_child(name);
-        const std::string keyPrefix = prefix ? path.stem().string() + "/" : std::string();
-        for (const auto& child : root) {
-            if (child.first != "entry") {
-                continue;
-            }
-            const std::string entryName = child.second.get<std::string>("<xmlattr>.name");
-            const std::string value = child.second.get<std::string>("<xmlattr>.value");
-            if (entryName.empty()) {
-                continue;
-            }
-            const std::string key = keyPrefix + entryName;
+        readNamedValues(path, name, "entry", prefix, [this](const std::string& key, const std::string& value) {
             // The first text read or set for a key wins.
             if (find(key) == nullptr) {
                 set(key, value);
             }
-        }
+        });
     } catch (const std::exception& exception) {
         FERUN_LOG_WARNING("Error setting from file: \"" + path.string() + "\": " + exception.what());
     }

@@ -181,6 +181,27 @@ void readXMLFile(const std::filesystem::path& path, boost::property_tree::ptree&
     parseDocument(bytes, tree);
 }
 
+void readNamedValues(const std::filesystem::path& path, const std::string& root, const std::string& element,
+                     bool prefix, const std::function<void(const std::string& key, const std::string& value)>& take)
+{
+    if (!std::filesystem::exists(path)) {
+        return;
+    }
+    boost::property_tree::ptree tree;
+    readXMLFile(path, tree);
+    const std::string keyPrefix = prefix ? path.stem().string() + "/" : std::string();
+    for (const auto& child : tree.get_child(root)) {
+        if (child.first != element) {
+            continue;
+        }
+        const std::string name = child.second.get<std::string>("<xmlattr>.name");
+        const std::string value = child.second.get<std::string>("<xmlattr>.value");
+        if (!name.empty()) {
+            take(keyPrefix + name, value);
+        }
+    }
+}
+
 void writeXMLFile(const std::filesystem::path& path, const boost::property_tree::ptree& tree)
 {
     std::ostringstream text;

@@ -3,6 +3,7 @@
 #include <boost/property_tree/ptree_fwd.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace ferun::core {
@@ -23,6 +24,16 @@ void readXMLText(const std::string& text, boost::property_tree::ptree& tree);
 // a failed write never leaves a half-written configuration behind. Failures throw
 // xml_parser_error with the reason "write error".
 void writeXMLFile(const std::filesystem::path& path, const boost::property_tree::ptree& tree);
+
+// Reads a file of named values, the form of string tables and colour files:
+//   <root><element name="..." value="..."/>...</root>
+// and hands each value with its key to take(key, value) in document order. The key is the
+// name, after the file's name and "/" when prefix is set; elements of other names and
+// values without a name are skipped. A file that does not exist is no error; anything else
+// (unreadable, malformed, wrong root, a missing attribute) throws, after the values before
+// it were handed over.
+void readNamedValues(const std::filesystem::path& path, const std::string& root, const std::string& element,
+                     bool prefix, const std::function<void(const std::string& key, const std::string& value)>& take);
 
 // The deepest element nesting a document may have. The parser and the tree recurse once
 // per level, so a small hostile file of a few hundred thousand "<a>" would otherwise
