@@ -3,7 +3,6 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/XMLFile.h"
 
-#include <boost/property_tree/ptree.hpp>
 
 namespace ferun::core {
 
