@@ -3,7 +3,6 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/XMLFile.h"
 
-
 namespace ferun::core {
 
 ColorManager::ColorManager(Core* core, std::string name) : core(core), name(std::move(name)) {}
