@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
 using ferun::crypto::HMACSHA256;
 
 namespace {
@@ -67,6 +70,14 @@ TEST(MachineID, StableHexOfTheDigestOfTheFixedTextUnderTheMachineId)
     }
     const std::string identifier = ferun::crypto::getMachineID(key);
     EXPECT_EQ(identifier, ferun::core::toHexString(HMACSHA256::getBytes(HMACSHA256(machineId, key).getValue())));
+    // The same digest computed apart from our wrapper: OpenSSL's one-shot HMAC, with the
+    // machine's id as the key and the fixed text as the message.
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    ASSERT_NE(HMAC(EVP_sha256(), machineId.data(), static_cast<int>(machineId.size()),
+                   reinterpret_cast<const unsigned char*>(key.data()), key.size(), digest, &digestLength),
+              nullptr);
+    EXPECT_EQ(identifier, ferun::core::toHexString(std::string(reinterpret_cast<const char*>(digest), digestLength)));
     EXPECT_GE(identifier.size(), 32u);
     EXPECT_LE(identifier.size(), 64u);
     EXPECT_EQ(identifier.find_first_not_of("0123456789abcdef"), std::string::npos);
