@@ -1,5 +1,7 @@
 #include "Support/ExceptionChain.h"
 
+#include "Ferun/Core/Exception.h"
+
 namespace ferun::test {
 
 std::vector<std::string> getMessageChain(const std::exception& exception)
@@ -23,6 +25,16 @@ std::vector<std::string> getMessageChain(const std::exception& exception)
 bool endsWith(const std::string& text, const std::string& suffix)
 {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string messageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ferun::core::Exception& exception) {
+        return exception.what();
+    }
+    return "(no exception)";
 }
 
 } // namespace ferun::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,8 @@ std::vector<std::string> getMessageChain(const std::exception& exception);
 
 // True when the text ends with the suffix (engine messages end with their failure text).
 bool endsWith(const std::string& text, const std::string& suffix);
+
+// The message of the engine exception the action throws, or "(no exception)".
+std::string messageOf(const std::function<void()>& action);
 
 } // namespace ferun::test

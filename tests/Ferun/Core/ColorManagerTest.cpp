@@ -4,6 +4,8 @@
 
 #include "Support/TempDirectory.h"
 
+#include "Support/ExceptionChain.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,17 +14,9 @@ using ferun::core::Color;
 using ferun::core::ColorManager;
 using ferun::test::writeFile;
 
-namespace {
+using ferun::test::messageOf;
 
-std::string messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ferun::core::Exception& exception) {
-        return exception.what();
-    }
-    return "(no exception)";
-}
+namespace {
 
 } // namespace
 

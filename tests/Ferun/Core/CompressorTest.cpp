@@ -2,6 +2,8 @@
 
 #include "Ferun/Core/Exception.h"
 
+#include "Support/ExceptionChain.h"
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -12,6 +14,8 @@
 
 using ferun::core::CompressionLevel;
 using ferun::core::Compressor;
+
+using ferun::test::messageOf;
 
 namespace {
 
@@ -24,16 +28,6 @@ std::vector<char> makeInput(std::size_t size, bool compressible)
                                : static_cast<char>(random());
     }
     return data;
-}
-
-std::string messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ferun::core::Exception& exception) {
-        return exception.what();
-    }
-    return "(no exception)";
 }
 
 bool endsWith(const std::string& text, const std::string& end)

@@ -8,6 +8,8 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include "Support/ExceptionChain.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,17 +19,9 @@ using ferun::core::StringManager;
 using ferun::test::readFile;
 using ferun::test::writeFile;
 
-namespace {
+using ferun::test::messageOf;
 
-std::string messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ferun::core::Exception& exception) {
-        return exception.what();
-    }
-    return "(no exception)";
-}
+namespace {
 
 bool endsWith(const std::string& text, const std::string& end)
 {
