@@ -23,6 +23,7 @@
 #include "Ferun/Core/System.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Distribution/Distribution.h"
+#include "Ferun/Distribution/EOS/EOS.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Video/Video.h"
@@ -243,6 +244,9 @@ void Application::initializeVideo()
 {
     logger.log("Initializing video ...");
     video = std::make_unique<ferun::video::Video>(core.get(), input.get());
+    // The platform's overlay needs a layer of the renderer's instance; until the renderer lists
+    // its layers none is offered, so the platform stays off.
+    distribution->getEOS().initializeIfRequested({});
 }
 
 void Application::initializeAudio()

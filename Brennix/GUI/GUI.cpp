@@ -3,6 +3,7 @@
 #include "Brennix/Application.h"
 #include "Brennix/Data.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Distribution/Distribution.h"
 
 namespace brennix::gui {
 
@@ -14,6 +15,10 @@ void GUI::initialize() { ferun::core::logger.log("Creating GUI ..."); }
 
 void GUI::update(double frameTime)
 {
+    // The platforms' completions and notifications come first in a frame.
+    if (ferun::distribution::Distribution* distribution = application->getDistribution()) {
+        distribution->update();
+    }
     // Until the loading thread is done, only the load screen's own resources are touched.
     Data* data = application->getData();
     if (!screensCreated && data != nullptr && data->isLoaded()) {

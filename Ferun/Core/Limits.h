@@ -57,4 +57,14 @@ inline constexpr std::uint32_t maxEntityID = (std::uint32_t(1) << 22) - 1;
 // longest version text accepted from a packet; a longer one makes the record invalid.
 inline constexpr std::uint64_t maxVersionStringLength = 64;
 
+// ---------------------------------------------------------------------------------------------
+// Platform lobbies
+// ---------------------------------------------------------------------------------------------
+
+// Attribute values of a platform lobby that another player made. The longest value a host of
+// ours writes is its list of active mods: 256 mods with names of up to 255 bytes and a comma
+// each come to 256 x 256 = 65,536 bytes. With at most 64 attributes (the platform's own cap)
+// one lobby's data then costs at most 64 x 64 KiB = 4 MiB however it was filled.
+inline constexpr std::uint64_t maxLobbyAttributeValueLength = 65536;
+
 } // namespace ferun::core::limits

@@ -1,7 +1,5 @@
 #include "Ferun/Distribution/Distribution.h"
 
-#include "Ferun/Core/CommandLine.h"
-#include "Ferun/Core/Core.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Distribution/EOS/EOS.h"
 #include "Ferun/Distribution/Steam/Steam.h"
@@ -13,7 +11,7 @@
 namespace ferun::distribution {
 
 Distribution::Distribution(ferun::core::Core* core)
-    : core(core), eos(std::make_unique<eos::EOS>()), steam(std::make_unique<steam::Steam>())
+    : core(core), eos(std::make_unique<eos::EOS>(*this)), steam(std::make_unique<steam::Steam>())
 {
 }
 
@@ -21,9 +19,16 @@ Distribution::~Distribution() = default;
 
 void Distribution::initializeSteam() { steam->initialize(); }
 
+void Distribution::update()
+{
+    if (eos->isInitialized()) {
+        eos->tick();
+    }
+}
+
 void Distribution::quit()
 {
-    if (eos->isStarted()) {
+    if (eos->isInitialized()) {
         eos->quit();
     }
     if (steam->isStarted()) {
@@ -54,18 +59,8 @@ std::vector<std::unique_ptr<InstalledMod>> Distribution::getInstalledMods() cons
 
 std::string Distribution::getLanguage() const
 {
-    // Without the store client the language comes from the online platform's launcher, which
-    // passes it as "-epiclocale=<code>".
-    std::string code;
-    if (core != nullptr) {
-        static const std::string option = "-epiclocale=";
-        for (const std::string& argument : core->getCommandLine().getArguments()) {
-            const std::size_t found = argument.find(option);
-            if (found != std::string::npos) {
-                code = argument.substr(found + option.size());
-            }
-        }
-    }
+    // Without the store client the language comes from the online platform's launcher.
+    std::string code = eos->getLanguage();
     static const std::map<std::string, std::string> names = {
         {"en", "English"}, {"fr", "French"}, {"de", "German"}, {"es", "Spanish"}, {"it", "Italian"},
         {"pl", "Polish"}, {"pt-BR", "BrazilianPortuguese"}, {"ru", "Russian"}, {"zh-Hans", "SimplifiedChinese"},

@@ -30,6 +30,8 @@ public:
 
     // Starts the store platform; a failure is only logged.
     void initializeSteam();
+    // Once per frame on the main thread: the platforms' completions and notifications.
+    void update();
     void quit();
 
     void setModsFolder(const std::filesystem::path& folder) { modsFolder = folder; }
