@@ -69,13 +69,18 @@ void Matchmaking::createLobby(LobbyVisibility visibility, std::uint32_t maxMembe
     options.allowInvites = false;
     options.enableJoinByID = false;
     requestPending = true;
-    eos.getSDK().createLobby(lobbyHandle, options,
-                             lobbyRequests.latest<LobbyInfo>([this](const auto& info) { onCreateLobby(info); },
-                                                             [this](const auto& info) {
-                                                                 if (info.result == success) {
-                                                                     leaveUnwanted(info.lobbyID);
-                                                                 }
-                                                             }));
+    eos.getSDK().createLobby(lobbyHandle, options, latestLobbyRequest(&Matchmaking::onCreateLobby));
+}
+
+Completion<LobbyInfo> Matchmaking::latestLobbyRequest(void (Matchmaking::*handler)(const LobbyInfo&))
+{
+    // An outdated request that still got its lobby leaves it again.
+    return lobbyRequests.latest<LobbyInfo>([this, handler](const auto& info) { (this->*handler)(info); },
+                                           [this](const auto& info) {
+                                               if (info.result == success) {
+                                                   leaveUnwanted(info.lobbyID);
+                                               }
+                                           });
 }
 
 void Matchmaking::onCreateLobby(const LobbyInfo& info)
@@ -147,12 +152,7 @@ void Matchmaking::joinLobbyWithDetails()
 {
     requestPending = true;
     eos.getSDK().joinLobby(lobbyHandle, lobbyDetailsHandle, getLocalUser(), true,
-                           lobbyRequests.latest<LobbyInfo>([this](const auto& info) { onJoinLobby(info); },
-                                                           [this](const auto& info) {
-                                                               if (info.result == success) {
-                                                                   leaveUnwanted(info.lobbyID);
-                                                               }
-                                                           }));
+                           latestLobbyRequest(&Matchmaking::onJoinLobby));
 }
 
 void Matchmaking::onJoinLobby(const LobbyInfo& info)
@@ -318,17 +318,33 @@ std::string Matchmaking::refreshLocalLobbyData()
     return {};
 }
 
+LobbyModificationHandle Matchmaking::beginModification()
+{
+    LobbyModificationHandle modification;
+    const Result result = eos.getSDK().updateLobbyModification(lobbyHandle, getLocalUser(), lobbyID, modification);
+    if (result != success) {
+        FERUN_LOG_WARNING("[EOS] EOS_Lobby_UpdateLobbyModification: " + getResultText(result) + ".");
+        return {};
+    }
+    return modification;
+}
+
+void Matchmaking::submitModification(LobbyModificationHandle modification)
+{
+    eos.getSDK().updateLobby(lobbyHandle, modification,
+                             otherRequests.whileAlive<ResultInfo>([this](const auto& info) { onUpdateLobby(info); }));
+}
+
 void Matchmaking::setLobbyData(const LobbyData& data)
 {
     lobbyData = data;
     SDK& sdk = eos.getSDK();
-    LobbyModificationHandle modification;
-    Result result = sdk.updateLobbyModification(lobbyHandle, getLocalUser(), lobbyID, modification);
-    if (result != success) {
-        FERUN_LOG_WARNING("[EOS] EOS_Lobby_UpdateLobbyModification: " + getResultText(result) + ".");
+    const LobbyModificationHandle modification = beginModification();
+    if (!modification) {
         return;
     }
     ModificationScope scope(sdk, modification);
+    Result result = success;
     if (data.size() > maxLobbyAttributes) {
         FERUN_THROW(ferun::core::Exception::makeAssertionText(
             "lobbyData.size() <= EOS_LOBBYMODIFICATION_MAX_ATTRIBUTES"));
@@ -353,26 +369,22 @@ void Matchmaking::setLobbyData(const LobbyData& data)
             FERUN_THROW("[EOS] EOS_LobbyModification_AddAttribute " + getResultText(result) + ".");
         }
     }
-    sdk.updateLobby(lobbyHandle, modification,
-                    otherRequests.whileAlive<ResultInfo>([this](const auto& info) { onUpdateLobby(info); }));
+    submitModification(modification);
 }
 
 void Matchmaking::setLobbyVisibility(LobbyVisibility visibility)
 {
     SDK& sdk = eos.getSDK();
-    LobbyModificationHandle modification;
-    Result result = sdk.updateLobbyModification(lobbyHandle, getLocalUser(), lobbyID, modification);
-    if (result != success) {
-        FERUN_LOG_WARNING("[EOS] EOS_Lobby_UpdateLobbyModification: " + getResultText(result) + ".");
+    const LobbyModificationHandle modification = beginModification();
+    if (!modification) {
         return;
     }
     ModificationScope scope(sdk, modification);
-    result = sdk.setPermissionLevel(modification, getPermissionLevel(visibility));
+    const Result result = sdk.setPermissionLevel(modification, getPermissionLevel(visibility));
     if (result != success) {
         FERUN_THROW("EOS_LobbyModification_SetPermissionLevel " + getResultText(result) + ".");
     }
-    sdk.updateLobby(lobbyHandle, modification,
-                    otherRequests.whileAlive<ResultInfo>([this](const auto& info) { onUpdateLobby(info); }));
+    submitModification(modification);
 }
 
 void Matchmaking::onUpdateLobby(const ResultInfo& info)

@@ -66,6 +66,11 @@ private:
     // Reads the held details' attributes into the data; what is wrong with them otherwise.
     std::string refreshLocalLobbyData();
     void joinLobbyWithDetails();
+    // The completion of a create or join request.
+    Completion<LobbyInfo> latestLobbyRequest(void (Matchmaking::*handler)(const LobbyInfo&));
+    // A modification of the current lobby; none (after a warning) when it cannot be had.
+    LobbyModificationHandle beginModification();
+    void submitModification(LobbyModificationHandle modification);
     void acceptLobby(LobbyDetailsHandle details);
     // Leaves the current lobby. Listeners hear of it only when they heard it was joined.
     void leave(bool announce);

@@ -565,15 +565,25 @@ Result ScriptedSDK::updateLobbyModification(LobbyHandle, ProductUserID localUser
     return success;
 }
 
+ScriptedSDK::Copy* ScriptedSDK::changeOf(LobbyModificationHandle modification, const std::string& call, Result& result)
+{
+    result = takeFailure(call);
+    Copy* copy = findCopy(modification.value, "modification");
+    if (result == success && copy == nullptr) {
+        result = invalidParameters;
+    }
+    return result == success ? copy : nullptr;
+}
+
 Result ScriptedSDK::addAttribute(LobbyModificationHandle modification, const Attribute& attribute,
                                  AttributeVisibility visibility)
 {
     record("addAttribute key=" + attribute.key + " type=" + level(attribute.type) + " visibility=" +
            level(visibility));
-    const Result result = takeFailure("addAttribute");
-    Copy* copy = findCopy(modification.value, "modification");
-    if (result != success || copy == nullptr) {
-        return result != success ? result : invalidParameters;
+    Result result = success;
+    Copy* copy = changeOf(modification, "addAttribute", result);
+    if (copy == nullptr) {
+        return result;
     }
     if (attribute.key.size() > maxLobbyAttributeKeyLength) {
         return limitExceeded;
@@ -585,10 +595,10 @@ Result ScriptedSDK::addAttribute(LobbyModificationHandle modification, const Att
 Result ScriptedSDK::removeAttribute(LobbyModificationHandle modification, const std::string& key)
 {
     record("removeAttribute key=" + key);
-    const Result result = takeFailure("removeAttribute");
-    Copy* copy = findCopy(modification.value, "modification");
-    if (result != success || copy == nullptr) {
-        return result != success ? result : invalidParameters;
+    Result result = success;
+    Copy* copy = changeOf(modification, "removeAttribute", result);
+    if (copy == nullptr) {
+        return result;
     }
     copy->removed.push_back(key);
     return success;
@@ -597,10 +607,10 @@ Result ScriptedSDK::removeAttribute(LobbyModificationHandle modification, const 
 Result ScriptedSDK::setPermissionLevel(LobbyModificationHandle modification, PermissionLevel permission)
 {
     record("setPermissionLevel permission=" + level(permission));
-    const Result result = takeFailure("setPermissionLevel");
-    Copy* copy = findCopy(modification.value, "modification");
-    if (result != success || copy == nullptr) {
-        return result != success ? result : invalidParameters;
+    Result result = success;
+    Copy* copy = changeOf(modification, "setPermissionLevel", result);
+    if (copy == nullptr) {
+        return result;
     }
     copy->permissionSet = true;
     copy->permissionLevel = permission;

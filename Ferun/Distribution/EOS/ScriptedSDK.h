@@ -153,6 +153,8 @@ private:
     void giveBack(std::uint64_t handle, const char* kind);
     std::string accountOfToken(const std::string& accessToken) const;
     Result copyDetails(const std::string& lobbyID, LobbyDetailsHandle& details);
+    // The modification a change goes into, or none with the result that refuses the change.
+    Copy* changeOf(LobbyModificationHandle modification, const std::string& call, Result& result);
 
     std::shared_ptr<ScriptedService> service;
     std::map<std::string, std::string> exchangeCodes;

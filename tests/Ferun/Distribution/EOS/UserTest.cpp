@@ -23,6 +23,16 @@ struct Login {
     }
 
     // The platform's lines after its start.
+    // Started and logged in with the kept login of the account; the messages so far dropped.
+    void startLoggedIn(const std::string& account)
+    {
+        player.sdk->setKeptLogin(account);
+        service->addProductUser(account);
+        start();
+        player.tick(2);
+        recorder.take();
+    }
+
     Lines lines() const
     {
         Lines found = platformLines(capture.getLines());
@@ -184,11 +194,7 @@ TEST(EOSUser, TokenCopyFailureLogsOut)
 TEST(EOSUser, ExpiredUserLoginIsRenewedQuietly)
 {
     Login login({});
-    login.player.sdk->setKeptLogin("ana");
-    login.service->addProductUser("ana");
-    login.start();
-    login.player.tick(2);
-    login.recorder.take();
+    login.startLoggedIn("ana");
     const ProductUserID user = login.player.user().getProductUserID();
 
     login.player.sdk->clearCalls();
@@ -215,11 +221,7 @@ TEST(EOSUser, LogOut)
     enum class Order { CompletionFirst, StatusFirst };
     for (const Order order : {Order::CompletionFirst, Order::StatusFirst}) {
         Login login({});
-        login.player.sdk->setKeptLogin("ana");
-        login.service->addProductUser("ana");
-        login.start();
-        login.player.tick(2);
-        login.recorder.take();
+        login.startLoggedIn("ana");
 
         if (order == Order::StatusFirst) {
             login.player.sdk->changeAuthStatus(loginStatusNotLoggedIn);
@@ -247,11 +249,7 @@ TEST(EOSUser, LogOut)
 TEST(EOSUser, LogOutFailures)
 {
     Login login({});
-    login.player.sdk->setKeptLogin("ana");
-    login.service->addProductUser("ana");
-    login.start();
-    login.player.tick(2);
-    login.recorder.take();
+    login.startLoggedIn("ana");
 
     login.player.sdk->failNext("authLogout", ScriptedSDK::noConnection);
     login.player.user().logOut();
@@ -279,11 +277,7 @@ TEST(EOSUser, LogOutFailures)
 TEST(EOSUser, StatusNotifications)
 {
     Login login({});
-    login.player.sdk->setKeptLogin("ana");
-    login.service->addProductUser("ana");
-    login.start();
-    login.player.tick(2);
-    login.recorder.take();
+    login.startLoggedIn("ana");
     const auto before = static_cast<std::ptrdiff_t>(login.lines().size());
 
     for (const std::int32_t status : {1, 2, 7}) {
@@ -310,10 +304,7 @@ TEST(EOSUser, StatusNotifications)
 TEST(EOSUser, FriendsOverlay)
 {
     Login login({});
-    login.player.sdk->setKeptLogin("ana");
-    login.service->addProductUser("ana");
-    login.start();
-    login.player.tick(2);
+    login.startLoggedIn("ana");
     login.player.user().showFriendsOverlay();
     login.player.sdk->failNext("showFriends", ScriptedSDK::canceled);
     login.player.user().showFriendsOverlay();
