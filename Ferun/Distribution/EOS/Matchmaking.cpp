@@ -104,7 +104,7 @@ void Matchmaking::onCreateLobby(const LobbyInfo& info)
 
 void Matchmaking::joinLobby(const std::string& wantedID)
 {
-    leave(announced);
+    leaveLobby();
     logger.log("[EOS] Joining lobby \"" + wantedID + "\" ...");
     lobbyID = wantedID;
     SDK& sdk = eos.getSDK();
@@ -176,10 +176,10 @@ void Matchmaking::onJoinLobby(const LobbyInfo& info)
     getListeners().send(MatchmakingLobbyJoinedMessage());
 }
 
-void Matchmaking::leaveLobby() { leave(announced); }
-
-void Matchmaking::leave(bool announce)
+void Matchmaking::leaveLobby()
 {
+    // Listeners hear that a lobby was left only when they heard it was created or joined.
+    const bool announce = announced;
     // A create, find or join still running is abandoned: if it still succeeds, the lobby is
     // left again at once. A lobby being joined is not ours yet, so there is nothing to leave.
     const bool joining = requestPending;
@@ -230,7 +230,7 @@ void Matchmaking::onLeaveLobby(bool announce, const LobbyInfo& info)
 void Matchmaking::dropLobby(const std::string& reason)
 {
     FERUN_LOG_WARNING("[EOS] Dropping lobby \"" + lobbyID + "\": " + reason + ".");
-    leave(announced);
+    leaveLobby();
 }
 
 void Matchmaking::onJoinLobbyAccepted(const JoinLobbyAcceptedInfo& info)
@@ -258,7 +258,7 @@ void Matchmaking::onLobbyInviteAccepted(const LobbyInviteAcceptedInfo& info)
 void Matchmaking::acceptLobby(LobbyDetailsHandle details)
 {
     // The player chose another lobby: the current one is left first, so its handle is not lost.
-    leave(announced);
+    leaveLobby();
     lobbyDetailsHandle = details;
     joinLobbyWithDetails();
 }

@@ -44,6 +44,8 @@ public:
     void createLobby(LobbyVisibility visibility, std::uint32_t maxMembers);
     // Leaves the current lobby first, then finds the lobby by its id and joins it.
     void joinLobby(const std::string& lobbyID);
+    // Leaves the current lobby at once (listeners hear of it when the service confirms), and
+    // abandons a create, find or join still on its way.
     void leaveLobby();
     // Stores the data at once and writes it as the lobby's attributes; an empty value removes
     // its attribute.
@@ -72,8 +74,6 @@ private:
     LobbyModificationHandle beginModification();
     void submitModification(LobbyModificationHandle modification);
     void acceptLobby(LobbyDetailsHandle details);
-    // Leaves the current lobby. Listeners hear of it only when they heard it was joined.
-    void leave(bool announce);
     // Leaves a lobby that a request the game no longer wanted created or joined.
     void leaveUnwanted(const std::string& unwantedID);
     void dropLobby(const std::string& reason);
