@@ -67,4 +67,28 @@ inline constexpr std::uint64_t maxVersionStringLength = 64;
 // one lobby's data then costs at most 64 x 64 KiB = 4 MiB however it was filled.
 inline constexpr std::uint64_t maxLobbyAttributeValueLength = 65536;
 
+// ---------------------------------------------------------------------------------------------
+// Network frames and connections
+// ---------------------------------------------------------------------------------------------
+
+// A peer announces each frame's length before its body, so the length is a claim, not a fact:
+// the reader takes memory only as the frame's bytes arrive (at most twice what has arrived plus
+// 64 KiB), and refuses a length above its communicator's limit outright.
+//
+// A game server hears orders, chat lines and join requests from its clients; the largest, a join
+// with a long mod list, is a few KiB. 1 MiB = 2^20 bytes leaves a factor of over 100, and a
+// server with maxConnectionSlots clients each half-way through such a frame holds at most
+// 1024 x 1 MiB = 1 GiB, in practice 32 x 1 MiB.
+inline constexpr std::uint32_t maxServerFrameSize = std::uint32_t(1) << 20;
+
+// A game client receives the whole world when a game starts (see maxPacketSize: about 250 MiB for
+// the largest map with every layer filled) and the master server's game list. 2^29 = 512 MiB is
+// twice the largest world, and below maxPacketSize, so a frame always fits a packet.
+inline constexpr std::uint32_t maxClientFrameSize = std::uint32_t(1) << 29;
+
+// The connection table of a communicator is a vector of slots, sized by the configured client
+// limit ("Network/ListenMaxClients", a value the user edits) or by a slot index. Slots are
+// 16 bytes each; 1024 slots are 16 KiB, and a game has at most a few dozen players.
+inline constexpr std::uint32_t maxConnectionSlots = 1024;
+
 } // namespace ferun::core::limits

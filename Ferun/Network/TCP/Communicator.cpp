@@ -1,0 +1,1199 @@
+#include "Ferun/Network/TCP/Communicator.h"
+
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Limits.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Timer.h"
+#include "Ferun/Network/ConnectedMessage.h"
+#include "Ferun/Network/DisconnectedMessage.h"
+#include "Ferun/Network/MessageID.h"
+#include "Ferun/Network/TCP/Client.h"
+#include "Ferun/Network/TCP/ConnectParameters.h"
+#include "Ferun/Network/TCP/Connection.h"
+#include "Ferun/Network/TCP/ConnectionIO.h"
+#include "Ferun/Network/TCP/Facilitator.h"
+#include "Ferun/Network/TCP/PortMapper.h"
+#include "Ferun/Network/TCP/Server.h"
+#include "Ferun/Network/TCP/TCP.h"
+
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/system/system_error.hpp>
+
+#include <algorithm>
+#include <chrono>
+
+namespace ferun::network::tcp {
+
+namespace asio = boost::asio;
+namespace limits = core::limits;
+using boost::system::error_code;
+using Clock = std::chrono::steady_clock;
+using core::toString;
+
+namespace {
+
+// A gather write takes at most this many pieces at a time (the system's own limit is higher).
+constexpr std::size_t maxWritePieces = 64;
+
+asio::ip::resolver_base::flags getResolverFlags(const std::string& host)
+{
+    // Ports are numbers, never service names to look up.
+    asio::ip::resolver_base::flags flags = asio::ip::resolver_base::numeric_service;
+    if (host == "127.0.0.1") {
+        flags = flags | asio::ip::resolver_base::passive;
+    }
+    return flags;
+}
+
+std::string toText(std::uint16_t value) { return toString(static_cast<unsigned int>(value)); }
+
+std::string toSecondsText(Clock::duration duration)
+{
+    return core::formatDecimal(std::chrono::duration<double>(duration).count(), 3, true);
+}
+
+} // namespace
+
+// The sockets of the communicator itself: the listening socket and the resolver.
+struct Communicator::IO {
+    explicit IO(asio::io_context& ioContext) : acceptor(ioContext), resolver(ioContext) {}
+
+    asio::ip::tcp::acceptor acceptor;
+    // The connection waiting for the next accepted socket; null while not accepting. The accept
+    // in flight holds it too, so it outlives a stop that comes before the completion.
+    std::shared_ptr<Connection> acceptConnection;
+    // Raised with every accept started or abandoned, so an outdated completion does nothing.
+    std::uint64_t acceptGeneration = 0;
+    // Each communicator resolves with its own resolver, always under its own lock.
+    asio::ip::tcp::resolver resolver;
+    // Where the listening socket is bound; kept to bind it again while the table is full.
+    asio::ip::tcp::endpoint boundEndpoint;
+    std::vector<WriteBuffer::Segment> segments;
+};
+
+// A packet on its way into write buffers: large ones are shared between the connections.
+struct Communicator::Outgoing {
+    std::uint16_t id = 0;
+    const Packet* packet = nullptr;
+    SharedBytes shared;
+};
+
+Communicator::Communicator(TCP& tcp, std::uint32_t readBufferSizeLimit)
+    : tcp(tcp), io(std::make_unique<IO>(tcp.getIOContext())), connections(2), readBufferSizeLimit(readBufferSizeLimit)
+{
+}
+
+Communicator::~Communicator()
+{
+    Lock lock(mutex);
+    stopListening(lock);
+    cleanup(lock);
+}
+
+std::string Communicator::getName() const { return "Communicator"; }
+
+std::string Communicator::getLogPrefix() const { return "[" + getName() + "]"; }
+
+void Communicator::stop()
+{
+    Lock lock(mutex);
+    stopListening(lock);
+    cleanup(lock);
+}
+
+Facilitator* Communicator::getFacilitatorIfAny() const { return tcp.getFacilitatorIfAny(); }
+
+std::string Communicator::describeError(const error_code& error) const
+{
+    return std::string(error.category().name()) + ": " + error.message();
+}
+
+// -- Queues ----------------------------------------------------------------------------------
+
+void Communicator::send(std::uint16_t id, core::Packet body, std::int32_t connectionID)
+{
+    Packet packet(id, std::move(body), connectionID, -1);
+    Lock lock(mutex);
+    queuedPackets.push_back(std::move(packet));
+}
+
+void Communicator::enqueue(Packet packet)
+{
+    Lock lock(mutex);
+    queuedPackets.push_back(std::move(packet));
+}
+
+void Communicator::enqueue(Lock&, Packet packet) { queuedPackets.push_back(std::move(packet)); }
+
+void Communicator::appendReceived(Lock&, Connection& connection, Packet packet)
+{
+    connection.received.push_back({nextSequence++, std::move(packet)});
+}
+
+Packet Communicator::getPacket(std::int32_t connectionID)
+{
+    core::Timer& budget = tcp.getBudgetTimer();
+    budget.updateFromClock();
+    Lock lock(mutex);
+    // An open batch is handed over whole, whatever the budget and the connection asked for.
+    std::shared_ptr<Connection> source;
+    for (const std::shared_ptr<Connection>& connection : connections) {
+        if (connection && connection->batchOpen) {
+            source = connection;
+            break;
+        }
+    }
+    if (!source) {
+        if (budget.isTriggered()) {
+            return Packet();
+        }
+        if (connectionID != -1) {
+            if (connectionID < 0 || static_cast<std::size_t>(connectionID) >= connections.size() ||
+                !connections[connectionID]) {
+                return Packet();
+            }
+            source = connections[connectionID];
+        }
+    }
+    if (source) {
+        if (source->received.empty()) {
+            return Packet();
+        }
+        if (!source->deliverable) {
+            FERUN_ASSERT(source->getState() == Connection::State::CONNECTED);
+            return Packet();
+        }
+        return takePacket(lock, source);
+    }
+    // The earliest packet among the connections whose packets may be handed over; a connection
+    // holding back a batch keeps its packets, in order, while the others go on.
+    std::shared_ptr<Connection> earliest;
+    for (const std::shared_ptr<Connection>& connection : connections) {
+        if (!connection || connection->received.empty()) {
+            continue;
+        }
+        if (!connection->deliverable) {
+            FERUN_ASSERT(connection->getState() == Connection::State::CONNECTED);
+            continue;
+        }
+        if (!earliest || connection->received.front().sequence < earliest->received.front().sequence) {
+            earliest = connection;
+        }
+    }
+    if (!earliest) {
+        return Packet();
+    }
+    return takePacket(lock, earliest);
+}
+
+Packet Communicator::takePacket(Lock& lock, const std::shared_ptr<Connection>& connection)
+{
+    Packet packet = std::move(connection->received.front().packet);
+    connection->received.pop_front();
+    FERUN_ASSERT(packet.getSenderID() == connection->connectionID);
+    switch (packet.getID()) {
+    case MessageID::batchBegin:
+        connection->batchOpen = true;
+        break;
+    case MessageID::batchEnd:
+    // A batch cut short by the connection's end closes with it.
+    case MessageID::disconnected:
+        connection->batchOpen = false;
+        break;
+    default:
+        break;
+    }
+    const auto pending = pendingPacketCounts.find(connection->connectionID);
+    if (pending != pendingPacketCounts.end()) {
+        --pending->second;
+        FERUN_LOG_DEBUG(connection->toString() + " has " + toString(pending->second) + " packets remaining.");
+        if (pending->second <= 0) {
+            pendingPacketCounts.erase(pending);
+            if (getConnection(lock, connection->connectionID) == connection.get() && !connection->autoReconnect) {
+                removeConnection(lock, *connection);
+            }
+        }
+    }
+    return packet;
+}
+
+void Communicator::dispatchReceived()
+{
+    for (;;) {
+        Packet packet = getPacket(-1);
+        if (!packet.hasID() || packet.getID() == 0) {
+            if (packet.getSize() > 0) {
+                FERUN_LOG_DEBUG(getLogPrefix() + " Dropped a packet without a message id (" +
+                                toString(packet.getSize()) + " B) from connection " +
+                                toString(packet.getSenderID()) + ".");
+            }
+            return;
+        }
+        process(packet);
+    }
+}
+
+void Communicator::process(Packet& packet)
+{
+    switch (packet.getID()) {
+    case MessageID::connected:
+        getListeners().send(ConnectedMessage(packet.getSenderID()));
+        break;
+    case MessageID::disconnected:
+        getListeners().send(DisconnectedMessage(packet.getSenderID()));
+        break;
+    case MessageID::ping:
+        enqueue(Packet(MessageID::pingReply, core::Packet(), packet.getSenderID(), -1));
+        break;
+    case MessageID::pingReply: {
+        Lock lock(mutex);
+        if (Connection* connection = getConnection(lock, static_cast<std::uint32_t>(packet.getSenderID()))) {
+            connection->updatePing();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Communicator::ping()
+{
+    Lock lock(mutex);
+    enqueue(lock, Packet(MessageID::ping, core::Packet(), -1, -1));
+}
+
+void Communicator::logPacket(const Packet& packet, const std::string& text)
+{
+    Lock lock(mutex);
+    const Connection* connection = getConnection(lock, static_cast<std::uint32_t>(packet.getSenderID()));
+    if (!connection) {
+        return;
+    }
+    core::logger.log(getLogPrefix() + " " + text + " (" + toString(packet.getSize()) + " B) from connection " +
+                     toString(packet.getSenderID()) + " (" + connection->getRemoteAddress() + ":" +
+                     toText(connection->getRemotePort()) + ").");
+}
+
+// -- Connection table ------------------------------------------------------------------------
+
+Connection* Communicator::getConnection(Lock&, std::uint32_t connectionID) const
+{
+    return connectionID < connections.size() ? connections[connectionID].get() : nullptr;
+}
+
+std::shared_ptr<Connection> Communicator::getSharedConnection(Lock&, std::uint32_t connectionID) const
+{
+    return connectionID < connections.size() ? connections[connectionID] : nullptr;
+}
+
+std::size_t Communicator::getConnectionSlotCount(Lock&) const { return connections.size(); }
+
+std::int32_t Communicator::findFreeSlot(Lock&) const
+{
+    for (std::size_t slot = 0; slot < connections.size(); ++slot) {
+        if (!connections[slot]) {
+            return static_cast<std::int32_t>(slot);
+        }
+    }
+    return -1;
+}
+
+void Communicator::addConnection(Lock& lock, std::shared_ptr<Connection> connection)
+{
+    std::int32_t id = connection->connectionID;
+    if (id == -1) {
+        id = findFreeSlot(lock);
+        if (id == -1) {
+            FERUN_THROW("No free connection ID.");
+        }
+        connection->connectionID = id;
+    }
+    FERUN_ASSERT(id >= 0 && static_cast<std::uint32_t>(id) < limits::maxConnectionSlots);
+    if (static_cast<std::size_t>(id) >= connections.size()) {
+        connections.resize(static_cast<std::size_t>(id) + 1);
+    }
+    if (connections[id] && connections[id] != connection) {
+        removeConnection(lock, *connections[id]);
+    }
+    connections[id] = connection;
+    connected(lock, connection);
+}
+
+void Communicator::addConnectionLocked(std::shared_ptr<Connection> connection)
+{
+    Lock lock(mutex);
+    addConnection(lock, std::move(connection));
+}
+
+void Communicator::closeConnectionSocket(Connection& connection)
+{
+    connection.closeSocket();
+    writesFinished.notify_all();
+}
+
+void Communicator::removeConnection(Lock& lock, Connection& connection)
+{
+    // The slot may hold the last reference: keep the connection alive until we are done.
+    std::shared_ptr<Connection> keep;
+    const std::int32_t id = connection.connectionID;
+    if (getConnection(lock, static_cast<std::uint32_t>(id)) == &connection) {
+        keep = connections[id];
+    }
+    FERUN_LOG_DEBUG("REMOVE CONNECTION: " + connection.toString());
+    purgePackets(lock, connection);
+    pendingPacketCounts.erase(id);
+    connection.io->reconnectDeadline.cancel();
+    connection.io->timeoutDeadline.cancel();
+    closeConnectionSocket(connection);
+    connection.state = Connection::State::DISCONNECTED;
+    connection.deliverable = true;
+    connection.batchOpen = false;
+    connection.heldBackBytes = 0;
+    if (keep) {
+        connections[id].reset();
+    }
+    if (io->acceptor.is_open() && !io->acceptConnection) {
+        resumeAccepting(lock);
+    }
+}
+
+void Communicator::removeConnectionByID(Lock& lock, std::int32_t connectionID)
+{
+    FERUN_ASSERT(connectionID >= -1);
+    if (connectionID == -1) {
+        cleanup(lock);
+        return;
+    }
+    if (Connection* connection = getConnection(lock, static_cast<std::uint32_t>(connectionID))) {
+        removeConnection(lock, *connection);
+    }
+}
+
+void Communicator::cleanup(Lock& lock)
+{
+    FERUN_LOG_DEBUG("CLEANUP");
+    for (std::size_t slot = 0; slot < connections.size(); ++slot) {
+        const std::shared_ptr<Connection> connection = connections[slot];
+        if (!connection) {
+            continue;
+        }
+        disconnected(lock, connection);
+        connection->io->reconnectDeadline.cancel();
+        connection->io->timeoutDeadline.cancel();
+        closeConnectionSocket(*connection);
+        connection->received.clear();
+        // disconnected may have let go of the lock for a moment.
+        if (slot < connections.size() && connections[slot] == connection) {
+            connections[slot].reset();
+        }
+    }
+    for (const std::shared_ptr<Connection>& connection : connections) {
+        if (connection) {
+            connection->received.clear();
+        }
+    }
+    queuedPackets.clear();
+    pendingPacketCounts.clear();
+}
+
+void Communicator::disconnect(std::int32_t connectionID)
+{
+    FERUN_ASSERT(connectionID >= -1);
+    Lock lock(mutex);
+    const auto end = [&](const std::shared_ptr<Connection>& connection) {
+        purgePackets(lock, *connection);
+        connection->autoReconnect = false;
+        if (connection->getState() == Connection::State::DISCONNECTED) {
+            // Already down (waiting to reconnect, or its event already taken): there is no event
+            // to wait for, so it leaves now, and its reconnect wait with it.
+            removeConnection(lock, *connection);
+            return;
+        }
+        disconnected(lock, connection);
+    };
+    if (connectionID == -1) {
+        for (std::size_t slot = 0; slot < connections.size(); ++slot) {
+            if (const std::shared_ptr<Connection> connection = connections[slot]) {
+                end(connection);
+            }
+        }
+        return;
+    }
+    if (static_cast<std::size_t>(connectionID) < connections.size() && connections[connectionID]) {
+        end(connections[connectionID]);
+    }
+}
+
+void Communicator::purgePackets(Lock&, Connection& connection)
+{
+    connection.received.clear();
+    connection.heldBackBytes = 0;
+    const std::int32_t id = connection.connectionID;
+    std::erase_if(queuedPackets, [id](const Packet& packet) { return packet.getReceiverID() == id; });
+}
+
+std::size_t Communicator::getReceivedCount(Lock&) const
+{
+    std::size_t count = 0;
+    for (const std::shared_ptr<Connection>& connection : connections) {
+        if (connection) {
+            count += connection->received.size();
+        }
+    }
+    return count;
+}
+
+void Communicator::resizeConnectionTable(Lock& lock, std::size_t size)
+{
+    for (std::size_t slot = size; slot < connections.size(); ++slot) {
+        if (connections[slot]) {
+            removeConnection(lock, *connections[slot]);
+        }
+    }
+    connections.resize(size);
+}
+
+// -- Sending ---------------------------------------------------------------------------------
+
+void Communicator::sendQueued(Lock& lock)
+{
+    disconnectStalledWrites(lock);
+    std::vector<Packet> packets = std::move(queuedPackets);
+    queuedPackets.clear();
+    for (Packet& packet : packets) {
+        Outgoing outgoing;
+        outgoing.id = packet.getID();
+        if (packet.getSize() >= WriteBuffer::shareThreshold) {
+            outgoing.shared = std::make_shared<const std::vector<char>>(std::move(packet.getData()));
+        } else {
+            outgoing.packet = &packet;
+        }
+        const std::int32_t receiver = packet.getReceiverID();
+        if (receiver == -1) {
+            for (std::size_t slot = 0; slot < connections.size(); ++slot) {
+                if (connections[slot]) {
+                    addToWriteBuffer(lock, *connections[slot], outgoing);
+                }
+            }
+        } else if (Connection* connection = getConnection(lock, static_cast<std::uint32_t>(receiver))) {
+            addToWriteBuffer(lock, *connection, outgoing);
+        }
+    }
+    for (std::size_t slot = 0; slot < connections.size(); ++slot) {
+        startWrite(lock, slot);
+    }
+}
+
+void Communicator::addToWriteBuffer(Lock& lock, Connection& connection, const Packet& packet)
+{
+    Outgoing outgoing;
+    outgoing.id = packet.getID();
+    outgoing.packet = &packet;
+    addToWriteBuffer(lock, connection, outgoing);
+}
+
+void Communicator::addToWriteBuffer(Lock&, Connection& connection, const Outgoing& outgoing)
+{
+    if (connection.getState() != Connection::State::CONNECTED) {
+        return;
+    }
+    if (outgoing.id == MessageID::ping) {
+        connection.resetPingTimer();
+    }
+    if (!connection.relayedData) {
+        if (outgoing.shared) {
+            connection.getFrontWriteBuffer().append(outgoing.shared);
+        } else {
+            connection.getFrontWriteBuffer().append(*outgoing.packet);
+        }
+        return;
+    }
+    Facilitator* facilitator = getFacilitatorIfAny();
+    const std::shared_ptr<Connection> link = facilitator ? facilitator->getMasterServerConnection() : nullptr;
+    if (!link) {
+        FERUN_LOG_WARNING("Sending relay data, but not connected to relay.");
+        return;
+    }
+    if (!hasRelayID(connection.connectionIDOnRelay)) {
+        FERUN_LOG_WARNING(getLogPrefix() + " Cannot relay to " + connection.toString() + ": it has no relay id.");
+        return;
+    }
+    const auto append = [&] {
+        if (outgoing.shared) {
+            link->getFrontWriteBuffer().appendRelayData(outgoing.shared, connection.connectionIDOnRelay);
+        } else {
+            link->getFrontWriteBuffer().appendRelayData(*outgoing.packet, connection.connectionIDOnRelay);
+        }
+    };
+    // The link belongs to the game client; a server takes the client's lock after its own.
+    Client& client = tcp.getClient();
+    if (this == &client) {
+        append();
+    } else {
+        Lock clientLock(client.getMutex());
+        append();
+    }
+}
+
+void Communicator::startWrite(Lock& lock, std::size_t slot)
+{
+    const std::shared_ptr<Connection> connection = slot < connections.size() ? connections[slot] : nullptr;
+    // Nothing to write costs nothing: an empty buffer starts no write.
+    if (!connection || connection->getState() != Connection::State::CONNECTED || connection->relayedData ||
+        connection->writeInFlight || connection->getFrontWriteBuffer().isEmpty()) {
+        return;
+    }
+    connection->writeInFlight = true;
+    connection->swapWriteBuffers();
+    connection->writtenBytes = 0;
+    connection->lastWriteProgress = Clock::now();
+    continueWrite(lock, connection);
+}
+
+void Communicator::continueWrite(Lock&, const std::shared_ptr<Connection>& connection)
+{
+    // One piece at a time under the lock, rather than a composed write whose inner steps would
+    // run without it while another thread may close the socket.
+    connection->getBackWriteBuffer().getSegments(io->segments);
+    std::vector<asio::const_buffer> buffers;
+    std::uint64_t skip = connection->writtenBytes;
+    for (const WriteBuffer::Segment& segment : io->segments) {
+        if (skip >= segment.size) {
+            skip -= segment.size;
+            continue;
+        }
+        buffers.push_back(asio::buffer(segment.data + skip, segment.size - skip));
+        skip = 0;
+        if (buffers.size() == maxWritePieces) {
+            break;
+        }
+    }
+    const std::uint64_t session = connection->session;
+    connection->io->socket.async_write_some(
+        buffers, [this, connection, session](const error_code& error, std::size_t byteCount) {
+            onWrite(error, byteCount, connection, session);
+        });
+}
+
+void Communicator::onWrite(const error_code& error, std::size_t byteCount, const std::shared_ptr<Connection>& connection,
+                           std::uint64_t session)
+{
+    Lock lock(mutex);
+    if (connection->session != session) {
+        // The socket was closed meanwhile, which ended the write.
+        return;
+    }
+    if (error) {
+        connection->writeInFlight = false;
+        writesFinished.notify_all();
+        FERUN_LOG_DEBUG(connection->toString() + ": " + describeError(error));
+        disconnected(lock, connection);
+        return;
+    }
+    connection->writtenBytes += byteCount;
+    connection->lastWriteProgress = Clock::now();
+    if (connection->writtenBytes < connection->getBackWriteBuffer().getSize()) {
+        continueWrite(lock, connection);
+        return;
+    }
+    connection->writeInFlight = false;
+    // Written: shared packets are let go at once.
+    connection->getBackWriteBuffer().clear();
+    if (!hasWritesInFlight(lock)) {
+        writesFinished.notify_all();
+    }
+}
+
+void Communicator::disconnectStalledWrites(Lock& lock)
+{
+    const Clock::duration limit = tcp.getSettings().writeStallTimeout;
+    const Clock::time_point now = Clock::now();
+    for (std::size_t slot = 0; slot < connections.size(); ++slot) {
+        const std::shared_ptr<Connection> connection = connections[slot];
+        if (connection && connection->writeInFlight && now - connection->lastWriteProgress >= limit) {
+            FERUN_LOG_DEBUG(connection->toString() + ": the peer has taken no data for " + toSecondsText(limit) +
+                            " s.");
+            disconnected(lock, connection);
+        }
+    }
+}
+
+bool Communicator::hasWritesInFlight(Lock&) const
+{
+    return std::any_of(connections.begin(), connections.end(),
+                       [](const std::shared_ptr<Connection>& connection) { return connection && connection->writeInFlight; });
+}
+
+void Communicator::flushAndWait(Lock& lock)
+{
+    sendQueued(lock);
+    // Bounded: a peer that has stopped reading must not hold the main thread.
+    const Clock::duration limit = tcp.getSettings().writeWaitLimit;
+    if (!writesFinished.wait_for(lock, limit, [&] { return !hasWritesInFlight(lock); })) {
+        FERUN_LOG_WARNING(getLogPrefix() + " Writes still in flight after " + toSecondsText(limit) +
+                          " s; going on without waiting for them.");
+    }
+}
+
+void Communicator::flushAndWait()
+{
+    Lock lock(mutex);
+    flushAndWait(lock);
+}
+
+// -- Listening -------------------------------------------------------------------------------
+
+void Communicator::listen(Lock& lock, const std::string& address, std::uint16_t port, std::uint32_t clientLimit)
+{
+    listenAddress = address;
+    listenPort = port;
+    std::uint32_t slots = clientLimit;
+    if (slots > limits::maxConnectionSlots) {
+        FERUN_LOG_WARNING("Client limit " + toString(clientLimit) + " reduced to " +
+                          toString(limits::maxConnectionSlots) + ".");
+        slots = limits::maxConnectionSlots;
+    }
+    resizeConnectionTable(lock, slots);
+    try {
+        asio::ip::tcp::acceptor& acceptor = io->acceptor;
+        acceptor.open(asio::ip::tcp::v4());
+        acceptor.set_option(asio::socket_base::keep_alive(false));
+        acceptor.set_option(asio::ip::tcp::no_delay(true));
+        acceptor.set_option(asio::socket_base::reuse_address(true));
+        const asio::ip::tcp::resolver::results_type results =
+            io->resolver.resolve(asio::ip::tcp::v4(), address, toText(port), getResolverFlags(address));
+        if (results.empty()) {
+            throw boost::system::system_error(asio::error::host_not_found, "resolve");
+        }
+        acceptor.bind(results.begin()->endpoint());
+        io->boundEndpoint = acceptor.local_endpoint();
+        if (!connections.empty()) {
+            acceptor.listen(asio::socket_base::max_listen_connections);
+            startAccept(lock);
+        }
+        if (PortMapper* mapper = tcp.getPortMapper()) {
+            mapper->addPortMapping(io->boundEndpoint.port());
+        }
+        core::logger.log("Listening on " + address + ":" + toText(io->boundEndpoint.port()) + " for up to " +
+                         toString(slots) + " clients.");
+    } catch (const boost::system::system_error& error) {
+        FERUN_LOG_WARNING(error.what());
+        // Half a listening socket is of no use and would make the next listen fail.
+        error_code ignored;
+        io->acceptConnection.reset();
+        io->acceptor.close(ignored);
+    }
+}
+
+void Communicator::listenLocked(const std::string& address, std::uint16_t port, std::uint32_t clientLimit)
+{
+    Lock lock(mutex);
+    listen(lock, address, port, clientLimit);
+}
+
+void Communicator::stopListening(Lock&)
+{
+    io->acceptConnection.reset();
+    ++io->acceptGeneration;
+    if (!io->acceptor.is_open()) {
+        return;
+    }
+    const std::uint16_t port = io->boundEndpoint.port();
+    error_code error;
+    io->acceptor.close(error);
+    if (error) {
+        FERUN_LOG_WARNING(boost::system::system_error(error, "close").what());
+    }
+    if (PortMapper* mapper = tcp.getPortMapper()) {
+        mapper->deletePortMapping(port);
+    }
+}
+
+bool Communicator::isAcceptorOpen(Lock&) const { return io->acceptor.is_open(); }
+
+std::uint16_t Communicator::getListeningPort(Lock&) const
+{
+    return io->acceptor.is_open() ? io->boundEndpoint.port() : 0;
+}
+
+void Communicator::startAccept(Lock&)
+{
+    std::shared_ptr<Connection> connection = std::make_shared<Connection>(tcp.getIOContext());
+    io->acceptConnection = connection;
+    const std::uint64_t generation = ++io->acceptGeneration;
+    io->acceptor.async_accept(connection->getIO().socket,
+                              [this, connection, generation](const error_code& error) { onAccept(error, generation); });
+}
+
+void Communicator::onAccept(const error_code& error, std::uint64_t generation)
+{
+    Lock lock(mutex);
+    if (!io->acceptConnection || generation != io->acceptGeneration) {
+        return;
+    }
+    if (error) {
+        io->acceptConnection->closeSocket();
+        startAccept(lock);
+        return;
+    }
+    std::shared_ptr<Connection> accepted = std::move(io->acceptConnection);
+    io->acceptConnection.reset();
+    if (findFreeSlot(lock) == -1) {
+        // Another path (a relayed peer) took the last slot while the accept was under way.
+        FERUN_LOG_WARNING(getLogPrefix() + " No free connection ID: refusing " + accepted->toString() + ".");
+        accepted->closeSocket();
+    } else {
+        error_code ignored;
+        accepted->getIO().socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+        addConnection(lock, accepted);
+    }
+    if (!io->acceptor.is_open()) {
+        return;
+    }
+    if (findFreeSlot(lock) != -1) {
+        startAccept(lock);
+    } else {
+        refuseFurtherPeers(lock);
+    }
+}
+
+void Communicator::refuseFurtherPeers(Lock&)
+{
+    // The table is full: keep the port bound but stop listening, so that new peers are refused by
+    // the system until a slot frees up.
+    try {
+        asio::ip::tcp::acceptor& acceptor = io->acceptor;
+        acceptor.close();
+        acceptor.open(asio::ip::tcp::v4());
+        acceptor.set_option(asio::socket_base::keep_alive(false));
+        acceptor.set_option(asio::ip::tcp::no_delay(true));
+        acceptor.set_option(asio::socket_base::reuse_address(true));
+        acceptor.bind(io->boundEndpoint);
+    } catch (const boost::system::system_error& error) {
+        FERUN_LOG_WARNING(error.what());
+    }
+}
+
+void Communicator::resumeAccepting(Lock& lock)
+{
+    try {
+        io->acceptor.listen(asio::socket_base::max_listen_connections);
+        startAccept(lock);
+    } catch (const boost::system::system_error& error) {
+        FERUN_LOG_WARNING(error.what());
+    }
+}
+
+// -- Connecting ------------------------------------------------------------------------------
+
+void Communicator::connect(Lock& lock, const ConnectParameters& parameters)
+{
+    if (Facilitator* facilitator = getFacilitatorIfAny()) {
+        facilitator->cancel(static_cast<std::uint32_t>(parameters.connectionID), *this);
+    }
+    FERUN_ASSERT(parameters.connectionID >= 0);
+    FERUN_ASSERT(static_cast<std::uint32_t>(parameters.connectionID) < limits::maxConnectionSlots);
+    const std::size_t slot = static_cast<std::size_t>(parameters.connectionID);
+    if (slot < connections.size() && connections[slot]) {
+        removeConnection(lock, *connections[slot]);
+    }
+    if (slot >= connections.size()) {
+        connections.resize(slot + 1);
+    }
+    const std::shared_ptr<Connection> connection = std::make_shared<Connection>(tcp.getIOContext());
+    connection->autoReconnect = parameters.autoReconnect;
+    connection->connectionID = parameters.connectionID;
+    connection->connectionIDOnRelay = parameters.connectionIDOnRelay;
+    connection->remoteHost = parameters.host;
+    connection->remotePort = parameters.port;
+    connection->reuseAddress = parameters.reuseAddress;
+    connections[slot] = connection;
+    if (parameters.preferRelay && hasRelayID(connection->connectionIDOnRelay)) {
+        Facilitator* facilitator = getFacilitatorIfAny();
+        if (const std::shared_ptr<Connection> link = facilitator ? facilitator->getMasterServerConnection() : nullptr) {
+            // The connection comes up when the master server reports the session established.
+            FERUN_LOG_DEBUG("RELAY_SESSION_START");
+            core::Packet body;
+            body.encode(connection->connectionIDOnRelay);
+            enqueue(lock, Packet(MessageID::relaySessionStart, std::move(body), link->getConnectionID(), -1));
+            return;
+        }
+    }
+    connection->openSocket();
+    if (!parameters.localHost.empty() && parameters.localPort != 0) {
+        connection->bind(parameters.localHost, parameters.localPort);
+    }
+    beginConnect(lock, connection);
+}
+
+void Communicator::connectLocked(const ConnectParameters& parameters)
+{
+    Lock lock(mutex);
+    connect(lock, parameters);
+}
+
+void Communicator::beginConnect(Lock&, const std::shared_ptr<Connection>& connection)
+{
+    core::logger.log(getLogPrefix() + " Connecting to " + connection->toString() + " ...");
+    connection->state = Connection::State::CONNECTING;
+    ++connection->connectAttempts;
+    const std::string host = connection->getRemoteAddress();
+    const std::uint64_t session = connection->session;
+    io->resolver.async_resolve(
+        asio::ip::tcp::v4(), host, toText(connection->getRemotePort()), getResolverFlags(host),
+        [this, connection, session](const error_code& error, const asio::ip::tcp::resolver::results_type& results) {
+            ConnectAttempt attempt;
+            attempt.session = session;
+            if (!error) {
+                auto endpoints = std::make_shared<std::vector<asio::ip::tcp::endpoint>>();
+                for (const auto& entry : results) {
+                    endpoints->push_back(entry.endpoint());
+                }
+                attempt.endpoints = std::move(endpoints);
+            }
+            onResolve(error, attempt, connection);
+        });
+}
+
+void Communicator::onResolve(const error_code& error, const ConnectAttempt& attempt,
+                             const std::shared_ptr<Connection>& connection)
+{
+    Lock lock(mutex);
+    if (connection->session != attempt.session || connection->getState() != Connection::State::CONNECTING) {
+        return;
+    }
+    if (error || !attempt.endpoints || attempt.endpoints->empty()) {
+        disconnected(lock, connection);
+        return;
+    }
+    startConnectTo(lock, connection, attempt);
+    // One deadline for all the addresses of this resolve.
+    armTimeout(connection, true);
+}
+
+void Communicator::startConnectTo(Lock&, const std::shared_ptr<Connection>& connection, const ConnectAttempt& attempt)
+{
+    const asio::ip::tcp::endpoint endpoint = (*attempt.endpoints)[attempt.next];
+    ConnectAttempt next = attempt;
+    ++next.next;
+    connection->io->socket.async_connect(
+        endpoint, [this, connection, next](const error_code& error) { onConnect(error, next, connection); });
+}
+
+void Communicator::onConnect(const error_code& error, const ConnectAttempt& attempt,
+                             const std::shared_ptr<Connection>& connection)
+{
+    Lock lock(mutex);
+    FERUN_ASSERT(this != &getTCP().getFacilitator());
+    if (connection->session != attempt.session || connection->getState() != Connection::State::CONNECTING) {
+        return;
+    }
+    if (!error) {
+        connected(lock, connection);
+        return;
+    }
+    if (attempt.next < attempt.endpoints->size()) {
+        closeConnectionSocket(*connection);
+        connection->openSocket();
+        ConnectAttempt next = attempt;
+        next.session = connection->session;
+        startConnectTo(lock, connection, next);
+        return;
+    }
+    connectFailed(lock, connection);
+}
+
+void Communicator::connectFailed(Lock& lock, const std::shared_ptr<Connection>& connection)
+{
+    if (hasRelayID(connection->connectionIDOnRelay)) {
+        if (Facilitator* facilitator = getFacilitatorIfAny()) {
+            closeConnectionSocket(*connection);
+            if (facilitator->connect(lock, connection)) {
+                return;
+            }
+        }
+    }
+    disconnected(lock, connection);
+}
+
+void Communicator::connected(Lock& lock, const std::shared_ptr<Connection>& connection)
+{
+    connection->state = Connection::State::CONNECTED;
+    connection->connectAttempts = 0;
+    connection->batchOpen = false;
+    connection->heldBackBytes = 0;
+    core::logger.log(getLogPrefix() + " Connected to " + connection->toString() + ".");
+    appendReceived(lock, *connection, Packet(MessageID::connected, core::Packet(), -1, connection->connectionID));
+    if (connection->relayedData) {
+        // Relayed traffic has no socket of its own; its silence time-out starts with its first packet.
+        return;
+    }
+    connection->io->reconnectDeadline.cancel();
+    armTimeout(connection, false);
+    connection->frameReader.setLengthLimit(readBufferSizeLimit);
+    onRead(lock, error_code(), 0, connection);
+}
+
+void Communicator::disconnected(Lock& lock, const std::shared_ptr<Connection>& connection)
+{
+    if (connection->getState() == Connection::State::DISCONNECTED) {
+        return;
+    }
+    core::logger.log(getLogPrefix() + " Disconnected from " + connection->toString() + ".");
+    const std::size_t waiting = connection->received.size();
+    appendReceived(lock, *connection, Packet(MessageID::disconnected, core::Packet(), -1, connection->connectionID));
+    pendingPacketCounts[connection->connectionID] = static_cast<std::int32_t>(waiting + 1);
+    connection->io->timeoutDeadline.cancel();
+    connection->io->reconnectDeadline.cancel();
+    closeConnectionSocket(*connection);
+    connection->state = Connection::State::DISCONNECTED;
+    connection->deliverable = true;
+    connection->heldBackBytes = 0;
+    Facilitator* facilitator = getFacilitatorIfAny();
+    if (connection->masterServerLink) {
+        // Every relayed peer travels over the link and goes with it. The server's lock comes
+        // before the client's, so the client lets go of its own first.
+        FERUN_ASSERT(this == &getTCP().getClient());
+        disconnectRelayedConnections(lock);
+        lock.unlock();
+        {
+            Server& server = tcp.getServer();
+            Lock serverLock(server.getMutex());
+            server.disconnectRelayedConnections(serverLock);
+        }
+        lock.lock();
+        if (facilitator) {
+            facilitator->setMasterServerConnection(nullptr);
+        }
+    } else if (connection->relayedData) {
+        const std::shared_ptr<Connection> link = facilitator ? facilitator->getMasterServerConnection() : nullptr;
+        if (link && hasRelayID(connection->connectionIDOnRelay)) {
+            FERUN_LOG_DEBUG("RELAY_SESSION_END");
+            core::Packet body;
+            body.encode(connection->connectionIDOnRelay);
+            Packet end(MessageID::relaySessionEnd, std::move(body), link->getConnectionID(), -1);
+            Client& client = tcp.getClient();
+            if (this == &client) {
+                enqueue(lock, std::move(end));
+            } else {
+                client.enqueue(std::move(end));
+            }
+        }
+    }
+    if (connection->autoReconnect) {
+        connection->io->reconnectDeadline.arm(
+            connection->connectAttempts * tcp.getSettings().reconnectStep,
+            [this, connection](const error_code& error, std::uint64_t generation) {
+                onReconnectDeadline(error, connection, generation);
+            });
+    }
+    if (facilitator) {
+        facilitator->cancel(static_cast<std::uint32_t>(connection->connectionID), *this);
+    }
+}
+
+void Communicator::disconnectRelayedConnections(Lock& lock)
+{
+    for (std::size_t slot = 0; slot < connections.size(); ++slot) {
+        const std::shared_ptr<Connection> connection = connections[slot];
+        if (connection && connection->relayedData) {
+            disconnected(lock, connection);
+        }
+    }
+}
+
+// -- Deadlines -------------------------------------------------------------------------------
+
+void Communicator::armTimeout(const std::shared_ptr<Connection>& connection, bool connecting)
+{
+    const TCPSettings& settings = tcp.getSettings();
+    connection->lastReceipt = Clock::now();
+    connection->io->timeoutDeadline.arm(connecting ? settings.connectTimeout : settings.silenceTimeout,
+                                        [this, connection](const error_code& error, std::uint64_t generation) {
+                                            onTimeoutDeadline(error, connection, generation);
+                                        });
+}
+
+void Communicator::restartTimeout(const std::shared_ptr<Connection>& connection) { armTimeout(connection, false); }
+
+void Communicator::onTimeoutDeadline(const error_code& error, const std::shared_ptr<Connection>& connection,
+                                     std::uint64_t generation)
+{
+    if (error) {
+        return;
+    }
+    Lock lock(mutex);
+    if (!connection->io->timeoutDeadline.fire(generation)) {
+        return;
+    }
+    if (connection->getState() == Connection::State::CONNECTED) {
+        // Packets move the silence time-out on only by noting their time; the deadline catches up
+        // here, which spares a timer operation per packet.
+        const Clock::time_point expiry =
+            Deadline::addClamped(connection->lastReceipt, tcp.getSettings().silenceTimeout);
+        if (Clock::now() < expiry) {
+            connection->io->timeoutDeadline.armAt(expiry, [this, connection](const error_code& error,
+                                                                             std::uint64_t generation) {
+                onTimeoutDeadline(error, connection, generation);
+            });
+            return;
+        }
+    }
+    FERUN_LOG_DEBUG("TIMEOUT: " + toString(connection->connectionID));
+    if (connection->getState() == Connection::State::CONNECTED) {
+        disconnected(lock, connection);
+    } else if (connection->getState() == Connection::State::CONNECTING) {
+        // The deadline covers every address of the resolve: the attempt ends here.
+        connectFailed(lock, connection);
+    }
+}
+
+void Communicator::onReconnectDeadline(const error_code& error, const std::shared_ptr<Connection>& connection,
+                                       std::uint64_t generation)
+{
+    if (error) {
+        return;
+    }
+    Lock lock(mutex);
+    if (!connection->io->reconnectDeadline.fire(generation)) {
+        return;
+    }
+    FERUN_LOG_DEBUG("RECONNECT: " + toString(connection->connectionID));
+    closeConnectionSocket(*connection);
+    connection->openSocket();
+    beginConnect(lock, connection);
+}
+
+// -- Reading ---------------------------------------------------------------------------------
+
+void Communicator::handleRead(const error_code& error, std::size_t byteCount,
+                              const std::shared_ptr<Connection>& connection, std::uint64_t session)
+{
+    Lock lock(mutex);
+    if (connection->session != session) {
+        return;
+    }
+    onRead(lock, error, byteCount, connection);
+}
+
+void Communicator::onRead(Lock& lock, const error_code& error, std::size_t byteCount,
+                          const std::shared_ptr<Connection>& connection)
+{
+    if (error) {
+        if (connection->getState() != Connection::State::DISCONNECTED) {
+            FERUN_LOG_DEBUG(connection->toString() + ": " + describeError(error));
+            disconnected(lock, connection);
+        }
+        return;
+    }
+    if (connection->getState() != Connection::State::CONNECTED) {
+        return;
+    }
+    if (byteCount > 0) {
+        const auto deliver = [&](std::vector<char>&& bytes) { return onFrame(lock, connection, std::move(bytes)); };
+        FrameReader& reader = connection->frameReader;
+        const FrameReader::Status status = connection->directRead
+                                               ? reader.commitDirectRead(byteCount, deliver)
+                                               : reader.consume(connection->readChunk.data(), byteCount, deliver);
+        switch (status) {
+        case FrameReader::Status::tooLong:
+            FERUN_LOG_WARNING("Packet of size " + toString(reader.getLength()) + " B for connection " +
+                              toString(connection->connectionID) + " exceeded readBufferSizeLimit of " +
+                              toString(reader.getLengthLimit()) + " B.");
+            disconnected(lock, connection);
+            return;
+        case FrameReader::Status::outOfMemory:
+            FERUN_LOG_WARNING("Failed allocating read buffer of size " + toString(reader.getLength()) +
+                              " B for connection " + toString(connection->connectionID) + ": " + reader.getFailure());
+            disconnected(lock, connection);
+            return;
+        case FrameReader::Status::stopped:
+            return;
+        case FrameReader::Status::reading:
+            break;
+        }
+    }
+    if (connection->getState() != Connection::State::CONNECTED) {
+        return;
+    }
+    startRead(lock, connection);
+}
+
+void Communicator::startRead(Lock& lock, const std::shared_ptr<Connection>& connection)
+{
+    const std::uint64_t session = connection->session;
+    const auto handler = [this, connection, session](const error_code& error, std::size_t byteCount) {
+        handleRead(error, byteCount, connection, session);
+    };
+    FrameReader& reader = connection->frameReader;
+    if (reader.wantsDirectRead()) {
+        const auto [data, size] = reader.prepareDirectRead();
+        if (!data) {
+            FERUN_LOG_WARNING("Failed allocating read buffer of size " + toString(reader.getLength()) +
+                              " B for connection " + toString(connection->connectionID) + ": " + reader.getFailure());
+            disconnected(lock, connection);
+            return;
+        }
+        connection->directRead = true;
+        connection->io->socket.async_read_some(asio::buffer(data, size), handler);
+        return;
+    }
+    connection->directRead = false;
+    if (connection->readChunk.empty()) {
+        connection->readChunk.resize(FrameReader::chunkSize);
+    }
+    connection->io->socket.async_read_some(asio::buffer(connection->readChunk), handler);
+}
+
+bool Communicator::onFrame(Lock& lock, const std::shared_ptr<Connection>& connection, std::vector<char>&& bytes)
+{
+    if (connection->getState() != Connection::State::CONNECTED) {
+        return false;
+    }
+    Packet packet(std::move(bytes), -1, connection->connectionID);
+    onPacketReceived(lock, packet, connection);
+    if (connection->getState() != Connection::State::CONNECTED) {
+        return false;
+    }
+    appendReceived(lock, *connection, std::move(packet));
+    return true;
+}
+
+void Communicator::onPacketReceived(Lock& lock, const Packet& packet, const std::shared_ptr<Connection>& connection)
+{
+    if (connection->io->timeoutDeadline.isArmed()) {
+        connection->lastReceipt = Clock::now();
+    } else {
+        armTimeout(connection, false);
+    }
+    switch (packet.getID()) {
+    case MessageID::batchBegin:
+        connection->deliverable = false;
+        break;
+    case MessageID::batchEnd:
+        connection->deliverable = true;
+        connection->heldBackBytes = 0;
+        break;
+    default:
+        break;
+    }
+    if (connection->deliverable) {
+        return;
+    }
+    // Nothing of ours sends batches; one that grows beyond a frame's limit is held back memory a
+    // peer could make us keep for ever.
+    connection->heldBackBytes += packet.getSize();
+    if (connection->heldBackBytes > readBufferSizeLimit) {
+        FERUN_LOG_WARNING("Held-back batch of " + toString(connection->heldBackBytes) + " B for connection " +
+                          toString(connection->connectionID) + " exceeded readBufferSizeLimit of " +
+                          toString(readBufferSizeLimit) + " B.");
+        // The batch will never be whole: none of it is handed over.
+        purgePackets(lock, *connection);
+        disconnected(lock, connection);
+    }
+}
+
+} // namespace ferun::network::tcp

@@ -1,0 +1,236 @@
+#pragma once
+
+#include "Ferun/Core/Listenable.h"
+#include "Ferun/Network/CommunicatorListener.h"
+#include "Ferun/Network/Packet.h"
+#include "Ferun/Network/TCP/WriteBuffer.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace boost::system {
+class error_code;
+}
+
+namespace ferun::network::tcp {
+
+class Connection;
+class Facilitator;
+class TCP;
+struct ConnectAttempt;
+struct ConnectParameters;
+
+// The engine's TCP endpoint: a table of connection slots (a connection's id is its index), the
+// packets received from them waiting for the main thread, and the packets queued for them
+// waiting for the send step.
+//
+// Two kinds of thread meet here. The TCP layer's two I/O threads run every socket and timer
+// completion: they cut incoming bytes into packets and append them to the received lists. The
+// main thread takes received packets once per frame (dispatchReceived, within the frame's time
+// budget) and hands each to process; what the game sends during the frame is framed into the
+// connections' write buffers by the send step (sendQueued) and written by the I/O threads.
+// One mutex guards the table, both queues and every field of every connection; process runs
+// without it.
+//
+// Lock order. The game server, the game client and the facilitator each have a mutex; a thread
+// that holds more than one took them in the order server, then client, then facilitator, and
+// never otherwise. The server's relayed traffic goes into the client's master-server link with
+// the server's mutex held; any communicator may ask the facilitator something while holding its
+// own mutex. The other direction never nests: when the client's master-server link goes down,
+// the client lets go of its own mutex before it takes the server's to end the server's relayed
+// connections, and the facilitator hands a punched connection over, or asks the client for a
+// relay session, only after it has let go of its own.
+//
+// Operations whose first argument is a Lock run with the caller holding the mutex; a few may
+// release and retake it (disconnected on the master-server link), so a caller must not rely on
+// the table being unchanged across them.
+class Communicator : public core::Listenable<CommunicatorListener> {
+public:
+    using Lock = std::unique_lock<std::mutex>;
+
+    // readBufferSizeLimit: the longest frame accepted from a peer (see Limits.h).
+    Communicator(TCP& tcp, std::uint32_t readBufferSizeLimit);
+    Communicator(const Communicator&) = delete;
+    Communicator& operator=(const Communicator&) = delete;
+    virtual ~Communicator();
+
+    // The class word of log lines: "Communicator", "Client", "Server", "Facilitator".
+    virtual std::string getName() const;
+    // "[" + getName() + "]".
+    std::string getLogPrefix() const;
+    // Stops listening and closes every connection, without reporting them to the game. The
+    // communicator can listen or connect again afterwards.
+    virtual void stop();
+    TCP& getTCP() const { return tcp; }
+
+    std::mutex& getMutex() { return mutex; }
+    Lock lock() { return Lock(mutex); }
+
+    // -- Queues --
+
+    // Queues a packet of the id and body for a connection (-1 for every connection). A packet for
+    // an empty or unknown slot is dropped by the send step.
+    void send(std::uint16_t id, core::Packet body, std::int32_t connectionID);
+    void enqueue(Packet packet);
+    void enqueue(Lock& lock, Packet packet);
+
+    // The next received packet that may be handed to the main thread, from one connection or from
+    // any (-1), in arrival order; an empty packet when there is none or the frame's budget is
+    // spent. While a connection's batch is being handed over, only its packets come, whatever
+    // the budget.
+    Packet getPacket(std::int32_t connectionID);
+    // The receive step: hands packets to process until none is left, the budget is spent or a
+    // packet without an id (or with id 0) comes, which is dropped and ends the step.
+    void dispatchReceived();
+    // The send step: frames every queued packet into its connections' write buffers and starts
+    // the writes. Connections whose write has not moved for the stall time-out are ended.
+    void sendQueued(Lock& lock);
+    // The send step, then a wait (at most the layer's write-wait limit) until every write has
+    // reached the system. Main thread only.
+    void flushAndWait(Lock& lock);
+    void flushAndWait();
+    bool hasWritesInFlight(Lock& lock) const;
+    // Logs "<prefix> <text> (<size> B) from connection <id> (<address>:<port>)." for a packet
+    // whose sender is in the table.
+    void logPacket(const Packet& packet, const std::string& text);
+
+    // -- Connection table --
+
+    // The connection in a slot; null for an empty slot or an id beyond the table.
+    Connection* getConnection(Lock& lock, std::uint32_t connectionID) const;
+    std::shared_ptr<Connection> getSharedConnection(Lock& lock, std::uint32_t connectionID) const;
+    std::size_t getConnectionSlotCount(Lock& lock) const;
+    // Puts a connection into its slot (growing the table), or for id -1 into the first empty
+    // slot; throws "No free connection ID." when there is none. The connection is then connected.
+    void addConnection(Lock& lock, std::shared_ptr<Connection> connection);
+    void addConnectionLocked(std::shared_ptr<Connection> connection);
+    // Takes a connection out of the table for good, with its packets; the game is not told.
+    void removeConnection(Lock& lock, Connection& connection);
+    // -1 cleans up everything; an occupied slot is removed; anything else does nothing.
+    void removeConnectionByID(Lock& lock, std::int32_t connectionID);
+    // Closes and removes every connection and empties both queues.
+    void cleanup(Lock& lock);
+    // Ends a connection (-1: every connection) at the game's request: its traffic is dropped in
+    // both directions and the game gets one Disconnected event, after which the slot empties.
+    void disconnect(std::int32_t connectionID);
+    void purgePackets(Lock& lock, Connection& connection);
+    // Packets received and not yet taken, over all connections.
+    std::size_t getReceivedCount(Lock& lock) const;
+
+    // -- Sockets --
+
+    // Listens on the address and port for up to clientLimit connections (the table is sized to
+    // it). Port 0 lets the system choose; getListeningPort tells which. Failures are logged.
+    void listen(Lock& lock, const std::string& address, std::uint16_t port, std::uint32_t clientLimit);
+    void listenLocked(const std::string& address, std::uint16_t port, std::uint32_t clientLimit);
+    void stopListening(Lock& lock);
+    // The listening socket is open (also while the table is full and new peers are refused).
+    bool isAcceptorOpen(Lock& lock) const;
+    // The port the listening socket is bound to; 0 when not listening.
+    std::uint16_t getListeningPort(Lock& lock) const;
+    // Makes a connection in the requested slot and starts it (directly, or through the master
+    // server's relay when asked for and possible).
+    void connect(Lock& lock, const ConnectParameters& parameters);
+    void connectLocked(const ConnectParameters& parameters);
+    // Resolves and connects an existing connection.
+    void beginConnect(Lock& lock, const std::shared_ptr<Connection>& connection);
+    // Arms the connection's silence time-out anew (the caller holds the lock).
+    void restartTimeout(const std::shared_ptr<Connection>& connection);
+    // Frames one packet for one connection.
+    void addToWriteBuffer(Lock& lock, Connection& connection, const Packet& packet);
+
+    // -- Transport packets --
+
+    // Handles the engine's ids: Connected and Disconnected events go to the listeners, pings are
+    // answered, ping replies measured. Every other id is ignored. The game's communicators
+    // handle their own ids first and pass the rest here.
+    virtual void process(Packet& packet);
+    // Queues a ping for every connection (the TCP layer calls it once a second).
+    virtual void ping();
+    // Ends every connection whose traffic goes through the master server's relay.
+    void disconnectRelayedConnections(Lock& lock);
+
+    // The longest frame accepted from a peer.
+    std::uint32_t getReadBufferSizeLimit() const { return readBufferSizeLimit; }
+    void setReadBufferSizeLimit(std::uint32_t limit) { readBufferSizeLimit = limit; }
+
+protected:
+    // The connection is up: Connected event, silence time-out, reading.
+    virtual void connected(Lock& lock, const std::shared_ptr<Connection>& connection);
+    // The connection is down: Disconnected event, socket closed, reconnect when asked for.
+    virtual void disconnected(Lock& lock, const std::shared_ptr<Connection>& connection);
+    virtual void onAccept(const boost::system::error_code& error, std::uint64_t generation);
+    virtual void onConnect(const boost::system::error_code& error, const ConnectAttempt& attempt,
+                           const std::shared_ptr<Connection>& connection);
+    // Bytes arrived (byteCount 0 with no error starts the read chain): cuts them into frames and
+    // reads on.
+    virtual void onRead(Lock& lock, const boost::system::error_code& error, std::size_t byteCount,
+                        const std::shared_ptr<Connection>& connection);
+    void handleRead(const boost::system::error_code& error, std::size_t byteCount,
+                    const std::shared_ptr<Connection>& connection, std::uint64_t session);
+    // One whole frame from a connection: by default it becomes a received packet. False stops
+    // the connection's reading.
+    virtual bool onFrame(Lock& lock, const std::shared_ptr<Connection>& connection, std::vector<char>&& bytes);
+    // Called for every received packet before it joins the received list: keeps the connection
+    // alive and opens or closes its batch.
+    virtual void onPacketReceived(Lock& lock, const Packet& packet, const std::shared_ptr<Connection>& connection);
+    // Appends a packet to the connection's received list.
+    void appendReceived(Lock& lock, Connection& connection, Packet packet);
+
+    // A connect attempt has run out of addresses or time: the facilitator may take over for a
+    // peer with a relay id; otherwise the connection is disconnected.
+    void connectFailed(Lock& lock, const std::shared_ptr<Connection>& connection);
+    // The facilitator, or null while the layer is being built or torn down.
+    Facilitator* getFacilitatorIfAny() const;
+    // Gives the table this many slots; connections in slots that go are removed.
+    void resizeConnectionTable(Lock& lock, std::size_t size);
+
+private:
+    struct IO;
+    struct Outgoing;
+
+    Packet takePacket(Lock& lock, const std::shared_ptr<Connection>& connection);
+    void closeConnectionSocket(Connection& connection);
+    void addToWriteBuffer(Lock& lock, Connection& connection, const Outgoing& outgoing);
+    void startWrite(Lock& lock, std::size_t slot);
+    void continueWrite(Lock& lock, const std::shared_ptr<Connection>& connection);
+    void onWrite(const boost::system::error_code& error, std::size_t byteCount,
+                 const std::shared_ptr<Connection>& connection, std::uint64_t session);
+    void startRead(Lock& lock, const std::shared_ptr<Connection>& connection);
+    void onResolve(const boost::system::error_code& error, const ConnectAttempt& attempt,
+                   const std::shared_ptr<Connection>& connection);
+    void startConnectTo(Lock& lock, const std::shared_ptr<Connection>& connection, const ConnectAttempt& attempt);
+    void onTimeoutDeadline(const boost::system::error_code& error, const std::shared_ptr<Connection>& connection,
+                           std::uint64_t generation);
+    void onReconnectDeadline(const boost::system::error_code& error, const std::shared_ptr<Connection>& connection,
+                             std::uint64_t generation);
+    void armTimeout(const std::shared_ptr<Connection>& connection, bool connecting);
+    void startAccept(Lock& lock);
+    void refuseFurtherPeers(Lock& lock);
+    void resumeAccepting(Lock& lock);
+    void disconnectStalledWrites(Lock& lock);
+    std::int32_t findFreeSlot(Lock& lock) const;
+    std::string describeError(const boost::system::error_code& error) const;
+
+    TCP& tcp;
+    std::unique_ptr<IO> io;
+    std::vector<std::shared_ptr<Connection>> connections;
+    // For a connection that has gone: how many of its packets the main thread has still to take.
+    std::unordered_map<std::int32_t, std::int32_t> pendingPacketCounts;
+    std::condition_variable writesFinished;
+    std::string listenAddress;
+    std::uint16_t listenPort = 0;
+    mutable std::mutex mutex;
+    std::vector<Packet> queuedPackets;
+    std::uint32_t readBufferSizeLimit;
+    // The arrival order of received packets across connections.
+    std::uint64_t nextSequence = 0;
+};
+
+} // namespace ferun::network::tcp

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Ferun/Network/TCP/Communicator.h"
+
+namespace ferun::network::tcp {
+
+// The communicator of a game's host: it listens for players. Players send small messages, so
+// it accepts only small frames.
+class Server : public Communicator {
+public:
+    explicit Server(TCP& tcp);
+
+    std::string getName() const override;
+};
+
+} // namespace ferun::network::tcp

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <chrono>
+
+namespace ferun::network::tcp {
+
+// The fixed waits of the TCP layer. The game uses the defaults; tests shorten them so that a
+// silent peer or a lost connection shows its effect in milliseconds.
+struct TCPSettings {
+    // A connected peer that sends nothing for this long is dropped.
+    std::chrono::steady_clock::duration silenceTimeout = std::chrono::seconds(120);
+    // A connect that has not completed this long after its address was resolved fails.
+    std::chrono::steady_clock::duration connectTimeout = std::chrono::seconds(6);
+    // The wait before an automatic reconnect grows by this much with every failed attempt.
+    std::chrono::steady_clock::duration reconnectStep = std::chrono::seconds(1);
+    // Every connection of the game client and the game server is pinged this often.
+    std::chrono::steady_clock::duration pingInterval = std::chrono::seconds(1);
+    // The longest the main thread waits in flushAndWait for writes to reach the system.
+    std::chrono::steady_clock::duration writeWaitLimit = std::chrono::seconds(2);
+    // A write that has not moved for this long (the peer stopped reading) ends its connection.
+    std::chrono::steady_clock::duration writeStallTimeout = std::chrono::seconds(120);
+    // The "simulateHighNetworkLatency" option: receive and send steps pause at random.
+    bool simulateHighNetworkLatency = false;
+};
+
+} // namespace ferun::network::tcp

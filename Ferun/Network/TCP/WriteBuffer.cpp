@@ -1,0 +1,133 @@
+#include "Ferun/Network/TCP/WriteBuffer.h"
+
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Network/MessageID.h"
+
+#include <cstring>
+
+namespace ferun::network::tcp {
+
+namespace {
+
+// A buffer that once held a burst this large gives its memory back when it is emptied.
+constexpr std::size_t keptCapacity = 1 << 20;
+
+template <typename T>
+void appendValue(std::vector<char>& bytes, T value)
+{
+    char raw[sizeof(T)];
+    std::memcpy(raw, &value, sizeof(T));
+    bytes.insert(bytes.end(), raw, raw + sizeof(T));
+}
+
+} // namespace
+
+bool WriteBuffer::appendHeader(std::uint64_t packetSize, std::uint64_t extra)
+{
+    if (packetSize + extra > 0xFFFFFFFFu) {
+        FERUN_LOG_WARNING("WriteBuffer data too long.");
+        return false;
+    }
+    appendValue(bytes, static_cast<std::uint32_t>(packetSize + extra));
+    size += 4;
+    return true;
+}
+
+void WriteBuffer::appendRelayHeader(std::uint64_t packetSize, std::int32_t connectionIDOnRelay)
+{
+    FERUN_ASSERT(connectionIDOnRelay >= 0);
+    if (!appendHeader(packetSize, 6)) {
+        return;
+    }
+    appendValue(bytes, MessageID::relayData);
+    appendValue(bytes, connectionIDOnRelay);
+    size += 6;
+}
+
+void WriteBuffer::appendCopy(const char* data, std::size_t count)
+{
+    bytes.insert(bytes.end(), data, data + count);
+    size += count;
+}
+
+void WriteBuffer::appendShared(const SharedBytes& data)
+{
+    shared.push_back({bytes.size(), data});
+    size += data->size();
+}
+
+void WriteBuffer::append(const core::Packet& packet)
+{
+    if (appendHeader(packet.getSize(), 0)) {
+        appendCopy(packet.getData().data(), packet.getData().size());
+    }
+}
+
+void WriteBuffer::append(const SharedBytes& data)
+{
+    if (appendHeader(data->size(), 0)) {
+        appendShared(data);
+    }
+}
+
+void WriteBuffer::appendRelayData(const core::Packet& packet, std::int32_t connectionIDOnRelay)
+{
+    const std::uint64_t before = size;
+    appendRelayHeader(packet.getSize(), connectionIDOnRelay);
+    if (size != before) {
+        appendCopy(packet.getData().data(), packet.getData().size());
+    }
+}
+
+void WriteBuffer::appendRelayData(const SharedBytes& data, std::int32_t connectionIDOnRelay)
+{
+    const std::uint64_t before = size;
+    appendRelayHeader(data->size(), connectionIDOnRelay);
+    if (size != before) {
+        appendShared(data);
+    }
+}
+
+void WriteBuffer::clear()
+{
+    bytes.clear();
+    if (bytes.capacity() > keptCapacity) {
+        bytes.shrink_to_fit();
+    }
+    shared.clear();
+    size = 0;
+}
+
+void WriteBuffer::getSegments(std::vector<Segment>& segments) const
+{
+    segments.clear();
+    std::size_t position = 0;
+    for (const SharedBlock& block : shared) {
+        if (block.offset > position) {
+            segments.push_back({bytes.data() + position, block.offset - position});
+        }
+        if (!block.data->empty()) {
+            segments.push_back({block.data->data(), block.data->size()});
+        }
+        position = block.offset;
+    }
+    if (bytes.size() > position) {
+        segments.push_back({bytes.data() + position, bytes.size() - position});
+    }
+}
+
+std::vector<char> WriteBuffer::getBytes() const
+{
+    std::vector<Segment> segments;
+    getSegments(segments);
+    std::vector<char> result;
+    result.reserve(size);
+    for (const Segment& segment : segments) {
+        result.insert(result.end(), segment.data, segment.data + segment.size);
+    }
+    return result;
+}
+
+} // namespace ferun::network::tcp

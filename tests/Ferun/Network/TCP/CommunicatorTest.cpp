@@ -1,0 +1,654 @@
+#include "Ferun/Network/TCP/Communicator.h"
+
+#include "Ferun/Core/Limits.h"
+#include "Ferun/Network/MessageID.h"
+#include "Ferun/Network/TCP/ConnectParameters.h"
+#include "Ferun/Network/TCP/Connection.h"
+#include "Ferun/Network/TCP/Facilitator.h"
+#include "Support/ExceptionChain.h"
+#include "Support/LogCapture.h"
+#include "Support/LogWarnings.h"
+#include "Support/LoopbackLayer.h"
+#include "Support/ScriptedPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using ferun::network::MessageID;
+using ferun::network::tcp::Communicator;
+using ferun::network::tcp::ConnectParameters;
+using ferun::network::tcp::Connection;
+using ferun::network::tcp::TCPSettings;
+using ferun::test::LogCapture;
+using ferun::test::LoopbackLayer;
+using ferun::test::ProcessedPacket;
+using ferun::test::RecordingClient;
+using ferun::test::RecordingServer;
+using ferun::test::ScriptedListener;
+using ferun::test::ScriptedPeer;
+using namespace std::chrono_literals;
+
+namespace {
+
+ferun::core::Packet makeBody(const std::string& text)
+{
+    ferun::core::Packet body;
+    body.encodeData(text.data(), text.size());
+    return body;
+}
+
+ConnectParameters to(std::uint16_t port, std::int32_t slot = 0, bool autoReconnect = false)
+{
+    ConnectParameters parameters;
+    parameters.host = "127.0.0.1";
+    parameters.port = port;
+    parameters.connectionID = slot;
+    parameters.autoReconnect = autoReconnect;
+    return parameters;
+}
+
+std::vector<std::uint16_t> idsOf(const std::vector<ProcessedPacket>& packets)
+{
+    std::vector<std::uint16_t> ids;
+    for (const ProcessedPacket& packet : packets) {
+        ids.push_back(packet.id);
+    }
+    return ids;
+}
+
+// The ids a communicator processed, without the Connected and Disconnected events.
+std::vector<std::uint16_t> trafficIDs(const ferun::test::RecordingServer& server)
+{
+    std::vector<std::uint16_t> ids;
+    for (const ProcessedPacket& packet : server.processed) {
+        if (packet.id != MessageID::connected && packet.id != MessageID::disconnected) {
+            ids.push_back(packet.id);
+        }
+    }
+    return ids;
+}
+
+std::size_t receivedCount(Communicator& communicator)
+{
+    auto lock = communicator.lock();
+    return communicator.getReceivedCount(lock);
+}
+
+// Waits, without running a frame, until the communicator holds count received packets.
+bool waitForReceived(Communicator& communicator, std::size_t count)
+{
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (receivedCount(communicator) < count && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(1ms);
+    }
+    return receivedCount(communicator) == count;
+}
+
+// Runs frames until a whole frame has arrived at the peer; returns the bytes after its length.
+std::string receiveFrame(LoopbackLayer& layer, ScriptedPeer& peer)
+{
+    std::string bytes;
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < end) {
+        layer.frame();
+        bytes += peer.receive(bytes.size() < 4 ? 4 - bytes.size() : 1, 5ms);
+        if (bytes.size() >= 4) {
+            std::uint32_t length = 0;
+            std::memcpy(&length, bytes.data(), 4);
+            if (bytes.size() < 4 + length) {
+                bytes += peer.receive(4 + length - bytes.size(), 5ms);
+            }
+            if (bytes.size() == 4 + length) {
+                return bytes.substr(4);
+            }
+        }
+    }
+    return bytes;
+}
+
+// Starts a connect to 127.0.0.1:port and returns the socket without waiting for the handshake.
+int connectWithoutWaiting(std::uint16_t port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    return socket;
+}
+
+bool hasLine(const LogCapture& capture, const std::string& text)
+{
+    for (const std::string& line : capture.getLines()) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A connected scripted peer of the layer's server, in slot 0.
+std::unique_ptr<ScriptedPeer> connectPeer(LoopbackLayer& layer, std::uint16_t port, int receiveBufferSize = 0)
+{
+    const std::size_t before = layer.server().count(MessageID::connected);
+    std::unique_ptr<ScriptedPeer> peer = ScriptedPeer::connect(port, receiveBufferSize);
+    EXPECT_TRUE(peer);
+    EXPECT_TRUE(layer.runUntil([&] { return layer.server().count(MessageID::connected) > before; }));
+    return peer;
+}
+
+} // namespace
+
+TEST(CommunicatorTest, ConnectionTableGrowsOnDemandAndRefusesWhenFull)
+{
+    LoopbackLayer layer;
+    LogCapture capture;
+    Communicator& server = layer.server();
+    auto lock = server.lock();
+    EXPECT_EQ(server.getConnectionSlotCount(lock), 2u);
+    for (std::uint32_t id : {0u, 1u, 2u}) {
+        EXPECT_EQ(server.getConnection(lock, id), nullptr);
+    }
+
+    // Relayed connections have no socket of their own, so they come up at once.
+    const auto makeRelayed = [&](std::int32_t id) {
+        auto connection = std::make_shared<Connection>(layer.getTCP().getIOContext());
+        connection->setConnectionID(id);
+        connection->setHasRelayedData(true);
+        return connection;
+    };
+    server.addConnection(lock, makeRelayed(7));
+    EXPECT_EQ(server.getConnectionSlotCount(lock), 8u);
+    ASSERT_NE(server.getConnection(lock, 7), nullptr);
+    EXPECT_EQ(server.getConnection(lock, 7)->getState(), Connection::State::CONNECTED);
+
+    for (int slot = 0; slot < 7; ++slot) {
+        server.addConnection(lock, makeRelayed(-1));
+    }
+    EXPECT_EQ(server.getConnection(lock, 6)->getConnectionID(), 6);
+    const std::string message = ferun::test::messageOf([&] { server.addConnection(lock, makeRelayed(-1)); });
+    EXPECT_TRUE(ferun::test::endsWith(message, "No free connection ID.")) << message;
+    EXPECT_EQ(server.getConnectionSlotCount(lock), 8u);
+
+    // A packet for a slot beyond the table goes nowhere, without a word.
+    lock.unlock();
+    server.send(7, ferun::core::Packet(), 50);
+    layer.frame();
+    EXPECT_TRUE(ferun::test::getWarnings(capture).empty());
+}
+
+TEST(CommunicatorTest, ClientAndServerExchangePacketsInOrderOverLoopback)
+{
+    LoopbackLayer layer;
+    const std::uint16_t port = layer.listen();
+    layer.client().connectLocked(to(port));
+    ASSERT_TRUE(layer.runUntil([&] {
+        return layer.client().count(MessageID::connected) == 1 && layer.server().count(MessageID::connected) == 1;
+    }));
+    EXPECT_EQ(layer.client().getProcessed(MessageID::connected)[0].senderID, 0);
+
+    // The server answers every packet with the same body under the next id.
+    layer.server().hook = [&](ferun::network::Packet& packet) {
+        if (packet.getID() >= MessageID::firstGame) {
+            const auto& data = packet.getData();
+            layer.server().send(packet.getID() + 1,
+                                makeBody(std::string(data.begin() + 2, data.end())), packet.getSenderID());
+        }
+    };
+    constexpr int count = 300;
+    for (int index = 0; index < count; ++index) {
+        layer.client().send(static_cast<std::uint16_t>(100 + 2 * index), makeBody(std::to_string(index)), 0);
+        if (index % 50 == 0) {
+            layer.frame();
+        }
+    }
+    ASSERT_TRUE(layer.runUntil([&] { return layer.client().count(0) >= count + 1; }));
+
+    const auto atServer = layer.server().getProcessed();
+    const auto atClient = layer.client().getProcessed();
+    ASSERT_EQ(atServer.size(), count + 1u);
+    ASSERT_EQ(atClient.size(), count + 1u);
+    for (int index = 0; index < count; ++index) {
+        EXPECT_EQ(atServer[index + 1].id, 100 + 2 * index);
+        EXPECT_EQ(atServer[index + 1].senderID, 0);
+        EXPECT_EQ(atServer[index + 1].body, std::to_string(index));
+        EXPECT_EQ(atClient[index + 1].id, 101 + 2 * index);
+        EXPECT_EQ(atClient[index + 1].body, std::to_string(index));
+    }
+}
+
+TEST(CommunicatorTest, HandMadeFramesFromAPeer)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::uint16_t> processed;
+        bool disconnected;
+        const char* warning;
+    };
+    const std::uint32_t limit = ferun::core::limits::maxServerFrameSize;
+    const std::vector<Case> cases = {
+        {"empty frame, then a normal one", ScriptedPeer::lengthField(0) + ScriptedPeer::frame(30, "a"), {30}, false, ""},
+        {"an id and no body", ScriptedPeer::frame(31), {31}, false, ""},
+        {"one byte: no id", ScriptedPeer::lengthField(1) + "x" + ScriptedPeer::frame(32), {32}, false, ""},
+        {"id 0", ScriptedPeer::frame(0, "zz") + ScriptedPeer::frame(33), {33}, false, ""},
+        {"largest frame a server takes",
+         ScriptedPeer::frame(34, std::string(limit - 2, 'b')) + ScriptedPeer::frame(35), {34, 35}, false, ""},
+        {"one byte above it", ScriptedPeer::frame(36, std::string(limit - 1, 'c')), {}, true,
+         "Packet of size 1048577 B for connection 0 exceeded readBufferSizeLimit of 1048576 B."},
+        {"the largest length there is", ScriptedPeer::lengthField(0xFFFFFFFFu), {}, true,
+         "Packet of size 4294967295 B for connection 0 exceeded readBufferSizeLimit of 1048576 B."},
+        {"a batch that grows beyond the limit",
+         ScriptedPeer::frame(1) + ScriptedPeer::frame(37, std::string(limit / 2, 'd')) +
+             ScriptedPeer::frame(38, std::string(limit / 2, 'e')),
+         {}, true, "Held-back batch of 1048582 B for connection 0 exceeded readBufferSizeLimit of 1048576 B."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        LoopbackLayer layer;
+        LogCapture capture;
+        auto peer = connectPeer(layer, layer.listen());
+        // A refused frame may be cut short by the server closing the connection.
+        const bool sent = peer->send(test.bytes);
+        if (test.disconnected) {
+            EXPECT_TRUE(layer.runUntil([&] { return layer.server().count(MessageID::disconnected) == 1; }));
+            EXPECT_TRUE(peer->waitForClose());
+            const auto warnings = ferun::test::getWarnings(capture);
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0], test.warning);
+        } else {
+            ASSERT_TRUE(sent);
+            const std::uint16_t last = test.processed.back();
+            EXPECT_TRUE(layer.runUntil([&] { return layer.server().count(last) == 1; }));
+            EXPECT_TRUE(ferun::test::getWarnings(capture).empty());
+        }
+        EXPECT_EQ(trafficIDs(layer.server()), test.processed);
+    }
+}
+
+TEST(CommunicatorTest, PacketWithoutIDEndsTheReceiveStepAndIsLost)
+{
+    LoopbackLayer layer;
+    auto peer = connectPeer(layer, layer.listen());
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(0) + ScriptedPeer::frame(40) + ScriptedPeer::frame(41)));
+    ASSERT_TRUE(waitForReceived(layer.server(), 3));
+    layer.server().processed.clear();
+    layer.frame();
+    EXPECT_TRUE(layer.server().processed.empty());
+    layer.frame();
+    EXPECT_EQ(idsOf(layer.server().processed), (std::vector<std::uint16_t>{40, 41}));
+}
+
+TEST(CommunicatorTest, BatchIsHeldBackUntilItsEndThenHandedOverWholeDespiteTheBudget)
+{
+    LoopbackLayer layer;
+    const std::uint16_t port = layer.listen();
+    auto batching = connectPeer(layer, port);
+    auto other = connectPeer(layer, port);
+    RecordingServer& server = layer.server();
+
+    ASSERT_TRUE(batching->send(ScriptedPeer::frame(1) + ScriptedPeer::frame(40) + ScriptedPeer::frame(41)));
+    ASSERT_TRUE(waitForReceived(server, 3));
+    // Another peer's packets go on while the batch is held back.
+    ASSERT_TRUE(other->send(ScriptedPeer::frame(50)));
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(50) == 1; }));
+    EXPECT_EQ(server.count(40), 0u);
+
+    ASSERT_TRUE(other->send(ScriptedPeer::frame(51)));
+    ASSERT_TRUE(waitForReceived(server, 4));
+    ASSERT_TRUE(batching->send(ScriptedPeer::frame(5)));
+    ASSERT_TRUE(waitForReceived(server, 5));
+
+    // Taking the batch's start spends the frame's budget; the batch still comes whole.
+    server.hook = [&](ferun::network::Packet& packet) {
+        if (packet.getID() == MessageID::batchBegin) {
+            layer.budget.setDuration(0.0);
+        }
+    };
+    server.processed.clear();
+    layer.getTCP().update();
+    EXPECT_EQ(idsOf(server.processed), (std::vector<std::uint16_t>{1, 40, 41, 5}));
+    EXPECT_EQ(server.getProcessed()[0].senderID, 0);
+    layer.budget.setDuration(0.033);
+    layer.frame();
+    EXPECT_EQ(idsOf(server.processed), (std::vector<std::uint16_t>{1, 40, 41, 5, 51}));
+}
+
+TEST(CommunicatorTest, SilentPeerIsDroppedAfterTheSilenceTimeOutAndATalkingOneIsNot)
+{
+    TCPSettings settings = LoopbackLayer::quietSettings();
+    settings.silenceTimeout = 400ms;
+    LoopbackLayer layer(settings);
+    LogCapture capture;
+    const std::uint16_t port = layer.listen();
+    auto talking = connectPeer(layer, port);
+    auto silent = connectPeer(layer, port);
+
+    // Five time-outs' worth of traffic keeps the talking peer; the silent one goes.
+    for (int index = 0; index < 20; ++index) {
+        ASSERT_TRUE(talking->send(ScriptedPeer::frame(60)));
+        layer.runUntil([] { return false; }, 100ms);
+    }
+    EXPECT_TRUE(silent->waitForClose(5s));
+    const auto disconnected = layer.server().getProcessed(MessageID::disconnected);
+    ASSERT_EQ(disconnected.size(), 1u);
+    EXPECT_EQ(disconnected[0].senderID, 1);
+    EXPECT_TRUE(hasLine(capture, ": Debug: TIMEOUT: 1"));
+}
+
+TEST(CommunicatorTest, PeerThatStopsReadingNeitherBlocksTheMainThreadNorStaysForEver)
+{
+    TCPSettings settings = LoopbackLayer::quietSettings();
+    settings.writeWaitLimit = 200ms;
+    settings.writeStallTimeout = 1s;
+    LoopbackLayer layer(settings);
+    LogCapture capture;
+    auto peer = connectPeer(layer, layer.listen(), 4096);
+
+    // Far more than the system buffers hold: the write cannot finish while the peer sleeps.
+    for (int index = 0; index < 64; ++index) {
+        layer.server().send(70, makeBody(std::string(256 * 1024, 'w')), 0);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    layer.server().flushAndWait();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_NE(ferun::test::getWarnings(capture).at(0).find("Writes still in flight after 0.2 s"), std::string::npos);
+
+    ASSERT_TRUE(layer.runUntil([&] { return layer.server().count(MessageID::disconnected) == 1; }));
+    EXPECT_TRUE(hasLine(capture, "the peer has taken no data for 1 s."));
+    EXPECT_TRUE(peer->waitForClose());
+}
+
+TEST(CommunicatorTest, ServerRefusesPeersBeyondItsLimitUntilASlotFreesUp)
+{
+    LoopbackLayer layer;
+    const std::uint16_t port = layer.listen(2);
+    auto first = connectPeer(layer, port);
+    auto second = connectPeer(layer, port);
+    EXPECT_EQ(ScriptedPeer::connect(port), nullptr);
+
+    first->close();
+    ASSERT_TRUE(layer.runUntil([&] { return layer.server().count(MessageID::disconnected) == 1; }));
+    {
+        auto lock = layer.server().lock();
+        EXPECT_EQ(layer.server().getConnection(lock, 0), nullptr);
+        EXPECT_TRUE(layer.server().isAcceptorOpen(lock));
+    }
+    auto third = connectPeer(layer, port);
+    ASSERT_TRUE(third->send(ScriptedPeer::frame(80)));
+    ASSERT_TRUE(layer.runUntil([&] { return layer.server().count(80) == 1; }));
+    EXPECT_EQ(layer.server().getProcessed(80)[0].senderID, 0);
+}
+
+TEST(CommunicatorTest, AcceptThatFindsTheTableFullRefusesThePeerInsteadOfThrowing)
+{
+    LoopbackLayer layer;
+    LogCapture capture;
+    const std::uint16_t port = layer.listen(2);
+    {
+        // Relayed peers fill both slots while an accept is waiting.
+        auto lock = layer.server().lock();
+        for (int index = 0; index < 2; ++index) {
+            auto relayed = std::make_shared<Connection>(layer.getTCP().getIOContext());
+            relayed->setHasRelayedData(true);
+            layer.server().addConnection(lock, relayed);
+        }
+    }
+    auto peer = ScriptedPeer::connect(port);
+    ASSERT_TRUE(peer);
+    EXPECT_TRUE(peer->waitForClose());
+    layer.runUntil([&] { return !ferun::test::getWarnings(capture).empty(); });
+    const auto warnings = ferun::test::getWarnings(capture);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("[Server] No free connection ID: refusing 127.0.0.1:", 0), 0u) << warnings[0];
+}
+
+TEST(CommunicatorTest, DisconnectDropsUndeliveredPacketsAndReportsOneEvent)
+{
+    LoopbackLayer layer;
+    ScriptedListener listener;
+    layer.client().connectLocked(to(listener.getPort()));
+    auto peer = listener.accept();
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(layer.runUntil([&] { return layer.client().count(MessageID::connected) == 1; }));
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(90) + ScriptedPeer::frame(91) + ScriptedPeer::frame(92)));
+    ASSERT_TRUE(waitForReceived(layer.client(), 3));
+
+    layer.client().disconnect(0);
+    layer.frame();
+    layer.frame();
+    EXPECT_EQ(idsOf(layer.client().processed), (std::vector<std::uint16_t>{MessageID::connected, MessageID::disconnected}));
+    auto lock = layer.client().lock();
+    EXPECT_EQ(layer.client().getConnection(lock, 0), nullptr);
+    lock.unlock();
+    EXPECT_TRUE(peer->waitForClose());
+}
+
+TEST(CommunicatorTest, LostConnectionLeavesItsSlotWhenItsLastPacketIsTaken)
+{
+    LoopbackLayer layer;
+    LogCapture capture;
+    auto peer = connectPeer(layer, layer.listen());
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(95) + ScriptedPeer::frame(96)));
+    peer->close();
+    ASSERT_TRUE(waitForReceived(layer.server(), 3));
+    Communicator& server = layer.server();
+    for (const std::uint16_t id : {95, 96, 4}) {
+        {
+            auto lock = server.lock();
+            EXPECT_NE(server.getConnection(lock, 0), nullptr);
+        }
+        layer.budget.reset();
+        EXPECT_EQ(server.getPacket(-1).getID(), id);
+    }
+    auto lock = server.lock();
+    EXPECT_EQ(server.getConnection(lock, 0), nullptr);
+    std::vector<std::string> counts;
+    for (const std::string& line : capture.getLines()) {
+        const auto at = line.find(" packets remaining.");
+        if (at != std::string::npos) {
+            counts.push_back(line.substr(line.rfind(' ', at - 1) + 1, at - line.rfind(' ', at - 1) - 1));
+        }
+    }
+    EXPECT_EQ(counts, (std::vector<std::string>{"2", "1", "0"}));
+}
+
+TEST(CommunicatorTest, AutomaticReconnectWaitsLongerAfterEveryFailureAndThenWritesAgain)
+{
+    TCPSettings settings = LoopbackLayer::quietSettings();
+    settings.reconnectStep = 150ms;
+    LoopbackLayer layer(settings);
+    auto listener = std::make_unique<ScriptedListener>();
+    const std::uint16_t port = listener->getPort();
+    layer.client().connectLocked(to(port, 0, true));
+    auto peer = listener->accept();
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(layer.runUntil([&] { return layer.client().count(MessageID::connected) == 1; }));
+
+    // The peer and its listener go: the first reconnect follows at once and is refused, then
+    // the waits grow by a step each.
+    listener.reset();
+    peer.reset();
+    std::vector<std::chrono::steady_clock::time_point> losses;
+    ASSERT_TRUE(layer.runUntil([&] {
+        while (losses.size() < layer.client().count(MessageID::disconnected)) {
+            losses.push_back(std::chrono::steady_clock::now());
+        }
+        return losses.size() == 4;
+    }));
+    EXPECT_GE(losses[2] - losses[1], 150ms - 20ms);
+    EXPECT_GE(losses[3] - losses[2], 300ms - 20ms);
+    {
+        auto lock = layer.client().lock();
+        ASSERT_NE(layer.client().getConnection(lock, 0), nullptr);
+        EXPECT_TRUE(layer.client().getConnection(lock, 0)->isAutoReconnect());
+    }
+
+    ScriptedListener back(16, port);
+    auto again = back.accept();
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(layer.runUntil([&] { return layer.client().count(MessageID::connected) == 2; }));
+    layer.client().send(97, makeBody("again"), 0);
+    EXPECT_EQ(receiveFrame(layer, *again), std::string("\x61\x00", 2) + "again");
+}
+
+TEST(CommunicatorTest, FailedConnectReportsOneDisconnectedEventAndNoConnectedOne)
+{
+    LoopbackLayer layer;
+    layer.client().connectLocked(to(ferun::test::findClosedPort()));
+    ASSERT_TRUE(layer.runUntil([&] { return layer.client().count(MessageID::disconnected) == 1; }));
+    layer.runUntil([] { return false; }, 100ms);
+    EXPECT_EQ(idsOf(layer.client().processed), (std::vector<std::uint16_t>{MessageID::disconnected}));
+    EXPECT_EQ(layer.client().processed[0].senderID, 0);
+}
+
+TEST(CommunicatorTest, ConnectThatHangsEndsAtTheConnectDeadline)
+{
+    TCPSettings settings = LoopbackLayer::quietSettings();
+    settings.connectTimeout = 300ms;
+    LoopbackLayer layer(settings);
+    LogCapture capture;
+    // A listener that never accepts, with its queue filled: further handshakes go unanswered.
+    ScriptedListener listener(0);
+    std::vector<int> fillers;
+    for (int index = 0; index < 3; ++index) {
+        fillers.push_back(connectWithoutWaiting(listener.getPort()));
+    }
+    std::this_thread::sleep_for(50ms);
+    layer.client().connectLocked(to(listener.getPort()));
+    ASSERT_TRUE(layer.runUntil([&] { return layer.client().count(MessageID::disconnected) == 1; }));
+    EXPECT_EQ(layer.client().count(MessageID::connected), 0u);
+    EXPECT_TRUE(hasLine(capture, ": Debug: TIMEOUT: 0"));
+    for (const int filler : fillers) {
+        ::close(filler);
+    }
+}
+
+TEST(CommunicatorTest, StopClosesEveryConnectionWithoutEventsForTheGame)
+{
+    LoopbackLayer layer;
+    const std::uint16_t port = layer.listen();
+    auto first = connectPeer(layer, port);
+    auto second = connectPeer(layer, port);
+    layer.server().stop();
+    EXPECT_TRUE(first->waitForClose());
+    EXPECT_TRUE(second->waitForClose());
+    layer.runUntil([] { return false; }, 100ms);
+    EXPECT_EQ(layer.server().count(MessageID::disconnected), 0u);
+    EXPECT_EQ(ScriptedPeer::connect(port), nullptr);
+}
+
+TEST(CommunicatorTest, ListenFailureIsLoggedAndLeavesNoListeningLine)
+{
+    LoopbackLayer layer;
+    LogCapture capture;
+    // An address of the documentation range: it belongs to no interface of this machine.
+    layer.server().listenLocked("192.0.2.1", 0, 4);
+    const auto warnings = ferun::test::getWarnings(capture);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("bind: ", 0), 0u) << warnings[0];
+    EXPECT_FALSE(hasLine(capture, "Listening on"));
+
+    LogCapture second;
+    const std::uint16_t port = layer.listen(4);
+    EXPECT_TRUE(hasLine(second, "Listening on 127.0.0.1:" + std::to_string(port) + " for up to 4 clients."));
+}
+
+TEST(CommunicatorTest, DumpsNameTheHostAskedForAndThePeerOfAnAcceptedSocket)
+{
+    LoopbackLayer layer;
+    LogCapture capture;
+    const std::uint16_t port = layer.listen();
+    ConnectParameters parameters = to(port);
+    parameters.host = "localhost";
+    layer.client().connectLocked(parameters);
+    ASSERT_TRUE(layer.runUntil([&] { return layer.server().count(MessageID::connected) == 1; }));
+    ASSERT_TRUE(layer.runUntil([&] { return layer.client().count(MessageID::connected) == 1; }));
+    std::uint16_t clientPort = 0;
+    {
+        auto lock = layer.client().lock();
+        const Connection* connection = layer.client().getConnection(lock, 0);
+        ASSERT_NE(connection, nullptr);
+        EXPECT_EQ(connection->getRemoteAddress(), "localhost");
+        clientPort = connection->getLocalPort();
+    }
+    EXPECT_TRUE(hasLine(capture, "[Client] Connected to localhost:" + std::to_string(port) + ", remotePrivateAddress: "));
+    EXPECT_TRUE(hasLine(capture, "[Server] Connected to 127.0.0.1:" + std::to_string(clientPort) +
+                                     ", remotePrivateAddress: :0, localAddress: 127.0.0.1:" + std::to_string(port) +
+                                     ", connectionID: 0, connectionIDOnRelay: -1, hasRelayedData: 0, autoReconnect: 0, "
+                                     "connectAttempts: 0."));
+}
+
+TEST(CommunicatorTest, LargePacketsTravelWholeToEveryPeer)
+{
+    LoopbackLayer layer;
+    const std::uint16_t port = layer.listen();
+    auto first = connectPeer(layer, port);
+    auto second = connectPeer(layer, port);
+    std::string body(5 << 20, '\0');
+    for (std::size_t index = 0; index < body.size(); ++index) {
+        body[index] = static_cast<char>(index % 253);
+    }
+    layer.server().send(110, makeBody(body), -1);
+    const std::string expected = std::string("\x6e\x00", 2) + body;
+    EXPECT_TRUE(receiveFrame(layer, *first) == expected);
+    EXPECT_TRUE(receiveFrame(layer, *second) == expected);
+
+    // And back: a client takes a frame larger than a server would.
+    ScriptedListener listener;
+    layer.client().connectLocked(to(listener.getPort()));
+    auto host = listener.accept();
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->send(ScriptedPeer::frame(111, body)));
+    ASSERT_TRUE(layer.runUntil([&] { return layer.client().count(111) == 1; }));
+    EXPECT_TRUE(layer.client().getProcessed(111)[0].body == body);
+}
+
+TEST(CommunicatorTest, RelayedTrafficTravelsInRelayFramesOverTheMasterServerLink)
+{
+    LoopbackLayer layer;
+    ScriptedListener masterServer;
+    layer.client().connectLocked(to(masterServer.getPort(), 1));
+    auto master = masterServer.accept();
+    ASSERT_TRUE(master);
+    ASSERT_TRUE(layer.runUntil([&] { return layer.client().count(MessageID::connected) == 1; }));
+    {
+        auto lock = layer.client().lock();
+        const std::shared_ptr<Connection> link = layer.client().getSharedConnection(lock, 1);
+        link->setMasterServerLink(true);
+        // The facilitator keeps the link (the announcement sets it in the game).
+        layer.getTCP().getFacilitator().setMasterServerConnection(link);
+    }
+    std::shared_ptr<Connection> relayed = std::make_shared<Connection>(layer.getTCP().getIOContext());
+    relayed->setHasRelayedData(true);
+    relayed->setConnectionIDOnRelay(7);
+    layer.server().addConnectionLocked(relayed);
+
+    // The server's relay frame goes into the client's link; the client writes it.
+    layer.server().send(25, makeBody("xyz"), 0);
+    EXPECT_EQ(receiveFrame(layer, *master), std::string("\x12\x00\x07\x00\x00\x00\x19\x00xyz", 11));
+
+    // A join that prefers the relay asks the master server for a session.
+    ConnectParameters parameters = to(ferun::test::findClosedPort(), 0);
+    parameters.preferRelay = true;
+    parameters.connectionIDOnRelay = 12;
+    layer.client().connectLocked(parameters);
+    EXPECT_EQ(receiveFrame(layer, *master), std::string("\x15\x00\x0c\x00\x00\x00", 6));
+
+    // Losing the link ends every relayed connection, of the client and of the server.
+    master->close();
+    ASSERT_TRUE(layer.runUntil([&] { return layer.server().count(MessageID::disconnected) == 1; }));
+    EXPECT_EQ(layer.server().getProcessed(MessageID::disconnected)[0].senderID, 0);
+    EXPECT_EQ(layer.getTCP().getFacilitator().getMasterServerConnection(), nullptr);
+}

@@ -1,0 +1,113 @@
+#include "Ferun/Network/TCP/FrameReader.h"
+
+#include "Support/ScriptedPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using ferun::network::tcp::FrameReader;
+using ferun::test::ScriptedPeer;
+
+namespace {
+
+struct Result {
+    FrameReader::Status status;
+    std::vector<std::string> frames;
+};
+
+// Feeds the bytes in pieces of the given size (0: all at once).
+Result feed(FrameReader& reader, const std::string& bytes, std::size_t piece, std::size_t stopAfter = 0)
+{
+    Result result{FrameReader::Status::reading, {}};
+    const auto onFrame = [&](std::vector<char>&& frame) {
+        result.frames.emplace_back(frame.begin(), frame.end());
+        return stopAfter == 0 || result.frames.size() < stopAfter;
+    };
+    const std::size_t step = piece == 0 ? bytes.size() : piece;
+    for (std::size_t at = 0; at < bytes.size() && result.status == FrameReader::Status::reading; at += step) {
+        result.status = reader.consume(bytes.data() + at, std::min(step, bytes.size() - at), onFrame);
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(FrameReaderTest, CutsFramesWhateverPiecesTheBytesArriveIn)
+{
+    // An empty frame carries nothing; a frame of one byte is a packet without an id.
+    const std::string stream = ScriptedPeer::lengthField(0) + ScriptedPeer::frame(31) + ScriptedPeer::lengthField(1) +
+                               "x" + ScriptedPeer::frame(25, "abc") + ScriptedPeer::lengthField(0);
+    const std::vector<std::string> expected = {std::string("\x1f\x00", 2), "x", std::string("\x19\x00", 2) + "abc"};
+    for (const std::size_t piece : {0, 1, 2, 3, 5, 7}) {
+        FrameReader reader(100);
+        const Result result = feed(reader, stream, piece);
+        EXPECT_EQ(result.status, FrameReader::Status::reading) << "piece " << piece;
+        EXPECT_EQ(result.frames, expected) << "piece " << piece;
+    }
+}
+
+TEST(FrameReaderTest, RefusesLengthsAboveTheLimitAndStopsWhenAsked)
+{
+    FrameReader atLimit(5);
+    EXPECT_EQ(feed(atLimit, ScriptedPeer::frame(7, "abc"), 0).frames.size(), 1u);
+
+    FrameReader tooLong(5);
+    const Result refused = feed(tooLong, ScriptedPeer::frame(7, "abcd") + ScriptedPeer::frame(8), 0);
+    EXPECT_EQ(refused.status, FrameReader::Status::tooLong);
+    EXPECT_TRUE(refused.frames.empty());
+    EXPECT_EQ(tooLong.getLength(), 6u);
+
+    FrameReader largest(0xFFFFFFFEu);
+    EXPECT_EQ(feed(largest, ScriptedPeer::lengthField(0xFFFFFFFFu), 0).status, FrameReader::Status::tooLong);
+
+    FrameReader stopping(100);
+    const Result stopped = feed(stopping, ScriptedPeer::frame(1) + ScriptedPeer::frame(2) + ScriptedPeer::frame(3), 0, 1);
+    EXPECT_EQ(stopped.status, FrameReader::Status::stopped);
+    EXPECT_EQ(stopped.frames.size(), 1u);
+}
+
+TEST(FrameReaderTest, LargeFramesGrowWithTheBytesThatArriveNotWithTheClaim)
+{
+    // A peer announces 512 MiB and sends ten bytes: the buffer offered for the next read is one
+    // chunk beyond them, not the announced size.
+    FrameReader reader(1u << 29);
+    Result result = feed(reader, ScriptedPeer::lengthField(1u << 29) + std::string(10, 'a'), 0);
+    ASSERT_EQ(result.status, FrameReader::Status::reading);
+    ASSERT_TRUE(reader.wantsDirectRead());
+    EXPECT_EQ(reader.prepareDirectRead().second, FrameReader::chunkSize);
+
+    // A 3 MiB frame read straight into its buffer, in reads of whatever size the system gives.
+    const std::size_t size = 3u << 20;
+    std::string body(size, '\0');
+    for (std::size_t index = 0; index < size; ++index) {
+        body[index] = static_cast<char>(index * 7 + index / 251);
+    }
+    FrameReader direct(1u << 29);
+    std::vector<std::string> frames;
+    const auto onFrame = [&](std::vector<char>&& frame) {
+        frames.emplace_back(frame.begin(), frame.end());
+        return true;
+    };
+    ASSERT_EQ(direct.consume(ScriptedPeer::lengthField(size).data(), 4, onFrame), FrameReader::Status::reading);
+    std::size_t sent = 0;
+    std::size_t turn = 0;
+    while (sent < size) {
+        if (direct.wantsDirectRead()) {
+            const auto [target, room] = direct.prepareDirectRead();
+            ASSERT_NE(target, nullptr);
+            ASSERT_LE(room, sent + FrameReader::chunkSize);
+            const std::size_t count = std::min(room, 1000 + (turn++ * 7919) % 100000);
+            std::copy(body.data() + sent, body.data() + sent + count, target);
+            sent += count;
+            ASSERT_EQ(direct.commitDirectRead(count, onFrame), FrameReader::Status::reading);
+        } else {
+            const std::size_t count = std::min<std::size_t>(size - sent, 4096);
+            ASSERT_EQ(direct.consume(body.data() + sent, count, onFrame), FrameReader::Status::reading);
+            sent += count;
+        }
+    }
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(frames[0] == body);
+}

@@ -1,0 +1,82 @@
+#include "Ferun/Network/TCP/WriteBuffer.h"
+
+#include "Ferun/Network/Packet.h"
+#include "Support/ExceptionChain.h"
+#include "Support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using ferun::core::Packet;
+using ferun::network::tcp::SharedBytes;
+using ferun::network::tcp::WriteBuffer;
+
+namespace {
+
+ferun::network::Packet makePacket(std::uint16_t id, const std::string& body)
+{
+    Packet bytes;
+    bytes.encodeData(body.data(), body.size());
+    return ferun::network::Packet(id, std::move(bytes), -1, -1);
+}
+
+std::string toString(const std::vector<char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+} // namespace
+
+TEST(WriteBufferTest, FramesAndRelayFramesHaveTheirExactBytes)
+{
+    WriteBuffer buffer;
+    buffer.append(makePacket(25, "xyz"));
+    EXPECT_EQ(toString(buffer.getBytes()), std::string("\x05\x00\x00\x00\x19\x00xyz", 9));
+
+    WriteBuffer relay;
+    relay.appendRelayData(makePacket(25, "xyz"), 7);
+    EXPECT_EQ(toString(relay.getBytes()), std::string("\x0b\x00\x00\x00\x12\x00\x07\x00\x00\x00\x19\x00xyz", 15));
+    EXPECT_EQ(relay.getSize(), 15u);
+
+    // A relay id of 0 is an id; a negative one cannot be framed and nothing is appended.
+    relay.clear();
+    relay.appendRelayData(makePacket(8, ""), 0);
+    EXPECT_EQ(relay.getSize(), 12u);
+    EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([&] { relay.appendRelayData(makePacket(8, ""), -1); }),
+                                      "Assertion \"connectionIDOnRelay >= 0\" failed."));
+    EXPECT_EQ(relay.getSize(), 12u);
+}
+
+TEST(WriteBufferTest, LargePacketsAreReferencedInPlaceAndKeepTheirOrder)
+{
+    const auto large = std::make_shared<const std::vector<char>>(WriteBuffer::shareThreshold, 'L');
+    WriteBuffer first;
+    WriteBuffer second;
+    for (WriteBuffer* buffer : {&first, &second}) {
+        buffer->append(makePacket(30, "a"));
+        buffer->append(large);
+        buffer->append(makePacket(31, "b"));
+        buffer->appendRelayData(large, 3);
+    }
+    std::vector<WriteBuffer::Segment> segments;
+    first.getSegments(segments);
+    // Both buffers point at the one copy of the large packet.
+    std::vector<WriteBuffer::Segment> others;
+    second.getSegments(others);
+    ASSERT_EQ(segments.size(), 4u);
+    EXPECT_EQ(segments[1].data, large->data());
+    EXPECT_EQ(others[1].data, large->data());
+    EXPECT_EQ(segments[3].data, large->data());
+
+    const std::string largeBytes(large->begin(), large->end());
+    const std::string expected = std::string("\x03\x00\x00\x00\x1e\x00" "a", 7) + std::string("\x00\x00\x01\x00", 4) +
+                                 largeBytes + std::string("\x03\x00\x00\x00\x1f\x00" "b", 7) +
+                                 std::string("\x06\x00\x01\x00\x12\x00\x03\x00\x00\x00", 10) + largeBytes;
+    EXPECT_TRUE(toString(first.getBytes()) == expected);
+    EXPECT_EQ(first.getSize(), expected.size());
+
+    first.clear();
+    EXPECT_TRUE(first.isEmpty());
+    first.getSegments(segments);
+    EXPECT_TRUE(segments.empty());
+}
