@@ -5,14 +5,32 @@
 
 namespace ferun::network {
 
+Packet::Packet(std::uint16_t id, std::int32_t receiverID, std::int32_t senderID)
+    : receiverID(receiverID), senderID(senderID)
+{
+    getData().resize(2);
+    std::memcpy(getData().data(), &id, 2);
+    skipID();
+}
+
 Packet::Packet(std::uint16_t id, core::Packet&& body, std::int32_t receiverID, std::int32_t senderID)
     : receiverID(receiverID), senderID(senderID)
 {
     std::vector<char>& bytes = getData();
-    bytes = std::move(body.getData());
-    char idBytes[2];
-    std::memcpy(idBytes, &id, 2);
-    bytes.insert(bytes.begin(), idBytes, idBytes + 2);
+    std::vector<char>& source = body.getData();
+    if (source.capacity() > source.size() + 1) {
+        // Room to spare: the body moves up by two bytes in its own memory.
+        bytes = std::move(source);
+        bytes.insert(bytes.begin(), 2, '\0');
+    } else {
+        // Inserting in front would take a buffer of twice the size; one of the exact size does.
+        bytes.reserve(source.size() + 2);
+        bytes.push_back('\0');
+        bytes.push_back('\0');
+        bytes.insert(bytes.end(), source.begin(), source.end());
+        source = std::vector<char>();
+    }
+    std::memcpy(bytes.data(), &id, 2);
     skipID();
 }
 

@@ -16,7 +16,9 @@ class Packet : public core::Packet {
 public:
     // An empty packet: the "nothing received" answer of the receive step.
     Packet() = default;
-    // Takes the body over and puts the id in front of it.
+    // A packet of the id alone: the body is then encoded into it, with no copy to make later.
+    Packet(std::uint16_t id, std::int32_t receiverID, std::int32_t senderID);
+    // The id, then the body's bytes. A body that already has room in front is not copied.
     Packet(std::uint16_t id, core::Packet&& body, std::int32_t receiverID, std::int32_t senderID);
     // Takes over the bytes of a whole packet as they came off the wire (id first). A packet of
     // fewer than two bytes has no id.

@@ -5,6 +5,7 @@
 #include "Ferun/Network/Factory.h"
 #include "Ferun/Network/Packet.h"
 #include "Ferun/Network/TCP/Client.h"
+#include "Ferun/Network/TCP/Connection.h"
 #include "Ferun/Network/TCP/Server.h"
 #include "Ferun/Network/TCP/TCP.h"
 
@@ -57,8 +58,28 @@ public:
 
     std::size_t count(std::uint16_t id) const { return getProcessed(id).size(); }
 
+    // When connections went down, taken on the I/O thread as it happened (the main thread may
+    // hear of it much later on a busy machine).
+    std::vector<std::chrono::steady_clock::time_point> getDisconnectTimes()
+    {
+        auto lock = this->lock();
+        return disconnectTimes;
+    }
+
     std::vector<ProcessedPacket> processed;
     std::function<void(network::Packet&)> hook;
+
+protected:
+    void disconnected(typename Base::Lock& lock, const std::shared_ptr<network::tcp::Connection>& connection) override
+    {
+        if (connection->getState() != network::tcp::Connection::State::DISCONNECTED) {
+            disconnectTimes.push_back(std::chrono::steady_clock::now());
+        }
+        Base::disconnected(lock, connection);
+    }
+
+private:
+    std::vector<std::chrono::steady_clock::time_point> disconnectTimes;
 };
 
 using RecordingClient = RecordingCommunicator<network::tcp::Client>;

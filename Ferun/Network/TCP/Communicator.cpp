@@ -137,55 +137,42 @@ Packet Communicator::getPacket(std::int32_t connectionID)
     core::Timer& budget = tcp.getBudgetTimer();
     budget.updateFromClock();
     Lock lock(mutex);
-    // An open batch is handed over whole, whatever the budget and the connection asked for.
-    std::shared_ptr<Connection> source;
+    // One pass over the table finds an open batch (handed over whole, whatever the budget and the
+    // connection asked for) and the earliest packet that may be handed over; a connection holding
+    // back a batch keeps its packets, in order, while the others go on.
+    const std::shared_ptr<Connection>* earliest = nullptr;
     for (const std::shared_ptr<Connection>& connection : connections) {
-        if (connection && connection->batchOpen) {
-            source = connection;
-            break;
+        if (!connection) {
+            continue;
         }
-    }
-    if (!source) {
-        if (budget.isTriggered()) {
-            return Packet();
-        }
-        if (connectionID != -1) {
-            if (connectionID < 0 || static_cast<std::size_t>(connectionID) >= connections.size() ||
-                !connections[connectionID]) {
+        if (connection->batchOpen) {
+            if (connection->received.empty()) {
                 return Packet();
             }
-            source = connections[connectionID];
+            if (!connection->deliverable) {
+                FERUN_ASSERT(connection->getState() == Connection::State::CONNECTED);
+                return Packet();
+            }
+            return takePacket(lock, connection);
         }
-    }
-    if (source) {
-        if (source->received.empty()) {
-            return Packet();
-        }
-        if (!source->deliverable) {
-            FERUN_ASSERT(source->getState() == Connection::State::CONNECTED);
-            return Packet();
-        }
-        return takePacket(lock, source);
-    }
-    // The earliest packet among the connections whose packets may be handed over; a connection
-    // holding back a batch keeps its packets, in order, while the others go on.
-    std::shared_ptr<Connection> earliest;
-    for (const std::shared_ptr<Connection>& connection : connections) {
-        if (!connection || connection->received.empty()) {
+        if (connection->received.empty()) {
             continue;
         }
         if (!connection->deliverable) {
             FERUN_ASSERT(connection->getState() == Connection::State::CONNECTED);
             continue;
         }
-        if (!earliest || connection->received.front().sequence < earliest->received.front().sequence) {
-            earliest = connection;
+        if (connectionID != -1 && connection->connectionID != connectionID) {
+            continue;
+        }
+        if (!earliest || connection->received.front().sequence < (*earliest)->received.front().sequence) {
+            earliest = &connection;
         }
     }
-    if (!earliest) {
+    if (!earliest || budget.isTriggered()) {
         return Packet();
     }
-    return takePacket(lock, earliest);
+    return takePacket(lock, *earliest);
 }
 
 Packet Communicator::takePacket(Lock& lock, const std::shared_ptr<Connection>& connection)
@@ -205,7 +192,8 @@ Packet Communicator::takePacket(Lock& lock, const std::shared_ptr<Connection>& c
     default:
         break;
     }
-    const auto pending = pendingPacketCounts.find(connection->connectionID);
+    const auto pending =
+        pendingPacketCounts.empty() ? pendingPacketCounts.end() : pendingPacketCounts.find(connection->connectionID);
     if (pending != pendingPacketCounts.end()) {
         --pending->second;
         FERUN_LOG_DEBUG(connection->toString() + " has " + toString(pending->second) + " packets remaining.");
@@ -461,8 +449,9 @@ void Communicator::resizeConnectionTable(Lock& lock, std::size_t size)
 void Communicator::sendQueued(Lock& lock)
 {
     disconnectStalledWrites(lock);
-    std::vector<Packet> packets = std::move(queuedPackets);
-    queuedPackets.clear();
+    // The two vectors trade places, so that both keep their memory from frame to frame.
+    std::vector<Packet>& packets = sendingPackets;
+    packets.swap(queuedPackets);
     for (Packet& packet : packets) {
         Outgoing outgoing;
         outgoing.id = packet.getID();
@@ -482,6 +471,7 @@ void Communicator::sendQueued(Lock& lock)
             addToWriteBuffer(lock, *connection, outgoing);
         }
     }
+    packets.clear();
     for (std::size_t slot = 0; slot < connections.size(); ++slot) {
         startWrite(lock, slot);
     }

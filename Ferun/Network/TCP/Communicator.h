@@ -228,6 +228,8 @@ private:
     std::uint16_t listenPort = 0;
     mutable std::mutex mutex;
     std::vector<Packet> queuedPackets;
+    // The packets of the send step under way.
+    std::vector<Packet> sendingPackets;
     std::uint32_t readBufferSizeLimit;
     // The arrival order of received packets across connections.
     std::uint64_t nextSequence = 0;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -15,8 +16,11 @@ namespace ferun::network::tcp {
 // many bytes of packet. Bytes are fed as they arrive, in any pieces.
 //
 // The length is the peer's claim. One above the limit is refused before anything is allocated,
-// and a frame's buffer grows only with the bytes that have arrived (to at most about twice them
-// plus one chunk), so a peer that announces a large frame and sends little costs little.
+// and memory is taken only as bytes arrive: at most twice what has arrived plus one chunk, so a
+// peer that announces a large frame and sends little costs little. A large frame collects in
+// blocks of growing size and is put together once it is whole, when its length is no longer a
+// claim; the blocks are the same from one frame to the next, so the allocator hands back warm
+// memory instead of pages the system must fault in again.
 class FrameReader {
 public:
     enum class Status {
@@ -26,11 +30,11 @@ public:
         stopped,
         // The announced length is above the limit (getLength tells it).
         tooLong,
-        // The frame's buffer could not be grown.
+        // Memory for the frame could not be had.
         outOfMemory,
     };
 
-    // How much a connection reads from its socket at a time.
+    // How much a connection reads from its socket at a time, and the size of a frame's first part.
     static constexpr std::size_t chunkSize = 64 * 1024;
 
     explicit FrameReader(std::uint32_t lengthLimit) : limit(lengthLimit) {}
@@ -41,6 +45,16 @@ public:
     std::uint32_t getLength() const { return length; }
     // The text of the last allocation failure.
     const char* getFailure() const { return failure; }
+    // Bytes of the frame being read that have arrived, and the memory held for them.
+    std::size_t getArrived() const { return filled; }
+    std::size_t getHeldMemory() const
+    {
+        std::size_t held = head.capacity();
+        for (const Block& block : blocks) {
+            held += block.size;
+        }
+        return held;
+    }
 
     // Forgets any half-read frame (the socket was closed).
     void reset()
@@ -49,7 +63,8 @@ public:
         length = 0;
         filled = 0;
         inBody = false;
-        body = std::vector<char>();
+        head = std::vector<char>();
+        blocks.clear();
     }
 
     // Feeds size bytes. onFrame(std::vector<char>&&) receives the bytes of every whole frame
@@ -79,55 +94,89 @@ public:
                 filled = 0;
                 continue;
             }
-            const std::size_t take = std::min<std::size_t>(length - filled, size);
-            if (!grow(filled + take)) {
-                return Status::outOfMemory;
+            std::size_t take = std::min<std::size_t>(length - filled, size);
+            char* target = nullptr;
+            if (filled < headSize()) {
+                take = std::min(take, headSize() - filled);
+                if (!grow(head, filled + take)) {
+                    return Status::outOfMemory;
+                }
+                target = head.data() + filled;
+            } else {
+                const auto [room, free] = blockRoom();
+                if (!room) {
+                    return Status::outOfMemory;
+                }
+                take = std::min(take, free);
+                target = room;
+                blocks.back().used += take;
             }
-            std::memcpy(body.data() + filled, data, take);
+            std::memcpy(target, data, take);
             filled += take;
             data += take;
             size -= take;
-            if (filled == length && !finishFrame(onFrame)) {
-                return Status::stopped;
+            if (filled == length) {
+                const Status status = finishFrame(onFrame);
+                if (status != Status::reading) {
+                    return status;
+                }
             }
         }
         return Status::reading;
     }
 
-    // A large body is read straight into its buffer rather than through the chunk.
-    bool wantsDirectRead() const { return inBody && length - filled >= chunkSize; }
+    // The rest of a large frame is read straight into its blocks rather than through the chunk.
+    bool wantsDirectRead() const { return inBody && filled >= headSize() && length - filled >= chunkSize; }
 
-    // Where the next direct read goes; nullptr when the buffer cannot grow.
-    std::pair<char*, std::size_t> prepareDirectRead()
-    {
-        const std::size_t target =
-            std::min<std::size_t>(length, filled + std::max<std::size_t>(filled, chunkSize));
-        if (!grow(target)) {
-            return {nullptr, 0};
-        }
-        return {body.data() + filled, target - filled};
-    }
+    // Where the next direct read goes; nullptr when memory could not be had.
+    std::pair<char*, std::size_t> prepareDirectRead() { return blockRoom(); }
 
     // count bytes arrived at the place prepareDirectRead gave.
     template <typename F>
     Status commitDirectRead(std::size_t count, F&& onFrame)
     {
+        blocks.back().used += count;
         filled += count;
-        if (filled == length && !finishFrame(onFrame)) {
-            return Status::stopped;
+        if (filled == length) {
+            return finishFrame(onFrame);
         }
         return Status::reading;
     }
 
 private:
-    // Makes room for at least target bytes; the vector's own growth keeps the copies linear.
-    bool grow(std::size_t target)
+    struct Block {
+        std::unique_ptr<char[]> data;
+        std::size_t size;
+        std::size_t used;
+    };
+
+    // The first part of a frame grows with its bytes; small frames never leave it.
+    std::size_t headSize() const { return std::min<std::size_t>(length, chunkSize); }
+
+    // Free room in the last block, starting a new one (as large as all bytes so far, at most the
+    // rest of the frame) when it is full.
+    std::pair<char*, std::size_t> blockRoom()
     {
-        if (body.size() >= target) {
+        if (blocks.empty() || blocks.back().used == blocks.back().size) {
+            const std::size_t size = std::min<std::size_t>(length - filled, std::max(filled, chunkSize));
+            try {
+                blocks.push_back({std::unique_ptr<char[]>(new char[size]), size, 0});
+            } catch (const std::bad_alloc&) {
+                failure = "std::bad_alloc";
+                return {nullptr, 0};
+            }
+        }
+        Block& block = blocks.back();
+        return {block.data.get() + block.used, block.size - block.used};
+    }
+
+    bool grow(std::vector<char>& buffer, std::size_t target)
+    {
+        if (buffer.size() >= target) {
             return true;
         }
         try {
-            body.resize(target);
+            buffer.resize(target);
         } catch (const std::bad_alloc&) {
             failure = "std::bad_alloc";
             return false;
@@ -139,17 +188,33 @@ private:
     }
 
     template <typename F>
-    bool finishFrame(F& onFrame)
+    Status finishFrame(F& onFrame)
     {
-        body.resize(length);
+        std::vector<char> frame;
+        if (blocks.empty()) {
+            frame = std::move(head);
+        } else {
+            // Every byte is here: the length is a fact now, and the frame takes exactly that.
+            try {
+                frame.reserve(length);
+            } catch (const std::bad_alloc&) {
+                failure = "std::bad_alloc";
+                return Status::outOfMemory;
+            }
+            frame.insert(frame.end(), head.begin(), head.end());
+            for (const Block& block : blocks) {
+                frame.insert(frame.end(), block.data.get(), block.data.get() + block.used);
+            }
+            blocks.clear();
+        }
+        head = std::vector<char>();
         inBody = false;
         filled = 0;
-        std::vector<char> frame = std::move(body);
-        body = std::vector<char>();
-        return onFrame(std::move(frame));
+        return onFrame(std::move(frame)) ? Status::reading : Status::stopped;
     }
 
-    std::vector<char> body;
+    std::vector<char> head;
+    std::vector<Block> blocks;
     std::size_t filled = 0;
     std::uint32_t limit;
     std::uint32_t length = 0;

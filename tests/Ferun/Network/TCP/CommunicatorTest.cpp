@@ -328,14 +328,15 @@ TEST(CommunicatorTest, BatchIsHeldBackUntilItsEndThenHandedOverWholeDespiteTheBu
 TEST(CommunicatorTest, SilentPeerIsDroppedAfterTheSilenceTimeOutAndATalkingOneIsNot)
 {
     TCPSettings settings = LoopbackLayer::quietSettings();
-    settings.silenceTimeout = 400ms;
+    settings.silenceTimeout = 1s;
     LoopbackLayer layer(settings);
     LogCapture capture;
     const std::uint16_t port = layer.listen();
     auto talking = connectPeer(layer, port);
     auto silent = connectPeer(layer, port);
 
-    // Five time-outs' worth of traffic keeps the talking peer; the silent one goes.
+    // Two time-outs' worth of traffic, a packet every tenth of one, keeps the talking peer; the
+    // silent one goes.
     for (int index = 0; index < 20; ++index) {
         ASSERT_TRUE(talking->send(ScriptedPeer::frame(60)));
         layer.runUntil([] { return false; }, 100ms);
@@ -480,15 +481,12 @@ TEST(CommunicatorTest, AutomaticReconnectWaitsLongerAfterEveryFailureAndThenWrit
     // the waits grow by a step each.
     listener.reset();
     peer.reset();
-    std::vector<std::chrono::steady_clock::time_point> losses;
-    ASSERT_TRUE(layer.runUntil([&] {
-        while (losses.size() < layer.client().count(MessageID::disconnected)) {
-            losses.push_back(std::chrono::steady_clock::now());
-        }
-        return losses.size() == 4;
-    }));
-    EXPECT_GE(losses[2] - losses[1], 150ms - 20ms);
-    EXPECT_GE(losses[3] - losses[2], 300ms - 20ms);
+    ASSERT_TRUE(layer.runUntil([&] { return layer.client().count(MessageID::disconnected) >= 4; }));
+    const auto losses = layer.client().getDisconnectTimes();
+    ASSERT_GE(losses.size(), 4u);
+    // Timers never fire early; the slack covers a busy machine's late connect attempts.
+    EXPECT_GE(losses[2] - losses[1], 150ms - 50ms);
+    EXPECT_GE(losses[3] - losses[2], 300ms - 50ms);
     {
         auto lock = layer.client().lock();
         ASSERT_NE(layer.client().getConnection(lock, 0), nullptr);

@@ -68,17 +68,17 @@ TEST(FrameReaderTest, RefusesLengthsAboveTheLimitAndStopsWhenAsked)
     EXPECT_EQ(stopped.frames.size(), 1u);
 }
 
-TEST(FrameReaderTest, LargeFramesGrowWithTheBytesThatArriveNotWithTheClaim)
+TEST(FrameReaderTest, LargeFramesTakeMemoryOnlyAsTheirBytesArrive)
 {
-    // A peer announces 512 MiB and sends ten bytes: the buffer offered for the next read is one
-    // chunk beyond them, not the announced size.
+    // A peer announces 512 MiB and sends ten bytes: ten bytes are held.
     FrameReader reader(1u << 29);
-    Result result = feed(reader, ScriptedPeer::lengthField(1u << 29) + std::string(10, 'a'), 0);
+    const Result result = feed(reader, ScriptedPeer::lengthField(1u << 29) + std::string(10, 'a'), 0);
     ASSERT_EQ(result.status, FrameReader::Status::reading);
-    ASSERT_TRUE(reader.wantsDirectRead());
-    EXPECT_EQ(reader.prepareDirectRead().second, FrameReader::chunkSize);
+    EXPECT_EQ(reader.getArrived(), 10u);
+    EXPECT_LE(reader.getHeldMemory(), 20u);
 
-    // A 3 MiB frame read straight into its buffer, in reads of whatever size the system gives.
+    // A 3 MiB frame in reads of whatever size the system gives, through the chunk and straight
+    // into the frame's blocks by turns; memory stays within twice the bytes so far plus a chunk.
     const std::size_t size = 3u << 20;
     std::string body(size, '\0');
     for (std::size_t index = 0; index < size; ++index) {
@@ -90,24 +90,28 @@ TEST(FrameReaderTest, LargeFramesGrowWithTheBytesThatArriveNotWithTheClaim)
         frames.emplace_back(frame.begin(), frame.end());
         return true;
     };
-    ASSERT_EQ(direct.consume(ScriptedPeer::lengthField(size).data(), 4, onFrame), FrameReader::Status::reading);
+    const std::string stream = ScriptedPeer::lengthField(size) + body + ScriptedPeer::frame(9, "after");
     std::size_t sent = 0;
     std::size_t turn = 0;
-    while (sent < size) {
+    while (sent < stream.size()) {
+        const std::size_t piece = 1000 + (turn++ * 7919) % 100000;
         if (direct.wantsDirectRead()) {
             const auto [target, room] = direct.prepareDirectRead();
             ASSERT_NE(target, nullptr);
-            ASSERT_LE(room, sent + FrameReader::chunkSize);
-            const std::size_t count = std::min(room, 1000 + (turn++ * 7919) % 100000);
-            std::copy(body.data() + sent, body.data() + sent + count, target);
+            const std::size_t count = std::min({room, piece, stream.size() - sent});
+            std::copy(stream.data() + sent, stream.data() + sent + count, target);
             sent += count;
             ASSERT_EQ(direct.commitDirectRead(count, onFrame), FrameReader::Status::reading);
         } else {
-            const std::size_t count = std::min<std::size_t>(size - sent, 4096);
-            ASSERT_EQ(direct.consume(body.data() + sent, count, onFrame), FrameReader::Status::reading);
+            const std::size_t count = std::min(piece, stream.size() - sent);
+            ASSERT_EQ(direct.consume(stream.data() + sent, count, onFrame), FrameReader::Status::reading);
             sent += count;
         }
+        if (frames.empty()) {
+            ASSERT_LE(direct.getHeldMemory(), 2 * direct.getArrived() + FrameReader::chunkSize);
+        }
     }
-    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(frames.size(), 2u);
     EXPECT_TRUE(frames[0] == body);
+    EXPECT_EQ(frames[1], std::string("\x09\x00", 2) + "after");
 }
