@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace ferun::network::tcp {
 
@@ -48,6 +49,15 @@ asio::ip::resolver_base::flags getResolverFlags(const std::string& host)
 }
 
 std::string toText(std::uint16_t value) { return toString(static_cast<unsigned int>(value)); }
+
+// The time of a receipt, noted for every packet: the system's coarse reading of the same monotonic
+// clock costs a fraction of a precise one, and a silence of minutes does not need its microseconds.
+Clock::time_point receiptTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return Clock::time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+}
 
 std::string toSecondsText(Clock::duration duration)
 {
@@ -1096,9 +1106,7 @@ void Communicator::onRead(Lock& lock, const error_code& error, std::size_t byteC
             disconnected(lock, connection);
             return;
         case FrameReader::Status::outOfMemory:
-            FERUN_LOG_WARNING("Failed allocating read buffer of size " + toString(reader.getLength()) +
-                              " B for connection " + toString(connection->connectionID) + ": " + reader.getFailure());
-            disconnected(lock, connection);
+            failedAllocating(lock, connection);
             return;
         case FrameReader::Status::stopped:
             return;
@@ -1122,9 +1130,7 @@ void Communicator::startRead(Lock& lock, const std::shared_ptr<Connection>& conn
     if (reader.wantsDirectRead()) {
         const auto [data, size] = reader.prepareDirectRead();
         if (!data) {
-            FERUN_LOG_WARNING("Failed allocating read buffer of size " + toString(reader.getLength()) +
-                              " B for connection " + toString(connection->connectionID) + ": " + reader.getFailure());
-            disconnected(lock, connection);
+            failedAllocating(lock, connection);
             return;
         }
         connection->directRead = true;
@@ -1136,6 +1142,14 @@ void Communicator::startRead(Lock& lock, const std::shared_ptr<Connection>& conn
         connection->readChunk.resize(FrameReader::chunkSize);
     }
     connection->io->socket.async_read_some(asio::buffer(connection->readChunk), handler);
+}
+
+void Communicator::failedAllocating(Lock& lock, const std::shared_ptr<Connection>& connection)
+{
+    const FrameReader& reader = connection->frameReader;
+    FERUN_LOG_WARNING("Failed allocating read buffer of size " + toString(reader.getLength()) + " B for connection " +
+                      toString(connection->connectionID) + ": " + reader.getFailure());
+    disconnected(lock, connection);
 }
 
 bool Communicator::onFrame(Lock& lock, const std::shared_ptr<Connection>& connection, std::vector<char>&& bytes)
@@ -1155,7 +1169,7 @@ bool Communicator::onFrame(Lock& lock, const std::shared_ptr<Connection>& connec
 void Communicator::onPacketReceived(Lock& lock, const Packet& packet, const std::shared_ptr<Connection>& connection)
 {
     if (connection->io->timeoutDeadline.isArmed()) {
-        connection->lastReceipt = Clock::now();
+        connection->lastReceipt = receiptTime();
     } else {
         armTimeout(connection, false);
     }

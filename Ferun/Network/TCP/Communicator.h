@@ -203,6 +203,7 @@ private:
     void onWrite(const boost::system::error_code& error, std::size_t byteCount,
                  const std::shared_ptr<Connection>& connection, std::uint64_t session);
     void startRead(Lock& lock, const std::shared_ptr<Connection>& connection);
+    void failedAllocating(Lock& lock, const std::shared_ptr<Connection>& connection);
     void onResolve(const boost::system::error_code& error, const ConnectAttempt& attempt,
                    const std::shared_ptr<Connection>& connection);
     void startConnectTo(Lock& lock, const std::shared_ptr<Connection>& connection, const ConnectAttempt& attempt);

@@ -209,16 +209,30 @@ public:
     TCP tcp;
 };
 
-// The reference: a server written straight on Asio that reads each frame (its length, then its
-// body) and writes it back, and a client that writes the frames and reads every echo back.
-class RawEcho {
+// A server socket and a client socket written straight on Asio, connected over loopback; the
+// server side runs on a thread of its own.
+class RawLoopback {
 public:
-    RawEcho() : acceptor(context, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)), serverSocket(context)
+    RawLoopback()
+        : acceptor(context, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)), serverSocket(context)
+    {
+    }
+
+    virtual ~RawLoopback()
+    {
+        clientSocket->close();
+        context.stop();
+        thread.join();
+    }
+
+protected:
+    // Connects the client; serve starts the server's work on its socket.
+    void start()
     {
         acceptor.async_accept(serverSocket, [this](const boost::system::error_code& error) {
             if (!error) {
                 serverSocket.set_option(asio::ip::tcp::no_delay(true));
-                readLength();
+                serve();
             }
         });
         thread = std::thread([this] { context.run(); });
@@ -227,12 +241,21 @@ public:
         clientSocket->set_option(asio::ip::tcp::no_delay(true));
     }
 
-    ~RawEcho()
-    {
-        clientSocket->close();
-        context.stop();
-        thread.join();
-    }
+    virtual void serve() = 0;
+
+    asio::io_context context;
+    asio::io_context clientContext;
+    asio::ip::tcp::acceptor acceptor;
+    asio::ip::tcp::socket serverSocket;
+    std::unique_ptr<asio::ip::tcp::socket> clientSocket;
+    std::thread thread;
+};
+
+// The reference of a message layer: a server that reads each frame (its length, then its body)
+// and writes it back, and a client that writes the frames and reads every echo back.
+class RawEcho : public RawLoopback {
+public:
+    RawEcho() { start(); }
 
     double run(const std::vector<char>& stream, std::size_t frames)
     {
@@ -250,6 +273,8 @@ public:
     }
 
 private:
+    void serve() override { readLength(); }
+
     void readLength()
     {
         asio::async_read(serverSocket, asio::buffer(length, 4), [this](const boost::system::error_code& error, std::size_t) {
@@ -293,41 +318,14 @@ private:
         });
     }
 
-    asio::io_context context;
-    asio::io_context clientContext;
-    asio::ip::tcp::acceptor acceptor;
-    asio::ip::tcp::socket serverSocket;
-    std::unique_ptr<asio::ip::tcp::socket> clientSocket;
-    std::thread thread;
     char length[4];
     std::deque<std::shared_ptr<std::vector<char>>> pending;
 };
 
 // The bare floor: a server that writes back whatever bytes it reads, frames or not.
-class RawStreamEcho {
+class RawStreamEcho : public RawLoopback {
 public:
-    RawStreamEcho()
-        : acceptor(context, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)), serverSocket(context),
-          buffer(64 * 1024)
-    {
-        acceptor.async_accept(serverSocket, [this](const boost::system::error_code& error) {
-            if (!error) {
-                serverSocket.set_option(asio::ip::tcp::no_delay(true));
-                readSome();
-            }
-        });
-        thread = std::thread([this] { context.run(); });
-        clientSocket = std::make_unique<asio::ip::tcp::socket>(clientContext);
-        clientSocket->connect(acceptor.local_endpoint());
-        clientSocket->set_option(asio::ip::tcp::no_delay(true));
-    }
-
-    ~RawStreamEcho()
-    {
-        clientSocket->close();
-        context.stop();
-        thread.join();
-    }
+    RawStreamEcho() : buffer(64 * 1024) { start(); }
 
     double run(const std::vector<char>& stream)
     {
@@ -340,6 +338,8 @@ public:
     }
 
 private:
+    void serve() override { readSome(); }
+
     void readSome()
     {
         serverSocket.async_read_some(asio::buffer(buffer), [this](const boost::system::error_code& error, std::size_t count) {
@@ -355,12 +355,6 @@ private:
         });
     }
 
-    asio::io_context context;
-    asio::io_context clientContext;
-    asio::ip::tcp::acceptor acceptor;
-    asio::ip::tcp::socket serverSocket;
-    std::unique_ptr<asio::ip::tcp::socket> clientSocket;
-    std::thread thread;
     std::vector<char> buffer;
 };
 
