@@ -91,7 +91,7 @@ T parseNumber(const std::string& key, const std::string& text)
 
 } // namespace
 
-ServerInfoMessage::ServerInfoMessage(const LobbyData& lobbyData)
+ServerInfoMessage::ServerInfoMessage(const distribution::LobbyData& lobbyData)
 {
     const auto read = [&](const char* key, auto apply) {
         const auto found = lobbyData.find(key);
@@ -130,10 +130,10 @@ ServerInfoMessage::ServerInfoMessage(const LobbyData& lobbyData)
     version = core::Version(versionString, version.getName(), versionBranch, versionRevision, versionBuild);
 }
 
-LobbyData ServerInfoMessage::getLobbyData() const
+distribution::LobbyData ServerInfoMessage::getLobbyData() const
 {
     using core::toString;
-    LobbyData data;
+    distribution::LobbyData data;
     data["activeMods"] = joinList(activeMods);
     data["address"] = address;
     data["connectionIDOnRelay"] = toString(static_cast<std::uint32_t>(connectionIDOnRelay));

@@ -2,7 +2,7 @@
 
 #include "Ferun/Core/Version.h"
 #include "Ferun/Network/CommunicatorMessage.h"
-#include "Ferun/Network/LobbyData.h"
+#include "Ferun/Distribution/CaseInsensitiveLess.h"
 #include "Ferun/Network/RelayID.h"
 
 #include <cstdint>
@@ -23,11 +23,11 @@ public:
     ServerInfoMessage() = default;
     // Reads the fields from lobby data; a missing key keeps the default. The first malformed
     // value (a number that does not parse, a bad list) is logged and ends the reading.
-    explicit ServerInfoMessage(const LobbyData& lobbyData);
+    explicit ServerInfoMessage(const distribution::LobbyData& lobbyData);
 
     // Every field with a key; lists as comma-joined entries in which backslashes, quotes and
     // commas are escaped, so any name comes back as it was.
-    LobbyData getLobbyData() const;
+    distribution::LobbyData getLobbyData() const;
 
     void serialize(core::Packet& packet) const override;
     // Reads a record. A malformed one (the body ends early, a bad version text) is logged and
@@ -41,7 +41,7 @@ public:
     // The host's id on the master server's relay; -1 for none (see RelayID.h).
     std::int32_t connectionIDOnRelay = noRelayID;
     std::string projectName;
-    // 0 friends only, 1 private, 2 public.
+    // A distribution::LobbyVisibility: 0 friends only, 1 private, 2 public.
     std::int32_t visibility = 2;
     std::string name;
     std::uint32_t humanPlayerCount = 0;

@@ -11,7 +11,7 @@
 
 using ferun::core::Packet;
 using ferun::core::Version;
-using ferun::network::LobbyData;
+using ferun::distribution::LobbyData;
 using ferun::network::ServerInfoMessage;
 using ferun::test::LogCapture;
 
