@@ -47,20 +47,50 @@ Application::~Application() = default;
 
 int Application::run(int argc, char** argv, char** envp)
 {
-    // Ctrl-C or a service stop ends the main loop and goes through the normal shut-down.
+    // Ctrl-C or a service stop ends the main loop and goes through the normal shut-down;
+    // during start-up it ends the start-up at the next step.
     ferun::gui::GUI::installQuitSignals();
     initialize(argc, argv, envp);
-    gui->run();
+    if (gui && !ferun::gui::GUI::isQuitSignalled()) {
+        gui->run();
+    }
     quit();
     return 0;
 }
 
+namespace {
+
+// Start-up runs for seconds before the first frame; between its steps it looks whether the
+// user asked to quit.
+bool quitRequested()
+{
+    if (!ferun::gui::GUI::isQuitSignalled()) {
+        return false;
+    }
+    logger.log("Quit requested during start-up.");
+    return true;
+}
+
+} // namespace
+
 void Application::initialize(int argc, char** argv, char** envp)
 {
     initializeCore(argc, argv, envp);
+    if (quitRequested()) {
+        return;
+    }
     initializeDistribution();
+    if (quitRequested()) {
+        return;
+    }
     initializeConfiguration();
+    if (quitRequested()) {
+        return;
+    }
     initializeData();
+    if (quitRequested()) {
+        return;
+    }
 
     logger.log("Initializing world ...");
     world = std::make_unique<world::World>(this);
@@ -70,8 +100,17 @@ void Application::initialize(int argc, char** argv, char** envp)
     network = std::make_unique<network::Network>(world.get());
 
     initializeInput();
+    if (quitRequested()) {
+        return;
+    }
     initializeVideo();
+    if (quitRequested()) {
+        return;
+    }
     initializeAudio();
+    if (quitRequested()) {
+        return;
+    }
 
     logger.log("Initializing cinematics ...");
     cinematics = std::make_unique<ferun::cinematics::Cinematics>();
@@ -80,6 +119,9 @@ void Application::initialize(int argc, char** argv, char** envp)
     logger.log("Initializing scene ...");
     scene = std::make_unique<scene::Scene>(this);
     data->addSceneDirectories();
+    if (quitRequested()) {
+        return;
+    }
 
     logger.log("Initializing GUI ...");
     gui = std::make_unique<gui::GUI>(this);
@@ -174,8 +216,9 @@ void Application::initializeCore(int argc, char** argv, char** envp)
 
     ferun::core::CommandLine& commandLine = core->getCommandLine();
     // The platform's exchange code may stand among the arguments: it never reaches the log.
-    logger.log(ferun::core::SecretMasker::maskArguments(core->getExecutable().getPath().string() + " " +
-                                                        commandLine.toString()));
+    // Masked argument by argument, so a code with a blank in it is masked whole.
+    logger.log(core->getExecutable().getPath().string() + " " +
+               ferun::core::SecretMasker::joinMaskedArguments(commandLine.getArguments()));
     const ferun::core::Version& version = ferun::core::Version::getRunning();
     logger.log(core->getExecutable().getName() + " " + version.getString() + " \"" + version.getName() + "\" (" +
                version.getBranch() + " r" + version.getRevision() + " " + version.getBuild() + ")");

@@ -11,13 +11,18 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Executable.h"
 #include "Ferun/Core/Language.h"
+#include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/InstalledMod.h"
+#include "Ferun/GUI/GUI.h"
 
 #include <boost/tokenizer.hpp>
 
 #include <algorithm>
+#include <map>
+#include <string_view>
+#include <unordered_set>
 
 namespace brennix {
 
@@ -95,6 +100,23 @@ bool Data::namesDirectory(const std::string& name, const std::filesystem::path& 
     return splitPathElements(name) == splitPathElements(directory.string());
 }
 
+namespace {
+
+// The entries of "Mods/Disabled" as stored, for lookups of escaped names.
+std::unordered_set<std::string> getDisabledEntries(const ferun::core::Configuration& configuration)
+{
+    std::unordered_set<std::string> disabled;
+    if (const std::string* list = configuration.find("Mods/Disabled")) {
+        const std::string text = *list;
+        for (const std::string_view entry : ferun::core::Configuration::getListEntries(text)) {
+            disabled.emplace(entry);
+        }
+    }
+    return disabled;
+}
+
+} // namespace
+
 void Data::setInstalledMods()
 {
     ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
@@ -109,45 +131,63 @@ void Data::setInstalledMods()
         // disabled list stays, so no mod the user switched off comes back on.
         FERUN_LOG_WARNING("Could not read \"Mods/Installed\" (" + std::string(error.what()) +
                           "); rebuilding it from the installed mods.");
-        configuration.set("Mods/Installed", "");
     }
 
+    // Thousands of mods are fine: each listed name is looked up once by its path elements,
+    // and the list text is built once at the end.
+    std::vector<std::vector<std::string>> keys;
+    keys.reserve(installedMods.size());
+    std::map<std::vector<std::string>, std::size_t> positions;
+    for (std::size_t index = 0; index < installedMods.size(); ++index) {
+        keys.push_back(splitPathElements(installedMods[index]->directory.string()));
+        positions.emplace(keys.back(), index);
+    }
+    std::vector<std::string> kept;
+    std::unordered_set<std::string> keptTexts;
     std::size_t modPosition = 0;
     for (const std::string& entry : entries) {
-        const auto found = std::find_if(installedMods.begin(), installedMods.end(), [&entry](const auto& mod) {
-            return namesDirectory(entry, mod->directory);
-        });
-        if (found == installedMods.end()) {
-            configuration.removeFromList("Mods/Installed", entry);
+        const auto found = positions.find(splitPathElements(entry));
+        // A name of a mod that is gone is dropped; a name listed twice finds its mod already
+        // placed: it stays there and the list keeps one entry for it.
+        if (found == positions.end() || found->second < modPosition) {
             continue;
         }
-        const auto index = static_cast<std::size_t>(found - installedMods.begin());
-        // A name listed twice finds its mod already placed: it stays there and the key keeps
-        // one entry for it.
-        if (index < modPosition) {
-            configuration.removeFromList("Mods/Installed", entry);
-            continue;
-        }
-        FERUN_ASSERT(modPosition <= installedMods.size());
-        std::swap(installedMods[modPosition], *found);
+        const std::size_t index = found->second;
+        std::swap(installedMods[modPosition], installedMods[index]);
+        std::swap(keys[modPosition], keys[index]);
+        positions[keys[modPosition]] = modPosition;
+        positions[keys[index]] = index;
         ++modPosition;
+        kept.push_back(ferun::core::escapeQuotes(entry));
+        keptTexts.insert(kept.back());
     }
 
+    const std::unordered_set<std::string> disabled = getDisabledEntries(configuration);
+    std::string list;
+    for (const std::string& text : kept) {
+        list += list.empty() ? "" : ",";
+        list += text;
+    }
     for (const auto& mod : installedMods) {
         const std::string name = getModName(*mod);
-        const bool disabled = configuration.findInList("Mods/Disabled", name) != nullptr;
-        logger.log(std::string("Mod ") + (disabled ? "disabled" : "enabled") + ": " + name);
-        configuration.addToList("Mods/Installed", name);
+        const std::string escaped = ferun::core::escapeQuotes(name);
+        logger.log(std::string("Mod ") + (disabled.count(escaped) != 0 ? "disabled" : "enabled") + ": " + name);
+        if (keptTexts.insert(escaped).second) {
+            list += list.empty() ? "" : ",";
+            list += escaped;
+        }
     }
+    configuration.set("Mods/Installed", list);
     configuration.save();
 }
 
 std::vector<InstalledMod*> Data::getEnabledMods() const
 {
-    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    const std::unordered_set<std::string> disabled =
+        getDisabledEntries(application->getCore()->getConfiguration());
     std::vector<InstalledMod*> enabled;
     for (const auto& mod : installedMods) {
-        if (configuration.findInList("Mods/Disabled", getModName(*mod)) == nullptr) {
+        if (disabled.count(ferun::core::escapeQuotes(getModName(*mod))) == 0) {
             enabled.push_back(mod.get());
         }
     }
@@ -285,21 +325,23 @@ void Data::loadInBackground()
     loadingThread = std::thread(&Data::load, this);
 }
 
+bool Data::shouldStop() const { return aborted || ferun::gui::GUI::isQuitSignalled(); }
+
 unsigned int Data::getWorkerCount() const { return ferun::core::CPU::getHardwareConcurrency(); }
 
 void Data::load()
 {
-    // The abort flag is tested between stages; a stage in progress runs to its end.
+    // The abort flag and Ctrl-C are tested between stages; a stage in progress runs to its end.
     using Stage = void (Data::*)();
     static constexpr Stage stages[] = {&Data::loadCore,       &Data::loadWorld, &Data::loadVideo, &Data::loadAudio,
                                        &Data::loadCinematics, &Data::loadScene, &Data::loadGUI};
     for (const Stage stage : stages) {
-        if (aborted) {
+        if (shouldStop()) {
             return;
         }
         (this->*stage)();
     }
-    if (!aborted) {
+    if (!shouldStop()) {
         loaded = true;
     }
 }
@@ -326,19 +368,19 @@ void Data::loadVideo()
     logger.log("Loading video blueprints ...");
     logger.log("Loading fonts ...");
     logger.log("Loading shaders ...");
-    if (aborted) {
+    if (shouldStop()) {
         return;
     }
     logger.log("Loading textures ...");
-    if (aborted) {
+    if (shouldStop()) {
         return;
     }
     logger.log("Loading meshes ...");
-    if (aborted) {
+    if (shouldStop()) {
         return;
     }
     logger.log("Loading animations ...");
-    if (aborted) {
+    if (shouldStop()) {
         return;
     }
     logger.log("Loading materials ...");
@@ -350,11 +392,11 @@ void Data::loadVideo()
 void Data::loadAudio()
 {
     logger.log("Loading audio blueprints ...");
-    if (aborted) {
+    if (shouldStop()) {
         return;
     }
     logger.log("Loading cached sounds ...");
-    if (aborted) {
+    if (shouldStop()) {
         return;
     }
     logger.log("Loading streamed sounds ...");

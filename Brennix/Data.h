@@ -83,6 +83,8 @@ private:
     void loadScene();
     void loadGUI();
     unsigned int getWorkerCount() const;
+    // Aborted, or the user asked to quit (Ctrl-C, a service stop).
+    bool shouldStop() const;
 
     std::vector<ferun::distribution::InstalledMod*> mods;
     std::atomic<bool> aborted{false};

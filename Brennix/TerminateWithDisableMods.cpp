@@ -3,12 +3,14 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/ExceptionHandler.h"
+#include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/Steam/Steam.h"
 
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <mutex>
 
 namespace brennix {
@@ -17,6 +19,26 @@ namespace {
 
 // Set while this thread runs the function: a fault inside it must not wait for its own lock.
 thread_local bool terminating = false;
+
+constexpr const char* markContentCorruptKey = "General/TerminateWithMarkContentCorrupt";
+constexpr const char* disableModsKey = "General/TerminateWithDisableMods";
+constexpr const char* installedKey = "Mods/Installed";
+constexpr const char* disabledKey = "Mods/Disabled";
+constexpr const char* disabledFlagKey = "General/TerminatedWithDisableMods";
+
+// A missing or unreadable flag counts as off: the crash path never throws over a setting.
+bool isSet(const std::map<std::string, std::string>& values, const char* key)
+{
+    const auto found = values.find(key);
+    if (found == values.end()) {
+        return false;
+    }
+    try {
+        return ferun::core::toBool(found->second);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 } // namespace
 
@@ -31,23 +53,31 @@ void TerminateWithDisableMods::operator()() const
     static std::mutex mutex;
     mutex.lock();
 
+    // The failing thread may hold the configuration's lock (it may have crashed inside a
+    // save): the values come without waiting for it, and only the two keys that switch the
+    // mods off are written into the file as it is on disk.
     ferun::core::Configuration& configuration = distribution->getCore()->getConfiguration();
+    std::map<std::string, std::string> values;
     try {
-        if (configuration.getBool("General/TerminateWithMarkContentCorrupt") && distribution->getSteam().isStarted()) {
+        values = configuration.getValuesWithoutWaiting(
+            {markContentCorruptKey, disableModsKey, installedKey, disabledKey});
+    } catch (const std::exception& exception) {
+        ferun::core::logger.logError(exception.what());
+    }
+    try {
+        if (isSet(values, markContentCorruptKey) && distribution->getSteam().isStarted()) {
             distribution->getSteam().markContentCorrupt(false);
         }
     } catch (const std::exception& exception) {
         ferun::core::logger.logError(exception.what());
     }
     try {
-        if (configuration.getBool("General/TerminateWithDisableMods")) {
-            const std::string installed = configuration.get("Mods/Installed");
-            const std::string disabled = configuration.get("Mods/Disabled");
+        if (isSet(values, disableModsKey)) {
+            const std::string installed = values[installedKey];
+            const std::string disabled = values[disabledKey];
             if (installed != disabled) {
                 ferun::core::logger.log("Disabling mods ...");
-                configuration.set("Mods/Disabled", installed);
-                configuration.set("General/TerminatedWithDisableMods", "1");
-                configuration.save();
+                configuration.saveValues({{disabledKey, installed}, {disabledFlagKey, "1"}});
                 ferun::core::logger.log("Mods disabled.");
             }
         }

@@ -2,11 +2,13 @@
 
 #include "FaultCourier/Redactor.h"
 #include "FaultCourier/UploadPolicy.h"
+#include "Ferun/Core/CommandLine.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/CoreParameters.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Executable.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Project.h"
 #include "Ferun/Core/SecretMasker.h"
@@ -16,8 +18,6 @@
 
 #include <boost/locale/conversion.hpp>
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <typeinfo>
 
@@ -32,18 +32,6 @@ using ferun::core::logger;
 namespace {
 
 constexpr const char* uploadPath = "/upload/error";
-
-// The whole file, or nothing when it cannot be read.
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        return {};
-    }
-    std::ostringstream content;
-    content << stream.rdbuf();
-    return content.str();
-}
 
 std::string toLowerCase(const std::string& text)
 {
@@ -92,11 +80,8 @@ void CrashReporter::initialize(int argc, char** argv, char** envp)
     logger.setLogDirectory(project.getUserDataPath() / "Logs");
     logger.setLogFile(std::string(executableName) + ".log");
 
-    std::string commandLine = core->getExecutable().getPath().string() + " ";
-    for (int argument = 1; argument < argc; ++argument) {
-        commandLine += std::string(argv[argument]) + " ";
-    }
-    logger.log(ferun::core::SecretMasker::maskArguments(commandLine));
+    logger.log(core->getExecutable().getPath().string() + " " +
+               ferun::core::SecretMasker::joinMaskedArguments(core->getCommandLine().getArguments()));
     logger.log("User data path: " + project.getUserDataPath().string());
     core->getSystem().log();
 
@@ -121,17 +106,72 @@ void CrashReporter::createReport()
         FERUN_LOG_WARNING(error.message());
     }
 
-    std::string report = readText(gameLogPath);
-    report += readText(logger.getLogDirectory() / logger.getLogFile());
-
+    // Read, redacted and written as a stream: the memory taken does not grow with the log.
     const std::string* userName = core->getConfiguration().find("General/UserName");
     const Redactor redactor(core->getProject().getDocumentsPath(), userName != nullptr ? *userName : std::string());
-    redactor.redact(report);
+    redactor.redactFiles({gameLogPath, logger.getLogDirectory() / logger.getLogFile()}, errorLogPath);
+}
 
-    std::ofstream stream(errorLogPath, std::ios::binary | std::ios::trunc);
-    if (stream) {
-        stream << report;
+std::string CrashReporter::describeReply(std::string_view reply)
+{
+    // The reply is the server's text: it may not forge log lines nor reach a terminal as
+    // control sequences. Control characters, C1 controls and bytes that are no UTF-8 are
+    // written as \xNN, and the backslash as \\.
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(reply.size());
+    const auto escape = [&text](unsigned char byte) {
+        text += "\\x";
+        text += hexDigits[byte >> 4];
+        text += hexDigits[byte & 0x0F];
+    };
+    for (std::size_t position = 0; position < reply.size();) {
+        const auto byte = static_cast<unsigned char>(reply[position]);
+        if (byte == '\\') {
+            text += "\\\\";
+            ++position;
+            continue;
+        }
+        if (byte < 0x80) {
+            if (byte < 0x20 || byte == 0x7F) {
+                escape(byte);
+            } else {
+                text += static_cast<char>(byte);
+            }
+            ++position;
+            continue;
+        }
+        // The length of a well-formed UTF-8 sequence starting here, or 0.
+        std::size_t length = 0;
+        std::uint32_t codePoint = 0;
+        if (byte >= 0xC2 && byte <= 0xDF) {
+            length = 2;
+            codePoint = byte & 0x1F;
+        } else if (byte >= 0xE0 && byte <= 0xEF) {
+            length = 3;
+            codePoint = byte & 0x0F;
+        } else if (byte >= 0xF0 && byte <= 0xF4) {
+            length = 4;
+            codePoint = byte & 0x07;
+        }
+        bool wellFormed = length > 0 && position + length <= reply.size();
+        for (std::size_t index = 1; wellFormed && index < length; ++index) {
+            const auto next = static_cast<unsigned char>(reply[position + index]);
+            wellFormed = (next & 0xC0) == 0x80;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        static constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        wellFormed = wellFormed && codePoint >= smallest[length] && codePoint <= 0x10FFFF &&
+                     !(codePoint >= 0xD800 && codePoint <= 0xDFFF) && !(codePoint >= 0x80 && codePoint <= 0x9F);
+        if (!wellFormed) {
+            escape(byte);
+            ++position;
+            continue;
+        }
+        text.append(reply.substr(position, length));
+        position += length;
     }
+    return text;
 }
 
 std::string CrashReporter::getUploadAddress() const
@@ -171,21 +211,30 @@ void CrashReporter::sendReport()
         return;
     }
 
+    // The time is stored before the upload: a game that crashes again while a slow upload
+    // runs finds it and waits the pause. Only this key is written, into the file as it is
+    // now, so whatever the game saved since this program started stays.
+    configuration.saveValues({{UploadPolicy::sentAtKey, std::to_string(UploadPolicy::toSeconds(now))}});
+
     logger.log("Sending error log ...");
     std::string response;
+    std::uint64_t responseSize = 0;
     {
         ferun::network::WebTransfer transfer;
         ferun::network::WebRequest request(address);
         request.method = ferun::network::WebRequest::Method::POST;
         request.verifyPeer = true;
-        request.setBodyFromFile(errorLogPath);
+        // Sent from the file as it is read: the upload takes no memory of its size.
+        request.bodyFile = errorLogPath;
+        request.maxResponseSize = ferun::core::limits::maxReportReplySize;
         transfer.send(request, response);
+        responseSize = transfer.getResponseSize();
     }
-    logger.log(response);
-
-    // Also after a failed attempt, so that a game crashing in a loop waits the pause.
-    configuration.set(UploadPolicy::sentAtKey, std::to_string(UploadPolicy::toSeconds(now)));
-    configuration.save();
+    logger.log(describeReply(response));
+    if (responseSize > response.size()) {
+        logger.log("The reply had " + std::to_string(responseSize) + " bytes; the first " +
+                   std::to_string(response.size()) + " are logged.");
+    }
 }
 
 } // namespace faultcourier

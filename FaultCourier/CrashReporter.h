@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ferun::core {
 class Core;
@@ -37,6 +38,9 @@ public:
     // The base address followed by the lower-cased project name and "/upload/error";
     // empty when no base address is set.
     std::string getUploadAddress() const;
+    // The report server's reply as it may be logged: every control character and byte that
+    // is no UTF-8 escaped.
+    static std::string describeReply(std::string_view reply);
 
 private:
     std::filesystem::path gameLogPath;

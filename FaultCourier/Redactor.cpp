@@ -1,8 +1,15 @@
 #include "FaultCourier/Redactor.h"
 
+#include "Ferun/Core/Logger.h"
 #include "Ferun/Core/SecretMasker.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 namespace faultcourier {
@@ -10,6 +17,8 @@ namespace faultcourier {
 namespace {
 
 constexpr std::string_view redacted = "<redacted>";
+// One letter names nobody, and removing every such letter would wreck the report.
+constexpr std::size_t minimumUserNameLength = 2;
 constexpr std::size_t npos = std::string::npos;
 
 // The characters that "." of the expressions does not match.
@@ -151,26 +160,270 @@ Redactor::Redactor(const std::filesystem::path& documentsPath, std::string userN
             paths.push_back(path);
         }
     }
+    for (const std::string& literal : paths) {
+        if (literal.find('\n') != npos) {
+            multiLineLiterals.push_back(literal);
+        }
+    }
+    if (this->userName.size() >= minimumUserNameLength && this->userName.find('\n') != npos) {
+        multiLineLiterals.push_back(this->userName);
+    }
+    for (const std::string_view literal : multiLineLiterals) {
+        longestMultiLineLiteral = std::max(longestMultiLineLiteral, literal.size());
+    }
 }
 
 std::string& Redactor::redact(std::string& text) const
 {
     std::string scratch;
     replaceEnvironmentBlock(text);
+    redactLines(text, scratch);
+    return text;
+}
+
+void Redactor::redactLines(std::string& text, std::string& scratch) const
+{
     for (const std::string& path : paths) {
         replaceLiteral(text, path, redacted, &scratch);
+    }
+    // The whole name before the rules that end at a line's end: a name with a line break
+    // would otherwise keep its second line.
+    if (userName.size() >= minimumUserNameLength) {
+        replaceWord(text, userName, redacted, &scratch);
     }
     replaceQuotedNames(text, &scratch);
     replacePlayerNameEntries(text, &scratch);
     replaceLayerNames(text, &scratch);
     replaceIPv4Hosts(text, &scratch);
     replaceIPv6Hosts(text, &scratch);
-    // One letter names nobody, and removing every such letter would wreck the report.
-    if (userName.size() >= 2) {
-        replaceWord(text, userName, redacted, &scratch);
-    }
     maskSecrets(text, &scratch);
-    return text;
+}
+
+namespace {
+
+constexpr std::string_view environmentBegin = "Logging environment variables";
+constexpr std::string_view environmentEnd = "Logged environment variables.";
+constexpr std::string_view environmentReplacement = "<redacted environment variables>";
+
+class StringOutput : public Redactor::Output {
+public:
+    explicit StringOutput(std::string& text) : text(text) {}
+    void append(std::string_view piece) override { text.append(piece); }
+    std::uint64_t size() const override { return text.size(); }
+    void truncate(std::uint64_t size) override { text.resize(static_cast<std::size_t>(size)); }
+
+private:
+    std::string& text;
+};
+
+class FileOutput : public Redactor::Output {
+public:
+    explicit FileOutput(int descriptor) : descriptor(descriptor) {}
+    void append(std::string_view piece) override
+    {
+        while (!failed && !piece.empty()) {
+            const ssize_t count = ::write(descriptor, piece.data(), piece.size());
+            if (count > 0) {
+                piece.remove_prefix(static_cast<std::size_t>(count));
+                written += static_cast<std::uint64_t>(count);
+            } else if (count < 0 && errno != EINTR) {
+                failed = true;
+            }
+        }
+    }
+    std::uint64_t size() const override { return written; }
+    void truncate(std::uint64_t size) override
+    {
+        if (::ftruncate(descriptor, static_cast<off_t>(size)) != 0 ||
+            ::lseek(descriptor, static_cast<off_t>(size), SEEK_SET) < 0) {
+            failed = true;
+        }
+        written = size;
+    }
+    bool hasFailed() const { return failed; }
+
+private:
+    int descriptor;
+    std::uint64_t written = 0;
+    bool failed = false;
+};
+
+} // namespace
+
+Redactor::Stream::Stream(const Redactor& redactor, Output& output, std::size_t maxLineLength, std::size_t chunkSize)
+    : redactor(redactor), output(output), maxLineLength(std::max<std::size_t>(maxLineLength, 1)),
+      chunkSize(chunkSize)
+{
+}
+
+void Redactor::Stream::write(std::string_view data)
+{
+    while (!data.empty()) {
+        const std::size_t room = maxLineLength - partialLine.size();
+        const std::size_t lineEnd = data.substr(0, room).find('\n');
+        if (lineEnd != npos) {
+            partialLine.append(data.substr(0, lineEnd + 1));
+            data.remove_prefix(lineEnd + 1);
+        } else {
+            const std::size_t taken = std::min(room, data.size());
+            partialLine.append(data.substr(0, taken));
+            data.remove_prefix(taken);
+            // A line without end is cut at the bound and goes on as a line of its own.
+            if (partialLine.size() < maxLineLength) {
+                return;
+            }
+        }
+        takeLine(partialLine);
+        partialLine.clear();
+    }
+}
+
+void Redactor::Stream::finish()
+{
+    if (!partialLine.empty()) {
+        takeLine(partialLine);
+        partialLine.clear();
+    }
+    flush(true);
+}
+
+void Redactor::Stream::takeLine(std::string_view line)
+{
+    // The environment block runs from the first begin marker to the last end marker of the
+    // whole text. Until an end marker comes, what follows the begin is redacted and written
+    // like any other text, because none may come (a log cut short by the crash); each end
+    // marker then cuts the output back to where the block began.
+    std::size_t searchFrom = 0;
+    if (!blockStarted) {
+        const std::size_t begin = line.find(environmentBegin);
+        if (begin == npos) {
+            addRedactable(line);
+            return;
+        }
+        flush(true);
+        blockStarted = true;
+        blockStart = output.size();
+        blockPrefix.assign(line.substr(0, begin));
+        searchFrom = begin + environmentBegin.size();
+    }
+    const std::size_t end = line.rfind(environmentEnd);
+    if (end == npos || end < searchFrom) {
+        addRedactable(line);
+        return;
+    }
+    flush(true);
+    output.truncate(blockStart);
+    std::string replaced = blockPrefix;
+    replaced += environmentReplacement;
+    replaced += line.substr(end + environmentEnd.size());
+    addRedactable(replaced);
+}
+
+void Redactor::Stream::addRedactable(std::string_view text)
+{
+    pending.append(text);
+    if (pending.size() >= chunkSize) {
+        flush(false);
+    }
+}
+
+std::size_t Redactor::Stream::chooseCut() const
+{
+    // Whole lines only; the last line may still be growing.
+    const std::size_t lastLineEnd = pending.rfind('\n');
+    if (lastLineEnd == npos) {
+        return 0;
+    }
+    std::size_t cut = lastLineEnd + 1;
+    const std::size_t longest = redactor.longestMultiLineLiteral;
+    if (longest == 0) {
+        return cut;
+    }
+    // A path or name with a line break must not be cut in two: every occurrence that starts
+    // before the cut has to lie wholly in the pending text, and the cut moves past it.
+    if (pending.size() < longest) {
+        return 0;
+    }
+    const std::size_t visible = pending.rfind('\n', pending.size() - longest);
+    cut = visible == npos ? 0 : visible + 1;
+    for (bool moved = true; moved && cut > 0;) {
+        moved = false;
+        for (const std::string_view literal : redactor.multiLineLiterals) {
+            const std::size_t from = cut >= literal.size() ? cut - literal.size() + 1 : 0;
+            for (std::size_t found = pending.find(literal, from); found != npos && found < cut;
+                 found = pending.find(literal, found + 1)) {
+                if (found + literal.size() > cut) {
+                    const std::size_t lineEnd = pending.find('\n', found + literal.size());
+                    if (lineEnd == npos || lineEnd + 1 + longest > pending.size()) {
+                        return 0;
+                    }
+                    cut = lineEnd + 1;
+                    moved = true;
+                    break;
+                }
+            }
+        }
+    }
+    return cut;
+}
+
+void Redactor::Stream::flush(bool everything)
+{
+    std::size_t cut = everything ? pending.size() : chooseCut();
+    // Whatever happens to the lines, the window stays bounded.
+    if (cut == 0 && pending.size() > 16 * chunkSize + 4 * maxLineLength) {
+        cut = pending.size();
+    }
+    if (cut == 0) {
+        return;
+    }
+    std::string chunk = pending.substr(0, cut);
+    pending.erase(0, cut);
+    std::string scratch;
+    redactor.redactLines(chunk, scratch);
+    output.append(chunk);
+}
+
+bool Redactor::redactFiles(const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& output) const
+{
+    const int outputDescriptor =
+        ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0644);
+    struct stat status {};
+    if (outputDescriptor < 0 || ::fstat(outputDescriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (outputDescriptor >= 0) {
+            ::close(outputDescriptor);
+        }
+        return false;
+    }
+    FileOutput file(outputDescriptor);
+    Stream stream(*this, file);
+    std::vector<char> buffer(64 * 1024);
+    for (const std::filesystem::path& input : inputs) {
+        // Opened without blocking and checked: a FIFO or a device in place of a log would
+        // stop the program or never end.
+        const int descriptor = ::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (descriptor < 0) {
+            FERUN_LOG_WARNING("Could not open \"" + input.string() + "\".");
+            continue;
+        }
+        if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+            FERUN_LOG_WARNING("Skipping \"" + input.string() + "\": not a regular file.");
+            ::close(descriptor);
+            continue;
+        }
+        for (;;) {
+            const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
+            if (count > 0) {
+                stream.write(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+            } else if (count == 0 || errno != EINTR) {
+                break;
+            }
+        }
+        ::close(descriptor);
+    }
+    stream.finish();
+    const bool failed = file.hasFailed();
+    return ::close(outputDescriptor) == 0 && !failed;
 }
 
 void Redactor::replaceEnvironmentBlock(std::string& text)
@@ -371,9 +624,7 @@ void Redactor::replaceWord(std::string& text, std::string_view word, std::string
 void Redactor::maskSecrets(std::string& text, std::string* scratch)
 {
     using ferun::core::SecretMasker;
-    if (text.find(SecretMasker::authPasswordSwitch) != npos) {
-        text = SecretMasker::maskArguments(text);
-    }
+    text = SecretMasker::maskAddressPasswords(SecretMasker::maskArguments(text));
     static constexpr std::string_view setPrefix = "Set environment variable: ";
     Rewriter rewriter(text, scratch);
     const std::size_t size = text.size();

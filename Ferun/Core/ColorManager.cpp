@@ -20,7 +20,8 @@ void ColorManager::setFromFile(const std::filesystem::path& path, bool prefix)
             }
         });
     } catch (const std::exception& exception) {
-        FERUN_THROW(exception.what());
+        // Named like a blueprint error, so the user can tell which mod's file is broken.
+        FERUN_THROW(path.string() + ": " + exception.what());
     }
 }
 

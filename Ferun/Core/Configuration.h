@@ -2,15 +2,27 @@
 
 #include "Ferun/Core/StringManager.h"
 
+#include <atomic>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ferun::core {
 
 // The user's settings: a string table with a file on disk, keys of the form "Section/Name".
 // Some keys hold lists ("Mods/Installed"): entries in escapeQuotes form joined by commas.
+//
+// The file is shared: the game and the crash reporter both write it. Every write takes an
+// advisory lock on the configuration folder, goes to a temporary file beside the real one
+// and is renamed into place; a symbolic link is written through to its target.
 class Configuration : public StringManager {
 public:
+    using Values = std::vector<std::pair<std::string, std::string>>;
+
     using StringManager::StringManager;
     ~Configuration() override;
 
@@ -22,23 +34,49 @@ public:
     const std::filesystem::path& getFileName() const { return fileName; }
     std::filesystem::path getPath() const { return directory / fileName; }
 
-    // Reads the file without overwriting values already set.
+    // Reads the file without overwriting values already set, after removing temporary files
+    // that an interrupted save left behind. Nothing the user set is ever lost to a bad file:
+    // - an entry without a name or a value is skipped with a warning, every other is read;
+    // - a file that cannot be parsed, or is too large to be ours, is moved aside (its name
+    //   gets the time) with a warning naming both files, so that the next save writes the
+    //   defaults to a fresh file;
+    // - a file the program may not read, or that is not a regular file, is left as it is,
+    //   and saves are refused (with a warning) until a later load succeeds.
     void load();
-    // Writes the file through a temporary file beside it, renamed into place.
+    // Writes the whole table.
     void save();
+    // Stores the values and writes them into the file as it is on disk now, leaving every
+    // other entry as the file has it: a program that only owns a few keys (the crash
+    // reporter, the crash path) never undoes newer changes of another one.
+    void saveValues(const Values& values);
+
+    // For the crash path, which may run on a thread that holds the table's lock: the values
+    // of those keys that exist, read under the lock if it comes free within a short wait,
+    // otherwise from the file as last saved. Never blocks for long.
+    std::map<std::string, std::string> getValuesWithoutWaiting(const std::vector<std::string>& keys) const;
 
     // List values compare whole entries: "Foo" is not in "FooBar,Baz".
     void addToList(const std::string& key, const std::string& value);
     // The stored list text if it holds the entry, else null.
     std::string* findInList(const std::string& key, const std::string& value);
     void removeFromList(const std::string& key, const std::string& value);
+    // The entries of a list text, each as stored (in escapeQuotes form).
+    static std::vector<std::string_view> getListEntries(std::string_view list);
 
     // Logs every setting as "key: value", keys in byte order.
     void logEntries() const;
 
+    // Called by save while it holds the table's lock and the file lock, before it writes:
+    // tests stop a program there to crash it at the worst moment. Null by default.
+    static void setSaveHook(void (*hook)());
+
 private:
     std::filesystem::path directory;
     std::filesystem::path fileName;
+    // Serialises this table's saves, so that two threads never interleave on the file.
+    std::mutex saveMutex;
+    // False while the file on disk could not be read and must be kept as it is.
+    std::atomic<bool> writable{true};
 };
 
 } // namespace ferun::core

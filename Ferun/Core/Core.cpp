@@ -43,6 +43,10 @@ Core::Core(const CoreParameters& coreParameters)
     FERUN_ASSERT(coreParameters.argc > 0);
     FERUN_ASSERT(coreParameters.argv != nullptr);
 
+    // The handlers come first, so that a failure of anything below (a documents folder that
+    // is a file, a missing home folder) ends with its message and exit code 1, not an abort.
+    // The reporter stays off until there is a log for it to report.
+    ExceptionHandler::install();
     setUTF8Locale();
     executable = std::make_unique<Executable>(coreParameters.executableName,
                                               std::filesystem::path(coreParameters.argv[0]));
@@ -54,7 +58,6 @@ Core::Core(const CoreParameters& coreParameters)
     replaceAll(crashMessage, "$projectName", project->getName());
     replaceAll(crashMessage, "$userDataPath", project->getUserDataPath().string());
     ExceptionHandler::setCrashMessage(crashMessage);
-    ExceptionHandler::install();
     SystemErrorInterpreter::setLanguage();
 
     commandLine = std::make_unique<CommandLine>(coreParameters.argc, coreParameters.argv);
@@ -92,7 +95,6 @@ void Core::setUTF8Locale()
         std::cout.imbue(locale);
         std::cerr.imbue(locale);
         std::clog.imbue(locale);
-        logger.getFileStream().imbue(locale);
     } catch (const std::runtime_error& error) {
         FERUN_LOG_WARNING(std::string("Could not set en_US.UTF-8 global locale: ") + error.what());
     }

@@ -1,6 +1,5 @@
 #include "Ferun/Core/EnvironmentManager.h"
 
-#include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/SecretMasker.h"
 
@@ -14,10 +13,16 @@ EnvironmentManager::EnvironmentManager(const char* const* environment)
         return;
     }
     using std::string;
-    for (const char* const* element = environment; *element != nullptr; ++element) {
+    std::size_t position = 0;
+    for (const char* const* element = environment; *element != nullptr; ++element, ++position) {
         const string entry(*element);
         const std::size_t nameEnd = entry.find('=');
-        FERUN_ASSERT(nameEnd != string::npos);
+        // Whoever started the program may hand over anything; an entry that is no variable
+        // is no reason to refuse to start. Its text stays out of the log: it may be a secret.
+        if (nameEnd == string::npos) {
+            FERUN_LOG_WARNING("Skipping environment entry " + std::to_string(position) + ": it has no \"=\".");
+            continue;
+        }
         variables.emplace(entry.substr(0, nameEnd), entry.substr(nameEnd + 1));
     }
 }

@@ -2,17 +2,20 @@
 
 #include "Ferun/Core/Executable.h"
 #include "Ferun/Core/Logger.h"
-#include "Ferun/Core/Process.h"
 #include "Ferun/Core/StackTrace.h"
 
+#include <spawn.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
+
+extern char** environ;
 
 namespace ferun::core {
 
@@ -27,6 +30,61 @@ std::atomic<bool> startCrashReporter{false};
 std::string crashMessage;
 std::function<void()> terminateFunction;
 char errorText[ExceptionHandler::errorTextSize] = {};
+
+std::atomic<unsigned> watchdogSeconds{ExceptionHandler::defaultWatchdogSeconds};
+std::atomic<bool> watchdogArmed{false};
+
+// The reporter's start, prepared at installation so that the crash path needs neither the
+// heap nor the file system to begin it.
+struct ReporterStart {
+    bool prepared = false;
+    char path[PATH_MAX] = {};
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+};
+ReporterStart reporterStart;
+
+// A line built in place, never longer than its buffer: the handlers' own texts are made
+// without the heap, the locale or a lock.
+template <std::size_t Size>
+class LineBuffer {
+public:
+    LineBuffer& operator<<(const char* text)
+    {
+        while (text != nullptr && *text != '\0' && used + 1 < Size) {
+            buffer[used++] = *text++;
+        }
+        buffer[used] = '\0';
+        return *this;
+    }
+    LineBuffer& operator<<(unsigned long long number)
+    {
+        char digits[24];
+        std::size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number != 0);
+        while (count > 0 && used + 1 < Size) {
+            buffer[used++] = digits[--count];
+        }
+        buffer[used] = '\0';
+        return *this;
+    }
+    LineBuffer& operator<<(int number)
+    {
+        if (number < 0) {
+            *this << "-";
+            return *this << static_cast<unsigned long long>(-static_cast<long long>(number));
+        }
+        return *this << static_cast<unsigned long long>(number);
+    }
+    const char* text() const { return buffer; }
+
+private:
+    char buffer[Size] = {};
+    std::size_t used = 0;
+};
 
 const std::unordered_map<int, std::string> signalNames = {
     {SIGABRT, "SIGABRT"}, {SIGFPE, "SIGFPE"}, {SIGILL, "SIGILL"},
@@ -105,6 +163,7 @@ std::size_t getFailureCapacity()
 
 void ExceptionHandler::install()
 {
+    prepareCrashReporter();
     StackTrace::initSymbolHandler();
 
     // The fault handlers run on their own stack: a stack overflow leaves no room on the
@@ -149,6 +208,8 @@ bool ExceptionHandler::getStartCrashReporter() { return startCrashReporter; }
 
 void ExceptionHandler::setCrashMessage(const std::string& message) { crashMessage = message; }
 
+void ExceptionHandler::setWatchdogSeconds(unsigned seconds) { watchdogSeconds = seconds; }
+
 const std::string& ExceptionHandler::getCrashMessage() { return crashMessage; }
 
 const char* ExceptionHandler::getErrorText() { return errorText; }
@@ -177,24 +238,73 @@ void ExceptionHandler::callTerminateFunction()
     terminate();
 }
 
-void ExceptionHandler::terminate()
+void ExceptionHandler::prepareCrashReporter()
 {
-    logger.logError("ExceptionHandler::terminate()");
-    // Exchanged, so that two failing threads never start the reporter twice.
-    if (startCrashReporter.exchange(false)) {
-        try {
-            logger.logError("Starting FaultCourier ...");
-            // The reporter beside the program's own file, whatever the working directory;
-            // the game does not wait for it, it runs on after the game has gone.
-            const std::filesystem::path reporter = Executable::getRunningProgramDirectory() / "FaultCourier";
-            const std::filesystem::path logPath =
-                std::filesystem::absolute(logger.getLogDirectory() / logger.getLogFile());
-            Process process({reporter.string(), logPath.string()});
-        } catch (const std::exception& exception) {
-            logger.logError(exception.what());
-        }
+    if (reporterStart.prepared) {
+        return;
     }
+    // The reporter beside the program's own file, whatever the working directory.
+    std::filesystem::path directory;
+    try {
+        directory = Executable::getRunningProgramDirectory();
+    } catch (const std::exception& exception) {
+        logger.logError(exception.what());
+        return;
+    }
+    const std::string path = (directory / "FaultCourier").string();
+    if (path.size() >= sizeof(reporterStart.path)) {
+        return;
+    }
+    std::memcpy(reporterStart.path, path.c_str(), path.size() + 1);
+    posix_spawn_file_actions_init(&reporterStart.actions);
+    posix_spawnattr_init(&reporterStart.attributes);
+    // It runs in its own folder with only the standard streams, every signal at its
+    // default and none blocked, although it is started from inside a signal handler.
+    posix_spawn_file_actions_addchdir_np(&reporterStart.actions, directory.c_str());
+    posix_spawn_file_actions_addclosefrom_np(&reporterStart.actions, 3);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&reporterStart.attributes, &signals);
+    sigfillset(&signals);
+    sigdelset(&signals, SIGKILL);
+    sigdelset(&signals, SIGSTOP);
+    posix_spawnattr_setsigdefault(&reporterStart.attributes, &signals);
+    posix_spawnattr_setflags(&reporterStart.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    reporterStart.prepared = true;
+}
 
+void ExceptionHandler::startCrashReporterOnce()
+{
+    // Exchanged, so that two failing threads, or a failing thread and the watchdog, never
+    // start the reporter twice.
+    if (!startCrashReporter.exchange(false)) {
+        return;
+    }
+    const char* logPath = logger.getLogFilePath();
+    if (logPath[0] == '\0') {
+        logger.logError("No log file to report: FaultCourier is not started.");
+        return;
+    }
+    logger.logError("Starting FaultCourier ...");
+    if (!reporterStart.prepared) {
+        logger.logError("Could not start \"FaultCourier\": its path is unknown.");
+        return;
+    }
+    // The game does not wait for it: it runs on after the game has gone.
+    char* const arguments[] = {reporterStart.path, const_cast<char*>(logPath), nullptr};
+    pid_t child = 0;
+    const int result = ::posix_spawn(&child, reporterStart.path, &reporterStart.actions, &reporterStart.attributes,
+                                     arguments, environ);
+    if (result != 0) {
+        LineBuffer<PATH_MAX + 128> line;
+        const char* reason = ::strerrordesc_np(result);
+        line << "Could not start \"" << reporterStart.path << "\": " << (reason != nullptr ? reason : "unknown error");
+        logger.logError(line.text());
+    }
+}
+
+void ExceptionHandler::showErrorText()
+{
     const std::size_t used = ::strnlen(errorText, errorTextSize - 1);
     const std::size_t length = std::min(crashMessage.size(), errorTextSize - 1 - used);
     std::memcpy(errorText + used, crashMessage.data(), length);
@@ -207,16 +317,57 @@ void ExceptionHandler::terminate()
     box[textLength] = '\n';
     for (std::size_t written = 0; written < textLength + 1;) {
         const ssize_t result = ::write(STDERR_FILENO, box + written, textLength + 1 - written);
+        if (result < 0 && errno == EINTR) {
+            continue;
+        }
         if (result <= 0) {
             break;
         }
         written += static_cast<std::size_t>(result);
     }
+}
+
+void ExceptionHandler::beginCrashPath()
+{
+    Logger::enterCrashPath();
+    if (watchdogArmed.exchange(true)) {
+        return;
+    }
+    const unsigned seconds = watchdogSeconds;
+    if (seconds == 0) {
+        return;
+    }
+    struct sigaction action {};
+    action.sa_handler = watchdogEntry;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, nullptr);
+    ::alarm(seconds);
+}
+
+void ExceptionHandler::watchdogEntry(int)
+{
+    Logger::enterCrashPath();
+    LineBuffer<128> line;
+    line << "The crash handling did not end within " << static_cast<unsigned long long>(watchdogSeconds.load())
+         << " s.";
+    logger.logError(line.text());
+    startCrashReporterOnce();
+    ::_exit(1);
+}
+
+void ExceptionHandler::terminate()
+{
+    beginCrashPath();
+    logger.logError("ExceptionHandler::terminate()");
+    startCrashReporterOnce();
+    showErrorText();
     ::_exit(1);
 }
 
 void ExceptionHandler::handleException()
 {
+    beginCrashPath();
     logger.logError("ExceptionHandler::handleException()");
     logCurrentException();
     callTerminateFunction();
@@ -224,6 +375,7 @@ void ExceptionHandler::handleException()
 
 void ExceptionHandler::handleInvalidParameter()
 {
+    beginCrashPath();
     logger.logError("ExceptionHandler::handleInvalidParameter()");
     StackTrace::log();
     callTerminateFunction();
@@ -231,6 +383,7 @@ void ExceptionHandler::handleInvalidParameter()
 
 void ExceptionHandler::handlePureVirtualCall()
 {
+    beginCrashPath();
     logger.logError("ExceptionHandler::handlePureVirtualCall()");
     StackTrace::log();
     callTerminateFunction();
@@ -245,14 +398,16 @@ void ExceptionHandler::signalEntry(int signalNumber, siginfo_t* information, voi
 
 void ExceptionHandler::handleSignal(int signalNumber)
 {
+    // Inside a signal handler: every line is built on the stack and written with system
+    // calls, so that a thread stopped inside the heap or the logger cannot hold this up.
+    beginCrashPath();
     registerSignal(signalNumber);
     logger.logError("ExceptionHandler::handleSignal()");
     const auto name = signalNames.find(signalNumber);
-    char line[128];
-    std::snprintf(line, sizeof(line), "%i %s ", signalNumber,
-                  name != signalNames.end() ? name->second.c_str() : "<Unknown>");
-    setErrorText(line);
-    logger.logError(line);
+    LineBuffer<128> line;
+    line << signalNumber << " " << (name != signalNames.end() ? name->second.c_str() : "<Unknown>") << " ";
+    setErrorText(line.text());
+    logger.logError(line.text());
     logCurrentException();
     callTerminateFunction();
 }
@@ -341,11 +496,11 @@ void ExceptionHandler::logStructuredException(const siginfo_t* information, cons
     }
     const std::uint32_t code = getExceptionCode(*information, context);
     const auto name = exceptionCodeNames.find(code);
-    char line[128];
-    std::snprintf(line, sizeof(line), "%u %s ", code,
-                  name != exceptionCodeNames.end() ? name->second.c_str() : "<Unknown>");
-    setErrorText(line);
-    logger.logError(line);
+    LineBuffer<128> line;
+    line << static_cast<unsigned long long>(code) << " "
+         << (name != exceptionCodeNames.end() ? name->second.c_str() : "<Unknown>") << " ";
+    setErrorText(line.text());
+    logger.logError(line.text());
     StackTrace::logFromContext(context);
 }
 

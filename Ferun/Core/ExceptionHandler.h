@@ -25,9 +25,16 @@ public:
     // The fault handlers run on a stack of their own, so that a stack overflow is
     // reported too. Room for the log lines, the symbol lookups and the reporter's start.
     static constexpr std::size_t signalStackSize = 1024 * 1024;
+    // A crash path that has not ended the process after this long is stuck (in a lock the
+    // failing thread held, in a hung file system): the watchdog then starts the reporter
+    // if that has not happened yet and ends the process with exit code 1. Symbolising a
+    // deep stack of a large program takes a few seconds at most.
+    static constexpr unsigned defaultWatchdogSeconds = 30;
 
     ExceptionHandler() = delete;
 
+    // Installs the handlers and prepares everything the crash path needs that could fail
+    // or allocate: the reporter's path and start-up records, the signal stack, the unwinder.
     static void install();
 
     static void setTerminateFunction(std::function<void()> function);
@@ -37,6 +44,7 @@ public:
     static void setStartCrashReporter(bool start);
     static bool getStartCrashReporter();
     static void setCrashMessage(const std::string& message);
+    static void setWatchdogSeconds(unsigned seconds);
     static const std::string& getCrashMessage();
     // The last failure line (and, once terminating, the crash message after it).
     static const char* getErrorText();
@@ -61,7 +69,16 @@ public:
 
 private:
     static void signalEntry(int signalNumber, siginfo_t* information, void* context);
+    static void watchdogEntry(int signalNumber);
     static void registerSignal(int signalNumber);
+    // Marks the calling thread as crashing (its log lines take no lock) and arms the
+    // watchdog once per process.
+    static void beginCrashPath();
+    static void prepareCrashReporter();
+    // Starts the reporter if it is to be started and has not been yet. Only system calls
+    // on records prepared at installation: safe inside a signal handler.
+    static void startCrashReporterOnce();
+    static void showErrorText();
     [[noreturn]] static void callTerminateFunction();
     static void setErrorText(const char* text);
 };

@@ -91,4 +91,25 @@ inline constexpr std::uint32_t maxClientFrameSize = std::uint32_t(1) << 29;
 // 16 bytes each; 1024 slots are 16 KiB, and a game has at most a few dozen players.
 inline constexpr std::uint32_t maxConnectionSlots = 1024;
 
+// ---------------------------------------------------------------------------------------------
+// Configuration, crash reports
+// ---------------------------------------------------------------------------------------------
+
+// The configuration file holds about 200 entries, some 10 KiB; its longest values are the mod
+// lists, and 5,000 installed mods with 60-byte paths make "Mods/Installed" and "Mods/Disabled"
+// 2 x 300 KB. A file above 2 MiB = 2^21 bytes is no configuration we wrote: it is moved aside
+// like a damaged one instead of being parsed (its property tree would take some 20 times its
+// size, and 100,000 entries of a hostile file took seconds and hundreds of megabytes).
+inline constexpr std::uint64_t maxConfigurationFileSize = std::uint64_t(1) << 21;
+
+// The report server answers an upload with a short receipt ("Report 42 received."). The crash
+// reporter keeps and logs at most 4 KiB = 4096 bytes of the reply; the rest is counted and
+// dropped as it arrives, so a hostile server can cost neither memory nor log space.
+inline constexpr std::uint64_t maxReportReplySize = 4096;
+
+// The crash reporter redacts the game's log line by line. A line above 1 MiB = 2^20 bytes is
+// cut there and its pieces are redacted as lines of their own, so one endless line cannot make
+// the redaction hold the whole log; the longest real line, a stack frame, is 10 KiB.
+inline constexpr std::uint64_t maxRedactedLineLength = std::uint64_t(1) << 20;
+
 } // namespace ferun::core::limits

@@ -49,14 +49,18 @@ std::filesystem::path Project::findDocumentsPath()
     } else {
         const std::filesystem::path home = findHomePath();
         if (home.empty()) {
-            FERUN_THROW(SystemErrorInterpreter::getLastErrorMessage());
+            FERUN_THROW("Could not find the home folder: HOME is not set and the user database gives none (" +
+                        SystemErrorInterpreter::getLastErrorMessage() + "). Set HOME or XDG_DOCUMENTS_DIR.");
         }
         documents = home / "Documents";
     }
+    // The user is told which folder is wrong: a file in its place or a folder without
+    // permission is something only they can mend.
     std::error_code error;
     std::filesystem::create_directories(documents, error);
     if (error || !std::filesystem::is_directory(documents)) {
-        FERUN_THROW(SystemErrorInterpreter::getErrorMessage(static_cast<std::uint32_t>(error ? error.value() : ENOTDIR)));
+        FERUN_THROW("Could not use the documents folder \"" + documents.string() + "\": " +
+                    SystemErrorInterpreter::getErrorMessage(static_cast<std::uint32_t>(error ? error.value() : ENOTDIR)));
     }
     return documents;
 }

@@ -25,6 +25,8 @@ public:
     // SIGINT and SIGTERM end the main loop through the normal shut-down.
     static void installQuitSignals();
     static void resetQuitSignal() { signalled = false; }
+    // Whether SIGINT or SIGTERM came; start-up and loading look at it between their steps.
+    static bool isQuitSignalled() { return signalled.load(); }
 
 protected:
     // One frame's update; frameTime is the time since the previous frame in seconds.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,12 @@ public:
 
     std::string url;
     std::vector<std::uint8_t> body;
+    // When set, a POST sends this file as its body, read while it is sent, so an upload of
+    // any size takes no memory; a file that cannot be read sends an empty body.
+    std::filesystem::path bodyFile;
+    // The most bytes of the reply's body kept; the rest is counted and dropped as it
+    // arrives (see WebTransfer::getResponseSize).
+    std::uint64_t maxResponseSize = std::numeric_limits<std::uint64_t>::max();
     Method method = Method::GET;
     bool verifyPeer = true;
     // A report server that accepts the connection and then never answers (or an upload

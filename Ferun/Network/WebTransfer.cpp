@@ -6,6 +6,10 @@
 
 #include <curl/curl.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <new>
 
@@ -15,16 +19,32 @@ namespace {
 
 CURL* curlHandle(void* handle) { return static_cast<CURL*>(handle); }
 
+// Where the reply's body goes: kept up to a maximum, counted in full.
+struct ResponseCollector {
+    std::string* response;
+    std::uint64_t maxSize;
+    std::uint64_t* total;
+};
+
 std::size_t appendToResponse(char* data, std::size_t size, std::size_t count, void* target)
 {
     const std::size_t bytes = size * count;
+    auto* collector = static_cast<ResponseCollector*>(target);
+    *collector->total += bytes;
+    const std::uint64_t kept = collector->response->size();
+    const std::uint64_t room = collector->maxSize > kept ? collector->maxSize - kept : 0;
     try {
-        static_cast<std::string*>(target)->append(data, bytes);
+        collector->response->append(data, static_cast<std::size_t>(std::min<std::uint64_t>(bytes, room)));
     } catch (const std::bad_alloc&) {
         // Returning less than offered makes libcurl abort the exchange with a write error.
         return 0;
     }
     return bytes;
+}
+
+std::size_t readFromFile(char* buffer, std::size_t size, std::size_t count, void* source)
+{
+    return std::fread(buffer, size, count, static_cast<std::FILE*>(source));
 }
 
 // libcurl's implicit initialisation from the first easy handle is not safe when two
@@ -45,13 +65,19 @@ WebTransfer::WebTransfer()
         FERUN_THROW("Could not create curl handle.");
     }
     curl_easy_setopt(curlHandle(handle), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curlHandle(handle), CURLOPT_TRANSFER_ENCODING, 1L);
+    // Replies are taken as they come: a compressed encoding, asked for or not, is never
+    // inflated, so the bound on the kept body is a bound on memory.
+    curl_easy_setopt(curlHandle(handle), CURLOPT_TRANSFER_ENCODING, 0L);
+    curl_easy_setopt(curlHandle(handle), CURLOPT_ACCEPT_ENCODING, nullptr);
+    curl_easy_setopt(curlHandle(handle), CURLOPT_HTTP_CONTENT_DECODING, 0L);
     // Addresses come from settings: never let one turn a report upload into a file read
     // or any other protocol's exchange.
     curl_easy_setopt(curlHandle(handle), CURLOPT_PROTOCOLS_STR, "http,https");
 }
 
 WebTransfer::~WebTransfer() { curl_easy_cleanup(curlHandle(handle)); }
+
+void WebTransfer::FileCloser::operator()(std::FILE* file) const { std::fclose(file); }
 
 bool WebTransfer::send(const WebRequest& request, std::string& response)
 {
@@ -66,10 +92,26 @@ bool WebTransfer::send(const WebRequest& request, std::string& response)
     case WebRequest::Method::POST: {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        if (!request.bodyFile.empty()) {
+            bodyFile.reset(std::fopen(request.bodyFile.c_str(), "rb"));
+            struct stat status {};
+            const bool readable = bodyFile && ::fstat(::fileno(bodyFile.get()), &status) == 0 &&
+                                  S_ISREG(status.st_mode);
+            if (readable) {
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
+                curl_easy_setopt(curl, CURLOPT_READFUNCTION, &readFromFile);
+                curl_easy_setopt(curl, CURLOPT_READDATA, bodyFile.get());
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(status.st_size));
+                break;
+            }
+        }
         // A null data pointer would make libcurl read the body from standard input.
         static const char empty[] = "";
-        const char* data = request.body.empty() ? empty : reinterpret_cast<const char*>(request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        const char* data = request.body.empty() || !request.bodyFile.empty()
+                               ? empty
+                               : reinterpret_cast<const char*>(request.body.data());
+        const std::size_t size = request.bodyFile.empty() ? request.body.size() : 0;
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, data);
         break;
     }
@@ -82,7 +124,12 @@ bool WebTransfer::send(const WebRequest& request, std::string& response)
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, request.verifyPeer ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
-    return perform(request, &response);
+    responseSize = 0;
+    ResponseCollector collector{&response, request.maxResponseSize, &responseSize};
+    const bool succeeded = perform(request, &collector);
+    curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
+    bodyFile.reset();
+    return succeeded;
 }
 
 bool WebTransfer::perform(const WebRequest& request, void* target)

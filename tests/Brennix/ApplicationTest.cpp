@@ -5,6 +5,7 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Distribution/Distribution.h"
+#include "Ferun/GUI/GUI.h"
 
 #include "Support/ChildProgram.h"
 #include "Support/LogCapture.h"
@@ -142,8 +143,10 @@ TEST(Application, SignalEndsTheGameThroughTheNormalShutDown)
         TempDirectory output;
         // The previous run's log must not answer for this one.
         std::filesystem::remove(logPath(documents.getPath()));
-        ChildProgram game(gamePath(), {"-AUTH_PASSWORD=sekrit"}, {{"XDG_DOCUMENTS_DIR", documents.getPath().string()}},
-                          output.getPath());
+        // A code with a blank, in any letter case, or after a bare switch is masked whole.
+        ChildProgram game(gamePath(), {"-AUTH_PASSWORD=sekrit with blank", "-auth_password=Sekrit2", "-AUTH_PASSWORD",
+                                       "sekrit3 x", "--kept"},
+                          {{"XDG_DOCUMENTS_DIR", documents.getPath().string()}}, output.getPath());
         ASSERT_TRUE(ferun::test::waitForText(logPath(documents.getPath()), "Creating GUI ...")) << game.getErrors();
         game.signal(signalNumber);
         EXPECT_EQ(game.wait(), 0) << game.getErrors();
@@ -154,11 +157,63 @@ TEST(Application, SignalEndsTheGameThroughTheNormalShutDown)
         EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(shutDownLines.size()), lines.end()),
                   shutDownLines);
         const std::string log = ferun::test::readFile(logPath(documents.getPath()));
-        EXPECT_EQ(log.find("sekrit"), std::string::npos);
-        EXPECT_NE(log.find("-AUTH_PASSWORD=********"), std::string::npos);
+        for (const char* secret : {"sekrit", "Sekrit", "blank", " x "}) {
+            EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+        }
+        EXPECT_NE(log.find(" -AUTH_PASSWORD=******** -auth_password=******** -AUTH_PASSWORD ******** --kept \n"),
+                  std::string::npos)
+            << log;
     }
     // The second start saw the version the first one wrote.
     const std::string configuration = ferun::test::readFile(configurationPath(documents.getPath()));
     EXPECT_NE(configuration.find("<entry name=\"General/LastVersion\" value=\"1.14.2\"/>"), std::string::npos)
         << configuration;
+}
+
+TEST(Application, StartUpFailuresNameThePathAndExitWithOne)
+{
+    TempDirectory directory;
+    ferun::test::writeFile(directory / "file", "a file where a folder should be");
+    struct Case {
+        std::map<std::string, std::string> environment;
+        std::string path;
+    };
+    const Case cases[] = {
+        {{{"XDG_DOCUMENTS_DIR", (directory / "file").string()}}, (directory / "file").string()},
+        {{{"XDG_DOCUMENTS_DIR", ""}, {"HOME", (directory / "file").string()}}, (directory / "file" / "Documents").string()},
+    };
+    for (const Case& testCase : cases) {
+        TempDirectory output;
+        ChildProgram game(gamePath(), {}, testCase.environment, output.getPath());
+        EXPECT_EQ(game.wait(), 1) << game.getErrors();
+        const std::string errors = game.getErrors();
+        EXPECT_NE(errors.find("Could not use the documents folder \"" + testCase.path + "\": "),
+                  std::string::npos)
+            << errors;
+    }
+}
+
+TEST(Application, CtrlCDuringStartUpEndsItAtTheNextStep)
+{
+    TempDocuments documents;
+    std::string program = gamePath().string();
+    char* argv[] = {program.data(), nullptr};
+    char* envp[] = {nullptr};
+    testing::internal::CaptureStdout();
+    int result = -1;
+    {
+        brennix::Application application;
+        // The signal came before the first step was done.
+        ferun::gui::GUI::installQuitSignals();
+        std::raise(SIGINT);
+        result = application.run(1, argv, envp);
+    }
+    ferun::gui::GUI::resetQuitSignal();
+    testing::internal::GetCapturedStdout();
+    ferun::core::logger.setLogFile({});
+    EXPECT_EQ(result, 0);
+    const std::vector<std::string> lines = ferun::test::readLogLines(logPath(documents.getPath()));
+    EXPECT_TRUE(containsInOrder(lines, {"Logged environment variables.", "Quit requested during start-up.",
+                                        "Quitting ...", "Destroying core ...", "Quit."}));
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "Initializing distribution ..."), lines.end());
 }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +75,11 @@ ChildProgram::~ChildProgram()
 }
 
 void ChildProgram::signal(int signalNumber) const { kill(processID, signalNumber); }
+
+void ChildProgram::signalThread(long threadID, int signalNumber) const
+{
+    ::syscall(SYS_tgkill, processID, threadID, signalNumber);
+}
 
 int ChildProgram::wait(std::chrono::seconds timeout)
 {

@@ -20,6 +20,8 @@ public:
     ~ChildProgram();
 
     void signal(int signalNumber) const;
+    // Sends the signal to one thread of the program, by its thread id.
+    void signalThread(long threadID, int signalNumber) const;
     // The exit code, or 128 + signal number when a signal ended it; -1 when it did not end in time.
     int wait(std::chrono::seconds timeout = std::chrono::seconds(120));
     std::string getOutput() const;

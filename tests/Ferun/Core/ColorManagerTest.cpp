@@ -69,6 +69,8 @@ TEST(ColorManager, BadFilesThrowAndKeepEarlierColours)
         ColorManager colors(nullptr, "colors");
         const std::string message = messageOf([&] { colors.setFromFile(directory / "Bad.xml", false); });
         EXPECT_NE(message.find("ColorManager.cpp:"), std::string::npos) << message;
+        // The file is named, so the user can tell which mod broke.
+        EXPECT_NE(message.find((directory / "Bad.xml").string() + ": "), std::string::npos) << message;
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
         EXPECT_EQ(colors.find("B"), nullptr);
         EXPECT_EQ(colors.find("Later"), nullptr);

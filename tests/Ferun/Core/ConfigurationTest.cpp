@@ -1,10 +1,17 @@
 #include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Limits.h"
 
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <thread>
 
 using ferun::core::Configuration;
@@ -184,4 +191,197 @@ TEST(Configuration, SavesWhileOtherThreadsChangeAndSave)
         EXPECT_NE(reread.findInList("Mods/Installed", mod), nullptr);
     }
     EXPECT_FALSE(std::filesystem::exists(directory / "Brennix.xml.tmp"));
+}
+
+namespace {
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files.push_back(entry.path().filename());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void place(Configuration& configuration, const std::filesystem::path& folder)
+{
+    configuration.setDirectory(folder);
+    configuration.setFileName("Brennix.xml");
+}
+
+} // namespace
+
+TEST(Configuration, DamagedFilesAreMovedAsideAndBadEntriesSkipped)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        bool movedAside;
+        std::vector<std::pair<std::string, std::string>> values;
+        std::vector<std::string> warnings;
+    };
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    const Case cases[] = {
+        {"truncated", declaration + "<configuration>\n\t<entry name=\"A\" value=\"1\"/>\n\t<entry na", true, {}, {}},
+        {"empty", "", true, {}, {}},
+        {"wrong root", "<settings><entry name=\"A\" value=\"1\"/></settings>", true, {}, {"no <configuration> element"}},
+        {"too large",
+         "<configuration><entry name=\"A\" value=\"" + std::string(ferun::core::limits::maxConfigurationFileSize, 'x') +
+             "\"/></configuration>",
+         true, {}, {"larger than 2097152 bytes"}},
+        {"bad entries",
+         "<configuration><entry name=\"A\" value=\"1\"/><entry name=\"B\"/><entry value=\"2\"/>"
+         "<entry name=\"C\" value=\"3\"/></configuration>",
+         false, {{"A", "1"}, {"C", "3"}},
+         {"Skipping entry 2 \"B\": it has no value in", "Skipping entry 3: it has no name in"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ferun::test::TempDirectory directory;
+        writeFile(directory / "Brennix.xml", c.content);
+        ferun::test::LogCapture capture;
+        Configuration configuration(nullptr, "configuration");
+        place(configuration, directory.getPath());
+        configuration.load();
+        for (const std::string& warning : c.warnings) {
+            EXPECT_TRUE(capture.contains(warning)) << capture.getText();
+        }
+        if (c.movedAside) {
+            // The user's file is kept beside, under a name with the time, and the warning
+            // names both; the defaults then go to a fresh file.
+            const auto files = filesIn(directory.getPath());
+            ASSERT_EQ(files.size(), 1u);
+            const std::string aside = files[0].string();
+            EXPECT_EQ(aside.rfind("Brennix.unreadable-", 0), 0u) << aside;
+            EXPECT_EQ(aside.substr(aside.size() - 4), ".xml");
+            EXPECT_EQ(readFile(directory / aside), c.content);
+            EXPECT_TRUE(capture.contains("Could not read \"" + (directory / "Brennix.xml").string() + "\""));
+            EXPECT_TRUE(capture.contains("moved to \"" + (directory / aside).string() + "\""));
+            EXPECT_TRUE(configuration.getAll().empty());
+            configuration.set("General/Language", "English");
+            configuration.save();
+            EXPECT_NE(readFile(directory / "Brennix.xml").find("General/Language"), std::string::npos);
+        } else {
+            EXPECT_EQ(configuration.getAll().size(), c.values.size());
+            for (const auto& [key, value] : c.values) {
+                EXPECT_EQ(configuration.get(key), value);
+            }
+        }
+    }
+}
+
+TEST(Configuration, FilesItMayNotReadAreNeverReplaced)
+{
+    ferun::test::TempDirectory directory;
+    // A FIFO would block a plain open for ever; a file without read permission (unless the
+    // tests run with privileges that ignore it) cannot be read.
+    ASSERT_EQ(::mkfifo((directory / "Brennix.xml").c_str(), 0644), 0);
+    std::vector<std::filesystem::path> folders = {directory.getPath()};
+    ferun::test::TempDirectory locked;
+    writeFile(locked / "Brennix.xml", "<configuration><entry name=\"A\" value=\"1\"/></configuration>");
+    std::filesystem::permissions(locked / "Brennix.xml", std::filesystem::perms::none);
+    if (::access((locked / "Brennix.xml").c_str(), R_OK) != 0) {
+        folders.push_back(locked.getPath());
+    }
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder);
+        ferun::test::LogCapture capture;
+        Configuration configuration(nullptr, "configuration");
+        place(configuration, folder);
+        configuration.load();
+        configuration.set("General/Language", "English");
+        configuration.save();
+        configuration.saveValues({{"General/ErrorReportSentAt", "1"}});
+        EXPECT_TRUE(capture.contains("Could not read \"" + (folder / "Brennix.xml").string() + "\""))
+            << capture.getText();
+        EXPECT_TRUE(capture.contains("Not saving \"" + (folder / "Brennix.xml").string() + "\""));
+        EXPECT_EQ(filesIn(folder), std::vector<std::filesystem::path>{"Brennix.xml"});
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(directory / "Brennix.xml"));
+    std::filesystem::permissions(locked / "Brennix.xml", std::filesystem::perms::owner_all);
+    EXPECT_EQ(readFile(locked / "Brennix.xml"), "<configuration><entry name=\"A\" value=\"1\"/></configuration>");
+}
+
+TEST(Configuration, ASymbolicLinkIsWrittenThroughToItsTarget)
+{
+    ferun::test::TempDirectory directory;
+    std::filesystem::create_directories(directory / "Configuration");
+    writeFile(directory / "Elsewhere" / "Real.xml", "<configuration><entry name=\"A\" value=\"1\"/></configuration>");
+    std::filesystem::create_symlink("../Elsewhere/Real.xml", directory / "Configuration" / "Brennix.xml");
+    Configuration configuration(nullptr, "configuration");
+    place(configuration, directory / "Configuration");
+    configuration.load();
+    EXPECT_EQ(configuration.get("A"), "1");
+    configuration.set("B", "2");
+    configuration.save();
+    configuration.saveValues({{"C", "3"}});
+    EXPECT_TRUE(std::filesystem::is_symlink(directory / "Configuration" / "Brennix.xml"));
+    const std::string written = readFile(directory / "Elsewhere" / "Real.xml");
+    for (const char* entry : {"name=\"A\" value=\"1\"", "name=\"B\" value=\"2\"", "name=\"C\" value=\"3\""}) {
+        EXPECT_NE(written.find(entry), std::string::npos) << written;
+    }
+    EXPECT_EQ(filesIn(directory / "Elsewhere"), std::vector<std::filesystem::path>{"Real.xml"});
+    EXPECT_EQ(filesIn(directory / "Configuration"), std::vector<std::filesystem::path>{"Brennix.xml"});
+}
+
+TEST(Configuration, TemporariesOfAnInterruptedSaveAreRemovedAtTheNextLoad)
+{
+    ferun::test::TempDirectory directory;
+    for (const char* name : {"Brennix.xml.tmp-Ab3dE9", "Brennix.xml.tmp-Ab3dE", "Brennix.xml.backup",
+                             "Other.xml.tmp-Ab3dE9"}) {
+        writeFile(directory / name, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<configuration>\n\t<en");
+    }
+    testing::internal::CaptureStdout();
+    Configuration configuration(nullptr, "configuration");
+    place(configuration, directory.getPath());
+    configuration.load();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(filesIn(directory.getPath()), (std::vector<std::filesystem::path>{
+                                                "Brennix.xml.backup", "Brennix.xml.tmp-Ab3dE", "Other.xml.tmp-Ab3dE9"}));
+}
+
+TEST(Configuration, SavingValuesKeepsWhatAnotherProgramSavedMeanwhile)
+{
+    ferun::test::TempDirectory directory;
+    Configuration reporter(nullptr, "configuration");
+    place(reporter, directory.getPath());
+    reporter.set("Mods/Installed", "Old");
+    reporter.save();
+    reporter.load();
+
+    // The game starts again and installs a mod while the reporter still runs.
+    Configuration game(nullptr, "configuration");
+    place(game, directory.getPath());
+    game.load();
+    game.set("Mods/Installed", "Old,New");
+    game.save();
+
+    reporter.saveValues({{"General/ErrorReportSentAt", "5"}});
+    EXPECT_EQ(reporter.get("General/ErrorReportSentAt"), "5");
+    Configuration reread(nullptr, "configuration");
+    place(reread, directory.getPath());
+    reread.load();
+    EXPECT_EQ(reread.get("Mods/Installed"), "Old,New");
+    EXPECT_EQ(reread.get("General/ErrorReportSentAt"), "5");
+}
+
+TEST(Configuration, SavesWaitForTheOtherProgramsFolderLock)
+{
+    ferun::test::TempDirectory directory;
+    const int folder = ::open(directory.getPath().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    Configuration configuration(nullptr, "configuration");
+    place(configuration, directory.getPath());
+    configuration.set("A", "1");
+    std::thread saver([&configuration] { configuration.save(); });
+    // While the other program holds the lock nothing is written, however long it takes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(std::filesystem::exists(directory / "Brennix.xml"));
+    ::flock(folder, LOCK_UN);
+    saver.join();
+    ::close(folder);
+    EXPECT_NE(readFile(directory / "Brennix.xml").find("name=\"A\""), std::string::npos);
 }

@@ -322,3 +322,22 @@ TEST(ExceptionHandler, LongTextsLeaveRoomForTheCrashMessage)
     EXPECT_EQ(result.box.size(), ExceptionHandler::errorTextSize - 1);
     EXPECT_EQ(result.box, std::string(ExceptionHandler::errorTextSize - 1 - crashMessage.size(), 'x') + crashMessage);
 }
+
+TEST(ExceptionHandler, AStuckCrashPathIsEndedByTheWatchdog)
+{
+    // A terminate function that never returns (stuck on a lock the failing thread holds,
+    // on a hung disk): the watchdog still starts the reporter once and exits with 1.
+    const CrashResult result = runCrash([] { std::abort(); }, true, [] {
+        ExceptionHandler::setWatchdogSeconds(1);
+        ExceptionHandler::setTerminateFunction([] {
+            for (;;) {
+                ::pause();
+            }
+        });
+    });
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.count("The crash handling did not end within 1 s."), 1);
+    EXPECT_EQ(result.count("Starting FaultCourier ..."), 1);
+    ASSERT_EQ(result.reporter.size(), 2u);
+    EXPECT_EQ(result.reporter[1], result.logPath);
+}

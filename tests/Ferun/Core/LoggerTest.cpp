@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <ctime>
 #include <regex>
 #include <thread>
 
@@ -119,4 +122,67 @@ TEST(Logger, LinesFromManyThreadsNeverInterleave)
         const char expected = char('a' + (line[7] - '0'));
         EXPECT_EQ(line.find_first_not_of(expected, 9), std::string::npos) << line;
     }
+}
+
+TEST(Logger, TimestampsFollowTheCalendar)
+{
+    // Computed without the C library's locked conversion; checked against it over leap
+    // days, month and year ends and times before 1970.
+    std::vector<std::int64_t> times = {0, -1, 951782400, 951868799, 4107542399, 1562259789, -2208988800, 253402300799};
+    for (std::int64_t day = -800; day < 800; ++day) {
+        times.push_back(day * 86400 * 37 + 12345);
+    }
+    for (const std::int64_t seconds : times) {
+        const std::time_t time = static_cast<std::time_t>(seconds);
+        std::tm utc{};
+        ASSERT_NE(gmtime_r(&time, &utc), nullptr);
+        char expected[64];
+        std::strftime(expected, sizeof(expected), "[%Y-%b-%d %H:%M:%S UTC] ", &utc);
+        char buffer[Logger::timestampSize];
+        EXPECT_EQ(std::string(buffer, Logger::formatTimestamp(buffer, seconds)), expected) << seconds;
+    }
+}
+
+TEST(Logger, AFIFOIsNoLogFile)
+{
+    ferun::test::TempDirectory directory;
+    ASSERT_EQ(::mkfifo((directory / "Game.log").c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    logger.setLogDirectory(directory.getPath());
+    logger.setLogFile("Game.log");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("Warning: Could not create log file \"Game.log\"."), std::string::npos) << errors;
+    EXPECT_STREQ(logger.getLogFilePath(), "");
+    logger.setLogFile({});
+}
+
+TEST(Logger, ACrashingThreadWritesWholeLinesWithoutTheLock)
+{
+    ferun::test::LogCapture capture;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::thread crashing([] {
+        Logger::enterCrashPath();
+        EXPECT_TRUE(Logger::isInCrashPath());
+        for (int line = 0; line < 100; ++line) {
+            logger.log("crash " + std::string(300, 'c'));
+            logger.logError("raw line");
+            logger.logWarning("a/b.cpp", 3, "void f()", "warned");
+        }
+    });
+    for (int line = 0; line < 100; ++line) {
+        logger.log("normal " + std::string(300, 'n'));
+    }
+    crashing.join();
+    EXPECT_FALSE(Logger::isInCrashPath());
+    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    const std::vector<std::string> lines = capture.getLines();
+    ASSERT_EQ(lines.size(), 400u);
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(line == "crash " + std::string(300, 'c') || line == "normal " + std::string(300, 'n') ||
+                    line == "raw line" || line == "b.cpp:3: void f(): Warning: warned")
+            << line;
+    }
+    EXPECT_NE(out.find("] crash c"), std::string::npos);
 }

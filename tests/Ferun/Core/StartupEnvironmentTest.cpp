@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -107,6 +108,9 @@ TEST(Project, DocumentsFolderIsCreatedOrFailsWithTheSystemText)
     } catch (const Exception& exception) {
         const std::string message = exception.what();
         EXPECT_NE(message.find("Not a directory"), std::string::npos) << message;
+        EXPECT_NE(message.find("documents folder \"" + (directory / "file" / "Documents").string() + "\""),
+                  std::string::npos)
+            << message;
         EXPECT_EQ(message.find("Assertion"), std::string::npos);
     }
     testing::internal::GetCapturedStderr();
@@ -150,33 +154,49 @@ TEST(EnvironmentManager, NullBlockAndMalformedElement)
     EXPECT_EQ(capture.getLines(),
               (std::vector<std::string>{"Logging environment variables ...", "Logged environment variables."}));
 
+    // Whoever starts the program may pass an entry that is no variable: it is skipped with a
+    // warning that does not show it (it may be a secret), and the program starts.
     testing::internal::CaptureStderr();
-    const char* block[] = {"NO_EQUALS_SIGN", nullptr};
-    try {
-        EnvironmentManager broken(block);
-        FAIL();
-    } catch (const Exception& exception) {
-        EXPECT_TRUE(std::string(exception.what()).ends_with("Assertion \"nameEnd != string::npos\" failed."));
-    }
+    const char* block[] = {"A=1", "NO_EQUALS_SIGN_hunter2", "B=2", nullptr};
+    const EnvironmentManager skipping(block);
     testing::internal::GetCapturedStderr();
+    EXPECT_EQ(skipping.getVariables(), (std::map<std::string, std::string>{{"A", "1"}, {"B", "2"}}));
+    EXPECT_TRUE(capture.contains("Warning: Skipping environment entry 1: it has no \"=\"."));
+    EXPECT_FALSE(capture.contains("hunter2"));
 }
 
 TEST(EnvironmentManager, SecretValuesNeverReachTheLog)
 {
     LogCapture capture;
     testing::internal::CaptureStdout();
-    const char* block[] = {"API_TOKEN=tok-123", "DB_PASSWORD=hunter2", "PATH=/usr/bin", nullptr};
+    // Credentials also hide under harmless names: in an address, or as a personal access
+    // token, a session or a cookie.
+    const char* block[] = {"API_TOKEN=tok-123",
+                           "DB_PASSWORD=hunter2",
+                           "PATH=/usr/bin",
+                           "GH_PAT=ghp_pat1",
+                           "XDG_SESSION_COOKIE=sess1",
+                           "BROWSER_COOKIE=cook1",
+                           "HTTPS_PROXY=http://bob:proxypw@proxy.example:8080/x",
+                           "DATABASE_URL=postgres://admin:dbpw@db/app",
+                           "PLAIN_URL=https://example.com/a:b@c",
+                           "USER_AT=bob@example.com",
+                           nullptr};
     EnvironmentManager environment(block);
     environment.log();
     environment.set("FERUN_TEST_SECRET_KEY", "s3cr3t");
     testing::internal::GetCapturedStdout();
     unsetenv("FERUN_TEST_SECRET_KEY");
     const std::string text = capture.getText();
-    for (const char* secret : {"tok-123", "hunter2", "s3cr3t"}) {
+    for (const char* secret : {"tok-123", "hunter2", "s3cr3t", "ghp_pat1", "sess1", "cook1", "proxypw", "dbpw"}) {
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     }
-    EXPECT_NE(text.find("API_TOKEN=********"), std::string::npos);
-    EXPECT_NE(text.find("PATH=/usr/bin"), std::string::npos);
+    for (const char* kept : {"API_TOKEN=********", "PATH=/usr/bin", "GH_PAT=********",
+                             "HTTPS_PROXY=http://bob:********@proxy.example:8080/x",
+                             "DATABASE_URL=postgres://admin:********@db/app", "PLAIN_URL=https://example.com/a:b@c",
+                             "USER_AT=bob@example.com"}) {
+        EXPECT_NE(text.find(kept), std::string::npos) << kept;
+    }
     EXPECT_EQ(environment.getVariables().at("DB_PASSWORD"), "hunter2");
 }
 
@@ -190,8 +210,24 @@ TEST(SecretMasker, MasksTheExchangeCodeOnly)
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(SecretMasker::maskArguments(input), expected);
     }
+    EXPECT_EQ(SecretMasker::maskArguments("x -auth_password=lower y"), "x -auth_password=******** y");
+    // Argument by argument, a code with blanks is masked whole, also after a bare switch.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> lists = {
+        {{"-AUTH_PASSWORD=a b c", "--x"}, "-AUTH_PASSWORD=******** --x "},
+        {{"-Auth_Password=abc"}, "-Auth_Password=******** "},
+        {{"-AUTH_PASSWORD", "a b", "c"}, "-AUTH_PASSWORD ******** c "},
+        {{"-AUTH_PASSWORD=", "a b"}, "-AUTH_PASSWORD= ******** "},
+        {{"-AUTH_PASSWORDS=x", "-AUTH_PASSWORDx"}, "-AUTH_PASSWORDS=x -AUTH_PASSWORDx "},
+        {{}, ""}};
+    for (const auto& [arguments, expected] : lists) {
+        EXPECT_EQ(SecretMasker::joinMaskedArguments(arguments), expected);
+    }
     EXPECT_TRUE(SecretMasker::isSecretName("aws_secret_access_key"));
+    EXPECT_TRUE(SecretMasker::isSecretName("gh_pat"));
+    EXPECT_TRUE(SecretMasker::isSecretName("PAT"));
     EXPECT_FALSE(SecretMasker::isSecretName("HOME"));
+    EXPECT_FALSE(SecretMasker::isSecretName("PATH"));
+    EXPECT_FALSE(SecretMasker::isSecretName("XDG_DATA_DIRS"));
 }
 
 TEST(Core, Utf8LocaleKeepsTheFullStop)

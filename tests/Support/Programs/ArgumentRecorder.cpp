@@ -1,7 +1,10 @@
 // A stand-in for programs the engine starts (the crash reporter, the desktop's opener):
 // writes its working directory and arguments, one per line, to the file named by
 // FERUN_ARGUMENT_RECORD. The file appears whole (written aside, then renamed), so a test
-// that waits for it never reads half a record. Exits with FERUN_ARGUMENT_RECORDER_EXIT.
+// that waits for it never reads half a record. Every start also appends one line to the
+// file named by FERUN_ARGUMENT_STARTS, so a test can count them. Exits with
+// FERUN_ARGUMENT_RECORDER_EXIT.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +13,15 @@
 
 int main(int argc, char** argv)
 {
+    const char* starts = std::getenv("FERUN_ARGUMENT_STARTS");
+    if (starts != nullptr && starts[0] != '\0') {
+        const int file = ::open(starts, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (file >= 0) {
+            const ssize_t written = ::write(file, "started\n", 8);
+            (void)written;
+            ::close(file);
+        }
+    }
     const char* record = std::getenv("FERUN_ARGUMENT_RECORD");
     if (record != nullptr && record[0] != '\0') {
         const std::string temporary = std::string(record) + ".part";
