@@ -1,5 +1,6 @@
 // Redaction of a crash report: any text, any documents folder and user name must come out
-// without a crash, and every scan must give what its regular expression gives.
+// without a crash, every scan must give what its regular expression gives, and the stream
+// must give what the whole text gives.
 #include "FaultCourier/Redactor.h"
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -39,8 +41,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text = secondEnd == std::string::npos ? input : input.substr(secondEnd + 1);
 
     using faultcourier::Redactor;
+    const Redactor redactor(documents, userName);
     std::string redacted = text;
-    Redactor(documents, userName).redact(redacted);
+    redactor.redact(redacted);
+
+    // The stream gives the same report whatever the pieces and chunks.
+    struct Collected : Redactor::Output {
+        void append(std::string_view piece) override { text.append(piece); }
+        std::uint64_t size() const override { return text.size(); }
+        void truncate(std::uint64_t size) override { text.resize(size); }
+        std::string text;
+    } output;
+    const std::size_t piece = 1 + size % 13;
+    Redactor::Stream stream(redactor, output, text.size() + 1, 1 + size % 97);
+    for (std::size_t position = 0; position < text.size(); position += piece) {
+        stream.write(std::string_view(text).substr(position, piece));
+    }
+    stream.finish();
+    check(output.text == redacted);
 
     // The reference expressions recurse once per character; keep their texts short.
     if (text.size() <= 512) {

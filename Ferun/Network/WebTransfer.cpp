@@ -6,7 +6,9 @@
 
 #include <curl/curl.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,11 +95,15 @@ bool WebTransfer::send(const WebRequest& request, std::string& response)
         curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         if (!request.bodyFile.empty()) {
-            bodyFile.reset(std::fopen(request.bodyFile.c_str(), "rb"));
+            // Only a regular file: opening a FIFO would wait for a writer for ever.
+            const int descriptor = ::open(request.bodyFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
             struct stat status {};
-            const bool readable = bodyFile && ::fstat(::fileno(bodyFile.get()), &status) == 0 &&
-                                  S_ISREG(status.st_mode);
-            if (readable) {
+            if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+                bodyFile.reset(::fdopen(descriptor, "rb"));
+            } else if (descriptor >= 0) {
+                ::close(descriptor);
+            }
+            if (bodyFile) {
                 curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
                 curl_easy_setopt(curl, CURLOPT_READFUNCTION, &readFromFile);
                 curl_easy_setopt(curl, CURLOPT_READDATA, bodyFile.get());

@@ -9,6 +9,7 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Project.h"
 #include "Ferun/Distribution/InstalledMod.h"
+#include "Ferun/GUI/GUI.h"
 
 #include "Support/ChildProgram.h"
 #include "Support/LogCapture.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
 
 using brennix::Data;
@@ -236,11 +238,19 @@ TEST_F(DataTest, LoadingStagesRunInOrderAndStopWhenAborted)
     ASSERT_GE(stages.size(), expected.size());
     EXPECT_EQ(Names(stages.end() - static_cast<long>(expected.size()), stages.end()), expected);
 
-    // Aborted before it starts: nothing is loaded and nothing counts as loaded.
+    // Aborted before it starts, or Ctrl-C came: nothing is loaded and nothing counts as loaded.
     Data aborted(&application);
     aborted.quit();
     aborted.load();
     EXPECT_FALSE(aborted.isLoaded());
+    const std::size_t linesBefore = logged().size();
+    ferun::gui::GUI::installQuitSignals();
+    std::raise(SIGINT);
+    Data interrupted(&application);
+    interrupted.load();
+    ferun::gui::GUI::resetQuitSignal();
+    EXPECT_FALSE(interrupted.isLoaded());
+    EXPECT_EQ(logged().size(), linesBefore);
 }
 
 TEST_F(DataTest, CrashSwitchesModsOffForTheNextStart)

@@ -1,5 +1,9 @@
+#include "FaultCourier/CrashReporter.h"
 #include "FaultCourier/UploadPolicy.h"
 #include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Logger.h"
+#include "Support/ArgumentRecord.h"
+#include "Support/ChildProgram.h"
 #include "Support/HttpServer.h"
 #include "Support/TempDirectory.h"
 
@@ -8,6 +12,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -315,4 +320,87 @@ TEST_F(FaultCourierTest, AGameThatCrashesSendsExactlyOneRedactedReport)
     EXPECT_NE(report.find("Crashing on purpose."), std::string::npos) << report;
     EXPECT_NE(report.find("-AUTH_PASSWORD=********"), std::string::npos);
     EXPECT_EQ(report, readFile(errorLog));
+}
+
+TEST_F(FaultCourierTest, TheTimeIsStoredBeforeASlowUploadSoACrashLoopWaits)
+{
+    writeConfiguration({{"Network/ReportServerAddress", server.getAddress() + "/"}});
+    HttpAnswer slow;
+    slow.hold = true;
+    slow.body = "Report 1 received.";
+    server.setAnswer(slow);
+    const std::int64_t before = nowSeconds();
+    ferun::test::ChildProgram first(FAULT_COURIER_PROGRAM, {gameLog.string()},
+                                    {{"XDG_DOCUMENTS_DIR", documents.string()}}, root.getPath());
+    ASSERT_TRUE(server.waitForRecords(1, std::chrono::seconds(120)));
+
+    // The upload hangs; a game crashing again now must find the time of this attempt.
+    const auto sentAt = readSetting(faultcourier::UploadPolicy::sentAtKey);
+    ASSERT_TRUE(sentAt.has_value());
+    EXPECT_GE(faultcourier::UploadPolicy::parseSeconds(*sentAt).value_or(0), before);
+    TempDirectory secondOutput;
+    EXPECT_EQ(runProgram(FAULT_COURIER_PROGRAM, {gameLog.string()}, documents, secondOutput.getPath()), 0);
+    EXPECT_NE(readFile(ownLog).find("Last report was sent recently. Throttling."), std::string::npos);
+
+    server.release();
+    EXPECT_EQ(first.wait(), 0);
+    EXPECT_EQ(server.getRecords().size(), 1u);
+}
+
+TEST_F(FaultCourierTest, TheReplyIsBoundedAndEscapedInTheLog)
+{
+    writeConfiguration({{"Network/ReportServerAddress", server.getAddress() + "/"}});
+    HttpAnswer hostile;
+    hostile.body = "Report 7 \x1b[31mred\x1b[0m\\\n[2026-Dec-14 05:00:00 UTC] Forged line.\r\n\xC2\x9B\xFF caf\xC3\xA9 " +
+                   std::string(1 << 20, 'z');
+    server.setAnswer(hostile);
+    ASSERT_EQ(runFaultCourier({gameLog.string()}), 0) << readFile(root / "stderr.txt");
+    const std::string own = readFile(ownLog);
+    EXPECT_NE(own.find("] Report 7 \\x1B[31mred\\x1B[0m\\\\\\x0A[2026-Dec-14 05:00:00 UTC] Forged line.\\x0D\\x0A"
+                       "\\xC2\\x9B\\xFF caf\xC3\xA9 zzz"),
+              std::string::npos)
+        << own.substr(0, 4096);
+    EXPECT_EQ(own.find('\x1b'), std::string::npos);
+    EXPECT_EQ(own.find("\n[2026-Dec-14 05:00:00 UTC] Forged"), std::string::npos);
+    EXPECT_NE(own.find("The reply had " + std::to_string(hostile.body.size()) + " bytes; the first 4096 are logged."),
+              std::string::npos);
+    EXPECT_LT(own.size(), 64u * 1024);
+}
+
+TEST_F(FaultCourierTest, NewerSettingsOfTheGameSurviveTheReport)
+{
+    writeConfiguration({{"Network/ReportServerAddress", server.getAddress() + "/"}, {"Mods/Installed", "Old"}});
+    ferun::test::ScopedEnvironment documentsFolder("XDG_DOCUMENTS_DIR", documents.string());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        faultcourier::CrashReporter reporter;
+        std::string program = FAULT_COURIER_PROGRAM;
+        std::string log = gameLog.string();
+        char* argv[] = {program.data(), log.data(), nullptr};
+        char* envp[] = {nullptr};
+        reporter.initialize(2, argv, envp);
+        // The player starts the game again and installs a mod while the report is made.
+        writeConfiguration({{"Network/ReportServerAddress", server.getAddress() + "/"}, {"Mods/Installed", "Old,New"}});
+        reporter.createReport();
+        reporter.sendReport();
+    }
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    ferun::core::logger.setLogFile({});
+    EXPECT_EQ(server.getRecords().size(), 1u);
+    EXPECT_EQ(readSetting("Mods/Installed"), "Old,New");
+    EXPECT_TRUE(readSetting(faultcourier::UploadPolicy::sentAtKey).has_value());
+}
+
+TEST_F(FaultCourierTest, ALogThatIsNoRegularFileIsSkipped)
+{
+    writeConfiguration({{"General/AutoSendReports", "0"}});
+    fs::remove(gameLog);
+    ASSERT_EQ(::mkfifo(gameLog.c_str(), 0644), 0);
+    ASSERT_EQ(runFaultCourier({gameLog.string()}), 0);
+    EXPECT_NE(readFile(ownLog).find("Skipping \"" + gameLog.string() + "\": not a regular file."), std::string::npos)
+        << readFile(ownLog);
+    // The report holds this program's own log alone.
+    EXPECT_EQ(readFile(errorLog).rfind("[", 0), 0u);
 }

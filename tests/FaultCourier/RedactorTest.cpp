@@ -186,6 +186,12 @@ TEST(RedactorTest, SecretsAndTheUserNameAreRemovedEverywhere)
         {"Alice", "Alice, alice, Alice_2, Alice.\n", "<redacted>, alice, Alice_2, <redacted>.\n"},
         {"J\xC3\xB6rg", "J\xC3\xB6rg J\xC3\xB6rgen", "<redacted> J\xC3\xB6rgen"},
         {"[X]", "a[X]b", "a<redacted>b"},
+        // A name with a line break goes whole, before the rules that end at a line's end.
+        {"Alice\nLiddell", "General/UserName: Alice\nLiddell\nname is \"Alice\nLiddell\" here\n",
+         "General/UserName: <redacted>\nname is <redacted> here\n"},
+        // Passwords in addresses, and the exchange code in any letter case.
+        {"", "proxy http://bob:pw1@proxy:8080/x and https://example.com/a:b@c\n-auth_password=lower x\n",
+         "proxy http://bob:********@proxy:8080/x and https://example.com/a:b@c\n-auth_password=******** x\n"},
         // A single letter names nobody.
         {"a", "a b a", "a b a"},
     };
@@ -233,4 +239,56 @@ TEST(RedactorTest, MegabytesOfLogGiveTheSameResultAsTheirLines)
     redactor.redact(lines);
     EXPECT_EQ(lines, expectedLines);
     EXPECT_EQ(redactedChunk.find("alice"), std::string::npos);
+}
+
+namespace {
+
+class Collected : public Redactor::Output {
+public:
+    void append(std::string_view piece) override { text.append(piece); }
+    std::uint64_t size() const override { return text.size(); }
+    void truncate(std::uint64_t size) override { text.resize(size); }
+    std::string text;
+};
+
+} // namespace
+
+TEST(RedactorTest, AStreamGivesTheResultOfTheWholeText)
+{
+    // The environment block spans pieces and chunks, is cut short or comes twice; a user name
+    // with line breaks meets chunk ends; every split of the text gives the same report.
+    const std::string environment = "[2026-Dec-14 05:00:00 UTC] Logging environment variables ...\n"
+                                    "[2026-Dec-14 05:00:00 UTC] API_TOKEN=t0k3n\n"
+                                    "[2026-Dec-14 05:00:00 UTC] HOME=/home/alice\n"
+                                    "[2026-Dec-14 05:00:00 UTC] Logged environment variables.\n";
+    std::string lines;
+    for (int line = 0; line < 40; ++line) {
+        lines += "[2026-Dec-14 05:00:00 UTC] Turn " + std::to_string(line) +
+                 ": Alice\nLiddell at /home/alice/x from 10.0.0." + std::to_string(line) + " name is \"Bob\"\n";
+    }
+    const std::vector<std::string> texts = {
+        lines + environment + lines,
+        environment + lines + environment + "tail Logged environment variables. after\n" + lines,
+        lines + "[2026-Dec-14 05:00:00 UTC] Logging environment variables ...\nDB_PASSWORD=pw\n" + lines,
+        "x Logging environment variables Logged environment variables. y\nno line end",
+        "",
+    };
+    const Redactor redactor("/home/alice/Documents", "Alice\nLiddell");
+    for (const std::string& text : texts) {
+        std::string expected = text;
+        redactor.redact(expected);
+        for (const std::size_t chunk : {std::size_t(1), std::size_t(50), std::size_t(333), std::size_t(65536)}) {
+            for (const std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(4096)}) {
+                Collected output;
+                Redactor::Stream stream(redactor, output, 1 << 20, chunk);
+                for (std::size_t position = 0; position < text.size(); position += piece) {
+                    stream.write(std::string_view(text).substr(position, piece));
+                }
+                stream.finish();
+                ASSERT_EQ(output.text, expected) << "chunk " << chunk << ", piece " << piece;
+            }
+        }
+    }
+    std::string first = texts[0];
+    EXPECT_EQ(redactor.redact(first).find("Liddell"), std::string::npos);
 }

@@ -81,6 +81,8 @@ void HttpServer::setAnswer(const HttpAnswer& newAnswer)
     answer = newAnswer;
 }
 
+void HttpServer::release() { released = true; }
+
 HttpAnswer HttpServer::getAnswer() const
 {
     std::lock_guard lock(mutex);
@@ -141,6 +143,10 @@ void HttpServer::handleConnection(int connection)
         records.push_back(std::move(record));
     }
     recorded.notify_all();
+    const auto holdEnd = std::chrono::steady_clock::now() + connectionLimit;
+    while (current.hold && !released && !stopping && std::chrono::steady_clock::now() < holdEnd) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pollSliceMilliseconds));
+    }
 
     std::string response = "HTTP/1.1 " + std::to_string(current.status) + " " + current.reason + "\r\n";
     for (const auto& [name, value] : current.headers) {

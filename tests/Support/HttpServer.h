@@ -28,6 +28,8 @@ struct HttpAnswer {
     std::map<std::string, std::string> headers;
     // Accept the connection, then neither read nor answer: a stalled report server.
     bool silent = false;
+    // Read and record the request, then answer only once release() is called: a slow one.
+    bool hold = false;
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 with a port chosen by the system. It serves one
@@ -46,6 +48,8 @@ public:
     std::string getAddress() const;
 
     void setAnswer(const HttpAnswer& answer);
+    // Lets held answers go out, this one and every later one.
+    void release();
     std::vector<HttpRecord> getRecords() const;
     // Waits until at least count requests were recorded or the limit has passed.
     bool waitForRecords(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
@@ -61,6 +65,7 @@ private:
     int listener = -1;
     std::uint16_t port = 0;
     std::atomic<bool> stopping{false};
+    std::atomic<bool> released{false};
     mutable std::mutex mutex;
     mutable std::condition_variable recorded;
     HttpAnswer answer;

@@ -1,6 +1,7 @@
 // A game-like program that crashes on purpose after writing a log with personal data in
 // it, so that a test can follow the crash path to the crash-report program beside it.
 // Its log goes where the game's goes: documents folder / Ferun / Brennix / Logs.
+#include "Ferun/Core/CommandLine.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/CoreParameters.h"
 #include "Ferun/Core/EnvironmentManager.h"
@@ -27,11 +28,8 @@ int main(int argc, char** argv, char** envp)
     logger.setLogDirectory(core.getProject().getUserDataPath() / "Logs");
     logger.setLogFile("Brennix.log");
 
-    std::string commandLine = core.getExecutable().getPath().string() + " ";
-    for (int argument = 1; argument < argc; ++argument) {
-        commandLine += std::string(argv[argument]) + " ";
-    }
-    logger.log(ferun::core::SecretMasker::maskArguments(commandLine));
+    logger.log(core.getExecutable().getPath().string() + " " +
+               ferun::core::SecretMasker::joinMaskedArguments(core.getCommandLine().getArguments()));
     core.getEnvironmentManager().log();
     logger.log("User data path: " + core.getProject().getUserDataPath().string());
     logger.log("General/UserName: Alice Liddell");

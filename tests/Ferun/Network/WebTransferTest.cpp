@@ -3,13 +3,18 @@
 #include "Ferun/Network/WebRequest.h"
 #include "Support/HttpServer.h"
 #include "Support/LogCapture.h"
+#include "Support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <limits>
+#include <map>
 
 using ferun::network::WebRequest;
 using ferun::network::WebTransfer;
@@ -157,4 +162,70 @@ TEST(WebTransferTest, AServerThatNeverAnswersEndsInATimeOut)
     EXPECT_FALSE(transfer.send(request, response));
     EXPECT_TRUE(log.contains("Warning: Could not reach \"" + request.url + "\": Timeout was reached"))
         << log.getText();
+}
+
+TEST(WebTransferTest, RepliesAreKeptUpToTheBoundAndNeverInflated)
+{
+    HttpServer server;
+    // "hello\n" compressed: a transfer that inflated replies would turn a small hostile reply
+    // into gigabytes, so it asks for no compression and passes an encoded body on as it is.
+    const std::string compressed("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\xcd\xc9\xc9\xe7\x02\x00\x20\x30"
+                                 "\x3a\x36\x06\x00\x00\x00",
+                                 26);
+    struct Case {
+        std::string body;
+        std::map<std::string, std::string> headers;
+        std::uint64_t maxSize;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {compressed, {{"Content-Encoding", "gzip"}}, 4096, compressed},
+        {std::string(1 << 20, 'r'), {}, 4096, std::string(4096, 'r')},
+        {"short", {}, 4096, "short"},
+        {"unbounded", {}, std::numeric_limits<std::uint64_t>::max(), "unbounded"},
+    };
+    for (const Case& testCase : cases) {
+        HttpAnswer answer;
+        answer.body = testCase.body;
+        answer.headers = testCase.headers;
+        server.setAnswer(answer);
+        WebTransfer transfer;
+        WebRequest request = makeRequest(server.getAddress() + "/upload/error", WebRequest::Method::POST, "report");
+        request.maxResponseSize = testCase.maxSize;
+        std::string response;
+        EXPECT_TRUE(transfer.send(request, response));
+        EXPECT_EQ(response, testCase.kept);
+        EXPECT_EQ(transfer.getResponseSize(), testCase.body.size());
+    }
+    for (const auto& record : server.getRecords()) {
+        EXPECT_EQ(record.headers.count("te"), 0u);
+        EXPECT_EQ(record.headers.count("accept-encoding"), 0u);
+    }
+}
+
+TEST(WebTransferTest, ABodyFileIsSentAsItIsRead)
+{
+    ferun::test::TempDirectory directory;
+    std::string content;
+    for (int line = 0; line < 100000; ++line) {
+        content += "line " + std::to_string(line) + "\n";
+    }
+    ferun::test::writeFile(directory / "report.log", content);
+    ASSERT_EQ(::mkfifo((directory / "fifo").c_str(), 0644), 0);
+    HttpServer server;
+    WebTransfer transfer;
+    std::string response;
+    for (const char* name : {"report.log", "missing.log", "fifo"}) {
+        WebRequest request = makeRequest(server.getAddress() + "/upload/error", WebRequest::Method::POST, "ignored");
+        request.bodyFile = directory / name;
+        EXPECT_TRUE(transfer.send(request, response)) << name;
+    }
+    // A plain body after a file goes as it is.
+    EXPECT_TRUE(transfer.send(makeRequest(server.getAddress() + "/x", WebRequest::Method::POST, "plain"), response));
+    const auto records = server.getRecords();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].body, content);
+    EXPECT_EQ(records[1].body, "");
+    EXPECT_EQ(records[2].body, "");
+    EXPECT_EQ(records[3].body, "plain");
 }
