@@ -1,9 +1,20 @@
 // Redaction of a 10 MB game log beside a plain copy of the same bytes (the floor for ten
-// passes over the text) and beside the regular expressions on a piece small enough for them.
+// passes over the text) and beside the regular expressions on a piece small enough for them;
+// the crash reporter's streamed redaction of a 100 MB log file with its peak memory, beside
+// the whole file redacted in memory and a plain copy of the file.
 #include "FaultCourier/Redactor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -94,5 +105,108 @@ void BM_ScanRulesOn64KiB(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * piece.size()));
 }
 BENCHMARK(BM_ScanRulesOn64KiB)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Resident memory in KiB: the current figure and the peak since the last reset.
+long readStatusKiB(const char* field)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    long value = 0;
+    char line[256];
+    while (status != nullptr && std::fgets(line, sizeof(line), status) != nullptr) {
+        if (std::strncmp(line, field, std::strlen(field)) == 0) {
+            value = std::atol(line + std::strlen(field));
+        }
+    }
+    if (status != nullptr) {
+        std::fclose(status);
+    }
+    return value;
+}
+
+void resetPeakMemory()
+{
+    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);
+        std::fclose(clear);
+    }
+}
+
+const std::filesystem::path& largeLogFile(std::size_t megabytes)
+{
+    static std::filesystem::path path;
+    if (path.empty()) {
+        path = std::filesystem::temp_directory_path() / ("ferun_bench_log_" + std::to_string(::getpid()) + ".log");
+        std::ofstream(path, std::ios::binary) << makeLog(megabytes * 1024 * 1024);
+    }
+    return path;
+}
+
+// The crash reporter's path: log file to redacted file as a stream. Its peak memory above
+// the start stays at the window, whatever the size of the log; beside it the whole-text
+// redaction of the same file read into memory, and a plain copy of the file.
+void BM_RedactLogFileAsAStream(benchmark::State& state)
+{
+    const std::filesystem::path& input = largeLogFile(static_cast<std::size_t>(state.range(0)));
+    const std::filesystem::path output = input.string() + ".redacted";
+    const faultcourier::Redactor redactor("/home/alice/Documents", "Alice");
+    long peak = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        const long start = readStatusKiB("VmRSS:");
+        redactor.redactFiles({input}, output);
+        peak = std::max(peak, readStatusKiB("VmHWM:") - start);
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(input)));
+    std::filesystem::remove(output);
+}
+BENCHMARK(BM_RedactLogFileAsAStream)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_RedactLogFileInMemory(benchmark::State& state)
+{
+    const std::filesystem::path& input = largeLogFile(static_cast<std::size_t>(state.range(0)));
+    const faultcourier::Redactor redactor("/home/alice/Documents", "Alice");
+    long peak = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        const long start = readStatusKiB("VmRSS:");
+        std::ifstream stream(input, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        redactor.redact(text);
+        std::ofstream(input.string() + ".redacted", std::ios::binary) << text;
+        peak = std::max(peak, readStatusKiB("VmHWM:") - start);
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(input)));
+    std::filesystem::remove(input.string() + ".redacted");
+}
+BENCHMARK(BM_RedactLogFileInMemory)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_CopyLogFile(benchmark::State& state)
+{
+    const std::filesystem::path& input = largeLogFile(static_cast<std::size_t>(state.range(0)));
+    const std::filesystem::path output = input.string() + ".copy";
+    for (auto _ : state) {
+        std::filesystem::copy_file(input, output, std::filesystem::copy_options::overwrite_existing);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(input)));
+    std::filesystem::remove(output);
+}
+BENCHMARK(BM_CopyLogFile)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The log file goes when the program ends.
+struct LogFileRemover {
+    ~LogFileRemover()
+    {
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::temp_directory_path() /
+                                    ("ferun_bench_log_" + std::to_string(::getpid()) + ".log"),
+                                error);
+    }
+} logFileRemover;
 
 } // namespace
