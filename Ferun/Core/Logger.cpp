@@ -184,24 +184,25 @@ std::string_view lastComponent(const std::string& path)
 
 } // namespace
 
-void Logger::logDebug(const std::string& file, int line, const std::string& function, const std::string& text)
+void Logger::writeSourceLine(Console console, const std::string& file, int line, const std::string& function,
+                             std::string_view kind, const std::string& text)
 {
     char timestamp[timestampSize];
     const std::size_t length = formatTimestamp(timestamp);
     char number[24];
     const std::size_t digits = formatNumber(number, line, 1);
-    writeLine(Console::Output, {std::string_view(timestamp, length), lastComponent(file), ":",
-                                std::string_view(number, digits), ": ", function, ": Debug: ", text});
+    writeLine(console, {std::string_view(timestamp, length), lastComponent(file), ":", std::string_view(number, digits),
+                        ": ", function, kind, text});
+}
+
+void Logger::logDebug(const std::string& file, int line, const std::string& function, const std::string& text)
+{
+    writeSourceLine(Console::Output, file, line, function, ": Debug: ", text);
 }
 
 void Logger::logWarning(const std::string& file, int line, const std::string& function, const std::string& text)
 {
-    char timestamp[timestampSize];
-    const std::size_t length = formatTimestamp(timestamp);
-    char number[24];
-    const std::size_t digits = formatNumber(number, line, 1);
-    writeLine(Console::Error, {std::string_view(timestamp, length), lastComponent(file), ":",
-                               std::string_view(number, digits), ": ", function, ": Warning: ", text});
+    writeSourceLine(Console::Error, file, line, function, ": Warning: ", text);
 }
 
 void Logger::logError(const char* text)

@@ -64,6 +64,9 @@ private:
     enum class Console { Output, Error };
 
     void writeLine(Console console, std::initializer_list<std::string_view> pieces);
+    // A debug or warning line: where in the source it comes from, then the kind and text.
+    void writeSourceLine(Console console, const std::string& file, int line, const std::string& function,
+                         std::string_view kind, const std::string& text);
     void closeFile();
 
     std::filesystem::path logDirectory;
