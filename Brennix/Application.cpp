@@ -16,6 +16,7 @@
 #include "Ferun/Core/EnvironmentManager.h"
 #include "Ferun/Core/ExceptionHandler.h"
 #include "Ferun/Core/Executable.h"
+#include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/MachineIdentifier.h"
 #include "Ferun/Core/Project.h"
@@ -44,6 +45,10 @@ Application::Application() = default;
 // After a normal quit nothing is left; after a start-up that stopped half-way the members
 // that exist go in reverse order of declaration.
 Application::~Application() = default;
+
+ferun::core::Language& Application::getLanguage() const { return core->getLanguage(); }
+
+ferun::core::Configuration& Application::getConfiguration() const { return core->getConfiguration(); }
 
 int Application::run(int argc, char** argv, char** envp)
 {
@@ -93,7 +98,7 @@ void Application::initialize(int argc, char** argv, char** envp)
     }
 
     logger.log("Initializing world ...");
-    world = std::make_unique<world::World>(this);
+    world = std::make_unique<world::World>(*this);
     data->addWorldDirectories();
 
     logger.log("Initializing network ...");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Brennix/World/Application.h"
+
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@ class Cinematics;
 namespace ferun::core {
 class Configuration;
 class Core;
+class Language;
 } // namespace ferun::core
 namespace ferun::distribution {
 class Distribution;
@@ -41,13 +44,18 @@ class World;
 }
 
 // The spine of the game: owns one object per subsystem, creates them in a fixed order,
-// runs the main loop and destroys them in the reverse order.
-class Application {
+// runs the main loop and destroys them in the reverse order. The world reaches the core only
+// through the world::Application side.
+class Application : public world::Application {
 public:
     Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
-    ~Application();
+    ~Application() override;
+
+    // The world's services: the core's language texts and configuration.
+    ferun::core::Language& getLanguage() const override;
+    ferun::core::Configuration& getConfiguration() const override;
 
     int run(int argc, char** argv, char** envp);
     void initialize(int argc, char** argv, char** envp);

@@ -26,16 +26,23 @@ const std::string steamIDFileName = "SteamID.txt";
 
 namespace trait {
 const std::string amphibious = "Amphibious";
+const std::string artefact = "Artefact";
 const std::string assaultVehicle = "AssaultVehicle";
 const std::string broken = "Broken";
+const std::string capturable = "Capturable";
+const std::string damaged = "Damaged";
 const std::string flyer = "Flyer";
+const std::string fortification = "Fortification";
 const std::string harvestResourceFeatures = "HarvestResourceFeatures";
 const std::string headquarters = "Headquarters";
+const std::string hero = "Hero";
+const std::string invulnerable = "Invulnerable";
 const std::string jetbike = "Jetbike";
 const std::string jetPack = "JetPack";
 const std::string melee = "Melee";
 const std::string shaken = "Shaken";
 const std::string skimmer = "Skimmer";
+const std::string uncommon = "Uncommon";
 const std::string ossurnsImmuneToNaturalLaw = "Ossurns/ImmuneToNaturalLaw";
 const std::string ossurnsInvasionBeams = "Ossurns/InvasionBeams";
 const std::string ossurnsPhasedrifter = "Ossurns/Phasedrifter";

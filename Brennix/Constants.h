@@ -9,7 +9,8 @@
 #include <unordered_set>
 
 // The game's fixed names and numbers, each defined once. Rules look traits, actions and
-// notifications up by these exact, case-sensitive names.
+// notifications up by these exact, case-sensitive names. Built into the world's library, which
+// the rules live in; the application and the presentation read them from there.
 namespace brennix {
 
 // Build identification, put into the running version record at start-up.
@@ -37,16 +38,23 @@ extern const std::string steamIDFileName;
 
 namespace trait {
 extern const std::string amphibious;
+extern const std::string artefact;
 extern const std::string assaultVehicle;
 extern const std::string broken;
+extern const std::string capturable;
+extern const std::string damaged;
 extern const std::string flyer;
+extern const std::string fortification;
 extern const std::string harvestResourceFeatures;
 extern const std::string headquarters;
+extern const std::string hero;
+extern const std::string invulnerable;
 extern const std::string jetbike;
 extern const std::string jetPack;
 extern const std::string melee;
 extern const std::string shaken;
 extern const std::string skimmer;
+extern const std::string uncommon;
 extern const std::string ossurnsImmuneToNaturalLaw;
 extern const std::string ossurnsInvasionBeams;
 extern const std::string ossurnsPhasedrifter;

@@ -2,6 +2,7 @@
 
 #include "Brennix/Application.h"
 #include "Brennix/Constants.h"
+#include "Brennix/World/World.h"
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/CPU.h"
@@ -267,9 +268,10 @@ void Data::addWorldDirectories()
     }
 }
 
-// The world, video, audio, cinematics, scene and GUI managers take their directories here
-// as each of them comes into being; until then their data is not registered.
-void Data::addWorldDirectory(const std::filesystem::path&) {}
+void Data::addWorldDirectory(const std::filesystem::path& path) { application->getWorld()->addDataDirectory(path / "World"); }
+
+// The video, audio, cinematics, scene and GUI managers take their directories here as each of
+// them comes into being; until then their data is not registered.
 
 void Data::addVideoDirectories()
 {
@@ -361,7 +363,11 @@ void Data::loadCore()
     core.getLanguage().resolveReferences();
 }
 
-void Data::loadWorld() { logger.log("Loading world ..."); }
+void Data::loadWorld()
+{
+    logger.log("Loading world ...");
+    application->getWorld()->computeDataChecksum(getWorkerCount());
+}
 
 void Data::loadVideo()
 {

@@ -1,9 +1,215 @@
 #include "Brennix/World/World.h"
 
+#include "Brennix/World/Action/ActionFactory.h"
+#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Action/ActionTypeManager.h"
+#include "Brennix/World/Application.h"
+#include "Brennix/World/BuildingGroupManager.h"
+#include "Brennix/World/BuildingManager.h"
+#include "Brennix/World/BuildingTypeManager.h"
+#include "Brennix/World/CityManager.h"
+#include "Brennix/World/CityTypeManager.h"
+#include "Brennix/World/EffectFactory.h"
+#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/FeatureManager.h"
+#include "Brennix/World/FeatureTypeManager.h"
+#include "Brennix/World/ItemManager.h"
+#include "Brennix/World/ItemTypeManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/TraitManager.h"
+#include "Brennix/World/TraitTypeManager.h"
+#include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/UpgradeManager.h"
+#include "Brennix/World/WeaponTypeManager.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/ThreadPool.h"
+
+#include <algorithm>
+#include <future>
+
 namespace brennix::world {
 
-World::World(Application* application) : application(application) {}
+World::World(Application& application)
+    : application(application), blueprintManager(std::make_unique<ferun::core::BlueprintManager>()),
+      effectFactory(std::make_unique<EffectFactory>(*this)),
+      actionFactory(std::make_unique<action::ActionFactory>(*this)),
+      worldParameters(std::make_unique<parameter::WorldParameters>(*this)),
+      actionTypeManager(std::make_unique<action::ActionTypeManager>()),
+      cityTypeManager(std::make_unique<CityTypeManager>(*this)),
+      upgradeManager(std::make_unique<UpgradeManager>(*this)),
+      traitTypeManager(std::make_unique<TraitTypeManager>(*this)),
+      weaponTypeManager(std::make_unique<WeaponTypeManager>(*this)),
+      buildingTypeManager(std::make_unique<BuildingTypeManager>(*this)),
+      factionManager(std::make_unique<FactionManager>(*this)),
+      featureTypeManager(std::make_unique<FeatureTypeManager>(*this)),
+      itemTypeManager(std::make_unique<ItemTypeManager>(*this)),
+      unitTypeManager(std::make_unique<UnitTypeManager>(*this)),
+      actionManager(std::make_unique<action::ActionManager>(*this)),
+      traitManager(std::make_unique<TraitManager>(*this)), featureManager(std::make_unique<FeatureManager>(*this)),
+      cityManager(std::make_unique<CityManager>(*this)),
+      buildingGroupManager(std::make_unique<BuildingGroupManager>(*this)),
+      buildingManager(std::make_unique<BuildingManager>(*this)), itemManager(std::make_unique<ItemManager>(*this))
+{
+}
 
-World::~World() = default;
+World::~World()
+{
+    // Entities first, while the types, templates and the update list they refer to exist.
+    itemManager.reset();
+    buildingManager.reset();
+    buildingGroupManager.reset();
+    cityManager.reset();
+    featureManager.reset();
+    traitManager.reset();
+    actionManager.reset();
+}
+
+ferun::core::Language& World::getLanguage() const { return application.getLanguage(); }
+
+ferun::core::Configuration& World::getConfiguration() const { return application.getConfiguration(); }
+
+void World::addDataDirectory(const std::filesystem::path& directory)
+{
+    blueprintManager->addDirectory(directory / "Blueprints");
+    cityTypeManager->addDataDirectory(directory);
+    upgradeManager->addDataDirectory(directory);
+    traitTypeManager->addDataDirectory(directory);
+    weaponTypeManager->addDataDirectory(directory);
+    buildingTypeManager->addDataDirectory(directory);
+    factionManager->addDataDirectory(directory);
+    featureTypeManager->addDataDirectory(directory);
+    itemTypeManager->addDataDirectory(directory);
+    unitTypeManager->addDataDirectory(directory);
+}
+
+namespace {
+
+// Each resource's checksum is computed on the pool; they are combined in the order of the
+// list, whatever order the jobs finish in.
+template <typename Manager>
+void enqueueChecksums(const Manager& manager, ferun::core::ThreadPool& pool,
+                      std::vector<std::future<ferun::core::CRC32>>& checksums)
+{
+    auto resources = manager.getAll();
+    std::sort(resources.begin(), resources.end(), [](const auto* a, const auto* b) { return a->getName() < b->getName(); });
+    for (const auto* resource : resources) {
+        checksums.push_back(pool.enqueueWithFuture([resource] { return resource->getChecksum(); }));
+    }
+}
+
+} // namespace
+
+void World::computeDataChecksum(unsigned threads)
+{
+    dataLoaded = false;
+    blueprintManager->loadAll(threads);
+
+    // A registry without its blueprint keeps its defaults, as the language does without its:
+    // the warning names what is missing and loading goes on.
+    const auto blueprint = [this](const char* name) -> ferun::core::Blueprint* {
+        if (blueprintManager->getFallbackName().empty() && blueprintManager->find(name) == nullptr) {
+            FERUN_LOG_WARNING(std::string("Blueprint \"") + name + "\" not found.");
+            return nullptr;
+        }
+        return &blueprintManager->get(name, true);
+    };
+    buildingTypeManager->setBlueprint(blueprint("BuildingTypeManager"));
+    cityTypeManager->setBlueprint(blueprint("CityTypeManager"));
+    factionManager->setBlueprint(blueprint("FactionManager"));
+    featureTypeManager->setBlueprint(blueprint("FeatureTypeManager"));
+    itemTypeManager->setBlueprint(blueprint("ItemTypeManager"));
+    worldParameters->setBlueprint(blueprint("WorldParameters"));
+    traitTypeManager->setBlueprint(blueprint("TraitTypeManager"));
+    unitTypeManager->setBlueprint(blueprint("UnitTypeManager"));
+    upgradeManager->setBlueprint(blueprint("UpgradeManager"));
+    weaponTypeManager->setBlueprint(blueprint("WeaponTypeManager"));
+
+    cityTypeManager->loadAll(threads);
+    upgradeManager->loadAll(threads);
+    traitTypeManager->loadAll(threads);
+    weaponTypeManager->loadAll(threads);
+    buildingTypeManager->loadAll(threads);
+    factionManager->loadAll(threads);
+    featureTypeManager->loadAll(threads);
+    itemTypeManager->loadAll(threads);
+    unitTypeManager->loadAll(threads);
+
+    blueprintManager->sort([](const auto* a, const auto* b) { return a->getName() < b->getName(); });
+    cityTypeManager->sort();
+    upgradeManager->sort();
+    traitTypeManager->sort();
+    weaponTypeManager->sort();
+    buildingTypeManager->sort();
+    factionManager->sort();
+    featureTypeManager->sort();
+    itemTypeManager->sort();
+    unitTypeManager->sort();
+
+    std::vector<std::future<ferun::core::CRC32>> checksums;
+    {
+        ferun::core::ThreadPool pool(std::max(1u, threads));
+        enqueueChecksums(*blueprintManager, pool, checksums);
+        enqueueChecksums(*cityTypeManager, pool, checksums);
+        enqueueChecksums(*upgradeManager, pool, checksums);
+        enqueueChecksums(*traitTypeManager, pool, checksums);
+        enqueueChecksums(*weaponTypeManager, pool, checksums);
+        enqueueChecksums(*buildingTypeManager, pool, checksums);
+        enqueueChecksums(*factionManager, pool, checksums);
+        enqueueChecksums(*featureTypeManager, pool, checksums);
+        enqueueChecksums(*itemTypeManager, pool, checksums);
+        enqueueChecksums(*unitTypeManager, pool, checksums);
+        ferun::core::CRC32 checksum;
+        for (std::future<ferun::core::CRC32>& part : checksums) {
+            checksum.combine(part.get());
+        }
+        dataChecksum = checksum.value();
+    }
+    ferun::core::logger.log("World data checksum: " + std::to_string(dataChecksum));
+    dataLoaded = true;
+}
+
+void World::processManagerTurnSteps(Player& player)
+{
+    const bool firstTurn = worldParameters->getTurn() <= 1;
+    featureManager->processTurn(player);
+    if (!firstTurn) {
+        buildingManager->processTurn();
+        buildingGroupManager->processTurn(player);
+        cityManager->processTurn(player);
+    }
+    traitManager->processTurn(player);
+    if (!firstTurn) {
+        itemManager->processTurn(player);
+    }
+}
+
+void World::updateManagers()
+{
+    actionManager->update(0.0);
+    traitManager->update(0.0);
+    featureManager->update(0.0);
+    cityManager->update(0.0);
+    buildingGroupManager->update(0.0);
+    buildingManager->update(0.0);
+    itemManager->update(0.0);
+}
+
+void World::addUpdatable(ferun::core::Updatable* updatable)
+{
+    std::lock_guard<std::mutex> lock(updateMutex);
+    updateList.push_back(updatable);
+}
+
+void World::removeUpdatable(ferun::core::Updatable* updatable)
+{
+    std::lock_guard<std::mutex> lock(updateMutex);
+    const auto found = std::find(updateList.begin() + static_cast<std::ptrdiff_t>(updatePosition), updateList.end(),
+                                 updatable);
+    if (found != updateList.end()) {
+        *found = nullptr;
+    }
+}
 
 } // namespace brennix::world

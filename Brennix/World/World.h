@@ -1,23 +1,171 @@
 #pragma once
 
-namespace brennix {
-class Application;
-}
+#include "Ferun/Core/CRC32.h"
+#include "Ferun/Core/CPU.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace ferun::core {
+class BlueprintManager;
+class Configuration;
+class Language;
+class Updatable;
+} // namespace ferun::core
 
 namespace brennix::world {
 
-// The world: owns the type registries, managers, factories and entities of one game.
+class Application;
+class BuildingGroupManager;
+class BuildingManager;
+class BuildingTypeManager;
+class CityManager;
+class CityTypeManager;
+class EffectFactory;
+class FactionManager;
+class FeatureManager;
+class FeatureTypeManager;
+class ItemManager;
+class ItemTypeManager;
+class Player;
+class TraitManager;
+class TraitTypeManager;
+class UnitTypeManager;
+class UpgradeManager;
+class WeaponTypeManager;
+namespace action {
+class ActionFactory;
+class ActionManager;
+class ActionTypeManager;
+} // namespace action
+namespace parameter {
+class WorldParameters;
+}
+
+// The game world: the registries of the game's definitions, the factories that read them, the
+// set-up of a game and the managers of its entities. It stands on the engine alone and reaches
+// the program that runs it only through world::Application.
+//
+// Start-up: the registries are created empty here; addDataDirectory registers the definition
+// files of each data directory (mods first, the base data last), and computeDataChecksum, on
+// the loading thread, configures, loads and sorts them. From then on they are only read.
 class World {
 public:
-    explicit World(Application* application);
+    explicit World(Application& application);
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     virtual ~World();
 
-    Application* getApplication() const { return application; }
+    // Registers the definition files under one "World" directory: its blueprints, then each
+    // registry's folder in load order. A missing folder holds nothing.
+    void addDataDirectory(const std::filesystem::path& directory);
+
+    // The world's data load: blueprints, each registry's blueprint, each registry loaded on up
+    // to that many threads (one registry after another), the lists sorted, then the checksum of
+    // all definition files logged as "World data checksum: <value>". A type that fails stops
+    // the load with the type's name and file in the exception chain; the data then do not
+    // count as loaded.
+    void computeDataChecksum(unsigned threads = ferun::core::CPU::getHardwareConcurrency());
+    bool isDataLoaded() const { return dataLoaded; }
+    std::uint32_t getDataChecksum() const { return dataChecksum; }
+
+    // One player's turn steps of the entity managers, in their fixed order: features, buildings,
+    // building groups, cities, traits, items (units join with them). On the game's first turn
+    // only features and traits take theirs.
+    void processManagerTurnSteps(Player& player);
+
+    // The removal passes of the entity managers, as the world's update runs them.
+    void updateManagers();
+
+    Application& getApplication() const { return application; }
+    ferun::core::Language& getLanguage() const;
+    ferun::core::Configuration& getConfiguration() const;
+
+    ferun::core::BlueprintManager& getBlueprintManager() const { return *blueprintManager; }
+    EffectFactory& getEffectFactory() const { return *effectFactory; }
+    action::ActionFactory& getActionFactory() const { return *actionFactory; }
+    parameter::WorldParameters& getWorldParameters() const { return *worldParameters; }
+
+    action::ActionTypeManager& getActionTypeManager() const { return *actionTypeManager; }
+    BuildingTypeManager& getBuildingTypeManager() const { return *buildingTypeManager; }
+    CityTypeManager& getCityTypeManager() const { return *cityTypeManager; }
+    FactionManager& getFactionManager() const { return *factionManager; }
+    FeatureTypeManager& getFeatureTypeManager() const { return *featureTypeManager; }
+    ItemTypeManager& getItemTypeManager() const { return *itemTypeManager; }
+    TraitTypeManager& getTraitTypeManager() const { return *traitTypeManager; }
+    UnitTypeManager& getUnitTypeManager() const { return *unitTypeManager; }
+    UpgradeManager& getUpgradeManager() const { return *upgradeManager; }
+    WeaponTypeManager& getWeaponTypeManager() const { return *weaponTypeManager; }
+
+    action::ActionManager& getActionManager() const { return *actionManager; }
+    BuildingGroupManager& getBuildingGroupManager() const { return *buildingGroupManager; }
+    BuildingManager& getBuildingManager() const { return *buildingManager; }
+    CityManager& getCityManager() const { return *cityManager; }
+    FeatureManager& getFeatureManager() const { return *featureManager; }
+    ItemManager& getItemManager() const { return *itemManager; }
+    TraitManager& getTraitManager() const { return *traitManager; }
+
+    // This machine runs the rules (a single-player world or a host); a joined client's world
+    // is a replica.
+    bool isAuthoritative() const { return authoritative; }
+    void setAuthoritative(bool next) { authoritative = next; }
+
+    // While at least one scope is open, entities made are previews: they never join the update
+    // list and announce nothing.
+    class TemporaryScope {
+    public:
+        explicit TemporaryScope(World& world) : world(world) { ++world.temporaryScopes; }
+        TemporaryScope(const TemporaryScope&) = delete;
+        TemporaryScope& operator=(const TemporaryScope&) = delete;
+        ~TemporaryScope() { --world.temporaryScopes; }
+
+    private:
+        World& world;
+    };
+    bool isTemporary() const { return temporaryScopes.load() != 0; }
+
+    // The entities and managers the world updates each frame; an entity leaves it when it is
+    // destroyed, so a pass in progress never reaches a freed one.
+    void addUpdatable(ferun::core::Updatable* updatable);
+    void removeUpdatable(ferun::core::Updatable* updatable);
 
 private:
-    Application* application;
+    Application& application;
+    bool authoritative = true;
+    std::atomic<std::uint32_t> temporaryScopes{0};
+    std::mutex updateMutex;
+    std::vector<ferun::core::Updatable*> updateList;
+    std::size_t updatePosition = 0;
+    bool dataLoaded = false;
+    std::uint32_t dataChecksum = 0;
+
+    // Declared so that entities go before the types they point to, and the types before the
+    // action templates and factories.
+    std::unique_ptr<ferun::core::BlueprintManager> blueprintManager;
+    std::unique_ptr<EffectFactory> effectFactory;
+    std::unique_ptr<action::ActionFactory> actionFactory;
+    std::unique_ptr<parameter::WorldParameters> worldParameters;
+    std::unique_ptr<action::ActionTypeManager> actionTypeManager;
+    std::unique_ptr<CityTypeManager> cityTypeManager;
+    std::unique_ptr<UpgradeManager> upgradeManager;
+    std::unique_ptr<TraitTypeManager> traitTypeManager;
+    std::unique_ptr<WeaponTypeManager> weaponTypeManager;
+    std::unique_ptr<BuildingTypeManager> buildingTypeManager;
+    std::unique_ptr<FactionManager> factionManager;
+    std::unique_ptr<FeatureTypeManager> featureTypeManager;
+    std::unique_ptr<ItemTypeManager> itemTypeManager;
+    std::unique_ptr<UnitTypeManager> unitTypeManager;
+    std::unique_ptr<action::ActionManager> actionManager;
+    std::unique_ptr<TraitManager> traitManager;
+    std::unique_ptr<FeatureManager> featureManager;
+    std::unique_ptr<CityManager> cityManager;
+    std::unique_ptr<BuildingGroupManager> buildingGroupManager;
+    std::unique_ptr<BuildingManager> buildingManager;
+    std::unique_ptr<ItemManager> itemManager;
 };
 
 } // namespace brennix::world

@@ -38,7 +38,7 @@ void BasicListeners::join(Listener& listener)
     // Removed and added again within one send: it keeps its place, and the running send still
     // reaches it if its entry is ahead. Otherwise it waits for the outermost send to end.
     if (pendingRemovals.erase(&listener) == 0) {
-        pendingAdditions.insert(&listener);
+        pendingAdditions.push_back(&listener);
     }
 }
 
@@ -59,7 +59,10 @@ void BasicListeners::leave(Listener& listener)
         return;
     }
     // Added and removed within one send: no trace is left.
-    if (pendingAdditions.erase(&listener) == 0) {
+    const auto pending = std::find(pendingAdditions.begin(), pendingAdditions.end(), &listener);
+    if (pending != pendingAdditions.end()) {
+        pendingAdditions.erase(pending);
+    } else {
         pendingRemovals.insert(&listener);
     }
 }

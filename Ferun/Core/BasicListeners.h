@@ -62,7 +62,8 @@ protected:
         return !pendingRemovals.empty() && pendingRemovals.find(listener) != pendingRemovals.end();
     }
 
-    // Called by the outermost send after its walk: appends the pending additions.
+    // Called by the outermost send after its walk: appends the pending additions in the
+    // order they were made, so the call order of a later send never depends on a hash.
     void applyPendingAdditions();
 
     // The registration steps of add once the listener knows this list; shared by add and
@@ -72,7 +73,9 @@ protected:
     void leave(Listener& listener);
 
     std::vector<Listener*> listeners;
-    std::unordered_set<Listener*> pendingAdditions;
+    // In the order of the add calls: these listeners join the array in that order.
+    std::vector<Listener*> pendingAdditions;
+    // Only asked for membership and erased from the array one by one: its order is never seen.
     std::unordered_set<Listener*> pendingRemovals;
     std::uint32_t sendDepth = 0;
 

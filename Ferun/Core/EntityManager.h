@@ -6,7 +6,9 @@
 #include "Ferun/Core/Limits.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <queue>
 #include <type_traits>
 #include <vector>
 
@@ -14,8 +16,9 @@ namespace ferun::core {
 
 // Owns the entities of one type, each at the position given by its id. Ids are dense: an entity
 // without an id takes the lowest free position, and positions freed by remove are reused, so a
-// lookup is one bounds check and one index. No lock: the owner changes it from one thread at a
-// time.
+// lookup is one bounds check and one index. The free positions wait in a min-heap, so adding and
+// removing cost O(log n) and a map of hundreds of thousands of tiles and features loads in
+// near-linear time. No lock: the owner changes it from one thread at a time.
 template <typename T>
 class EntityManager {
     static_assert(std::is_base_of_v<Entity, T>, "entities derive from ferun::core::Entity");
@@ -43,9 +46,13 @@ public:
         FERUN_ASSERT(entity);
         Entity& base = *entity;
         if (base.id == Entity::noID) {
-            for (std::size_t position = 0; position < entities.size(); ++position) {
+            // The heap may hold positions an entity with its own id has taken since: drop them.
+            while (!freeIDs.empty()) {
+                const std::uint32_t position = freeIDs.top();
+                freeIDs.pop();
+                queued[position] = false;
                 if (!entities[position]) {
-                    base.id = static_cast<std::uint32_t>(position);
+                    base.id = position;
                     entities[position] = std::move(entity);
                     return entities[position].get();
                 }
@@ -57,6 +64,7 @@ public:
             }
             base.id = static_cast<std::uint32_t>(entities.size());
             entities.push_back(std::move(entity));
+            queued.push_back(false);
             return entities.back().get();
         }
         // Ids brought from outside size the vector: bound them before growing it.
@@ -65,7 +73,12 @@ public:
                         toString(limits::maxEntityID) + ".");
         }
         if (base.id >= entities.size()) {
+            const auto first = static_cast<std::uint32_t>(entities.size());
             entities.resize(std::size_t(base.id) + 1);
+            queued.resize(std::size_t(base.id) + 1, false);
+            for (std::uint32_t position = first; position < base.id; ++position) {
+                markFree(position);
+            }
         }
         std::unique_ptr<T>& slot = entities[base.id];
         if (slot) {
@@ -73,6 +86,16 @@ public:
         }
         slot = std::move(entity);
         return slot.get();
+    }
+
+    // Stores an entity under the id a stream gave it (a save, the host); the same bounds and
+    // checks as an entity that brings its own id.
+    T* add(std::unique_ptr<T> entity, std::uint32_t id)
+    {
+        FERUN_ASSERT(entity);
+        FERUN_ASSERT(id != Entity::noID);
+        static_cast<Entity&>(*entity).id = id;
+        return add(std::move(entity));
     }
 
     T& get(std::uint32_t id) const
@@ -90,9 +113,10 @@ public:
     // The position stays, empty, for the next entity without an id.
     std::unique_ptr<T> remove(std::uint32_t id)
     {
-        if (id >= entities.size()) {
+        if (id >= entities.size() || !entities[id]) {
             return nullptr;
         }
+        markFree(id);
         return std::move(entities[id]);
     }
 
@@ -109,7 +133,19 @@ public:
     // The positions themselves, for owners that walk them (free positions are null).
     const Entities& getEntities() const { return entities; }
 
-protected:
+private:
+    void markFree(std::uint32_t position)
+    {
+        if (!queued[position]) {
+            queued[position] = true;
+            freeIDs.push(position);
+        }
+    }
+
+    // Free positions, lowest on top. A position is queued at most once (queued), so the heap
+    // never outgrows the vector, however often entities come and go at the same id.
+    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> freeIDs;
+    std::vector<bool> queued;
     Entities entities;
 };
 

@@ -49,6 +49,17 @@ inline constexpr std::uint64_t maxUncompressedSize = std::uint64_t(1) << 30;
 inline constexpr std::uint32_t maxEntityID = (std::uint32_t(1) << 22) - 1;
 
 // ---------------------------------------------------------------------------------------------
+// World records
+// ---------------------------------------------------------------------------------------------
+
+// A player's researched upgrades travel as a count and one name each. The game's technology
+// tree has about a hundred upgrades per faction and mods add to it; 2^16 = 65,536 names leave a
+// factor of several hundred. The count is also checked against the bytes left (a name is at
+// least its terminator), so a short packet cannot claim more; the cap bounds what a long
+// hostile packet of empty names could make the reader resolve (65,536 lookups).
+inline constexpr std::uint32_t maxUpgradesPerSet = std::uint32_t(1) << 16;
+
+// ---------------------------------------------------------------------------------------------
 // Strings
 // ---------------------------------------------------------------------------------------------
 

@@ -1,9 +1,6 @@
 #include "Ferun/Core/Listener.h"
 
 #include "Ferun/Core/BasicListeners.h"
-#include "Ferun/Core/Exception.h"
-
-#include <algorithm>
 
 namespace ferun::core {
 
@@ -36,17 +33,7 @@ Listener::~Listener() { clearFromListeners(); }
 void Listener::clearFromListeners()
 {
     for (BasicListeners* listeners : registrations) {
-        if (listeners->sendDepth > 0) {
-            if (listeners->pendingAdditions.erase(this) == 0) {
-                listeners->pendingRemovals.insert(this);
-            }
-            continue;
-        }
-        auto listenerIt = std::find(listeners->listeners.begin(), listeners->listeners.end(), this);
-        FERUN_ASSERT(listenerIt != listeners->listeners.end());
-        listeners->listeners.erase(listenerIt);
-        listenerIt = std::find(listeners->listeners.begin(), listeners->listeners.end(), this);
-        FERUN_ASSERT(listenerIt == listeners->listeners.end());
+        listeners->leave(*this);
     }
     registrations.clear();
 }

@@ -26,8 +26,11 @@ void Resource::build()
 
 CRC32 Resource::getChecksum() const
 {
+    // A resource that only ever received extension files has no file of its own.
     CRC32 checksum;
-    checksum.processFile(getPath());
+    if (!getPath().empty()) {
+        checksum.processFile(getPath());
+    }
     return checksum;
 }
 

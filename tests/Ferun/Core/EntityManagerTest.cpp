@@ -138,3 +138,40 @@ TEST(EntityManager, DestroysWhatItOwnsInPositionOrder)
     }
     EXPECT_EQ(destroyed, (std::vector<std::string>{"a", "b", "c"}));
 }
+
+TEST(EntityManager, LowestFreeIdComesFirstWhateverTheOrderOfRemoval)
+{
+    std::vector<std::string> destroyed;
+    EntityManager<Unit> manager;
+    for (int index = 0; index < 8; ++index) {
+        manager.add(std::make_unique<Unit>(destroyed, "u" + std::to_string(index)));
+    }
+    for (const std::uint32_t id : {6u, 2u, 4u}) {
+        manager.remove(id);
+    }
+    // An entity that brings a free id takes it; the heap must not hand it out again.
+    manager.add(std::make_unique<Unit>(destroyed, "brought", 2));
+    // Removing an empty or missing position changes nothing.
+    EXPECT_EQ(manager.remove(2 + 100), nullptr);
+    std::vector<std::uint32_t> given;
+    for (int index = 0; index < 3; ++index) {
+        given.push_back(manager.add(std::make_unique<Unit>(destroyed, "n"))->getID());
+    }
+    EXPECT_EQ(given, (std::vector<std::uint32_t>{4, 6, 8}));
+
+    // Gaps left by a brought id are free positions too, lowest first.
+    manager.add(std::make_unique<Unit>(destroyed, "far", 12));
+    given.clear();
+    for (int index = 0; index < 4; ++index) {
+        given.push_back(manager.add(std::make_unique<Unit>(destroyed, "g"))->getID());
+    }
+    EXPECT_EQ(given, (std::vector<std::uint32_t>{9, 10, 11, 13}));
+
+    // The same id freed and retaken many times is queued once at a time.
+    for (int round = 0; round < 1000; ++round) {
+        manager.remove(3);
+        manager.add(std::make_unique<Unit>(destroyed, "churn", 3));
+    }
+    manager.remove(3);
+    EXPECT_EQ(manager.add(std::make_unique<Unit>(destroyed, "last"))->getID(), 3u);
+}

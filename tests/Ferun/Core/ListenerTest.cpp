@@ -257,26 +257,29 @@ TEST_F(ListenerTest, NestedSendsAreDepthFirst)
     EXPECT_EQ(heard(), (Journal{"A:9", "B:9", "C:9", "Late:9"}));
 }
 
-TEST_F(ListenerTest, SeveralAdditionsDuringASendFollowTheExistingListeners)
+TEST_F(ListenerTest, SeveralAdditionsDuringASendFollowTheExistingListenersInTheirOrder)
 {
+    // Enough listeners that a hash of their addresses would scramble them; the order of the
+    // add calls is what every later send must keep (it reaches the world's checksum).
     Recorder& a = make("A");
     publisher.getListeners().add(a);
     std::vector<Recorder*> added;
-    for (const char* name : {"X", "Y", "Z"}) {
-        added.push_back(&make(name));
+    Journal expected{"A:9"};
+    for (int index = 0; index < 40; ++index) {
+        added.push_back(&make("L" + std::to_string(index)));
+        expected.push_back("L" + std::to_string(index) + ":9");
     }
     a.onPing = [&](const PingMessage&) {
         for (Recorder* recorder : added) {
             publisher.getListeners().add(*recorder);
         }
+        // Added and removed again within the send: no trace.
+        publisher.getListeners().remove(*added[7]);
         a.onPing = nullptr;
     };
     publisher.ping(1);
-    Journal after = heard();
-    ASSERT_EQ(after.size(), 4u);
-    EXPECT_EQ(after[0], "A:9");
-    std::sort(after.begin() + 1, after.end());
-    EXPECT_EQ(after, (Journal{"A:9", "X:9", "Y:9", "Z:9"}));
+    expected.erase(expected.begin() + 8);
+    EXPECT_EQ(heard(), expected);
 }
 
 TEST_F(ListenerTest, AThrowingHandlerLeavesTheListIdle)

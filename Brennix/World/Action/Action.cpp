@@ -1,0 +1,85 @@
+#include "Brennix/World/Action/Action.h"
+
+#include "Brennix/World/Modifiers.h"
+#include "Brennix/World/UpgradeManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <cctype>
+
+namespace brennix::world::action {
+
+Action::Data::Data(World& world) : modifiers(std::make_unique<Modifiers>()), world(world) {}
+
+Action::Data::~Data() = default;
+
+Action::Action(World& world)
+    : Entity(world), Hintable(world), data(std::make_shared<Data>(world))
+{
+}
+
+Action::Action(const Action& other)
+    : Entity(other), Attributable(other), Hintable(other), ferun::core::Serializable(other), data(other.data),
+      actor(other.actor), item(other.item), cooldownRemaining(other.cooldownRemaining), enabled(other.enabled),
+      rank(other.rank), typeName(other.typeName)
+{
+}
+
+Action::~Action() = default;
+
+void Action::registerWith(Actions&) {}
+
+void Action::updateCooldown()
+{
+    cooldownRemaining = cooldownRemaining - 1.0 > 0.0 ? cooldownRemaining - 1.0 : 0.0;
+    updated = true;
+}
+
+void Action::deserialize(const Node& node)
+{
+    data->baseName = node.first;
+    if (!data->baseName.empty()) {
+        data->baseName[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(data->baseName[0])));
+    }
+    ferun::core::Serializable::deserialize(node);
+}
+
+void Action::deserializeNode(const Node& node)
+{
+    const std::string& key = node.first;
+    const boost::property_tree::ptree& value = node.second;
+    if (key == "cooldown") {
+        data->cooldown = value.get_value<std::int32_t>();
+    } else if (key == "cooldownRemaining") {
+        cooldownRemaining = value.get_value<std::int32_t>();
+    } else if (key == "enabled") {
+        enabled = value.get_value<bool>();
+    } else if (key == "icon") {
+        data->icon = value.data();
+    } else if (key == "modifiers") {
+        data->modifiers->load(data->world, node);
+    } else if (key == "name") {
+        data->baseName = value.data();
+    } else if (key == "passive") {
+        data->passive = value.get_value<bool>();
+    } else if (key == "rank") {
+        rank = value.get_value<std::int32_t>();
+    } else if (key == "rankMax") {
+        data->rankMax = value.get_value<std::int32_t>();
+    } else if (key == "requiredUpgrade") {
+        data->requiredUpgrade = &data->world.getUpgradeManager().get(value.data(), true);
+    } else if (key == "visible") {
+        data->visible = value.get_value<bool>();
+    } else {
+        FERUN_THROW("Invalid node \"" + key + "\".");
+    }
+}
+
+void Action::modify(Attribute& attribute, const ModifierParameters& parameters) const
+{
+    data->modifiers->modify(attribute, parameters);
+}
+
+} // namespace brennix::world::action

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "Brennix/World/Attributable.h"
+#include "Brennix/World/Entity.h"
+#include "Brennix/World/Hintable.h"
+#include "Ferun/Core/Serializable.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace brennix::world {
+class Actor;
+class Item;
+class Modifiers;
+class Upgrade;
+} // namespace brennix::world
+
+namespace brennix::world::action {
+
+class Actions;
+
+// One action of one owner: the attack of a particular unit, the production order of a building
+// group. Prototypes are read from the type definitions and kept by the world's action template
+// registry under their type name; actors and items get copies, which share the prototype's
+// definition record and carry their own state (cooldown, rank, on/off switch, owner).
+//
+// The definition keys read here are the common ones; the complete set, costs, targets, charges
+// and the hint texts join with the action framework.
+class Action : public Entity, public Attributable, public Hintable, public ferun::core::Serializable {
+public:
+    // The definition shared by a prototype and all its copies; read once, never changed.
+    struct Data {
+        explicit Data(World& world);
+        ~Data();
+
+        // The element's name with its first letter in upper case, unless "name" is given.
+        std::string baseName;
+        std::string variantName;
+        std::string icon;
+        std::int32_t cooldown = 0;
+        std::unique_ptr<Modifiers> modifiers;
+        bool passive = false;
+        std::int32_t rankMax = -1;
+        const Upgrade* requiredUpgrade = nullptr;
+        bool visible = true;
+        World& world;
+
+        // baseName, or baseName + "/" + variantName.
+        std::string getName() const { return variantName.empty() ? baseName : baseName + "/" + variantName; }
+    };
+
+    explicit Action(World& world);
+    Action(const Action& other);
+    Action& operator=(const Action&) = delete;
+    ~Action() override;
+
+    // A copy sharing the definition; the kinds' wrapper makes it.
+    virtual std::unique_ptr<Action> clone() const = 0;
+    // The kinds the list keeps a dedicated entry for store themselves there.
+    virtual void registerWith(Actions& actions);
+    // Once a turn: the cooldown runs down by one turn and the action is marked updated.
+    virtual void updateCooldown();
+
+    // Sets the base name from the element's name, then applies every key.
+    void deserialize(const Node& node) override;
+    using ferun::core::Serializable::deserialize;
+    void deserializeNode(const Node& node) override;
+
+    // The action's modifiers act on the attribute.
+    void modify(Attribute& attribute, const ModifierParameters& parameters) const override;
+    using Attributable::modify;
+
+    // The name the prototype is registered under: its owner's prefix, "/" and the data's name.
+    const std::string& getTypeName() const { return typeName; }
+    void setTypeName(const std::string& name) { typeName = name; }
+    const Data& getData() const { return *data; }
+    Data& getData() { return *data; }
+
+    bool isVisible() const { return data->visible; }
+    void setVisible(bool visible) { data->visible = visible; }
+    bool isPassive() const { return data->passive; }
+    const Upgrade* getRequiredUpgrade() const { return data->requiredUpgrade; }
+
+    Actor* getActor() const { return actor; }
+    void setActor(Actor* next) { actor = next; }
+    Item* getItem() const { return item; }
+    void setItem(Item* next) { item = next; }
+    double getCooldownRemaining() const { return cooldownRemaining; }
+    void setCooldownRemaining(double turns) { cooldownRemaining = turns; }
+    bool isEnabled() const { return enabled; }
+    void setEnabled(bool next) { enabled = next; }
+    std::int32_t getRank() const { return rank; }
+
+protected:
+    std::shared_ptr<Data> data;
+
+private:
+    Actor* actor = nullptr;
+    Item* item = nullptr;
+    double cooldownRemaining = 0.0;
+    bool enabled = true;
+    std::int32_t rank = 0;
+    std::string typeName;
+};
+
+} // namespace brennix::world::action

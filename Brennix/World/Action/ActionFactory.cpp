@@ -1,0 +1,32 @@
+#include "Brennix/World/Action/ActionFactory.h"
+
+#include "Brennix/World/Action/GenericAction.h"
+#include "Brennix/World/Action/Idle.h"
+#include "Brennix/World/Action/Skip.h"
+#include "Brennix/World/Action/Sleep.h"
+#include "Ferun/Core/Exception.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world::action {
+
+ActionFactory::ActionFactory(World& world) : world(world)
+{
+    add<GenericAction<Idle>>("idle");
+    add<GenericAction<Skip>>("skip");
+    add<GenericAction<Sleep>>("sleep");
+}
+
+ActionFactory::~ActionFactory() = default;
+
+std::unique_ptr<Action> ActionFactory::create(const ferun::core::Serializable::Node& node) const
+{
+    std::unique_ptr<Action> action = creators.create(node.first, world);
+    if (action == nullptr) {
+        FERUN_THROW("Invalid action: \"" + node.first + "\".");
+    }
+    action->deserialize(node);
+    return action;
+}
+
+} // namespace brennix::world::action

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Ferun/Core/Factory.h"
+#include "Ferun/Core/Serializable.h"
+
+#include <memory>
+
+namespace brennix::world {
+class World;
+}
+
+namespace brennix::world::action {
+
+class Action;
+
+// Makes the action an element of an "actions" list names: the key is the kind's class name with
+// a lower-case first letter. One per world, filled by its constructor, then only read.
+//
+// The kinds registered so far are those the type definitions need now (idle, skip, sleep);
+// each action kind joins when it is written.
+class ActionFactory {
+public:
+    explicit ActionFactory(World& world);
+    ActionFactory(const ActionFactory&) = delete;
+    ActionFactory& operator=(const ActionFactory&) = delete;
+    ~ActionFactory();
+
+    // The new action after it has read the element; "Invalid action: \"<key>\"." for a key
+    // nobody registered.
+    std::unique_ptr<Action> create(const ferun::core::Serializable::Node& node) const;
+
+    template <typename C>
+    void add(const std::string& key)
+    {
+        creators.add<C>(key);
+    }
+
+private:
+    World& world;
+    ferun::core::Factory<Action, World&> creators;
+};
+
+} // namespace brennix::world::action

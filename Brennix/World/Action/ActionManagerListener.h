@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Brennix/World/EntityRemovedMessage.h"
+#include "Ferun/Core/Listener.h"
+
+namespace brennix::world::action {
+
+class Action;
+class ActionManagerListener;
+
+using ActionRemovedMessage = EntityRemovedMessage<Action, ActionManagerListener>;
+
+// Hears the actions that join and leave the world's action manager (the host forwards them to
+// its clients, the panels refresh); every handler does nothing unless overridden.
+class ActionManagerListener : public ferun::core::Listener {
+public:
+    virtual void onMessage(const ActionRemovedMessage& message) { static_cast<void>(message); }
+};
+
+} // namespace brennix::world::action

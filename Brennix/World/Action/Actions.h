@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Ferun/Core/Serializable.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brennix::world {
+class World;
+}
+
+namespace brennix::world::action {
+
+class Action;
+
+// The actions of one owner, in the order added, with a dedicated entry for the kinds actor code
+// reaches without a search (the last added of a kind wins). The list owns nothing: a type's
+// prototypes belong to the world's action template registry, live actions to its action
+// manager.
+class Actions : public ferun::core::Serializable {
+public:
+    explicit Actions(World& world) : world(world) {}
+    Actions(const Actions&) = delete;
+    Actions& operator=(const Actions&) = delete;
+    ~Actions() override;
+
+    // Adds a prototype under the owner's name: it is registered as prefix + "/" + its own name.
+    // A name registered already fails the assertion naming it and leaves everything as it was.
+    void add(std::unique_ptr<Action> action, const std::string& prefix);
+    // One prototype per child of the "actions" element, made by the world's action factory.
+    void loadFromNode(const Node& node, const std::string& prefix);
+
+    // The first action whose own name (the data's) is the name; null when none.
+    Action* find(const std::string& name) const;
+    // Once a turn for every action, in list order.
+    void updateCooldowns();
+
+    const std::vector<Action*>& getActions() const { return actions; }
+    bool isEmpty() const { return actions.empty(); }
+
+    Action* getFoundCity() const { return foundCity; }
+    Action* getIdle() const { return idle; }
+    Action* getSkip() const { return skip; }
+    void setFoundCity(Action* action) { foundCity = action; }
+    void setIdle(Action* action) { idle = action; }
+    void setSkip(Action* action) { skip = action; }
+
+private:
+    std::vector<Action*> actions;
+    Action* foundCity = nullptr;
+    Action* idle = nullptr;
+    Action* skip = nullptr;
+    World& world;
+};
+
+} // namespace brennix::world::action

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+namespace brennix::world {
+class World;
+}
+
+namespace brennix::world::action {
+
+class Action;
+
+// The form in which every action kind X exists: it adds the copy (and, with the scene's
+// visitor, the dispatch by kind).
+template <typename X>
+class GenericAction : public X {
+public:
+    explicit GenericAction(World& world) : X(world) {}
+    GenericAction(const GenericAction&) = default;
+
+    std::unique_ptr<Action> clone() const override { return std::make_unique<GenericAction>(*this); }
+};
+
+} // namespace brennix::world::action

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Brennix/World/Action/Action.h"
+
+namespace brennix::world::action {
+
+// Doing nothing: every actor type has one. Named "Idle" and never offered to the player.
+class Idle : public Action {
+public:
+    explicit Idle(World& world);
+
+    void registerWith(Actions& actions) override;
+};
+
+} // namespace brennix::world::action

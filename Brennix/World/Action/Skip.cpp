@@ -1,0 +1,12 @@
+#include "Brennix/World/Action/Skip.h"
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/Action/Actions.h"
+
+namespace brennix::world::action {
+
+Skip::Skip(World& world) : Action(world) { data->baseName = brennix::action::skip; }
+
+void Skip::registerWith(Actions& actions) { actions.setSkip(this); }
+
+} // namespace brennix::world::action

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Brennix/World/Action/Action.h"
+
+namespace brennix::world::action {
+
+// Passing the turn; producing buildings can skip.
+class Skip : public Action {
+public:
+    explicit Skip(World& world);
+
+    void registerWith(Actions& actions) override;
+};
+
+} // namespace brennix::world::action

@@ -1,0 +1,7 @@
+#include "Brennix/World/Action/Sleep.h"
+
+namespace brennix::world::action {
+
+Sleep::Sleep(World& world) : Action(world) { data->baseName = "Sleep"; }
+
+} // namespace brennix::world::action

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Brennix/World/Action/Action.h"
+
+namespace brennix::world::action {
+
+// Resting until the player wakes the actor; producing buildings can sleep.
+class Sleep : public Action {
+public:
+    explicit Sleep(World& world);
+};
+
+} // namespace brennix::world::action

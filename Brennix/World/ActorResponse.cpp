@@ -1,0 +1,22 @@
+#include "Brennix/World/ActorResponse.h"
+
+#include "Ferun/Core/Exception.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world {
+
+void ActorResponse::deserializeNode(const Node& node)
+{
+    if (node.first == "name") {
+        // Read by the set that holds the response.
+    } else if (node.first == "sound") {
+        sound = node.second.data();
+    } else if (node.first == "soundCount") {
+        soundCount = node.second.get_value<std::int32_t>();
+    } else {
+        FERUN_THROW("Invalid node \"" + node.first + "\"");
+    }
+}
+
+} // namespace brennix::world

@@ -1,0 +1,45 @@
+#include "Brennix/World/ActorResponses.h"
+
+#include "Ferun/Core/Exception.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world {
+
+ActorResponses::ActorResponses() = default;
+
+ActorResponses::~ActorResponses() = default;
+
+void ActorResponses::deserializeNode(const Node& node)
+{
+    const std::string& key = node.first;
+    const auto read = [&node]() {
+        auto response = std::make_unique<ActorResponse>();
+        response->deserialize(node);
+        return response;
+    };
+    if (key == "action") {
+        std::unique_ptr<ActorResponse> response = read();
+        const std::string name = node.second.get<std::string>("<xmlattr>.name");
+        // A name given twice keeps its first response.
+        actionResponses.emplace(name, std::move(response));
+    } else if (key == "attack") {
+        attack = read();
+    } else if (key == "move") {
+        move = read();
+    } else if (key == "productionCompleted") {
+        productionCompleted = read();
+    } else if (key == "select") {
+        select = read();
+    } else {
+        FERUN_THROW("Invalid node \"" + key + "\"");
+    }
+}
+
+const ActorResponse* ActorResponses::getActionResponse(const std::string& actionName) const
+{
+    const auto found = actionResponses.find(actionName);
+    return found != actionResponses.end() ? found->second.get() : nullptr;
+}
+
+} // namespace brennix::world

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace ferun::core {
+class Configuration;
+class Language;
+} // namespace ferun::core
+
+namespace brennix::world {
+
+// What the world needs of the program that runs it, and nothing more: the language texts its
+// hints are made of and the settings its games start from. The game's application implements
+// it over the engine core; a headless program or a test implements it with a table and a
+// configuration of its own, so a world needs no window, no platform and no network. Services of
+// the distribution platforms (achievements, statistics) join here as the world needs them.
+class Application {
+public:
+    Application() = default;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    virtual ~Application() = default;
+
+    virtual ferun::core::Language& getLanguage() const = 0;
+    virtual ferun::core::Configuration& getConfiguration() const = 0;
+};
+
+} // namespace brennix::world

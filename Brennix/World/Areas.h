@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Ferun/Core/Serializable.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brennix::world {
+
+class Area;
+class ModifierParameters;
+class World;
+
+// The areas of a trait type, a feature type or an action's target, in document order.
+class Areas {
+public:
+    using Node = ferun::core::Serializable::Node;
+
+    explicit Areas(World& world);
+    Areas(const Areas&) = delete;
+    Areas& operator=(const Areas&) = delete;
+    ~Areas();
+
+    // Replaces the list with one area per "area" child; any other child fails.
+    void load(const Node& node);
+    void clear();
+    bool isEmpty() const { return areas.empty(); }
+    // The areas' texts joined by "<br/>", a separator before every area after the first text.
+    std::string getProperties(const ModifierParameters& parameters) const;
+
+    const std::vector<std::unique_ptr<Area>>& getAreas() const { return areas; }
+
+private:
+    std::vector<std::unique_ptr<Area>> areas;
+    World& world;
+};
+
+} // namespace brennix::world

@@ -1,0 +1,60 @@
+#include "Brennix/World/BuildingType.h"
+
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/GenericAction.h"
+#include "Brennix/World/Action/Skip.h"
+#include "Brennix/World/Action/Sleep.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/Modifiers.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/XMLLoader.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world {
+
+BuildingType::BuildingType(World& world, const std::string& name, const std::filesystem::path& path)
+    : ActorType(world, name, path), productionModifiers(std::make_unique<Modifiers>())
+{
+}
+
+BuildingType::~BuildingType() = default;
+
+void BuildingType::deserializeNode(const Node& node)
+{
+    if (node.first == "disablable") {
+        disablable = node.second.get_value<bool>();
+    } else if (node.first == "productionModifiers") {
+        productionModifiers->load(world, node);
+    } else {
+        ActorType::deserializeNode(node);
+    }
+}
+
+void BuildingType::load()
+{
+    try {
+        ferun::core::XMLLoader("building").load(*this);
+        const std::string name = getName();
+        faction = &world.getFactionManager().get(name.substr(0, name.find('/')), true);
+        ActorType::load();
+        if (getAttributeValue<attribute::Production>() > 0.0) {
+            getActions().add(std::make_unique<action::GenericAction<action::Sleep>>(world), getActionPrefix());
+            getActions().add(std::make_unique<action::GenericAction<action::Skip>>(world), getActionPrefix());
+            getActions().getSkip()->setVisible(false);
+        }
+    } catch (const std::exception& exception) {
+        FERUN_THROW(std::string("void __cdecl brennix::world::BuildingType::load(void): ") + exception.what());
+    }
+}
+
+const Faction& BuildingType::getFaction() const
+{
+    FERUN_ASSERT(faction);
+    return *faction;
+}
+
+} // namespace brennix::world

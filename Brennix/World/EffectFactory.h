@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Ferun/Core/Factory.h"
+#include "Ferun/Core/Serializable.h"
+
+#include <memory>
+#include <vector>
+
+namespace brennix::world {
+
+class AttributeEffect;
+class World;
+
+// Turns one element of an effect list into an effect: the element's name is the key, the
+// effect reads the element and joins the caller's list of its kind. One per world, filled by
+// its constructor and only read afterwards, so definitions loading on several threads share
+// it without a lock.
+//
+// The 166 attribute keys (one per attribute kind that effects may change, in lower camel case)
+// are here; the keys of the player, tile, trait and unit effects join with those entities.
+class EffectFactory {
+public:
+    using Node = ferun::core::Serializable::Node;
+    using AttributeEffects = std::vector<std::unique_ptr<AttributeEffect>>;
+
+    explicit EffectFactory(World& world);
+    EffectFactory(const EffectFactory&) = delete;
+    EffectFactory& operator=(const EffectFactory&) = delete;
+    ~EffectFactory();
+
+    // Appends the effect the element names to the list of its kind, or throws
+    // "Invalid effect: \"<name>\"." and leaves every list as it was.
+    void create(const Node& node, AttributeEffects& attributeEffects) const;
+
+    bool contains(const std::string& key) const;
+
+private:
+    World& world;
+    ferun::core::Factory<AttributeEffect, World&> attributeEffects;
+};
+
+} // namespace brennix::world

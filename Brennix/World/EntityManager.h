@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Ferun/Core/EntityManager.h"
+#include "Ferun/Core/Updatable.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace brennix::world {
+
+// The world's store of one kind of entity: the engine's id-indexed vector, plus removal that
+// waits for the manager's update, so nothing disappears in the middle of a world step. An
+// entity queued for removal stays reachable by id until the update takes it out, announces it
+// to the kind's listeners and destroys it.
+template <typename T>
+class EntityManager : public ferun::core::EntityManager<T>, public ferun::core::Updatable {
+public:
+    EntityManager() = default;
+    ~EntityManager() override = default;
+
+    // Queues the entity; nothing else happens until update. Queuing it again before then
+    // changes nothing.
+    void remove(T& entity)
+    {
+        if (queued.insert(&entity).second) {
+            removalList.push_back(&entity);
+        }
+    }
+
+    // Takes the entity out at once without announcing it (the owner that removes it this way
+    // announces and destroys it itself).
+    std::unique_ptr<T> take(std::uint32_t id)
+    {
+        std::unique_ptr<T> entity = ferun::core::EntityManager<T>::remove(id);
+        if (entity != nullptr) {
+            queued.erase(entity.get());
+        }
+        return entity;
+    }
+
+    bool isQueuedForRemoval(const T& entity) const { return queued.count(const_cast<T*>(&entity)) != 0; }
+
+    // A copy of the slots (same length, empty slots null), for steps that additions during the
+    // step must not disturb.
+    std::vector<T*> getEntities() const { return this->getAll(); }
+
+    // The removal pass. The list is read again on every round, so entities that listeners queue
+    // during the pass go in the same pass.
+    void update(double) override { processRemovals(); }
+
+    // Calls the function for every entity in id order. The slot is read again at each index, so
+    // the walk survives additions (the vector may grow) and never reaches a freed entity.
+    template <typename Function>
+    void forEach(Function function) const
+    {
+        for (std::uint32_t id = 0; id < this->getAllocatedSize(); ++id) {
+            if (T* entity = this->find(id)) {
+                function(*entity);
+            }
+        }
+    }
+
+    std::size_t getAllocatedSize() const { return ferun::core::EntityManager<T>::getEntities().size(); }
+    const std::vector<T*>& getRemovalList() const { return removalList; }
+
+protected:
+    // Sends the kind's removal message; the entity is still whole but no longer stored.
+    virtual void announceRemoval(T& entity) { static_cast<void>(entity); }
+
+    void processRemovals()
+    {
+        while (removalCursor < removalList.size()) {
+            T* entity = removalList[removalCursor++];
+            queued.erase(entity);
+            // Taken out another way meanwhile: its slot no longer holds it.
+            if (this->find(entity->getID()) != entity) {
+                continue;
+            }
+            std::unique_ptr<T> owned = ferun::core::EntityManager<T>::remove(entity->getID());
+            announceRemoval(*owned);
+            owned.reset();
+        }
+        clearRemovals();
+    }
+
+    // Forgets the queue without removing anything.
+    void clearRemovals()
+    {
+        removalList.clear();
+        queued.clear();
+        removalCursor = 0;
+    }
+
+private:
+    std::vector<T*> removalList;
+    // Membership only, never walked: its order reaches nothing.
+    std::unordered_set<T*> queued;
+    std::uint32_t removalCursor = 0;
+};
+
+} // namespace brennix::world

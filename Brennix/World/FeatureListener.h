@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Brennix/World/EntityRemovedMessage.h"
+#include "Ferun/Core/Listener.h"
+
+namespace brennix::world {
+
+class Feature;
+class FeatureListener;
+
+using FeatureRemovedMessage = EntityRemovedMessage<Feature, FeatureListener>;
+
+// Hears the changes of the world's feature entities; every handler does nothing unless overridden.
+class FeatureListener : public ferun::core::Listener {
+public:
+    virtual void onMessage(const FeatureRemovedMessage& message) { static_cast<void>(message); }
+};
+
+} // namespace brennix::world

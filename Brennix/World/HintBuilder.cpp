@@ -1,0 +1,100 @@
+#include "Brennix/World/HintBuilder.h"
+
+#include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/StringManager.h"
+
+#include <boost/format.hpp>
+
+namespace brennix::world {
+
+namespace {
+const std::string lineBreak = "<br/>";
+}
+
+void HintBuilder::addSeparator()
+{
+    if (text.empty()) {
+        return;
+    }
+    if (multiLine) {
+        text += lineBreak;
+    } else if (text.size() < lineBreak.size() || text.compare(text.size() - lineBreak.size(), lineBreak.size(), lineBreak) != 0) {
+        text += "  ";
+    }
+}
+
+void HintBuilder::addLine(const std::string& line)
+{
+    if (line.empty()) {
+        return;
+    }
+    addSeparator();
+    text += line;
+}
+
+void HintBuilder::addAttribute(const std::string& name, const std::string& valueText, const std::string& extraHint)
+{
+    addSeparator();
+    const std::string key = "Attributes/" + name;
+    std::string body = extraHint;
+    if (const std::string* description = strings->find(key + "Description")) {
+        body = *description;
+        if (!extraHint.empty()) {
+            body += "<br/><br/>" + extraHint;
+        }
+    }
+    text += "<hint><style name='Title'/>" + strings->get(key) + "<br/><style name='Default'/>" + body + "</hint>";
+    text += strings->get(key + "Icon") + " ";
+    if (multiLine) {
+        text += strings->get(key) + " ";
+    }
+    text += valueText + "<hint/>";
+}
+
+void HintBuilder::addValue(const std::string& name, double value)
+{
+    if (format.hideZero && value == 0.0) {
+        return;
+    }
+    addAttribute(name, ferun::core::toString(value), {});
+}
+
+void HintBuilder::addCost(const std::string& name, double cost, double available)
+{
+    if (format.hideZero && cost == 0.0) {
+        return;
+    }
+    std::string valueText = ferun::core::formatDecimal(cost, 1, true);
+    if (cost > available) {
+        valueText = "<style color='GUI/Red'/>" + valueText + "<style color='Default'/>";
+    }
+    addAttribute(name, valueText, {});
+}
+
+void HintBuilder::addPositiveValue(const std::string& name, double value)
+{
+    // A NaN is skipped by neither this test nor the upkeep's.
+    if (value <= 0.0) {
+        return;
+    }
+    addAttribute(name, format.format(value, ferun::core::formatDecimal(value, 1, true)), {});
+}
+
+void HintBuilder::addFormatted(const std::string& key, double value)
+{
+    if (format.hideZero && value == 0.0) {
+        return;
+    }
+    addSeparator();
+    text += (boost::format(strings->get(key)) % format.formatDouble(value)).str();
+}
+
+void HintBuilder::addUpkeep(const std::string& name, double value)
+{
+    if (value >= 0.0) {
+        return;
+    }
+    addAttribute(name, ferun::core::toString(-value), {});
+}
+
+} // namespace brennix::world

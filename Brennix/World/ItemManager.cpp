@@ -1,0 +1,23 @@
+#include "Brennix/World/ItemManager.h"
+
+#include "Brennix/World/Actor.h"
+
+namespace brennix::world {
+
+ItemManager::~ItemManager() = default;
+
+void ItemManager::announceRemoval(Item& entity)
+{
+    getListeners().send(ItemRemovedMessage(entity, world));
+}
+
+void ItemManager::processTurn(const Player& player)
+{
+    for (Item* item : getEntities()) {
+        if (item != nullptr && item->getHolder() != nullptr && &item->getHolder()->getPlayer() == &player) {
+            item->processTurn();
+        }
+    }
+}
+
+} // namespace brennix::world

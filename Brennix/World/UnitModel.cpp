@@ -1,0 +1,81 @@
+#include "Brennix/World/UnitModel.h"
+
+#include "Ferun/Core/Exception.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world {
+
+UnitModel::UnitModel(const UnitModel& other)
+    : Model(other), bloodBone(other.bloodBone), children(other.children), explosionsBone(other.explosionsBone),
+      heatImpactSound(other.heatImpactSound), heatImpactSoundCount(other.heatImpactSoundCount),
+      idleAnimationCount(other.idleAnimationCount), idleAnimation(other.idleAnimation),
+      idleContinuously(other.idleContinuously), kineticImpactSound(other.kineticImpactSound),
+      kineticImpactSoundCount(other.kineticImpactSoundCount), normalWeight(other.normalWeight),
+      portraitFocusHeightModifier(other.portraitFocusHeightModifier), portraitZoomModifier(other.portraitZoomModifier),
+      rotationSpeed(other.rotationSpeed), syncMovementSounds(other.syncMovementSounds), transparent(other.transparent),
+      uvAnimated(other.uvAnimated), walker(other.walker)
+{
+    for (const std::unique_ptr<UnitEffectModel>& effect : other.effects) {
+        effects.push_back(std::make_unique<UnitEffectModel>(*effect));
+    }
+}
+
+UnitModel::~UnitModel() = default;
+
+void UnitModel::deserializeNode(const Node& node)
+{
+    const std::string& key = node.first;
+    const boost::property_tree::ptree& value = node.second;
+    if (key == "bloodBone") {
+        bloodBone = value.data();
+    } else if (key == "children") {
+        children = value.get_value<std::uint32_t>();
+    } else if (key == "effects") {
+        effects.clear();
+        for (const Node& child : value) {
+            if (child.first != "effect") {
+                FERUN_THROW("Invalid node \"effects\".");
+            }
+            auto effect = std::make_unique<UnitEffectModel>();
+            effect->deserialize(child);
+            effects.push_back(std::move(effect));
+        }
+    } else if (key == "explosionsBone") {
+        explosionsBone = value.data();
+    } else if (key == "heatImpactSound") {
+        heatImpactSound = value.data();
+    } else if (key == "heatImpactSoundCount") {
+        heatImpactSoundCount = value.get_value<std::uint32_t>();
+    } else if (key == "idleAnimationCount") {
+        idleAnimationCount = value.get_value<std::uint32_t>();
+    } else if (key == "idleAnimation") {
+        idleAnimation = value.data();
+    } else if (key == "idleContinuously") {
+        idleContinuously = value.get_value<bool>();
+    } else if (key == "kineticImpactSound") {
+        kineticImpactSound = value.data();
+    } else if (key == "kineticImpactSoundCount") {
+        kineticImpactSoundCount = value.get_value<std::uint32_t>();
+    } else if (key == "normalWeight") {
+        normalWeight = value.get_value<float>();
+    } else if (key == "portraitFocusHeightModifier") {
+        portraitFocusHeightModifier = value.get_value<float>();
+    } else if (key == "portraitZoomModifier") {
+        portraitZoomModifier = value.get_value<float>();
+    } else if (key == "rotationSpeed") {
+        rotationSpeed = value.get_value<float>();
+    } else if (key == "syncMovementSounds") {
+        syncMovementSounds = value.get_value<bool>();
+    } else if (key == "transparent") {
+        transparent = value.get_value<bool>();
+    } else if (key == "uvAnimated") {
+        uvAnimated = value.get_value<bool>();
+    } else if (key == "walker") {
+        walker = value.get_value<bool>();
+    } else {
+        Model::deserializeNode(node);
+    }
+}
+
+} // namespace brennix::world

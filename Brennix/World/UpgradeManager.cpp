@@ -1,0 +1,22 @@
+#include "Brennix/World/UpgradeManager.h"
+
+#include "Brennix/Constants.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world {
+
+UpgradeManager::UpgradeManager(World& world) : WorldResourceManager<Upgrade>(world, upgradesPrefix) {}
+
+UpgradeManager::~UpgradeManager() = default;
+
+void UpgradeManager::deserializeNode(const Node& node)
+{
+    if (node.first == "costCompletionFactor") {
+        costCompletionFactor = node.second.get_value<double>();
+    } else {
+        WorldResourceManager<Upgrade>::deserializeNode(node);
+    }
+}
+
+} // namespace brennix::world

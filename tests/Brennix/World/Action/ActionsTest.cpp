@@ -1,0 +1,101 @@
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionFactory.h"
+#include "Brennix/World/Action/ActionTypeManager.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Support/ExceptionChain.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using brennix::world::action::Action;
+using brennix::world::action::Actions;
+
+namespace {
+
+boost::property_tree::ptree parse(const std::string& xml)
+{
+    std::istringstream stream(xml);
+    boost::property_tree::ptree tree;
+    boost::property_tree::read_xml(stream, tree);
+    return tree;
+}
+
+class ActionsTest : public testing::Test {
+protected:
+    ActionsTest() : world(options()) {}
+
+    static brennix::test::TestWorld::Options options()
+    {
+        brennix::test::TestWorld::Options result;
+        result.withBaseData = false;
+        result.load = false;
+        return result;
+    }
+
+    brennix::test::TestWorld world;
+};
+
+} // namespace
+
+TEST_F(ActionsTest, PrototypesAreRegisteredUnderTheOwnersPrefix)
+{
+    Actions actions(world.get());
+    const auto tree = parse("<actions><idle/><skip name=\"Wait\" visible=\"0\"/><sleep cooldown=\"2\"/></actions>");
+    actions.loadFromNode(*tree.begin(), "Units/Neutral/Scout");
+
+    ASSERT_EQ(actions.getActions().size(), 3u);
+    EXPECT_EQ(actions.getActions()[0]->getTypeName(), "Units/Neutral/Scout/Idle");
+    EXPECT_EQ(actions.getActions()[1]->getTypeName(), "Units/Neutral/Scout/Wait");
+    EXPECT_EQ(actions.getActions()[2]->getTypeName(), "Units/Neutral/Scout/Sleep");
+    EXPECT_EQ(actions.getIdle(), actions.getActions()[0]);
+    EXPECT_EQ(actions.getSkip(), actions.getActions()[1]);
+    EXPECT_FALSE(actions.getSkip()->isVisible());
+    EXPECT_EQ(actions.getActions()[2]->getData().cooldown, 2);
+    EXPECT_EQ(actions.find("Wait"), actions.getActions()[1]);
+    EXPECT_EQ(actions.find("Move"), nullptr);
+    // The template registry owns them, by their full names.
+    EXPECT_EQ(world->getActionTypeManager().find("Units/Neutral/Scout/Sleep"), actions.getActions()[2]);
+}
+
+TEST_F(ActionsTest, ARegisteredNameFailsAndChangesNothing)
+{
+    Actions actions(world.get());
+    const auto tree = parse("<actions><idle/><sleep/><idle/></actions>");
+    const std::string message = ferun::test::messageOf([&] { actions.loadFromNode(*tree.begin(), "Cities/Town"); });
+    EXPECT_TRUE(ferun::test::endsWith(
+        message, "Assertion \"!world.getActionTypeManager().contains(name)\" failed: Cities/Town/Idle"))
+        << message;
+    // What came before the failure stays registered.
+    EXPECT_EQ(actions.getActions().size(), 2u);
+    EXPECT_EQ(world->getActionTypeManager().getAll().size(), 2u);
+}
+
+TEST_F(ActionsTest, TheFactoryKnowsItsKeysExactly)
+{
+    for (const std::string key : {"Idle", "heal", "overwatch"}) {
+        const auto tree = parse("<" + key + "/>");
+        EXPECT_TRUE(ferun::test::endsWith(
+            ferun::test::messageOf([&] { world->getActionFactory().create(*tree.begin()); }),
+            "Invalid action: \"" + key + "\"."))
+            << key;
+    }
+    const auto bad = parse("<idle speed=\"2\"/>");
+    EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([&] { world->getActionFactory().create(*bad.begin()); }),
+                                      "Invalid node \"speed\"."));
+    // A copy shares the definition and keeps its own state.
+    const auto tree = parse("<sleep cooldownRemaining=\"3\" enabled=\"0\"/>");
+    std::unique_ptr<Action> sleep = world->getActionFactory().create(*tree.begin());
+    std::unique_ptr<Action> copy = sleep->clone();
+    EXPECT_EQ(&copy->getData(), &sleep->getData());
+    EXPECT_EQ(copy->getCooldownRemaining(), 3.0);
+    EXPECT_FALSE(copy->isEnabled());
+    copy->updateCooldown();
+    EXPECT_EQ(copy->getCooldownRemaining(), 2.0);
+    EXPECT_EQ(sleep->getCooldownRemaining(), 3.0);
+    EXPECT_TRUE(copy->isUpdated());
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Brennix/World/Application.h"
+#include "Brennix/World/World.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ferun::core {
+class Configuration;
+class Language;
+} // namespace ferun::core
+
+namespace brennix::test {
+
+// The project's data folder ("Data" in the source tree) and the data beside the world tests
+// (mods, broken definitions).
+std::filesystem::path getDataDirectory();
+std::filesystem::path getTestDataDirectory();
+
+// What a world needs of a program, without a program: the English texts of the project's data
+// (with the language's fallback text) and a configuration with the world's settings at their
+// defaults. Tests change either through the accessors.
+class TestApplication : public world::Application {
+public:
+    TestApplication();
+    ~TestApplication() override;
+
+    ferun::core::Language& getLanguage() const override { return *language; }
+    ferun::core::Configuration& getConfiguration() const override { return *configuration; }
+
+private:
+    std::unique_ptr<ferun::core::Language> language;
+    std::unique_ptr<ferun::core::Configuration> configuration;
+};
+
+// A real world over real data, as the game's loading thread builds it: the "World" folders of
+// the given data directories (mods first) and, last, the project's own, registered and then
+// loaded. The shared start of every world test; later world issues extend the data and add to
+// what the fixture sets up.
+class TestWorld {
+public:
+    struct Options {
+        // Data directories (each holding a "World" folder) searched before the project's.
+        std::vector<std::filesystem::path> mods;
+        // Leave out the project's data (a test that brings all it needs).
+        bool withBaseData = true;
+        // Run the data load in the constructor.
+        bool load = true;
+        unsigned threads = 2;
+    };
+
+    TestWorld();
+    explicit TestWorld(const Options& options);
+    ~TestWorld();
+
+    world::World& get() const { return *world; }
+    world::World* operator->() const { return world.get(); }
+    TestApplication& getApplication() const { return *application; }
+
+    void load(unsigned threads = 2);
+
+private:
+    std::unique_ptr<TestApplication> application;
+    std::unique_ptr<world::World> world;
+};
+
+} // namespace brennix::test

@@ -1,0 +1,264 @@
+#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/TraitTypeManager.h"
+#include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/Upgrade.h"
+#include "Brennix/World/UpgradeManager.h"
+#include "Brennix/World/Modifiers.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Support/ExceptionChain.h"
+#include "Support/LogCapture.h"
+#include "Support/LogWarnings.h"
+#include "Support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using brennix::test::TestWorld;
+using brennix::world::TraitType;
+using brennix::world::Upgrade;
+
+namespace {
+
+template <typename Manager>
+std::vector<std::string> namesOf(const Manager& manager)
+{
+    std::vector<std::string> names;
+    for (const auto* resource : manager.getAll()) {
+        names.push_back(resource->getName());
+    }
+    return names;
+}
+
+// A data directory of its own in a temporary folder, written file by file.
+class DataDirectory {
+public:
+    void write(const std::string& relative, const std::string& content)
+    {
+        ferun::test::writeFile(directory / "World" / relative,
+                               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + content + "\n");
+    }
+    const std::filesystem::path& getPath() const { return directory.getPath(); }
+
+private:
+    ferun::test::TempDirectory directory;
+};
+
+// The messages of the failure the world's data load ends with.
+std::vector<std::string> loadFailure(TestWorld& world)
+{
+    try {
+        world.load();
+    } catch (const std::exception& exception) {
+        return ferun::test::getMessageChain(exception);
+    }
+    return {};
+}
+
+std::string messageText(const std::string& message)
+{
+    // The text after the engine's "file:line: function: " prefix.
+    const std::size_t position = message.find(": ", message.find("): "));
+    return position == std::string::npos ? message : message.substr(position + 2);
+}
+
+} // namespace
+
+TEST(World, LoadsTheProjectDataSortedAndChecksummed)
+{
+    ferun::test::LogCapture log;
+    TestWorld world;
+    EXPECT_TRUE(world->isDataLoaded());
+    EXPECT_TRUE(world->getTraitTypeManager().isLoaded());
+    EXPECT_TRUE(world->getUpgradeManager().isLoaded());
+
+    // Every trait the rules look up by name is there, loaded, in the order of their shown names.
+    for (const char* name : {"Broken", "Shaken", "Damaged", "Capturable", "Headquarters", "Hero", "Flyer",
+                             "Invulnerable", "Artefact", "Fortification", "Melee", "Uncommon", "Amphibious"}) {
+        const TraitType* type = world->getTraitTypeManager().find(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_TRUE(type->isLoaded()) << name;
+    }
+    const auto traits = namesOf(world->getTraitTypeManager());
+    std::vector<std::string> shown;
+    for (const TraitType* type : world->getTraitTypeManager().getAll()) {
+        shown.push_back(type->getLocalizedName());
+    }
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << testing::PrintToString(shown);
+    EXPECT_EQ(namesOf(world->getUpgradeManager()),
+              (std::vector<std::string>{"Alpha/Ballistics", "Alpha/FieldMedicine", "Alpha/Irrigation", "Alpha/Smelting"}));
+
+    // The registries' own blueprints.
+    EXPECT_EQ(world->getTraitTypeManager().getFallbackName(), "Unknown");
+    EXPECT_EQ(world->getUpgradeManager().getCostCompletionFactor(), 0.5);
+    ASSERT_EQ(world->getFactionManager().getColors().size(), 4u);
+    EXPECT_EQ(world->getFactionManager().getColors()[1].name, "Evil Vrox Scarlet");
+    EXPECT_EQ(world->getFactionManager().getColors()[1].color, ferun::core::Vector(0.72f, 0.08f, 0.1f, 1.0f));
+    EXPECT_EQ(world->getUnitTypeManager().getDefaultModifiers().getModifiers().size(), 1u);
+    EXPECT_EQ(world->getWorldParameters().getPaceModifier(), 2.0); // No choice stored: the last pace.
+
+    const Upgrade& ballistics = world->getUpgradeManager().get("Alpha/Ballistics", false);
+    ASSERT_EQ(ballistics.getRequiredUpgradeList().size(), 1u);
+    EXPECT_EQ(ballistics.getRequiredUpgradeList()[0], &world->getUpgradeManager().get("Alpha/Smelting", false));
+
+    EXPECT_NE(world->getDataChecksum(), 0u);
+    EXPECT_TRUE(log.contains("World data checksum: " + std::to_string(world->getDataChecksum())));
+    EXPECT_EQ(ferun::test::getWarnings(log), std::vector<std::string>());
+}
+
+TEST(World, ThreadCountChangesNeitherTheOrderNorTheChecksum)
+{
+    TestWorld::Options options;
+    options.threads = 1;
+    TestWorld one(options);
+    for (const unsigned threads : {2u, 7u}) {
+        options.threads = threads;
+        TestWorld other(options);
+        EXPECT_EQ(other->getDataChecksum(), one->getDataChecksum()) << threads;
+        EXPECT_EQ(namesOf(other->getTraitTypeManager()), namesOf(one->getTraitTypeManager())) << threads;
+        EXPECT_EQ(namesOf(other->getBlueprintManager()), namesOf(one->getBlueprintManager())) << threads;
+    }
+}
+
+TEST(World, ModsReplaceAndExtendTheBaseData)
+{
+    ferun::test::LogCapture log;
+    TestWorld::Options options;
+    options.mods = {brennix::test::getTestDataDirectory() / "Mods" / "Override"};
+    TestWorld world(options);
+
+    // The mod's Hero replaces the base file, and the mod's extension adds to it.
+    const TraitType& hero = world->getTraitTypeManager().get("Hero", false);
+    EXPECT_EQ(hero.getIcon(), "Icons/Mods/Override/Hero");
+    EXPECT_EQ(hero.getCategory(), brennix::world::TraitCategory::Buff);
+    EXPECT_EQ(hero.getRankMax(), 2);
+    EXPECT_FALSE(hero.getPerTurnModifiers().isEmpty());
+    EXPECT_EQ(hero.getPath().filename(), "Hero.xml");
+    EXPECT_NE(hero.getPath().string().find("Override"), std::string::npos);
+
+    // An extension without a base file: a warning, and a type that never fills.
+    const TraitType& orphan = world->getTraitTypeManager().get("Orphan", false);
+    EXPECT_EQ(orphan.getRankMax(), 0);
+    // Its name has no text either: the language's fallback stands in when the list is sorted.
+    EXPECT_EQ(ferun::test::getWarnings(log),
+              (std::vector<std::string>{"Extension is without base file \"Orphan\".",
+                                        "\"Traits/Orphan\" does not exist. Using fallback \"Generic/Missing\"."}));
+
+    // Different bytes, different checksum.
+    TestWorld base;
+    EXPECT_NE(world->getDataChecksum(), base->getDataChecksum());
+}
+
+TEST(World, AFailingTypeStopsTheLoadWithItsNameAndNothingCountsAsLoaded)
+{
+    struct Case {
+        std::string file;
+        std::string content;
+        std::string type;
+        std::string failure;
+    };
+    const std::vector<Case> cases = {
+        {"Traits/Bad.xml", "<trait colour=\"red\"/>", "Traits/Bad", "Invalid node \"colour\"."},
+        {"Traits/Bad.xml", "<upgrade/>", "Traits/Bad", "Expected \"trait\" instead of \"upgrade\"."},
+        {"Traits/Bad.xml", "<trait category=\"buff\"/>", "Traits/Bad", "Invalid category: \"buff\""},
+        {"Traits/Bad.xml", "<trait visibilityCategory=\"Units\"/>", "Traits/Bad", "Invalid visibilityCategory: \"Units\""},
+        {"Traits/Bad.xml", "<trait><modifiers><modifier><effects><Armor add=\"1\"/></effects></modifier></modifiers></trait>",
+         "Traits/Bad", "Invalid effect: \"Armor\"."},
+        {"Traits/Bad.xml", "<trait><modifiers><modifier><effect/></modifier></modifiers></trait>", "Traits/Bad",
+         "Invalid element \"effect\""},
+        {"Traits/Bad.xml", "<trait><modifiers endure=\"yes\"/></trait>", "Traits/Bad",
+         "conversion of data to type \"b\" failed"},
+        {"Traits/Bad.xml", "<trait><targetConditions><sky/></targetConditions></trait>", "Traits/Bad",
+         "Invalid condition \"sky\"."},
+        {"Traits/Bad.xml", "<trait><areas><area affects=\"Sky\"/></areas></trait>", "Traits/Bad", "Invalid affects \"Sky\"."},
+        {"Upgrades/Bad.xml", "<upgrade><requiredUpgrades><technology name=\"Alpha/Smelting\"/></requiredUpgrades></upgrade>",
+         "Upgrades/Bad", "Bad.xml: Invalid upgrade \"technology\""},
+        {"Upgrades/Bad.xml", "<upgrade><requiredUpgrades><upgrade name=\"Alpha/Nothing\"/></requiredUpgrades></upgrade>",
+         "Upgrades/Bad", "\"Alpha/Nothing\" does not exist."},
+    };
+    for (const Case& testCase : cases) {
+        DataDirectory mod;
+        mod.write(testCase.file, testCase.content);
+        TestWorld::Options options;
+        options.mods = {mod.getPath()};
+        options.load = false;
+        TestWorld world(options);
+        const std::vector<std::string> chain = loadFailure(world);
+        ASSERT_GE(chain.size(), 3u) << testCase.content;
+        EXPECT_TRUE(ferun::test::endsWith(chain[0], "Failed to load \"" + testCase.type + "\".")) << chain[0];
+        EXPECT_NE(chain[1].find("Failed to load resource \"" + testCase.type.substr(testCase.type.find('/') + 1) + "\""),
+                  std::string::npos)
+            << chain[1];
+        EXPECT_NE(chain.back().find(testCase.failure), std::string::npos) << testCase.content << "\n" << chain.back();
+        EXPECT_FALSE(world->isDataLoaded());
+        // Upgrades load before traits: a failing trait leaves the upgrades loaded, a failing
+        // upgrade leaves the traits unread; the failing registry never counts as loaded.
+        const bool traitFailed = testCase.type.rfind("Traits/", 0) == 0;
+        EXPECT_FALSE(world->getTraitTypeManager().isLoaded()) << testCase.content;
+        EXPECT_EQ(world->getUpgradeManager().isLoaded(), traitFailed) << testCase.content;
+    }
+}
+
+TEST(World, RegistryBlueprintKeysAreTheRegistrysOwn)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"UnitTypeManager.xml", "<unitTypeManager fallback=\"Infantry\"/>"},
+        {"CityTypeManager.xml", "<cityTypeManager fallback=\"Town\"/>"},
+        {"FactionManager.xml", "<factionManager fallback=\"Neutral\"/>"},
+        {"UpgradeManager.xml", "<upgradeManager discount=\"0.5\"/>"},
+        {"TraitTypeManager.xml", "<traitTypeManager colors=\"1\"/>"},
+    };
+    for (const auto& [file, content] : cases) {
+        DataDirectory mod;
+        mod.write("Blueprints/" + file, content);
+        TestWorld::Options options;
+        options.mods = {mod.getPath()};
+        options.load = false;
+        TestWorld world(options);
+        const std::vector<std::string> chain = loadFailure(world);
+        ASSERT_FALSE(chain.empty()) << content;
+        EXPECT_TRUE(ferun::test::endsWith(chain.back(), "Invalid node \"" +
+                                                           content.substr(content.find(' ') + 1, content.find('=') - content.find(' ') - 1) +
+                                                           "\"."))
+            << chain.back();
+        EXPECT_FALSE(world->isDataLoaded());
+    }
+}
+
+TEST(World, MissingNamesFallBackOnceAndAreReportedAtTheEnd)
+{
+    ferun::test::LogCapture log;
+    {
+        TestWorld world;
+        const TraitType& unknown = world->getTraitTypeManager().get("Unknown", false);
+        EXPECT_EQ(&world->getTraitTypeManager().get("Gone", true), &unknown);
+        EXPECT_EQ(&world->getTraitTypeManager().get("Gone", true), &unknown);
+        // Registries without a fallback answer a missing name with the exception.
+        EXPECT_TRUE(ferun::test::endsWith(
+            ferun::test::messageOf([&] { world->getUpgradeManager().get("Alpha/Gone", true); }),
+            "\"Alpha/Gone\" does not exist."));
+    }
+    EXPECT_EQ(ferun::test::getWarnings(log),
+              (std::vector<std::string>{"\"Gone\" does not exist. Using fallback \"Unknown\".", "\"Gone\" not found."}));
+}
+
+TEST(World, AMissingRegistryBlueprintIsWarnedAbout)
+{
+    ferun::test::LogCapture log;
+    DataDirectory mod;
+    mod.write("Blueprints/WorldParameters.xml", "<worldParameters/>");
+    TestWorld::Options options;
+    options.withBaseData = false;
+    options.mods = {mod.getPath()};
+    options.load = false;
+    TestWorld world(options);
+    // The parameters' lists stay empty: choosing from them is the assertion.
+    const std::vector<std::string> chain = loadFailure(world);
+    ASSERT_FALSE(chain.empty());
+    EXPECT_TRUE(ferun::test::endsWith(chain.back(), "Assertion \"!options.empty()\" failed.")) << chain.back();
+    const std::vector<std::string> warnings = ferun::test::getWarnings(log);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(warnings.front(), "Blueprint \"BuildingTypeManager\" not found.");
+}
