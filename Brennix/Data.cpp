@@ -268,7 +268,12 @@ void Data::addWorldDirectories()
     }
 }
 
-void Data::addWorldDirectory(const std::filesystem::path& path) { application->getWorld()->addDataDirectory(path / "World"); }
+void Data::addWorldDirectory(const std::filesystem::path& path)
+{
+    if (world::World* world = application->getWorld()) {
+        world->addDataDirectory(path / "World");
+    }
+}
 
 // The video, audio, cinematics, scene and GUI managers take their directories here as each of
 // them comes into being; until then their data is not registered.
@@ -366,7 +371,9 @@ void Data::loadCore()
 void Data::loadWorld()
 {
     logger.log("Loading world ...");
-    application->getWorld()->computeDataChecksum(getWorkerCount());
+    if (world::World* world = application->getWorld()) {
+        world->computeDataChecksum(getWorkerCount());
+    }
 }
 
 void Data::loadVideo()

@@ -33,7 +33,6 @@ public:
     // throws "does not exist." and leaves the set empty as well.
     void deserialize(ferun::core::Packet& packet) override;
     void serialize(ferun::core::Packet& packet) const override;
-    using ferun::core::Serializable::deserialize;
 
 private:
     std::unordered_set<const Upgrade*> upgrades;

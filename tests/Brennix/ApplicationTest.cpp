@@ -152,7 +152,9 @@ TEST(Application, SignalEndsTheGameThroughTheNormalShutDown)
         EXPECT_EQ(game.wait(), 0) << game.getErrors();
         // The loading thread may still finish its stage while the main thread quits.
         std::vector<std::string> lines = ferun::test::readLogLines(logPath(documents.getPath()));
-        std::erase_if(lines, [](const std::string& line) { return line.rfind("Loading ", 0) == 0; });
+        std::erase_if(lines, [](const std::string& line) {
+            return line.rfind("Loading ", 0) == 0 || line.rfind("World data checksum: ", 0) == 0;
+        });
         ASSERT_GE(lines.size(), shutDownLines.size());
         EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(shutDownLines.size()), lines.end()),
                   shutDownLines);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+using brennix::test::DataDirectory;
 using brennix::test::TestWorld;
 using brennix::world::TraitType;
 using brennix::world::Upgrade;
@@ -30,38 +31,6 @@ std::vector<std::string> namesOf(const Manager& manager)
         names.push_back(resource->getName());
     }
     return names;
-}
-
-// A data directory of its own in a temporary folder, written file by file.
-class DataDirectory {
-public:
-    void write(const std::string& relative, const std::string& content)
-    {
-        ferun::test::writeFile(directory / "World" / relative,
-                               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + content + "\n");
-    }
-    const std::filesystem::path& getPath() const { return directory.getPath(); }
-
-private:
-    ferun::test::TempDirectory directory;
-};
-
-// The messages of the failure the world's data load ends with.
-std::vector<std::string> loadFailure(TestWorld& world)
-{
-    try {
-        world.load();
-    } catch (const std::exception& exception) {
-        return ferun::test::getMessageChain(exception);
-    }
-    return {};
-}
-
-std::string messageText(const std::string& message)
-{
-    // The text after the engine's "file:line: function: " prefix.
-    const std::size_t position = message.find(": ", message.find("): "));
-    return position == std::string::npos ? message : message.substr(position + 2);
 }
 
 } // namespace
@@ -185,7 +154,7 @@ TEST(World, AFailingTypeStopsTheLoadWithItsNameAndNothingCountsAsLoaded)
         options.mods = {mod.getPath()};
         options.load = false;
         TestWorld world(options);
-        const std::vector<std::string> chain = loadFailure(world);
+        const std::vector<std::string> chain = world.loadFailure();
         ASSERT_GE(chain.size(), 3u) << testCase.content;
         EXPECT_TRUE(ferun::test::endsWith(chain[0], "Failed to load \"" + testCase.type + "\".")) << chain[0];
         EXPECT_NE(chain[1].find("Failed to load resource \"" + testCase.type.substr(testCase.type.find('/') + 1) + "\""),
@@ -217,7 +186,7 @@ TEST(World, RegistryBlueprintKeysAreTheRegistrysOwn)
         options.mods = {mod.getPath()};
         options.load = false;
         TestWorld world(options);
-        const std::vector<std::string> chain = loadFailure(world);
+        const std::vector<std::string> chain = world.loadFailure();
         ASSERT_FALSE(chain.empty()) << content;
         EXPECT_TRUE(ferun::test::endsWith(chain.back(), "Invalid node \"" +
                                                            content.substr(content.find(' ') + 1, content.find('=') - content.find(' ') - 1) +
@@ -255,7 +224,7 @@ TEST(World, AMissingRegistryBlueprintIsWarnedAbout)
     options.load = false;
     TestWorld world(options);
     // The parameters' lists stay empty: choosing from them is the assertion.
-    const std::vector<std::string> chain = loadFailure(world);
+    const std::vector<std::string> chain = world.loadFailure();
     ASSERT_FALSE(chain.empty());
     EXPECT_TRUE(ferun::test::endsWith(chain.back(), "Assertion \"!options.empty()\" failed.")) << chain.back();
     const std::vector<std::string> warnings = ferun::test::getWarnings(log);

@@ -4,6 +4,8 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Language.h"
+#include "Support/ExceptionChain.h"
+#include "Support/TempDirectory.h"
 
 #include <mutex>
 
@@ -12,6 +14,18 @@ namespace brennix::test {
 std::filesystem::path getDataDirectory() { return BRENNIX_DATA_DIRECTORY; }
 
 std::filesystem::path getTestDataDirectory() { return BRENNIX_WORLD_TEST_DATA_DIRECTORY; }
+
+DataDirectory::DataDirectory() : directory(std::make_unique<ferun::test::TempDirectory>()) {}
+
+DataDirectory::~DataDirectory() = default;
+
+void DataDirectory::write(const std::string& relative, const std::string& content) const
+{
+    ferun::test::writeFile(directory->getPath() / "World" / relative,
+                           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + content + "\n");
+}
+
+const std::filesystem::path& DataDirectory::getPath() const { return directory->getPath(); }
 
 TestApplication::TestApplication()
     : language(std::make_unique<ferun::core::Language>(nullptr, "language")),
@@ -59,5 +73,15 @@ TestWorld::~TestWorld()
 }
 
 void TestWorld::load(unsigned threads) { world->computeDataChecksum(threads); }
+
+std::vector<std::string> TestWorld::loadFailure(unsigned threads)
+{
+    try {
+        load(threads);
+    } catch (const std::exception& exception) {
+        return ferun::test::getMessageChain(exception);
+    }
+    return {};
+}
 
 } // namespace brennix::test

@@ -13,12 +13,31 @@ class Configuration;
 class Language;
 } // namespace ferun::core
 
+namespace ferun::test {
+class TempDirectory;
+}
+
 namespace brennix::test {
 
 // The project's data folder ("Data" in the source tree) and the data beside the world tests
 // (mods, broken definitions).
 std::filesystem::path getDataDirectory();
 std::filesystem::path getTestDataDirectory();
+
+// A data directory of a test's own in a temporary folder (a mod, or data that replaces the
+// project's), written file by file below its "World" folder.
+class DataDirectory {
+public:
+    DataDirectory();
+    ~DataDirectory();
+
+    // Writes World/<relative> with the XML declaration in front of the content.
+    void write(const std::string& relative, const std::string& content) const;
+    const std::filesystem::path& getPath() const;
+
+private:
+    std::unique_ptr<ferun::test::TempDirectory> directory;
+};
 
 // What a world needs of a program, without a program: the English texts of the project's data
 // (with the language's fallback text) and a configuration with the world's settings at their
@@ -61,6 +80,9 @@ public:
     TestApplication& getApplication() const { return *application; }
 
     void load(unsigned threads = 2);
+    // The messages of the exception the data load ends with, outermost first; empty when it
+    // succeeds.
+    std::vector<std::string> loadFailure(unsigned threads = 2);
 
 private:
     std::unique_ptr<TestApplication> application;
