@@ -30,7 +30,7 @@ std::string getUpgradeSuffix(const Upgrade* upgrade)
     if (upgrade == nullptr) {
         return {};
     }
-    return " (" + upgrade->getIconText(20, "GUI/Upgrade") + " " + upgrade->getName() + ")";
+    return " (" + upgrade->getIconText(20, "GUI/Upgrade") + " " + upgrade->getLocalizedName() + ")";
 }
 } // namespace
 

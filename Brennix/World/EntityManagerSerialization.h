@@ -7,6 +7,9 @@
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
 
+// Entities read from XML too (actions) take part in overload resolution with their tree form.
+#include <boost/property_tree/ptree.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
