@@ -13,6 +13,7 @@
 #include "Brennix/World/FactionManager.h"
 #include "Brennix/World/FeatureManager.h"
 #include "Brennix/World/FeatureTypeManager.h"
+#include "Brennix/World/ForEachOnPool.h"
 #include "Brennix/World/ItemManager.h"
 #include "Brennix/World/ItemTypeManager.h"
 #include "Brennix/World/Player.h"
@@ -22,12 +23,12 @@
 #include "Brennix/World/UpgradeManager.h"
 #include "Brennix/World/WeaponTypeManager.h"
 #include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/ThreadPool.h"
 
 #include <algorithm>
-#include <future>
 
 namespace brennix::world {
 
@@ -86,16 +87,23 @@ void World::addDataDirectory(const std::filesystem::path& directory)
 
 namespace {
 
-// Each resource's checksum is computed on the pool; they are combined in the order of the
-// list, whatever order the jobs finish in.
+// Each resource's checksum is computed on the pool; they are combined in name order within each
+// manager and in the managers' order, whatever order the jobs finish in.
 template <typename Manager>
-void enqueueChecksums(const Manager& manager, ferun::core::ThreadPool& pool,
-                      std::vector<std::future<ferun::core::CRC32>>& checksums)
+void addChecksums(const Manager& manager, ferun::core::ThreadPool* pool, ferun::core::CRC32& checksum)
 {
     auto resources = manager.getAll();
     std::sort(resources.begin(), resources.end(), [](const auto* a, const auto* b) { return a->getName() < b->getName(); });
-    for (const auto* resource : resources) {
-        checksums.push_back(pool.enqueueWithFuture([resource] { return resource->getChecksum(); }));
+    std::vector<ferun::core::CRC32> parts(resources.size());
+    std::vector<std::size_t> indices(resources.size());
+    std::vector<std::size_t*> slots;
+    for (std::size_t index = 0; index < indices.size(); ++index) {
+        indices[index] = index;
+        slots.push_back(&indices[index]);
+    }
+    forEachOnPool(slots, pool, [&](std::size_t* index) { parts[*index] = resources[*index]->getChecksum(); });
+    for (const ferun::core::CRC32& part : parts) {
+        checksum.combine(part);
     }
 }
 
@@ -104,7 +112,21 @@ void enqueueChecksums(const Manager& manager, ferun::core::ThreadPool& pool,
 void World::computeDataChecksum(unsigned threads)
 {
     dataLoaded = false;
-    blueprintManager->loadAll(threads);
+    // One pool for the whole stage: fresh threads per registry would cost more than the small
+    // registries take to load.
+    std::unique_ptr<ferun::core::ThreadPool> pool;
+    if (threads > 1) {
+        pool = std::make_unique<ferun::core::ThreadPool>(threads);
+    }
+
+    {
+        const auto blueprints = blueprintManager->getAll();
+        blueprintManager->setTotal(static_cast<std::uint32_t>(blueprints.size()));
+        forEachOnPool(blueprints, pool.get(), [this](ferun::core::Blueprint* blueprint) {
+            blueprint->load();
+            blueprintManager->advance();
+        });
+    }
 
     // A registry without its blueprint keeps its defaults, as the language does without its:
     // the warning names what is missing and loading goes on.
@@ -126,15 +148,15 @@ void World::computeDataChecksum(unsigned threads)
     upgradeManager->setBlueprint(blueprint("UpgradeManager"));
     weaponTypeManager->setBlueprint(blueprint("WeaponTypeManager"));
 
-    cityTypeManager->loadAll(threads);
-    upgradeManager->loadAll(threads);
-    traitTypeManager->loadAll(threads);
-    weaponTypeManager->loadAll(threads);
-    buildingTypeManager->loadAll(threads);
-    factionManager->loadAll(threads);
-    featureTypeManager->loadAll(threads);
-    itemTypeManager->loadAll(threads);
-    unitTypeManager->loadAll(threads);
+    cityTypeManager->loadAll(pool.get());
+    upgradeManager->loadAll(pool.get());
+    traitTypeManager->loadAll(pool.get());
+    weaponTypeManager->loadAll(pool.get());
+    buildingTypeManager->loadAll(pool.get());
+    factionManager->loadAll(pool.get());
+    featureTypeManager->loadAll(pool.get());
+    itemTypeManager->loadAll(pool.get());
+    unitTypeManager->loadAll(pool.get());
 
     blueprintManager->sort([](const auto* a, const auto* b) { return a->getName() < b->getName(); });
     cityTypeManager->sort();
@@ -147,25 +169,18 @@ void World::computeDataChecksum(unsigned threads)
     itemTypeManager->sort();
     unitTypeManager->sort();
 
-    std::vector<std::future<ferun::core::CRC32>> checksums;
-    {
-        ferun::core::ThreadPool pool(std::max(1u, threads));
-        enqueueChecksums(*blueprintManager, pool, checksums);
-        enqueueChecksums(*cityTypeManager, pool, checksums);
-        enqueueChecksums(*upgradeManager, pool, checksums);
-        enqueueChecksums(*traitTypeManager, pool, checksums);
-        enqueueChecksums(*weaponTypeManager, pool, checksums);
-        enqueueChecksums(*buildingTypeManager, pool, checksums);
-        enqueueChecksums(*factionManager, pool, checksums);
-        enqueueChecksums(*featureTypeManager, pool, checksums);
-        enqueueChecksums(*itemTypeManager, pool, checksums);
-        enqueueChecksums(*unitTypeManager, pool, checksums);
-        ferun::core::CRC32 checksum;
-        for (std::future<ferun::core::CRC32>& part : checksums) {
-            checksum.combine(part.get());
-        }
-        dataChecksum = checksum.value();
-    }
+    ferun::core::CRC32 checksum;
+    addChecksums(*blueprintManager, pool.get(), checksum);
+    addChecksums(*cityTypeManager, pool.get(), checksum);
+    addChecksums(*upgradeManager, pool.get(), checksum);
+    addChecksums(*traitTypeManager, pool.get(), checksum);
+    addChecksums(*weaponTypeManager, pool.get(), checksum);
+    addChecksums(*buildingTypeManager, pool.get(), checksum);
+    addChecksums(*factionManager, pool.get(), checksum);
+    addChecksums(*featureTypeManager, pool.get(), checksum);
+    addChecksums(*itemTypeManager, pool.get(), checksum);
+    addChecksums(*unitTypeManager, pool.get(), checksum);
+    dataChecksum = checksum.value();
     ferun::core::logger.log("World data checksum: " + std::to_string(dataChecksum));
     dataLoaded = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/ForEachOnPool.h"
 #include "Brennix/World/WorldResourceFactory.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/XMLResourceManager.h"
@@ -36,12 +37,22 @@ public:
     // reaches the caller once all tasks have run, nested under the type's key.
     unsigned loadAll(unsigned threads) override
     {
+        if (threads > 1 && this->list.size() > 1) {
+            ferun::core::ThreadPool pool(std::min<std::size_t>(threads, this->list.size()));
+            return loadAll(&pool);
+        }
+        return loadAll(nullptr);
+    }
+
+    // The same on a pool the caller keeps (the world's data load uses one for every registry),
+    // or on the calling thread without one.
+    unsigned loadAll(ferun::core::ThreadPool* pool)
+    {
         loaded = false;
-        using Step = typename ferun::core::ResourceManager<T>::Step;
-        const unsigned count =
-            this->processResources(static_cast<Step>(&WorldResourceManager::loadType), this->list, threads);
+        this->setTotal(static_cast<std::uint32_t>(this->list.size()));
+        forEachOnPool(this->list, pool, [this](T* resource) { loadType(resource); });
         loaded = true;
-        return count;
+        return static_cast<unsigned>(this->list.size());
     }
 
     // Sorts the list by the types' own order, computing each shown name once: the comparison

@@ -1,11 +1,16 @@
 #!/bin/sh
 # Writes N synthetic definitions under <data directory>/World, as a large mod would bring them:
 # trait types with modifiers (two thirds) and upgrades that require earlier ones (one third),
-# spread over sub-folders. For the world-stage load benchmark and by hand:
+# spread over sub-folders, with their English names under <data directory>/Core/Languages. For
+# the world-stage load benchmark and by hand:
 #   write-synthetic-types.sh <data directory> <N>
 set -eu
 directory=$1
 count=$2
+texts="$directory/Core/Languages/English"
+mkdir -p "$texts"
+printf '<?xml version="1.0" encoding="utf-8"?>\n<language>\n' > "$texts/Traits.xml"
+printf '<?xml version="1.0" encoding="utf-8"?>\n<language>\n' > "$texts/Upgrades.xml"
 i=0
 while [ "$i" -lt "$count" ]; do
     folder=$((i % 30))
@@ -22,6 +27,7 @@ while [ "$i" -lt "$count" ]; do
 	<strategyModifiers><modifier><effects><increaseResearchScore add="1"/></effects></modifier></strategyModifiers>
 </upgrade>
 XML
+        printf '\t<entry name="Synthetic%s/Upgrade%s" value="Synthetic upgrade %s"/>\n' "$folder" "$i" "$i" >> "$texts/Upgrades.xml"
     else
         mkdir -p "$directory/World/Traits/Synthetic$folder"
         cat > "$directory/World/Traits/Synthetic$folder/Trait$i.xml" <<XML
@@ -41,6 +47,9 @@ XML
 	<traits><trait name="Hero"/></traits>
 </trait>
 XML
+        printf '\t<entry name="Synthetic%s/Trait%s" value="Synthetic trait %s"/>\n' "$folder" "$i" "$i" >> "$texts/Traits.xml"
     fi
     i=$((i + 1))
 done
+printf '</language>\n' >> "$texts/Traits.xml"
+printf '</language>\n' >> "$texts/Upgrades.xml"
