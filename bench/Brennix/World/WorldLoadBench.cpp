@@ -1,11 +1,10 @@
-#include "Brennix/World/Application.h"
+#include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/TraitTypeManager.h"
 #include "Brennix/World/World.h"
-#include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/CPU.h"
-#include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
-#include "Ferun/Core/Language.h"
+
+#include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,42 +13,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
-
-// The world's services as the game gives them: the English texts and the world's settings.
-class BenchApplication : public brennix::world::Application {
-public:
-    explicit BenchApplication(const std::filesystem::path* mod)
-        : language(std::make_unique<ferun::core::Language>(nullptr, "language")),
-          configuration(std::make_unique<ferun::core::Configuration>(nullptr, "configuration"))
-    {
-        // As the data object reads them: the mod's texts first, then the base data's.
-        if (mod != nullptr) {
-            language->setFromDirectory(*mod / "Core" / "Languages" / "English");
-        }
-        language->setFromDirectory(dataDirectory / "Core" / "Languages" / "English");
-        ferun::core::Blueprint blueprint("Language", dataDirectory / "Core" / "Blueprints" / "Language.xml");
-        blueprint.load();
-        language->applyBlueprint(blueprint);
-        configuration->set("World/Boneharrower", "1");
-        for (const int number : {1, 4, 6, 8, 10, 12, 14}) {
-            configuration->set("World/Supplement" + std::to_string(number), "1");
-        }
-    }
-    ferun::core::Language& getLanguage() const override { return *language; }
-    ferun::core::Configuration& getConfiguration() const override { return *configuration; }
-
-private:
-    std::unique_ptr<ferun::core::Language> language;
-    std::unique_ptr<ferun::core::Configuration> configuration;
-};
 
 // About 3,000 definitions written by the script beside the world tests, as a large mod.
 class SyntheticMod {
@@ -72,24 +42,18 @@ public:
     std::filesystem::path directory;
 };
 
-double processorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-struct Timing {
-    double wall = 0;
-    double processor = 0;
-};
+using ferun::bench::processorSeconds;
+using ferun::bench::Timing;
 
 // The world stage as the loading thread runs it: registration on the main thread (not timed),
 // then the data load on the given number of threads.
 void timeWorldStage(const std::filesystem::path* mod, unsigned threads, Timing& timing, std::size_t& traits)
 {
-    BenchApplication application(mod);
+    std::vector<std::filesystem::path> directories{dataDirectory};
+    if (mod != nullptr) {
+        directories.insert(directories.begin(), *mod);
+    }
+    brennix::world::HeadlessApplication application(directories);
     brennix::world::World world(application);
     if (mod != nullptr) {
         world.addDataDirectory(*mod / "World");

@@ -6,39 +6,30 @@
 #include "Brennix/World/StructureUnitModel.h"
 #include "Brennix/World/UnitModelFactory.h"
 #include "Brennix/World/VegetationModel.h"
+#include "Brennix/World/Support/TestWorld.h"
 #include "Support/ExceptionChain.h"
 #include "Support/LogCapture.h"
 #include "Support/LogWarnings.h"
 
 #include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 using namespace brennix::world;
 using ferun::core::Vector;
 
 namespace {
 
-boost::property_tree::ptree parse(const std::string& xml)
-{
-    std::istringstream stream(xml);
-    boost::property_tree::ptree tree;
-    boost::property_tree::read_xml(stream, tree);
-    return tree;
-}
-
 std::unique_ptr<UnitModel> unitModel(const std::string& xml)
 {
-    const auto tree = parse(xml);
+    const auto tree = brennix::test::parseXML(xml);
     return UnitModelFactory::create(*tree.begin());
 }
 
 std::unique_ptr<FeatureModel> featureModel(const std::string& xml)
 {
-    const auto tree = parse(xml);
+    const auto tree = brennix::test::parseXML(xml);
     return FeatureModelFactory::create(*tree.begin());
 }
 

@@ -15,25 +15,15 @@
 #include "Support/ExceptionChain.h"
 
 #include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <sstream>
 
 using namespace brennix::world;
 
 namespace {
-
-boost::property_tree::ptree parse(const std::string& xml)
-{
-    std::istringstream stream(xml);
-    boost::property_tree::ptree tree;
-    boost::property_tree::read_xml(stream, tree);
-    return tree;
-}
 
 // Parameters with a chosen rank fraction and no source.
 class Ranked : public ModifierParameters {
@@ -49,7 +39,7 @@ protected:
     static std::unique_ptr<Modifiers> load(const std::string& xml)
     {
         auto modifiers = std::make_unique<Modifiers>();
-        const auto tree = parse(xml);
+        const auto tree = brennix::test::parseXML(xml);
         modifiers->load(world->get(), *tree.begin());
         return modifiers;
     }
@@ -57,7 +47,7 @@ protected:
     static std::unique_ptr<AttributeEffect> effect(const std::string& xml)
     {
         EffectFactory::AttributeEffects list;
-        const auto tree = parse(xml);
+        const auto tree = brennix::test::parseXML(xml);
         (*world)->getEffectFactory().create(*tree.begin(), list);
         return std::move(list.front());
     }
@@ -155,7 +145,7 @@ TEST_F(ModifiersTest, OnlyNamedKindsAreEffects)
 {
     for (const std::string name : {"Armor", "buildScore", "fightScore", "requiredMovement", "count", "armour"}) {
         EffectFactory::AttributeEffects list;
-        const auto tree = parse("<" + name + "/>");
+        const auto tree = brennix::test::parseXML("<" + name + "/>");
         EXPECT_TRUE(ferun::test::endsWith(
             ferun::test::messageOf([&] { (*world)->getEffectFactory().create(*tree.begin(), list); }),
             "Invalid effect: \"" + name + "\"."))
@@ -165,10 +155,10 @@ TEST_F(ModifiersTest, OnlyNamedKindsAreEffects)
     // A plain list takes no attribute; a random one takes its count.
     Effects plain(world->get());
     EXPECT_TRUE(ferun::test::endsWith(
-        ferun::test::messageOf([&] { plain.deserialize(*parse("<effects count=\"3\"/>").begin()); }),
+        ferun::test::messageOf([&] { plain.deserialize(*brennix::test::parseXML("<effects count=\"3\"/>").begin()); }),
         "Invalid effect: \"count\"."));
     RandomEffects random(world->get());
-    random.deserialize(*parse("<randomEffects count=\"3\"><armor add=\"1\"/><armor add=\"10\"/></randomEffects>").begin());
+    random.deserialize(*brennix::test::parseXML("<randomEffects count=\"3\"><armor add=\"1\"/><armor add=\"10\"/></randomEffects>").begin());
     EXPECT_EQ(random.getCount(), 3u);
     ferun::core::Random::seed(11);
     GenericAttribute<attribute::Armor> armor;
@@ -181,7 +171,7 @@ TEST_F(ModifiersTest, OnlyNamedKindsAreEffects)
     EXPECT_EQ(again.add, drawn); // The same seed draws the same effects.
     RandomEffects none(world->get());
     EXPECT_TRUE(ferun::test::endsWith(
-        ferun::test::messageOf([&] { none.deserialize(*parse("<randomEffects count=\"-1\"/>").begin()); }),
+        ferun::test::messageOf([&] { none.deserialize(*brennix::test::parseXML("<randomEffects count=\"-1\"/>").begin()); }),
         "Invalid count \"-1\"."));
 }
 

@@ -6,24 +6,14 @@
 #include "Support/ExceptionChain.h"
 
 #include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 using brennix::world::action::Action;
 using brennix::world::action::Actions;
 
 namespace {
-
-boost::property_tree::ptree parse(const std::string& xml)
-{
-    std::istringstream stream(xml);
-    boost::property_tree::ptree tree;
-    boost::property_tree::read_xml(stream, tree);
-    return tree;
-}
 
 class ActionsTest : public testing::Test {
 protected:
@@ -45,7 +35,7 @@ protected:
 TEST_F(ActionsTest, PrototypesAreRegisteredUnderTheOwnersPrefix)
 {
     Actions actions(world.get());
-    const auto tree = parse("<actions><idle/><skip name=\"Wait\" visible=\"0\"/><sleep cooldown=\"2\"/></actions>");
+    const auto tree = brennix::test::parseXML("<actions><idle/><skip name=\"Wait\" visible=\"0\"/><sleep cooldown=\"2\"/></actions>");
     actions.loadFromNode(*tree.begin(), "Units/Neutral/Scout");
 
     ASSERT_EQ(actions.getActions().size(), 3u);
@@ -65,7 +55,7 @@ TEST_F(ActionsTest, PrototypesAreRegisteredUnderTheOwnersPrefix)
 TEST_F(ActionsTest, ARegisteredNameFailsAndChangesNothing)
 {
     Actions actions(world.get());
-    const auto tree = parse("<actions><idle/><sleep/><idle/></actions>");
+    const auto tree = brennix::test::parseXML("<actions><idle/><sleep/><idle/></actions>");
     const std::string message = ferun::test::messageOf([&] { actions.loadFromNode(*tree.begin(), "Cities/Town"); });
     EXPECT_TRUE(ferun::test::endsWith(
         message, "Assertion \"!world.getActionTypeManager().contains(name)\" failed: Cities/Town/Idle"))
@@ -78,17 +68,17 @@ TEST_F(ActionsTest, ARegisteredNameFailsAndChangesNothing)
 TEST_F(ActionsTest, TheFactoryKnowsItsKeysExactly)
 {
     for (const std::string key : {"Idle", "heal", "overwatch"}) {
-        const auto tree = parse("<" + key + "/>");
+        const auto tree = brennix::test::parseXML("<" + key + "/>");
         EXPECT_TRUE(ferun::test::endsWith(
             ferun::test::messageOf([&] { world->getActionFactory().create(*tree.begin()); }),
             "Invalid action: \"" + key + "\"."))
             << key;
     }
-    const auto bad = parse("<idle speed=\"2\"/>");
+    const auto bad = brennix::test::parseXML("<idle speed=\"2\"/>");
     EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([&] { world->getActionFactory().create(*bad.begin()); }),
                                       "Invalid node \"speed\"."));
     // A copy shares the definition and keeps its own state.
-    const auto tree = parse("<sleep cooldownRemaining=\"3\" enabled=\"0\"/>");
+    const auto tree = brennix::test::parseXML("<sleep cooldownRemaining=\"3\" enabled=\"0\"/>");
     std::unique_ptr<Action> sleep = world->getActionFactory().create(*tree.begin());
     std::unique_ptr<Action> copy = sleep->clone();
     EXPECT_EQ(&copy->getData(), &sleep->getData());

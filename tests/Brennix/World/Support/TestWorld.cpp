@@ -1,19 +1,30 @@
 #include "Brennix/World/Support/TestWorld.h"
 
-#include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Language.h"
 #include "Support/ExceptionChain.h"
 #include "Support/TempDirectory.h"
 
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+
 #include <mutex>
+#include <sstream>
 
 namespace brennix::test {
 
 std::filesystem::path getDataDirectory() { return BRENNIX_DATA_DIRECTORY; }
 
 std::filesystem::path getTestDataDirectory() { return BRENNIX_WORLD_TEST_DATA_DIRECTORY; }
+
+boost::property_tree::ptree parseXML(const std::string& xml)
+{
+    std::istringstream stream(xml);
+    boost::property_tree::ptree tree;
+    boost::property_tree::read_xml(stream, tree);
+    return tree;
+}
 
 DataDirectory::DataDirectory() : directory(std::make_unique<ferun::test::TempDirectory>()) {}
 
@@ -27,28 +38,19 @@ void DataDirectory::write(const std::string& relative, const std::string& conten
 
 const std::filesystem::path& DataDirectory::getPath() const { return directory->getPath(); }
 
-TestApplication::TestApplication()
-    : language(std::make_unique<ferun::core::Language>(nullptr, "language")),
-      configuration(std::make_unique<ferun::core::Configuration>(nullptr, "configuration"))
+namespace {
+
+// The game runs with the UTF-8 locale the core installs; texts are lowered through it.
+std::vector<std::filesystem::path> withLocale()
 {
-    // The game runs with the UTF-8 locale the core installs; texts are lowered through it.
     static std::once_flag locale;
     std::call_once(locale, [] { ferun::core::Core::setUTF8Locale(); });
-
-    const std::filesystem::path languages = getDataDirectory() / "Core" / "Languages";
-    language->setFromDirectory(languages / "English");
-    ferun::core::Blueprint blueprint("Language", getDataDirectory() / "Core" / "Blueprints" / "Language.xml");
-    blueprint.load();
-    language->applyBlueprint(blueprint);
-
-    // The world's switches as a fresh installation has them.
-    configuration->set("World/Boneharrower", "1");
-    for (const int number : {1, 4, 6, 8, 10, 12, 14}) {
-        configuration->set("World/Supplement" + std::to_string(number), "1");
-    }
+    return {getDataDirectory()};
 }
 
-TestApplication::~TestApplication() = default;
+} // namespace
+
+TestApplication::TestApplication() : HeadlessApplication(withLocale()) {}
 
 TestWorld::TestWorld() : TestWorld(Options()) {}
 

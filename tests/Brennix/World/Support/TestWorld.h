@@ -1,17 +1,14 @@
 #pragma once
 
-#include "Brennix/World/Application.h"
+#include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/World.h"
+
+#include <boost/property_tree/ptree_fwd.hpp>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace ferun::core {
-class Configuration;
-class Language;
-} // namespace ferun::core
 
 namespace ferun::test {
 class TempDirectory;
@@ -23,6 +20,9 @@ namespace brennix::test {
 // (mods, broken definitions).
 std::filesystem::path getDataDirectory();
 std::filesystem::path getTestDataDirectory();
+
+// The tree of an XML text, for readers that take one element (its first child).
+boost::property_tree::ptree parseXML(const std::string& xml);
 
 // A data directory of a test's own in a temporary folder (a mod, or data that replaces the
 // project's), written file by file below its "World" folder.
@@ -39,20 +39,11 @@ private:
     std::unique_ptr<ferun::test::TempDirectory> directory;
 };
 
-// What a world needs of a program, without a program: the English texts of the project's data
-// (with the language's fallback text) and a configuration with the world's settings at their
-// defaults. Tests change either through the accessors.
-class TestApplication : public world::Application {
+// The world's services over the project's English texts, with the UTF-8 locale the game runs in;
+// tests change texts and settings through the accessors.
+class TestApplication : public world::HeadlessApplication {
 public:
     TestApplication();
-    ~TestApplication() override;
-
-    ferun::core::Language& getLanguage() const override { return *language; }
-    ferun::core::Configuration& getConfiguration() const override { return *configuration; }
-
-private:
-    std::unique_ptr<ferun::core::Language> language;
-    std::unique_ptr<ferun::core::Configuration> configuration;
 };
 
 // A real world over real data, as the game's loading thread builds it: the "World" folders of

@@ -1,0 +1,36 @@
+#include "Brennix/World/HeadlessApplication.h"
+
+#include "Ferun/Core/Blueprint.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Language.h"
+
+#include <string>
+
+namespace brennix::world {
+
+HeadlessApplication::HeadlessApplication(const std::vector<std::filesystem::path>& dataDirectories)
+    : language(std::make_unique<ferun::core::Language>(nullptr, "language")),
+      configuration(std::make_unique<ferun::core::Configuration>(nullptr, "configuration"))
+{
+    bool haveFallback = false;
+    for (const std::filesystem::path& directory : dataDirectories) {
+        language->setFromDirectory(directory / "Core" / "Languages" / "English");
+        const std::filesystem::path blueprintPath = directory / "Core" / "Blueprints" / "Language.xml";
+        if (!haveFallback && std::filesystem::is_regular_file(blueprintPath)) {
+            ferun::core::Blueprint blueprint("Language", blueprintPath);
+            blueprint.load();
+            language->applyBlueprint(blueprint);
+            haveFallback = true;
+        }
+    }
+    language->resolveReferences();
+
+    configuration->set("World/Boneharrower", "1");
+    for (const int number : {1, 4, 6, 8, 10, 12, 14}) {
+        configuration->set("World/Supplement" + std::to_string(number), "1");
+    }
+}
+
+HeadlessApplication::~HeadlessApplication() = default;
+
+} // namespace brennix::world
