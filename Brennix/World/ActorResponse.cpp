@@ -1,6 +1,7 @@
 #include "Brennix/World/ActorResponse.h"
 
 #include "Ferun/Core/Exception.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -13,7 +14,7 @@ void ActorResponse::deserializeNode(const Node& node)
     } else if (node.first == "sound") {
         sound = node.second.data();
     } else if (node.first == "soundCount") {
-        soundCount = node.second.get_value<std::int32_t>();
+        soundCount = readValue<std::int32_t>(node.second);
     } else {
         FERUN_THROW("Invalid node \"" + node.first + "\"");
     }

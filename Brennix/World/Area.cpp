@@ -3,6 +3,7 @@
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/PropertiesFilter.h"
 #include "Ferun/Core/Exception.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -30,10 +31,10 @@ void Area::load(const Node& node)
     if (affects == Affects::None) {
         FERUN_THROW("Invalid affects \"" + affectsText + "\".");
     }
-    radius = element.get<std::uint32_t>("<xmlattr>.radius", 0);
-    radiusMax = element.get<std::int32_t>("<xmlattr>.radiusMax", -1);
-    radiusMin = element.get<std::int32_t>("<xmlattr>.radiusMin", -1);
-    excludeRadius = element.get<std::int32_t>("<xmlattr>.excludeRadius", -1);
+    radius = readAttribute<std::uint32_t>(element, "radius", 0);
+    radiusMax = readAttribute<std::int32_t>(element, "radiusMax", -1);
+    radiusMin = readAttribute<std::int32_t>(element, "radiusMin", -1);
+    excludeRadius = readAttribute<std::int32_t>(element, "excludeRadius", -1);
     if (const auto shapeText = element.get_optional<std::string>("<xmlattr>.shape")) {
         if (*shapeText == "Circle") {
             shape = Shape::Circle;

@@ -11,6 +11,7 @@
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/XMLLoader.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -26,7 +27,7 @@ BuildingType::~BuildingType() = default;
 void BuildingType::deserializeNode(const Node& node)
 {
     if (node.first == "disablable") {
-        disablable = node.second.get_value<bool>();
+        disablable = readValue<bool>(node.second);
     } else if (node.first == "productionModifiers") {
         productionModifiers->load(world, node);
     } else {

@@ -1,6 +1,7 @@
 #include "Brennix/World/Faction.h"
 
 #include "Ferun/Core/XMLLoader.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -22,7 +23,7 @@ void Faction::load()
 void Faction::deserializeNode(const Node& node)
 {
     if (node.first == "auxiliary") {
-        auxiliary = node.second.get_value<bool>();
+        auxiliary = readValue<bool>(node.second);
     } else {
         ActorType::deserializeNode(node);
     }

@@ -1,4 +1,5 @@
 #include "Brennix/World/FeatureModel.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -7,7 +8,7 @@ namespace brennix::world {
 void FeatureModel::deserializeNode(const Node& node)
 {
     if (node.first == "groundFlow") {
-        groundFlow = node.second.get_value<bool>();
+        groundFlow = readValue<bool>(node.second);
     } else if (node.first == "groundMaterial") {
         groundMaterial = node.second.data();
     } else {

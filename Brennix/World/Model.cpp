@@ -1,6 +1,7 @@
 #include "Brennix/World/Model.h"
 
 #include "Ferun/Core/Exception.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -21,7 +22,7 @@ void Model::deserializeNode(const Node& node)
     } else if (key == "depthMaterial") {
         depthMaterial = node.second.data();
     } else if (key == "flow") {
-        flow = node.second.get_value<bool>();
+        flow = readValue<bool>(node.second);
     } else if (key == "material") {
         material = node.second.data();
     } else if (key == "mesh") {

@@ -9,6 +9,7 @@
 #include "Brennix/World/Upgrades.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -20,7 +21,7 @@ Modifier::Modifier(World& world, const Node& node) : world(world)
         if (child.first == "<xmlattr>") {
             for (const Node& attribute : child.second) {
                 if (attribute.first == "visible") {
-                    visible = attribute.second.get_value<bool>();
+                    visible = readValue<bool>(attribute.second);
                 } else if (attribute.first == "requiredUpgrade") {
                     requiredUpgrade = &world.getUpgradeManager().get(attribute.second.data(), true);
                 }

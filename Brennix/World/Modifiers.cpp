@@ -8,6 +8,7 @@
 #include "Brennix/World/PropertiesFilter.h"
 #include "Brennix/World/Upgrades.h"
 #include "Ferun/Core/Exception.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -25,7 +26,7 @@ void Modifiers::load(World& world, const Node& node)
                 if (attribute.first != "endure") {
                     FERUN_THROW("Invalid element \"" + attribute.first + "\"");
                 }
-                endure = attribute.second.get_value<bool>();
+                endure = readValue<bool>(attribute.second);
             }
         } else if (child.first == "modifier") {
             modifiers.push_back(std::make_unique<Modifier>(world, child));

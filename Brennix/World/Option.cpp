@@ -1,17 +1,18 @@
 #include "Brennix/World/Option.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 namespace brennix::world::parameter {
 
 ModifierOption::ModifierOption(std::uint32_t id, std::string name, const ferun::core::Serializable::Node& node)
-    : Option(id), name(std::move(name)), modifier(node.second.get<double>("<xmlattr>.modifier"))
+    : Option(id), name(std::move(name)), modifier(readAttribute<double>(node.second, "modifier"))
 {
 }
 
 Difficulty::Difficulty(std::uint32_t id, const ferun::core::Serializable::Node& node)
-    : Option(id), levelModifier(node.second.get<double>("<xmlattr>.levelModifier", 0.0)),
-      loyaltyModifier(node.second.get<double>("<xmlattr>.loyaltyModifier", 0.0))
+    : Option(id), levelModifier(readAttribute<double>(node.second, "levelModifier", 0.0)),
+      loyaltyModifier(readAttribute<double>(node.second, "loyaltyModifier", 0.0))
 {
 }
 
@@ -19,7 +20,7 @@ Size::Size(std::uint32_t id, const ferun::core::Serializable::Node& node)
     : Option(id), recommendedPlayers(0)
 {
     dimension = node.second.get<std::string>("<xmlattr>.dimension");
-    recommendedPlayers = node.second.get<std::uint32_t>("<xmlattr>.recommendedPlayers");
+    recommendedPlayers = readAttribute<std::uint32_t>(node.second, "recommendedPlayers");
 }
 
 } // namespace brennix::world::parameter

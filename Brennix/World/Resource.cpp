@@ -11,6 +11,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -102,7 +103,7 @@ void Resource::deserializeNode(const Node& node)
                 upgrade = &world.getUpgradeManager().get(upgradeName, true);
             }
             const TraitType& type = world.getTraitTypeManager().get(child.second.get<std::string>("<xmlattr>.name"), true);
-            const auto rank = child.second.get<std::int32_t>("<xmlattr>.rank", 0);
+            const auto rank = readAttribute<std::int32_t>(child.second, "rank", 0);
             const std::string typeName = type.getName();
             const auto found = traitIndex.find(typeName);
             if (found == traitIndex.end()) {
@@ -125,7 +126,7 @@ void Resource::deserializeNode(const Node& node)
             }
         }
     } else if (key == "visible") {
-        visible = node.second.get_value<bool>();
+        visible = readValue<bool>(node.second);
     } else {
         FERUN_THROW("Invalid node \"" + key + "\".");
     }

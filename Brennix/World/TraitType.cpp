@@ -11,6 +11,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/XMLLoader.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -73,11 +74,11 @@ void TraitType::deserializeNode(const Node& node)
 {
     const std::string& key = node.first;
     if (key == "alwaysColored") {
-        alwaysColored = node.second.get_value<bool>();
+        alwaysColored = readValue<bool>(node.second);
         return;
     }
     if (key == "alwaysVisible") {
-        alwaysVisible = node.second.get_value<bool>();
+        alwaysVisible = readValue<bool>(node.second);
         return;
     }
     if (key == "category") {
@@ -97,9 +98,9 @@ void TraitType::deserializeNode(const Node& node)
         }
     }
     if (key == "rankMax") {
-        rankMax = node.second.get_value<std::int32_t>();
+        rankMax = readValue<std::int32_t>(node.second);
     } else if (key == "stacking") {
-        stacking = node.second.get_value<bool>();
+        stacking = readValue<bool>(node.second);
     } else if (key == "targetConditions") {
         targetConditions->deserialize(node);
     } else if (key == "visibilityCategory") {

@@ -1,6 +1,7 @@
 #include "Brennix/World/UnitModel.h"
 
 #include "Ferun/Core/Exception.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -30,7 +31,7 @@ void UnitModel::deserializeNode(const Node& node)
     if (key == "bloodBone") {
         bloodBone = value.data();
     } else if (key == "children") {
-        children = value.get_value<std::uint32_t>();
+        children = readValue<std::uint32_t>(value);
     } else if (key == "effects") {
         effects.clear();
         for (const Node& child : value) {
@@ -46,33 +47,33 @@ void UnitModel::deserializeNode(const Node& node)
     } else if (key == "heatImpactSound") {
         heatImpactSound = value.data();
     } else if (key == "heatImpactSoundCount") {
-        heatImpactSoundCount = value.get_value<std::uint32_t>();
+        heatImpactSoundCount = readValue<std::uint32_t>(value);
     } else if (key == "idleAnimationCount") {
-        idleAnimationCount = value.get_value<std::uint32_t>();
+        idleAnimationCount = readValue<std::uint32_t>(value);
     } else if (key == "idleAnimation") {
         idleAnimation = value.data();
     } else if (key == "idleContinuously") {
-        idleContinuously = value.get_value<bool>();
+        idleContinuously = readValue<bool>(value);
     } else if (key == "kineticImpactSound") {
         kineticImpactSound = value.data();
     } else if (key == "kineticImpactSoundCount") {
-        kineticImpactSoundCount = value.get_value<std::uint32_t>();
+        kineticImpactSoundCount = readValue<std::uint32_t>(value);
     } else if (key == "normalWeight") {
-        normalWeight = value.get_value<float>();
+        normalWeight = readValue<float>(value);
     } else if (key == "portraitFocusHeightModifier") {
-        portraitFocusHeightModifier = value.get_value<float>();
+        portraitFocusHeightModifier = readValue<float>(value);
     } else if (key == "portraitZoomModifier") {
-        portraitZoomModifier = value.get_value<float>();
+        portraitZoomModifier = readValue<float>(value);
     } else if (key == "rotationSpeed") {
-        rotationSpeed = value.get_value<float>();
+        rotationSpeed = readValue<float>(value);
     } else if (key == "syncMovementSounds") {
-        syncMovementSounds = value.get_value<bool>();
+        syncMovementSounds = readValue<bool>(value);
     } else if (key == "transparent") {
-        transparent = value.get_value<bool>();
+        transparent = readValue<bool>(value);
     } else if (key == "uvAnimated") {
-        uvAnimated = value.get_value<bool>();
+        uvAnimated = readValue<bool>(value);
     } else if (key == "walker") {
-        walker = value.get_value<bool>();
+        walker = readValue<bool>(value);
     } else {
         Model::deserializeNode(node);
     }

@@ -6,6 +6,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/XMLLoader.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -24,7 +25,7 @@ void Upgrade::deserializeNode(const Node& node)
     if (key == "extension") {
         dlc = node.second.data();
     } else if (key == "position") {
-        position = node.second.get_value<double>();
+        position = readValue<double>(node.second);
     } else if (key == "reportSound") {
         reportSound = node.second.data();
     } else if (key == "requiredUpgrades") {

@@ -1,6 +1,7 @@
 #include "Brennix/World/UpgradeManager.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -13,7 +14,7 @@ UpgradeManager::~UpgradeManager() = default;
 void UpgradeManager::deserializeNode(const Node& node)
 {
     if (node.first == "costCompletionFactor") {
-        costCompletionFactor = node.second.get_value<double>();
+        costCompletionFactor = readValue<double>(node.second);
     } else {
         WorldResourceManager<Upgrade>::deserializeNode(node);
     }

@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Modifiers.h"
 #include "Ferun/Core/XMLLoader.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -25,7 +26,7 @@ void WeaponType::load()
 void WeaponType::deserializeNode(const Node& node)
 {
     if (node.first == "attributesModifiedByUnit") {
-        attributesModifiedByUnit = node.second.get_value<bool>();
+        attributesModifiedByUnit = readValue<bool>(node.second);
     } else if (node.first == "icon") {
         weaponIcon = getNodeText(node);
     } else if (node.first == "modifiers") {

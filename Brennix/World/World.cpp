@@ -113,10 +113,19 @@ void World::computeDataChecksum(unsigned threads)
 {
     dataLoaded = false;
     // One pool for the whole stage: fresh threads per registry would cost more than the small
-    // registries take to load.
+    // registries take to load. Below a few dozen files per worker, starting and waking the
+    // workers costs more than they save (the base data alone loads in a few milliseconds on
+    // one thread), so small data loads on the calling thread.
+    const std::size_t files = blueprintManager->getAll().size() + cityTypeManager->getAll().size() +
+                              upgradeManager->getAll().size() + traitTypeManager->getAll().size() +
+                              weaponTypeManager->getAll().size() + buildingTypeManager->getAll().size() +
+                              factionManager->getAll().size() + featureTypeManager->getAll().size() +
+                              itemTypeManager->getAll().size() + unitTypeManager->getAll().size();
+    constexpr std::size_t filesPerWorker = 32;
+    const std::size_t workers = std::min<std::size_t>(threads, files / filesPerWorker);
     std::unique_ptr<ferun::core::ThreadPool> pool;
-    if (threads > 1) {
-        pool = std::make_unique<ferun::core::ThreadPool>(threads);
+    if (workers > 1) {
+        pool = std::make_unique<ferun::core::ThreadPool>(workers);
     }
 
     {

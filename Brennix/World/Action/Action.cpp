@@ -4,6 +4,7 @@
 #include "Brennix/World/UpgradeManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
+#include "Brennix/World/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -51,11 +52,11 @@ void Action::deserializeNode(const Node& node)
     const std::string& key = node.first;
     const boost::property_tree::ptree& value = node.second;
     if (key == "cooldown") {
-        data->cooldown = value.get_value<std::int32_t>();
+        data->cooldown = readValue<std::int32_t>(value);
     } else if (key == "cooldownRemaining") {
-        cooldownRemaining = value.get_value<std::int32_t>();
+        cooldownRemaining = readValue<std::int32_t>(value);
     } else if (key == "enabled") {
-        enabled = value.get_value<bool>();
+        enabled = readValue<bool>(value);
     } else if (key == "icon") {
         data->icon = value.data();
     } else if (key == "modifiers") {
@@ -63,15 +64,15 @@ void Action::deserializeNode(const Node& node)
     } else if (key == "name") {
         data->baseName = value.data();
     } else if (key == "passive") {
-        data->passive = value.get_value<bool>();
+        data->passive = readValue<bool>(value);
     } else if (key == "rank") {
-        rank = value.get_value<std::int32_t>();
+        rank = readValue<std::int32_t>(value);
     } else if (key == "rankMax") {
-        data->rankMax = value.get_value<std::int32_t>();
+        data->rankMax = readValue<std::int32_t>(value);
     } else if (key == "requiredUpgrade") {
         data->requiredUpgrade = &data->world.getUpgradeManager().get(value.data(), true);
     } else if (key == "visible") {
-        data->visible = value.get_value<bool>();
+        data->visible = readValue<bool>(value);
     } else {
         FERUN_THROW("Invalid node \"" + key + "\".");
     }
