@@ -25,8 +25,11 @@
 #include "Ferun/Core/Version.h"
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/EOS/EOS.h"
+#include "Ferun/Distribution/Steam/Matchmaking.h"
+#include "Ferun/Distribution/Steam/Steam.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/Input/Input.h"
+#include "Ferun/Network/ServerInfoMessage.h"
 #include "Ferun/Video/Video.h"
 
 #include <boost/locale/info.hpp>
@@ -254,6 +257,10 @@ void Application::initializeDistribution()
     logger.log("Initializing distribution ...");
     distribution = std::make_unique<ferun::distribution::Distribution>(core.get());
     distribution->initializeSteam();
+    // Other players' lobbies are read as hosted-game records: data that is none drops the lobby.
+    if (ferun::distribution::steam::Matchmaking* matchmaking = distribution->getSteam().getMatchmaking()) {
+        matchmaking->setLobbyDataCheck(&ferun::network::ServerInfoMessage::checkLobbyData);
+    }
     distribution->setModsFolder(core->getProject().getUserDataPath() / "Mods");
     ferun::core::ExceptionHandler::setTerminateFunction(TerminateWithDisableMods(distribution.get()));
 }

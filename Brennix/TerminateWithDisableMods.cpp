@@ -65,7 +65,7 @@ void TerminateWithDisableMods::operator()() const
         ferun::core::logger.logError(exception.what());
     }
     try {
-        if (isSet(values, markContentCorruptKey) && distribution->getSteam().isStarted()) {
+        if (isSet(values, markContentCorruptKey) && distribution->getSteam().isInitialized()) {
             distribution->getSteam().markContentCorrupt(false);
         }
     } catch (const std::exception& exception) {

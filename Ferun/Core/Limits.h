@@ -78,6 +78,12 @@ inline constexpr std::uint64_t maxVersionStringLength = 64;
 // one lobby's data then costs at most 64 x 64 KiB = 4 MiB however it was filled.
 inline constexpr std::uint64_t maxLobbyAttributeValueLength = 65536;
 
+// Pairs of data read from a Steam lobby that another player made. A host of ours writes 15;
+// 64 leaves room for the keys of later versions. Each pair comes through the platform's
+// buffers of 255 bytes for the key and 8,192 for the value, so one lobby costs at most
+// 64 x 8,447 bytes = 540,608 bytes, about 528 KiB, however it was filled.
+inline constexpr std::int64_t maxSteamLobbyDataPairs = 64;
+
 // ---------------------------------------------------------------------------------------------
 // Network frames and connections
 // ---------------------------------------------------------------------------------------------

@@ -3,15 +3,17 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Distribution/EOS/EOS.h"
 #include "Ferun/Distribution/Steam/Steam.h"
+#include "Ferun/Distribution/Steam/User.h"
+#include "Ferun/Distribution/Steam/UserStats.h"
 
 #include <cctype>
-#include <map>
 #include <system_error>
+#include <utility>
 
 namespace ferun::distribution {
 
 Distribution::Distribution(ferun::core::Core* core)
-    : core(core), eos(std::make_unique<eos::EOS>(*this)), steam(std::make_unique<steam::Steam>())
+    : core(core), eos(std::make_unique<eos::EOS>(*this)), steam(std::make_unique<steam::Steam>(*this))
 {
 }
 
@@ -24,6 +26,9 @@ void Distribution::update()
     if (eos->isInitialized()) {
         eos->tick();
     }
+    if (steam->isInitialized()) {
+        steam->update();
+    }
 }
 
 void Distribution::quit()
@@ -31,7 +36,7 @@ void Distribution::quit()
     if (eos->isInitialized()) {
         eos->quit();
     }
-    if (steam->isStarted()) {
+    if (steam->isInitialized()) {
         steam->quit();
     }
 }
@@ -59,23 +64,90 @@ std::vector<std::unique_ptr<InstalledMod>> Distribution::getInstalledMods() cons
 
 std::string Distribution::getLanguage() const
 {
-    // Without the store client the language comes from the online platform's launcher.
-    std::string code = eos->getLanguage();
-    static const std::map<std::string, std::string> names = {
-        {"en", "English"}, {"fr", "French"}, {"de", "German"}, {"es", "Spanish"}, {"it", "Italian"},
-        {"pl", "Polish"}, {"pt-BR", "BrazilianPortuguese"}, {"ru", "Russian"}, {"zh-Hans", "SimplifiedChinese"},
-        {"zh-Hant", "TraditionalChinese"}, {"ja", "Japanese"}, {"ko", "Korean"}};
-    if (code.empty()) {
-        return "English";
-    }
-    const auto found = names.find(code);
-    if (found != names.end()) {
-        return found->second;
-    }
-    code[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(code[0])));
-    return code;
+    return getGameLanguage(steam->isInitialized() ? steam->getLanguage() : eos->getLanguage());
 }
 
-std::string Distribution::getUserName() const { return {}; }
+std::string Distribution::getGameLanguage(const std::string& code)
+{
+    // Both platforms' codes: the store platform names languages in lower-case English words,
+    // the launcher with language tags. Matched exactly, first match first.
+    static const std::pair<const char*, const char*> languages[] = {
+        {"", "English"},
+        {"en", "English"},
+        {"en-US", "English"},
+        {"ar", "Arabic"},
+        {"fr", "French"},
+        {"de", "German"},
+        {"it", "Italian"},
+        {"ja", "Japanese"},
+        {"ko", "Korean"},
+        {"koreana", "Korean"},
+        {"pl", "Polish"},
+        {"pt", "Portuguese"},
+        {"pt-BR", "Portuguese"},
+        {"pt-BZ", "Portuguese"},
+        {"brazilian", "Portuguese"},
+        {"ru", "Russian"},
+        {"es", "Spanish"},
+        {"es-ES", "Spanish"},
+        {"es-MX", "Spanish"},
+        {"latam", "Spanish"},
+        {"th", "Thai"},
+        {"tr", "Turkish"},
+        {"schinese", "SimplifiedChinese"},
+        {"zh-CN", "SimplifiedChinese"},
+        {"zh-Hans", "SimplifiedChinese"},
+        {"tchinese", "SimplifiedChinese"},
+        {"zh-Hant", "SimplifiedChinese"},
+    };
+    for (const auto& [platformCode, language] : languages) {
+        if (code == platformCode) {
+            return language;
+        }
+    }
+    std::string language = code;
+    language[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(language[0])));
+    return language;
+}
+
+std::string Distribution::getUserName() const
+{
+    return steam->isInitialized() ? steam->getUser()->getProfileName() : std::string();
+}
+
+void Distribution::setRichPresence(const std::string& key, const std::optional<std::string>& value)
+{
+    if (steam->isInitialized()) {
+        steam->getUser()->setRichPresence(key, value);
+    }
+}
+
+void Distribution::clearRichPresence()
+{
+    if (steam->isInitialized()) {
+        steam->getUser()->clearRichPresence();
+    }
+}
+
+void Distribution::incrementUserStat(const std::string& name, int delta)
+{
+    if (steam->isInitialized()) {
+        steam->getUserStats()->incrementUserStat(name, delta);
+    }
+}
+
+void Distribution::unlockAchievement(const std::string& name)
+{
+    if (steam->isInitialized()) {
+        steam->getUserStats()->unlockAchievement(name);
+    }
+}
+
+void Distribution::unlockAchievementIfAllUnlocked(const std::string& name, const std::vector<std::string>& required)
+{
+    if (steam->isInitialized()) {
+        steam->getUserStats()->unlockAchievementIfAllUnlocked(name, required);
+    }
+}
 
 } // namespace ferun::distribution

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,22 @@ public:
     // One record per folder in the mods folder, in listing order, then the workshop items.
     std::vector<std::unique_ptr<InstalledMod>> getInstalledMods() const;
 
-    // The platform's language name, "English" when it names none.
+    // The game language named by the store platform when it runs, else by the online-services
+    // launcher's "-epiclocale=" argument; "English" when neither names one.
     std::string getLanguage() const;
-    // The platform's user name, empty without one.
+    // The game language of a platform's language code; codes the table does not know become
+    // the code with its first letter in upper case ("polish" -> "Polish").
+    static std::string getGameLanguage(const std::string& code);
+    // The store platform's profile name, empty without the platform.
     std::string getUserName() const;
+
+    // What friends see of the game, statistics and achievements: with the store platform
+    // running, its calls; otherwise nothing.
+    void setRichPresence(const std::string& key, const std::optional<std::string>& value);
+    void clearRichPresence();
+    void incrementUserStat(const std::string& name, int delta);
+    void unlockAchievement(const std::string& name);
+    void unlockAchievementIfAllUnlocked(const std::string& name, const std::vector<std::string>& required);
 
     ferun::core::Core* getCore() const { return core; }
     steam::Steam& getSteam() { return *steam; }

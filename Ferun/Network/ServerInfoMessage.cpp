@@ -93,6 +93,30 @@ T parseNumber(const std::string& key, const std::string& text)
 
 ServerInfoMessage::ServerInfoMessage(const distribution::LobbyData& lobbyData)
 {
+    const std::string error = readLobbyData(lobbyData);
+    if (!error.empty()) {
+        FERUN_LOG_WARNING(error);
+    }
+}
+
+std::string ServerInfoMessage::checkLobbyData(const distribution::LobbyData& lobbyData)
+{
+    ServerInfoMessage record;
+    std::string error = record.readLobbyData(lobbyData);
+    const std::string prefix = "Could not construct ServerInfoMessage from lobbyData: ";
+    if (error.empty() && !record.version.isValid()) {
+        error = prefix + "\"versionString\" is not a version.";
+    }
+    // The wire form carries 16 bits of it: a larger number would name another port.
+    if (error.empty() && record.port > 65535) {
+        error = prefix + "\"port\" is not a port number.";
+    }
+    return error;
+}
+
+std::string ServerInfoMessage::readLobbyData(const distribution::LobbyData& lobbyData)
+{
+    std::string error;
     const auto read = [&](const char* key, auto apply) {
         const auto found = lobbyData.find(key);
         if (found != lobbyData.end()) {
@@ -124,10 +148,11 @@ ServerInfoMessage::ServerInfoMessage(const distribution::LobbyData& lobbyData)
         read("versionBuild", [&](const std::string& text) { versionBuild = text; });
         read("visibility", [&](const std::string& text) { visibility = parseNumber<std::int32_t>("visibility", text); });
         readUnsigned("worldDataChecksum", worldDataChecksum);
-    } catch (const LobbyError& error) {
-        FERUN_LOG_WARNING(std::string("Could not construct ServerInfoMessage from lobbyData: ") + error.what());
+    } catch (const LobbyError& exception) {
+        error = std::string("Could not construct ServerInfoMessage from lobbyData: ") + exception.what();
     }
     version = core::Version(versionString, version.getName(), versionBranch, versionRevision, versionBuild);
+    return error;
 }
 
 distribution::LobbyData ServerInfoMessage::getLobbyData() const

@@ -25,6 +25,12 @@ public:
     // value (a number that does not parse, a bad list) is logged and ends the reading.
     explicit ServerInfoMessage(const distribution::LobbyData& lobbyData);
 
+    // What makes lobby data unusable as a record, as the constructor would log it: the first
+    // value that does not parse, a version text that is no version or a port above 65535.
+    // Empty for usable data.
+    // The platforms' lobby objects take it as the game's check of other players' lobbies.
+    static std::string checkLobbyData(const distribution::LobbyData& lobbyData);
+
     // Every field with a key; lists as comma-joined entries in which backslashes, quotes and
     // commas are escaped, so any name comes back as it was.
     distribution::LobbyData getLobbyData() const;
@@ -52,6 +58,10 @@ public:
     std::uint32_t turn = 0;
     core::Version version;
     std::uint32_t worldDataChecksum = 0;
+
+private:
+    // Reads the fields the constructor reads; the first error's text, or empty.
+    std::string readLobbyData(const distribution::LobbyData& lobbyData);
 };
 
 } // namespace ferun::network

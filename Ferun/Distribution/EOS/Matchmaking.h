@@ -6,6 +6,7 @@
 #include "Ferun/Distribution/EOS/MatchmakingMessage.h"
 #include "Ferun/Distribution/EOS/RequestGuard.h"
 #include "Ferun/Distribution/EOS/SDK.h"
+#include "Ferun/Distribution/LobbyDataCheck.h"
 #include "Ferun/Distribution/LobbyVisibility.h"
 
 #include <functional>
@@ -31,9 +32,7 @@ class EOS;
 // outdated request created or joined is left again at once.
 class Matchmaking : public ferun::core::Listenable<MatchmakingListener> {
 public:
-    // Tells what makes the data of a lobby joined unusable, or nothing when the game can use it.
-    // The game sets the check that reads its own game description out of the data.
-    using LobbyDataCheck = std::function<std::string(const LobbyData& data)>;
+    using LobbyDataCheck = ferun::distribution::LobbyDataCheck;
 
     // Takes the lobby interface and registers the three lobby notifications.
     explicit Matchmaking(EOS& eos);

@@ -1,25 +1,69 @@
 #include "Ferun/Distribution/Steam/Steam.h"
 
+#include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Distribution/Steam/AbsentSDK.h"
+#include "Ferun/Distribution/Steam/Matchmaking.h"
+#include "Ferun/Distribution/Steam/User.h"
+#include "Ferun/Distribution/Steam/UserStats.h"
 
 namespace ferun::distribution::steam {
 
-bool Steam::initialize()
+using ferun::core::logger;
+
+Steam::Steam(Distribution& distribution) : sdk(std::make_shared<AbsentSDK>()), distribution(distribution) {}
+
+Steam::~Steam()
 {
-    started = false;
-    ferun::core::logger.logError("[Steam] Could not initialize Steamworks: no client is running.");
-    return started;
+    userStats.reset();
+    user.reset();
+    matchmaking.reset();
 }
 
-void Steam::quit()
+void Steam::setSDK(std::shared_ptr<SDK> newSDK)
 {
-    started = false;
+    FERUN_ASSERT(!initialized && !matchmaking);
+    FERUN_ASSERT(newSDK != nullptr);
+    sdk = std::move(newSDK);
 }
 
-void Steam::markContentCorrupt(bool)
+void Steam::initialize()
 {
-    if (started) {
-        ferun::core::logger.log("[Steam] Marked content corrupt.");
+    if (!sdk->init()) {
+        logger.log("[Steam] Could not initialize Steamworks SDK.");
+        return;
+    }
+    sdk->setWarningMessageHook(&Steam::onWarningMessage);
+    appID = sdk->getAppID();
+    // An object left from before goes before its successor registers, so no notification
+    // reaches both.
+    matchmaking.reset();
+    matchmaking = std::make_unique<Matchmaking>(*this);
+    user.reset();
+    user = std::make_unique<User>(*this);
+    userStats.reset();
+    userStats = std::make_unique<UserStats>(*this);
+    initialized = true;
+    logger.log("[Steam] Initialized Steamworks.");
+}
+
+void Steam::quit() { sdk->shutdown(); }
+
+void Steam::markContentCorrupt(bool missingFilesOnly)
+{
+    sdk->markContentCorrupt(missingFilesOnly);
+    logger.log("[Steam] Marked content corrupt.");
+}
+
+std::string Steam::getLanguage() const { return sdk->getCurrentGameLanguage(); }
+
+void Steam::onWarningMessage(int severity, const char* text)
+{
+    const std::string line = "[Steam] " + std::string(text != nullptr ? text : "");
+    if (severity == 0) {
+        logger.log(line);
+    } else {
+        FERUN_LOG_WARNING(line);
     }
 }
 

@@ -40,9 +40,33 @@ TEST(Distribution, LanguageFromTheLauncherArgument)
     EXPECT_EQ(languageFor({"-epiclocale="}), "English");
     EXPECT_EQ(languageFor({"-epiclocale=de"}), "German");
     EXPECT_EQ(languageFor({"-epiclocale=zh-Hans"}), "SimplifiedChinese");
+    EXPECT_EQ(languageFor({"-epiclocale=zh-Hant"}), "SimplifiedChinese");
     EXPECT_EQ(languageFor({"-epiclocale=tlh"}), "Tlh");
     EXPECT_EQ(Distribution(nullptr).getLanguage(), "English");
     EXPECT_EQ(Distribution(nullptr).getUserName(), "");
+}
+
+// Both platforms' codes, matched exactly; the store platform's lower-case names of languages
+// the table does not hold become game languages by their first letter.
+TEST(Distribution, PlatformLanguageCodesGiveGameLanguages)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "English"},           {"en", "English"},         {"en-US", "English"},
+        {"english", "English"},    {"EN", "EN"},              {"en-GB", "En-GB"},
+        {"ar", "Arabic"},          {"fr", "French"},          {"french", "French"},
+        {"de", "German"},          {"german", "German"},      {"it", "Italian"},
+        {"ja", "Japanese"},        {"japanese", "Japanese"},  {"ko", "Korean"},
+        {"koreana", "Korean"},     {"pl", "Polish"},          {"polish", "Polish"},
+        {"pt", "Portuguese"},      {"pt-BR", "Portuguese"},   {"pt-BZ", "Portuguese"},
+        {"brazilian", "Portuguese"}, {"ru", "Russian"},       {"es", "Spanish"},
+        {"es-ES", "Spanish"},      {"es-MX", "Spanish"},      {"latam", "Spanish"},
+        {"th", "Thai"},            {"tr", "Turkish"},         {"schinese", "SimplifiedChinese"},
+        {"zh-CN", "SimplifiedChinese"}, {"zh-Hans", "SimplifiedChinese"}, {"tchinese", "SimplifiedChinese"},
+        {"zh-Hant", "SimplifiedChinese"}, {"zh-hant", "Zh-hant"}, {"\xc3\xa9", "\xc3\xa9"},
+    };
+    for (const auto& [code, language] : cases) {
+        EXPECT_EQ(Distribution::getGameLanguage(code), language) << code;
+    }
 }
 
 TEST(Distribution, InstalledModsAreTheFoldersOfTheModsFolder)
