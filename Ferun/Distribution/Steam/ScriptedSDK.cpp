@@ -267,34 +267,30 @@ UGCUpdateHandle ScriptedSDK::startItemUpdate(AppID app, PublishedFileID item)
     return handle;
 }
 
-bool ScriptedSDK::setItemContent(UGCUpdateHandle update, const std::string& folder)
+bool ScriptedSDK::changeItem(UGCUpdateHandle update, const std::string& name,
+                             std::string ScriptedService::Item::*field, const std::string& value)
 {
     const auto found = updates.find(update);
-    if (!call("setItemContent " + number(update) + " " + folder) || found == updates.end()) {
+    if (!call(name + " " + number(update) + " " + value) || found == updates.end()) {
         return false;
     }
-    found->second.changes.folder = folder;
+    found->second.changes.*field = value;
     return true;
+}
+
+bool ScriptedSDK::setItemContent(UGCUpdateHandle update, const std::string& folder)
+{
+    return changeItem(update, "setItemContent", &ScriptedService::Item::folder, folder);
 }
 
 bool ScriptedSDK::setItemTitle(UGCUpdateHandle update, const std::string& title)
 {
-    const auto found = updates.find(update);
-    if (!call("setItemTitle " + number(update) + " " + title) || found == updates.end()) {
-        return false;
-    }
-    found->second.changes.title = title;
-    return true;
+    return changeItem(update, "setItemTitle", &ScriptedService::Item::title, title);
 }
 
 bool ScriptedSDK::setItemPreview(UGCUpdateHandle update, const std::string& file)
 {
-    const auto found = updates.find(update);
-    if (!call("setItemPreview " + number(update) + " " + file) || found == updates.end()) {
-        return false;
-    }
-    found->second.changes.preview = file;
-    return true;
+    return changeItem(update, "setItemPreview", &ScriptedService::Item::preview, file);
 }
 
 CallID ScriptedSDK::submitItemUpdate(UGCUpdateHandle update, const std::string& changeNote)

@@ -151,6 +151,9 @@ private:
     // The failure waiting for the call, if any.
     bool takeFailure(const std::string& name, Failure& failure);
     bool failsNow(const std::string& name);
+    // One change of a workshop item's update, applied when the update is submitted.
+    bool changeItem(UGCUpdateHandle update, const std::string& name, std::string ScriptedService::Item::*field,
+                    const std::string& value);
     template <typename Record>
     CallID queueResult(const Record& record, bool ioFailure = false);
     GameID getGameID() const { return appID; }
