@@ -30,12 +30,18 @@
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Network/ServerInfoMessage.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/MemoryBudget.h"
+#include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Video.h"
 
 #include <boost/locale/info.hpp>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -292,16 +298,102 @@ void Application::initializeData()
 void Application::initializeInput()
 {
     logger.log("Initializing input ...");
-    input = std::make_unique<ferun::input::Input>(core.get());
+    input = std::make_unique<ferun::input::Input>(*core);
 }
+
+namespace {
+
+// The graphics driver's implicit layers that hook other programs' windows; switched off before
+// the Vulkan instance exists.
+const char* const disabledLayerVariables[] = {"DISABLE_LAYER_AMD_SWITCHABLE_GRAPHICS_1", "DISABLE_LAYER_NV_OPTIMUS_1",
+                                              "DISABLE_TWITCH_VULKAN_OVERLAY",
+                                              "DISABLE_VK_LAYER_VALVE_steam_fossilize_1"};
+
+// A resolution setting, resolved against the desktop. A hand-edited value that is no
+// resolution would otherwise stop every start: it warns and becomes the desktop size.
+ferun::video::Display::Resolution readResolution(const ferun::core::Configuration& configuration,
+                                                  const std::string& key, const ferun::video::Display& display)
+{
+    const std::string text = configuration.get(key);
+    std::optional<ferun::video::Display::Resolution> resolution = ferun::video::Display::Resolution::parse(text);
+    if (!resolution) {
+        FERUN_LOG_WARNING("\"" + key + "\" is no resolution (\"" + text + "\"); using the desktop size.");
+        resolution = ferun::video::Display::Resolution(0, 0);
+    }
+    return display.resolveResolution(*resolution);
+}
+
+// "Video/VideoMemory" in megabytes of 1,000,000 bytes; 0 (or empty) keeps the detected
+// budget. Nothing when the text is no such number or its bytes do not fit 64 bits.
+std::optional<std::uint64_t> readVideoMemoryBytes(const std::string& text)
+{
+    std::uint64_t megabytes = 0;
+    if (!text.empty()) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), megabytes);
+        if (error != std::errc() || end != text.data() + text.size()) {
+            return std::nullopt;
+        }
+    }
+    constexpr std::uint64_t megabyte = 1000000;
+    if (megabytes > UINT64_MAX / megabyte) {
+        return std::nullopt;
+    }
+    return megabytes * megabyte;
+}
+
+} // namespace
 
 void Application::initializeVideo()
 {
     logger.log("Initializing video ...");
-    video = std::make_unique<ferun::video::Video>(core.get(), input.get());
-    // The platform's overlay needs a layer of the renderer's instance; until the renderer lists
-    // its layers none is offered, so the platform stays off.
-    distribution->getEOS().initializeIfRequested({});
+    ferun::core::EnvironmentManager& environment = core->getEnvironmentManager();
+    for (const char* variable : disabledLayerVariables) {
+        environment.set(variable, "1");
+    }
+    video = std::make_unique<ferun::video::Video>(*core, *input);
+    ferun::video::Renderer& renderer = video->getRenderer();
+    distribution->getEOS().initializeIfRequested(renderer.getAvailableLayers());
+
+    ferun::core::Configuration& configuration = core->getConfiguration();
+    ferun::video::Display& display = video->getDisplay();
+    display.setMonitor(configuration.get("Video/Monitor"));
+    configuration.set("Video/Monitor", display.getMonitorName());
+    const ferun::video::Display::Resolution fullScreen =
+        readResolution(configuration, "Video/FullScreenResolution", display);
+    configuration.set("Video/FullScreenResolution", fullScreen.toString());
+    const ferun::video::Display::Resolution windowed = readResolution(configuration, "Video/WindowedResolution", display);
+    configuration.set("Video/WindowedResolution", windowed.toString());
+    display.addResolution(fullScreen);
+    display.addResolution(windowed);
+    display.setTitle(core->getExecutable().getName());
+    display.setBrightness(configuration.getFloat("Video/Brightness"));
+    display.setContrast(configuration.getFloat("Video/Contrast"));
+    display.setGamma(configuration.getFloat("Video/Gamma"));
+    display.setRefreshRate(configuration.getUnsignedInt("Video/RefreshRate"));
+    display.setVerticalSynchronization(configuration.getInt("Video/VerticalSynchronization"));
+
+    renderer.setPreferredDeviceUuid(configuration.get("Video/Device"));
+    if (configuration.getBool("Video/ValidationLayers")) {
+        renderer.setValidationLayers({"VK_LAYER_KHRONOS_validation"});
+    }
+
+    const int mode = configuration.getInt("Video/DisplayMode");
+    if (mode == ferun::video::Display::fullScreen) {
+        display.setDisplayMode(mode, readResolution(configuration, "Video/FullScreenResolution", display));
+    } else {
+        display.setDisplayMode(mode, readResolution(configuration, "Video/WindowedResolution", display));
+    }
+
+    ferun::video::MemoryBudget& budget = video->getMemoryBudget();
+    const std::string videoMemory = configuration.get("Video/VideoMemory");
+    const std::optional<std::uint64_t> bytes = readVideoMemoryBytes(videoMemory);
+    if (!bytes) {
+        FERUN_LOG_WARNING("\"Video/VideoMemory\" is no number of megabytes (\"" + videoMemory +
+                          "\"); keeping the detected budget.");
+    } else if (*bytes != 0) {
+        budget.setLimit(*bytes);
+    }
+    logger.log("Budgeting " + std::to_string(budget.getLimit() / 1000000) + " MB of video memory.");
 }
 
 void Application::initializeAudio()

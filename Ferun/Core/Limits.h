@@ -129,4 +129,15 @@ inline constexpr std::uint64_t maxReportReplySize = 4096;
 // the redaction hold the whole log; the longest real line, a stack frame, is 10 KiB.
 inline constexpr std::uint64_t maxRedactedLineLength = std::uint64_t(1) << 20;
 
+// ---------------------------------------------------------------------------------------------
+// Display
+// ---------------------------------------------------------------------------------------------
+
+// A side of a window, a configured resolution ("Video/WindowedResolution", a value the user
+// edits) or a cursor or icon image. 16,384 pixels is the largest framebuffer side Vulkan
+// drivers offer today and twice an 8K display (7,680); an RGBA image that size is
+// 16,384^2 x 4 bytes = 1 GiB, so a hand-edited "99999x99999" is refused before the window
+// system is asked for 40 GB.
+inline constexpr std::uint32_t maxDisplaySide = 16384;
+
 } // namespace ferun::core::limits

@@ -1,9 +1,22 @@
 #include "Ferun/Input/Input.h"
 
+#include "Ferun/Input/EventQueue.h"
+#include "Ferun/Input/Keyboard.h"
+#include "Ferun/Input/Mouse.h"
+
 namespace ferun::input {
 
-Input::Input(ferun::core::Core* core) : core(core) {}
+Input::Input(ferun::core::Core& core)
+    : core(core), eventQueue(std::make_unique<EventQueue>(*this)), keyboard(std::make_unique<Keyboard>(*eventQueue)),
+      mouse(std::make_unique<Mouse>(*eventQueue))
+{
+}
 
-Input::~Input() = default;
+Input::~Input()
+{
+    mouse.reset();
+    keyboard.reset();
+    eventQueue.reset();
+}
 
 } // namespace ferun::input

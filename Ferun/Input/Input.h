@@ -1,23 +1,36 @@
 #pragma once
 
+#include <memory>
+
 namespace ferun::core {
 class Core;
 }
 
 namespace ferun::input {
 
-// The input devices: key bindings, keyboard, mouse and the queue of input events.
+class EventQueue;
+class Keyboard;
+class Mouse;
+
+// The input devices: the queue of the window's events, the keyboard and the mouse.
 class Input {
 public:
-    explicit Input(ferun::core::Core* core);
+    explicit Input(ferun::core::Core& core);
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
+    // Mouse, keyboard, then the event queue.
     ~Input();
 
-    ferun::core::Core* getCore() const { return core; }
+    ferun::core::Core& getCore() const { return core; }
+    EventQueue& getEventQueue() const { return *eventQueue; }
+    Keyboard& getKeyboard() const { return *keyboard; }
+    Mouse& getMouse() const { return *mouse; }
 
 private:
-    ferun::core::Core* core;
+    ferun::core::Core& core;
+    std::unique_ptr<EventQueue> eventQueue;
+    std::unique_ptr<Keyboard> keyboard;
+    std::unique_ptr<Mouse> mouse;
 };
 
 } // namespace ferun::input

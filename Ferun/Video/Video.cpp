@@ -1,9 +1,59 @@
 #include "Ferun/Video/Video.h"
 
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Video/DeletionQueue.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/MemoryBudget.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/WindowSystem.h"
+
+#include <exception>
+
 namespace ferun::video {
 
-Video::Video(ferun::core::Core* core, ferun::input::Input* input) : core(core), input(input) {}
+Video::Video(ferun::core::Core& core, ferun::input::Input& input, std::unique_ptr<WindowSystem> windowSystem)
+    : core(core), input(input)
+{
+    try {
+        blueprintManager = std::make_unique<ferun::core::BlueprintManager>();
+        display = std::make_unique<Display>(*this, std::move(windowSystem));
+        renderer = std::make_unique<Renderer>(*this);
+        memoryBudget = std::make_unique<MemoryBudget>(*this);
+        deletionQueue = std::make_unique<DeletionQueue>(*this);
+    } catch (...) {
+        destroyMembers();
+        throw;
+    }
+}
 
-Video::~Video() = default;
+Video::~Video()
+{
+    // Nothing may leave a destructor: a failure here is logged and the shut-down goes on.
+    try {
+        if (renderer) {
+            renderer->waitForDeviceToIdle();
+        }
+    } catch (const std::exception& exception) {
+        FERUN_LOG_WARNING(std::string("Could not wait for the device at shut-down: ") + exception.what());
+    }
+    try {
+        if (deletionQueue) {
+            deletionQueue->deleteAll();
+        }
+    } catch (const std::exception& exception) {
+        FERUN_LOG_WARNING(std::string("Could not empty the deletion queue at shut-down: ") + exception.what());
+    }
+    destroyMembers();
+}
+
+void Video::destroyMembers()
+{
+    deletionQueue.reset();
+    memoryBudget.reset();
+    renderer.reset();
+    display.reset();
+    blueprintManager.reset();
+}
 
 } // namespace ferun::video

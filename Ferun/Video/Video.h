@@ -1,28 +1,58 @@
 #pragma once
 
+#include <memory>
+
 namespace ferun::core {
+class BlueprintManager;
 class Core;
-}
+} // namespace ferun::core
 namespace ferun::input {
 class Input;
 }
 
 namespace ferun::video {
 
-// The video system: display, renderer and the GPU resource managers.
+class DeletionQueue;
+class Display;
+class MemoryBudget;
+class Renderer;
+class WindowSystem;
+
+// The video system: the window, the Vulkan renderer, the deletion queue and the memory
+// budget. Every GPU object reaches its siblings through it. Created once during start-up,
+// after the input system, and destroyed once at shut-down.
 class Video {
 public:
-    Video(ferun::core::Core* core, ferun::input::Input* input);
+    // Builds the members in order: blueprint manager, display (the window system starts and
+    // the monitors are listed; no window yet), renderer (layers listed; no Vulkan object
+    // yet), memory budget, deletion queue. A member that fails takes the ones made before it
+    // down again. The window system is GLFW unless a test brings its own.
+    Video(ferun::core::Core& core, ferun::input::Input& input, std::unique_ptr<WindowSystem> windowSystem = nullptr);
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
+    // Waits for the device, destroys what the deletion queue holds, then the members in
+    // reverse: the deletion queue before the memory budget (deferred buffers give their size
+    // back), the budget before the renderer, the renderer before the display.
     ~Video();
 
-    ferun::core::Core* getCore() const { return core; }
-    ferun::input::Input* getInput() const { return input; }
+    ferun::core::BlueprintManager& getBlueprintManager() const { return *blueprintManager; }
+    ferun::core::Core& getCore() const { return core; }
+    DeletionQueue& getDeletionQueue() const { return *deletionQueue; }
+    Display& getDisplay() const { return *display; }
+    ferun::input::Input& getInput() const { return input; }
+    MemoryBudget& getMemoryBudget() const { return *memoryBudget; }
+    Renderer& getRenderer() const { return *renderer; }
 
 private:
-    ferun::core::Core* core;
-    ferun::input::Input* input;
+    void destroyMembers();
+
+    std::unique_ptr<ferun::core::BlueprintManager> blueprintManager;
+    ferun::core::Core& core;
+    std::unique_ptr<DeletionQueue> deletionQueue;
+    std::unique_ptr<Display> display;
+    ferun::input::Input& input;
+    std::unique_ptr<MemoryBudget> memoryBudget;
+    std::unique_ptr<Renderer> renderer;
 };
 
 } // namespace ferun::video

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Ferun/Core/Deletable.h"
+#include "Ferun/Video/VulkanForward.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ferun::video {
+
+class Framebuffer;
+class Material;
+class Mesh;
+class Pipeline;
+class RenderPass;
+class Renderer;
+class Texture;
+class Video;
+
+// One Vulkan command buffer with a command pool of its own, so that no two threads ever
+// share a pool. It remembers the current render pass and framebuffer and what was bound last,
+// so that binding the same pipeline, material, texture or mesh twice in one recording records
+// one bind. Used by one thread at a time.
+class CommandBuffer {
+public:
+    static constexpr std::uint32_t primaryLevel = 0;
+    static constexpr std::uint32_t secondaryLevel = 1;
+
+    CommandBuffer(Video& video, std::uint32_t level);
+    CommandBuffer(const CommandBuffer&) = delete;
+    CommandBuffer& operator=(const CommandBuffer&) = delete;
+    // Frees the buffer and its pool, then the deletables (copes with a half-done build).
+    ~CommandBuffer();
+
+    // (Re)creates the pool on the graphics queue family and allocates the buffer; the
+    // deletables stay.
+    void build();
+    // Resets the pool as a whole.
+    void reset();
+    // Ends recording; the current pass and framebuffer and the bound objects are forgotten.
+    void end();
+
+    VkCommandBuffer getHandle() const { return handle; }
+    std::uint32_t getLevel() const { return level; }
+    RenderPass* getRenderPass() const { return renderPass; }
+    Framebuffer* getFramebuffer() const { return framebuffer; }
+
+    // True for the frames' buffers and secondaries: resources used with it are stamped with
+    // the frame, and temporary objects made while recording go to the deletion queue. One-time
+    // buffers that build resources clear it, and keep their temporary objects until submit.
+    bool isTrackingFrame() const { return tracksFrame; }
+    void setTrackingFrame(bool tracks) { tracksFrame = tracks; }
+    // Kept until the buffer has executed (submit) or is destroyed.
+    void addDeletable(std::unique_ptr<ferun::core::Deletable> deletable);
+    std::size_t getDeletableCount() const { return deletables.size(); }
+
+    Video& getVideo() const { return video; }
+
+    // The bind caches; each resource's bind reads and writes its own.
+    Material* boundMaterial = nullptr;
+    Mesh* boundMesh = nullptr;
+    Pipeline* boundPipeline = nullptr;
+    Texture* boundTexture = nullptr;
+
+protected:
+    void destroyDeletables();
+
+    VkCommandBuffer handle = nullptr;
+    VkCommandPool commandPool = nullptr;
+    Framebuffer* framebuffer = nullptr;
+    std::uint32_t level;
+    RenderPass* renderPass = nullptr;
+    Renderer& renderer;
+    std::vector<std::unique_ptr<ferun::core::Deletable>> deletables;
+    bool tracksFrame = true;
+    Video& video;
+};
+
+} // namespace ferun::video

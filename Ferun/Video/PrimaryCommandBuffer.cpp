@@ -1,0 +1,67 @@
+#include "Ferun/Video/PrimaryCommandBuffer.h"
+
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/VulkanError.h"
+
+#include <vulkan/vulkan_core.h>
+
+#include <mutex>
+
+namespace ferun::video {
+
+namespace {
+
+// 10 seconds: a one-time upload that takes longer means a lost or hung device.
+constexpr std::uint64_t submitTimeout = 10'000'000'000ull;
+
+} // namespace
+
+PrimaryCommandBuffer::PrimaryCommandBuffer(Video& video) : CommandBuffer(video, primaryLevel) {}
+
+void PrimaryCommandBuffer::begin()
+{
+    VkCommandBufferBeginInfo beginInfo{};
+    beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
+    beginInfo.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+    const VkResult result = vkBeginCommandBuffer(handle, &beginInfo);
+    if (result != VK_SUCCESS) {
+        FERUN_VULKAN_THROW("Failed to begin command buffer.", result);
+    }
+}
+
+void PrimaryCommandBuffer::submit()
+{
+    VkDevice device = renderer.getDevice();
+    VkFenceCreateInfo fenceInfo{};
+    fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
+    VkFence fence = VK_NULL_HANDLE;
+    VkResult result = vkCreateFence(device, &fenceInfo, nullptr, &fence);
+    if (result != VK_SUCCESS) {
+        FERUN_VULKAN_THROW("Failed to create fence.", result);
+    }
+
+    VkSubmitInfo submitInfo{};
+    submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
+    submitInfo.commandBufferCount = 1;
+    submitInfo.pCommandBuffers = &handle;
+    {
+        // Scoped: a failed submission must not leave the queue locked for every other thread.
+        std::lock_guard<std::mutex> lock(renderer.getQueueMutex());
+        result = vkQueueSubmit(renderer.getGraphicsQueue(), 1, &submitInfo, fence);
+    }
+    if (result != VK_SUCCESS) {
+        vkDestroyFence(device, fence, nullptr);
+        FERUN_VULKAN_THROW("Failed to submit queue.", result);
+    }
+    // Waited for without the queue lock: other threads may submit meanwhile.
+    result = vkWaitForFences(device, 1, &fence, VK_TRUE, submitTimeout);
+    if (result != VK_SUCCESS) {
+        // The GPU may still be working: neither the fence nor the temporary objects it may
+        // read are destroyed, and the failure ends normal operation anyway.
+        FERUN_VULKAN_THROW("Failed to wait for fence.", result);
+    }
+    vkDestroyFence(device, fence, nullptr);
+    destroyDeletables();
+}
+
+} // namespace ferun::video

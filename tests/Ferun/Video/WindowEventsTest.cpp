@@ -1,0 +1,152 @@
+#include "Ferun/Input/EventQueue.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Input/Keyboard.h"
+#include "Ferun/Video/Display.h"
+
+#include "Support/ExceptionChain.h"
+#include "Support/ScriptedWindowSystem.h"
+#include "Support/VideoHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
+
+using ferun::input::Event;
+using ferun::input::Keyboard;
+using ferun::test::ScriptedWindowSystem;
+using ferun::test::VideoHarness;
+using ferun::video::Display;
+
+namespace {
+
+struct Fixture {
+    explicit Fixture(Display::Mode mode = Display::windowed, Display::Resolution resolution = {320, 240})
+        : script(std::make_shared<ScriptedWindowSystem::Script>()), harness(makeOptions(script, mode, resolution))
+    {
+    }
+
+    static VideoHarness::Options makeOptions(const std::shared_ptr<ScriptedWindowSystem::Script>& script,
+                                             Display::Mode mode, Display::Resolution resolution)
+    {
+        VideoHarness::Options options;
+        options.validation = false;
+        options.mode = mode;
+        options.resolution = resolution;
+        options.windowSystem = std::make_unique<ScriptedWindowSystem>(script);
+        return options;
+    }
+
+    // Every queued event, drained.
+    std::vector<Event> drain()
+    {
+        std::vector<Event> events;
+        ferun::input::EventQueue& queue = harness.getInput().getEventQueue();
+        while (queue.next()) {
+            events.push_back(queue.getEvent());
+        }
+        return events;
+    }
+
+    GLFWwindow* window() const { return harness.getDisplay().getWindow(); }
+    Keyboard& keyboard() const { return harness.getInput().getKeyboard(); }
+
+    std::shared_ptr<ScriptedWindowSystem::Script> script;
+    VideoHarness harness;
+};
+
+} // namespace
+
+TEST(WindowEvents, KeysCarryTheModifiersOfTheKeysHeldNow)
+{
+    Fixture fixture;
+    GLFWwindow* window = fixture.window();
+    fixture.keyboard().setMods(Keyboard::shift | Keyboard::alt);
+
+    // A key the window system cannot name: nothing, and the modifiers stay.
+    Display::onKey(window, -1, 0, GLFW_PRESS, 0);
+    EXPECT_EQ(fixture.keyboard().getMods(), Keyboard::shift | Keyboard::alt);
+
+    // Control down, A down, Control up within one poll: by the time the events are
+    // dispatched the modifiers are 0 already.
+    fixture.script->keysDown = {GLFW_KEY_RIGHT_CONTROL};
+    Display::onKey(window, GLFW_KEY_RIGHT_CONTROL, 0, GLFW_PRESS, GLFW_MOD_CONTROL);
+    EXPECT_EQ(fixture.keyboard().getMods(), Keyboard::control);
+    Display::onKey(window, GLFW_KEY_A, 0, GLFW_PRESS, GLFW_MOD_CONTROL);
+    fixture.script->keysDown = {};
+    Display::onKey(window, GLFW_KEY_RIGHT_CONTROL, 0, GLFW_RELEASE, GLFW_MOD_CONTROL);
+    EXPECT_EQ(fixture.keyboard().getMods(), 0);
+
+    // Every modifier pair, either side; Super is never set.
+    fixture.script->keysDown = {GLFW_KEY_LEFT_SHIFT, GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_SHIFT, GLFW_KEY_LEFT_SUPER};
+    Display::onKey(window, GLFW_KEY_B, 0, GLFW_REPEAT, GLFW_MOD_SUPER);
+    EXPECT_EQ(fixture.keyboard().getMods(), Keyboard::shift | Keyboard::alt);
+    Display::onKey(window, GLFW_KEY_C, 0, 7, 0);
+
+    const std::vector<Event> events = fixture.drain();
+    struct Expected {
+        std::int32_t type;
+        std::int32_t key;
+    };
+    const Expected expected[] = {{Event::KeyPressed, GLFW_KEY_RIGHT_CONTROL},
+                                 {Event::KeyPressed, GLFW_KEY_A},
+                                 {Event::KeyReleased, GLFW_KEY_RIGHT_CONTROL},
+                                 {Event::KeyRepeated, GLFW_KEY_B},
+                                 {Event::None, GLFW_KEY_C}};
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (std::size_t index = 0; index < events.size(); ++index) {
+        EXPECT_EQ(events[index].type, expected[index].type) << index;
+        EXPECT_EQ(events[index].key, expected[index].key) << index;
+        EXPECT_EQ(events[index].button, -1);
+        EXPECT_EQ(events[index].character, 0);
+    }
+}
+
+TEST(WindowEvents, OneRecordPerCallbackAndOneCursorRecordPerPoll)
+{
+    // Full screen on the 1280 x 1024 desktop with half of it as viewport.
+    Fixture fixture(Display::fullScreen, {640, 512});
+    GLFWwindow* window = fixture.window();
+    fixture.script->cursor = std::make_pair(100.0, 50.0);
+
+    Display::onCharacter(window, 0x1F600);
+    Display::onMouseButton(window, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+    Display::onMouseButton(window, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+    Display::onMouseButton(window, 7, 5, 0);
+    Display::onScroll(window, -1.5, 2.0);
+    Display::onClose(window);
+    fixture.harness.getDisplay().pollEvents();
+
+    std::vector<Event> events = fixture.drain();
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(events[0].type, Event::Character);
+    EXPECT_EQ(events[0].character, 0x1F600);
+    EXPECT_EQ(events[1].type, Event::ButtonPressed);
+    EXPECT_EQ(events[1].button, GLFW_MOUSE_BUTTON_RIGHT);
+    EXPECT_EQ(events[2].type, Event::ButtonReleased);
+    // Any action but a press is a release.
+    EXPECT_EQ(events[3].type, Event::ButtonReleased);
+    EXPECT_EQ(events[3].button, 7);
+    EXPECT_EQ(events[4].type, Event::Scrolled);
+    EXPECT_EQ(events[4].scroll.x, -1.5f);
+    EXPECT_EQ(events[4].scroll.y, 2.0f);
+    EXPECT_EQ(events[4].position.x, 0.0f);
+    EXPECT_EQ(events[5].type, Event::Closed);
+    // The cursor comes last, in viewport pixels.
+    EXPECT_EQ(events[6].type, Event::CursorMoved);
+    EXPECT_EQ(events[6].position.x, 50.0f);
+    EXPECT_EQ(events[6].position.y, 25.0f);
+    EXPECT_FALSE(fixture.harness.getInput().getEventQueue().isClosed());
+
+    // A poll without activity still gives exactly the cursor record.
+    fixture.harness.getDisplay().pollEvents();
+    events = fixture.drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, Event::CursorMoved);
+}
+
+TEST(WindowEvents, PollingWithoutAWindowIsRefused)
+{
+    VideoHarness harness(VideoHarness::withoutWindow());
+    EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([&] { harness.getDisplay().pollEvents(); }),
+                                      ": Assertion \"window\" failed."));
+}
