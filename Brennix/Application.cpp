@@ -361,7 +361,8 @@ void Application::initializeVideo()
     const ferun::video::Display::Resolution fullScreen =
         readResolution(configuration, "Video/FullScreenResolution", display);
     configuration.set("Video/FullScreenResolution", fullScreen.toString());
-    const ferun::video::Display::Resolution windowed = readResolution(configuration, "Video/WindowedResolution", display);
+    const ferun::video::Display::Resolution windowed =
+        readResolution(configuration, "Video/WindowedResolution", display);
     configuration.set("Video/WindowedResolution", windowed.toString());
     display.addResolution(fullScreen);
     display.addResolution(windowed);

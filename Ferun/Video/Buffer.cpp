@@ -110,7 +110,8 @@ void Buffer::buildDeviceLocal(CommandBuffer& commandBuffer, std::uint64_t bytes,
         destroyNow();
         FERUN_VULKAN_THROW("Failed to create buffer.", result);
     }
-    auto deletable = std::make_unique<BufferDeletable>(0, stagingAllocation, allocator, staging, video.getMemoryBudget());
+    auto deletable =
+        std::make_unique<BufferDeletable>(0, stagingAllocation, allocator, staging, video.getMemoryBudget());
     void* mapped = nullptr;
     result = allocator.mapMemory(stagingAllocation, &mapped);
     if (result != VK_SUCCESS) {

@@ -128,7 +128,8 @@ void Display::setMonitor(const std::string& name)
         std::string entry = "1. " + windowSystem->getMonitorName(monitor);
         if (!name.empty()) {
             for (std::size_t index = 0; index < count; ++index) {
-                const std::string candidate = std::to_string(index + 1) + ". " + windowSystem->getMonitorName(monitors[index]);
+                const std::string candidate =
+                    std::to_string(index + 1) + ". " + windowSystem->getMonitorName(monitors[index]);
                 if (candidate == name) {
                     monitor = monitors[index];
                     monitorName = candidate;
@@ -187,7 +188,8 @@ void Display::destroyWindow()
 void Display::createWindow(Mode newMode, const Resolution& resolution)
 {
     ferun::core::logger.log("Desktop mode: " + std::to_string(desktopMode.width) + "x" +
-                            std::to_string(desktopMode.height) + " @ " + std::to_string(desktopMode.refreshRate) + " Hz");
+                            std::to_string(desktopMode.height) + " @ " + std::to_string(desktopMode.refreshRate) +
+                            " Hz");
     ferun::core::logger.log(std::string("Creating window (") + getModeName(newMode) + " " + resolution.toString() +
                             " @ " + std::to_string(refreshRate) + " Hz) ...");
     mode = newMode;
@@ -304,7 +306,8 @@ void Display::pollEvents()
     windowSystem->getCursorPosition(window, &x, &y);
     ferun::input::Event event;
     event.type = ferun::input::Event::CursorMoved;
-    event.position = ferun::core::Vector(static_cast<float>(x * cursorScale.x), static_cast<float>(y * cursorScale.y), 0, 1);
+    event.position =
+        ferun::core::Vector(static_cast<float>(x * cursorScale.x), static_cast<float>(y * cursorScale.y), 0, 1);
     input.getEventQueue().push(event);
 }
 
@@ -332,9 +335,11 @@ void Display::buildCursor(const std::string& name, const Texture& texture, const
     int width = 0;
     int height = 0;
     const unsigned char* pixels = getImagePixels(texture, width, height);
-    GLFWcursor* cursor = pixels != nullptr ? windowSystem->createCursor(width, height, pixels, static_cast<int>(hotspot.x),
-                                                                        static_cast<int>(hotspot.y))
-                                           : nullptr;
+    GLFWcursor* cursor = nullptr;
+    if (pixels != nullptr) {
+        cursor = windowSystem->createCursor(width, height, pixels, static_cast<int>(hotspot.x),
+                                            static_cast<int>(hotspot.y));
+    }
     if (cursor == nullptr) {
         FERUN_THROW("Could not build cursor \"" + name + "\" (texture: " + texture.getName() +
                     ", hotspot: " + hotspot.toString() + ").");

@@ -3,8 +3,8 @@
 #include "Ferun/Core/Logger.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <map>
 
 namespace ferun::video {
 
@@ -22,14 +22,19 @@ public:
     std::uint32_t mapCount = 0;
 };
 
-// A Vulkan memory object shared by allocations of one memory type. Its free ranges are
-// kept by offset and merged with their neighbours when a range comes back, so a block that
-// empties is one range again.
+// A Vulkan memory object shared by allocations of one memory type. Its free ranges are kept
+// sorted by offset and merged with their neighbours when a range comes back, so a block that
+// empties is one range again. A sorted array rather than a tree: blocks hold few ranges, and
+// taking or returning one then allocates nothing.
 struct MemoryAllocator::Block {
+    struct Range {
+        VkDeviceSize offset;
+        VkDeviceSize size;
+    };
     VkDeviceMemory memory = VK_NULL_HANDLE;
     VkDeviceSize size = 0;
     std::uint32_t memoryType = 0;
-    std::map<VkDeviceSize, VkDeviceSize> freeRanges;
+    std::vector<Range> freeRanges;
     std::size_t allocations = 0;
     void* mapping = nullptr;
     std::uint32_t mapCount = 0;
@@ -46,6 +51,11 @@ VkDeviceSize alignUp(VkDeviceSize value, VkDeviceSize alignment)
 }
 
 } // namespace
+
+// Hands a record back to the allocator's spares when it goes out of scope.
+struct MemoryAllocator::RecordReturn {
+    void operator()(MemoryAllocation* allocation) const { giveRecordBack(allocation); }
+};
 
 MemoryAllocator::MemoryAllocator(VkPhysicalDevice physicalDevice, VkDevice device)
     : physicalDevice(physicalDevice), device(device)
@@ -69,6 +79,64 @@ MemoryAllocator::~MemoryAllocator()
         }
         vkFreeMemory(device, block->memory, nullptr);
     }
+}
+
+namespace {
+
+// Records of freed allocations, kept per thread for reuse: a resource made and dropped every
+// frame then costs the heap nothing, and taking one needs no lock. Enough for a frame's
+// churn; beyond that they go back to the heap.
+// A thread's spares go when the thread ends; what is freed on it after that (static objects
+// at the program's end) goes straight back to the heap.
+thread_local bool spareRecordsGone = false;
+
+class SpareRecords {
+public:
+    static constexpr std::size_t capacity = 256;
+    SpareRecords() = default;
+    SpareRecords(const SpareRecords&) = delete;
+    SpareRecords& operator=(const SpareRecords&) = delete;
+    ~SpareRecords()
+    {
+        spareRecordsGone = true;
+        for (MemoryAllocation* record : records) {
+            delete record;
+        }
+    }
+    std::vector<MemoryAllocation*> records;
+};
+
+thread_local SpareRecords spareRecords;
+
+} // namespace
+
+MemoryAllocation* MemoryAllocator::takeRecord()
+{
+    if (spareRecordsGone) {
+        return new MemoryAllocation();
+    }
+    std::vector<MemoryAllocation*>& records = spareRecords.records;
+    if (records.empty()) {
+        return new MemoryAllocation();
+    }
+    MemoryAllocation* record = records.back();
+    records.pop_back();
+    *record = MemoryAllocation();
+    return record;
+}
+
+void MemoryAllocator::giveRecordBack(MemoryAllocation* allocation)
+{
+    if (spareRecordsGone) {
+        delete allocation;
+        return;
+    }
+    std::vector<MemoryAllocation*>& records = spareRecords.records;
+    if (records.size() < SpareRecords::capacity) {
+        records.push_back(allocation);
+        return;
+    }
+    delete allocation;
 }
 
 VkResult MemoryAllocator::createBuffer(const VkBufferCreateInfo& bufferInfo, const AllocationCreateInfo& allocationInfo,
@@ -97,7 +165,7 @@ VkResult MemoryAllocator::createBuffer(const VkBufferCreateInfo& bufferInfo, con
     }
     *buffer = handle;
     *allocation = memory;
-    fillInfo(*memory, info);
+    fillInfo(*memory, info, false);
     return VK_SUCCESS;
 }
 
@@ -127,7 +195,7 @@ VkResult MemoryAllocator::createImage(const VkImageCreateInfo& imageInfo, const 
     }
     *image = handle;
     *allocation = memory;
-    fillInfo(*memory, info);
+    fillInfo(*memory, info, false);
     return VK_SUCCESS;
 }
 
@@ -208,11 +276,11 @@ void MemoryAllocator::unmapMemory(MemoryAllocation* allocation)
 AllocationInfo MemoryAllocator::getAllocationInfo(const MemoryAllocation* allocation) const
 {
     AllocationInfo info;
-    fillInfo(*allocation, &info);
+    fillInfo(*allocation, &info, true);
     return info;
 }
 
-void MemoryAllocator::fillInfo(const MemoryAllocation& allocation, AllocationInfo* info) const
+void MemoryAllocator::fillInfo(const MemoryAllocation& allocation, AllocationInfo* info, bool shared) const
 {
     if (info == nullptr) {
         return;
@@ -222,7 +290,12 @@ void MemoryAllocator::fillInfo(const MemoryAllocation& allocation, AllocationInf
     info->offset = allocation.offset;
     info->size = allocation.size;
     info->propertyFlags = allocation.visibleFlags;
-    std::lock_guard<std::mutex> lock(mutex);
+    // A new allocation of its own is not shared yet; blocks and known allocations may be
+    // mapped or unmapped by other threads meanwhile.
+    std::unique_lock<std::mutex> lock(mutex, std::defer_lock);
+    if (shared || allocation.block != nullptr) {
+        lock.lock();
+    }
     info->mappedData = nullptr;
     if (allocation.mapCount > 0) {
         if (allocation.block != nullptr) {
@@ -271,20 +344,33 @@ VkResult MemoryAllocator::findMemoryType(std::uint32_t typeBits, const Allocatio
 VkResult MemoryAllocator::allocate(const VkMemoryRequirements& requirements, const AllocationCreateInfo& allocationInfo,
                                    MemoryAllocation** allocation)
 {
-    // Every fitting type, best first: when the best one's heap is full, the next one serves.
-    std::vector<std::pair<int, std::uint32_t>> candidates;
+    // The best type first, found in one pass; only when its heap is full are the others tried,
+    // best first.
+    std::uint32_t best = 0;
+    VkResult result = findMemoryType(requirements.memoryTypeBits, allocationInfo, &best);
+    if (result != VK_SUCCESS) {
+        return result;
+    }
+    result = allocateOfType(requirements, best, getVisibleFlags(best, allocationInfo), allocationInfo.mapped,
+                            allocation);
+    if (result != VK_ERROR_OUT_OF_DEVICE_MEMORY && result != VK_ERROR_OUT_OF_HOST_MEMORY) {
+        return result;
+    }
+    // At most VK_MAX_MEMORY_TYPES of them, so nothing is allocated for the list.
+    std::array<std::pair<int, std::uint32_t>, VK_MAX_MEMORY_TYPES> candidates;
+    std::size_t count = 0;
     for (std::uint32_t type = 0; type < memoryProperties.memoryTypeCount; ++type) {
-        if ((requirements.memoryTypeBits & (1u << type)) == 0) {
+        if (type == best || (requirements.memoryTypeBits & (1u << type)) == 0) {
             continue;
         }
         const VkMemoryPropertyFlags flags = getVisibleFlags(type, allocationInfo);
         if ((flags & allocationInfo.requiredFlags) == allocationInfo.requiredFlags) {
-            candidates.emplace_back(std::popcount(allocationInfo.preferredFlags & ~flags), type);
+            candidates[count++] = {std::popcount(allocationInfo.preferredFlags & ~flags), type};
         }
     }
-    std::sort(candidates.begin(), candidates.end());
-    VkResult result = VK_ERROR_FEATURE_NOT_PRESENT;
-    for (const auto& [cost, type] : candidates) {
+    std::sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::uint32_t type = candidates[index].second;
         result = allocateOfType(requirements, type, getVisibleFlags(type, allocationInfo), allocationInfo.mapped,
                                 allocation);
         if (result != VK_ERROR_OUT_OF_DEVICE_MEMORY && result != VK_ERROR_OUT_OF_HOST_MEMORY) {
@@ -297,16 +383,16 @@ VkResult MemoryAllocator::allocate(const VkMemoryRequirements& requirements, con
 VkResult MemoryAllocator::allocateOfType(const VkMemoryRequirements& requirements, std::uint32_t memoryType,
                                          VkMemoryPropertyFlags visibleFlags, bool mapped, MemoryAllocation** allocation)
 {
-    auto made = std::make_unique<MemoryAllocation>();
+    std::unique_ptr<MemoryAllocation, RecordReturn> made(takeRecord(), RecordReturn{});
     made->memoryType = memoryType;
     made->visibleFlags = visibleFlags;
     const VkDeviceSize alignment = std::max(requirements.alignment, bufferImageGranularity);
     const VkDeviceSize size = alignUp(requirements.size, alignment);
 
     bool placed = false;
-    {
+    if (blockSuballocation.load(std::memory_order_relaxed)) {
         std::lock_guard<std::mutex> lock(mutex);
-        if (blockSuballocation && size <= blockSize / 2) {
+        if (size <= blockSize / 2) {
             placed = allocateFromBlocks(size, alignment, memoryType, *made);
             if (!placed) {
                 const VkResult result = addBlock(memoryType, blockSize);
@@ -326,9 +412,17 @@ VkResult MemoryAllocator::allocateOfType(const VkMemoryRequirements& requirement
     ++allocationCount;
     MemoryAllocation* result = made.release();
     if (mapped && (visibleFlags & VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT) != 0) {
-        void* data = nullptr;
-        const VkResult mapResult = mapMemory(result, &data);
+        VkResult mapResult = VK_SUCCESS;
+        if (result->block != nullptr) {
+            void* data = nullptr;
+            mapResult = mapMemory(result, &data);
+        } else {
+            // Memory of its own that no other thread knows of yet: mapped without the lock.
+            mapResult = vkMapMemory(device, result->memory, 0, VK_WHOLE_SIZE, 0, &result->mapping);
+            result->mapCount = mapResult == VK_SUCCESS ? 1 : 0;
+        }
         if (mapResult != VK_SUCCESS) {
+            result->mapping = nullptr;
             free(result);
             return mapResult;
         }
@@ -362,19 +456,26 @@ bool MemoryAllocator::allocateFromBlocks(VkDeviceSize size, VkDeviceSize alignme
             continue;
         }
         // First fit: the lowest range that holds the size once its start is aligned.
-        for (auto range = block->freeRanges.begin(); range != block->freeRanges.end(); ++range) {
-            const VkDeviceSize start = range->first;
-            const VkDeviceSize end = range->first + range->second;
-            const VkDeviceSize offset = alignUp(start, alignment);
+        for (std::size_t index = 0; index < block->freeRanges.size(); ++index) {
+            const Block::Range range = block->freeRanges[index];
+            const VkDeviceSize end = range.offset + range.size;
+            const VkDeviceSize offset = alignUp(range.offset, alignment);
             if (offset > end || end - offset < size) {
                 continue;
             }
-            block->freeRanges.erase(range);
-            if (offset > start) {
-                block->freeRanges.emplace(start, offset - start);
-            }
-            if (offset + size < end) {
-                block->freeRanges.emplace(offset + size, end - offset - size);
+            // What is left before and after the allocation stays free, in order.
+            const bool before = offset > range.offset;
+            const bool after = offset + size < end;
+            const auto position = block->freeRanges.begin() + static_cast<std::ptrdiff_t>(index);
+            if (before && after) {
+                *position = {range.offset, offset - range.offset};
+                block->freeRanges.insert(position + 1, {offset + size, end - offset - size});
+            } else if (before) {
+                *position = {range.offset, offset - range.offset};
+            } else if (after) {
+                *position = {offset + size, end - offset - size};
+            } else {
+                block->freeRanges.erase(position);
             }
             ++block->allocations;
             allocation.block = block.get();
@@ -401,18 +502,18 @@ VkResult MemoryAllocator::addBlock(std::uint32_t memoryType, VkDeviceSize size)
     ++deviceMemoryCount;
     block->size = size;
     block->memoryType = memoryType;
-    block->freeRanges.emplace(0, size);
+    block->freeRanges.push_back({0, size});
     blocks.push_back(std::move(block));
     return VK_SUCCESS;
 }
 
 void MemoryAllocator::free(MemoryAllocation* allocation)
 {
-    std::unique_ptr<MemoryAllocation> owned(allocation);
+    std::unique_ptr<MemoryAllocation, RecordReturn> owned(allocation, RecordReturn{});
     --allocationCount;
     if (allocation->block == nullptr) {
+        // Freed by its owner, so no other thread maps it now.
         if (allocation->mapCount > 0) {
-            std::lock_guard<std::mutex> lock(mutex);
             vkUnmapMemory(device, allocation->memory);
         }
         vkFreeMemory(device, allocation->memory, nullptr);
@@ -429,22 +530,24 @@ void MemoryAllocator::free(MemoryAllocation* allocation)
         }
     }
     // Give the range back, merged with free neighbours.
-    VkDeviceSize offset = allocation->offset;
-    VkDeviceSize size = allocation->size;
-    auto next = block->freeRanges.lower_bound(offset);
-    if (next != block->freeRanges.begin()) {
-        const auto previous = std::prev(next);
-        if (previous->first + previous->second == offset) {
-            offset = previous->first;
-            size += previous->second;
-            block->freeRanges.erase(previous);
-        }
+    std::vector<Block::Range>& ranges = block->freeRanges;
+    const auto next =
+        std::lower_bound(ranges.begin(), ranges.end(), allocation->offset,
+                         [](const Block::Range& range, VkDeviceSize offset) { return range.offset < offset; });
+    const bool joinsPrevious =
+        next != ranges.begin() && std::prev(next)->offset + std::prev(next)->size == allocation->offset;
+    const bool joinsNext = next != ranges.end() && next->offset == allocation->offset + allocation->size;
+    if (joinsPrevious && joinsNext) {
+        std::prev(next)->size += allocation->size + next->size;
+        ranges.erase(next);
+    } else if (joinsPrevious) {
+        std::prev(next)->size += allocation->size;
+    } else if (joinsNext) {
+        next->offset = allocation->offset;
+        next->size += allocation->size;
+    } else {
+        ranges.insert(next, {allocation->offset, allocation->size});
     }
-    if (next != block->freeRanges.end() && next->first == allocation->offset + allocation->size) {
-        size += next->second;
-        block->freeRanges.erase(next);
-    }
-    block->freeRanges.emplace(offset, size);
     --block->allocations;
     if (block->allocations > 0) {
         return;
@@ -464,11 +567,7 @@ void MemoryAllocator::free(MemoryAllocation* allocation)
     }
 }
 
-void MemoryAllocator::setBlockSuballocation(bool enabled)
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    blockSuballocation = enabled;
-}
+void MemoryAllocator::setBlockSuballocation(bool enabled) { blockSuballocation = enabled; }
 
 void MemoryAllocator::setBlockSize(VkDeviceSize size)
 {

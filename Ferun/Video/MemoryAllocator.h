@@ -65,7 +65,10 @@ public:
 
 private:
     struct Block;
+    struct RecordReturn;
 
+    static MemoryAllocation* takeRecord();
+    static void giveRecordBack(MemoryAllocation* allocation);
     VkResult allocate(const VkMemoryRequirements& requirements, const AllocationCreateInfo& allocationInfo,
                       MemoryAllocation** allocation);
     VkResult allocateOfType(const VkMemoryRequirements& requirements, std::uint32_t memoryType,
@@ -76,7 +79,7 @@ private:
     VkResult addBlock(std::uint32_t memoryType, VkDeviceSize size);
     void free(MemoryAllocation* allocation);
     VkMemoryPropertyFlags getVisibleFlags(std::uint32_t memoryType, const AllocationCreateInfo& allocationInfo) const;
-    void fillInfo(const MemoryAllocation& allocation, AllocationInfo* info) const;
+    void fillInfo(const MemoryAllocation& allocation, AllocationInfo* info, bool shared) const;
 
     VkPhysicalDevice physicalDevice;
     VkDevice device;
@@ -85,7 +88,7 @@ private:
 
     mutable std::mutex mutex;
     std::vector<std::unique_ptr<Block>> blocks;
-    bool blockSuballocation = false;
+    std::atomic<bool> blockSuballocation{false};
     VkDeviceSize blockSize = defaultBlockSize;
     std::atomic<HostVisibility> hostVisibility{HostVisibility::shown};
     std::atomic<std::size_t> allocationCount{0};

@@ -61,8 +61,8 @@ std::uint64_t getDeviceLocalMemorySize(const VkPhysicalDeviceMemoryProperties& m
 }
 
 VKAPI_ATTR VkBool32 VKAPI_CALL debugCallback(VkDebugUtilsMessageSeverityFlagBitsEXT severity,
-                                             VkDebugUtilsMessageTypeFlagsEXT, const VkDebugUtilsMessengerCallbackDataEXT* data,
-                                             void*)
+                                             VkDebugUtilsMessageTypeFlagsEXT,
+                                             const VkDebugUtilsMessengerCallbackDataEXT* data, void*)
 {
     const std::string text = data != nullptr && data->pMessage != nullptr ? data->pMessage : "";
     // Layer reports are logged, never thrown: they arrive on whatever thread made the call.

@@ -10,6 +10,7 @@
 #include "Support/ChildProgram.h"
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
+#include "Support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,8 @@ const std::vector<std::string> shutDownLines = {
 
 TEST(Application, WholeRunInProcessStartsFramesAndQuitsInOrder)
 {
+    // The video system opens its window on a virtual display.
+    ferun::test::VirtualDisplay display;
     TempDocuments documents;
     std::string program = gamePath().string();
     char* argv[] = {program.data(), nullptr};
@@ -138,6 +141,7 @@ TEST(Application, HelpAndVersionAnswerAndWriteNoConfiguration)
 
 TEST(Application, SignalEndsTheGameThroughTheNormalShutDown)
 {
+    ferun::test::VirtualDisplay display;
     TempDocuments documents;
     for (const int signalNumber : {SIGTERM, SIGINT}) {
         TempDirectory output;

@@ -9,8 +9,8 @@
 
 namespace ferun::test {
 
-// Header-only, like VideoHarness.h. GLFW, except where the test's script says otherwise: a failing call, keys held down that no
-// one pressed, a cursor that no one moved.
+// Header-only, like VideoHarness.h. GLFW, except where the test's script says otherwise: a
+// failing call, keys held down that no one pressed, a cursor that no one moved.
 class ScriptedWindowSystem : public video::WindowSystem {
 public:
     struct Script {

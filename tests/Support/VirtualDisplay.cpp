@@ -113,7 +113,8 @@ VirtualDisplay::VirtualDisplay(int width, int height)
     std::string number;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (number.empty() || number.back() != '\n') {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd descriptor{ready[0], POLLIN, 0};
         if (left.count() <= 0 || ::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) {
             break;

@@ -106,7 +106,8 @@ TEST(CommandBuffer, ThreadsSubmitThroughTheQueueLock)
         for (int thread = 0; thread < 4; ++thread) {
             threads.emplace_back([&video, &buffers, thread] {
                 for (std::uint32_t round = 1; round <= 15; ++round) {
-                    fill(video, *buffers[static_cast<std::size_t>(thread)], round * 16 + static_cast<std::uint32_t>(thread));
+                    fill(video, *buffers[static_cast<std::size_t>(thread)],
+                         round * 16 + static_cast<std::uint32_t>(thread));
                 }
             });
         }

@@ -1,0 +1,134 @@
+#include "Brennix/Application.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/ExceptionHandler.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/MemoryBudget.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/Video.h"
+
+#include "Support/LogCapture.h"
+#include "Support/TempDirectory.h"
+#include "Support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+std::size_t indexOf(const std::vector<std::string>& lines, const std::string& line)
+{
+    return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
+}
+
+std::vector<std::string> warningsOf(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> warnings;
+    for (const std::string& line : lines) {
+        const auto at = line.find(": Warning: ");
+        if (at != std::string::npos) {
+            warnings.push_back(line.substr(at + 11));
+        }
+    }
+    return warnings;
+}
+
+} // namespace
+
+TEST(VideoStart, SettingsAreAppliedAndTheResolvedOnesWrittenBack)
+{
+    struct Case {
+        std::map<std::string, std::string> settings;
+        std::map<std::string, std::string> writtenBack;
+        std::string budgetLine;
+        std::vector<std::string> warnings;
+        float windowWidth;
+    };
+    const std::string detected = "Budgeting 2147 MB of video memory.";
+    const Case cases[] = {
+        {{{"Video/Monitor", "9. Nowhere"},
+          {"Video/FullScreenResolution", "0x0"},
+          {"Video/WindowedResolution", "abc"},
+          {"Video/DisplayMode", "1"},
+          {"Video/VideoMemory", "8192"}},
+         {{"Video/Monitor", ""},
+          {"Video/FullScreenResolution", "1280x1024"},
+          {"Video/WindowedResolution", "1280x1024"}},
+         "Budgeting 8192 MB of video memory.",
+         {"\"Video/WindowedResolution\" is no resolution (\"abc\"); using the desktop size."},
+         1280},
+        {{{"Video/FullScreenResolution", "640x0"}, {"Video/DisplayMode", "0"}, {"Video/VideoMemory", ""}},
+         {{"Video/FullScreenResolution", "640x1024"}, {"Video/WindowedResolution", "1366x768"}},
+         detected,
+         {},
+         1280},
+        {{{"Video/DisplayMode", "2"}, {"Video/WindowedResolution", "400x300"}, {"Video/VideoMemory", "12abc"}},
+         {{"Video/WindowedResolution", "400x300"}},
+         detected,
+         {"\"Video/VideoMemory\" is no number of megabytes (\"12abc\"); keeping the detected budget."},
+         400},
+        {{{"Video/DisplayMode", "1"}, {"Video/WindowedResolution", "400x300"},
+          {"Video/VideoMemory", "18446744073709552"}},
+         {},
+         detected,
+         {"\"Video/VideoMemory\" is no number of megabytes (\"18446744073709552\"); keeping the detected budget."},
+         400},
+    };
+    ferun::test::VirtualDisplay virtualDisplay;
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.budgetLine);
+        ferun::test::TempDocuments documents;
+        std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+        char* argv[] = {program.data(), nullptr};
+        char* envp[] = {nullptr};
+        testing::internal::CaptureStdout();
+        {
+            brennix::Application application;
+            application.initializeCore(1, argv, envp);
+            application.initializeDistribution();
+            application.initializeConfiguration();
+            ferun::core::Configuration& configuration = application.getCore()->getConfiguration();
+            configuration.set("Video/ValidationLayers", "1");
+            for (const auto& [key, value] : testCase.settings) {
+                configuration.set(key, value);
+            }
+            application.initializeInput();
+            application.initializeVideo();
+
+            for (const auto& [key, value] : testCase.writtenBack) {
+                EXPECT_EQ(configuration.get(key), value) << key;
+            }
+            const ferun::video::Display& display = application.getVideo()->getDisplay();
+            EXPECT_EQ(display.getWindowSize().x, testCase.windowWidth);
+            EXPECT_EQ(display.getTitle(), "Brennix");
+            EXPECT_EQ(application.getVideo()->getRenderer().getValidationLayers(),
+                      std::vector<std::string>{"VK_LAYER_KHRONOS_validation"});
+            // The configured resolutions are offered, once each.
+            for (const char* key : {"Video/FullScreenResolution", "Video/WindowedResolution"}) {
+                const auto resolution = ferun::video::Display::Resolution::parse(configuration.get(key));
+                ASSERT_TRUE(resolution.has_value());
+                EXPECT_EQ(display.getResolutions().count(*resolution), 1u) << key;
+            }
+            application.quit();
+        }
+        testing::internal::GetCapturedStdout();
+        ferun::core::ExceptionHandler::resetTerminateFunction();
+        ferun::core::logger.setLogFile({});
+
+        const std::vector<std::string> lines =
+            ferun::test::readLogLines(documents.getPath() / "Ferunsoft" / "Brennix" / "Logs" / "Brennix.log");
+        // The driver's layers are switched off before the instance exists.
+        const std::size_t instance = indexOf(lines, "Creating Vulkan instance ...");
+        ASSERT_LT(instance, lines.size());
+        for (const char* variable : {"DISABLE_LAYER_AMD_SWITCHABLE_GRAPHICS_1", "DISABLE_LAYER_NV_OPTIMUS_1",
+                                     "DISABLE_TWITCH_VULKAN_OVERLAY", "DISABLE_VK_LAYER_VALVE_steam_fossilize_1"}) {
+            EXPECT_LT(indexOf(lines, std::string("Set environment variable: ") + variable + "=1"), instance);
+        }
+        EXPECT_LT(indexOf(lines, testCase.budgetLine), lines.size());
+        // No other warning: in particular none from the validation layer.
+        EXPECT_EQ(warningsOf(lines), testCase.warnings);
+    }
+}
