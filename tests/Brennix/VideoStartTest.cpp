@@ -47,7 +47,8 @@ TEST(VideoStart, SettingsAreAppliedAndTheResolvedOnesWrittenBack)
         std::vector<std::string> warnings;
         float windowWidth;
     };
-    const std::string detected = "Budgeting 2147 MB of video memory.";
+    // Empty: the budget the renderer detected on the device stays.
+    const std::string detected;
     const Case cases[] = {
         {{{"Video/Monitor", "9. Nowhere"},
           {"Video/FullScreenResolution", "0x0"},
@@ -79,7 +80,7 @@ TEST(VideoStart, SettingsAreAppliedAndTheResolvedOnesWrittenBack)
     };
     ferun::test::VirtualDisplay virtualDisplay;
     for (const Case& testCase : cases) {
-        SCOPED_TRACE(testCase.budgetLine);
+        SCOPED_TRACE("Video/VideoMemory " + testCase.settings.at("Video/VideoMemory"));
         ferun::test::TempDocuments documents;
         std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
         char* argv[] = {program.data(), nullptr};
@@ -127,7 +128,15 @@ TEST(VideoStart, SettingsAreAppliedAndTheResolvedOnesWrittenBack)
                                      "DISABLE_TWITCH_VULKAN_OVERLAY", "DISABLE_VK_LAYER_VALVE_steam_fossilize_1"}) {
             EXPECT_LT(indexOf(lines, std::string("Set environment variable: ") + variable + "=1"), instance);
         }
-        EXPECT_LT(indexOf(lines, testCase.budgetLine), lines.size());
+        std::string budgetLine = testCase.budgetLine;
+        if (budgetLine.empty()) {
+            const auto found = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.rfind("Detected ", 0) == 0 && line.find(" MB of video memory.") != std::string::npos;
+            });
+            ASSERT_NE(found, lines.end());
+            budgetLine = "Budgeting " + found->substr(9);
+        }
+        EXPECT_LT(indexOf(lines, budgetLine), lines.size());
         // No other warning: in particular none from the validation layer.
         EXPECT_EQ(warningsOf(lines), testCase.warnings);
     }
