@@ -1,43 +1,19 @@
 #include "Ferun/Core/Core.h"
-#include "Ferun/Core/CoreParameters.h"
 #include "Ferun/Input/EventQueue.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Mouse.h"
 
-#include "Support/TempDirectory.h"
+#include "Support/TestCore.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
+#include <cstdint>
+#include <vector>
 
 using ferun::core::Vector;
 using ferun::input::Event;
 
 namespace {
-
-// An engine core in a temporary documents folder, for the input system to hold.
-class TestCore {
-public:
-    TestCore() : program(std::filesystem::read_symlink("/proc/self/exe").string())
-    {
-        arguments[0] = program.data();
-        ferun::core::CoreParameters parameters;
-        parameters.argc = 1;
-        parameters.argv = arguments;
-        parameters.executableName = "Brennix";
-        parameters.projectName = "Brennix";
-        parameters.startCrashReporter = false;
-        core = std::make_unique<ferun::core::Core>(parameters);
-    }
-    ferun::core::Core& get() { return *core; }
-
-private:
-    ferun::test::TempDocuments documents;
-    std::string program;
-    char* arguments[2] = {nullptr, nullptr};
-    std::unique_ptr<ferun::core::Core> core;
-};
 
 Event makeEvent(std::int32_t type)
 {
@@ -59,7 +35,7 @@ bool equal(const Vector& a, const Vector& b) { return a.x == b.x && a.y == b.y &
 
 TEST(EventQueue, DrainDispatchesInOrderAndLeavesTheLastEventCurrent)
 {
-    TestCore core;
+    ferun::test::TestCore core;
     ferun::input::Input input(core.get());
     ferun::input::EventQueue& queue = input.getEventQueue();
     EXPECT_EQ(queue.getEvent().type, Event::None);
@@ -93,7 +69,7 @@ TEST(EventQueue, DrainDispatchesInOrderAndLeavesTheLastEventCurrent)
 
 TEST(EventQueue, MouseFollowsCursorEventsOnly)
 {
-    TestCore core;
+    ferun::test::TestCore core;
     ferun::input::Input input(core.get());
     ferun::input::EventQueue& queue = input.getEventQueue();
     ferun::input::Mouse& mouse = input.getMouse();

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "Ferun/Core/Core.h"
-#include "Ferun/Core/CoreParameters.h"
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/EOS/EOS.h"
 #include "Ferun/Distribution/EOS/Matchmaking.h"
 #include "Ferun/Distribution/EOS/ScriptedSDK.h"
 #include "Ferun/Distribution/EOS/User.h"
 
-#include "Support/TempDirectory.h"
+#include "Support/TestCore.h"
 
 #include <filesystem>
 #include <memory>
@@ -20,6 +18,7 @@
 namespace ferun::test::eos {
 
 using namespace ferun::distribution::eos;
+using ferun::test::TestCore;
 
 // A registration of the right forms.
 inline Registration testRegistration()
@@ -29,43 +28,6 @@ inline Registration testRegistration()
 }
 
 inline const std::vector<std::string> overlayLayers{"VK_LAYER_KHRONOS_validation", "VK_LAYER_EOS_Overlay"};
-
-class TestCore {
-public:
-    explicit TestCore(std::vector<std::string> arguments, std::vector<std::string> environment = {})
-        : texts(std::move(arguments)), environmentTexts(std::move(environment))
-    {
-        program = std::filesystem::read_symlink("/proc/self/exe").string();
-        argv.push_back(program.data());
-        for (std::string& argument : texts) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        for (std::string& variable : environmentTexts) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        ferun::core::CoreParameters parameters;
-        parameters.argc = static_cast<int>(argv.size() - 1);
-        parameters.argv = argv.data();
-        parameters.envp = envp.data();
-        parameters.executableName = "Brennix";
-        parameters.projectName = "Brennix";
-        parameters.startCrashReporter = false;
-        core = std::make_unique<ferun::core::Core>(parameters);
-    }
-
-    ferun::core::Core& get() { return *core; }
-
-private:
-    TempDocuments documents;
-    std::string program;
-    std::vector<std::string> texts;
-    std::vector<std::string> environmentTexts;
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-    std::unique_ptr<ferun::core::Core> core;
-};
 
 // One player of the scripted service.
 class Player {
