@@ -1,4 +1,5 @@
 #include "Ferun/Video/MemoryAllocator.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/Renderer.h"
 
 #include "Support/VideoHarness.h"
@@ -48,12 +49,47 @@ struct MadeBuffer {
     AllocationInfo info;
 };
 
-MadeBuffer makeBuffer(MemoryAllocator& allocator, VkDeviceSize size, const AllocationCreateInfo& createInfo)
+MadeBuffer makeBuffer(MemoryAllocator& allocator, VkDeviceSize size, const AllocationCreateInfo& createInfo,
+                      VkBufferUsageFlags usage = VK_BUFFER_USAGE_TRANSFER_SRC_BIT)
 {
     MadeBuffer made;
-    EXPECT_EQ(allocator.createBuffer(bufferInfo(size), createInfo, &made.buffer, &made.allocation, &made.info),
+    EXPECT_EQ(allocator.createBuffer(bufferInfo(size, usage), createInfo, &made.buffer, &made.allocation, &made.info),
               VK_SUCCESS);
     return made;
+}
+
+VkImageCreateInfo imageInfo(std::uint32_t side)
+{
+    VkImageCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;
+    info.imageType = VK_IMAGE_TYPE_2D;
+    info.format = VK_FORMAT_R8G8B8A8_UNORM;
+    info.extent = {side, side, 1};
+    info.mipLevels = 1;
+    info.arrayLayers = 1;
+    info.samples = VK_SAMPLE_COUNT_1_BIT;
+    info.tiling = VK_IMAGE_TILING_OPTIMAL;
+    info.usage = VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT;
+    info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
+    info.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+    return info;
+}
+
+void transition(VkCommandBuffer commands, VkImage image, VkImageLayout from, VkImageLayout to, VkAccessFlags before,
+                VkAccessFlags after)
+{
+    VkImageMemoryBarrier barrier{};
+    barrier.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER;
+    barrier.srcAccessMask = before;
+    barrier.dstAccessMask = after;
+    barrier.oldLayout = from;
+    barrier.newLayout = to;
+    barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+    barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+    barrier.image = image;
+    barrier.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+    vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0,
+                         nullptr, 1, &barrier);
 }
 
 } // namespace
@@ -142,6 +178,65 @@ TEST(MemoryAllocator, BlocksShareMemoryAndTakeFreedRangesBack)
     EXPECT_EQ(allocator.getDeviceMemoryCount(), 1u);
     harness.destroyVideo();
     EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+}
+
+TEST(MemoryAllocator, ImagesHoldTheirPixelsBesideBuffersInOneBlock)
+{
+    // Pixels go from a buffer into an image and back into another buffer; with blocks on, all
+    // three share one block, so an image bound at a wrong offset, or overlapping a buffer,
+    // reads back the wrong bytes.
+    for (const bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks ? "blocks" : "own allocations");
+        VideoHarness harness;
+        MemoryAllocator& allocator = harness.getRenderer().getAllocator();
+        allocator.setBlockSuballocation(blocks);
+        constexpr std::uint32_t side = 32;
+        constexpr VkDeviceSize bytes = side * side * 4;
+
+        MadeBuffer source = makeBuffer(allocator, bytes, hostMemory(true));
+        VkImage image = VK_NULL_HANDLE;
+        MemoryAllocation* imageAllocation = nullptr;
+        AllocationInfo imageMemory;
+        ASSERT_EQ(allocator.createImage(imageInfo(side), deviceMemory(), &image, &imageAllocation, &imageMemory),
+                  VK_SUCCESS);
+        MadeBuffer target = makeBuffer(allocator, bytes, hostMemory(true), VK_BUFFER_USAGE_TRANSFER_DST_BIT);
+        VkMemoryRequirements requirements{};
+        vkGetImageMemoryRequirements(harness.getRenderer().getDevice(), image, &requirements);
+        EXPECT_GE(imageMemory.size, requirements.size);
+        EXPECT_EQ(imageMemory.offset % requirements.alignment, 0u);
+        EXPECT_NE(requirements.memoryTypeBits & (1u << imageMemory.memoryType), 0u);
+        EXPECT_EQ(imageMemory.mappedData, nullptr);
+        EXPECT_EQ(allocator.getDeviceMemoryCount(), blocks ? 1u : 3u);
+        for (VkDeviceSize index = 0; index < bytes; ++index) {
+            static_cast<std::uint8_t*>(source.info.mappedData)[index] = static_cast<std::uint8_t>(index * 7 + 1);
+        }
+        std::memset(target.info.mappedData, 0, bytes);
+
+        {
+            ferun::video::PrimaryCommandBuffer commands(harness.getVideo());
+            commands.build();
+            commands.begin();
+            const VkBufferImageCopy region{0, 0, 0, {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1}, {0, 0, 0}, {side, side, 1}};
+            transition(commands.getHandle(), image, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 0,
+                       VK_ACCESS_TRANSFER_WRITE_BIT);
+            vkCmdCopyBufferToImage(commands.getHandle(), source.buffer, image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1,
+                                   &region);
+            transition(commands.getHandle(), image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                       VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, VK_ACCESS_TRANSFER_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT);
+            vkCmdCopyImageToBuffer(commands.getHandle(), image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target.buffer, 1,
+                                   &region);
+            commands.end();
+            commands.submit();
+        }
+        EXPECT_EQ(std::memcmp(source.info.mappedData, target.info.mappedData, bytes), 0);
+
+        allocator.destroyImage(image, imageAllocation);
+        allocator.destroyBuffer(source.buffer, source.allocation);
+        allocator.destroyBuffer(target.buffer, target.allocation);
+        EXPECT_EQ(allocator.getAllocationCount(), 0u);
+        harness.destroyVideo();
+        EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+    }
 }
 
 TEST(MemoryAllocator, HiddenHostVisibilityAndMissingMemoryTypes)
