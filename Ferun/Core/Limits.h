@@ -140,4 +140,51 @@ inline constexpr std::uint64_t maxRedactedLineLength = std::uint64_t(1) << 20;
 // system is asked for 40 GB.
 inline constexpr std::uint32_t maxDisplaySide = 16384;
 
+// ---------------------------------------------------------------------------------------------
+// Sounds
+// ---------------------------------------------------------------------------------------------
+
+// Sound files come from mods. The mixer plays mono and stereo only; a file with more channels
+// is logged and stays silent rather than reaching OpenAL as garbled stereo.
+inline constexpr std::uint32_t maxSoundChannels = 2;
+
+// Sample rates a sound file may claim. Below 1,000 Hz nothing audible is left, and 0 would
+// divide by zero in a duration; above 384,000 Hz (the highest studio rate) a streamed source's
+// buffer count (rate x 4 / 44,100) would only be held by the cap below.
+inline constexpr std::uint32_t minSoundSampleRate = 1000;
+inline constexpr std::uint32_t maxSoundSampleRate = 384000;
+
+// A cached sound is decoded whole into memory as 16-bit samples. 2^27 bytes = 128 MiB holds
+// 128 MiB / (48,000 Hz x 2 channels x 2 bytes) = 699 s, over eleven minutes of stereo at
+// 48 kHz; interface and effect sounds last seconds, and longer sounds belong to streaming.
+inline constexpr std::uint64_t maxCachedSoundSize = std::uint64_t(1) << 27;
+
+// The frame count in a WAV header is a claim. The formats the reader takes store at least
+// 4 bits per sample (IMA and Microsoft ADPCM), so the 16-bit samples decoded from a file are
+// at most 16 / 4 = 4 times its size; a header that claims more is refused before anything is
+// allocated. (A 44-byte file cannot ask for 128 MiB.)
+inline constexpr std::uint64_t maxWAVExpansion = 4;
+
+// A streamed source keeps max(2, rate x 4 / 44,100) buffers of 16,384 frames: two up to
+// 22,050 Hz, four at 44,100 and 48,000 Hz, eight at 96,000 Hz. Capped at 8, one source holds at
+// most 8 x 16,384 frames x 2 channels x 2 bytes = 512 KiB, and the 16 streamed sources 8 MiB.
+inline constexpr std::uint32_t minStreamBuffers = 2;
+inline constexpr std::uint32_t maxStreamBuffers = 8;
+
+// A damaged Ogg Vorbis file can make the decoder fail again and again without moving on. A
+// refill gives up after 16 failed reads in a row and ends the stream, so the streaming thread
+// never spins while it holds the mixer's streaming lock; a real hole in a file costs one
+// failed read.
+inline constexpr std::uint32_t maxConsecutiveDecodeErrors = 16;
+
+// "Audio/MaxCachedSources" is a number the user edits, and each cached source is an OpenAL
+// source with its voice (a few KiB in the library). 4,096 sources are 16 times the library's
+// own default of 256 and cost a few tens of MiB; a larger value is taken as 4,096.
+inline constexpr std::uint32_t maxCachedSources = 4096;
+
+// Auxiliary effect slots are made one by one until the device refuses one. OpenAL Soft allows
+// 64 by default; the loop also stops at 64, so a library that never refuses cannot make it run
+// for ever.
+inline constexpr std::uint32_t maxAuxiliaryEffectSlots = 64;
+
 } // namespace ferun::core::limits
