@@ -1,0 +1,164 @@
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/CachedSource.h"
+#include "Ferun/Audio/Mixer.h"
+#include "Ferun/Audio/StreamedSound.h"
+#include "Ferun/Audio/StreamedSource.h"
+#include "Ferun/Audio/WAVReader.h"
+
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+const std::filesystem::path theme = std::filesystem::path(BRENNIX_DATA_DIRECTORY) / "Audio/Sounds/Streamed/Music/Theme.ogg";
+
+// The mixer's eviction step with 200 registered sources and 128 pooled OpenAL sources, beside
+// a plain sort of 200 distances and the same cut.
+void BM_AudioLimitSources(benchmark::State& state)
+{
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ferun::audio::Audio audio;
+    std::vector<std::unique_ptr<ferun::audio::CachedSource>> sources;
+    std::vector<ferun::audio::Source*> registry;
+    std::vector<float> distances;
+    std::mt19937 random(7);
+    for (int index = 0; index < 200; ++index) {
+        sources.push_back(std::make_unique<ferun::audio::CachedSource>(audio.getMixer()));
+        const float x = static_cast<float>(random() % 10000);
+        sources.back()->setPosition({x, 0.0f, 0.0f});
+        registry.push_back(sources.back().get());
+        distances.push_back(x);
+    }
+    double ours = 0.0;
+    double plain = 0.0;
+    for (auto _ : state) {
+        std::vector<ferun::audio::Source*> copy = registry;
+        Clock::time_point start = Clock::now();
+        ferun::audio::Mixer::limitSources(copy, 128);
+        benchmark::DoNotOptimize(copy.data());
+        ours += secondsSince(start);
+
+        std::vector<float> sorted = distances;
+        start = Clock::now();
+        std::sort(sorted.begin(), sorted.end());
+        sorted.resize(128);
+        benchmark::DoNotOptimize(sorted.data());
+        plain += secondsSince(start);
+    }
+    state.counters["ours_us"] = ours / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["sort_us"] = plain / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio"] = ours / plain;
+}
+BENCHMARK(BM_AudioLimitSources);
+
+// Decoding a 10-second mono WAV whole, beside libsndfile's own read of the same file.
+void BM_AudioWAVLoad(benchmark::State& state)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "ferun_bench_tone.wav";
+    {
+        SF_INFO info = {};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+        std::vector<short> samples(441000);
+        for (std::size_t index = 0; index < samples.size(); ++index) {
+            samples[index] = static_cast<short>((index * 37) % 20000 - 10000);
+        }
+        sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+        sf_close(file);
+    }
+    double ours = 0.0;
+    double raw = 0.0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        ferun::audio::WAVReader::Sound sound = ferun::audio::WAVReader::read(path);
+        benchmark::DoNotOptimize(sound.samples.get());
+        ours += secondsSince(start);
+
+        start = Clock::now();
+        SF_INFO info = {};
+        SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+        auto* samples = static_cast<short*>(std::malloc(static_cast<std::size_t>(info.frames * info.channels) * 2));
+        sf_readf_short(file, samples, info.frames);
+        sf_close(file);
+        benchmark::DoNotOptimize(samples);
+        std::free(samples);
+        raw += secondsSince(start);
+    }
+    std::filesystem::remove(path);
+    state.counters["ours_ms"] = ours / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["sndfile_ms"] = raw / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["ratio"] = ours / raw;
+}
+BENCHMARK(BM_AudioWAVLoad);
+
+// One 16384-frame refill of a stereo stream into its OpenAL buffer on the null device, beside a
+// bare ov_read loop that decodes the same amount of the same file.
+void BM_AudioStreamRefill(benchmark::State& state)
+{
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ferun::audio::Audio audio;
+    audio.getMixer().initialize();
+    ferun::audio::StreamedSound sound("Theme", theme);
+    auto source = std::make_unique<ferun::audio::StreamedSource>(audio.getMixer());
+    source->setSound(&sound);
+    if (!source->isOpen()) {
+        state.SkipWithError("no stream");
+        return;
+    }
+    OggVorbis_File bare = {};
+    if (ov_fopen(theme.c_str(), &bare) != 0) {
+        state.SkipWithError("ov_fopen");
+        return;
+    }
+    std::vector<char> bytes(source->getBufferSize());
+    const std::uint32_t buffer = source->getBuffers().front();
+    double ours = 0.0;
+    double plain = 0.0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        if (!source->stream(buffer)) {
+            source->seek(0.0);
+            source->stream(buffer);
+        }
+        ours += secondsSince(start);
+
+        start = Clock::now();
+        std::size_t filled = 0;
+        while (filled < bytes.size()) {
+            int section = 0;
+            const long result = ov_read(&bare, bytes.data() + filled, static_cast<int>(bytes.size() - filled), 0, 2, 1,
+                                        &section);
+            if (result <= 0) {
+                ov_pcm_seek(&bare, 0);
+                continue;
+            }
+            filled += static_cast<std::size_t>(result);
+        }
+        benchmark::DoNotOptimize(bytes.data());
+        plain += secondsSince(start);
+    }
+    ov_clear(&bare);
+    state.counters["ours_us"] = ours / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ov_read_us"] = plain / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio"] = ours / plain;
+}
+BENCHMARK(BM_AudioStreamRefill);
+
+} // namespace
