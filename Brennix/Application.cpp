@@ -8,6 +8,7 @@
 #include "Brennix/Version.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/Mixer.h"
 #include "Ferun/Cinematics/Cinematics.h"
 #include "Ferun/Core/CPU.h"
 #include "Ferun/Core/CommandLine.h"
@@ -401,6 +402,23 @@ void Application::initializeAudio()
 {
     logger.log("Initializing audio ...");
     audio = std::make_unique<ferun::audio::Audio>();
+    // The mixer is not open yet: the settings are only stored, then the device opens with them.
+    ferun::core::Configuration& configuration = getConfiguration();
+    ferun::audio::Mixer& mixer = audio->getMixer();
+    mixer.setHRTF(ferun::core::toBool(configuration.get("Audio/HRTF")));
+    mixer.setMaxAuxiliarySends(ferun::core::toUnsignedInt(configuration.get("Audio/MaxAuxiliarySends")));
+    mixer.setMaxCachedSources(ferun::core::toUnsignedInt(configuration.get("Audio/MaxCachedSources")));
+    static constexpr std::pair<const char*, const char*> volumes[] = {
+        {"Audio/MasterVolume", ""},           {"Audio/AmbientVolume", "Ambient"},
+        {"Audio/CinematicVolume", "Cinematic"}, {"Audio/EffectVolume", "Effect"},
+        {"Audio/InterfaceVolume", "Interface"}, {"Audio/MusicVolume", "Music"},
+        {"Audio/VoiceVolume", "Voice"}};
+    for (const auto& [key, name] : volumes) {
+        mixer.setVolume(ferun::core::toFloat(configuration.get(key)), name);
+    }
+    mixer.setOutputDevice(configuration.get("Audio/OutputDevice"));
+    mixer.initialize();
+    configuration.set("Audio/OutputDevice", mixer.getOutputDevice());
     data->addAudioDirectories();
 }
 

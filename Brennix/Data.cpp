@@ -3,6 +3,11 @@
 #include "Brennix/Application.h"
 #include "Brennix/Constants.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/CachedSoundManager.h"
+#include "Ferun/Audio/EffectManager.h"
+#include "Ferun/Audio/Mixer.h"
+#include "Ferun/Audio/StreamedSoundManager.h"
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/CPU.h"
@@ -29,6 +34,29 @@ namespace brennix {
 
 using ferun::core::logger;
 using ferun::distribution::InstalledMod;
+
+namespace {
+
+// Configures a manager or the mixer from its blueprint; a missing blueprint is a warning and
+// the object keeps what it has.
+void setManagerBlueprint(ferun::core::BlueprintManager& blueprints, ferun::core::Blueprintable& object,
+                         const std::string& name)
+{
+    if (ferun::core::Blueprint* blueprint = blueprints.find(name)) {
+        object.setBlueprint(blueprint);
+    } else {
+        FERUN_LOG_WARNING("Blueprint \"" + name + "\" not found.");
+    }
+}
+
+// Loading in name order gives every machine the same order of log lines and failures.
+template<class Manager>
+void sortByName(Manager& manager)
+{
+    manager.sort([](const auto* a, const auto* b) { return a->getName() < b->getName(); });
+}
+
+} // namespace
 
 namespace {
 
@@ -294,7 +322,20 @@ void Data::addAudioDirectories()
     }
 }
 
-void Data::addAudioDirectory(const std::filesystem::path&) {}
+void Data::addAudioDirectory(const std::filesystem::path& path)
+{
+    ferun::audio::Audio* audio = application->getAudio();
+    if (audio == nullptr) {
+        return;
+    }
+    audio->getBlueprintManager().addDirectory(path / "Audio" / "Blueprints");
+    audio->getCachedSoundManager().addDirectory(path / "Audio" / "Sounds" / "Cached");
+    audio->getStreamedSoundManager().addDirectory(path / "Audio" / "Sounds" / "Streamed");
+    // Effects need the library's effects extension, which only an open device offers.
+    if (audio->getMixer().isOpen()) {
+        audio->getEffectManager().addDirectory(path / "Audio" / "Effects");
+    }
+}
 
 void Data::addCinematicsDirectories()
 {
@@ -404,17 +445,38 @@ void Data::loadVideo()
 
 void Data::loadAudio()
 {
+    ferun::audio::Audio* audio = application->getAudio();
     logger.log("Loading audio blueprints ...");
+    if (audio != nullptr) {
+        audio->getBlueprintManager().loadUnloaded(getWorkerCount());
+    }
     if (shouldStop()) {
         return;
     }
     logger.log("Loading cached sounds ...");
+    if (audio != nullptr) {
+        setManagerBlueprint(audio->getBlueprintManager(), audio->getCachedSoundManager(), "CachedSoundManager");
+        sortByName(audio->getCachedSoundManager());
+        audio->getCachedSoundManager().loadUnloaded(getWorkerCount());
+    }
     if (shouldStop()) {
         return;
     }
     logger.log("Loading streamed sounds ...");
+    if (audio != nullptr) {
+        setManagerBlueprint(audio->getBlueprintManager(), audio->getStreamedSoundManager(), "StreamedSoundManager");
+        sortByName(audio->getStreamedSoundManager());
+        audio->getStreamedSoundManager().loadUnloaded(getWorkerCount());
+    }
     logger.log("Loading audio effects ...");
+    if (audio != nullptr) {
+        setManagerBlueprint(audio->getBlueprintManager(), audio->getEffectManager(), "EffectManager");
+        audio->getEffectManager().loadUnloaded(getWorkerCount());
+    }
     logger.log("Loading mixer configuration ...");
+    if (audio != nullptr) {
+        setManagerBlueprint(audio->getBlueprintManager(), audio->getMixer(), "Mixer");
+    }
 }
 
 void Data::loadCinematics()

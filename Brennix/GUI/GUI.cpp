@@ -2,6 +2,8 @@
 
 #include "Brennix/Application.h"
 #include "Brennix/Data.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/Mixer.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Distribution/Distribution.h"
 
@@ -26,8 +28,19 @@ void GUI::update(double frameTime)
         createScreens();
     }
     ferun::gui::GUI::update(frameTime);
+    if (ferun::audio::Audio* audio = application->getAudio()) {
+        audio->getMixer().update(frameTime);
+    }
 }
 
-void GUI::createScreens() { screensCreated = true; }
+void GUI::createScreens()
+{
+    // The cached sounds get their OpenAL buffers once loading is done and before any screen
+    // plays one.
+    if (ferun::audio::Audio* audio = application->getAudio()) {
+        audio->buildResources();
+    }
+    screensCreated = true;
+}
 
 } // namespace brennix::gui
