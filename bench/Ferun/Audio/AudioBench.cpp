@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -160,5 +161,50 @@ void BM_AudioStreamRefill(benchmark::State& state)
     state.counters["ratio"] = ours / plain;
 }
 BENCHMARK(BM_AudioStreamRefill);
+
+// Twelve ambient streams and the music, all looping, for a number of seconds of real time at
+// 60 frames a second on the null device. An underrun shows as a stream that starts again
+// before it reached its end: its OpenAL source ran dry while the file still had sound.
+void BM_AudioStreamUnderruns(benchmark::State& state)
+{
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ferun::audio::Audio audio;
+    ferun::audio::Mixer& mixer = audio.getMixer();
+    mixer.initialize();
+    const std::filesystem::path rain =
+        std::filesystem::path(BRENNIX_DATA_DIRECTORY) / "Audio/Sounds/Streamed/Ambient/Rain.ogg";
+    ferun::audio::StreamedSound rainSound("Rain", rain);
+    ferun::audio::StreamedSound themeSound("Theme", theme);
+    std::vector<std::unique_ptr<ferun::audio::StreamedSource>> sources;
+    for (int index = 0; index < 13; ++index) {
+        sources.push_back(std::make_unique<ferun::audio::StreamedSource>(mixer));
+        sources.back()->setSound(index < 12 ? &rainSound : &themeSound);
+        sources.back()->setLooping(true);
+        sources.back()->play();
+    }
+    std::int64_t underruns = 0;
+    std::int64_t restarts = 0;
+    for (auto _ : state) {
+        std::vector<double> last(sources.size(), 0.0);
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(state.range(0));
+        Clock::time_point frame = Clock::now();
+        while (Clock::now() < end) {
+            frame += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(frame);
+            mixer.update(1.0 / 60.0);
+            for (std::size_t index = 0; index < sources.size(); ++index) {
+                const double offset = sources[index]->getOffset();
+                if (offset + 0.1 < last[index]) {
+                    ++restarts;
+                    underruns += last[index] < sources[index]->getDuration() - 0.25 ? 1 : 0;
+                }
+                last[index] = offset;
+            }
+        }
+    }
+    state.counters["underruns"] = static_cast<double>(underruns);
+    state.counters["restarts"] = static_cast<double>(restarts);
+}
+BENCHMARK(BM_AudioStreamUnderruns)->Arg(60)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 } // namespace
