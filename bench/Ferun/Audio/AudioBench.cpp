@@ -4,6 +4,7 @@
 #include "Ferun/Audio/StreamedSound.h"
 #include "Ferun/Audio/StreamedSource.h"
 #include "Ferun/Audio/WAVReader.h"
+#include "Ferun/Core/Core.h"
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
@@ -113,6 +114,8 @@ BENCHMARK(BM_AudioWAVLoad);
 // bare ov_read loop that decodes the same amount of the same file.
 void BM_AudioStreamRefill(benchmark::State& state)
 {
+    // Resource names and extensions go through the game's UTF-8 locale.
+    ferun::core::Core::setUTF8Locale();
     ::setenv("ALSOFT_DRIVERS", "null", 1);
     ferun::audio::Audio audio;
     audio.getMixer().initialize();
@@ -167,6 +170,7 @@ BENCHMARK(BM_AudioStreamRefill);
 // before it reached its end: its OpenAL source ran dry while the file still had sound.
 void BM_AudioStreamUnderruns(benchmark::State& state)
 {
+    ferun::core::Core::setUTF8Locale();
     ::setenv("ALSOFT_DRIVERS", "null", 1);
     ferun::audio::Audio audio;
     ferun::audio::Mixer& mixer = audio.getMixer();
