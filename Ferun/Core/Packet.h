@@ -4,7 +4,9 @@
 #include "Ferun/Core/EntityManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Limits.h"
+#include "Ferun/Core/PacketFields.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -77,12 +79,15 @@ public:
         }
     }
 
+    // Hash containers are written in ascending order of their elements (keys for a map), not in
+    // the order the table happens to hold them: the same content gives the same bytes on every
+    // run and standard library, so a save or a checksum never depends on hashing.
     template <typename T, typename Hash, typename Equal, typename Allocator>
     void encode(const std::unordered_set<T, Hash, Equal, Allocator>& values)
     {
         encodeCount(values.size(), "Set contains too many elements.");
-        for (const T& value : values) {
-            encode(value);
+        for (const T* value : sortedByValue(values, [](const T& element) -> const T& { return element; })) {
+            encode(*value);
         }
     }
 
@@ -90,9 +95,10 @@ public:
     void encode(const std::unordered_map<K, V, Hash, Equal, Allocator>& values)
     {
         encodeCount(values.size(), "Map contains too many elements.");
-        for (const auto& [key, value] : values) {
-            encode(key);
-            encode(value);
+        using Entry = typename std::unordered_map<K, V, Hash, Equal, Allocator>::value_type;
+        for (const Entry* entry : sortedByValue(values, [](const Entry& element) -> const K& { return element.first; })) {
+            encode(entry->first);
+            encode(entry->second);
         }
     }
 
@@ -104,6 +110,20 @@ public:
     {
         const char* bytes = static_cast<const char*>(source);
         data.insert(data.end(), bytes, bytes + size);
+    }
+
+    // Appends a record of fixed-width values and strings (std::string or a literal) with one
+    // capacity check and one change of the size; the bytes are exactly those of encoding the
+    // values one by one. A writer of many records in a row uses PacketWriter, which also keeps
+    // the size out of the loop.
+    template <typename... Values>
+    void encodeRecord(const Values&... values)
+    {
+        static_assert(sizeof...(Values) > 0, "a record holds at least one value");
+        const std::size_t start = data.size();
+        data.resize(start + (packetField::sizeOf(values) + ...));
+        char* cursor = data.data() + start;
+        (packetField::write(cursor, values), ...);
     }
 
     // -- Decoding: each reads at the read position. --
@@ -137,6 +157,30 @@ public:
         } else {
             decodeData(&value, size < sizeof(T) ? size : sizeof(T));
         }
+    }
+
+    // Reads a record written by encodeRecord (or value by value) into fixed-width values and
+    // strings, checking the bytes left once for each run of fixed-width values rather than once
+    // a value. The outcome is exactly that of decoding the values one by one: the same values,
+    // the same read position, the same warning and validity; a short record therefore still
+    // makes the packet invalid, and the caller rejects the record. Returns isValid(). A reader
+    // of many records in a row uses PacketReader, which keeps the read position local.
+    template <typename... Values>
+    bool decodeRecord(Values&... values)
+    {
+        static_assert(sizeof...(Values) > 0, "a record holds at least one value");
+        if (!valid) {
+            return false;
+        }
+        const char* cursor = data.data() + decodePosition;
+        if (packetField::read(cursor, data.data() + data.size(), values...)) {
+            decodePosition = static_cast<std::uint64_t>(cursor - data.data());
+            return true;
+        }
+        // The record runs past the end: read it again value by value from its start, which
+        // stops at the same value with the warning and the read position of that value.
+        (decode(values), ...);
+        return valid;
     }
 
     // Reads up to the next zero byte.
@@ -185,6 +229,24 @@ public:
     std::uint64_t getRemainingSize() const { return data.size() - decodePosition; }
 
 private:
+    friend class PacketReader;
+    friend class PacketWriter;
+
+    // Pointers to a hash container's elements in ascending order of key(element).
+    template <typename Container, typename Key>
+    static auto sortedByValue(const Container& values, Key key)
+    {
+        using Element = typename Container::value_type;
+        std::vector<const Element*> sorted;
+        sorted.reserve(values.size());
+        for (const Element& value : values) {
+            sorted.push_back(&value);
+        }
+        std::sort(sorted.begin(), sorted.end(),
+                  [&key](const Element* left, const Element* right) { return key(*left) < key(*right); });
+        return sorted;
+    }
+
     // The slow path of decodeData: a spent packet, or too few bytes left.
     void failRead(std::uint64_t size);
     void encodeCount(std::uint64_t count, const char* tooManyText);

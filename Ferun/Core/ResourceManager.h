@@ -22,9 +22,14 @@ namespace ferun::core {
 // makes one resource per name through its factory, and loads, builds, reloads, releases
 // and unloads them all in one call each, counting progress for the load screen.
 //
-// A bulk call with a thread count above 1 spreads its resources over a pool of at most that
-// many workers, and never more workers than resources; one resource or one thread is
-// handled on the calling thread, so per-frame builds start no thread.
+// A bulk call with a thread count above 1 spreads its resources over at most that many
+// workers of the engine's shared pool (never more workers than resources, nor than hardware
+// threads), which take them in runs; one resource or one thread is handled on the calling
+// thread, so per-frame builds wake no thread. Each resource is handled by one worker and
+// touches only itself, so what is loaded never depends on which worker loaded it.
+//
+// A bulk load publishes the manager's names (DataManager::publish) when it ends: lookups by
+// name then take no lock until a resource is added or removed.
 template<class T>
 class ResourceManager : public DataManager<T>, public Progressable {
 public:
@@ -50,12 +55,16 @@ public:
     virtual unsigned loadUnloaded(unsigned threads)
     {
         typename DataManager<T>::List resources = select([](const T& resource) { return !resource.isLoaded(); });
-        return processResources(&ResourceManager::loadResource, resources, threads);
+        const unsigned count = processResources(&ResourceManager::loadResource, resources, threads);
+        this->publish();
+        return count;
     }
 
     virtual unsigned loadAll(unsigned threads)
     {
-        return processResources(&ResourceManager::loadResource, this->list, threads);
+        const unsigned count = processResources(&ResourceManager::loadResource, this->list, threads);
+        this->publish();
+        return count;
     }
 
     // Loads again every loaded resource whose file changed since it was read.
@@ -64,7 +73,9 @@ public:
         typename DataManager<T>::List resources = select([](const T& resource) {
             return resource.isLoaded() && resource.isModified();
         });
-        return processResources(&ResourceManager::loadResource, resources, threads);
+        const unsigned count = processResources(&ResourceManager::loadResource, resources, threads);
+        this->publish();
+        return count;
     }
 
     virtual void releaseAll()
@@ -96,13 +107,13 @@ public:
     }
 
     // The file's path relative to the directory, without its last extension, with forward
-    // slashes: Factions/Spectator.xml under the directory is "Factions/Spectator".
+    // slashes: Factions/Spectator.xml under the directory is "Factions/Spectator". Both paths
+    // are made canonical first; the name itself comes from getNameOf.
     virtual std::string getResourceName(const std::filesystem::path& file, const std::filesystem::path& directory) const
     {
-        std::filesystem::path relative =
-            std::filesystem::weakly_canonical(file).lexically_relative(std::filesystem::weakly_canonical(directory));
-        relative.replace_extension();
-        return relative.generic_string();
+        return getNameOf(
+            std::filesystem::weakly_canonical(file).lexically_relative(std::filesystem::weakly_canonical(directory)),
+            file);
     }
 
     ResourceFactory<T>& getFactory()
@@ -124,6 +135,11 @@ public:
     // The (name, file) pairs of the files under the directory whose extension the manager
     // takes, in path order so that every machine makes the same choices. A missing
     // directory holds nothing.
+    //
+    // Names are those of getResourceName. The walk does not follow links to folders, so the
+    // path of an entry below the directory is already canonical relative to it: only the
+    // directory is made canonical (once), and only an entry that is itself a link goes
+    // through getResourceName, which resolves it.
     FileList findFiles(const std::filesystem::path& directory) const
     {
         FileList files;
@@ -131,15 +147,25 @@ public:
         if (!std::filesystem::exists(status) || !std::filesystem::is_directory(status)) {
             return files;
         }
-        std::vector<std::filesystem::path> paths;
+        struct Found {
+            std::filesystem::path path;
+            std::filesystem::path relative;
+            bool link;
+        };
+        std::vector<Found> found;
         for (std::filesystem::recursive_directory_iterator entry(directory), end; entry != end; ++entry) {
-            if (fileExtensions.count(entry->path().extension().string()) != 0) {
-                paths.push_back(entry->path());
+            const std::filesystem::path& path = entry->path();
+            if (fileExtensions.count(path.extension().string()) != 0) {
+                found.push_back(Found{path, relativeOf(path, entry.depth()), entry->is_symlink()});
             }
         }
-        std::sort(paths.begin(), paths.end());
-        for (const std::filesystem::path& path : paths) {
-            files.emplace_back(getResourceName(path, directory), path);
+        std::sort(found.begin(), found.end(), [](const Found& left, const Found& right) { return left.path < right.path; });
+        // Fails as getResourceName would, before anything is named.
+        (void)std::filesystem::weakly_canonical(directory);
+        files.reserve(found.size());
+        for (const Found& file : found) {
+            files.emplace_back(file.link ? getResourceName(file.path, directory) : getNameOf(file.relative, file.path),
+                               file.path);
         }
         return files;
     }
@@ -148,6 +174,29 @@ public:
 
 protected:
     using Step = void (ResourceManager::*)(T*);
+
+    // The name of a file from its path relative to its data directory: without the last
+    // extension, with forward slashes.
+    virtual std::string getNameOf(std::filesystem::path relative, const std::filesystem::path& file) const
+    {
+        (void)file;
+        relative.replace_extension();
+        return relative.generic_string();
+    }
+
+    // The last depth + 1 elements of an entry's path: its path below the walked directory.
+    static std::filesystem::path relativeOf(const std::filesystem::path& path, int depth)
+    {
+        auto element = path.end();
+        for (int level = 0; level <= depth && element != path.begin(); ++level) {
+            --element;
+        }
+        std::filesystem::path relative;
+        for (; element != path.end(); ++element) {
+            relative /= *element;
+        }
+        return relative;
+    }
 
     void buildResource(T* resource)
     {
@@ -174,27 +223,22 @@ protected:
     }
 
     // Runs the step for every resource of the list. A step that fails on a worker does not
-    // end the process: once every task has run, the first failure in list order reaches
-    // the caller, as it would on the calling thread.
+    // end the process: once every resource was handled, the first failure in list order
+    // reaches the caller, as it would on the calling thread.
     unsigned processResources(Step step, const typename DataManager<T>::List& resources, unsigned threads)
     {
         setTotal(static_cast<std::uint32_t>(resources.size()));
         if (threads > 1 && resources.size() > 1) {
-            // One slot per resource, written only by the task of that resource and read after
-            // the pool has joined its workers.
+            // One slot per resource, written only by the worker that handles that resource and
+            // read after forEach has seen every worker finish.
             std::vector<std::exception_ptr> failures(resources.size());
-            {
-                ThreadPool pool(std::min<std::size_t>(resources.size(), threads));
-                for (std::size_t index = 0; index < resources.size(); ++index) {
-                    pool.enqueue([this, step, &resources, &failures, index] {
-                        try {
-                            (this->*step)(resources[index]);
-                        } catch (...) {
-                            failures[index] = std::current_exception();
-                        }
-                    });
+            ThreadPool::getShared().forEach(resources.size(), threads, [this, step, &resources, &failures](std::size_t index) {
+                try {
+                    (this->*step)(resources[index]);
+                } catch (...) {
+                    failures[index] = std::current_exception();
                 }
-            }
+            });
             for (const std::exception_ptr& failure : failures) {
                 if (failure) {
                     std::rethrow_exception(failure);

@@ -1,10 +1,123 @@
 #include "Ferun/Core/ThreadPool.h"
 
+#include "Ferun/Core/CPU.h"
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>
+#include <atomic>
+
+#include <pthread.h>
 
 namespace ferun::core {
+
+namespace {
+
+// The pool whose worker runs on this thread, if any.
+thread_local const ThreadPool* currentPool = nullptr;
+
+// The shared pool, made on first use. It is never destroyed: at exit its idle workers simply
+// end with the process, and nothing waits for threads that a forked child does not have.
+std::mutex sharedMutex;
+ThreadPool* sharedPool = nullptr;
+
+// A child of fork() has none of the parent's workers: it forgets the parent's pool (leaving the
+// object alone) and makes its own when it needs one. The lock is held across the fork so that
+// the child never inherits it taken.
+void registerForkHandlers()
+{
+    static const int registered = pthread_atfork([] { sharedMutex.lock(); }, [] { sharedMutex.unlock(); },
+                                                 [] {
+                                                     sharedPool = nullptr;
+                                                     sharedMutex.unlock();
+                                                 });
+    (void)registered;
+}
+
+// One forEach call: the next index to hand out and the workers still running.
+struct Batch {
+    std::atomic<std::size_t> next{0};
+    std::size_t count = 0;
+    std::size_t workers = 0;
+    void* body = nullptr;
+    void (*call)(void*, std::size_t) = nullptr;
+    std::mutex mutex;
+    std::condition_variable done;
+    std::size_t running = 0;
+
+    void run()
+    {
+        for (;;) {
+            std::size_t start = next.load(std::memory_order_relaxed);
+            std::size_t take = 0;
+            do {
+                if (start >= count) {
+                    finish();
+                    return;
+                }
+                take = std::max<std::size_t>(1, (count - start) / (2 * workers));
+            } while (!next.compare_exchange_weak(start, start + take, std::memory_order_relaxed));
+            for (std::size_t index = start; index < start + take; ++index) {
+                call(body, index);
+            }
+        }
+    }
+
+    void finish()
+    {
+        // Notified under the lock: the waiting caller cannot return, and destroy the batch,
+        // before this worker is done with it.
+        std::lock_guard lock(mutex);
+        if (--running == 0) {
+            done.notify_all();
+        }
+    }
+};
+
+} // namespace
+
+ThreadPool& ThreadPool::getShared()
+{
+    registerForkHandlers();
+    std::lock_guard lock(sharedMutex);
+    if (sharedPool == nullptr) {
+        sharedPool = new ThreadPool(std::max<std::uint64_t>(1, CPU::getHardwareConcurrency()));
+    }
+    return *sharedPool;
+}
+
+void ThreadPool::runEach(std::size_t count, std::size_t maxWorkers, void* body, void (*call)(void*, std::size_t))
+{
+    if (count == 0) {
+        return;
+    }
+    if (currentPool == this) {
+        for (std::size_t index = 0; index < count; ++index) {
+            call(body, index);
+        }
+        return;
+    }
+    Batch batch;
+    batch.count = count;
+    batch.workers = std::min({count, std::max<std::size_t>(maxWorkers, 1), workers.size()});
+    batch.body = body;
+    batch.call = call;
+    batch.running = batch.workers;
+    std::size_t queued = 0;
+    try {
+        for (; queued < batch.workers; ++queued) {
+            push(Task([&batch] { batch.run(); }));
+        }
+    } catch (...) {
+        // The tasks already queued use the batch on this stack: they must end before the
+        // failure leaves.
+        std::unique_lock lock(batch.mutex);
+        batch.running -= batch.workers - queued;
+        batch.done.wait(lock, [&batch] { return batch.running == 0; });
+        throw;
+    }
+    std::unique_lock lock(batch.mutex);
+    batch.done.wait(lock, [&batch] { return batch.running == 0; });
+}
 
 ThreadPool::ThreadPool(std::uint64_t threadCount)
 {
@@ -58,6 +171,7 @@ void ThreadPool::wait()
 
 void ThreadPool::work()
 {
+    currentPool = this;
     for (;;) {
         Task task;
         {

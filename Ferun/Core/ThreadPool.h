@@ -17,6 +17,8 @@ namespace ferun::core {
 
 // A fixed set of worker threads that run short jobs in the order they were queued. Each
 // owner makes the pool it needs; the destructor runs whatever is still queued and joins.
+// Bulk work that comes and goes (loading resources) shares one pool that lives as long as the
+// process, so that no call pays for starting and joining threads.
 class ThreadPool {
 public:
     // A count of 0 (a system that reports no hardware threads) is raised to 1: a pool without
@@ -50,6 +52,27 @@ public:
     // Blocks until no task is queued or running. Never call it from a task of this pool:
     // that task counts as running, so the wait would not end.
     void wait();
+
+    // Runs body(index) once for every index in [0, count) on at most maxWorkers of the workers
+    // and returns when every call has returned; the calling thread only waits. The workers
+    // take the indices in runs that shrink as the list runs out (half the rest divided among
+    // them), so a long list costs one task and one wake-up per worker rather than per index,
+    // and the last runs are short enough to end together. Called from a task of this pool it
+    // makes every call itself: waiting there could leave no worker free. body must not throw
+    // (a throwing task ends the process); the caller collects failures, as the resource
+    // managers do.
+    template <typename Body>
+    void forEach(std::size_t count, std::size_t maxWorkers, Body&& body)
+    {
+        auto* context = &body;
+        runEach(count, maxWorkers, context, [](void* callable, std::size_t index) {
+            (*static_cast<decltype(context)>(callable))(index);
+        });
+    }
+
+    // The pool of the engine's bulk work: one worker per hardware thread, started on first use
+    // and kept until the process ends. A child made by fork() starts a pool of its own.
+    static ThreadPool& getShared();
 
     std::size_t getThreadCount() const { return workers.size(); }
 
@@ -96,6 +119,7 @@ private:
     }
 
     void push(Task task);
+    void runEach(std::size_t count, std::size_t maxWorkers, void* body, void (*call)(void*, std::size_t));
     void work();
     void stopAndJoin();
 

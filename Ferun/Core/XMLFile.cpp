@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -78,6 +80,17 @@ unsigned measureNesting(std::string_view text)
     return deepest;
 }
 
+// A child entry with the given name and an empty tree, built where it stands: the tree has no
+// move constructor, so a pair made first and handed over would copy it (and allocate its
+// containers) once more for every step.
+boost::property_tree::ptree& addChild(boost::property_tree::ptree& parent, const char* name, std::size_t size)
+{
+    using boost::property_tree::ptree;
+    return parent
+        .push_back(ptree::value_type(std::piecewise_construct, std::forward_as_tuple(name, size), std::forward_as_tuple()))
+        ->second;
+}
+
 // Adds a parsed node to the tree as the property tree's reader does, with two differences:
 // comments are dropped, and a text piece made only of blanks and line breaks is left out,
 // since it only separates tags (indentation) and is no text. Text pieces and CDATA sections
@@ -88,13 +101,15 @@ void convertNode(const boost::property_tree::detail::rapidxml::xml_node<char>* n
     using boost::property_tree::ptree;
     switch (node->type()) {
     case rapidxml::node_element: {
-        ptree& element = parent.push_back(std::make_pair(std::string(node->name(), node->name_size()), ptree()))->second;
+        ptree& element = addChild(parent, node->name(), node->name_size());
         if (node->first_attribute() != nullptr) {
-            ptree& attributes = element.push_back(std::make_pair(std::string("<xmlattr>"), ptree()))->second;
+            static const char attributesName[] = "<xmlattr>";
+            ptree& attributes = addChild(element, attributesName, sizeof attributesName - 1);
             for (const rapidxml::xml_attribute<char>* attribute = node->first_attribute(); attribute != nullptr;
                  attribute = attribute->next_attribute()) {
-                attributes.push_back(std::make_pair(std::string(attribute->name(), attribute->name_size()),
-                                                    ptree(std::string(attribute->value(), attribute->value_size()))));
+                addChild(attributes, attribute->name(), attribute->name_size())
+                    .data()
+                    .assign(attribute->value(), attribute->value_size());
             }
         }
         for (const rapidxml::xml_node<char>* child = node->first_node(); child != nullptr; child = child->next_sibling()) {

@@ -43,12 +43,12 @@ public:
         this->advance();
     }
 
+protected:
     // As the base's, and an extension file loses its ".ext" as well: Units/Foo.xml.ext
     // extends Units/Foo.xml, and both are named "Units/Foo".
-    std::string getResourceName(const std::filesystem::path& file,
-                                const std::filesystem::path& directory) const override
+    std::string getNameOf(std::filesystem::path relative, const std::filesystem::path& file) const override
     {
-        std::string name = ResourceManager<T>::getResourceName(file, directory);
+        std::string name = ResourceManager<T>::getNameOf(std::move(relative), file);
         if (file.extension() == ".ext" && name.size() >= 4) {
             name.resize(name.size() - 4);
         }

@@ -1,24 +1,31 @@
 #include "Ferun/Core/Packet.h"
+#include "Ferun/Core/PacketReader.h"
+#include "Ferun/Core/PacketWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using ferun::core::Packet;
 
 // 10^6 values in the mix an entity record has: ids, counters, positions, flags and a name.
 constexpr int valueCount = 1000000;
 constexpr int valuesPerRound = 8;
+const std::string unitName = "Units/Scout";
 
 void encodeMixed(Packet& packet)
 {
-    const std::string name = "Units/Scout";
     for (int index = 0; index < valueCount / valuesPerRound; ++index) {
         packet.encode(std::uint32_t(index));
         packet.encode(double(index) * 0.5);
@@ -27,133 +34,323 @@ void encodeMixed(Packet& packet)
         packet.encode(std::uint64_t(index) << 20);
         packet.encode(index % 2 == 0);
         packet.encode(std::int16_t(-index));
-        packet.encode(name);
+        packet.encode(unitName);
     }
 }
+
+// The same values, one record at a time.
+void encodeMixedRecords(Packet& packet)
+{
+    for (int index = 0; index < valueCount / valuesPerRound; ++index) {
+        packet.encodeRecord(std::uint32_t(index), double(index) * 0.5, std::uint8_t(index), float(index),
+                            std::uint64_t(index) << 20, index % 2 == 0, std::int16_t(-index), unitName);
+    }
+}
+
+// The same values through a writer that keeps the write position out of the packet.
+void encodeMixedWriter(Packet& packet)
+{
+    ferun::core::PacketWriter writer(packet);
+    for (int index = 0; index < valueCount / valuesPerRound; ++index) {
+        writer.record(std::uint32_t(index), double(index) * 0.5, std::uint8_t(index), float(index),
+                      std::uint64_t(index) << 20, index % 2 == 0, std::int16_t(-index), unitName);
+    }
+}
+
+// What a reader does with a record: a few integer operations. Floating-point values enter by
+// their bits, so that no conversion is counted as decoding.
+struct Record {
+    std::uint32_t id = 0;
+    double position = 0;
+    std::uint8_t counter = 0;
+    float scale = 0;
+    std::uint64_t big = 0;
+    bool flag = false;
+    std::int16_t delta = 0;
+
+    std::uint64_t sum(const std::string& name) const
+    {
+        return id + counter + big + flag + std::uint64_t(delta) + name.size() + std::bit_cast<std::uint64_t>(position) +
+               std::bit_cast<std::uint32_t>(scale);
+    }
+};
 
 std::uint64_t decodeMixed(Packet& packet)
 {
     std::uint64_t sum = 0;
     std::string name;
     for (int index = 0; index < valueCount / valuesPerRound; ++index) {
-        std::uint32_t id = 0;
-        double position = 0;
-        std::uint8_t counter = 0;
-        float scale = 0;
-        std::uint64_t big = 0;
-        bool flag = false;
-        std::int16_t delta = 0;
-        packet.decode(id);
-        packet.decode(position);
-        packet.decode(counter);
-        packet.decode(scale);
-        packet.decode(big);
-        packet.decode(flag);
-        packet.decode(delta);
+        Record record;
+        packet.decode(record.id);
+        packet.decode(record.position);
+        packet.decode(record.counter);
+        packet.decode(record.scale);
+        packet.decode(record.big);
+        packet.decode(record.flag);
+        packet.decode(record.delta);
         packet.decode(name);
-        sum += id + counter + big + flag + std::uint64_t(delta) + name.size() + std::uint64_t(position + scale);
+        sum += record.sum(name);
     }
     return sum;
 }
 
-// Seconds per copy of size bytes with plain memcpy: the floor any encoding is measured against.
-double memcpySeconds(std::size_t size)
+std::uint64_t decodeMixedRecords(Packet& packet)
 {
-    std::vector<char> source(size, 1);
-    std::vector<char> target(size);
-    const int rounds = 20;
-    const auto start = std::chrono::steady_clock::now();
-    for (int round = 0; round < rounds; ++round) {
-        std::memcpy(target.data(), source.data(), size);
+    std::uint64_t sum = 0;
+    std::string name;
+    for (int index = 0; index < valueCount / valuesPerRound; ++index) {
+        Record record;
+        packet.decodeRecord(record.id, record.position, record.counter, record.scale, record.big, record.flag,
+                            record.delta, name);
+        sum += record.sum(name);
+    }
+    return sum;
+}
+
+std::uint64_t decodeMixedReader(Packet& packet)
+{
+    std::uint64_t sum = 0;
+    std::string name;
+    ferun::core::PacketReader reader(packet);
+    for (int index = 0; index < valueCount / valuesPerRound; ++index) {
+        Record record;
+        reader.record(record.id, record.position, record.counter, record.scale, record.big, record.flag, record.delta,
+                      name);
+        sum += record.sum(name);
+    }
+    return sum;
+}
+
+// The floor of the work above: the same values stored into and loaded from a raw buffer that
+// is known to be large enough, with no check and no packet at all.
+std::size_t storeRaw(char* buffer)
+{
+    char* cursor = buffer;
+    const std::size_t nameSize = unitName.size() + 1;
+    for (int index = 0; index < valueCount / valuesPerRound; ++index) {
+        const std::uint32_t id = index;
+        const double position = double(index) * 0.5;
+        const float scale = float(index);
+        const std::uint64_t big = std::uint64_t(index) << 20;
+        const std::int16_t delta = std::int16_t(-index);
+        std::memcpy(cursor, &id, 4);
+        std::memcpy(cursor + 4, &position, 8);
+        cursor[12] = char(index);
+        std::memcpy(cursor + 13, &scale, 4);
+        std::memcpy(cursor + 17, &big, 8);
+        cursor[25] = index % 2 == 0 ? 1 : 0;
+        std::memcpy(cursor + 26, &delta, 2);
+        ferun::core::packetField::copy(cursor + 28, unitName.c_str(), nameSize);
+        cursor += 28 + nameSize;
+    }
+    return std::size_t(cursor - buffer);
+}
+
+std::uint64_t loadRaw(const char* cursor, std::size_t nameSize)
+{
+    std::uint64_t sum = 0;
+    std::string name(nameSize - 1, ' ');
+    for (int index = 0; index < valueCount / valuesPerRound; ++index) {
+        Record record;
+        std::memcpy(&record.id, cursor, 4);
+        std::memcpy(&record.position, cursor + 4, 8);
+        record.counter = std::uint8_t(cursor[12]);
+        std::memcpy(&record.scale, cursor + 13, 4);
+        std::memcpy(&record.big, cursor + 17, 8);
+        record.flag = cursor[25] != 0;
+        std::memcpy(&record.delta, cursor + 26, 2);
+        ferun::core::packetField::copy(name.data(), cursor + 28, nameSize - 1);
+        cursor += 28 + nameSize;
+        sum += record.sum(name);
+    }
+    return sum;
+}
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The references of every packet figure, timed right after the packet work of the same
+// iteration so that both meet the caches and the machine in the same state:
+// - one memcpy of the packet's bytes into a buffer of the same size (reused when the packet is,
+//   new when the packet is new);
+// - the same copy repeated, so that source and target stay in the caches;
+// - the floor: the benchmark's own values stored into or loaded from a raw buffer, unchecked.
+class References {
+public:
+    // Into the reused buffer; or, with newTarget, into memory just taken from the allocator and
+    // never touched, as a new packet's buffer is, so that the copy pays the same first touch of
+    // every page.
+    void timeCopy(const std::vector<char>& source, bool newTarget = false)
+    {
+        if (newTarget) {
+            const auto fresh = std::make_unique_for_overwrite<char[]>(source.size());
+            const auto start = Clock::now();
+            std::memcpy(fresh.get(), source.data(), source.size());
+            benchmark::DoNotOptimize(fresh.get());
+            benchmark::ClobberMemory();
+            copy = std::min(copy, secondsSince(start));
+            return;
+        }
+        target.resize(source.size());
+        const auto start = Clock::now();
+        std::memcpy(target.data(), source.data(), source.size());
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
+        copy = std::min(copy, secondsSince(start));
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-}
 
-void report(benchmark::State& state, std::size_t bytes, double secondsPerIteration)
-{
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
-    const double copy = memcpySeconds(bytes);
-    state.counters["bytes"] = double(bytes);
-    state.counters["memcpyMBps"] = double(bytes) / copy / 1e6;
-    // How many times slower than copying the same bytes.
-    state.counters["xMemcpy"] = secondsPerIteration / copy;
-}
+    void timeStore()
+    {
+        raw.resize(8 * 1024 * 1024);
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(storeRaw(raw.data()));
+        benchmark::ClobberMemory();
+        floor = std::min(floor, secondsSince(start));
+    }
 
-// Each round is timed by hand so that the decoder's time excludes making its fresh packet, and
-// so that the ratio to memcpy can be printed beside the figure.
-//
-// Encoding into a packet whose buffer is already grown (a connection reusing its send packet)...
-void packetEncode(benchmark::State& state)
+    void timeLoad(const std::vector<char>& source)
+    {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(loadRaw(source.data(), unitName.size() + 1));
+        floor = std::min(floor, secondsSince(start));
+    }
+
+    // Speed as a share of each reference's (1 = as fast as the reference), from the fastest
+    // iteration of each: on a shared machine the minimum is the figure least disturbed.
+    void report(benchmark::State& state, const std::vector<char>& bytes, double seconds)
+    {
+        target.resize(bytes.size());
+        const int rounds = 20;
+        const auto start = Clock::now();
+        for (int round = 0; round < rounds; ++round) {
+            std::memcpy(target.data(), bytes.data(), bytes.size());
+            benchmark::DoNotOptimize(target.data());
+            benchmark::ClobberMemory();
+        }
+        const double warm = secondsSince(start) / rounds;
+        state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+        state.counters["bestMs"] = seconds * 1e3;
+        state.counters["memcpyMs"] = copy * 1e3;
+        state.counters["xMemcpy"] = copy / seconds;
+        state.counters["xWarmMemcpy"] = warm / seconds;
+        state.counters["xFloor"] = floor / seconds;
+    }
+
+private:
+    std::vector<char> target;
+    std::vector<char> raw;
+    double copy = 1e9;
+    double floor = 1e9;
+};
+
+// Encoding into a packet whose buffer is already grown (a connection reusing its send packet).
+template <void (*encode)(Packet&)>
+void encodeInto(benchmark::State& state)
 {
     Packet packet;
-    double total = 0;
+    Packet expected;
+    encodeMixed(expected);
+    References references;
+    double best = 1e9;
     for (auto _ : state) {
         packet.getData().clear();
-        const auto start = std::chrono::steady_clock::now();
-        encodeMixed(packet);
+        const auto start = Clock::now();
+        encode(packet);
         benchmark::DoNotOptimize(packet.getData().data());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::ClobberMemory();
+        const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
-        total += seconds;
+        best = std::min(best, seconds);
+        references.timeCopy(packet.getData());
+        references.timeStore();
     }
-    report(state, packet.getSize(), total / double(state.iterations()));
+    // Every encoder writes the bytes of encoding value by value.
+    if (packet.getData() != expected.getData()) {
+        state.SkipWithError("the bytes differ from encoding value by value");
+    }
+    references.report(state, packet.getData(), best);
 }
+
+void packetEncode(benchmark::State& state) { encodeInto<encodeMixed>(state); }
 BENCHMARK(packetEncode)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// ...and into a new packet each time (a save), which adds the vector's growth and the first
-// touch of every new page; the latter dominates on machines with slow page faults.
-void packetEncodeFresh(benchmark::State& state)
-{
-    std::size_t bytes = 0;
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        Packet packet;
-        encodeMixed(packet);
-        benchmark::DoNotOptimize(packet.getData().data());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-        bytes = packet.getSize();
-    }
-    report(state, bytes, total / double(state.iterations()));
-}
-BENCHMARK(packetEncodeFresh)->UseManualTime()->Unit(benchmark::kMillisecond);
+void packetEncodeRecord(benchmark::State& state) { encodeInto<encodeMixedRecords>(state); }
+BENCHMARK(packetEncodeRecord)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void packetDecode(benchmark::State& state)
+void packetEncodeWriter(benchmark::State& state) { encodeInto<encodeMixedWriter>(state); }
+BENCHMARK(packetEncodeWriter)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ...and into a new packet each time (a save), which adds the vector's growth and the first
+// touch of every new page; the latter dominates on machines with slow page faults. The copy
+// goes into a new buffer as well.
+template <void (*encode)(Packet&)>
+void encodeFresh(benchmark::State& state)
 {
-    Packet source;
-    encodeMixed(source);
-    double total = 0;
+    std::vector<char> bytes;
+    References references;
+    double best = 1e9;
     for (auto _ : state) {
-        Packet packet = source;
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(decodeMixed(packet));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto start = Clock::now();
+        Packet packet;
+        encode(packet);
+        benchmark::DoNotOptimize(packet.getData().data());
+        benchmark::ClobberMemory();
+        const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
-        total += seconds;
-        if (!packet.isValid()) {
-            state.SkipWithError("packet turned invalid");
+        best = std::min(best, seconds);
+        references.timeCopy(packet.getData(), true);
+        references.timeStore();
+        if (bytes.empty()) {
+            bytes = packet.getData();
         }
     }
-    report(state, source.getSize(), total / double(state.iterations()));
+    references.report(state, bytes, best);
 }
-BENCHMARK(packetDecode)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void plainMemcpy(benchmark::State& state)
+void packetEncodeFresh(benchmark::State& state) { encodeFresh<encodeMixed>(state); }
+BENCHMARK(packetEncodeFresh)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void packetEncodeWriterFresh(benchmark::State& state) { encodeFresh<encodeMixedWriter>(state); }
+BENCHMARK(packetEncodeWriterFresh)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+template <std::uint64_t (*decode)(Packet&)>
+void decodeFrom(benchmark::State& state)
 {
     Packet source;
     encodeMixed(source);
-    std::vector<char> target(source.getSize());
+    Packet expected = source;
+    const std::uint64_t expectedSum = decodeMixed(expected);
+    References references;
+    double best = 1e9;
+    Packet packet;
     for (auto _ : state) {
-        std::memcpy(target.data(), source.getData().data(), target.size());
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
+        // A fresh packet around the same bytes: a copy of them would be timed as decoding
+        // through the caches it evicts.
+        packet = Packet();
+        packet.getData().swap(source.getData());
+        const auto start = Clock::now();
+        const std::uint64_t sum = decode(packet);
+        benchmark::DoNotOptimize(sum);
+        const double seconds = secondsSince(start);
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
+        source.getData().swap(packet.getData());
+        references.timeCopy(source.getData());
+        references.timeLoad(source.getData());
+        if (!packet.isValid() || sum != expectedSum) {
+            state.SkipWithError("the values differ from decoding value by value");
+            break;
+        }
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(target.size()));
+    references.report(state, source.getData(), best);
 }
-BENCHMARK(plainMemcpy)->Unit(benchmark::kMillisecond);
+
+void packetDecode(benchmark::State& state) { decodeFrom<decodeMixed>(state); }
+BENCHMARK(packetDecode)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void packetDecodeRecord(benchmark::State& state) { decodeFrom<decodeMixedRecords>(state); }
+BENCHMARK(packetDecodeRecord)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void packetDecodeReader(benchmark::State& state) { decodeFrom<decodeMixedReader>(state); }
+BENCHMARK(packetDecodeReader)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -51,12 +51,15 @@ double processorSeconds()
 struct Timing {
     double wall = 0;
     double processor = 0;
+    double addDirectory = 0;
 };
 
 void timeLoad(const std::filesystem::path& directory, unsigned threads, Timing& timing)
 {
     ferun::core::BlueprintManager manager;
+    const auto added = Clock::now();
     manager.addDirectory(directory);
+    timing.addDirectory += std::chrono::duration<double>(Clock::now() - added).count();
     const auto start = Clock::now();
     const double processorStart = processorSeconds();
     const unsigned loaded = manager.loadUnloaded(threads);
@@ -89,6 +92,8 @@ void LoadUnloaded2000(benchmark::State& state)
     state.counters["speedup"] = single.wall / parallel.wall;
     state.counters["target"] = 0.6 * threads;
     state.counters["processor_ratio"] = parallel.processor / single.processor;
+    // Finding and naming the files, before any is loaded.
+    state.counters["add_directory_ms"] = 1000 * (single.addDirectory + parallel.addDirectory) / (2 * iterations);
 }
 BENCHMARK(LoadUnloaded2000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+// The byte-level pieces of packet records, shared by Packet::encodeRecord/decodeRecord,
+// PacketWriter and PacketReader. A record is a run of fixed-width values and strings in the
+// packet's own encodings; these functions move one field between a record and memory through a
+// cursor the caller keeps in a register, and leave every bounds decision to the caller.
+namespace ferun::core::packetField {
+
+template <typename T>
+inline constexpr bool isText = std::is_same_v<T, std::string>;
+
+// A string literal or a character pointer, written like a string.
+template <typename T>
+inline constexpr bool isLiteral = std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>;
+
+template <typename T>
+inline constexpr std::size_t fixedSize = std::is_same_v<T, bool> ? 1 : sizeof(T);
+
+// The encoded size of one value.
+template <typename T>
+std::size_t sizeOf(const T& value)
+{
+    if constexpr (isText<T>) {
+        return value.size() + 1;
+    } else if constexpr (isLiteral<T>) {
+        return std::strlen(value) + 1;
+    } else {
+        static_assert(std::is_arithmetic_v<T>, "records hold fixed-width values and strings");
+        return fixedSize<T>;
+    }
+}
+
+// Copies size bytes with fixed-width moves for the short texts records are full of (names of
+// definitions), where a call to memcpy costs more than the copy. Reads and writes only
+// [source, source + size) and [target, target + size).
+inline void copy(char* target, const char* source, std::size_t size)
+{
+    if (size >= 8) {
+        if (size <= 16) {
+            // Two overlapping words cover 8 to 16 bytes.
+            std::memcpy(target, source, 8);
+            std::memcpy(target + size - 8, source + size - 8, 8);
+        } else {
+            std::memcpy(target, source, size);
+        }
+    } else if (size >= 4) {
+        std::memcpy(target, source, 4);
+        std::memcpy(target + size - 4, source + size - 4, 4);
+    } else {
+        for (std::size_t index = 0; index < size; ++index) {
+            target[index] = source[index];
+        }
+    }
+}
+
+template <typename T>
+void write(char*& cursor, const T& value)
+{
+    if constexpr (isText<T>) {
+        // With its terminator, which c_str() guarantees.
+        copy(cursor, value.c_str(), value.size() + 1);
+        cursor += value.size() + 1;
+    } else if constexpr (isLiteral<T>) {
+        const std::size_t size = std::strlen(value) + 1;
+        copy(cursor, value, size);
+        cursor += size;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        *cursor++ = value ? 1 : 0;
+    } else {
+        std::memcpy(cursor, &value, sizeof(T));
+        cursor += sizeof(T);
+    }
+}
+
+// The first zero byte in [cursor, end), or null. Names are short, so a word at a time first
+// (little-endian: the lowest flagged byte is the first zero), then memchr for long texts.
+inline const char* findTerminator(const char* cursor, const char* end)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const char* const wordsEnd = end - cursor > 32 ? cursor + 32 : end;
+    while (wordsEnd - cursor >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, cursor, 8);
+        // Exact for the lowest zero byte: bytes above it may be flagged by the borrow.
+        const std::uint64_t zeros = (word - ones) & ~word & highs;
+        if (zeros != 0) {
+            return cursor + (std::countr_zero(zeros) >> 3);
+        }
+        cursor += 8;
+    }
+    if (end - cursor > 8) {
+        return static_cast<const char*>(std::memchr(cursor, 0, static_cast<std::size_t>(end - cursor)));
+    }
+    for (; cursor != end; ++cursor) {
+        if (*cursor == 0) {
+            return cursor;
+        }
+    }
+    return nullptr;
+}
+
+// The bytes of the fixed-width values before the first string: what one bounds check covers.
+template <typename... Values>
+constexpr std::size_t fixedPrefixSize()
+{
+    std::size_t size = 0;
+    bool text = false;
+    ((text = text || isText<Values>, size += text ? 0 : fixedSize<Values>), ...);
+    return size;
+}
+
+template <typename T, typename... Rest>
+bool readUnchecked(const char*& cursor, const char* end, T& value, Rest&... rest);
+
+// Reads the values from [cursor, end): one check for each run of fixed-width values, and a
+// string up to its terminator. False, with the cursor somewhere inside the record and some
+// values written, when the record does not fit; the caller then reads it again value by value.
+template <typename... Values>
+bool read(const char*& cursor, const char* end, Values&... values)
+{
+    if constexpr (sizeof...(Values) == 0) {
+        return true;
+    } else {
+        if (static_cast<std::size_t>(end - cursor) < fixedPrefixSize<Values...>()) {
+            return false;
+        }
+        return readUnchecked(cursor, end, values...);
+    }
+}
+
+template <typename T, typename... Rest>
+bool readUnchecked(const char*& cursor, const char* end, T& value, Rest&... rest)
+{
+    if constexpr (isText<T>) {
+        const char* zero = findTerminator(cursor, end);
+        if (zero == nullptr) {
+            return false;
+        }
+        const std::size_t length = static_cast<std::size_t>(zero - cursor);
+        // A text read into the same string again and again (a decoder's scratch name) keeps
+        // its length more often than not, and then only its bytes change.
+        if (value.size() != length) {
+            value.resize(length);
+        }
+        copy(value.data(), cursor, length);
+        cursor = zero + 1;
+        return read(cursor, end, rest...);
+    } else {
+        static_assert(std::is_arithmetic_v<T>, "records hold fixed-width values and strings");
+        if constexpr (std::is_same_v<T, bool>) {
+            // Any byte other than 0 is true, as when read on its own.
+            value = *cursor != 0;
+            cursor += 1;
+        } else {
+            std::memcpy(&value, cursor, sizeof(T));
+            cursor += sizeof(T);
+        }
+        if constexpr (sizeof...(Rest) == 0) {
+            return true;
+        } else {
+            return readUnchecked(cursor, end, rest...);
+        }
+    }
+}
+
+} // namespace ferun::core::packetField
