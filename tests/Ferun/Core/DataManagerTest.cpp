@@ -5,6 +5,7 @@
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using ferun::core::DataManager;
@@ -185,4 +186,90 @@ TEST(DataManager, ThreadsMayInsertAndLookUpAtOnce)
         thread.join();
     }
     EXPECT_EQ(manager.getAll().size(), 2001u);
+}
+
+TEST(DataManager, PublishedLookupsAnswerAsBefore)
+{
+    LogCapture capture;
+    {
+        DataManager<int> manager;
+        configure(manager, "<m fallback=\"default\"/>");
+        manager.insert("default", number(7));
+        std::vector<int*> stored;
+        for (int i = 0; i < 5000; ++i) {
+            stored.push_back(manager.insert("n" + std::to_string(i), number(i)));
+        }
+        EXPECT_FALSE(manager.isPublished());
+        manager.publish();
+        manager.publish();
+        EXPECT_TRUE(manager.isPublished());
+        for (int i = 0; i < 5000; ++i) {
+            ASSERT_EQ(&manager.get("n" + std::to_string(i)), stored[i]);
+            ASSERT_EQ(manager.find("n" + std::to_string(i)), stored[i]);
+        }
+        EXPECT_EQ(manager.find("N1"), nullptr);
+        EXPECT_EQ(manager.find(""), nullptr);
+        // Misses still fall back with one warning a name, or throw.
+        EXPECT_EQ(manager.get("b"), 7);
+        EXPECT_EQ(manager.get("b"), 7);
+        EXPECT_EQ(failure([&] { manager.get("c", false); }), "\"c\" does not exist.");
+        EXPECT_TRUE(manager.isPublished());
+
+        // Every change withdraws the table; the next publish brings the change in.
+        int* late = manager.insert("late", number(9));
+        EXPECT_FALSE(manager.isPublished());
+        EXPECT_EQ(manager.find("late"), late);
+        manager.publish();
+        EXPECT_EQ(manager.find("late"), late);
+        int* replaced = manager.insert("late", number(10));
+        EXPECT_EQ(&manager.get("late"), replaced);
+        manager.publish();
+        EXPECT_EQ(*manager.remove("n3"), 3);
+        EXPECT_EQ(manager.find("n3"), nullptr);
+        manager.publish();
+        EXPECT_EQ(manager.remove("missing"), nullptr);
+        EXPECT_TRUE(manager.isPublished());
+        manager.clear();
+        EXPECT_EQ(manager.find("n4"), nullptr);
+        EXPECT_EQ(failure([&] { manager.get("n4"); }), "\"default\" does not exist.");
+        manager.publish();
+        EXPECT_EQ(manager.find("n4"), nullptr);
+    }
+    EXPECT_EQ(getWarnings(capture), (std::vector<std::string>{
+                                        "\"b\" does not exist. Using fallback \"default\".",
+                                        "\"n4\" does not exist. Using fallback \"default\".",
+                                        "\"b\" not found.",
+                                        "\"n4\" not found.",
+                                    }));
+}
+
+TEST(DataManager, PublishedLookupsRunWhileTheManagerChanges)
+{
+    DataManager<int> manager;
+    for (int i = 0; i < 1000; ++i) {
+        manager.insert("n" + std::to_string(i), number(i));
+    }
+    manager.publish();
+    std::atomic<bool> done{false};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t) {
+        readers.emplace_back([&manager, &done, t] {
+            int round = 0;
+            while (!done.load() || round < 1000) {
+                const int i = (round++ * 7 + t) % 1000;
+                EXPECT_EQ(manager.get("n" + std::to_string(i)), i);
+                manager.find("added" + std::to_string(i));
+            }
+        });
+    }
+    // Changes, each followed by a publish, while the readers look up.
+    for (int i = 0; i < 200; ++i) {
+        manager.insert("added" + std::to_string(i), number(i));
+        manager.publish();
+    }
+    done = true;
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(manager.get("added199"), 199);
 }

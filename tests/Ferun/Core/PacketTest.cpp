@@ -1,4 +1,6 @@
 #include "Ferun/Core/Packet.h"
+#include "Ferun/Core/PacketReader.h"
+#include "Ferun/Core/PacketWriter.h"
 
 #include "Ferun/Core/DataManager.h"
 #include "Ferun/Core/EntityManager.h"
@@ -62,6 +64,100 @@ struct Thing : ferun::core::Entity {
     Thing() = default;
     explicit Thing(std::uint32_t id) : Entity(id) {}
 };
+
+// Every kind of record field, twice over: the values of two records read from one packet.
+struct Fields {
+    std::int8_t a = 11;
+    std::uint16_t b = 22;
+    std::string c = "old";
+    bool d = false;
+    double e = 4.5;
+    std::string f = "old";
+    std::uint64_t g = 33;
+    float h = 6.5f;
+
+    bool operator==(const Fields&) const = default;
+};
+
+// What a read left behind: the values, the packet's state and the warnings it logged.
+struct Outcome {
+    Fields first;
+    Fields second;
+    bool valid = false;
+    std::uint64_t position = 0;
+    std::vector<std::string> warnings;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+template <typename Read>
+Outcome readWith(const std::vector<char>& bytes, Read read)
+{
+    ferun::test::LogCapture capture;
+    Packet packet;
+    packet.getData() = bytes;
+    Outcome outcome;
+    read(packet, outcome.first, outcome.second);
+    outcome.valid = packet.isValid();
+    outcome.position = packet.getDecodePosition();
+    outcome.warnings = warnings(capture);
+    return outcome;
+}
+
+void readOneByOne(Packet& packet, Fields& fields)
+{
+    packet.decode(fields.a);
+    packet.decode(fields.b);
+    packet.decode(fields.c);
+    packet.decode(fields.d);
+    packet.decode(fields.e);
+    packet.decode(fields.f);
+    packet.decode(fields.g);
+    packet.decode(fields.h);
+}
+
+// The reference: value by value. Then the three record readers, which must give the same.
+Outcome readValues(const std::vector<char>& bytes)
+{
+    return readWith(bytes, [](Packet& packet, Fields& first, Fields& second) {
+        readOneByOne(packet, first);
+        readOneByOne(packet, second);
+    });
+}
+
+Outcome readRecords(const std::vector<char>& bytes)
+{
+    return readWith(bytes, [](Packet& packet, Fields& first, Fields& second) {
+        for (Fields* fields : {&first, &second}) {
+            packet.decodeRecord(fields->a, fields->b, fields->c, fields->d, fields->e, fields->f, fields->g, fields->h);
+        }
+    });
+}
+
+Outcome readWithReader(const std::vector<char>& bytes)
+{
+    return readWith(bytes, [](Packet& packet, Fields& first, Fields& second) {
+        ferun::core::PacketReader reader(packet);
+        for (Fields* fields : {&first, &second}) {
+            reader.record(fields->a, fields->b, fields->c, fields->d, fields->e, fields->f, fields->g, fields->h);
+        }
+    });
+}
+
+// Records split in two around the strings, read by a reader that is finished in between and
+// then goes on.
+Outcome readInPieces(const std::vector<char>& bytes)
+{
+    return readWith(bytes, [](Packet& packet, Fields& first, Fields& second) {
+        ferun::core::PacketReader reader(packet);
+        for (Fields* fields : {&first, &second}) {
+            reader.record(fields->a, fields->b);
+            reader.finish();
+            reader.record(fields->c, fields->d, fields->e, fields->f);
+            reader.record(fields->g, fields->h);
+        }
+    });
+}
 
 
 } // namespace
@@ -427,4 +523,150 @@ TEST(Packet, CopiesCarryContentPositionAndState)
     EXPECT_FALSE(copy.isValid());
     EXPECT_TRUE(packet.isValid());
     EXPECT_EQ(packet.getDecodePosition(), 1u);
+}
+
+TEST(Packet, RecordsWriteTheBytesOfValueByValue)
+{
+    const std::string name = "Units/Scout";
+    const std::string empty;
+    const std::string longName(300, 'x');
+    Packet expected;
+    expected.encode(std::uint32_t(7));
+    expected.encode(-0.25);
+    expected.encode(true);
+    expected.encode(name);
+    expected.encode(std::int16_t(-2));
+    expected.encode(empty);
+    expected.encode("literal");
+    expected.encode(longName);
+    expected.encode(std::uint8_t(200));
+    expected.encode(1.5f);
+
+    Packet record;
+    record.encodeRecord(std::uint32_t(7), -0.25, true, name);
+    record.encodeRecord(std::int16_t(-2), empty, "literal", longName, std::uint8_t(200), 1.5f);
+    EXPECT_EQ(record.getData(), expected.getData());
+
+    // After what the packet held before, and finished twice.
+    Packet written;
+    written.encode(std::uint32_t(7));
+    {
+        ferun::core::PacketWriter writer(written);
+        writer.record(-0.25, true, name);
+        writer.finish();
+        EXPECT_EQ(written.getSize(), 4u + 8 + 1 + name.size() + 1);
+        writer.record(std::int16_t(-2), empty, "literal").record(longName, std::uint8_t(200), 1.5f);
+    }
+    EXPECT_EQ(written.getData(), expected.getData());
+    EXPECT_TRUE(written.isValid());
+    EXPECT_EQ(written.getDecodePosition(), 0u);
+}
+
+TEST(Packet, AWriterGrowsThroughManyRecords)
+{
+    // Strings of every length from 0 to 40 cross each short-copy width; 20,000 records cross
+    // the writer's growth steps many times.
+    Packet expected;
+    Packet written;
+    {
+        ferun::core::PacketWriter writer(written);
+        for (std::uint32_t index = 0; index < 20000; ++index) {
+            const std::string text(index % 41, char('a' + index % 26));
+            expected.encode(index);
+            expected.encode(text);
+            expected.encode(index % 3 == 0);
+            writer.record(index, text, index % 3 == 0);
+        }
+    }
+    EXPECT_EQ(written.getData(), expected.getData());
+
+    ferun::core::PacketReader reader(written);
+    std::string text;
+    for (std::uint32_t index = 0; index < 20000; ++index) {
+        std::uint32_t number = 0;
+        bool flag = false;
+        ASSERT_TRUE(reader.record(number, text, flag));
+        ASSERT_EQ(number, index);
+        ASSERT_EQ(text, std::string(index % 41, char('a' + index % 26)));
+        ASSERT_EQ(flag, index % 3 == 0);
+    }
+    reader.finish();
+    EXPECT_EQ(written.getRemainingSize(), 0u);
+}
+
+TEST(Packet, RecordReadsGiveWhatValueByValueGivesAtEveryCut)
+{
+    Packet packet;
+    for (const char* text : {"Units/Scout", "a"}) {
+        packet.encodeRecord(std::int8_t(-3), std::uint16_t(513), text, true, 2.5, "", std::uint64_t(1) << 40, -1.0f);
+    }
+    std::vector<char> bytes = packet.getData();
+    // A bool byte other than 0 and 1 reads as true either way.
+    bytes[1 + 2 + 12] = 2;
+
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+        const std::vector<char> prefix(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut));
+        const Outcome expected = readValues(prefix);
+        EXPECT_EQ(readRecords(prefix), expected) << "cut " << cut;
+        EXPECT_EQ(readWithReader(prefix), expected) << "cut " << cut;
+        EXPECT_EQ(readInPieces(prefix), expected) << "cut " << cut;
+    }
+    // The whole: every value read, nothing left.
+    const Outcome whole = readWithReader(bytes);
+    EXPECT_TRUE(whole.valid);
+    EXPECT_EQ(whole.position, bytes.size());
+    EXPECT_EQ(whole.second.c, "a");
+    EXPECT_TRUE(whole.first.d);
+    // A string with no terminator before the end consumes the rest, as on its own.
+    std::vector<char> unterminated(bytes.begin(), bytes.begin() + 6);
+    unterminated.insert(unterminated.end(), {'a', 'b'});
+    const Outcome open = readWithReader(unterminated);
+    EXPECT_EQ(open, readValues(unterminated));
+    EXPECT_EQ(open.warnings, (std::vector<std::string>{"Packet read error."}));
+    EXPECT_EQ(open.position, 8u);
+}
+
+TEST(Packet, RecordReadsOfASpentPacketChangeNothing)
+{
+    Packet packet = packetOf({1, 2, 3});
+    std::uint64_t tooWide = 5;
+    packet.decode(tooWide);
+    ASSERT_FALSE(packet.isValid());
+    std::uint8_t byte = 9;
+    std::string text = "kept";
+    EXPECT_FALSE(packet.decodeRecord(byte, text));
+    ferun::core::PacketReader reader(packet);
+    EXPECT_FALSE(reader.isValid());
+    EXPECT_FALSE(reader.record(byte, text));
+    EXPECT_EQ(byte, 9);
+    EXPECT_EQ(text, "kept");
+    reader.finish();
+    EXPECT_EQ(packet.getDecodePosition(), 0u);
+}
+
+TEST(Packet, HashContainersAreWrittenInAscendingOrder)
+{
+    // The same content in tables of other sizes and insertion orders gives the same bytes.
+    std::unordered_set<std::uint64_t> numbers{300, 5, 70000, 1, 1ull << 40};
+    std::unordered_set<std::uint64_t> reordered(1000);
+    for (std::uint64_t value : {1ull << 40, 1ull, 70000ull, 300ull, 5ull}) {
+        reordered.insert(value);
+    }
+    Packet first;
+    first.encode(numbers);
+    Packet second;
+    second.encode(reordered);
+    EXPECT_EQ(first.getData(), second.getData());
+    Packet expected;
+    expected.encode(std::vector<std::uint64_t>{1, 5, 300, 70000, 1ull << 40});
+    EXPECT_EQ(first.getData(), expected.getData());
+
+    std::unordered_map<std::string, unsigned int> map{{"b", 2}, {"a", 1}, {"ab", 3}, {"B", 4}};
+    Packet mapPacket;
+    mapPacket.encode(map);
+    EXPECT_EQ(hex(mapPacket.getData()), "04 00 00 00 "
+                                         "42 00 04 00 00 00 "
+                                         "61 00 01 00 00 00 "
+                                         "61 62 00 03 00 00 00 "
+                                         "62 00 02 00 00 00");
 }

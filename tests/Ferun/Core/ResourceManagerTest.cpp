@@ -305,3 +305,62 @@ TEST_F(ResourceManagerTest, AManagerWithoutFactoryFailsItsAssertion)
     }
     testing::internal::GetCapturedStderr();
 }
+
+TEST_F(ResourceManagerTest, NamesDoNotDependOnHowTheDirectoryIsWritten)
+{
+    items("Data", {"Units/Foo.xml", "Units/Foo.xml.ext", "Deep/er/Bar.xml", "Top.ext"});
+    items("Elsewhere", {"Target.xml"});
+    std::filesystem::create_symlink(directory / "Elsewhere/Target.xml", directory / "Data/Units/Link.xml");
+    std::filesystem::create_directory_symlink(directory / "Data", directory / "DataLink");
+    const std::vector<std::filesystem::path> spellings = {
+        directory / "Data",
+        directory / "Data/",
+        directory / "Data/./Units/..",
+        directory / "DataLink",
+        directory / "DataLink/Deep/../",
+    };
+    std::vector<std::string> expected;
+    for (const std::filesystem::path& spelling : spellings) {
+        ItemManager manager;
+        std::vector<std::string> found;
+        for (const auto& [name, file] : manager.findFiles(spelling)) {
+            // As naming each file on its own, with both paths made canonical.
+            EXPECT_EQ(name, manager.getResourceName(file, spelling)) << spelling << " " << file;
+            found.push_back(name);
+        }
+        if (expected.empty()) {
+            expected = found;
+        }
+        EXPECT_EQ(found, expected) << spelling;
+    }
+    // A link is named after where it leads, as it always was.
+    EXPECT_EQ(expected, (std::vector<std::string>{"Deep/er/Bar", "Top", "Units/Foo", "Units/Foo", "../Elsewhere/Target"}));
+}
+
+TEST_F(ResourceManagerTest, BulkLoadsPublishTheNames)
+{
+    std::vector<std::string> files;
+    for (int index = 0; index < 300; ++index) {
+        files.push_back("Folder" + std::to_string(index % 7) + "/Item" + std::to_string(index) + ".xml");
+    }
+    items("Data", files);
+    ItemManager manager;
+    manager.addDirectory(directory / "Data");
+    EXPECT_FALSE(manager.isPublished());
+    EXPECT_EQ(manager.loadUnloaded(8), 300u);
+    EXPECT_TRUE(manager.isPublished());
+    EXPECT_EQ(manager.getCount(), 300u);
+    for (const Item* item : manager.getAll()) {
+        ASSERT_EQ(item->loads, 1) << item->getName();
+        ASSERT_EQ(manager.find(item->getName()), item);
+    }
+
+    // A new file withdraws the published names until the next load.
+    items("More", {"New.xml"});
+    manager.addDirectory(directory / "More");
+    EXPECT_FALSE(manager.isPublished());
+    EXPECT_NE(manager.find("New"), nullptr);
+    EXPECT_EQ(manager.loadUnloaded(8), 1u);
+    EXPECT_TRUE(manager.isPublished());
+    EXPECT_TRUE(manager.get("New").isLoaded());
+}

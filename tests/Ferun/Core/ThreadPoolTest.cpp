@@ -7,9 +7,14 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using ferun::core::ThreadPool;
 
@@ -161,6 +166,88 @@ TEST(ThreadPool, ZeroThreadsMeansOne)
     EXPECT_EQ(pool.getThreadCount(), 1u);
     EXPECT_EQ(pool.enqueueWithFuture([] { return 3; }).get(), 3);
     pool.wait();
+}
+
+TEST(ThreadPool, ForEachRunsEveryIndexOnceOnTheWorkers)
+{
+    ThreadPool pool(4);
+    struct Case {
+        std::size_t count;
+        std::size_t maxWorkers;
+    };
+    for (const Case& c : {Case{0, 4}, Case{1, 4}, Case{3, 8}, Case{1000, 2}, Case{10007, 4}, Case{50, 0}}) {
+        std::vector<std::atomic<int>> calls(c.count);
+        std::mutex mutex;
+        std::set<std::thread::id> threads;
+        pool.forEach(c.count, c.maxWorkers, [&](std::size_t index) {
+            ++calls[index];
+            std::lock_guard lock(mutex);
+            threads.insert(std::this_thread::get_id());
+        });
+        for (std::size_t index = 0; index < c.count; ++index) {
+            ASSERT_EQ(calls[index].load(), 1) << c.count << " " << index;
+        }
+        EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u) << c.count;
+        EXPECT_LE(threads.size(), std::max<std::size_t>(1, std::min(c.count, c.maxWorkers))) << c.count;
+    }
+}
+
+TEST(ThreadPool, ForEachFromATaskOfThePoolRunsOnThatTask)
+{
+    // Both workers wait in an outer forEach for inner ones: run on the pool, the inner calls
+    // would have no worker left.
+    ThreadPool pool(2);
+    std::atomic<int> inner{0};
+    pool.forEach(2, 2, [&](std::size_t) {
+        const std::thread::id self = std::this_thread::get_id();
+        pool.forEach(100, 2, [&](std::size_t) {
+            EXPECT_EQ(std::this_thread::get_id(), self);
+            ++inner;
+        });
+    });
+    EXPECT_EQ(inner.load(), 200);
+    // The pool itself is unchanged: a task still runs, and wait still returns.
+    EXPECT_EQ(pool.enqueueWithFuture([] { return 1; }).get(), 1);
+    pool.wait();
+}
+
+TEST(ThreadPool, TheSharedPoolLastsAndAForkedChildGetsItsOwn)
+{
+    ThreadPool& shared = ThreadPool::getShared();
+    EXPECT_EQ(&ThreadPool::getShared(), &shared);
+    EXPECT_GE(shared.getThreadCount(), 1u);
+    std::atomic<int> parentCalls{0};
+    shared.forEach(64, 8, [&](std::size_t) { ++parentCalls; });
+    EXPECT_EQ(parentCalls.load(), 64);
+
+    // The child has none of the parent's workers; work handed to the shared pool there must
+    // still run. Every worker is parked in a task while the process forks, so that none is
+    // inside the allocator, whose locks the sanitizer's fork does not take.
+    std::atomic<std::size_t> parked{0};
+    Gate gate;
+    for (std::size_t worker = 0; worker < shared.getThreadCount(); ++worker) {
+        shared.enqueue([&] {
+            ++parked;
+            gate.pass();
+        });
+    }
+    while (parked.load() != shared.getThreadCount()) {
+        std::this_thread::yield();
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        std::atomic<int> calls{0};
+        ThreadPool::getShared().forEach(64, 8, [&](std::size_t) { ++calls; });
+        _exit(calls.load() == 64 ? 0 : 1);
+    }
+    gate.open();
+    // The parked tasks use the gate until they end.
+    shared.wait();
+    ASSERT_GE(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

@@ -1,0 +1,155 @@
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/PacketReader.h"
+#include "Ferun/Core/PacketWriter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+using ferun::core::Packet;
+
+void check(bool condition)
+{
+    if (!condition) {
+        std::abort();
+    }
+}
+
+// The same bytes read three ways in lockstep: by a PacketReader open for the whole input, by
+// decodeRecord, and value by value, the reference. Every record must leave the same values,
+// validity and read position in all three; the values are compared by writing them again, value
+// by value, with encodeRecord and with a PacketWriter, which must give the same bytes (and
+// compares floating-point values by their bits).
+Packet packetOf(const std::uint8_t* bytes, std::size_t size)
+{
+    Packet packet;
+    packet.encodeData(bytes, size);
+    return packet;
+}
+
+struct Readers {
+    Readers(const std::uint8_t* bytes, std::size_t size)
+        : viaReader(packetOf(bytes, size)),
+          viaRecords(packetOf(bytes, size)),
+          viaValues(packetOf(bytes, size)),
+          reader(viaReader)
+    {
+    }
+
+    Packet viaReader;
+    Packet viaRecords;
+    Packet viaValues;
+    ferun::core::PacketReader reader;
+};
+
+template <typename T>
+T initial()
+{
+    if constexpr (std::is_same_v<T, std::string>) {
+        return "kept";
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return true;
+    } else {
+        return T(77);
+    }
+}
+
+template <typename... Values>
+void readRecord(Readers& readers)
+{
+    std::tuple<Values...> fromReader{initial<Values>()...};
+    std::tuple<Values...> fromRecords = fromReader;
+    std::tuple<Values...> fromValues = fromReader;
+
+    const bool readerValid = std::apply([&](auto&... values) { return readers.reader.record(values...); }, fromReader);
+    const bool recordsValid =
+        std::apply([&](auto&... values) { return readers.viaRecords.decodeRecord(values...); }, fromRecords);
+    std::apply([&](auto&... values) { (readers.viaValues.decode(values), ...); }, fromValues);
+
+    const bool valid = readers.viaValues.isValid();
+    check(readerValid == valid && readers.reader.isValid() == valid && readers.viaReader.isValid() == valid);
+    check(recordsValid == valid && readers.viaRecords.isValid() == valid);
+    readers.reader.finish();
+    const std::uint64_t position = readers.viaValues.getDecodePosition();
+    check(readers.viaReader.getDecodePosition() == position);
+    check(readers.viaRecords.getDecodePosition() == position);
+    check(position <= readers.viaValues.getSize());
+
+    Packet expected;
+    std::apply([&](const auto&... values) { (expected.encode(values), ...); }, fromValues);
+    Packet records;
+    std::apply([&](const auto&... values) { records.encodeRecord(values...); }, fromRecords);
+    Packet written;
+    {
+        ferun::core::PacketWriter writer(written);
+        std::apply([&](const auto&... values) { writer.record(values...); }, fromReader);
+    }
+    check(records.getData() == expected.getData());
+    check(written.getData() == expected.getData());
+}
+
+} // namespace
+
+// The first byte is the number of records to read, each following byte the shape of one; the
+// rest is the packet.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool quiet = [] {
+        ferun::core::logger.setLogFile({});
+        return true;
+    }();
+    (void)quiet;
+    if (size == 0) {
+        return 0;
+    }
+    const std::size_t scriptSize = data[0] % 32;
+    if (size < 1 + scriptSize) {
+        return 0;
+    }
+    const std::uint8_t* script = data + 1;
+    Readers readers(data + 1 + scriptSize, size - 1 - scriptSize);
+
+    for (std::size_t step = 0; step < scriptSize; ++step) {
+        switch (script[step] % 10) {
+        case 0:
+            readRecord<std::uint8_t, std::uint16_t, std::uint32_t, std::uint64_t>(readers);
+            break;
+        case 1:
+            readRecord<std::string>(readers);
+            break;
+        case 2:
+            readRecord<bool, std::string, std::int16_t>(readers);
+            break;
+        case 3:
+            readRecord<double, float, std::string, std::string, bool>(readers);
+            break;
+        case 4:
+            readRecord<std::int8_t, std::string, std::uint64_t, std::string, std::uint32_t, std::int32_t>(readers);
+            break;
+        case 5:
+            readRecord<bool>(readers);
+            break;
+        case 6:
+            readRecord<std::string, bool, bool, std::string>(readers);
+            break;
+        case 7:
+            readRecord<std::int64_t, double, std::int32_t, float, std::uint16_t, char>(readers);
+            break;
+        case 8:
+            readRecord<std::uint32_t, std::string, std::uint32_t, std::string, std::uint32_t, std::string>(readers);
+            break;
+        default:
+            readRecord<std::string, std::string, std::string, std::string, std::string, std::string, std::string,
+                       std::string, std::string>(readers);
+            break;
+        }
+    }
+    return 0;
+}
