@@ -58,17 +58,15 @@ void Packet::decode(std::string& value)
         return;
     }
     const char* start = data.data() + decodePosition;
-    const std::size_t remaining = data.size() - decodePosition;
-    const void* zero = std::memchr(start, 0, remaining);
+    const char* zero = packetField::findTerminator(start, data.data() + data.size());
     if (!zero) {
         decodePosition = data.size();
         FERUN_LOG_WARNING("Packet read error.");
         valid = false;
         return;
     }
-    const std::size_t length = static_cast<const char*>(zero) - start;
-    value.assign(start, length);
-    decodePosition += length + 1;
+    value.assign(start, zero);
+    decodePosition += static_cast<std::uint64_t>(zero - start) + 1;
 }
 
 void Packet::decode(std::vector<std::string>& values)

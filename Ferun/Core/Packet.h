@@ -206,7 +206,7 @@ public:
     }
 
     // Reads a definition's name and looks it up in a data manager with its silent lookup
-    // (find: under the manager's lock, exact name, null when missing). Null after a failed read.
+    // (find: exact name, null when missing, never the fallback). Null after a failed read.
     template <typename T, typename Manager>
     void decodeDataReference(T*& object, Manager& manager)
     {
