@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -22,11 +23,56 @@ void check(bool condition)
     }
 }
 
-// The same bytes read three ways in lockstep: by a PacketReader open for the whole input, by
-// decodeRecord, and value by value, the reference. Every record must leave the same values,
-// validity and read position in all three; the values are compared by writing them again, value
-// by value, with encodeRecord and with a PacketWriter, which must give the same bytes (and
-// compares floating-point values by their bits).
+// The same bytes read four ways in lockstep: by a PacketReader open for the whole input, by
+// decodeRecord, by the packet's value-by-value decoders, and by the plain reference below.
+// Every record must leave the same values, validity and read position in all four; the values
+// are compared by writing them again, value by value, with encodeRecord and with a
+// PacketWriter, which must give the same bytes (and compares floating-point values by their
+// bits).
+// The rules of reading value by value, written out plainly with memcpy and memchr, as a
+// reference that shares no code with the packet's readers.
+struct Oracle {
+    const std::uint8_t* bytes;
+    std::size_t size;
+    std::size_t position = 0;
+    bool valid = true;
+
+    template <typename T>
+    void read(T& value)
+    {
+        if (!valid) {
+            return;
+        }
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (position >= size) {
+                valid = false;
+                return;
+            }
+            const void* zero = std::memchr(bytes + position, 0, size - position);
+            if (zero == nullptr) {
+                position = size;
+                valid = false;
+                return;
+            }
+            const std::size_t length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - (bytes + position));
+            value.assign(reinterpret_cast<const char*>(bytes + position), length);
+            position += length + 1;
+        } else {
+            const std::size_t width = std::is_same_v<T, bool> ? 1 : sizeof(T);
+            if (width > size - position) {
+                valid = false;
+                return;
+            }
+            if constexpr (std::is_same_v<T, bool>) {
+                value = bytes[position] != 0;
+            } else {
+                std::memcpy(&value, bytes + position, sizeof(T));
+            }
+            position += width;
+        }
+    }
+};
+
 Packet packetOf(const std::uint8_t* bytes, std::size_t size)
 {
     Packet packet;
@@ -39,7 +85,8 @@ struct Readers {
         : viaReader(packetOf(bytes, size)),
           viaRecords(packetOf(bytes, size)),
           viaValues(packetOf(bytes, size)),
-          reader(viaReader)
+          reader(viaReader),
+          oracle{bytes, size}
     {
     }
 
@@ -47,6 +94,7 @@ struct Readers {
     Packet viaRecords;
     Packet viaValues;
     ferun::core::PacketReader reader;
+    Oracle oracle;
 };
 
 template <typename T>
@@ -67,23 +115,29 @@ void readRecord(Readers& readers)
     std::tuple<Values...> fromReader{initial<Values>()...};
     std::tuple<Values...> fromRecords = fromReader;
     std::tuple<Values...> fromValues = fromReader;
+    std::tuple<Values...> fromOracle = fromReader;
 
     const bool readerValid = std::apply([&](auto&... values) { return readers.reader.record(values...); }, fromReader);
     const bool recordsValid =
         std::apply([&](auto&... values) { return readers.viaRecords.decodeRecord(values...); }, fromRecords);
     std::apply([&](auto&... values) { (readers.viaValues.decode(values), ...); }, fromValues);
+    std::apply([&](auto&... values) { (readers.oracle.read(values), ...); }, fromOracle);
 
-    const bool valid = readers.viaValues.isValid();
+    const bool valid = readers.oracle.valid;
+    check(readers.viaValues.isValid() == valid);
     check(readerValid == valid && readers.reader.isValid() == valid && readers.viaReader.isValid() == valid);
     check(recordsValid == valid && readers.viaRecords.isValid() == valid);
     readers.reader.finish();
-    const std::uint64_t position = readers.viaValues.getDecodePosition();
+    const std::uint64_t position = readers.oracle.position;
+    check(readers.viaValues.getDecodePosition() == position);
     check(readers.viaReader.getDecodePosition() == position);
     check(readers.viaRecords.getDecodePosition() == position);
     check(position <= readers.viaValues.getSize());
 
     Packet expected;
-    std::apply([&](const auto&... values) { (expected.encode(values), ...); }, fromValues);
+    std::apply([&](const auto&... values) { (expected.encode(values), ...); }, fromOracle);
+    Packet byValue;
+    std::apply([&](const auto&... values) { (byValue.encode(values), ...); }, fromValues);
     Packet records;
     std::apply([&](const auto&... values) { records.encodeRecord(values...); }, fromRecords);
     Packet written;
@@ -91,6 +145,7 @@ void readRecord(Readers& readers)
         ferun::core::PacketWriter writer(written);
         std::apply([&](const auto&... values) { writer.record(values...); }, fromReader);
     }
+    check(byValue.getData() == expected.getData());
     check(records.getData() == expected.getData());
     check(written.getData() == expected.getData());
 }

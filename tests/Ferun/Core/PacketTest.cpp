@@ -670,3 +670,41 @@ TEST(Packet, HashContainersAreWrittenInAscendingOrder)
                                          "61 62 00 03 00 00 00 "
                                          "62 00 02 00 00 00");
 }
+
+TEST(Packet, StringsEndAtTheirFirstZeroWhateverTheirLengthAndPlace)
+{
+    // The scan reads words where it can: every length around the word and run sizes, at every
+    // start within a word, with and without a terminator, and with stray zero-like bytes
+    // (0x80, 0x01) that a word-wise test could mistake.
+    for (std::size_t start = 0; start < 9; ++start) {
+        for (std::size_t length = 0; length < 80; ++length) {
+            for (const bool terminated : {true, false}) {
+                std::vector<unsigned char> bytes(start, 0x80);
+                for (std::size_t index = 0; index < length; ++index) {
+                    bytes.push_back(index % 3 == 0 ? 0x80 : index % 3 == 1 ? 0x01 : 'a');
+                }
+                if (terminated) {
+                    bytes.push_back(0);
+                    bytes.push_back('z');
+                }
+                Packet packet = packetOf(bytes);
+                std::vector<char> skipped(start);
+                if (start != 0) {
+                    packet.decodeData(skipped.data(), start);
+                }
+                std::string text = "kept";
+                testing::internal::CaptureStderr();
+                packet.decode(text);
+                testing::internal::GetCapturedStderr();
+                ASSERT_EQ(packet.isValid(), terminated) << start << " " << length;
+                if (terminated) {
+                    ASSERT_EQ(text, std::string(bytes.begin() + std::ptrdiff_t(start), bytes.end() - 2));
+                    ASSERT_EQ(packet.getRemainingSize(), 1u);
+                } else {
+                    ASSERT_EQ(text, "kept");
+                    ASSERT_EQ(packet.getRemainingSize(), 0u);
+                }
+            }
+        }
+    }
+}
