@@ -1,12 +1,17 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/CPU.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Core/ThreadPool.h"
+#include "Support/Threads.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -48,52 +53,71 @@ double processorSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The fastest of the runs of one kind: on a shared machine the least disturbed.
 struct Timing {
-    double wall = 0;
-    double processor = 0;
-    double addDirectory = 0;
+    double wall = 1e9;
+    double processor = 1e9;
+    double addDirectory = 1e9;
 };
 
-void timeLoad(const std::filesystem::path& directory, unsigned threads, Timing& timing)
+std::unique_ptr<ferun::core::BlueprintManager> timeLoad(const std::filesystem::path& directory, unsigned threads,
+                                                        Timing& timing)
 {
-    ferun::core::BlueprintManager manager;
+    auto loaded = std::make_unique<ferun::core::BlueprintManager>();
+    ferun::core::BlueprintManager& manager = *loaded;
     const auto added = Clock::now();
     manager.addDirectory(directory);
-    timing.addDirectory += std::chrono::duration<double>(Clock::now() - added).count();
+    timing.addDirectory = std::min(timing.addDirectory, std::chrono::duration<double>(Clock::now() - added).count());
     const auto start = Clock::now();
     const double processorStart = processorSeconds();
-    const unsigned loaded = manager.loadUnloaded(threads);
-    timing.processor += processorSeconds() - processorStart;
-    timing.wall += std::chrono::duration<double>(Clock::now() - start).count();
-    if (loaded != 2000) {
+    const unsigned count = manager.loadUnloaded(threads);
+    timing.processor = std::min(timing.processor, processorSeconds() - processorStart);
+    timing.wall = std::min(timing.wall, std::chrono::duration<double>(Clock::now() - start).count());
+    if (count != 2000) {
         std::abort();
     }
+    return loaded;
 }
 
-// loadUnloaded on one thread beside the same on every hardware thread, with the speed-up and
-// the speed-up asked of the pool (0.6 per thread). The processor time of both runs shows what
-// the pool costs on its own: on a busy machine the wall-clock speed-up says more about the
-// other processes than about the loader.
+// loadUnloaded on one thread beside the same on every hardware thread, with the speed-up, the
+// speed-up asked of the pool (0.6 per thread) and machine_scaling, how far arithmetic that
+// shares nothing scales on the same threads in the same run: on a busy machine the wall-clock
+// speed-up says more about the other processes than about the loader. The processor time of
+// the two runs shows what spreading the work costs on its own. Each figure is the fastest of
+// the rounds.
+//
+// Both loads are called from one long-lived loading thread, as the game's loading stages are,
+// and every manager lives until all rounds are done, so that both kinds of load build their
+// trees in memory fresh from the system: the allocator keeps what a thread frees for that
+// thread, or hands it back to the system, so freeing between rounds would let one kind reuse
+// warm memory while the other pays the first touch of every page.
 void LoadUnloaded2000(benchmark::State& state)
 {
     ferun::core::Core::setUTF8Locale();
     static Definitions definitions;
+    static ferun::core::ThreadPool loadingThread(1);
     const unsigned threads = std::max(1u, static_cast<unsigned>(ferun::core::CPU::getHardwareConcurrency()));
     Timing single;
     Timing parallel;
+    double arithmeticOne = 0;
+    double arithmeticAll = 0;
+    std::vector<std::unique_ptr<ferun::core::BlueprintManager>> managers;
     for (auto _ : state) {
-        timeLoad(definitions.directory, 1, single);
-        timeLoad(definitions.directory, threads, parallel);
+        managers.push_back(loadingThread.enqueueWithFuture([&] { return timeLoad(definitions.directory, 1, single); }).get());
+        managers.push_back(
+            loadingThread.enqueueWithFuture([&] { return timeLoad(definitions.directory, threads, parallel); }).get());
+        arithmeticOne = std::max(arithmeticOne, ferun::bench::arithmeticRate(1));
+        arithmeticAll = std::max(arithmeticAll, ferun::bench::arithmeticRate(threads));
     }
-    const double iterations = static_cast<double>(state.iterations());
     state.counters["threads"] = threads;
-    state.counters["one_thread_ms"] = 1000 * single.wall / iterations;
-    state.counters["all_threads_ms"] = 1000 * parallel.wall / iterations;
+    state.counters["one_thread_ms"] = 1000 * single.wall;
+    state.counters["all_threads_ms"] = 1000 * parallel.wall;
     state.counters["speedup"] = single.wall / parallel.wall;
     state.counters["target"] = 0.6 * threads;
+    state.counters["machine_scaling"] = arithmeticAll / arithmeticOne;
     state.counters["processor_ratio"] = parallel.processor / single.processor;
     // Finding and naming the files, before any is loaded.
-    state.counters["add_directory_ms"] = 1000 * (single.addDirectory + parallel.addDirectory) / (2 * iterations);
+    state.counters["add_directory_ms"] = 1000 * std::min(single.addDirectory, parallel.addDirectory);
 }
 BENCHMARK(LoadUnloaded2000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
