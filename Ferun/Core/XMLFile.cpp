@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -80,15 +82,24 @@ unsigned measureNesting(std::string_view text)
     return deepest;
 }
 
-// A child entry with the given name and an empty tree, built where it stands: the tree has no
-// move constructor, so a pair made first and handed over would copy it (and allocate its
-// containers) once more for every step.
+// Appends a child entry with the given name and an empty tree. The tree has no move
+// constructor, so an entry is always copied into its place, and a fresh entry built for every
+// node would cost its containers twice: instead each thread keeps a few empty entries by name
+// (documents repeat their element and attribute names) and copies the one that matches.
 boost::property_tree::ptree& addChild(boost::property_tree::ptree& parent, const char* name, std::size_t size)
 {
-    using boost::property_tree::ptree;
-    return parent
-        .push_back(ptree::value_type(std::piecewise_construct, std::forward_as_tuple(name, size), std::forward_as_tuple()))
-        ->second;
+    using Entry = boost::property_tree::ptree::value_type;
+    constexpr std::size_t slotCount = 64;
+    thread_local std::optional<Entry> prototypes[slotCount];
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t index = 0; index < size; ++index) {
+        hash = (hash ^ static_cast<unsigned char>(name[index])) * 16777619u;
+    }
+    std::optional<Entry>& prototype = prototypes[hash % slotCount];
+    if (!prototype || std::string_view(prototype->first) != std::string_view(name, size)) {
+        prototype.emplace(std::piecewise_construct, std::forward_as_tuple(name, size), std::forward_as_tuple());
+    }
+    return parent.push_back(*prototype)->second;
 }
 
 // Adds a parsed node to the tree as the property tree's reader does, with two differences:
