@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -237,6 +238,9 @@ private:
     static auto sortedByValue(const Container& values, Key key)
     {
         using Element = typename Container::value_type;
+        // A NaN key would break the order the sort relies on.
+        static_assert(!std::is_floating_point_v<std::decay_t<decltype(key(std::declval<const Element&>()))>>,
+                      "hash containers in packets are keyed by integers or strings");
         std::vector<const Element*> sorted;
         sorted.reserve(values.size());
         for (const Element& value : values) {
