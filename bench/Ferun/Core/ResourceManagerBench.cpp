@@ -86,13 +86,17 @@ std::unique_ptr<ferun::core::BlueprintManager> timeLoad(const std::filesystem::p
 // the two runs shows what spreading the work costs on its own. Each figure is the fastest of
 // the rounds.
 //
-// Both loads are called from one long-lived loading thread, as the game's loading stages are,
-// and every manager lives until all rounds are done, so that both kinds of load build their
-// trees in memory fresh from the system: the allocator keeps what a thread frees for that
-// thread, or hands it back to the system, so freeing between rounds would let one kind reuse
-// warm memory while the other pays the first touch of every page.
+// Both loads are called from one long-lived loading thread, as the game's loading stages are.
+// The allocator keeps what a thread frees for that thread (or hands it back to the system), so
+// how the managers' memory is reused decides much of the figure on machines with slow page
+// faults; the two variants treat both loads alike:
+// - fresh (argument 0): every manager lives until all rounds are done, so each load builds its
+//   trees in memory new from the system, as the game's start-up does;
+// - reused (argument 1): the loading thread destroys each manager at once, so later rounds
+//   build in memory freed before, as a reload does.
 void LoadUnloaded2000(benchmark::State& state)
 {
+    const bool reuse = state.range(0) != 0;
     ferun::core::Core::setUTF8Locale();
     static Definitions definitions;
     static ferun::core::ThreadPool loadingThread(1);
@@ -103,9 +107,16 @@ void LoadUnloaded2000(benchmark::State& state)
     double arithmeticAll = 0;
     std::vector<std::unique_ptr<ferun::core::BlueprintManager>> managers;
     for (auto _ : state) {
-        managers.push_back(loadingThread.enqueueWithFuture([&] { return timeLoad(definitions.directory, 1, single); }).get());
-        managers.push_back(
-            loadingThread.enqueueWithFuture([&] { return timeLoad(definitions.directory, threads, parallel); }).get());
+        for (const unsigned count : {1u, threads}) {
+            loadingThread
+                .enqueueWithFuture([&] {
+                    auto manager = timeLoad(definitions.directory, count, count == 1 ? single : parallel);
+                    if (!reuse) {
+                        managers.push_back(std::move(manager));
+                    }
+                })
+                .get();
+        }
         arithmeticOne = std::max(arithmeticOne, ferun::bench::arithmeticRate(1));
         arithmeticAll = std::max(arithmeticAll, ferun::bench::arithmeticRate(threads));
     }
@@ -118,7 +129,8 @@ void LoadUnloaded2000(benchmark::State& state)
     state.counters["processor_ratio"] = parallel.processor / single.processor;
     // Finding and naming the files, before any is loaded.
     state.counters["add_directory_ms"] = 1000 * std::min(single.addDirectory, parallel.addDirectory);
+    state.SetLabel(reuse ? "reused memory" : "fresh memory");
 }
-BENCHMARK(LoadUnloaded2000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(LoadUnloaded2000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
