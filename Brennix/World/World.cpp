@@ -26,7 +26,6 @@
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Logger.h"
-#include "Ferun/Core/ThreadPool.h"
 
 #include <algorithm>
 
@@ -90,7 +89,7 @@ namespace {
 // Each resource's checksum is computed on the pool; they are combined in name order within each
 // manager and in the managers' order, whatever order the jobs finish in.
 template <typename Manager>
-void addChecksums(const Manager& manager, ferun::core::ThreadPool* pool, ferun::core::CRC32& checksum)
+void addChecksums(const Manager& manager, std::size_t workers, ferun::core::CRC32& checksum)
 {
     auto resources = manager.getAll();
     std::sort(resources.begin(), resources.end(), [](const auto* a, const auto* b) { return a->getName() < b->getName(); });
@@ -101,7 +100,7 @@ void addChecksums(const Manager& manager, ferun::core::ThreadPool* pool, ferun::
         indices[index] = index;
         slots.push_back(&indices[index]);
     }
-    forEachOnPool(slots, pool, [&](std::size_t* index) { parts[*index] = resources[*index]->getChecksum(); });
+    forEachOnPool(slots, workers, [&](std::size_t* index) { parts[*index] = resources[*index]->getChecksum(); });
     for (const ferun::core::CRC32& part : parts) {
         checksum.combine(part);
     }
@@ -112,10 +111,9 @@ void addChecksums(const Manager& manager, ferun::core::ThreadPool* pool, ferun::
 void World::computeDataChecksum(unsigned threads)
 {
     dataLoaded = false;
-    // One pool for the whole stage: fresh threads per registry would cost more than the small
-    // registries take to load. Below a few dozen files per worker, starting and waking the
-    // workers costs more than they save (the base data alone loads in a few milliseconds on
-    // one thread), so small data loads on the calling thread.
+    // The whole stage runs on the engine's shared pool, whose workers outlive it. Below a few
+    // dozen files per worker, waking the workers costs more than they save (the base data alone
+    // loads in a few milliseconds on one thread), so small data loads on the calling thread.
     const std::size_t files = blueprintManager->getAll().size() + cityTypeManager->getAll().size() +
                               upgradeManager->getAll().size() + traitTypeManager->getAll().size() +
                               weaponTypeManager->getAll().size() + buildingTypeManager->getAll().size() +
@@ -123,18 +121,15 @@ void World::computeDataChecksum(unsigned threads)
                               itemTypeManager->getAll().size() + unitTypeManager->getAll().size();
     constexpr std::size_t filesPerWorker = 32;
     const std::size_t workers = std::min<std::size_t>(threads, files / filesPerWorker);
-    std::unique_ptr<ferun::core::ThreadPool> pool;
-    if (workers > 1) {
-        pool = std::make_unique<ferun::core::ThreadPool>(workers);
-    }
 
     {
         const auto blueprints = blueprintManager->getAll();
         blueprintManager->setTotal(static_cast<std::uint32_t>(blueprints.size()));
-        forEachOnPool(blueprints, pool.get(), [this](ferun::core::Blueprint* blueprint) {
+        forEachOnPool(blueprints, workers, [this](ferun::core::Blueprint* blueprint) {
             blueprint->load();
             blueprintManager->advance();
         });
+        blueprintManager->publish();
     }
 
     // A registry without its blueprint keeps its defaults, as the language does without its:
@@ -157,15 +152,15 @@ void World::computeDataChecksum(unsigned threads)
     upgradeManager->setBlueprint(blueprint("UpgradeManager"));
     weaponTypeManager->setBlueprint(blueprint("WeaponTypeManager"));
 
-    cityTypeManager->loadAll(pool.get());
-    upgradeManager->loadAll(pool.get());
-    traitTypeManager->loadAll(pool.get());
-    weaponTypeManager->loadAll(pool.get());
-    buildingTypeManager->loadAll(pool.get());
-    factionManager->loadAll(pool.get());
-    featureTypeManager->loadAll(pool.get());
-    itemTypeManager->loadAll(pool.get());
-    unitTypeManager->loadAll(pool.get());
+    cityTypeManager->loadAll(static_cast<unsigned>(workers));
+    upgradeManager->loadAll(static_cast<unsigned>(workers));
+    traitTypeManager->loadAll(static_cast<unsigned>(workers));
+    weaponTypeManager->loadAll(static_cast<unsigned>(workers));
+    buildingTypeManager->loadAll(static_cast<unsigned>(workers));
+    factionManager->loadAll(static_cast<unsigned>(workers));
+    featureTypeManager->loadAll(static_cast<unsigned>(workers));
+    itemTypeManager->loadAll(static_cast<unsigned>(workers));
+    unitTypeManager->loadAll(static_cast<unsigned>(workers));
 
     blueprintManager->sort([](const auto* a, const auto* b) { return a->getName() < b->getName(); });
     cityTypeManager->sort();
@@ -179,16 +174,16 @@ void World::computeDataChecksum(unsigned threads)
     unitTypeManager->sort();
 
     ferun::core::CRC32 checksum;
-    addChecksums(*blueprintManager, pool.get(), checksum);
-    addChecksums(*cityTypeManager, pool.get(), checksum);
-    addChecksums(*upgradeManager, pool.get(), checksum);
-    addChecksums(*traitTypeManager, pool.get(), checksum);
-    addChecksums(*weaponTypeManager, pool.get(), checksum);
-    addChecksums(*buildingTypeManager, pool.get(), checksum);
-    addChecksums(*factionManager, pool.get(), checksum);
-    addChecksums(*featureTypeManager, pool.get(), checksum);
-    addChecksums(*itemTypeManager, pool.get(), checksum);
-    addChecksums(*unitTypeManager, pool.get(), checksum);
+    addChecksums(*blueprintManager, workers, checksum);
+    addChecksums(*cityTypeManager, workers, checksum);
+    addChecksums(*upgradeManager, workers, checksum);
+    addChecksums(*traitTypeManager, workers, checksum);
+    addChecksums(*weaponTypeManager, workers, checksum);
+    addChecksums(*buildingTypeManager, workers, checksum);
+    addChecksums(*factionManager, workers, checksum);
+    addChecksums(*featureTypeManager, workers, checksum);
+    addChecksums(*itemTypeManager, workers, checksum);
+    addChecksums(*unitTypeManager, workers, checksum);
     dataChecksum = checksum.value();
     ferun::core::logger.log("World data checksum: " + std::to_string(dataChecksum));
     dataLoaded = true;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,24 +34,16 @@ public:
     {
     }
 
-    // Loads every type, on a pool of up to that many threads. The first failure in list order
-    // reaches the caller once all tasks have run, nested under the type's key.
+    // Loads every type on up to that many workers of the engine's shared pool (or on the calling
+    // thread for one), then publishes the names: the registry is only read from then on. The
+    // first failure in list order reaches the caller once every type was handled, nested under
+    // the type's key.
     unsigned loadAll(unsigned threads) override
-    {
-        if (threads > 1 && this->list.size() > 1) {
-            ferun::core::ThreadPool pool(std::min<std::size_t>(threads, this->list.size()));
-            return loadAll(&pool);
-        }
-        return loadAll(nullptr);
-    }
-
-    // The same on a pool the caller keeps (the world's data load uses one for every registry),
-    // or on the calling thread without one.
-    unsigned loadAll(ferun::core::ThreadPool* pool)
     {
         loaded = false;
         this->setTotal(static_cast<std::uint32_t>(this->list.size()));
-        forEachOnPool(this->list, pool, [this](T* resource) { loadType(resource); });
+        forEachOnPool(this->list, threads, [this](T* resource) { loadType(resource); });
+        this->publish();
         loaded = true;
         return static_cast<unsigned>(this->list.size());
     }

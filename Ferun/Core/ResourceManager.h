@@ -7,7 +7,6 @@
 #include "Ferun/Core/ThreadPool.h"
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -229,21 +228,8 @@ protected:
     {
         setTotal(static_cast<std::uint32_t>(resources.size()));
         if (threads > 1 && resources.size() > 1) {
-            // One slot per resource, written only by the worker that handles that resource and
-            // read after forEach has seen every worker finish.
-            std::vector<std::exception_ptr> failures(resources.size());
-            ThreadPool::getShared().forEach(resources.size(), threads, [this, step, &resources, &failures](std::size_t index) {
-                try {
-                    (this->*step)(resources[index]);
-                } catch (...) {
-                    failures[index] = std::current_exception();
-                }
-            });
-            for (const std::exception_ptr& failure : failures) {
-                if (failure) {
-                    std::rethrow_exception(failure);
-                }
-            }
+            ThreadPool::getShared().forEach(resources.size(), threads,
+                                            [this, step, &resources](std::size_t index) { (this->*step)(resources[index]); });
         } else {
             for (T* resource : resources) {
                 (this->*step)(resource);

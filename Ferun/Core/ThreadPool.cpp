@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 
 #include <pthread.h>
 
@@ -33,7 +34,8 @@ void registerForkHandlers()
     (void)registered;
 }
 
-// One forEach call: the next index to hand out and the workers still running.
+// One forEach call: the next index to hand out, the workers still running and the failure of
+// the lowest index so far.
 struct Batch {
     std::atomic<std::size_t> next{0};
     std::size_t count = 0;
@@ -43,6 +45,22 @@ struct Batch {
     std::mutex mutex;
     std::condition_variable done;
     std::size_t running = 0;
+    std::size_t failedIndex = 0;
+    std::exception_ptr failure;
+
+    // Calls body(index), keeping the exception of the lowest index that throws.
+    void callOne(std::size_t index)
+    {
+        try {
+            call(body, index);
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            if (!failure || index < failedIndex) {
+                failure = std::current_exception();
+                failedIndex = index;
+            }
+        }
+    }
 
     void run()
     {
@@ -57,7 +75,7 @@ struct Batch {
                 take = std::max<std::size_t>(1, (count - start) / (2 * workers));
             } while (!next.compare_exchange_weak(start, start + take, std::memory_order_relaxed));
             for (std::size_t index = start; index < start + take; ++index) {
-                call(body, index);
+                callOne(index);
             }
         }
     }
@@ -90,17 +108,20 @@ void ThreadPool::runEach(std::size_t count, std::size_t maxWorkers, void* body, 
     if (count == 0) {
         return;
     }
+    Batch batch;
+    batch.count = count;
+    batch.body = body;
+    batch.call = call;
     if (currentPool == this) {
         for (std::size_t index = 0; index < count; ++index) {
-            call(body, index);
+            batch.callOne(index);
+        }
+        if (batch.failure) {
+            std::rethrow_exception(batch.failure);
         }
         return;
     }
-    Batch batch;
-    batch.count = count;
     batch.workers = std::min({count, std::max<std::size_t>(maxWorkers, 1), workers.size()});
-    batch.body = body;
-    batch.call = call;
     batch.running = batch.workers;
     std::size_t queued = 0;
     try {
@@ -117,6 +138,9 @@ void ThreadPool::runEach(std::size_t count, std::size_t maxWorkers, void* body, 
     }
     std::unique_lock lock(batch.mutex);
     batch.done.wait(lock, [&batch] { return batch.running == 0; });
+    if (batch.failure) {
+        std::rethrow_exception(batch.failure);
+    }
 }
 
 ThreadPool::ThreadPool(std::uint64_t threadCount)

@@ -58,16 +58,15 @@ public:
     // take the indices in runs that shrink as the list runs out (half the rest divided among
     // them), so a long list costs one task and one wake-up per worker rather than per index,
     // and the last runs are short enough to end together. Called from a task of this pool it
-    // makes every call itself: waiting there could leave no worker free. body must not throw
-    // (a throwing task ends the process); the caller collects failures, as the resource
-    // managers do.
+    // makes every call itself: waiting there could leave no worker free. A call that throws
+    // stops no other: once every call has returned, the exception of the lowest index that
+    // threw reaches the caller, the one a loop over the indices would have met first.
     template <typename Body>
     void forEach(std::size_t count, std::size_t maxWorkers, Body&& body)
     {
         auto* context = &body;
-        runEach(count, maxWorkers, context, [](void* callable, std::size_t index) {
-            (*static_cast<decltype(context)>(callable))(index);
-        });
+        runEach(count, maxWorkers, const_cast<void*>(static_cast<const void*>(context)),
+                [](void* callable, std::size_t index) { (*static_cast<decltype(context)>(callable))(index); });
     }
 
     // The pool of the engine's bulk work: one worker per hardware thread, started on first use

@@ -3,6 +3,7 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/ThreadPool.h"
 #include "Support/Threads.h"
+#include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,8 +13,6 @@
 #include <fstream>
 #include <memory>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -44,14 +43,7 @@ public:
     std::filesystem::path directory;
 };
 
-// Processor time of every thread of the process so far, in seconds.
-double processorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+using ferun::bench::processorSeconds;
 
 // The fastest of the runs of one kind: on a shared machine the least disturbed.
 struct Timing {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 using brennix::test::DataDirectory;
 using brennix::test::TestWorld;
@@ -88,6 +89,33 @@ TEST(World, ThreadCountChangesNeitherTheOrderNorTheChecksum)
         EXPECT_EQ(other->getDataChecksum(), one->getDataChecksum()) << threads;
         EXPECT_EQ(namesOf(other->getTraitTypeManager()), namesOf(one->getTraitTypeManager())) << threads;
         EXPECT_EQ(namesOf(other->getBlueprintManager()), namesOf(one->getBlueprintManager())) << threads;
+    }
+}
+
+TEST(World, ALargeModLoadsTheSameOnAnyNumberOfWorkers)
+{
+    // Enough files that the load is spread over the shared pool's workers.
+    DataDirectory mod;
+    const std::string command = "sh '" + (brennix::test::getTestDataDirectory() / "write-synthetic-types.sh").string() +
+                                "' '" + mod.getPath().string() + "' 300";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    TestWorld::Options options;
+    options.mods = {mod.getPath()};
+    options.threads = 1;
+    TestWorld one(options);
+    ASSERT_EQ(one->getUpgradeManager().getAll().size(), 104u);
+    for (const unsigned threads : {2u, 7u}) {
+        options.threads = threads;
+        TestWorld other(options);
+        EXPECT_EQ(other->getDataChecksum(), one->getDataChecksum()) << threads;
+        EXPECT_EQ(namesOf(other->getTraitTypeManager()), namesOf(one->getTraitTypeManager())) << threads;
+        EXPECT_EQ(namesOf(other->getUpgradeManager()), namesOf(one->getUpgradeManager())) << threads;
+        const Upgrade& last = other->getUpgradeManager().get("Synthetic29/Upgrade299", false);
+        ASSERT_EQ(last.getRequiredUpgradeList().size(), 1u) << threads;
+        EXPECT_EQ(last.getRequiredUpgradeList()[0]->getName(), "Synthetic26/Upgrade296") << threads;
+        // Only read from now on: lookups by name take no lock.
+        EXPECT_TRUE(other->getTraitTypeManager().isPublished()) << threads;
+        EXPECT_TRUE(other->getBlueprintManager().isPublished()) << threads;
     }
 }
 

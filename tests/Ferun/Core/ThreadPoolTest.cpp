@@ -211,6 +211,38 @@ TEST(ThreadPool, ForEachFromATaskOfThePoolRunsOnThatTask)
     pool.wait();
 }
 
+TEST(ThreadPool, ForEachRunsEveryCallAndRethrowsTheFailureOfTheLowestIndex)
+{
+    ThreadPool pool(4);
+    // On the workers, and from a task of the pool, where the calls run on that task.
+    for (const bool nested : {false, true}) {
+        std::vector<std::atomic<int>> calls(1000);
+        const auto body = [&calls](std::size_t index) {
+            ++calls[index];
+            if (index == 3 || index == 700 || index == 999) {
+                throw std::runtime_error(std::to_string(index));
+            }
+        };
+        std::string failure;
+        const auto run = [&] {
+            try {
+                pool.forEach(calls.size(), 4, body);
+            } catch (const std::runtime_error& error) {
+                failure = error.what();
+            }
+        };
+        if (nested) {
+            pool.enqueueWithFuture(run).get();
+        } else {
+            run();
+        }
+        EXPECT_EQ(failure, "3") << nested;
+        for (std::size_t index = 0; index < calls.size(); ++index) {
+            ASSERT_EQ(calls[index].load(), 1) << nested << " " << index;
+        }
+    }
+}
+
 TEST(ThreadPool, TheSharedPoolLastsAndAForkedChildGetsItsOwn)
 {
     ThreadPool& shared = ThreadPool::getShared();
