@@ -70,11 +70,28 @@ const std::array<std::string, 6> boons = {
 } // namespace trait
 
 namespace action {
+const std::string addBuilding = "AddBuilding";
+const std::string addFeature = "AddFeature";
+const std::string addUnit = "AddUnit";
+const std::string appear = "Appear";
 const std::string capture = "Capture";
+const std::string disappear = "Disappear";
+const std::string disband = "Disband";
+const std::string endure = "Endure";
 const std::string heal = "Heal";
+const std::string holdFire = "HoldFire";
+const std::string holdPosition = "HoldPosition";
 const std::string idle = "Idle";
+const std::string lowerGround = "LowerGround";
+const std::string markTile = "MarkTile";
 const std::string move = "Move";
+const std::string overwatch = "Overwatch";
+const std::string raiseGround = "RaiseGround";
+const std::string regroup = "Regroup";
+const std::string remove = "Remove";
+const std::string removeFeature = "RemoveFeature";
 const std::string skip = "Skip";
+const std::string sleep = "Sleep";
 const std::array<std::string, 33> names = {
     "AcquireTile", "Activate",  "AddBuilding",    "AddFeature",    "AddUnit",      "Appear",      "Capture",
     "ClearTile",   "DeployCity", "DeployFortress", "Die",           "Disappear",    "Disband",     "Endure",

@@ -66,11 +66,28 @@ extern const std::array<std::string, 6> boons;
 } // namespace trait
 
 namespace action {
+extern const std::string addBuilding;
+extern const std::string addFeature;
+extern const std::string addUnit;
+extern const std::string appear;
 extern const std::string capture;
+extern const std::string disappear;
+extern const std::string disband;
+extern const std::string endure;
 extern const std::string heal;
+extern const std::string holdFire;
+extern const std::string holdPosition;
 extern const std::string idle;
+extern const std::string lowerGround;
+extern const std::string markTile;
 extern const std::string move;
+extern const std::string overwatch;
+extern const std::string raiseGround;
+extern const std::string regroup;
+extern const std::string remove;
+extern const std::string removeFeature;
 extern const std::string skip;
+extern const std::string sleep;
 extern const std::array<std::string, 33> names;
 } // namespace action
 

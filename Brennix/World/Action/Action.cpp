@@ -55,6 +55,16 @@ void Action::deserializeNode(const Node& node)
         data->cooldown = readValue<std::int32_t>(value);
     } else if (key == "cooldownRemaining") {
         cooldownRemaining = readValue<std::int32_t>(value);
+    } else if (key == "disableable") {
+        data->disableable = readValue<bool>(value);
+    } else if (key == "durationInSeconds") {
+        data->durationInSeconds = readValue<double>(value);
+    } else if (key == "executeImmediately") {
+        data->executeImmediately = readValue<bool>(value);
+    } else if (key == "selectableActor") {
+        data->selectableActor = readValue<bool>(value);
+    } else if (key == "selectableTarget") {
+        data->selectableTarget = readValue<bool>(value);
     } else if (key == "enabled") {
         enabled = readValue<bool>(value);
     } else if (key == "icon") {

@@ -39,10 +39,19 @@ public:
         std::string variantName;
         std::string icon;
         std::int32_t cooldown = 0;
+        // The player may switch the action off (overwatch, for instance).
+        bool disableable = false;
+        // An order of the action ends by itself once this many seconds have passed; 0: never.
+        double durationInSeconds = 0.0;
+        // A click runs the action at once instead of queueing an order (the map tools).
+        bool executeImmediately = false;
         std::unique_ptr<Modifiers> modifiers;
         bool passive = false;
         std::int32_t rankMax = -1;
         const Upgrade* requiredUpgrade = nullptr;
+        // The order may be given to a chosen actor, and carries a chosen tile.
+        bool selectableActor = true;
+        bool selectableTarget = false;
         bool visible = true;
         World& world;
 
@@ -80,6 +89,7 @@ public:
     bool isVisible() const { return data->visible; }
     void setVisible(bool visible) { data->visible = visible; }
     bool isPassive() const { return data->passive; }
+    bool isDisableable() const { return data->disableable; }
     const Upgrade* getRequiredUpgrade() const { return data->requiredUpgrade; }
 
     Actor* getActor() const { return actor; }

@@ -39,17 +39,35 @@ public:
     const std::vector<Action*>& getActions() const { return actions; }
     bool isEmpty() const { return actions.empty(); }
 
+    Action* getAppear() const { return appear; }
+    Action* getCapture() const { return capture; }
+    Action* getDisappear() const { return disappear; }
     Action* getFoundCity() const { return foundCity; }
+    Action* getHeal() const { return heal; }
     Action* getIdle() const { return idle; }
+    Action* getMarkTile() const { return markTile; }
+    Action* getOverwatch() const { return overwatch; }
     Action* getSkip() const { return skip; }
+    void setAppear(Action* action) { appear = action; }
+    void setCapture(Action* action) { capture = action; }
+    void setDisappear(Action* action) { disappear = action; }
     void setFoundCity(Action* action) { foundCity = action; }
+    void setHeal(Action* action) { heal = action; }
     void setIdle(Action* action) { idle = action; }
+    void setMarkTile(Action* action) { markTile = action; }
+    void setOverwatch(Action* action) { overwatch = action; }
     void setSkip(Action* action) { skip = action; }
 
 private:
     std::vector<Action*> actions;
+    Action* appear = nullptr;
+    Action* capture = nullptr;
+    Action* disappear = nullptr;
     Action* foundCity = nullptr;
+    Action* heal = nullptr;
     Action* idle = nullptr;
+    Action* markTile = nullptr;
+    Action* overwatch = nullptr;
     Action* skip = nullptr;
     World& world;
 };

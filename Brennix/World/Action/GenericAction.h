@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 namespace brennix::world {
 class World;
@@ -16,6 +17,12 @@ template <typename X>
 class GenericAction : public X {
 public:
     explicit GenericAction(World& world) : X(world) {}
+    // The kinds made for one type (the map tools that place a building, feature or unit type).
+    template <typename T>
+        requires(!std::is_same_v<T, GenericAction> && !std::is_same_v<T, World>)
+    explicit GenericAction(const T& type) : X(type)
+    {
+    }
     GenericAction(const GenericAction&) = default;
 
     std::unique_ptr<Action> clone() const override { return std::make_unique<GenericAction>(*this); }

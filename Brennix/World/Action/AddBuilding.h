@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Brennix/World/Action/Action.h"
+
+#include <memory>
+
+namespace brennix::world {
+class BuildingType;
+}
+
+namespace brennix::world::action {
+
+// The map tool that places a building of one type on a tile at once; every faction has one per
+// building type, named "AddBuilding/" and the type's name.
+class AddBuilding : public Action {
+public:
+    struct Data {
+        const BuildingType* buildingType;
+    };
+
+    explicit AddBuilding(const BuildingType& type);
+    // Shares the type record.
+    AddBuilding(const AddBuilding& other);
+    ~AddBuilding() override;
+
+    const BuildingType& getBuildingType() const { return *typeData->buildingType; }
+
+private:
+    std::shared_ptr<Data> typeData;
+};
+
+} // namespace brennix::world::action

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Brennix/World/Action/UnitAction.h"
+
+namespace brennix::world::action {
+
+// Appearing on the map: the first order of a new unit.
+class Appear : public UnitAction {
+public:
+    explicit Appear(World& world);
+
+    void registerWith(Actions& actions) override;
+};
+
+} // namespace brennix::world::action

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Brennix/World/Action/UnitAction.h"
+
+namespace brennix::world::action {
+
+// The unit's last order but one: it leaves the map after its death.
+class Disappear : public UnitAction {
+public:
+    explicit Disappear(World& world);
+
+    void registerWith(Actions& actions) override;
+};
+
+} // namespace brennix::world::action

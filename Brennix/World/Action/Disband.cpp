@@ -1,0 +1,13 @@
+#include "Brennix/World/Action/Disband.h"
+
+#include "Brennix/Constants.h"
+
+namespace brennix::world::action {
+
+Disband::Disband(World& world) : UnitAction(world)
+{
+    data->durationInSeconds = 0.001;
+    data->baseName = brennix::action::disband;
+}
+
+} // namespace brennix::world::action

@@ -1,0 +1,15 @@
+#include "Brennix/World/Action/Heal.h"
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/Action/Actions.h"
+
+namespace brennix::world::action {
+
+Heal::Heal(World& world) : UnitAction(world)
+{
+    data->baseName = brennix::action::heal;
+}
+
+void Heal::registerWith(Actions& actions) { actions.setHeal(this); }
+
+} // namespace brennix::world::action

@@ -1,0 +1,12 @@
+#include "Brennix/World/Action/HoldFire.h"
+
+#include "Brennix/Constants.h"
+
+namespace brennix::world::action {
+
+HoldFire::HoldFire(World& world) : UnitAction(world)
+{
+    data->baseName = brennix::action::holdFire;
+}
+
+} // namespace brennix::world::action

@@ -1,0 +1,12 @@
+#include "Brennix/World/Action/HoldPosition.h"
+
+#include "Brennix/Constants.h"
+
+namespace brennix::world::action {
+
+HoldPosition::HoldPosition(World& world) : UnitAction(world)
+{
+    data->baseName = brennix::action::holdPosition;
+}
+
+} // namespace brennix::world::action

@@ -1,0 +1,15 @@
+#include "Brennix/World/Action/RaiseGround.h"
+
+#include "Brennix/Constants.h"
+
+namespace brennix::world::action {
+
+RaiseGround::RaiseGround(World& world) : Action(world)
+{
+    data->executeImmediately = true;
+    data->selectableTarget = true;
+    data->baseName = brennix::action::raiseGround;
+    data->visible = false;
+}
+
+} // namespace brennix::world::action
