@@ -44,6 +44,13 @@ double BuildableResource::getProductionCost() const
            parameters.getResourceCostModifier();
 }
 
+double BuildableResource::getInfluenceCost() const
+{
+    const parameter::WorldParameters& parameters = world.getWorldParameters();
+    return getAttributeValue<attribute::InfluenceCost>() * parameters.getPaceModifier() *
+           parameters.getResourceCostModifier();
+}
+
 std::int64_t BuildableResource::getBuildTurns() const
 {
     const double rate = getBuildRate();

@@ -29,7 +29,10 @@ public:
 
     // ProductionCost, scaled by the game's pace and resource-cost choices.
     double getProductionCost() const;
-    double getBuildCost() const { return getProductionCost(); }
+    // InfluenceCost, scaled the same way.
+    double getInfluenceCost() const;
+    // What building the type costs: its production cost, where the type is built at all.
+    virtual double getBuildCost() const { return getProductionCost(); }
     // Production points a type receives per turn while it is built.
     virtual double getBuildRate() const { return 6.0; }
     // Whole turns to build: the cost over the rate, rounded up; 0 where nothing is built per turn.

@@ -8,6 +8,7 @@
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/FactionManager.h"
 #include "Brennix/World/Modifiers.h"
+#include "Brennix/World/PropertiesFilter.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/XMLLoader.h"
@@ -48,9 +49,29 @@ void BuildingType::load()
             getActions().getSkip()->setVisible(false);
         }
     } catch (const std::exception& exception) {
-        FERUN_THROW(std::string("void __cdecl brennix::world::BuildingType::load(void): ") + exception.what());
+        // The loader's own signature goes in front of the cause.
+        FERUN_THROW(exception.what());
     }
 }
+
+std::string BuildingType::getProperties(const ModifierParameters& parameters) const
+{
+    return modifiers->getProperties(parameters, PropertiesFilter());
+}
+
+std::vector<const Upgrade*> BuildingType::getRequiredUpgrades() const
+{
+    std::vector<const Upgrade*> upgrades;
+    for (const action::Action* action : getActions().getActions()) {
+        upgrades.push_back(action->getRequiredUpgrade());
+    }
+    for (const std::unique_ptr<TraitEntry>& entry : traitEntries) {
+        upgrades.insert(upgrades.end(), entry->requiredUpgrades.begin(), entry->requiredUpgrades.end());
+    }
+    return sortUpgrades(std::move(upgrades));
+}
+
+double BuildingType::getSlotsRequired() const { return getAttributeValue<attribute::SlotsRequired>(); }
 
 const Faction& BuildingType::getFaction() const
 {

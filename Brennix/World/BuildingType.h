@@ -21,8 +21,15 @@ public:
     void load() override;
     void unload() override {}
     void deserializeNode(const Node& node) override;
+    // The lines of the type's modifiers, as for unit types.
+    std::string getProperties(const ModifierParameters& parameters) const override;
+    using Resource::getProperties;
+    // What its actions and innate traits require.
+    std::vector<const Upgrade*> getRequiredUpgrades() const override;
 
     bool isDisablable() const { return disablable; }
+    // The building slots of a tile a building of the type takes.
+    double getSlotsRequired() const;
     // Asserts "faction" for a type that has none.
     const Faction& getFaction() const;
     const Modifiers& getProductionModifiers() const { return *productionModifiers; }

@@ -34,6 +34,10 @@ void CityType::deserializeNode(const Node& node)
 
 const Attributable* CityType::getDefaultModifiers() const { return &world.getCityTypeManager().getDefaultModifiers(); }
 
-std::string CityType::getActionsTitle() const { return world.getLanguage().get(actionsTitle, true); }
+std::string CityType::getActionsTitle() const
+{
+    // A type without a title asks the table for nothing, so the city panel logs no fallback.
+    return actionsTitle.empty() ? std::string() : world.getLanguage().get(actionsTitle, true);
+}
 
 } // namespace brennix::world

@@ -59,6 +59,16 @@ std::string Resource::getProperties() const { return getProperties(ModifierParam
 
 std::vector<const Upgrade*> Resource::getRequiredUpgrades() const { return {}; }
 
+std::vector<const Upgrade*> Resource::sortUpgrades(std::vector<const Upgrade*> upgrades)
+{
+    upgrades.erase(std::remove(upgrades.begin(), upgrades.end(), nullptr), upgrades.end());
+    std::sort(upgrades.begin(), upgrades.end(), [](const Upgrade* a, const Upgrade* b) {
+        return a->getName() != b->getName() ? a->getName() < b->getName() : a < b;
+    });
+    upgrades.erase(std::unique(upgrades.begin(), upgrades.end()), upgrades.end());
+    return upgrades;
+}
+
 std::string Resource::getLocalizedName() const { return world.getLanguage().get(getKeyPrefix() + getName(), true); }
 
 std::string Resource::getDescription() const { return findDescription(getKeyPrefix() + getName()); }

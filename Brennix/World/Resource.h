@@ -86,6 +86,10 @@ public:
     bool compareByName(const Resource& other) const;
 
 protected:
+    // Each upgrade once, nulls left out, in name order: the sets that reach hints and the
+    // computer players' choices must not depend on addresses.
+    static std::vector<const Upgrade*> sortUpgrades(std::vector<const Upgrade*> upgrades);
+
     std::string dlc;
     std::string icon;
     std::string image;

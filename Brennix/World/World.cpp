@@ -17,6 +17,7 @@
 #include "Brennix/World/ItemManager.h"
 #include "Brennix/World/ItemTypeManager.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/Quest/QuestTypeManager.h"
 #include "Brennix/World/TraitManager.h"
 #include "Brennix/World/TraitTypeManager.h"
 #include "Brennix/World/UnitTypeManager.h"
@@ -46,6 +47,7 @@ World::World(Application& application)
       featureTypeManager(std::make_unique<FeatureTypeManager>(*this)),
       itemTypeManager(std::make_unique<ItemTypeManager>(*this)),
       unitTypeManager(std::make_unique<UnitTypeManager>(*this)),
+      questTypeManager(std::make_unique<quest::QuestTypeManager>()),
       actionManager(std::make_unique<action::ActionManager>(*this)),
       traitManager(std::make_unique<TraitManager>(*this)), featureManager(std::make_unique<FeatureManager>(*this)),
       cityManager(std::make_unique<CityManager>(*this)),

@@ -45,6 +45,9 @@ class ActionTypeManager;
 namespace parameter {
 class WorldParameters;
 }
+namespace quest {
+class QuestTypeManager;
+}
 
 // The game world: the registries of the game's definitions, the factories that read them, the
 // set-up of a game and the managers of its entities. It stands on the engine alone and reaches
@@ -91,6 +94,8 @@ public:
     parameter::WorldParameters& getWorldParameters() const { return *worldParameters; }
 
     action::ActionTypeManager& getActionTypeManager() const { return *actionTypeManager; }
+    // The factions' quest templates, by full name.
+    quest::QuestTypeManager& getQuestTypeManager() const { return *questTypeManager; }
     BuildingTypeManager& getBuildingTypeManager() const { return *buildingTypeManager; }
     CityTypeManager& getCityTypeManager() const { return *cityTypeManager; }
     FactionManager& getFactionManager() const { return *factionManager; }
@@ -159,6 +164,8 @@ private:
     std::unique_ptr<FeatureTypeManager> featureTypeManager;
     std::unique_ptr<ItemTypeManager> itemTypeManager;
     std::unique_ptr<UnitTypeManager> unitTypeManager;
+    // Quest templates name item, unit and trait types: they go before the registries.
+    std::unique_ptr<quest::QuestTypeManager> questTypeManager;
     std::unique_ptr<action::ActionManager> actionManager;
     std::unique_ptr<TraitManager> traitManager;
     std::unique_ptr<FeatureManager> featureManager;

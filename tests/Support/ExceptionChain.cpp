@@ -37,4 +37,14 @@ std::string messageOf(const std::function<void()>& action)
     return "(no exception)";
 }
 
+std::string anyMessageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& exception) {
+        return exception.what();
+    }
+    return "(no exception)";
+}
+
 } // namespace ferun::test

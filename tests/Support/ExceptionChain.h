@@ -16,4 +16,7 @@ bool endsWith(const std::string& text, const std::string& suffix);
 // The message of the engine exception the action throws, or "(no exception)".
 std::string messageOf(const std::function<void()>& action);
 
+// The same for any standard exception (the property tree's missing-node and conversion errors).
+std::string anyMessageOf(const std::function<void()>& action);
+
 } // namespace ferun::test
