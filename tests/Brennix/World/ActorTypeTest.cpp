@@ -49,7 +49,7 @@ protected:
         mod->write("Cities/Cost13.xml", cityWithCost("13"));
         mod->write("Cities/Cost12.xml", cityWithCost("12"));
         mod->write("Cities/Cost0.xml", cityWithCost("0"));
-        mod->write("Units/Scout.xml", "<unit/>");
+        mod->write("Units/Neutral/Scout.xml", "<unit/>");
         mod->write("Factions/Neutral.xml", "<faction/>");
         mod->write("Factions/Reserve.xml", "<faction auxiliary=\"1\"/>");
         mod->write("Factions/Alliance.xml", "<faction/>");
@@ -106,8 +106,8 @@ TEST_F(ActorTypeTest, EveryActorTypeHasAnIdleAction)
     EXPECT_TRUE(camp.getIdle()->isVisible());
     EXPECT_EQ(camp.getActions()[0]->getTypeName(), "Cities/Camp/Sleep");
     EXPECT_FALSE(city("Camp").hasFoundCityAction());
-    const auto& scout = (*world)->getUnitTypeManager().get("Scout", false).getActions();
-    EXPECT_EQ(scout.getIdle()->getTypeName(), "Units/Scout/Idle");
+    const auto& scout = (*world)->getUnitTypeManager().get("Neutral/Scout", false).getActions();
+    EXPECT_EQ(scout.getIdle()->getTypeName(), "Units/Neutral/Scout/Idle");
 
     // Naming the idle action twice is the registry's assertion, and the whole load fails.
     DataDirectory twice;
@@ -150,7 +150,7 @@ TEST_F(ActorTypeTest, BuildTurnsAreTheCostOverSixRoundedUp)
 
 TEST_F(ActorTypeTest, RegistryDefaultsActBeforeTheTypesOwnModifiers)
 {
-    const brennix::world::UnitType& scout = (*world)->getUnitTypeManager().get("Scout", false);
+    const brennix::world::UnitType& scout = (*world)->getUnitTypeManager().get("Neutral/Scout", false);
     EXPECT_EQ(scout.getAttributeValue<brennix::world::attribute::ActionPointsMax>(), 1.0);
     EXPECT_EQ(scout.getAttributeValue<brennix::world::attribute::MoraleMax>(4.0), 10.0);
     EXPECT_EQ(city("Town").getAttributeValue<brennix::world::attribute::ActionPointsMax>(7.0), 7.0);
@@ -171,12 +171,14 @@ TEST_F(ActorTypeTest, ProducingBuildingsSleepAndSkipAndBelongToTheirFaction)
     EXPECT_TRUE(mill.isDisablable());
     EXPECT_FALSE(wall.isDisablable());
 
-    // Normal factions first, auxiliary ones after, each by name.
+    // Normal factions first, auxiliary ones after, each by shown name (the project's own Alpha
+    // and Beta show as "Alpha Compact" and "Beta Brood"; the mod's Neutral replaces the
+    // project's auxiliary one).
     std::vector<std::string> factions;
     for (const brennix::world::Faction* faction : (*world)->getFactionManager().getAll()) {
         factions.push_back(faction->getName());
     }
-    EXPECT_EQ(factions, (std::vector<std::string>{"Alliance", "Neutral", "Reserve"}));
+    EXPECT_EQ(factions, (std::vector<std::string>{"Alliance", "Alpha", "Beta", "Neutral", "Reserve"}));
 }
 
 TEST_F(ActorTypeTest, ItemNamesShowTheirRarity)

@@ -1,4 +1,9 @@
+#include "Brennix/World/BuildingTypeManager.h"
+#include "Brennix/World/CityTypeManager.h"
 #include "Brennix/World/FactionManager.h"
+#include "Brennix/World/FeatureTypeManager.h"
+#include "Brennix/World/ItemTypeManager.h"
+#include "Brennix/World/WeaponTypeManager.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/TraitTypeManager.h"
 #include "Brennix/World/UnitTypeManager.h"
@@ -68,6 +73,18 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     EXPECT_EQ(world->getFactionManager().getColors()[1].color, ferun::core::Vector(0.72f, 0.08f, 0.1f, 1.0f));
     EXPECT_EQ(world->getUnitTypeManager().getDefaultModifiers().getModifiers().size(), 1u);
     EXPECT_EQ(world->getWorldParameters().getPaceModifier(), 2.0); // No choice stored: the last pace.
+
+    // The game's other definitions, each registry loaded and in shown-name order.
+    EXPECT_EQ(namesOf(world->getFactionManager()), (std::vector<std::string>{"Alpha", "Beta", "Neutral"}));
+    EXPECT_EQ(namesOf(world->getCityTypeManager()), (std::vector<std::string>{"Neutral", "Beta", "Alpha"}));
+    EXPECT_EQ(namesOf(world->getWeaponTypeManager()), (std::vector<std::string>{"Claws", "Rifle"}));
+    // Item names carry their rarity colour, which comes first in the shown name.
+    EXPECT_EQ(namesOf(world->getItemTypeManager()), (std::vector<std::string>{"Relic", "Medkit"}));
+    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 6u);
+    EXPECT_EQ(world->getBuildingTypeManager().getAll().size(), 6u);
+    EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 11u);
+    EXPECT_TRUE(world->getUnitTypeManager().isLoaded());
+    EXPECT_TRUE(world->getFeatureTypeManager().isLoaded());
 
     const Upgrade& ballistics = world->getUpgradeManager().get("Alpha/Ballistics", false);
     ASSERT_EQ(ballistics.getRequiredUpgradeList().size(), 1u);
