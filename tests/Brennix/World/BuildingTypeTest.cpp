@@ -59,13 +59,7 @@ TEST(BuildingType, TheProjectsBuildingsProduceSleepAndBelongToTheirFaction)
     EXPECT_TRUE(farm.getRequiredUpgrades().empty());
 
     // The faction of the name has to exist; the failure carries the loader's signature.
-    DataDirectory broken;
-    broken.write("Buildings/Gamma/Hut.xml", "<building/>");
-    TestWorld::Options failingOptions;
-    failingOptions.mods = {broken.getPath()};
-    failingOptions.load = false;
-    TestWorld failing(failingOptions);
-    const auto chain = failing.loadFailure();
+    const auto chain = TestWorld::loadFailureWith("Buildings/Gamma/Hut.xml", "<building/>");
     const auto wrapped = std::find_if(chain.begin(), chain.end(), [](const std::string& message) {
         return message.find("void brennix::world::BuildingType::load(): ") != std::string::npos;
     });

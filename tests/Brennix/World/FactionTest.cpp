@@ -81,13 +81,7 @@ protected:
 
     static std::vector<std::string> failureOf(const std::string& definition)
     {
-        DataDirectory broken;
-        broken.write("Factions/Broken.xml", definition);
-        TestWorld::Options options;
-        options.mods = {broken.getPath()};
-        options.load = false;
-        TestWorld failing(options);
-        return failing.loadFailure();
+        return TestWorld::loadFailureWith("Factions/Broken.xml", definition);
     }
 
     static std::unique_ptr<DataDirectory> mod;

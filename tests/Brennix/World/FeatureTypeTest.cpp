@@ -74,13 +74,7 @@ protected:
 
     static std::string failureOf(const std::string& definition)
     {
-        DataDirectory broken;
-        broken.write("Features/Broken.xml", definition);
-        TestWorld::Options options;
-        options.mods = {broken.getPath()};
-        options.load = false;
-        TestWorld failing(options);
-        const std::vector<std::string> chain = failing.loadFailure();
+        const std::vector<std::string> chain = TestWorld::loadFailureWith("Features/Broken.xml", definition);
         return chain.empty() ? "(loaded)" : chain.back();
     }
 

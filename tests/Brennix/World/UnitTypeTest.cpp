@@ -69,13 +69,7 @@ protected:
 
     static std::vector<std::string> failureOf(const std::string& path, const std::string& definition)
     {
-        DataDirectory broken;
-        broken.write(path, definition);
-        TestWorld::Options options;
-        options.mods = {broken.getPath()};
-        options.load = false;
-        TestWorld failing(options);
-        return failing.loadFailure();
+        return TestWorld::loadFailureWith(path, definition);
     }
 
     static std::unique_ptr<DataDirectory> mod;

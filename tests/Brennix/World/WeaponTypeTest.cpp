@@ -127,13 +127,7 @@ TEST_F(WeaponTypeTest, RangesPassTheTypesModifiersAndTruncate)
     EXPECT_TRUE(weapon("Claws").hasTrait("Melee"));
 
     // A target element with a child it does not know fails the weapon type.
-    DataDirectory broken;
-    broken.write("Weapons/Broken.xml", R"(<weapon><target><reach/></target></weapon>)");
-    TestWorld::Options options;
-    options.mods = {broken.getPath()};
-    options.load = false;
-    TestWorld failing(options);
-    const auto chain = failing.loadFailure();
+    const auto chain = TestWorld::loadFailureWith("Weapons/Broken.xml", R"(<weapon><target><reach/></target></weapon>)");
     ASSERT_FALSE(chain.empty());
     EXPECT_TRUE(ferun::test::endsWith(chain.back(), "Invalid element \"reach\".")) << chain.back();
 }

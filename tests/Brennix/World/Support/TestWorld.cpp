@@ -86,4 +86,15 @@ std::vector<std::string> TestWorld::loadFailure(unsigned threads)
     return {};
 }
 
+std::vector<std::string> TestWorld::loadFailureWith(const std::string& path, const std::string& definition)
+{
+    DataDirectory broken;
+    broken.write(path, definition);
+    Options options;
+    options.mods = {broken.getPath()};
+    options.load = false;
+    TestWorld failing(options);
+    return failing.loadFailure();
+}
+
 } // namespace brennix::test

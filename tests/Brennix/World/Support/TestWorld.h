@@ -75,6 +75,10 @@ public:
     // succeeds.
     std::vector<std::string> loadFailure(unsigned threads = 2);
 
+    // loadFailure of the project's data with one more file, written at the path below a mod's
+    // "World" folder ("Factions/Broken.xml").
+    static std::vector<std::string> loadFailureWith(const std::string& path, const std::string& definition);
+
 private:
     std::unique_ptr<TestApplication> application;
     std::unique_ptr<world::World> world;
