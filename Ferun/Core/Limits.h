@@ -108,6 +108,22 @@ inline constexpr std::uint32_t maxClientFrameSize = std::uint32_t(1) << 29;
 // 16 bytes each; 1024 slots are 16 KiB, and a game has at most a few dozen players.
 inline constexpr std::uint32_t maxConnectionSlots = 1024;
 
+// A hole punch listens on a port any machine can reach and takes the first connection that
+// answers with the right one-byte nonce; a stranger who connects guesses it with a chance of 1 in
+// 256 per try. After 3 wrong nonces, a chance of 3 in 256 of ever getting in, the punch ends and the
+// join goes through the master server's relay instead. The peer we were introduced to never sends
+// a wrong one.
+inline constexpr std::uint32_t maxPunchNonceFailures = 3;
+
+// ---------------------------------------------------------------------------------------------
+// Router port mappings
+// ---------------------------------------------------------------------------------------------
+
+// The router lists its port mappings one index at a time until it reports no more; a router that
+// never does would keep the UPnP worker asking for ever. Home routers keep a few dozen mappings
+// and refuse more than a few hundred, so the listing stops after 1024 entries.
+inline constexpr std::uint32_t maxListedPortMappings = 1024;
+
 // ---------------------------------------------------------------------------------------------
 // Configuration, crash reports
 // ---------------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 
 namespace ferun::network::tcp {
@@ -108,6 +109,8 @@ std::string Communicator::getLogPrefix() const { return "[" + getName() + "]"; }
 
 void Communicator::stop()
 {
+    handing.clear();
+    handingNext = 0;
     Lock lock(mutex);
     stopListening(lock);
     cleanup(lock);
@@ -124,32 +127,87 @@ std::string Communicator::describeError(const error_code& error) const
 
 void Communicator::send(std::uint16_t id, core::Packet body, std::int32_t connectionID)
 {
-    Packet packet(id, std::move(body), connectionID, -1);
-    Lock lock(mutex);
-    queuedPackets.push_back(std::move(packet));
+    enqueue(Packet(id, std::move(body), connectionID, -1));
 }
 
 void Communicator::enqueue(Packet packet)
 {
-    Lock lock(mutex);
+    // The queue has a lock of its own: the game queues packets while the I/O threads hold the
+    // communicator's lock for whole reads.
+    std::lock_guard<std::mutex> queueLock(queueMutex);
     queuedPackets.push_back(std::move(packet));
 }
 
-void Communicator::enqueue(Lock&, Packet packet) { queuedPackets.push_back(std::move(packet)); }
+void Communicator::enqueue(Lock&, Packet packet) { enqueue(std::move(packet)); }
 
 void Communicator::appendReceived(Lock&, Connection& connection, Packet packet)
 {
     connection.received.push_back({nextSequence++, std::move(packet)});
 }
 
-Packet Communicator::getPacket(std::int32_t connectionID)
+namespace {
+
+// Reads the frame's budget clock only as often as the packets' pace calls for. After each reading
+// it lets through, without reading again, as many packets as would take a quarter of the budget
+// left at the pace seen since the previous reading, and never more than maxUnchecked; near the
+// end of the budget that is every packet. A clock reading costs as much as handing over a small
+// packet, so reading it before every one would halve the rate of a busy receive step.
+class BudgetCheck {
+public:
+    explicit BudgetCheck(core::Timer& timer) : timer(timer) {}
+
+    // The next question reads the clock: a batch handed over whatever the budget may have taken
+    // any time.
+    void readNextTime() { unchecked = 0; }
+
+    // True once the budget is spent; each false lets one packet through.
+    bool spent()
+    {
+        if (timer.isTriggered()) {
+            return true;
+        }
+        if (unchecked > 0) {
+            --unchecked;
+            ++sinceReading;
+            return false;
+        }
+        timer.updateFromClock();
+        if (timer.isTriggered()) {
+            return true;
+        }
+        const double elapsed = timer.getElapsedTime();
+        const double pace = sinceReading > 0 ? (elapsed - lastElapsed) / static_cast<double>(sinceReading) : -1.0;
+        if (pace < 0.0) {
+            // Nothing to judge the pace by yet: read again at the next packet.
+            unchecked = 0;
+        } else if (pace == 0.0) {
+            unchecked = maxUnchecked;
+        } else {
+            const double affordable = timer.getRemainingTime() / (4.0 * pace);
+            unchecked = affordable >= maxUnchecked ? maxUnchecked : static_cast<std::uint32_t>(affordable);
+        }
+        lastElapsed = elapsed;
+        sinceReading = 1;
+        return false;
+    }
+
+private:
+    static constexpr std::uint32_t maxUnchecked = 31;
+
+    core::Timer& timer;
+    double lastElapsed = 0.0;
+    std::uint32_t sinceReading = 0;
+    std::uint32_t unchecked = 0;
+};
+
+} // namespace
+
+const std::shared_ptr<Connection>* Communicator::findNext(Lock&, std::int32_t connectionID, bool& fromBatch) const
 {
-    core::Timer& budget = tcp.getBudgetTimer();
-    budget.updateFromClock();
-    Lock lock(mutex);
     // One pass over the table finds an open batch (handed over whole, whatever the budget and the
     // connection asked for) and the earliest packet that may be handed over; a connection holding
     // back a batch keeps its packets, in order, while the others go on.
+    fromBatch = false;
     const std::shared_ptr<Connection>* earliest = nullptr;
     for (const std::shared_ptr<Connection>& connection : connections) {
         if (!connection) {
@@ -157,13 +215,14 @@ Packet Communicator::getPacket(std::int32_t connectionID)
         }
         if (connection->batchOpen) {
             if (connection->received.empty()) {
-                return Packet();
+                return nullptr;
             }
             if (!connection->deliverable) {
                 FERUN_ASSERT(connection->getState() == Connection::State::CONNECTED);
-                return Packet();
+                return nullptr;
             }
-            return takePacket(lock, connection);
+            fromBatch = true;
+            return &connection;
         }
         if (connection->received.empty()) {
             continue;
@@ -179,18 +238,18 @@ Packet Communicator::getPacket(std::int32_t connectionID)
             earliest = &connection;
         }
     }
-    if (!earliest || budget.isTriggered()) {
-        return Packet();
-    }
-    return takePacket(lock, *earliest);
+    return earliest;
 }
 
-Packet Communicator::takePacket(Lock& lock, const std::shared_ptr<Connection>& connection)
+void Communicator::takePacket(Lock&, const std::shared_ptr<Connection>& connection, Handing& entry)
 {
-    Packet packet = std::move(connection->received.front().packet);
+    entry.packet = std::move(connection->received.front().packet);
+    entry.exempt = connection->batchOpen;
+    entry.dropped = false;
+    entry.last.reset();
     connection->received.pop_front();
-    FERUN_ASSERT(packet.getSenderID() == connection->connectionID);
-    switch (packet.getID()) {
+    FERUN_ASSERT(entry.packet.getSenderID() == connection->connectionID);
+    switch (entry.packet.getID()) {
     case MessageID::batchBegin:
         connection->batchOpen = true;
         break;
@@ -209,18 +268,96 @@ Packet Communicator::takePacket(Lock& lock, const std::shared_ptr<Connection>& c
         FERUN_LOG_DEBUG(connection->toString() + " has " + toString(pending->second) + " packets remaining.");
         if (pending->second <= 0) {
             pendingPacketCounts.erase(pending);
-            if (getConnection(lock, connection->connectionID) == connection.get() && !connection->autoReconnect) {
-                removeConnection(lock, *connection);
-            }
+            // The slot stays taken until the game has this packet: until then a new peer must not
+            // get the id under which the old one's packets are still being handed over.
+            entry.last = connection;
         }
     }
-    return packet;
+}
+
+Packet Communicator::handOver(Handing& entry)
+{
+    if (entry.last) {
+        Lock lock(mutex);
+        const std::shared_ptr<Connection> connection = std::move(entry.last);
+        if (getConnection(lock, static_cast<std::uint32_t>(connection->connectionID)) == connection.get() &&
+            !connection->autoReconnect) {
+            removeConnection(lock, *connection);
+        }
+    }
+    return std::move(entry.packet);
+}
+
+void Communicator::fillHanding(Lock& lock, bool batchOnly)
+{
+    for (std::size_t count = 0; count < handingBatchSize; ++count) {
+        bool fromBatch = false;
+        const std::shared_ptr<Connection>* next = findNext(lock, -1, fromBatch);
+        if (!next || (batchOnly && !fromBatch)) {
+            return;
+        }
+        handing.emplace_back();
+        takePacket(lock, *next, handing.back());
+    }
+}
+
+Packet Communicator::getPacket(std::int32_t connectionID)
+{
+    core::Timer& budget = tcp.getBudgetTimer();
+    budget.updateFromClock();
+    // Packets already taken for the main thread come first: they arrived before any still queued.
+    for (std::size_t index = handingNext; index < handing.size(); ++index) {
+        Handing& entry = handing[index];
+        if (entry.dropped || (connectionID != -1 && entry.packet.getSenderID() != connectionID)) {
+            continue;
+        }
+        if (!entry.exempt && budget.isTriggered()) {
+            return Packet();
+        }
+        Handing taken = std::move(entry);
+        handing.erase(handing.begin() + static_cast<std::ptrdiff_t>(index));
+        return handOver(taken);
+    }
+    Lock lock(mutex);
+    bool fromBatch = false;
+    const std::shared_ptr<Connection>* next = findNext(lock, connectionID, fromBatch);
+    if (!next || (!fromBatch && budget.isTriggered())) {
+        return Packet();
+    }
+    Handing entry;
+    takePacket(lock, *next, entry);
+    lock.unlock();
+    return handOver(entry);
 }
 
 void Communicator::dispatchReceived()
 {
+    BudgetCheck budget(tcp.getBudgetTimer());
     for (;;) {
-        Packet packet = getPacket(-1);
+        if (handingNext == handing.size()) {
+            // One lock takes a run of packets in arrival order; they are handed over one by one
+            // without it, and what the budget leaves is handed over first in the next frame.
+            handing.clear();
+            handingNext = 0;
+            const bool spent = budget.spent();
+            Lock lock(mutex);
+            fillHanding(lock, spent);
+            if (handing.empty()) {
+                return;
+            }
+        }
+        Handing& entry = handing[handingNext];
+        if (entry.dropped) {
+            ++handingNext;
+            continue;
+        }
+        if (entry.exempt) {
+            budget.readNextTime();
+        } else if (budget.spent()) {
+            return;
+        }
+        ++handingNext;
+        Packet packet = handOver(entry);
         if (!packet.hasID() || packet.getID() == 0) {
             if (packet.getSize() > 0) {
                 FERUN_LOG_DEBUG(getLogPrefix() + " Dropped a packet without a message id (" +
@@ -230,6 +367,18 @@ void Communicator::dispatchReceived()
             return;
         }
         process(packet);
+    }
+}
+
+void Communicator::dropHanding(std::int32_t connectionID)
+{
+    for (std::size_t index = handingNext; index < handing.size(); ++index) {
+        Handing& entry = handing[index];
+        if (connectionID == -1 || entry.packet.getSenderID() == connectionID) {
+            entry.dropped = true;
+            entry.packet = Packet();
+            entry.last.reset();
+        }
     }
 }
 
@@ -252,9 +401,283 @@ void Communicator::process(Packet& packet)
         }
         break;
     }
+    case MessageID::createMatchmakingLobby:
+    case MessageID::servers:
+        // The game's to act on; here only a foreign one is noted.
+        acceptMasterServerMessage(packet);
+        break;
+    case MessageID::punchHoleStart:
+        if (acceptMasterServerMessage(packet)) {
+            if (Facilitator* facilitator = getFacilitatorIfAny()) {
+                facilitator->punchHole(packet);
+            }
+        }
+        break;
+    case MessageID::punchHoleCancel:
+        if (acceptMasterServerMessage(packet)) {
+            processPunchHoleCancel();
+        }
+        break;
+    case MessageID::relayData:
+        if (acceptMasterServerMessage(packet)) {
+            // For the client's own connection to a host, else for a player of the server here.
+            Server& server = tcp.getServer();
+            if (!processRelayDataLocked(packet) && this != &server) {
+                server.processRelayDataLocked(packet);
+            }
+        }
+        break;
+    case MessageID::relaySessionEnd:
+        if (acceptMasterServerMessage(packet)) {
+            processRelaySessionEnd(packet);
+        }
+        break;
+    case MessageID::relaySessionEstablished:
+        if (acceptMasterServerMessage(packet)) {
+            processRelaySessionEstablished(packet);
+        }
+        break;
     default:
         break;
     }
+}
+
+bool Communicator::acceptMasterServerMessage(const Packet& packet)
+{
+    Lock lock(mutex);
+    Connection* connection = getConnection(lock, static_cast<std::uint32_t>(packet.getSenderID()));
+    if (connection && connection->masterServerLink) {
+        return true;
+    }
+    // Once per connection: a peer sending these by the thousand must not fill the log.
+    if (connection && !connection->foreignMasterMessageLogged) {
+        connection->foreignMasterMessageLogged = true;
+        core::logger.log(getLogPrefix() + " Dropped message " + toText(packet.getID()) + " (" +
+                         toString(packet.getSize()) + " B) from connection " + toString(packet.getSenderID()) + " (" +
+                         connection->getRemoteAddress() + ":" + toText(connection->getRemotePort()) +
+                         "): only the master server sends it.");
+    }
+    return false;
+}
+
+void Communicator::processPunchHoleCancel()
+{
+    Facilitator* facilitator = getFacilitatorIfAny();
+    if (!facilitator) {
+        return;
+    }
+    const std::int32_t connectionID = facilitator->getConsumerConnectionID();
+    if (connectionID == -1) {
+        return;
+    }
+    facilitator->cancel(static_cast<std::uint32_t>(connectionID), *this);
+    Lock lock(mutex);
+    if (const std::shared_ptr<Connection> connection = getSharedConnection(lock, static_cast<std::uint32_t>(connectionID))) {
+        disconnected(lock, connection);
+    }
+}
+
+void Communicator::processRelaySessionEnd(Packet& packet)
+{
+    FERUN_LOG_DEBUG("RELAY_SESSION_END");
+    std::int32_t relayID = noRelayID;
+    packet.decode(relayID);
+    if (!packet.isValid() || !hasRelayID(relayID)) {
+        return;
+    }
+    Server& server = tcp.getServer();
+    if (!disconnectRelayed(relayID) && this != &server) {
+        server.disconnectRelayed(relayID);
+    }
+}
+
+void Communicator::processRelaySessionEstablished(Packet& packet)
+{
+    FERUN_LOG_DEBUG("RELAY_SESSION_ESTABLISHED");
+    std::string address;
+    std::uint16_t port = 0;
+    std::int32_t relayID = noRelayID;
+    packet.decode(address);
+    packet.decode(port);
+    packet.decode(relayID);
+    if (!packet.isValid() || !hasRelayID(relayID)) {
+        return;
+    }
+    const auto endSession = [&](Lock& lock) {
+        Facilitator* facilitator = getFacilitatorIfAny();
+        const std::shared_ptr<Connection> link = facilitator ? facilitator->getMasterServerConnection() : nullptr;
+        if (link) {
+            core::Packet body;
+            body.encode(relayID);
+            enqueue(lock, Packet(MessageID::relaySessionEnd, std::move(body), link->getConnectionID(), -1));
+        }
+    };
+    {
+        Lock lock(mutex);
+        for (std::size_t slot = 0; slot < connections.size(); ++slot) {
+            const std::shared_ptr<Connection> connection = connections[slot];
+            if (!connection || connection->connectionIDOnRelay != relayID) {
+                continue;
+            }
+            // The joining side: the connection that asked for the session comes up through it.
+            if (connection->relayedData) {
+                // Told twice: it is up already.
+                return;
+            }
+            if (connection->getState() == Connection::State::CONNECTED) {
+                // Reached directly meanwhile: the session is not needed.
+                endSession(lock);
+                return;
+            }
+            closeConnectionSocket(*connection);
+            connection->relayedData = true;
+            connected(lock, connection);
+            if (Facilitator* facilitator = getFacilitatorIfAny()) {
+                facilitator->cancel(static_cast<std::uint32_t>(slot), *this);
+            }
+            return;
+        }
+    }
+    // The hosting side: a player joins the game server here through the relay.
+    Server& server = tcp.getServer();
+    if (this == &server) {
+        return;
+    }
+    const std::shared_ptr<Connection> connection = std::make_shared<Connection>(tcp.getIOContext());
+    connection->remoteHost = address;
+    connection->remotePort = port;
+    connection->connectionIDOnRelay = relayID;
+    connection->relayedData = true;
+    bool refused = false;
+    {
+        Lock serverLock(server.getMutex());
+        bool known = false;
+        for (std::size_t slot = 0; slot < server.connections.size(); ++slot) {
+            const Connection* existing = server.connections[slot].get();
+            known = known || (existing && existing->relayedData && existing->connectionIDOnRelay == relayID);
+        }
+        if (known) {
+            // Told twice: the player is here already.
+            return;
+        }
+        if (!server.isAcceptorOpen(serverLock)) {
+            refused = true;
+        } else if (!server.hasFreeSlot(serverLock)) {
+            FERUN_LOG_WARNING(server.getLogPrefix() + " No free connection ID: refusing " + connection->toString() + ".");
+            refused = true;
+        } else {
+            connection->connectionID = -1;
+            server.addConnection(serverLock, connection);
+        }
+    }
+    if (refused) {
+        Lock lock(mutex);
+        endSession(lock);
+    }
+}
+
+bool Communicator::processRelayData(Lock& lock, Packet& packet)
+{
+    std::vector<char>& bytes = packet.getData();
+    // The id, the relay id of the connection, then the inner packet.
+    constexpr std::size_t header = 2 + 4;
+    if (bytes.size() < header) {
+        return false;
+    }
+    std::int32_t relayID = noRelayID;
+    std::memcpy(&relayID, bytes.data() + 2, 4);
+    if (!hasRelayID(relayID)) {
+        return false;
+    }
+    std::shared_ptr<Connection> connection;
+    for (const std::shared_ptr<Connection>& candidate : connections) {
+        // Only a connection that travels through the relay hears from it.
+        if (candidate && candidate->relayedData && candidate->connectionIDOnRelay == relayID) {
+            connection = candidate;
+            break;
+        }
+    }
+    if (!connection) {
+        return false;
+    }
+    if (connection->getState() != Connection::State::CONNECTED || bytes.size() == header) {
+        return true;
+    }
+    if (bytes.size() - header > readBufferSizeLimit) {
+        FERUN_LOG_WARNING("Packet of size " + toString(bytes.size() - header) + " B for connection " +
+                          toString(connection->connectionID) + " exceeded readBufferSizeLimit of " +
+                          toString(readBufferSizeLimit) + " B.");
+        disconnected(lock, connection);
+        return true;
+    }
+    // The inner packet keeps the memory of the relay frame.
+    bytes.erase(bytes.begin(), bytes.begin() + header);
+    Packet inner(std::move(bytes), -1, connection->connectionID);
+    onPacketReceived(lock, inner, connection);
+    if (connection->getState() == Connection::State::CONNECTED) {
+        appendReceived(lock, *connection, std::move(inner));
+    }
+    return true;
+}
+
+bool Communicator::processRelayDataLocked(Packet& packet)
+{
+    Lock lock(mutex);
+    return processRelayData(lock, packet);
+}
+
+bool Communicator::disconnectRelayed(std::int32_t connectionIDOnRelay)
+{
+    Lock lock(mutex);
+    const auto find = [&](bool waiting) -> std::shared_ptr<Connection> {
+        for (const std::shared_ptr<Connection>& connection : connections) {
+            if (connection && connection->connectionIDOnRelay == connectionIDOnRelay &&
+                (waiting ? connection->relayRequested : connection->relayedData)) {
+                return connection;
+            }
+        }
+        return nullptr;
+    };
+    std::shared_ptr<Connection> connection = find(false);
+    if (!connection) {
+        // The master server refuses the session a join waits for: the join fails.
+        connection = find(true);
+    }
+    if (!connection) {
+        return false;
+    }
+    disconnected(lock, connection);
+    return true;
+}
+
+void Communicator::announceToMasterServer(std::uint32_t connectionID)
+{
+    Lock lock(mutex);
+    Facilitator* facilitator = getFacilitatorIfAny();
+    const std::shared_ptr<Connection> connection = getSharedConnection(lock, connectionID);
+    if (!connection) {
+        if (facilitator) {
+            facilitator->setMasterServerConnection(nullptr);
+        }
+        return;
+    }
+    if (connection->getState() != Connection::State::CONNECTED) {
+        if (connection->masterServerLink) {
+            connection->masterServerLink = false;
+            if (facilitator) {
+                facilitator->setMasterServerConnection(nullptr);
+            }
+        }
+        return;
+    }
+    connection->masterServerLink = true;
+    if (facilitator) {
+        facilitator->setMasterServerConnection(connection);
+    }
+    core::Packet body;
+    body.encode(connection->getLocalAddress());
+    body.encode(connection->getLocalPort());
+    enqueue(lock, Packet(MessageID::announce, std::move(body), connection->connectionID, -1));
 }
 
 void Communicator::ping()
@@ -358,6 +781,21 @@ void Communicator::removeConnection(Lock& lock, Connection& connection)
     }
 }
 
+std::shared_ptr<Connection> Communicator::takeConnection(Lock& lock, std::uint32_t connectionID)
+{
+    std::shared_ptr<Connection> connection = getSharedConnection(lock, connectionID);
+    if (!connection) {
+        return nullptr;
+    }
+    purgePackets(lock, *connection);
+    pendingPacketCounts.erase(static_cast<std::int32_t>(connectionID));
+    connections[connectionID].reset();
+    if (io->acceptor.is_open() && !io->acceptConnection) {
+        resumeAccepting(lock);
+    }
+    return connection;
+}
+
 void Communicator::removeConnectionByID(Lock& lock, std::int32_t connectionID)
 {
     FERUN_ASSERT(connectionID >= -1);
@@ -393,13 +831,17 @@ void Communicator::cleanup(Lock& lock)
             connection->received.clear();
         }
     }
-    queuedPackets.clear();
+    {
+        std::lock_guard<std::mutex> queueLock(queueMutex);
+        queuedPackets.clear();
+    }
     pendingPacketCounts.clear();
 }
 
 void Communicator::disconnect(std::int32_t connectionID)
 {
     FERUN_ASSERT(connectionID >= -1);
+    dropHanding(connectionID);
     Lock lock(mutex);
     const auto end = [&](const std::shared_ptr<Connection>& connection) {
         purgePackets(lock, *connection);
@@ -430,12 +872,16 @@ void Communicator::purgePackets(Lock&, Connection& connection)
     connection.received.clear();
     connection.heldBackBytes = 0;
     const std::int32_t id = connection.connectionID;
+    std::lock_guard<std::mutex> queueLock(queueMutex);
     std::erase_if(queuedPackets, [id](const Packet& packet) { return packet.getReceiverID() == id; });
 }
 
 std::size_t Communicator::getReceivedCount(Lock&) const
 {
     std::size_t count = 0;
+    for (std::size_t index = handingNext; index < handing.size(); ++index) {
+        count += handing[index].dropped ? 0 : 1;
+    }
     for (const std::shared_ptr<Connection>& connection : connections) {
         if (connection) {
             count += connection->received.size();
@@ -461,7 +907,10 @@ void Communicator::sendQueued(Lock& lock)
     disconnectStalledWrites(lock);
     // The two vectors trade places, so that both keep their memory from frame to frame.
     std::vector<Packet>& packets = sendingPackets;
-    packets.swap(queuedPackets);
+    {
+        std::lock_guard<std::mutex> queueLock(queueMutex);
+        packets.swap(queuedPackets);
+    }
     for (Packet& packet : packets) {
         Outgoing outgoing;
         outgoing.id = packet.getID();
@@ -674,7 +1123,7 @@ void Communicator::listen(Lock& lock, const std::string& address, std::uint16_t 
             acceptor.listen(asio::socket_base::max_listen_connections);
             startAccept(lock);
         }
-        if (PortMapper* mapper = tcp.getPortMapper()) {
+        if (PortMapper* mapper = tcp.getPortMapper(); mapper && mapsListeningPort()) {
             mapper->addPortMapping(io->boundEndpoint.port());
         }
         core::logger.log("Listening on " + address + ":" + toText(io->boundEndpoint.port()) + " for up to " +
@@ -707,7 +1156,7 @@ void Communicator::stopListening(Lock&)
     if (error) {
         FERUN_LOG_WARNING(boost::system::system_error(error, "close").what());
     }
-    if (PortMapper* mapper = tcp.getPortMapper()) {
+    if (PortMapper* mapper = tcp.getPortMapper(); mapper && mapsListeningPort()) {
         mapper->deletePortMapping(port);
     }
 }
@@ -814,11 +1263,14 @@ void Communicator::connect(Lock& lock, const ConnectParameters& parameters)
     if (parameters.preferRelay && hasRelayID(connection->connectionIDOnRelay)) {
         Facilitator* facilitator = getFacilitatorIfAny();
         if (const std::shared_ptr<Connection> link = facilitator ? facilitator->getMasterServerConnection() : nullptr) {
-            // The connection comes up when the master server reports the session established.
+            // The connection comes up when the master server reports the session established,
+            // and fails like a connect when it refuses.
             FERUN_LOG_DEBUG("RELAY_SESSION_START");
             core::Packet body;
             body.encode(connection->connectionIDOnRelay);
             enqueue(lock, Packet(MessageID::relaySessionStart, std::move(body), link->getConnectionID(), -1));
+            connection->state = Connection::State::CONNECTING;
+            connection->relayRequested = true;
             return;
         }
     }
@@ -908,7 +1360,8 @@ void Communicator::onConnect(const error_code& error, const ConnectAttempt& atte
 
 void Communicator::connectFailed(Lock& lock, const std::shared_ptr<Connection>& connection)
 {
-    if (hasRelayID(connection->connectionIDOnRelay)) {
+    // Only the game client joins other machines' games.
+    if (this == &tcp.getClient() && hasRelayID(connection->connectionIDOnRelay)) {
         if (Facilitator* facilitator = getFacilitatorIfAny()) {
             closeConnectionSocket(*connection);
             if (facilitator->connect(lock, connection)) {
@@ -923,6 +1376,7 @@ void Communicator::connected(Lock& lock, const std::shared_ptr<Connection>& conn
 {
     connection->state = Connection::State::CONNECTED;
     connection->connectAttempts = 0;
+    connection->relayRequested = false;
     connection->batchOpen = false;
     connection->heldBackBytes = 0;
     core::logger.log(getLogPrefix() + " Connected to " + connection->toString() + ".");
@@ -984,11 +1438,7 @@ void Communicator::disconnected(Lock& lock, const std::shared_ptr<Connection>& c
         }
     }
     if (connection->autoReconnect) {
-        connection->io->reconnectDeadline.arm(
-            connection->connectAttempts * tcp.getSettings().reconnectStep,
-            [this, connection](const error_code& error, std::uint64_t generation) {
-                onReconnectDeadline(error, connection, generation);
-            });
+        armReconnect(connection, connection->connectAttempts * tcp.getSettings().reconnectStep);
     }
     if (facilitator) {
         facilitator->cancel(static_cast<std::uint32_t>(connection->connectionID), *this);
@@ -1049,6 +1499,13 @@ void Communicator::onTimeoutDeadline(const error_code& error, const std::shared_
         // The deadline covers every address of the resolve: the attempt ends here.
         connectFailed(lock, connection);
     }
+}
+
+void Communicator::armReconnect(const std::shared_ptr<Connection>& connection, Clock::duration wait)
+{
+    connection->io->reconnectDeadline.arm(wait, [this, connection](const error_code& error, std::uint64_t generation) {
+        onReconnectDeadline(error, connection, generation);
+    });
 }
 
 void Communicator::onReconnectDeadline(const error_code& error, const std::shared_ptr<Connection>& connection,
@@ -1141,7 +1598,11 @@ void Communicator::startRead(Lock& lock, const std::shared_ptr<Connection>& conn
     if (connection->readChunk.empty()) {
         connection->readChunk.resize(FrameReader::chunkSize);
     }
-    connection->io->socket.async_read_some(asio::buffer(connection->readChunk), handler);
+    std::size_t size = connection->readChunk.size();
+    if (readsWholeFramesOnly) {
+        size = std::min(size, reader.getBytesToFrameEnd());
+    }
+    connection->io->socket.async_read_some(asio::buffer(connection->readChunk.data(), size), handler);
 }
 
 void Communicator::failedAllocating(Lock& lock, const std::shared_ptr<Connection>& connection)

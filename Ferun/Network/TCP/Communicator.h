@@ -5,6 +5,7 @@
 #include "Ferun/Network/Packet.h"
 #include "Ferun/Network/TCP/WriteBuffer.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +36,9 @@ struct ConnectParameters;
 // main thread takes received packets once per frame (dispatchReceived, within the frame's time
 // budget) and hands each to process; what the game sends during the frame is framed into the
 // connections' write buffers by the send step (sendQueued) and written by the I/O threads.
-// One mutex guards the table, both queues and every field of every connection; process runs
-// without it.
+// One mutex guards the table, the received packets and every field of every connection; the
+// outgoing queue has a small lock of its own, taken last, so that the game's sends do not wait
+// for an I/O thread's read. process runs without either.
 //
 // Lock order. The game server, the game client and the facilitator each have a mutex; a thread
 // that holds more than one took them in the order server, then client, then facilitator, and
@@ -110,6 +112,7 @@ public:
     // slot; throws "No free connection ID." when there is none. The connection is then connected.
     void addConnection(Lock& lock, std::shared_ptr<Connection> connection);
     void addConnectionLocked(std::shared_ptr<Connection> connection);
+    bool hasFreeSlot(Lock& lock) const { return findFreeSlot(lock) != -1; }
     // Takes a connection out of the table for good, with its packets; the game is not told.
     void removeConnection(Lock& lock, Connection& connection);
     // -1 cleans up everything; an occupied slot is removed; anything else does nothing.
@@ -118,9 +121,12 @@ public:
     void cleanup(Lock& lock);
     // Ends a connection (-1: every connection) at the game's request: its traffic is dropped in
     // both directions and the game gets one Disconnected event, after which the slot empties.
+    // Main thread.
     void disconnect(std::int32_t connectionID);
+    // A connection of this communicator is lost (any thread): as when its socket fails.
+    void endConnection(Lock& lock, const std::shared_ptr<Connection>& connection) { disconnected(lock, connection); }
     void purgePackets(Lock& lock, Connection& connection);
-    // Packets received and not yet taken, over all connections.
+    // Packets received and not yet handed to process, over all connections (main thread).
     std::size_t getReceivedCount(Lock& lock) const;
 
     // -- Sockets --
@@ -148,13 +154,36 @@ public:
     // -- Transport packets --
 
     // Handles the engine's ids: Connected and Disconnected events go to the listeners, pings are
-    // answered, ping replies measured. Every other id is ignored. The game's communicators
-    // handle their own ids first and pass the rest here.
+    // answered, ping replies measured, and the master server's punch-hole and relay messages
+    // are carried out. Every other id is ignored. The game's communicators handle their own ids
+    // first and pass the rest here.
     virtual void process(Packet& packet);
     // Queues a ping for every connection (the TCP layer calls it once a second).
     virtual void ping();
     // Ends every connection whose traffic goes through the master server's relay.
     void disconnectRelayedConnections(Lock& lock);
+
+    // -- Master server --
+
+    // True when the packet came on the connection announced as the master-server link. Messages
+    // only the master server may send (ids 3, 13, 14, 16 and 18 to 20) are taken from nowhere
+    // else: any other sender would be a peer posing as the master server, to pose as a relayed
+    // player, end one, add phantom connections or steer the facilitator. A foreign one is
+    // dropped, and logged once per connection. The game's own dispatch asks this before it acts
+    // on ids 3 and 16.
+    bool acceptMasterServerMessage(const Packet& packet);
+    // Relay data (id 18) for one of this communicator's relayed connections becomes a packet
+    // from that connection; false when none has the relay id (the packet is then unchanged).
+    bool processRelayData(Lock& lock, Packet& packet);
+    bool processRelayDataLocked(Packet& packet);
+    // Ends the relayed connection with this relay id, or the connection waiting for a relay
+    // session with it; false when there is none.
+    bool disconnectRelayed(std::int32_t connectionIDOnRelay);
+    // Tells the master server, over the connection in this slot, the local endpoint of that
+    // connection's socket (its private endpoint for a hole punch), and makes the connection the
+    // facilitator's master-server link; a slot that is empty or not connected takes the link
+    // away. The game client calls it when the link's Connected event arrives.
+    void announceToMasterServer(std::uint32_t connectionID);
 
     // The longest frame accepted from a peer.
     std::uint32_t getReadBufferSizeLimit() const { return readBufferSizeLimit; }
@@ -186,17 +215,47 @@ protected:
     // A connect attempt has run out of addresses or time: the facilitator may take over for a
     // peer with a relay id; otherwise the connection is disconnected.
     void connectFailed(Lock& lock, const std::shared_ptr<Connection>& connection);
+    // Starts a connect to the attempt's next address.
+    void startConnectTo(Lock& lock, const std::shared_ptr<Connection>& connection, const ConnectAttempt& attempt);
+    void closeConnectionSocket(Connection& connection);
+    // A new connect after the wait, on a new socket that is not bound.
+    void armReconnect(const std::shared_ptr<Connection>& connection, std::chrono::steady_clock::duration wait);
+    std::string describeError(const boost::system::error_code& error) const;
+    // Whether the router is asked to forward the port this communicator listens on.
+    virtual bool mapsListeningPort() const { return true; }
+    // Reads no byte beyond the end of the frame being read, so that the socket can change hands
+    // after any frame with nothing of the next one taken from it.
+    void setReadsWholeFramesOnly(bool value) { readsWholeFramesOnly = value; }
     // The facilitator, or null while the layer is being built or torn down.
     Facilitator* getFacilitatorIfAny() const;
+    // Takes a connection out of its slot, with its packets, leaving its socket open: the
+    // facilitator hands a punched socket over this way.
+    std::shared_ptr<Connection> takeConnection(Lock& lock, std::uint32_t connectionID);
     // Gives the table this many slots; connections in slots that go are removed.
     void resizeConnectionTable(Lock& lock, std::size_t size);
+    // How many received packets one lock takes for the main thread (at least 1).
+    void setHandingBatchSize(std::size_t size) { handingBatchSize = size > 0 ? size : 1; }
 
 private:
     struct IO;
     struct Outgoing;
+    // A received packet taken from its connection for the main thread.
+    struct Handing {
+        Packet packet;
+        // Part of a batch being handed over: the budget does not hold it back.
+        bool exempt = false;
+        // The game ended its connection after it was taken: it is not handed over.
+        bool dropped = false;
+        // The last packet of a connection that has gone: its slot empties once this is handed over.
+        std::shared_ptr<Connection> last;
+    };
 
-    Packet takePacket(Lock& lock, const std::shared_ptr<Connection>& connection);
-    void closeConnectionSocket(Connection& connection);
+    const std::shared_ptr<Connection>* findNext(Lock& lock, std::int32_t connectionID, bool& fromBatch) const;
+    void takePacket(Lock& lock, const std::shared_ptr<Connection>& connection, Handing& entry);
+    Packet handOver(Handing& entry);
+    void fillHanding(Lock& lock, bool batchOnly);
+    // Marks the taken packets of a connection (-1: of all) as not to be handed over.
+    void dropHanding(std::int32_t connectionID);
     void addToWriteBuffer(Lock& lock, Connection& connection, const Outgoing& outgoing);
     void startWrite(Lock& lock, std::size_t slot);
     void continueWrite(Lock& lock, const std::shared_ptr<Connection>& connection);
@@ -206,7 +265,6 @@ private:
     void failedAllocating(Lock& lock, const std::shared_ptr<Connection>& connection);
     void onResolve(const boost::system::error_code& error, const ConnectAttempt& attempt,
                    const std::shared_ptr<Connection>& connection);
-    void startConnectTo(Lock& lock, const std::shared_ptr<Connection>& connection, const ConnectAttempt& attempt);
     void onTimeoutDeadline(const boost::system::error_code& error, const std::shared_ptr<Connection>& connection,
                            std::uint64_t generation);
     void onReconnectDeadline(const boost::system::error_code& error, const std::shared_ptr<Connection>& connection,
@@ -217,7 +275,9 @@ private:
     void resumeAccepting(Lock& lock);
     void disconnectStalledWrites(Lock& lock);
     std::int32_t findFreeSlot(Lock& lock) const;
-    std::string describeError(const boost::system::error_code& error) const;
+    void processPunchHoleCancel();
+    void processRelaySessionEnd(Packet& packet);
+    void processRelaySessionEstablished(Packet& packet);
 
     TCP& tcp;
     std::unique_ptr<IO> io;
@@ -228,12 +288,20 @@ private:
     std::string listenAddress;
     std::uint16_t listenPort = 0;
     mutable std::mutex mutex;
+    // Guards queuedPackets alone; taken after mutex when both are held.
+    std::mutex queueMutex;
     std::vector<Packet> queuedPackets;
     // The packets of the send step under way.
     std::vector<Packet> sendingPackets;
     std::uint32_t readBufferSizeLimit;
+    bool readsWholeFramesOnly = false;
     // The arrival order of received packets across connections.
     std::uint64_t nextSequence = 0;
+    // Main thread only: packets taken from the connections under one lock and handed to process
+    // one by one without it; those the frame's budget leaves go first in the next receive step.
+    std::vector<Handing> handing;
+    std::size_t handingNext = 0;
+    std::size_t handingBatchSize = 256;
 };
 
 } // namespace ferun::network::tcp

@@ -85,6 +85,8 @@ public:
     void setMasterServerLink(bool value) { masterServerLink = value; }
     bool hasRelayedData() const { return relayedData; }
     void setHasRelayedData(bool value) { relayedData = value; }
+    // The master server has been asked for a relay session to the peer and has not answered.
+    bool isRelayRequested() const { return relayRequested; }
     const std::string& getRemoteHost() const { return remoteHost; }
     void setRemoteHost(const std::string& host) { remoteHost = host; }
     void setRemotePort(std::uint16_t port) { remotePort = port; }
@@ -141,6 +143,9 @@ private:
     std::deque<Received> received;
     // Bytes received while the packets are held back for a batch.
     std::uint64_t heldBackBytes = 0;
+    bool relayRequested = false;
+    // A message only the master server may send came on this connection and was logged.
+    bool foreignMasterMessageLogged = false;
     // The receive chunk and whether the read in flight goes straight into a frame's buffer.
     std::vector<char> readChunk;
     bool directRead = false;

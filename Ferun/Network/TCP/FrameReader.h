@@ -125,6 +125,9 @@ public:
         return Status::reading;
     }
 
+    // Bytes still to come before the current frame (or its length field) is whole.
+    std::size_t getBytesToFrameEnd() const { return inBody ? length - filled : 4u - lengthFill; }
+
     // The rest of a large frame is read straight into its blocks rather than through the chunk.
     bool wantsDirectRead() const { return inBody && filled >= headSize() && length - filled >= chunkSize; }
 

@@ -19,6 +19,12 @@ struct TCPSettings {
     std::chrono::steady_clock::duration writeWaitLimit = std::chrono::seconds(2);
     // A write that has not moved for this long (the peer stopped reading) ends its connection.
     std::chrono::steady_clock::duration writeStallTimeout = std::chrono::seconds(120);
+    // A hole punch: how long the joining side waits for the master server's introduction, and
+    // how long both sides punch before the joining side asks for a relay session instead.
+    std::chrono::steady_clock::duration punchRequestTimeout = std::chrono::seconds(6);
+    std::chrono::steady_clock::duration punchTimeout = std::chrono::seconds(12);
+    // A punching connect that fails is tried again after this wait.
+    std::chrono::steady_clock::duration punchRetryInterval = std::chrono::milliseconds(500);
     // The "simulateHighNetworkLatency" option: receive and send steps pause at random.
     bool simulateHighNetworkLatency = false;
 };

@@ -60,9 +60,20 @@ void WriteBuffer::appendShared(const SharedBytes& data)
 
 void WriteBuffer::append(const core::Packet& packet)
 {
-    if (appendHeader(packet.getSize(), 0)) {
-        appendCopy(packet.getData().data(), packet.getData().size());
+    const std::vector<char>& data = packet.getData();
+    if (data.size() > 0xFFFFFFFFu) {
+        FERUN_LOG_WARNING("WriteBuffer data too long.");
+        return;
     }
+    // Length and bytes in one step: small packets come by the thousand.
+    const std::size_t at = bytes.size();
+    bytes.resize(at + 4 + data.size());
+    const std::uint32_t length = static_cast<std::uint32_t>(data.size());
+    std::memcpy(bytes.data() + at, &length, 4);
+    if (!data.empty()) {
+        std::memcpy(bytes.data() + at + 4, data.data(), data.size());
+    }
+    size += 4 + data.size();
 }
 
 void WriteBuffer::append(const SharedBytes& data)

@@ -382,20 +382,29 @@ void echoBesideRawAsio(benchmark::State& state, std::size_t count, std::size_t s
         std::fill(bodies[index].begin(), bodies[index].end(), static_cast<char>(index));
     }
     const std::vector<char> stream = frameStream(bodies);
-    OurEcho ours;
-    RawEcho frames;
-    RawStreamEcho bytes;
-    double ourSeconds = 0.0;
-    double frameSeconds = 0.0;
-    double byteSeconds = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto makePackets = [&] {
         std::vector<Packet> packets;
         packets.reserve(count);
         for (const std::vector<char>& body : bodies) {
             packets.emplace_back(MessageID::firstGame, 0, -1);
             packets.back().encodeData(body.data(), body.size());
         }
+        return packets;
+    };
+    OurEcho ours;
+    RawEcho frames;
+    RawStreamEcho bytes;
+    // One untimed run of each first: the sockets' buffers grow to their working size and the
+    // memory the runs need is taken once, so the figures are of the steady state.
+    ours.run(makePackets());
+    frames.run(stream, count);
+    bytes.run(stream);
+    double ourSeconds = 0.0;
+    double frameSeconds = 0.0;
+    double byteSeconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Packet> packets = makePackets();
         state.ResumeTiming();
         ourSeconds += ours.run(std::move(packets));
         frameSeconds += frames.run(stream, count);
