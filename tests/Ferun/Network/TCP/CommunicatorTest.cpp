@@ -9,6 +9,7 @@
 #include "Support/LogCapture.h"
 #include "Support/LogWarnings.h"
 #include "Support/LoopbackLayer.h"
+#include "Support/MasterServer.h"
 #include "Support/ScriptedPeer.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,14 @@
 #include <vector>
 
 using ferun::network::MessageID;
+using ferun::network::tcp::Client;
 using ferun::network::tcp::Communicator;
 using ferun::network::tcp::ConnectParameters;
 using ferun::network::tcp::Connection;
 using ferun::network::tcp::TCPSettings;
 using ferun::test::LogCapture;
 using ferun::test::LoopbackLayer;
+using ferun::test::MasterServer;
 using ferun::test::ProcessedPacket;
 using ferun::test::RecordingClient;
 using ferun::test::RecordingServer;
@@ -146,6 +149,39 @@ std::unique_ptr<ScriptedPeer> connectPeer(LoopbackLayer& layer, std::uint16_t po
     EXPECT_TRUE(peer);
     EXPECT_TRUE(layer.runUntil([&] { return layer.server().count(MessageID::connected) > before; }));
     return peer;
+}
+
+// Connects the client's master-server link and announces it; returns the link's relay id.
+std::int32_t linkUp(LoopbackLayer& layer, MasterServer& master)
+{
+    layer.client().connectToMasterServer("127.0.0.1", master.getPort());
+    EXPECT_TRUE(layer.runUntil([&] { return layer.client().count(MessageID::connected) == 1; }));
+    layer.client().announceToMasterServer(Client::masterServerSlot);
+    std::uint16_t port = 0;
+    {
+        auto lock = layer.client().lock();
+        port = layer.client().getConnection(lock, Client::masterServerSlot)->getLocalPort();
+    }
+    EXPECT_TRUE(layer.runUntil([&] {
+        const auto link = master.findLink(port);
+        return link && link->announced;
+    }));
+    const auto link = master.findLink(port);
+    return link ? link->relayID : -1;
+}
+
+std::string relayIDBytes(std::int32_t relayID) { return std::string(reinterpret_cast<const char*>(&relayID), 4); }
+
+// The body of a relay session's start: the peer's address and port, then its relay id.
+std::string established(const std::string& address, std::uint16_t port, std::int32_t relayID)
+{
+    return address + '\0' + std::string(reinterpret_cast<const char*>(&port), 2) + relayIDBytes(relayID);
+}
+
+// A whole inner packet: its id, then its body.
+std::string innerPacket(std::uint16_t id, const std::string& body)
+{
+    return std::string(reinterpret_cast<const char*>(&id), 2) + body;
 }
 
 } // namespace
@@ -649,4 +685,137 @@ TEST(CommunicatorTest, RelayedTrafficTravelsInRelayFramesOverTheMasterServerLink
     ASSERT_TRUE(layer.runUntil([&] { return layer.server().count(MessageID::disconnected) == 1; }));
     EXPECT_EQ(layer.server().getProcessed(MessageID::disconnected)[0].senderID, 0);
     EXPECT_EQ(layer.getTCP().getFacilitator().getMasterServerConnection(), nullptr);
+}
+
+TEST(CommunicatorTest, AnnouncementTellsTheMasterServerTheLinksOwnEndpoint)
+{
+    MasterServer master;
+    LoopbackLayer layer;
+    EXPECT_EQ(layer.getTCP().getFacilitator().getMasterServerConnection(), nullptr);
+    linkUp(layer, master);
+    std::shared_ptr<Connection> link;
+    {
+        auto lock = layer.client().lock();
+        link = layer.client().getSharedConnection(lock, Client::masterServerSlot);
+        EXPECT_TRUE(link->isMasterServerLink());
+    }
+    EXPECT_EQ(layer.getTCP().getFacilitator().getMasterServerConnection(), link);
+    const std::uint16_t port = link->getLocalPort();
+    const auto announcements = master.getMessages(MessageID::announce);
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_EQ(announcements[0].body, std::string("127.0.0.1\0", 10) + std::string(reinterpret_cast<const char*>(&port), 2));
+    const auto seen = master.findLink(port);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->privateHost, "127.0.0.1");
+    EXPECT_EQ(seen->privatePort, port);
+
+    // A slot without a connected link takes the facilitator's link away, and announces nothing.
+    layer.client().announceToMasterServer(7);
+    layer.frame();
+    EXPECT_EQ(layer.getTCP().getFacilitator().getMasterServerConnection(), nullptr);
+    EXPECT_EQ(master.count(MessageID::announce), 1u);
+}
+
+TEST(CommunicatorTest, MasterServerMessagesAreTakenFromTheLinkAlone)
+{
+    MasterServer master;
+    LogCapture capture;
+    LoopbackLayer layer;
+    const std::int32_t link = linkUp(layer, master);
+    const std::uint16_t port = layer.listen();
+    auto impostor = connectPeer(layer, port);
+    RecordingServer& server = layer.server();
+
+    // A player of the game server poses as the master server: a relayed player arriving, relay
+    // data, a punch, its cancel, the end of a session. Nothing of it takes effect.
+    ASSERT_TRUE(impostor->send(ScriptedPeer::frame(MessageID::relaySessionEstablished, established("10.0.0.9", 9, 9)) +
+                               ScriptedPeer::frame(MessageID::punchHoleStart, std::string("127.0.0.1\0\x01\x02", 12) +
+                                                                                  std::string("127.0.0.1\0\x01\x02\x05\x01", 14)) +
+                               ScriptedPeer::frame(MessageID::punchHoleCancel) + ScriptedPeer::frame(50)));
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(50) == 1; }));
+    EXPECT_EQ(server.count(MessageID::connected), 1u);
+    EXPECT_FALSE(layer.getTCP().getFacilitator().isPunching());
+
+    // The real master server brings a relayed player; the impostor can neither speak for it nor
+    // end it.
+    master.send(link, MessageID::relaySessionEstablished, established("10.0.0.9", 9, 9));
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(MessageID::connected) == 2; }));
+    const std::int32_t relayed = server.getProcessed(MessageID::connected)[1].senderID;
+    ASSERT_TRUE(impostor->send(ScriptedPeer::frame(MessageID::relayData, relayIDBytes(9) + innerPacket(51, "forged")) +
+                               ScriptedPeer::frame(MessageID::relaySessionEnd, relayIDBytes(9)) + ScriptedPeer::frame(52)));
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(52) == 1; }));
+    master.send(link, MessageID::relayData, relayIDBytes(9) + innerPacket(51, "genuine"));
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(51) == 1; }));
+    EXPECT_EQ(server.getProcessed(51)[0].body, "genuine");
+    EXPECT_EQ(server.getProcessed(51)[0].senderID, relayed);
+    EXPECT_EQ(server.count(MessageID::disconnected), 0u);
+
+    // One line for the impostor, however much it sends.
+    std::vector<std::string> dropped;
+    for (const std::string& line : capture.getLines()) {
+        if (line.find("only the master server sends it.") != std::string::npos) {
+            dropped.push_back(line);
+        }
+    }
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].rfind("[Server] Dropped message 20 (", 0), 0u) << dropped[0];
+    EXPECT_TRUE(ferun::test::getWarnings(capture).empty());
+}
+
+TEST(CommunicatorTest, RelaySessionsAtTheEdges)
+{
+    MasterServer master;
+    LogCapture capture;
+    LoopbackLayer layer;
+    const std::int32_t link = linkUp(layer, master);
+    RecordingServer& server = layer.server();
+    const auto endsSent = [&] {
+        std::vector<std::string> bodies;
+        for (const auto& message : master.getMessages(MessageID::relaySessionEnd)) {
+            bodies.push_back(message.body);
+        }
+        return bodies;
+    };
+
+    // A player arrives through the relay while nothing is hosted here: the session is ended.
+    master.send(link, MessageID::relaySessionEstablished, established("10.0.0.5", 4000, 17));
+    ASSERT_TRUE(layer.runUntil([&] { return endsSent().size() == 1; }));
+    EXPECT_EQ(endsSent()[0], relayIDBytes(17));
+    EXPECT_EQ(server.count(MessageID::connected), 0u);
+
+    // Hosting with every slot taken: refused the same way, with a warning.
+    auto peer = connectPeer(layer, layer.listen(1));
+    master.send(link, MessageID::relaySessionEstablished, established("10.0.0.5", 4000, 18));
+    ASSERT_TRUE(layer.runUntil([&] { return endsSent().size() == 2; }));
+    EXPECT_EQ(endsSent()[1], relayIDBytes(18));
+    const auto warnings = ferun::test::getWarnings(capture);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("[Server] No free connection ID: refusing 10.0.0.5:4000", 0), 0u) << warnings[0];
+    peer->close();
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(MessageID::disconnected) == 1; }));
+
+    // With room the player comes in; relay data for it is its traffic, relay data for no one
+    // (an unknown id, the id that means none, a frame too short for an id) goes nowhere.
+    master.send(link, MessageID::relaySessionEstablished, established("10.0.0.5", 4000, 19));
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(MessageID::connected) == 2; }));
+    master.send(link, MessageID::relayData, relayIDBytes(77) + innerPacket(41, "a"));
+    master.send(link, MessageID::relayData, relayIDBytes(-1) + innerPacket(42, "b"));
+    master.send(link, MessageID::relayData, relayIDBytes(65535) + innerPacket(42, "c"));
+    master.send(link, MessageID::relayData, std::string("\x13\x00", 2));
+    master.send(link, MessageID::relayData, relayIDBytes(19) + innerPacket(40, "d"));
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(40) == 1; }));
+    EXPECT_EQ(server.count(41) + server.count(42), 0u);
+
+    // The master server ends the session: the player leaves, and the end is confirmed.
+    master.send(link, MessageID::relaySessionEnd, relayIDBytes(19));
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(MessageID::disconnected) == 2 && endsSent().size() == 3; }));
+    EXPECT_EQ(endsSent()[2], relayIDBytes(19));
+
+    // A cancel while nothing is punched, and an introduction too short to read, change nothing.
+    master.send(link, MessageID::punchHoleCancel);
+    master.send(link, MessageID::punchHoleStart, std::string("127.0.0.1\0\x01", 11));
+    master.send(link, MessageID::relaySessionEstablished, established("10.0.0.5", 4000, 20));
+    ASSERT_TRUE(layer.runUntil([&] { return server.count(MessageID::connected) == 3; }));
+    EXPECT_FALSE(layer.getTCP().getFacilitator().isPunching());
+    EXPECT_EQ(layer.client().count(MessageID::disconnected), 0u);
 }

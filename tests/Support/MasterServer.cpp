@@ -1,0 +1,499 @@
+#include "Support/MasterServer.h"
+
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Network/GetServersMessage.h"
+#include "Ferun/Network/MessageID.h"
+#include "Ferun/Network/RelayID.h"
+#include "Ferun/Network/ServersMessage.h"
+
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+#include <cstring>
+#include <deque>
+#include <map>
+#include <set>
+#include <thread>
+
+namespace ferun::test {
+
+namespace asio = boost::asio;
+using network::MessageID;
+
+namespace {
+
+// Relay frames of large game packets pass through here.
+constexpr std::uint32_t frameLimit = 64u << 20;
+
+std::string bytesOf(const core::Packet& packet) { return std::string(packet.getData().begin(), packet.getData().end()); }
+
+// A port on 127.0.0.1 on which nothing listens.
+std::uint16_t closedPort(asio::io_context& context)
+{
+    asio::ip::tcp::acceptor probe(context, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    return probe.local_endpoint().port();
+}
+
+} // namespace
+
+struct MasterServer::State : std::enable_shared_from_this<State> {
+    struct Session {
+        explicit Session(asio::io_context& context) : socket(context) {}
+
+        asio::ip::tcp::socket socket;
+        Link link{network::noRelayID, "", 0, "", 0, false};
+        char length[4] = {};
+        std::vector<char> frame;
+        std::deque<std::shared_ptr<std::vector<char>>> writes;
+        // The links this one has relay sessions with.
+        std::set<std::int32_t> peers;
+        bool open = true;
+    };
+
+    State(const std::string& host, std::uint16_t port)
+        : acceptor(context, asio::ip::tcp::endpoint(asio::ip::make_address(host), port))
+    {
+        unreachablePort = closedPort(context);
+    }
+
+    void start()
+    {
+        accept();
+        thread = std::thread([self = shared_from_this()] { self->context.run(); });
+    }
+
+    void stop()
+    {
+        asio::post(context, [self = shared_from_this()] {
+            boost::system::error_code ignored;
+            self->acceptor.close(ignored);
+            for (auto& [relayID, session] : self->sessions) {
+                session->open = false;
+                session->socket.close(ignored);
+            }
+            self->sessions.clear();
+        });
+        thread.join();
+    }
+
+    std::int32_t allocateRelayID()
+    {
+        for (;;) {
+            const std::int32_t relayID = nextRelayID;
+            nextRelayID = nextRelayID >= network::maxRelayID ? 0 : nextRelayID + 1;
+            if (!sessions.count(relayID)) {
+                return relayID;
+            }
+        }
+    }
+
+    void accept()
+    {
+        auto session = std::make_shared<Session>(context);
+        acceptor.async_accept(session->socket, [self = shared_from_this(), session](const boost::system::error_code& error) {
+            if (error) {
+                return;
+            }
+            {
+                std::lock_guard<std::mutex> lock(self->mutex);
+                boost::system::error_code ignored;
+                session->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+                const asio::ip::tcp::endpoint remote = session->socket.remote_endpoint(ignored);
+                session->link.relayID = self->allocateRelayID();
+                session->link.publicHost = remote.address().to_string();
+                session->link.publicPort = remote.port();
+                self->sessions[session->link.relayID] = session;
+            }
+            self->readLength(session);
+            self->accept();
+        });
+    }
+
+    void readLength(const std::shared_ptr<Session>& session)
+    {
+        asio::async_read(session->socket, asio::buffer(session->length, 4),
+                         [self = shared_from_this(), session](const boost::system::error_code& error, std::size_t) {
+                             if (error) {
+                                 self->close(session);
+                                 return;
+                             }
+                             std::uint32_t length = 0;
+                             std::memcpy(&length, session->length, 4);
+                             if (length > frameLimit) {
+                                 self->close(session);
+                                 return;
+                             }
+                             session->frame.resize(length);
+                             self->readBody(session);
+                         });
+    }
+
+    void readBody(const std::shared_ptr<Session>& session)
+    {
+        asio::async_read(session->socket, asio::buffer(session->frame),
+                         [self = shared_from_this(), session](const boost::system::error_code& error, std::size_t) {
+                             if (error) {
+                                 self->close(session);
+                                 return;
+                             }
+                             if (session->frame.size() >= 2) {
+                                 std::lock_guard<std::mutex> lock(self->mutex);
+                                 self->handle(*session);
+                             }
+                             self->readLength(session);
+                         });
+    }
+
+    // A frame of the id and body for a link.
+    void sendLocked(Session& session, std::uint16_t id, const std::string& body)
+    {
+        if (!session.open) {
+            return;
+        }
+        auto frame = std::make_shared<std::vector<char>>(4 + 2 + body.size());
+        const std::uint32_t length = static_cast<std::uint32_t>(2 + body.size());
+        std::memcpy(frame->data(), &length, 4);
+        std::memcpy(frame->data() + 4, &id, 2);
+        std::memcpy(frame->data() + 6, body.data(), body.size());
+        session.writes.push_back(std::move(frame));
+        if (session.writes.size() == 1) {
+            writeNext(sessions.at(session.link.relayID));
+        }
+    }
+
+    void writeNext(const std::shared_ptr<Session>& session)
+    {
+        asio::async_write(session->socket, asio::buffer(*session->writes.front()),
+                          [self = shared_from_this(), session](const boost::system::error_code& error, std::size_t) {
+                              if (error) {
+                                  self->close(session);
+                                  return;
+                              }
+                              std::lock_guard<std::mutex> lock(self->mutex);
+                              session->writes.pop_front();
+                              if (!session->writes.empty() && session->open) {
+                                  self->writeNext(session);
+                              }
+                          });
+    }
+
+    void close(const std::shared_ptr<Session>& session)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        closeLocked(session);
+    }
+
+    void closeLocked(const std::shared_ptr<Session>& session)
+    {
+        if (!session->open) {
+            return;
+        }
+        session->open = false;
+        boost::system::error_code ignored;
+        session->socket.close(ignored);
+        const std::int32_t relayID = session->link.relayID;
+        // Every session through this link ends for the other side too.
+        for (const std::int32_t peer : session->peers) {
+            const auto other = sessions.find(peer);
+            if (other != sessions.end()) {
+                other->second->peers.erase(relayID);
+                sendLocked(*other->second, MessageID::relaySessionEnd, encodeRelayID(relayID));
+            }
+        }
+        servers.erase(relayID);
+        sessions.erase(relayID);
+    }
+
+    static std::string encodeRelayID(std::int32_t relayID)
+    {
+        core::Packet body;
+        body.encode(relayID);
+        return bytesOf(body);
+    }
+
+    Session* find(std::int32_t relayID)
+    {
+        const auto found = sessions.find(relayID);
+        return found == sessions.end() ? nullptr : found->second.get();
+    }
+
+    void handle(Session& from)
+    {
+        std::uint16_t id = 0;
+        std::memcpy(&id, from.frame.data(), 2);
+        messages.push_back({from.link.relayID, id, std::string(from.frame.begin() + 2, from.frame.end())});
+        core::Packet body;
+        body.encodeData(from.frame.data() + 2, from.frame.size() - 2);
+        switch (id) {
+        case MessageID::announce: {
+            std::string host;
+            std::uint16_t port = 0;
+            body.decode(host);
+            body.decode(port);
+            if (body.isValid()) {
+                from.link.privateHost = host;
+                from.link.privatePort = port;
+                from.link.announced = true;
+            }
+            break;
+        }
+        case MessageID::serverInfo: {
+            network::ServerInfoMessage record;
+            if (record.decode(body)) {
+                record.connectionIDOnRelay = from.link.relayID;
+                if (record.address.empty()) {
+                    record.address = from.link.publicHost;
+                }
+                servers[from.link.relayID] = record;
+            }
+            break;
+        }
+        case MessageID::removeServerInfo:
+            servers.erase(from.link.relayID);
+            break;
+        case MessageID::getServers: {
+            network::GetServersMessage request;
+            request.deserialize(body);
+            network::ServersMessage answer;
+            for (const auto& [relayID, record] : servers) {
+                if (request.projectName.empty() || record.projectName == request.projectName) {
+                    answer.servers.push_back(record);
+                }
+            }
+            core::Packet packet;
+            answer.serialize(packet);
+            sendLocked(from, MessageID::servers, bytesOf(packet));
+            break;
+        }
+        case MessageID::punchHoleRequest: {
+            std::int32_t hostID = network::noRelayID;
+            body.decode(hostID);
+            if (body.isValid()) {
+                introduce(from, hostID);
+            }
+            break;
+        }
+        case MessageID::relaySessionStart: {
+            std::int32_t hostID = network::noRelayID;
+            body.decode(hostID);
+            if (body.isValid()) {
+                startRelay(from, hostID);
+            }
+            break;
+        }
+        case MessageID::relayData:
+            forward(from);
+            break;
+        case MessageID::relaySessionEnd: {
+            std::int32_t peerID = network::noRelayID;
+            body.decode(peerID);
+            if (!body.isValid() || !from.peers.erase(peerID)) {
+                break;
+            }
+            if (Session* peer = find(peerID)) {
+                peer->peers.erase(from.link.relayID);
+                sendLocked(*peer, MessageID::relaySessionEnd, encodeRelayID(from.link.relayID));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    std::string introduction(const Link& other, std::uint8_t nonce, bool challenger) const
+    {
+        core::Packet body;
+        if (punchMode == PunchMode::unreachable) {
+            body.encode("127.0.0.1");
+            body.encode(unreachablePort);
+            body.encode("127.0.0.1");
+            body.encode(unreachablePort);
+        } else {
+            body.encode(other.publicHost);
+            body.encode(other.publicPort);
+            body.encode(other.privateHost);
+            body.encode(other.privatePort);
+        }
+        body.encode(nonce);
+        body.encode(static_cast<std::uint8_t>(challenger ? 1 : 0));
+        return bytesOf(body);
+    }
+
+    void introduce(Session& from, std::int32_t hostID)
+    {
+        if (punchMode == PunchMode::ignore) {
+            return;
+        }
+        Session* host = find(hostID);
+        if (punchMode == PunchMode::refuse || !host || host == &from) {
+            sendLocked(from, MessageID::punchHoleCancel, "");
+            return;
+        }
+        // A different nonce for every introduction, never the same twice in a row.
+        nonce = static_cast<std::uint8_t>(nonce * 5 + 77);
+        sendLocked(from, MessageID::punchHoleStart, introduction(host->link, nonce, true));
+        sendLocked(*host, MessageID::punchHoleStart, introduction(from.link, nonce, false));
+    }
+
+    void startRelay(Session& from, std::int32_t hostID)
+    {
+        Session* host = find(hostID);
+        if (!host || host == &from) {
+            sendLocked(from, MessageID::relaySessionEnd, encodeRelayID(hostID));
+            return;
+        }
+        from.peers.insert(hostID);
+        host->peers.insert(from.link.relayID);
+        const auto established = [](const Link& other) {
+            core::Packet body;
+            body.encode(other.publicHost);
+            body.encode(other.publicPort);
+            body.encode(other.relayID);
+            return bytesOf(body);
+        };
+        sendLocked(from, MessageID::relaySessionEstablished, established(host->link));
+        sendLocked(*host, MessageID::relaySessionEstablished, established(from.link));
+    }
+
+    // Relay data goes to the other end of a session with the sender's relay id in place of the
+    // receiver's; for a link without such a session the sender hears that it has ended.
+    void forward(Session& from)
+    {
+        if (from.frame.size() < 6) {
+            return;
+        }
+        std::int32_t peerID = network::noRelayID;
+        std::memcpy(&peerID, from.frame.data() + 2, 4);
+        Session* peer = from.peers.count(peerID) ? find(peerID) : nullptr;
+        if (!peer) {
+            sendLocked(from, MessageID::relaySessionEnd, encodeRelayID(peerID));
+            return;
+        }
+        std::string body = encodeRelayID(from.link.relayID);
+        body.append(from.frame.begin() + 6, from.frame.end());
+        sendLocked(*peer, MessageID::relayData, body);
+    }
+
+    asio::io_context context;
+    asio::ip::tcp::acceptor acceptor;
+    std::thread thread;
+    mutable std::mutex mutex;
+    std::map<std::int32_t, std::shared_ptr<Session>> sessions;
+    std::map<std::int32_t, network::ServerInfoMessage> servers;
+    std::vector<Message> messages;
+    PunchMode punchMode = PunchMode::introduce;
+    std::int32_t nextRelayID = 0;
+    std::uint8_t nonce = 0;
+    std::uint16_t unreachablePort = 0;
+};
+
+MasterServer::MasterServer(const std::string& host, std::uint16_t port) : state(std::make_shared<State>(host, port))
+{
+    state->start();
+}
+
+MasterServer::~MasterServer() { state->stop(); }
+
+std::uint16_t MasterServer::getPort() const { return state->acceptor.local_endpoint().port(); }
+
+void MasterServer::setPunchMode(PunchMode mode)
+{
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->punchMode = mode;
+}
+
+void MasterServer::setNextRelayID(std::int32_t relayID)
+{
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->nextRelayID = relayID;
+}
+
+std::vector<MasterServer::Message> MasterServer::getMessages(std::uint16_t id) const
+{
+    std::lock_guard<std::mutex> lock(state->mutex);
+    std::vector<Message> result;
+    for (const Message& message : state->messages) {
+        if (id == 0 || message.id == id) {
+            result.push_back(message);
+        }
+    }
+    return result;
+}
+
+std::size_t MasterServer::count(std::uint16_t id) const { return getMessages(id).size(); }
+
+std::vector<MasterServer::Link> MasterServer::getLinks() const
+{
+    std::lock_guard<std::mutex> lock(state->mutex);
+    std::vector<Link> links;
+    for (const auto& [relayID, session] : state->sessions) {
+        links.push_back(session->link);
+    }
+    return links;
+}
+
+std::optional<MasterServer::Link> MasterServer::findLink(std::uint16_t publicPort) const
+{
+    for (const Link& link : getLinks()) {
+        if (link.publicPort == publicPort) {
+            return link;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<network::ServerInfoMessage> MasterServer::getServers() const
+{
+    std::lock_guard<std::mutex> lock(state->mutex);
+    std::vector<network::ServerInfoMessage> result;
+    for (const auto& [relayID, record] : state->servers) {
+        result.push_back(record);
+    }
+    return result;
+}
+
+std::uint8_t MasterServer::getLastNonce() const
+{
+    std::lock_guard<std::mutex> lock(state->mutex);
+    return state->nonce;
+}
+
+void MasterServer::send(std::int32_t relayID, std::uint16_t id, const std::string& body)
+{
+    asio::post(state->context, [state = state, relayID, id, body] {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        if (State::Session* session = state->find(relayID)) {
+            state->sendLocked(*session, id, body);
+        }
+    });
+}
+
+void MasterServer::dropLink(std::int32_t relayID)
+{
+    asio::post(state->context, [state = state, relayID] {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        const auto found = state->sessions.find(relayID);
+        if (found != state->sessions.end()) {
+            state->closeLocked(std::shared_ptr<State::Session>(found->second));
+        }
+    });
+}
+
+bool MasterServer::waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) const
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace ferun::test
