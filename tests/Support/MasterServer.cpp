@@ -14,7 +14,6 @@
 #include <boost/asio/write.hpp>
 
 #include <cstring>
-#include <deque>
 #include <map>
 #include <set>
 #include <thread>
@@ -46,9 +45,11 @@ struct MasterServer::State : std::enable_shared_from_this<State> {
 
         asio::ip::tcp::socket socket;
         Link link{network::noRelayID, "", 0, "", 0, false};
-        char length[4] = {};
-        std::vector<char> frame;
-        std::deque<std::shared_ptr<std::vector<char>>> writes;
+        // Bytes read and not yet cut into frames.
+        std::vector<char> input;
+        // Frames waiting to be written, and those being written.
+        std::vector<char> outgoing;
+        std::vector<char> writing;
         // The links this one has relay sessions with.
         std::set<std::int32_t> peers;
         bool open = true;
@@ -108,76 +109,87 @@ struct MasterServer::State : std::enable_shared_from_this<State> {
                 session->link.publicPort = remote.port();
                 self->sessions[session->link.relayID] = session;
             }
-            self->readLength(session);
+            self->read(session);
             self->accept();
         });
     }
 
-    void readLength(const std::shared_ptr<Session>& session)
+    // Reads what has arrived and handles every whole frame in it.
+    void read(const std::shared_ptr<Session>& session)
     {
-        asio::async_read(session->socket, asio::buffer(session->length, 4),
-                         [self = shared_from_this(), session](const boost::system::error_code& error, std::size_t) {
-                             if (error) {
-                                 self->close(session);
-                                 return;
-                             }
-                             std::uint32_t length = 0;
-                             std::memcpy(&length, session->length, 4);
-                             if (length > frameLimit) {
-                                 self->close(session);
-                                 return;
-                             }
-                             session->frame.resize(length);
-                             self->readBody(session);
-                         });
-    }
-
-    void readBody(const std::shared_ptr<Session>& session)
-    {
-        asio::async_read(session->socket, asio::buffer(session->frame),
-                         [self = shared_from_this(), session](const boost::system::error_code& error, std::size_t) {
-                             if (error) {
-                                 self->close(session);
-                                 return;
-                             }
-                             if (session->frame.size() >= 2) {
-                                 std::lock_guard<std::mutex> lock(self->mutex);
-                                 self->handle(*session);
-                             }
-                             self->readLength(session);
-                         });
+        // Straight behind what is already there.
+        constexpr std::size_t chunk = 64 * 1024;
+        const std::size_t before = session->input.size();
+        session->input.resize(before + chunk);
+        session->socket.async_read_some(
+            asio::buffer(session->input.data() + before, chunk),
+            [self = shared_from_this(), session, before](const boost::system::error_code& error, std::size_t count) {
+                if (error) {
+                    self->close(session);
+                    return;
+                }
+                std::vector<char>& input = session->input;
+                input.resize(before + count);
+                std::size_t at = 0;
+                {
+                    std::lock_guard<std::mutex> lock(self->mutex);
+                    while (input.size() - at >= 4) {
+                        std::uint32_t length = 0;
+                        std::memcpy(&length, input.data() + at, 4);
+                        if (length > frameLimit) {
+                            self->closeLocked(session);
+                            return;
+                        }
+                        if (input.size() - at - 4 < length) {
+                            break;
+                        }
+                        if (length >= 2 && session->open) {
+                            self->handle(*session, input.data() + at + 4, length);
+                        }
+                        at += 4 + length;
+                    }
+                }
+                input.erase(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(at));
+                self->read(session);
+            });
     }
 
     // A frame of the id and body for a link.
     void sendLocked(Session& session, std::uint16_t id, const std::string& body)
     {
-        if (!session.open) {
-            return;
-        }
-        auto frame = std::make_shared<std::vector<char>>(4 + 2 + body.size());
         const std::uint32_t length = static_cast<std::uint32_t>(2 + body.size());
-        std::memcpy(frame->data(), &length, 4);
-        std::memcpy(frame->data() + 4, &id, 2);
-        std::memcpy(frame->data() + 6, body.data(), body.size());
-        session.writes.push_back(std::move(frame));
-        if (session.writes.size() == 1) {
-            writeNext(sessions.at(session.link.relayID));
-        }
+        char* at = append(session, 4 + length);
+        std::memcpy(at, &length, 4);
+        std::memcpy(at + 4, &id, 2);
+        std::memcpy(at + 6, body.data(), body.size());
+        startWrite(session);
     }
 
-    void writeNext(const std::shared_ptr<Session>& session)
+    // Room for count more bytes of frames at the end of what waits to be written.
+    static char* append(Session& session, std::size_t count)
     {
-        asio::async_write(session->socket, asio::buffer(*session->writes.front()),
-                          [self = shared_from_this(), session](const boost::system::error_code& error, std::size_t) {
+        const std::size_t at = session.outgoing.size();
+        session.outgoing.resize(at + count);
+        return session.outgoing.data() + at;
+    }
+
+    // Writes everything that waits, unless a write is under way (its completion writes the rest).
+    void startWrite(Session& session)
+    {
+        if (!session.open || !session.writing.empty() || session.outgoing.empty()) {
+            return;
+        }
+        session.writing.swap(session.outgoing);
+        const std::shared_ptr<Session> owner = sessions.at(session.link.relayID);
+        asio::async_write(session.socket, asio::buffer(session.writing),
+                          [self = shared_from_this(), owner](const boost::system::error_code& error, std::size_t) {
                               if (error) {
-                                  self->close(session);
+                                  self->close(owner);
                                   return;
                               }
                               std::lock_guard<std::mutex> lock(self->mutex);
-                              session->writes.pop_front();
-                              if (!session->writes.empty() && session->open) {
-                                  self->writeNext(session);
-                              }
+                              owner->writing.clear();
+                              self->startWrite(*owner);
                           });
     }
 
@@ -221,13 +233,20 @@ struct MasterServer::State : std::enable_shared_from_this<State> {
         return found == sessions.end() ? nullptr : found->second.get();
     }
 
-    void handle(Session& from)
+    void handle(Session& from, const char* frame, std::size_t size)
     {
         std::uint16_t id = 0;
-        std::memcpy(&id, from.frame.data(), 2);
-        messages.push_back({from.link.relayID, id, std::string(from.frame.begin() + 2, from.frame.end())});
+        std::memcpy(&id, frame, 2);
+        if (id == MessageID::relayData) {
+            if (recordRelayData) {
+                messages.push_back({from.link.relayID, id, std::string(frame + 2, frame + size)});
+            }
+            forward(from, frame, size);
+            return;
+        }
+        messages.push_back({from.link.relayID, id, std::string(frame + 2, frame + size)});
         core::Packet body;
-        body.encodeData(from.frame.data() + 2, from.frame.size() - 2);
+        body.encodeData(frame + 2, size - 2);
         switch (id) {
         case MessageID::announce: {
             std::string host;
@@ -285,9 +304,6 @@ struct MasterServer::State : std::enable_shared_from_this<State> {
             }
             break;
         }
-        case MessageID::relayData:
-            forward(from);
-            break;
         case MessageID::relaySessionEnd: {
             std::int32_t peerID = network::noRelayID;
             body.decode(peerID);
@@ -362,21 +378,28 @@ struct MasterServer::State : std::enable_shared_from_this<State> {
 
     // Relay data goes to the other end of a session with the sender's relay id in place of the
     // receiver's; for a link without such a session the sender hears that it has ended.
-    void forward(Session& from)
+    void forward(Session& from, const char* frame, std::size_t size)
     {
-        if (from.frame.size() < 6) {
+        if (size < 6) {
             return;
         }
         std::int32_t peerID = network::noRelayID;
-        std::memcpy(&peerID, from.frame.data() + 2, 4);
+        std::memcpy(&peerID, frame + 2, 4);
         Session* peer = from.peers.count(peerID) ? find(peerID) : nullptr;
         if (!peer) {
             sendLocked(from, MessageID::relaySessionEnd, encodeRelayID(peerID));
             return;
         }
-        std::string body = encodeRelayID(from.link.relayID);
-        body.append(from.frame.begin() + 6, from.frame.end());
-        sendLocked(*peer, MessageID::relayData, body);
+        // The frame goes on as it came, with the sender's relay id in place of the receiver's.
+        if (!peer->open) {
+            return;
+        }
+        const std::uint32_t length = static_cast<std::uint32_t>(size);
+        char* at = append(*peer, 4 + size);
+        std::memcpy(at, &length, 4);
+        std::memcpy(at + 4, frame, size);
+        std::memcpy(at + 6, &from.link.relayID, 4);
+        startWrite(*peer);
     }
 
     asio::io_context context;
@@ -390,6 +413,7 @@ struct MasterServer::State : std::enable_shared_from_this<State> {
     std::int32_t nextRelayID = 0;
     std::uint8_t nonce = 0;
     std::uint16_t unreachablePort = 0;
+    bool recordRelayData = true;
 };
 
 MasterServer::MasterServer(const std::string& host, std::uint16_t port) : state(std::make_shared<State>(host, port))
@@ -405,6 +429,12 @@ void MasterServer::setPunchMode(PunchMode mode)
 {
     std::lock_guard<std::mutex> lock(state->mutex);
     state->punchMode = mode;
+}
+
+void MasterServer::setRecordRelayData(bool record)
+{
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->recordRelayData = record;
 }
 
 void MasterServer::setNextRelayID(std::int32_t relayID)

@@ -64,6 +64,8 @@ public:
     std::uint16_t getPort() const;
 
     void setPunchMode(PunchMode mode);
+    // Whether the bodies of relay data are recorded (a benchmark's traffic need not be).
+    void setRecordRelayData(bool record);
     // The relay id the next link gets (ids in use are skipped; after 65534 comes 0).
     void setNextRelayID(std::int32_t relayID);
 

@@ -418,15 +418,26 @@ void Communicator::process(Packet& packet)
             processPunchHoleCancel();
         }
         break;
-    case MessageID::relayData:
-        if (acceptMasterServerMessage(packet)) {
-            // For the client's own connection to a host, else for a player of the server here.
-            Server& server = tcp.getServer();
-            if (!processRelayDataLocked(packet) && this != &server) {
-                server.processRelayDataLocked(packet);
-            }
+    case MessageID::relayData: {
+        // The most frequent message of a relayed game: one lock checks the sender and delivers
+        // to the client's own connection to a host; else it is for a player of the server here.
+        Lock lock(mutex);
+        const Connection* sender = getConnection(lock, static_cast<std::uint32_t>(packet.getSenderID()));
+        if (!sender || !sender->masterServerLink) {
+            lock.unlock();
+            acceptMasterServerMessage(packet);
+            break;
+        }
+        if (processRelayData(lock, packet)) {
+            break;
+        }
+        lock.unlock();
+        Server& server = tcp.getServer();
+        if (this != &server) {
+            server.processRelayDataLocked(packet);
         }
         break;
+    }
     case MessageID::relaySessionEnd:
         if (acceptMasterServerMessage(packet)) {
             processRelaySessionEnd(packet);
@@ -514,26 +525,38 @@ void Communicator::processRelaySessionEstablished(Packet& packet)
     };
     {
         Lock lock(mutex);
-        for (std::size_t slot = 0; slot < connections.size(); ++slot) {
-            const std::shared_ptr<Connection> connection = connections[slot];
+        // The joining side: the connection that asked for the session comes up through it. Other
+        // connections to the same host (a direct one, one relayed already) keep their way.
+        std::shared_ptr<Connection> waiting;
+        bool known = false;
+        for (const std::shared_ptr<Connection>& connection : connections) {
             if (!connection || connection->connectionIDOnRelay != relayID) {
                 continue;
             }
-            // The joining side: the connection that asked for the session comes up through it.
-            if (connection->relayedData) {
-                // Told twice: it is up already.
-                return;
+            known = true;
+            if (!connection->relayedData && connection->getState() != Connection::State::CONNECTED &&
+                (!waiting || (connection->relayRequested && !waiting->relayRequested))) {
+                waiting = connection;
             }
-            if (connection->getState() == Connection::State::CONNECTED) {
-                // Reached directly meanwhile: the session is not needed.
-                endSession(lock);
-                return;
-            }
-            closeConnectionSocket(*connection);
-            connection->relayedData = true;
-            connected(lock, connection);
+        }
+        if (waiting) {
+            closeConnectionSocket(*waiting);
+            waiting->relayedData = true;
+            connected(lock, waiting);
             if (Facilitator* facilitator = getFacilitatorIfAny()) {
-                facilitator->cancel(static_cast<std::uint32_t>(slot), *this);
+                facilitator->cancel(static_cast<std::uint32_t>(waiting->connectionID), *this);
+            }
+            return;
+        }
+        if (known) {
+            // Nothing waits for it: every connection to that host is up already, and a session
+            // nobody uses is ended.
+            bool relayed = false;
+            for (const std::shared_ptr<Connection>& connection : connections) {
+                relayed = relayed || (connection && connection->connectionIDOnRelay == relayID && connection->relayedData);
+            }
+            if (!relayed) {
+                endSession(lock);
             }
             return;
         }
@@ -589,17 +612,19 @@ bool Communicator::processRelayData(Lock& lock, Packet& packet)
     if (!hasRelayID(relayID)) {
         return false;
     }
-    std::shared_ptr<Connection> connection;
+    const std::shared_ptr<Connection>* found = nullptr;
     for (const std::shared_ptr<Connection>& candidate : connections) {
         // Only a connection that travels through the relay hears from it.
         if (candidate && candidate->relayedData && candidate->connectionIDOnRelay == relayID) {
-            connection = candidate;
+            found = &candidate;
             break;
         }
     }
-    if (!connection) {
+    if (!found) {
         return false;
     }
+    // Held by its slot throughout: nothing below empties the table.
+    const std::shared_ptr<Connection>& connection = *found;
     if (connection->getState() != Connection::State::CONNECTED || bytes.size() == header) {
         return true;
     }

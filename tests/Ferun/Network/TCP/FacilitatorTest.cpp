@@ -233,8 +233,12 @@ TEST(FacilitatorTest, BlockedPunchAsksForOneRelaySessionAfterTheDeadlineAndTheGa
     constexpr auto deadline = 600ms;
     MasterServer master;
     master.setPunchMode(MasterServer::PunchMode::unreachable);
+    // The highest relay id there is, and after it the lowest: 65535 means none.
+    master.setNextRelayID(65534);
     Program host(master, punchSettings(deadline));
     Program joiner(master, punchSettings(deadline));
+    EXPECT_EQ(host.relayID, 65534);
+    EXPECT_EQ(joiner.relayID, 0);
     host.layer.listen();
     joiner.join(host.relayID);
     std::optional<std::chrono::steady_clock::time_point> relayRequested;
@@ -379,4 +383,34 @@ TEST(FacilitatorTest, JoinEndsWhenNoIntroductionComesOrItIsCalledOff)
         const auto warnings = ferun::test::getWarnings(capture);
         EXPECT_EQ(warnings, test.warning ? std::vector<std::string>{test.warning} : std::vector<std::string>{});
     }
+}
+
+TEST(FacilitatorTest, RelaySessionGoesToTheJoinThatAskedForIt)
+{
+    MasterServer master;
+    Program host(master, punchSettings());
+    Program joiner(master, punchSettings());
+    const std::uint16_t port = host.layer.listen();
+    // A direct connection to the host, then a second one through the relay: both name the host's
+    // relay id.
+    ConnectParameters parameters;
+    parameters.host = "127.0.0.1";
+    parameters.port = port;
+    parameters.connectionIDOnRelay = host.relayID;
+    joiner.layer.client().connectLocked(parameters);
+    ASSERT_TRUE(runUntil({&host, &joiner}, [&] { return Program::count(joiner.layer.client(), MessageID::connected, 0) == 1; }));
+    parameters.connectionID = 2;
+    parameters.preferRelay = true;
+    joiner.layer.client().connectLocked(parameters);
+    ASSERT_TRUE(runUntil({&host, &joiner}, [&] {
+        return Program::count(joiner.layer.client(), MessageID::connected, 2) == 1 &&
+               host.layer.server().count(MessageID::connected) == 2;
+    }));
+    EXPECT_FALSE(Program::look(joiner.layer.client(), 0).relayed);
+    EXPECT_TRUE(Program::look(joiner.layer.client(), 2).relayed);
+    EXPECT_EQ(master.count(MessageID::relaySessionEnd), 0u);
+    joiner.layer.client().send(30, makeBody("relayed"), 2);
+    joiner.layer.client().send(30, makeBody("direct"), 0);
+    ASSERT_TRUE(runUntil({&host, &joiner}, [&] { return host.layer.server().count(30) == 2; }));
+    EXPECT_EQ(master.count(MessageID::relayData), 1u);
 }
