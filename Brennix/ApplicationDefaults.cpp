@@ -162,6 +162,10 @@ void Application::setNetworkDefaults(ferun::core::Configuration& configuration, 
     set("Network/ListenAddress", "0.0.0.0");
     set("Network/ListenPort", "6120");
     set("Network/ListenMaxClients", "40");
+    // The master server that lists games, introduces peers for hole punching and relays their
+    // traffic; none until an address is given. It answers on the game's own port number.
+    set("Network/MasterServerAddress", "");
+    set("Network/MasterServerPort", "6120");
     set("Network/PreferRelayedData", "0");
     set("Network/RemoteAddress", "127.0.0.1");
     set("Network/RemotePort", "6120");
