@@ -1372,15 +1372,23 @@ void Communicator::onConnect(const error_code& error, const ConnectAttempt& atte
         connected(lock, connection);
         return;
     }
-    if (attempt.next < attempt.endpoints->size()) {
-        closeConnectionSocket(*connection);
-        connection->openSocket();
-        ConnectAttempt next = attempt;
-        next.session = connection->session;
-        startConnectTo(lock, connection, next);
-        return;
+    if (!tryNextEndpoint(lock, connection, attempt)) {
+        connectFailed(lock, connection);
     }
-    connectFailed(lock, connection);
+}
+
+bool Communicator::tryNextEndpoint(Lock& lock, const std::shared_ptr<Connection>& connection,
+                                   const ConnectAttempt& attempt)
+{
+    if (attempt.next >= attempt.endpoints->size()) {
+        return false;
+    }
+    closeConnectionSocket(*connection);
+    connection->openSocket();
+    ConnectAttempt next = attempt;
+    next.session = connection->session;
+    startConnectTo(lock, connection, next);
+    return true;
 }
 
 void Communicator::connectFailed(Lock& lock, const std::shared_ptr<Connection>& connection)

@@ -217,6 +217,9 @@ protected:
     void connectFailed(Lock& lock, const std::shared_ptr<Connection>& connection);
     // Starts a connect to the attempt's next address.
     void startConnectTo(Lock& lock, const std::shared_ptr<Connection>& connection, const ConnectAttempt& attempt);
+    // After a failed connect: a new socket tries the next address the resolve gave; false when
+    // there is none left.
+    bool tryNextEndpoint(Lock& lock, const std::shared_ptr<Connection>& connection, const ConnectAttempt& attempt);
     void closeConnectionSocket(Connection& connection);
     // A new connect after the wait, on a new socket that is not bound.
     void armReconnect(const std::shared_ptr<Connection>& connection, std::chrono::steady_clock::duration wait);

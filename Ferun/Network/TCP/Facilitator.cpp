@@ -141,27 +141,24 @@ void Facilitator::punchHole(Packet& packet)
 
     // Every attempt leaves from the port the master server saw, so that a router that let the
     // link through lets these through too.
-    ConnectParameters parameters;
-    parameters.reuseAddress = true;
-    parameters.localHost = localHost;
-    parameters.localPort = localPort;
-    if (publicPort != 0 && !publicHost.empty()) {
-        parameters.host = publicHost;
-        parameters.port = publicPort;
-        parameters.connectionID = 0;
-        Communicator::connect(lock, parameters);
-    } else {
-        FERUN_LOG_WARNING(getLogPrefix() + " Remote public host or port unknown.");
-    }
-    if (privatePort != publicPort || privateHost != publicHost) {
-        if (privatePort != 0 && !privateHost.empty()) {
-            parameters.host = privateHost;
-            parameters.port = privatePort;
-            parameters.connectionID = 1;
-            Communicator::connect(lock, parameters);
-        } else {
-            FERUN_LOG_WARNING(getLogPrefix() + " Remote private host or port unknown.");
+    const auto attempt = [&](const std::string& host, std::uint16_t port, std::int32_t slot, const char* which) {
+        if (port == 0 || host.empty()) {
+            FERUN_LOG_WARNING(getLogPrefix() + " Remote " + which + " host or port unknown.");
+            return;
         }
+        ConnectParameters parameters;
+        parameters.reuseAddress = true;
+        parameters.host = host;
+        parameters.port = port;
+        parameters.connectionID = slot;
+        parameters.localHost = localHost;
+        parameters.localPort = localPort;
+        Communicator::connect(lock, parameters);
+    };
+    attempt(publicHost, publicPort, 0, "public");
+    // The same endpoint twice is tried once.
+    if (privatePort != publicPort || privateHost != publicHost) {
+        attempt(privateHost, privatePort, 1, "private");
     }
     listen(lock, localHost, localPort, slotCount);
     armDeadline(lock, tcp.getSettings().punchTimeout);
@@ -224,12 +221,7 @@ void Facilitator::onConnect(const error_code& error, const ConnectAttempt& attem
         connected(lock, connection);
         return;
     }
-    if (attempt.next < attempt.endpoints->size()) {
-        closeConnectionSocket(*connection);
-        connection->openSocket();
-        ConnectAttempt next = attempt;
-        next.session = connection->session;
-        startConnectTo(lock, connection, next);
+    if (tryNextEndpoint(lock, connection, attempt)) {
         return;
     }
     // The peer's router may not have let us through yet: try again shortly, until the punch

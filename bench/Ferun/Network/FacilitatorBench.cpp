@@ -8,6 +8,7 @@
 #include "Ferun/Network/TCP/Connection.h"
 #include "Ferun/Network/TCP/Server.h"
 #include "Ferun/Network/TCP/TCP.h"
+#include "NetworkBenchSupport.h"
 #include "Support/MasterServer.h"
 
 #include <benchmark/benchmark.h>
@@ -27,18 +28,10 @@ using ferun::network::Packet;
 using ferun::network::tcp::Connection;
 using ferun::network::tcp::TCP;
 using ferun::test::MasterServer;
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-void quietLog()
-{
-    static const bool quiet = [] {
-        ferun::core::logger.setLogFile({});
-        return true;
-    }();
-    (void)quiet;
-}
+using ferun::bench::Clock;
+using ferun::bench::quietLog;
+using ferun::bench::quietSettings;
+using ferun::bench::secondsSince;
 
 // The host's server counts the game packets and bytes from each of its connections.
 class CountingServer : public ferun::network::tcp::Server {
@@ -70,7 +63,7 @@ public:
 // A program whose link to the master server is up and announced.
 class Program {
 public:
-    explicit Program(MasterServer& master) : tcp(factory, budget, settings())
+    explicit Program(MasterServer& master) : tcp(factory, budget, quietSettings())
     {
         ferun::network::tcp::Client& client = tcp.getClient();
         client.connectToMasterServer("127.0.0.1", master.getPort());
@@ -91,13 +84,6 @@ public:
                 break;
             }
         }
-    }
-
-    static ferun::network::tcp::TCPSettings settings()
-    {
-        ferun::network::tcp::TCPSettings settings;
-        settings.pingInterval = std::chrono::hours(1);
-        return settings;
     }
 
     static Connection::State state(ferun::network::tcp::Communicator& communicator, std::uint32_t slot)

@@ -8,6 +8,7 @@
 #include "Ferun/Network/TCP/ConnectParameters.h"
 #include "Ferun/Network/TCP/Server.h"
 #include "Ferun/Network/TCP/TCP.h"
+#include "NetworkBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,19 +91,10 @@ namespace asio = boost::asio;
 using ferun::network::MessageID;
 using ferun::network::Packet;
 using ferun::network::tcp::TCP;
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// Benchmarks talk a lot; the log stays quiet.
-void quietLog()
-{
-    static const bool quiet = [] {
-        ferun::core::logger.setLogFile({});
-        return true;
-    }();
-    (void)quiet;
-}
+using ferun::bench::Clock;
+using ferun::bench::quietLog;
+using ferun::bench::quietSettings;
+using ferun::bench::secondsSince;
 
 // The server sends every game packet straight back to its sender, without a copy.
 class EchoServer : public ferun::network::tcp::Server {
@@ -152,13 +144,6 @@ public:
         return std::make_unique<EchoServer>(tcp);
     }
 };
-
-ferun::network::tcp::TCPSettings quietSettings()
-{
-    ferun::network::tcp::TCPSettings settings;
-    settings.pingInterval = std::chrono::hours(1);
-    return settings;
-}
 
 // Our layer: the client and the server of one TCP layer, driven by a main loop on this thread.
 class OurEcho {
