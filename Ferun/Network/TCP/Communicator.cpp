@@ -244,6 +244,7 @@ const std::shared_ptr<Connection>* Communicator::findNext(Lock&, std::int32_t co
 void Communicator::takePacket(Lock&, const std::shared_ptr<Connection>& connection, Handing& entry)
 {
     entry.packet = std::move(connection->received.front().packet);
+    entry.source = connection->serial;
     entry.exempt = connection->batchOpen;
     entry.dropped = false;
     entry.last.reset();
@@ -290,6 +291,7 @@ Packet Communicator::handOver(Handing& entry)
 
 void Communicator::fillHanding(Lock& lock, bool batchOnly)
 {
+    removalsSeen = removals.load(std::memory_order_relaxed);
     for (std::size_t count = 0; count < handingBatchSize; ++count) {
         bool fromBatch = false;
         const std::shared_ptr<Connection>* next = findNext(lock, -1, fromBatch);
@@ -305,6 +307,7 @@ Packet Communicator::getPacket(std::int32_t connectionID)
 {
     core::Timer& budget = tcp.getBudgetTimer();
     budget.updateFromClock();
+    checkHandingSources();
     // Packets already taken for the main thread come first: they arrived before any still queued.
     for (std::size_t index = handingNext; index < handing.size(); ++index) {
         Handing& entry = handing[index];
@@ -346,6 +349,7 @@ void Communicator::dispatchReceived()
                 return;
             }
         }
+        checkHandingSources();
         Handing& entry = handing[handingNext];
         if (entry.dropped) {
             ++handingNext;
@@ -367,6 +371,24 @@ void Communicator::dispatchReceived()
             return;
         }
         process(packet);
+    }
+}
+
+void Communicator::checkHandingSources()
+{
+    if (handingNext == handing.size() || removals.load(std::memory_order_acquire) == removalsSeen) {
+        return;
+    }
+    Lock lock(mutex);
+    removalsSeen = removals.load(std::memory_order_relaxed);
+    for (std::size_t index = handingNext; index < handing.size(); ++index) {
+        Handing& entry = handing[index];
+        const Connection* connection = getConnection(lock, static_cast<std::uint32_t>(entry.packet.getSenderID()));
+        if (!entry.dropped && (!connection || connection->serial != entry.source)) {
+            entry.dropped = true;
+            entry.packet = Packet();
+            entry.last.reset();
+        }
     }
 }
 
@@ -789,6 +811,7 @@ void Communicator::removeConnection(Lock& lock, Connection& connection)
         keep = connections[id];
     }
     FERUN_LOG_DEBUG("REMOVE CONNECTION: " + connection.toString());
+    removals.fetch_add(1, std::memory_order_release);
     purgePackets(lock, connection);
     pendingPacketCounts.erase(id);
     connection.io->reconnectDeadline.cancel();
@@ -815,6 +838,7 @@ std::shared_ptr<Connection> Communicator::takeConnection(Lock& lock, std::uint32
     purgePackets(lock, *connection);
     pendingPacketCounts.erase(static_cast<std::int32_t>(connectionID));
     connections[connectionID].reset();
+    removals.fetch_add(1, std::memory_order_release);
     if (io->acceptor.is_open() && !io->acceptConnection) {
         resumeAccepting(lock);
     }
@@ -849,6 +873,7 @@ void Communicator::cleanup(Lock& lock)
         // disconnected may have let go of the lock for a moment.
         if (slot < connections.size() && connections[slot] == connection) {
             connections[slot].reset();
+            removals.fetch_add(1, std::memory_order_release);
         }
     }
     for (const std::shared_ptr<Connection>& connection : connections) {

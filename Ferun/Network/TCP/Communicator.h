@@ -5,6 +5,7 @@
 #include "Ferun/Network/Packet.h"
 #include "Ferun/Network/TCP/WriteBuffer.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -245,6 +246,8 @@ private:
     // A received packet taken from its connection for the main thread.
     struct Handing {
         Packet packet;
+        // The connection it came from (its serial).
+        std::uint64_t source = 0;
         // Part of a batch being handed over: the budget does not hold it back.
         bool exempt = false;
         // The game ended its connection after it was taken: it is not handed over.
@@ -259,6 +262,9 @@ private:
     void fillHanding(Lock& lock, bool batchOnly);
     // Marks the taken packets of a connection (-1: of all) as not to be handed over.
     void dropHanding(std::int32_t connectionID);
+    // Taken packets whose connection has left its slot since are not handed over either: the slot
+    // may have a new connection, which must not be taken for their sender.
+    void checkHandingSources();
     void addToWriteBuffer(Lock& lock, Connection& connection, const Outgoing& outgoing);
     void startWrite(Lock& lock, std::size_t slot);
     void continueWrite(Lock& lock, const std::shared_ptr<Connection>& connection);
@@ -305,6 +311,10 @@ private:
     std::vector<Handing> handing;
     std::size_t handingNext = 0;
     std::size_t handingBatchSize = 256;
+    // Raised whenever a connection leaves the table; the main thread checks its taken packets
+    // against the table when it has moved since the packets were taken.
+    std::atomic<std::uint64_t> removals{0};
+    std::uint64_t removalsSeen = 0;
 };
 
 } // namespace ferun::network::tcp

@@ -7,6 +7,8 @@
 #include <boost/asio/ip/address.hpp>
 #include <boost/system/system_error.hpp>
 
+#include <atomic>
+
 namespace ferun::network::tcp {
 
 namespace asio = boost::asio;
@@ -21,7 +23,16 @@ std::string describe(const char* step, const error_code& error)
 
 } // namespace
 
-Connection::Connection(asio::io_context& ioContext) : io(std::make_unique<ConnectionIO>(ioContext)) {}
+namespace {
+
+std::atomic<std::uint64_t> nextSerial{1};
+
+} // namespace
+
+Connection::Connection(asio::io_context& ioContext)
+    : io(std::make_unique<ConnectionIO>(ioContext)), serial(nextSerial.fetch_add(1, std::memory_order_relaxed))
+{
+}
 
 Connection::~Connection()
 {

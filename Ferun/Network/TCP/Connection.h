@@ -137,6 +137,8 @@ private:
 
     // Everything below is the communicator's bookkeeping.
     std::unique_ptr<ConnectionIO> io;
+    // Tells this connection from any other that ever takes its slot (or its memory).
+    const std::uint64_t serial;
     // Raised whenever the socket is closed, so completions of the old socket know they are stale.
     std::uint64_t session = 0;
     // Received packets in arrival order, until the main thread takes them.

@@ -70,10 +70,11 @@ std::vector<std::uint16_t> idsOf(const std::vector<ProcessedPacket>& packets)
 }
 
 // The ids a communicator processed, without the Connected and Disconnected events.
-std::vector<std::uint16_t> trafficIDs(const ferun::test::RecordingServer& server)
+template <typename Recording>
+std::vector<std::uint16_t> trafficIDs(const Recording& communicator)
 {
     std::vector<std::uint16_t> ids;
-    for (const ProcessedPacket& packet : server.processed) {
+    for (const ProcessedPacket& packet : communicator.processed) {
         if (packet.id != MessageID::connected && packet.id != MessageID::disconnected) {
             ids.push_back(packet.id);
         }
@@ -470,6 +471,29 @@ TEST(CommunicatorTest, DisconnectDropsUndeliveredPacketsAndReportsOneEvent)
     EXPECT_EQ(layer.client().getConnection(lock, 0), nullptr);
     lock.unlock();
     EXPECT_TRUE(peer->waitForClose());
+}
+
+TEST(CommunicatorTest, PacketsOfAConnectionReplacedDuringTheReceiveStepAreNotHandedOver)
+{
+    LoopbackLayer layer;
+    ScriptedListener first;
+    ScriptedListener second;
+    layer.client().connectLocked(to(first.getPort()));
+    auto host = first.accept();
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(layer.runUntil([&] { return layer.client().count(MessageID::connected) == 1; }));
+    ASSERT_TRUE(host->send(ScriptedPeer::frame(90) + ScriptedPeer::frame(91) + ScriptedPeer::frame(92)));
+    ASSERT_TRUE(waitForReceived(layer.client(), 3));
+
+    // The game connects slot 0 elsewhere while it handles the first packet: the other two came
+    // from the connection that is gone, not from the slot's new one.
+    layer.client().hook = [&](ferun::network::Packet& packet) {
+        if (packet.getID() == 90) {
+            layer.client().connectLocked(to(second.getPort()));
+        }
+    };
+    layer.frame();
+    EXPECT_EQ(trafficIDs(layer.client()), (std::vector<std::uint16_t>{90}));
 }
 
 TEST(CommunicatorTest, LostConnectionLeavesItsSlotWhenItsLastPacketIsTaken)
