@@ -1,7 +1,11 @@
 #include "Ferun/Network/TCP/Facilitator.h"
 
 #include "Ferun/Core/Limits.h"
+#include "Ferun/Core/Version.h"
+#include "Ferun/Network/GetServersMessage.h"
 #include "Ferun/Network/MessageID.h"
+#include "Ferun/Network/ServerInfoMessage.h"
+#include "Ferun/Network/ServersMessage.h"
 #include "Ferun/Network/TCP/ConnectParameters.h"
 #include "Ferun/Network/TCP/Connection.h"
 #include "Support/LogCapture.h"
@@ -413,4 +417,68 @@ TEST(FacilitatorTest, RelaySessionGoesToTheJoinThatAskedForIt)
     joiner.layer.client().send(30, makeBody("direct"), 0);
     ASSERT_TRUE(runUntil({&host, &joiner}, [&] { return host.layer.server().count(30) == 2; }));
     EXPECT_EQ(master.count(MessageID::relayData), 1u);
+}
+
+TEST(FacilitatorTest, PublishedGameIsListedWithItsRelayIDAndJoinedThroughIt)
+{
+    MasterServer master;
+    LogCapture capture;
+    Program host(master, punchSettings());
+    Program joiner(master, punchSettings());
+    host.layer.listen();
+    const auto publish = [&](std::uint16_t id, const std::string& name) {
+        ferun::network::ServerInfoMessage record;
+        record.name = name;
+        record.projectName = "Brennix";
+        record.humanPlayersMax = 4;
+        record.version = ferun::core::Version("1.5.4", "", "b", "r", "n");
+        ferun::core::Packet body;
+        if (id == MessageID::serverInfo) {
+            record.serialize(body);
+        }
+        host.layer.client().send(id, std::move(body), Client::masterServerSlot);
+    };
+    // What the joiner's list request brings back, by project.
+    const auto list = [&](const std::string& project) {
+        ferun::network::GetServersMessage request;
+        request.projectName = project;
+        request.version = ferun::core::Version("1.5.4", "", "b", "r", "n");
+        ferun::core::Packet body;
+        request.serialize(body);
+        const std::size_t before = Program::count(joiner.layer.client(), MessageID::servers, Client::masterServerSlot);
+        joiner.layer.client().send(MessageID::getServers, std::move(body), Client::masterServerSlot);
+        EXPECT_TRUE(runUntil({&host, &joiner}, [&] {
+            return Program::count(joiner.layer.client(), MessageID::servers, Client::masterServerSlot) == before + 1;
+        }));
+        const auto answers = joiner.layer.client().getProcessed(MessageID::servers);
+        ferun::core::Packet answer;
+        answer.encodeData(answers.back().body.data(), answers.back().body.size());
+        ferun::network::ServersMessage servers;
+        servers.deserialize(answer);
+        EXPECT_TRUE(answer.isValid());
+        return servers.servers;
+    };
+
+    publish(MessageID::serverInfo, "Evening game");
+    ASSERT_TRUE(runUntil({&host, &joiner}, [&] { return master.getServers().size() == 1; }));
+    EXPECT_TRUE(list("Another project").empty());
+    const auto listed = list("Brennix");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].name, "Evening game");
+    EXPECT_EQ(listed[0].address, "127.0.0.1");
+    EXPECT_EQ(listed[0].connectionIDOnRelay, host.relayID);
+
+    // The listed relay id is all a joiner needs to reach the host.
+    joiner.join(listed[0].connectionIDOnRelay);
+    ASSERT_TRUE(runUntil({&host, &joiner}, [&] {
+        return Program::count(joiner.layer.client(), MessageID::connected, 0) == 1 &&
+               host.layer.server().count(MessageID::connected) == 1;
+    }));
+    exchangeGameFrames(host, joiner);
+
+    // Taken off the list, the game is no longer offered.
+    publish(MessageID::removeServerInfo, "");
+    ASSERT_TRUE(runUntil({&host, &joiner}, [&] { return master.getServers().empty(); }));
+    EXPECT_TRUE(list("Brennix").empty());
+    EXPECT_TRUE(ferun::test::getWarnings(capture).empty());
 }
