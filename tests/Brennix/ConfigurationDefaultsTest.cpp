@@ -22,7 +22,7 @@ protected:
 TEST_F(ConfigurationDefaults, EveryKeyOfEverySection)
 {
     Application::setConfigurationDefaults(configuration, distribution, false);
-    EXPECT_EQ(configuration.getAll().size(), 11u + 79u + 24u + 2u + 6u + 28u + 49u);
+    EXPECT_EQ(configuration.getAll().size(), 11u + 79u + 24u + 2u + 8u + 28u + 49u);
     const std::vector<std::pair<std::string, std::string>> samples = {
         {"Audio/MasterVolume", "1.0"},
         {"Audio/OutputDevice", ""},
@@ -37,6 +37,8 @@ TEST_F(ConfigurationDefaults, EveryKeyOfEverySection)
         {"General/ErrorReportSentAt", "0"},
         {"Mods/Installed", ""},
         {"Network/ListenPort", "6120"},
+        {"Network/MasterServerAddress", ""},
+        {"Network/MasterServerPort", "6120"},
         {"Video/DisplayMode", "0"},
         {"Video/FullScreenResolution", "0x0"},
         {"Video/WindowedResolution", "1366x768"},

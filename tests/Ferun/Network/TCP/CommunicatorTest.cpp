@@ -706,9 +706,12 @@ TEST(CommunicatorTest, RelayedTrafficTravelsInRelayFramesOverTheMasterServerLink
 
     // Losing the link ends every relayed connection, of the client and of the server.
     master->close();
-    ASSERT_TRUE(layer.runUntil([&] { return layer.server().count(MessageID::disconnected) == 1; }));
+    // The facilitator lets go of the link once the relayed connections have gone.
+    ASSERT_TRUE(layer.runUntil([&] {
+        return layer.server().count(MessageID::disconnected) == 1 &&
+               layer.getTCP().getFacilitator().getMasterServerConnection() == nullptr;
+    }));
     EXPECT_EQ(layer.server().getProcessed(MessageID::disconnected)[0].senderID, 0);
-    EXPECT_EQ(layer.getTCP().getFacilitator().getMasterServerConnection(), nullptr);
 }
 
 TEST(CommunicatorTest, AnnouncementTellsTheMasterServerTheLinksOwnEndpoint)
