@@ -352,6 +352,10 @@ void Application::initializeVideo()
         environment.set(variable, "1");
     }
     video = std::make_unique<ferun::video::Video>(*core, *input);
+    // Starts that only bring the window up have no data to register.
+    if (data != nullptr) {
+        data->addVideoDirectories();
+    }
     ferun::video::Renderer& renderer = video->getRenderer();
     distribution->getEOS().initializeIfRequested(renderer.getAvailableLayers());
 

@@ -22,6 +22,12 @@
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/InstalledMod.h"
 #include "Ferun/GUI/GUI.h"
+#include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/PipelineManager.h"
+#include "Ferun/Video/RenderPassManager.h"
+#include "Ferun/Video/ShaderManager.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/Video.h"
 
 #include <boost/tokenizer.hpp>
 
@@ -303,8 +309,8 @@ void Data::addWorldDirectory(const std::filesystem::path& path)
     }
 }
 
-// The video, audio, cinematics, scene and GUI managers take their directories here as each of
-// them comes into being; until then their data is not registered.
+// The audio, cinematics, scene and GUI managers take their directories here as each of them
+// comes into being; until then their data is not registered.
 
 void Data::addVideoDirectories()
 {
@@ -313,7 +319,20 @@ void Data::addVideoDirectories()
     }
 }
 
-void Data::addVideoDirectory(const std::filesystem::path&) {}
+void Data::addVideoDirectory(const std::filesystem::path& path)
+{
+    ferun::video::Video* video = application->getVideo();
+    if (video == nullptr) {
+        return;
+    }
+    const std::filesystem::path folder = path / "Video";
+    video->getBlueprintManager().addDirectory(folder / "Blueprints");
+    video->getShaderManager().addDirectory(folder / "Shaders");
+    video->getTextureManager().addDirectory(folder / "Textures");
+    video->getRenderPassManager().addDirectory(folder / "RenderPasses");
+    video->getFramebufferManager().addDirectory(folder / "Framebuffers");
+    video->getPipelineManager().addDirectory(folder / "Pipelines");
+}
 
 void Data::addAudioDirectories()
 {
@@ -417,15 +436,43 @@ void Data::loadWorld()
     }
 }
 
+namespace {
+
+// A manager's blueprint names its fallback; a missing one leaves missing names failing.
+void applyManagerBlueprint(ferun::core::BlueprintManager& blueprints, ferun::core::Blueprintable& manager,
+                           const std::string& name)
+{
+    if (ferun::core::Blueprint* blueprint = blueprints.find(name)) {
+        manager.setBlueprint(blueprint);
+    } else {
+        FERUN_LOG_WARNING("Blueprint \"" + name + "\" not found.");
+    }
+}
+
+} // namespace
+
 void Data::loadVideo()
 {
+    ferun::video::Video* video = application->getVideo();
+    const unsigned int workers = getWorkerCount();
     logger.log("Loading video blueprints ...");
+    if (video != nullptr) {
+        video->getBlueprintManager().loadUnloaded(workers);
+    }
     logger.log("Loading fonts ...");
     logger.log("Loading shaders ...");
+    if (video != nullptr) {
+        applyManagerBlueprint(video->getBlueprintManager(), video->getShaderManager(), "ShaderManager");
+        video->getShaderManager().loadUnloaded(workers);
+    }
     if (shouldStop()) {
         return;
     }
     logger.log("Loading textures ...");
+    if (video != nullptr) {
+        applyManagerBlueprint(video->getBlueprintManager(), video->getTextureManager(), "TextureManager");
+        video->getTextureManager().loadUnloaded(workers);
+    }
     if (shouldStop()) {
         return;
     }
@@ -439,8 +486,17 @@ void Data::loadVideo()
     }
     logger.log("Loading materials ...");
     logger.log("Loading render passes ...");
+    if (video != nullptr) {
+        video->getRenderPassManager().loadUnloaded(workers);
+    }
     logger.log("Loading framebuffers ...");
+    if (video != nullptr) {
+        video->getFramebufferManager().loadUnloaded(workers);
+    }
     logger.log("Loading pipelines ...");
+    if (video != nullptr) {
+        video->getPipelineManager().loadUnloaded(workers);
+    }
 }
 
 void Data::loadAudio()

@@ -74,8 +74,14 @@ void CommandBuffer::end()
     if (result != VK_SUCCESS) {
         FERUN_VULKAN_THROW("Failed to end command buffer.", result);
     }
+    recording = false;
     framebuffer = nullptr;
     renderPass = nullptr;
+    clearBindings();
+}
+
+void CommandBuffer::clearBindings()
+{
     boundMaterial = nullptr;
     boundMesh = nullptr;
     boundPipeline = nullptr;

@@ -45,6 +45,15 @@ public:
     std::uint32_t getLevel() const { return level; }
     RenderPass* getRenderPass() const { return renderPass; }
     Framebuffer* getFramebuffer() const { return framebuffer; }
+    // Written by the render pass's begin; the pass's end clears them and the bind caches.
+    void setRenderPass(RenderPass* pass, Framebuffer* target)
+    {
+        renderPass = pass;
+        framebuffer = target;
+    }
+    void clearBindings();
+    // Between begin and end.
+    bool isRecording() const { return recording; }
 
     // True for the frames' buffers and secondaries: resources used with it are stamped with
     // the frame, and temporary objects made while recording go to the deletion queue. One-time
@@ -71,6 +80,7 @@ protected:
     Framebuffer* framebuffer = nullptr;
     std::uint32_t level;
     RenderPass* renderPass = nullptr;
+    bool recording = false;
     Renderer& renderer;
     std::vector<std::unique_ptr<ferun::core::Deletable>> deletables;
     bool tracksFrame = true;

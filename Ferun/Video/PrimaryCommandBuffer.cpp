@@ -27,6 +27,7 @@ void PrimaryCommandBuffer::begin()
     if (result != VK_SUCCESS) {
         FERUN_VULKAN_THROW("Failed to begin command buffer.", result);
     }
+    recording = true;
 }
 
 void PrimaryCommandBuffer::submit()

@@ -11,6 +11,7 @@
 #include "Ferun/Video/MemoryAllocator.h"
 #include "Ferun/Video/MemoryBudget.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
+#include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Video.h"
 #include "Ferun/Video/VulkanError.h"
 
@@ -123,6 +124,7 @@ void Renderer::initialize()
     setPhysicalDevice();
     createDevice();
     createMemoryAllocator();
+    video.getTextureManager().initialize();
 }
 
 void Renderer::setAvailableLayers()

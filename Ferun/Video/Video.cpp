@@ -4,6 +4,11 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Video/DeletionQueue.h"
 #include "Ferun/Video/Display.h"
+#include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/PipelineManager.h"
+#include "Ferun/Video/RenderPassManager.h"
+#include "Ferun/Video/ShaderManager.h"
+#include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/MemoryBudget.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/WindowSystem.h"
@@ -21,6 +26,11 @@ Video::Video(ferun::core::Core& core, ferun::input::Input& input, std::unique_pt
         renderer = std::make_unique<Renderer>(*this);
         memoryBudget = std::make_unique<MemoryBudget>(*this);
         deletionQueue = std::make_unique<DeletionQueue>(*this);
+        shaderManager = std::make_unique<ShaderManager>(*this);
+        textureManager = std::make_unique<TextureManager>(*this);
+        renderPassManager = std::make_unique<RenderPassManager>(*this);
+        framebufferManager = std::make_unique<FramebufferManager>(*this);
+        pipelineManager = std::make_unique<PipelineManager>(*this);
     } catch (...) {
         destroyMembers();
         throw;
@@ -49,6 +59,11 @@ Video::~Video()
 
 void Video::destroyMembers()
 {
+    textureManager.reset();
+    pipelineManager.reset();
+    framebufferManager.reset();
+    renderPassManager.reset();
+    shaderManager.reset();
     deletionQueue.reset();
     memoryBudget.reset();
     renderer.reset();

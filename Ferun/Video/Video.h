@@ -14,6 +14,11 @@ namespace ferun::video {
 
 class DeletionQueue;
 class Display;
+class FramebufferManager;
+class PipelineManager;
+class RenderPassManager;
+class ShaderManager;
+class TextureManager;
 class MemoryBudget;
 class Renderer;
 class WindowSystem;
@@ -25,13 +30,13 @@ class Video {
 public:
     // Builds the members in order: blueprint manager, display (the window system starts and
     // the monitors are listed; no window yet), renderer (layers listed; no Vulkan object
-    // yet), memory budget, deletion queue. A member that fails takes the ones made before it
+    // yet), memory budget, deletion queue, then the GPU resource managers (empty). A member that fails takes the ones made before it
     // down again. The window system is GLFW unless a test brings its own.
     Video(ferun::core::Core& core, ferun::input::Input& input, std::unique_ptr<WindowSystem> windowSystem = nullptr);
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
-    // Waits for the device, destroys what the deletion queue holds, then the members in
-    // reverse: the deletion queue before the memory budget (deferred buffers give their size
+    // Waits for the device, destroys what the deletion queue holds, then the resource managers
+    // (textures first: their release walks the framebuffers), then the members in reverse: the deletion queue before the memory budget (deferred buffers give their size
     // back), the budget before the renderer, the renderer before the display.
     ~Video();
 
@@ -42,6 +47,11 @@ public:
     ferun::input::Input& getInput() const { return input; }
     MemoryBudget& getMemoryBudget() const { return *memoryBudget; }
     Renderer& getRenderer() const { return *renderer; }
+    FramebufferManager& getFramebufferManager() const { return *framebufferManager; }
+    PipelineManager& getPipelineManager() const { return *pipelineManager; }
+    RenderPassManager& getRenderPassManager() const { return *renderPassManager; }
+    ShaderManager& getShaderManager() const { return *shaderManager; }
+    TextureManager& getTextureManager() const { return *textureManager; }
 
 private:
     void destroyMembers();
@@ -53,6 +63,11 @@ private:
     ferun::input::Input& input;
     std::unique_ptr<MemoryBudget> memoryBudget;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<FramebufferManager> framebufferManager;
+    std::unique_ptr<PipelineManager> pipelineManager;
+    std::unique_ptr<RenderPassManager> renderPassManager;
+    std::unique_ptr<ShaderManager> shaderManager;
+    std::unique_ptr<TextureManager> textureManager;
 };
 
 } // namespace ferun::video
