@@ -100,6 +100,15 @@ const std::array<std::string, 33> names = {
     "Shop",        "Skip",      "Sleep",          "WarpIn",        "WarpOut"};
 } // namespace action
 
+namespace faction {
+const std::string ossurns = "Ossurns";
+} // namespace faction
+
+namespace feature {
+const std::string citySuffix = "City";
+const std::string bedrock = "Bedrock";
+} // namespace feature
+
 namespace notification {
 const std::array<std::string, 27> names = {
     "CityGrown",           "FactionDiscovered",   "FeatureExplored",      "FeatureTypeDiscovered",

@@ -91,6 +91,18 @@ extern const std::string sleep;
 extern const std::array<std::string, 33> names;
 } // namespace action
 
+namespace faction {
+// The faction whose cities stand only on its tombs.
+extern const std::string ossurns;
+} // namespace faction
+
+namespace feature {
+// A city's marker is the feature type named after its faction with this suffix.
+extern const std::string citySuffix;
+// What a biomass faction's city leaves under itself.
+extern const std::string bedrock;
+} // namespace feature
+
 namespace notification {
 extern const std::array<std::string, 27> names;
 } // namespace notification

@@ -1,17 +1,140 @@
 #include "Brennix/World/Feature.h"
 
+#include "Brennix/Constants.h"
 #include "Brennix/World/FeatureManager.h"
+#include "Brennix/World/FeatureType.h"
+#include "Brennix/World/FeatureTypeManager.h"
+#include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/TraitType.h"
+#include "Brennix/World/Traits.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/Upgrades.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Version.h"
+
+#include <algorithm>
 
 namespace brennix::world {
 
-Feature::Feature(World& world, const FeatureType* type, Player* player, double duration)
-    : Entity(world), duration(duration), player(player), type(type)
+Feature::Feature(Tile& tile, const FeatureType& type, Player* player)
+    : Entity(tile.getWorld()), Traitable(tile.getWorld()), player(player), tile(&tile), type(&type)
 {
+    setTraitsFromType(type, player);
+    tile.addFeature(*this);
+}
+
+Feature::Feature(World& world) : Entity(world), Traitable(world) {}
+
+Feature::~Feature()
+{
+    if (tile != nullptr) {
+        tile->removeFeature(*this);
+        tile->setUpdated();
+    }
+}
+
+void Feature::onUpdated()
+{
+    World& world = getWorld();
+    if (!world.isLive() || world.getFeatureManager().find(getID()) != this) {
+        return;
+    }
+    world.getFeatureManager().getListeners().send(FeatureUpdatedMessage(*this, world));
+    updated = false;
+}
+
+void Feature::modify(Attribute& attribute, const ModifierParameters& parameters) const
+{
+    if (type != nullptr) {
+        type->modify(attribute, parameters);
+    }
+    getTraits().modify(attribute, parameters);
+}
+
+void Feature::modify(Attribute& attribute) const
+{
+    const ModifierParameters parameters(*this);
+    modify(attribute, parameters);
+}
+
+bool Feature::isTraitActive(const Trait& trait) const
+{
+    if (player == nullptr) {
+        return false;
+    }
+    const auto& required = trait.getRequiredUpgrades();
+    return required.empty() || std::any_of(required.begin(), required.end(), [this](const Upgrade* upgrade) {
+               return player->getUpgrades().contains(*upgrade);
+           });
+}
+
+void Feature::processTrait(Trait& trait) { getTile().processTrait(trait); }
+
+void Feature::setType(const FeatureType* next, Player* nextPlayer)
+{
+    player = nextPlayer;
+    type = next;
+    if (type != nullptr) {
+        setTraitsFromType(*type, player);
+    } else {
+        getTraits().clear();
+    }
+}
+
+void Feature::setPlayer(Player* next)
+{
+    getTraits().replacePlayer(player, next);
+    player = next;
+}
+
+Tile& Feature::getTile() const
+{
+    FERUN_ASSERT(tile);
+    return *tile;
+}
+
+const FeatureType& Feature::getType() const
+{
+    FERUN_ASSERT(type);
+    return *type;
+}
+
+bool Feature::isExplorable() const { return type != nullptr && type->isExplorable() && !explored; }
+
+bool Feature::canBeExploredBy(const Unit& unit) const
+{
+    return getType().canBeExploredBy(unit) && !explored && !unit.getPlayer().isNeutral() && !unit.isDead() &&
+           unit.getTraits().get(trait::flyer) == nullptr;
+}
+
+void Feature::explore(Unit&)
+{
+    // The reward draw and its notification join with the feature types' rewards.
+    explored = true;
+    const FeatureType& featureType = getType();
+    if (featureType.isRemoveOnExplore()) {
+        World& world = getWorld();
+        FeatureManager& features = world.getFeatureManager();
+        FERUN_ASSERT(features.find(getID()) == this);
+        std::unique_ptr<Feature> self = features.take(getID());
+        features.getListeners().send(FeatureRemovedMessage(*self, world));
+        self.reset();
+        return;
+    }
+    exploreCooldown = static_cast<double>(featureType.getExploreCooldown());
+    updated = true;
 }
 
 void Feature::processTurn()
 {
+    sendResourcesGainedMessages();
     if (duration > 0.0) {
         ++age;
         if (static_cast<double>(age) >= duration) {
@@ -23,10 +146,74 @@ void Feature::processTurn()
     if (exploreCooldown > 0.0) {
         exploreCooldown -= 1.0;
         if (exploreCooldown == 0.0) {
-            // A unit standing on the tile explores it again at once, once tiles exist.
             explored = false;
+            Unit* unit = getTile().getUnit();
+            if (unit != nullptr && canBeExploredBy(*unit)) {
+                const bool removes = getType().isRemoveOnExplore();
+                explore(*unit);
+                if (removes) {
+                    return;
+                }
+            }
         }
         updated = true;
+    }
+}
+
+// A deposit's report to its outpost's owner joins with the notifications and the factions'
+// resource switches; until then a turn reports nothing.
+void Feature::sendResourcesGainedMessages() {}
+
+namespace {
+
+const ferun::core::Version versionWithExploreCooldown("1.6.0");
+
+} // namespace
+
+void Feature::serialize(ferun::core::Packet& packet) const
+{
+    const World& world = getWorld();
+    const int pass = world.getSerializerPass();
+    getTraits().serialize(packet, pass);
+    if (pass == 1) {
+        packet.encode(duration);
+        if (world.getSerializerVersion() >= versionWithExploreCooldown) {
+            packet.encode(exploreCooldown);
+        }
+        packet.encode(explored);
+        packet.encode(static_cast<std::uint8_t>(age & 0xFF));
+        packet.encode(type != nullptr ? type->ferun::core::XMLResource::getName() : std::string());
+    } else if (pass == 2) {
+        packet.encodeEntityID(player);
+        packet.encodeEntityID(tile);
+    }
+}
+
+void Feature::deserialize(ferun::core::Packet& packet)
+{
+    World& world = getWorld();
+    const int pass = world.getSerializerPass();
+    getTraits().deserialize(packet, pass);
+    if (pass == 1) {
+        packet.decode(duration);
+        exploreCooldown = 0.0;
+        if (world.getSerializerVersion() >= versionWithExploreCooldown) {
+            packet.decode(exploreCooldown);
+        }
+        packet.decode(explored);
+        std::uint8_t lowAge = 0;
+        packet.decode(lowAge);
+        age = lowAge;
+        std::string name;
+        packet.decode(name);
+        type = packet.isValid() && !name.empty() ? world.getFeatureTypeManager().find(name) : nullptr;
+        // A modded save without its mod: the feature would have no rules at all.
+        if (packet.isValid() && !name.empty() && type == nullptr) {
+            packet.invalidate("Corrupt stream: feature type \"" + name + "\" does not exist.");
+        }
+    } else if (pass == 2) {
+        packet.decodeEntity(player, world.getPlayerManager());
+        packet.decodeEntity(tile, world.getTileManager());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/EntityMessage.h"
 #include "Brennix/World/EntityRemovedMessage.h"
 #include "Ferun/Core/Listener.h"
 
@@ -8,12 +9,16 @@ namespace brennix::world {
 class Feature;
 class FeatureListener;
 
+using FeatureAddedMessage = EntityAddedMessage<Feature, FeatureListener>;
 using FeatureRemovedMessage = EntityRemovedMessage<Feature, FeatureListener>;
+using FeatureUpdatedMessage = EntityUpdatedMessage<Feature, FeatureListener>;
 
 // Hears the changes of the world's feature entities; every handler does nothing unless overridden.
 class FeatureListener : public ferun::core::Listener {
 public:
+    virtual void onMessage(const FeatureAddedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const FeatureRemovedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const FeatureUpdatedMessage& message) { static_cast<void>(message); }
 };
 
 } // namespace brennix::world

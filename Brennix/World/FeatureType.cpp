@@ -1,6 +1,7 @@
 #include "Brennix/World/FeatureType.h"
 
 #include "Brennix/World/Areas.h"
+#include "Brennix/World/ConditionParameters.h"
 #include "Brennix/World/Conditions.h"
 #include "Brennix/World/FeatureModel.h"
 #include "Brennix/World/FeatureModelFactory.h"
@@ -12,6 +13,7 @@
 #include "Brennix/World/Rewards.h"
 #include "Brennix/World/TerrainObjects.h"
 #include "Brennix/World/TraitType.h"
+#include "Brennix/World/Unit.h"
 #include "Brennix/World/Upgrade.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
@@ -169,6 +171,18 @@ std::vector<const Upgrade*> FeatureType::getRequiredUpgrades() const
         upgrades.insert(upgrades.end(), entry->requiredUpgrades.begin(), entry->requiredUpgrades.end());
     }
     return sortUpgrades(std::move(upgrades));
+}
+
+bool FeatureType::canBeExploredBy(const Unit& unit) const
+{
+    if (!explorable) {
+        return false;
+    }
+    if (exploreConditions == nullptr) {
+        return true;
+    }
+    const Player* player = &unit.getPlayer();
+    return exploreConditions->matches(PlayerConditionParameters(player), player);
 }
 
 std::vector<FeatureType::ExploreReward> FeatureType::pickExploreRewards(const RewardFilter& accepts) const

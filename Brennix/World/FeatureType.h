@@ -19,6 +19,7 @@ class Decals;
 class FeatureModel;
 class ItemType;
 class RewardType;
+class Unit;
 class Rocks;
 class Vegetation;
 
@@ -66,6 +67,8 @@ public:
     bool isExplorable() const { return explorable; }
     // Null when any unit may explore an explorable feature of the type.
     const Conditions* getExploreConditions() const { return exploreConditions.get(); }
+    // The type is explorable and its explore conditions, if any, hold for the unit's player.
+    bool canBeExploredBy(const Unit& unit) const;
     const std::string& getExploreSound() const { return exploreSound; }
     std::int32_t getExploreCooldown() const { return exploreCooldown; }
     // The ground channel the feature paints under itself, if any.

@@ -4,7 +4,9 @@
 
 namespace brennix::world {
 
+class Feature;
 class Player;
+class Tile;
 class Trait;
 class Unit;
 namespace action {
@@ -23,6 +25,17 @@ public:
     ModifierParameters() = default;
     // On behalf of the player: player conditions about it, the player as source.
     explicit ModifierParameters(Player& player);
+    // On behalf of a player that may be absent.
+    explicit ModifierParameters(Player* player);
+    // The tile's outpost owner asks, about the tile.
+    explicit ModifierParameters(const Tile& tile);
+    // The feature's player is the source; the shared default conditions.
+    explicit ModifierParameters(const Feature& feature);
+    // The unit's player is the source and the unit the source unit.
+    explicit ModifierParameters(Unit& unit);
+    // A trait's modifiers under outer parameters: the outer conditions and sources, the trait's
+    // rank fraction when it has one, the trait as the source.
+    ModifierParameters(const Trait& trait, const ModifierParameters& outer);
     ModifierParameters(const ModifierParameters&) = delete;
     ModifierParameters& operator=(const ModifierParameters&) = delete;
 
@@ -37,6 +50,8 @@ public:
     Player* sourcePlayer = nullptr;
     const Trait* trait = nullptr;
     Unit* sourceUnit = nullptr;
+    // The tile the question is about (a tile's own pass, a unit's movement cost), or null.
+    const Tile* tile = nullptr;
 
 private:
     PlayerConditionParameters ownPlayerParameters;

@@ -3,13 +3,112 @@
 #include "Brennix/World/Actor.h"
 #include "Brennix/World/Upgradable.h"
 
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 namespace brennix::world {
 
-// A player of the game: an actor whose type is its faction, with its researched upgrades.
-// Its resources, relations, visibility and strategy join with the world object.
+class Faction;
+class Tile;
+
+namespace ai {
+
+// The computer player's view of the game: the weights that its agents score choices with
+// (numbered 1 to 25) and per-tile records. Path searches of one player's movement area run under
+// its lock, one at a time.
+class PlayerStrategy {
+public:
+    static constexpr std::size_t weightCount = 25;
+    static constexpr std::size_t tileRecordSize = 5;
+
+    // Weight number 1 to 25; 0 when never set.
+    double getWeight(std::size_t number) const;
+    void setWeight(std::size_t number, double value);
+
+    // The entry (0 to 4) of the record kept for a tile; 0 for a tile without a record.
+    double getTileValue(std::uint32_t tileID, std::size_t entry) const;
+    void setTileValue(std::uint32_t tileID, std::size_t entry, double value);
+
+    std::mutex& getMutex() const { return mutex; }
+
+private:
+    std::array<double, weightCount> weights{};
+    std::map<std::uint32_t, std::array<double, tileRecordSize>> tileRecords;
+    mutable std::mutex mutex;
+};
+
+} // namespace ai
+
+// A player of the game: an actor whose type is its faction, with its researched upgrades, its
+// relations (a team, an alliance flag), its knowledge of the map and the flags the turn flow
+// keeps. Its resources, quests and statistics join with the economy and the turn flow.
 class Player : public Actor, public Upgradable {
 public:
-    explicit Player(World& world) : Actor(world), Upgradable(world) {}
+    explicit Player(World& world, const Faction* faction = nullptr);
+    ~Player() override;
+
+    // Asserts "faction".
+    const Faction& getFaction() const;
+    const Faction* findFaction() const { return faction; }
+    void setFaction(const Faction* next) { faction = next; }
+
+    // Allies: the same player, two players that both carry the alliance flag, or two players of
+    // the same team other than 0. Enemies: everyone else.
+    bool isAlly(const Player& other) const;
+    bool isEnemy(const Player& other) const { return !isAlly(other); }
+    std::int32_t getTeam() const { return team; }
+    void setTeam(std::int32_t next) { team = next; }
+    bool isAllianceMember() const { return allianceMember; }
+    void setAllianceMember(bool next) { allianceMember = next; }
+
+    bool isNeutral() const { return neutral; }
+    void setNeutral(bool next) { neutral = next; }
+    bool isLost() const { return lost; }
+    void setLost(bool next) { lost = next; }
+    bool isHuman() const { return human; }
+    void setHuman(bool next) { human = next; }
+    bool isComputer() const { return computer; }
+    void setComputer(bool next) { computer = next; }
+
+    // The tiles the player has seen at some time and those it sees now, by tile id. Read by
+    // path searches on several threads while the world rests; changed on the main thread.
+    bool hasExplored(const Tile& tile) const;
+    bool isVisible(const Tile& tile) const;
+    void setExplored(const Tile& tile, bool explored = true);
+    void setVisible(const Tile& tile, bool visible = true);
+
+    bool isVisibilityOutOfDate() const { return visibilityOutOfDate; }
+    void setVisibilityOutOfDate(bool next) { visibilityOutOfDate = next; }
+    // Every player of the world recomputes what it sees.
+    void invalidateAllPlayersVisibility() const;
+
+    // The per-turn resources must be recomputed.
+    bool isResourcesChanged() const { return resourcesChanged; }
+    void setResourcesChanged(bool next = true) { resourcesChanged = next; }
+
+    double getBiomass() const { return biomass; }
+    void addBiomass(double amount);
+
+    ai::PlayerStrategy& getStrategy() const { return *strategy; }
+
+private:
+    bool allianceMember = false;
+    double biomass = 0.0;
+    bool computer = false;
+    std::vector<std::uint8_t> explored;
+    const Faction* faction;
+    bool human = false;
+    bool lost = false;
+    bool neutral = false;
+    bool resourcesChanged = false;
+    std::unique_ptr<ai::PlayerStrategy> strategy;
+    std::int32_t team = 0;
+    std::vector<std::uint8_t> visible;
+    bool visibilityOutOfDate = false;
 };
 
 } // namespace brennix::world

@@ -2,7 +2,10 @@
 
 #include "Brennix/World/TraitManager.h"
 #include "Brennix/World/World.h"
+#include "Brennix/World/TraitType.h"
 #include "Brennix/World/WorldParameters.h"
+
+#include <algorithm>
 
 namespace brennix::world {
 
@@ -23,6 +26,25 @@ void Trait::processTurn()
     } else {
         updated = true;
     }
+}
+
+double Trait::getRankFraction() const
+{
+    const std::int32_t rankMax = type->getRankMax();
+    return rankMax > 0 ? static_cast<double>(rank) / rankMax : -1.0;
+}
+
+void Trait::addHolder(Traitable& holder)
+{
+    if (std::find(holders.begin(), holders.end(), &holder) == holders.end()) {
+        holders.push_back(&holder);
+    }
+}
+
+bool Trait::removeHolder(Traitable& holder)
+{
+    holders.erase(std::remove(holders.begin(), holders.end(), &holder), holders.end());
+    return holders.empty();
 }
 
 } // namespace brennix::world

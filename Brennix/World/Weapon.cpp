@@ -1,6 +1,11 @@
 #include "Brennix/World/Weapon.h"
 
+#include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/Traits.h"
+#include "Brennix/World/Unit.h"
 #include "Brennix/World/UpgradeManager.h"
 #include "Brennix/World/WeaponModel.h"
 #include "Brennix/World/WeaponModelFactory.h"
@@ -11,6 +16,8 @@
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
+
+#include <cmath>
 
 namespace brennix::world {
 
@@ -31,7 +38,7 @@ Weapon::Data::Data() = default;
 
 Weapon::Data::~Data() = default;
 
-Weapon::Weapon(World& world) : Entity(world), data(std::make_shared<Data>()) {}
+Weapon::Weapon(World& world) : Entity(world), Traitable(world), data(std::make_shared<Data>()) {}
 
 Weapon::Weapon(const WeaponType& type, std::uint32_t count) : Weapon(type.getWorld())
 {
@@ -41,7 +48,7 @@ Weapon::Weapon(const WeaponType& type, std::uint32_t count) : Weapon(type.getWor
 }
 
 Weapon::Weapon(const Weapon& other)
-    : Entity(other), Attributable(other), ferun::core::Serializable(other), action(other.action), data(other.data),
+    : Entity(other), Attributable(other), Traitable(other.getWorld()), ferun::core::Serializable(other), action(other.action), data(other.data),
       enabled(other.enabled), slotIndex(other.slotIndex), unit(other.unit)
 {
 }
@@ -93,12 +100,56 @@ void Weapon::deserializeNode(const Node& node)
 
 void Weapon::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
+    if (unit != nullptr && (data->type == nullptr || data->type->isAttributesModifiedByUnit())) {
+        unit->modify(attribute, parameters);
+    }
     if (data->type != nullptr) {
         data->type->modify(attribute, parameters);
     }
     if (action != nullptr) {
         action->modify(attribute, parameters);
     }
+    getTraits().modify(attribute, parameters);
+}
+
+namespace {
+
+std::uint32_t toCount(double value) { return value <= 0.0 || std::isnan(value) ? 0 : static_cast<std::uint32_t>(value); }
+
+} // namespace
+
+std::uint32_t Weapon::getRangeMax() const { return toCount(getAttributeValue<attribute::RangeMax>(1.0)); }
+std::uint32_t Weapon::getRangeMin() const { return toCount(getAttributeValue<attribute::RangeMin>(1.0)); }
+
+bool Weapon::isMelee() const { return getTraits().get(trait::melee) != nullptr; }
+
+bool Weapon::canAttack(const Tile& from, const Unit* target, const Tile& targetTile, bool requireVisible) const
+{
+    if (!enabled || unit == nullptr) {
+        return false;
+    }
+    const std::uint32_t distance = from.getDistance(targetTile);
+    if (distance < getRangeMin() || distance > getRangeMax()) {
+        return false;
+    }
+    if (target != nullptr && requireVisible && !target->isKnownTo(unit->getPlayer())) {
+        return false;
+    }
+    if (isMelee()) {
+        return from.isInMeleeReach(targetTile, *unit, target);
+    }
+    bool visible = false;
+    bool explored = false;
+    from.traceLineOfSight(targetTile, getRangeMax(), visible, explored, unit, target);
+    return visible;
+}
+
+double Weapon::getExpectedDamage(const Tile& from, const Unit& target, const Tile& targetTile) const
+{
+    if (!canAttack(from, &target, targetTile, false)) {
+        return 0.0;
+    }
+    return getAttributeValue<attribute::Damage>(0.0) * getAttributeValue<attribute::Attacks>(1.0);
 }
 
 } // namespace brennix::world

@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Attributable.h"
 #include "Brennix/World/Entity.h"
+#include "Brennix/World/Traitable.h"
 #include "Ferun/Core/Serializable.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 namespace brennix::world {
 
+class Tile;
 class Unit;
 class Upgrade;
 class WeaponModel;
@@ -24,9 +26,11 @@ class Action;
 // its unit and the action bound to it. Unit types keep template weapons read from their
 // "weapons" element; units carry copies that share the record.
 //
-// Here the definition side: reading an entry, the record, the attribute sources of the type
-// and the bound action. Traits, targeting, damage, hints and the save form join with the units.
-class Weapon : public Entity, public Attributable, public ferun::core::Serializable {
+// Besides the definition side (reading an entry, the record, the attribute sources), a weapon
+// holds its own traits and answers what the map's searches ask of it: its ranges, whether it
+// can attack a target from a tile and the damage it may expect there. Accuracy, the damage roll,
+// hints and the save form join with combat.
+class Weapon : public Entity, public Attributable, public Traitable, public ferun::core::Serializable {
 public:
     struct Data {
         Data();
@@ -45,7 +49,7 @@ public:
     explicit Weapon(World& world);
     // A weapon of the type: the count, and a copy of the type's model.
     Weapon(const WeaponType& type, std::uint32_t count);
-    // Shares the record.
+    // Shares the record; the copy starts without traits.
     Weapon(const Weapon& other);
     Weapon& operator=(const Weapon&) = delete;
     ~Weapon() override;
@@ -54,7 +58,8 @@ public:
     // "slotName" and "model" (changes the copied model, or makes one); any other key fails.
     void deserializeNode(const Node& node) override;
 
-    // The type's modifiers (the carrying unit's join with the units), then the bound action's.
+    // The carrying unit's modifiers when the type lets them act on its weapons, the type's, the
+    // bound action's, then the weapon's own traits.
     void modify(Attribute& attribute, const ModifierParameters& parameters) const override;
     using Attributable::modify;
 
@@ -66,6 +71,19 @@ public:
     const WeaponModel* getModel() const { return data->model.get(); }
     const Upgrade* getRequiredUpgrade() const { return data->requiredUpgrade; }
 
+    // The ranges through all the weapon's modifiers (1 when none set them), truncated, never
+    // below 0.
+    std::uint32_t getRangeMax() const;
+    std::uint32_t getRangeMin() const;
+    bool isMelee() const;
+    // A target (a unit or, without one, the tile) lies within the weapon's ranges from the tile
+    // and, for a melee weapon, within reach; a ranged weapon needs the line of sight.
+    // requireVisible: the unit's player must see the target unit. False for a switched-off
+    // weapon or one without a unit.
+    bool canAttack(const Tile& from, const Unit* target, const Tile& targetTile, bool requireVisible) const;
+    // Damage times attacks when the weapon can attack the target from the tile, else 0.
+    double getExpectedDamage(const Tile& from, const Unit& target, const Tile& targetTile) const;
+
     action::Action* getAction() const { return action; }
     void setAction(action::Action* next) { action = next; }
     bool isEnabled() const { return enabled; }
@@ -73,6 +91,7 @@ public:
     std::int32_t getSlotIndex() const { return slotIndex; }
     void setSlotIndex(std::int32_t index) { slotIndex = index; }
     Unit* findUnit() const { return unit; }
+    void setUnit(Unit* next) { unit = next; }
 
 private:
     action::Action* action = nullptr;

@@ -9,6 +9,7 @@
 #include "Brennix/World/BuildingTypeManager.h"
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/CityTypeManager.h"
+#include "Brennix/World/Climate.h"
 #include "Brennix/World/EffectFactory.h"
 #include "Brennix/World/FactionManager.h"
 #include "Brennix/World/FeatureManager.h"
@@ -16,16 +17,21 @@
 #include "Brennix/World/ForEachOnPool.h"
 #include "Brennix/World/ItemManager.h"
 #include "Brennix/World/ItemTypeManager.h"
+#include "Brennix/World/Pathfinder.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Quest/QuestTypeManager.h"
+#include "Brennix/World/TileManager.h"
 #include "Brennix/World/TraitManager.h"
 #include "Brennix/World/TraitTypeManager.h"
+#include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/UpgradeManager.h"
 #include "Brennix/World/WeaponTypeManager.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"
 
 #include <algorithm>
@@ -52,13 +58,25 @@ World::World(Application& application)
       traitManager(std::make_unique<TraitManager>(*this)), featureManager(std::make_unique<FeatureManager>(*this)),
       cityManager(std::make_unique<CityManager>(*this)),
       buildingGroupManager(std::make_unique<BuildingGroupManager>(*this)),
-      buildingManager(std::make_unique<BuildingManager>(*this)), itemManager(std::make_unique<ItemManager>(*this))
+      buildingManager(std::make_unique<BuildingManager>(*this)), itemManager(std::make_unique<ItemManager>(*this)),
+      playerManager(std::make_unique<PlayerManager>(*this)), unitManager(std::make_unique<UnitManager>(*this)),
+      tileManager(std::make_unique<TileManager>(*this)), climate(std::make_unique<Climate>(*this))
 {
+    const unsigned count = std::max(1u, ferun::core::CPU::getHardwareConcurrency());
+    for (unsigned index = 0; index < count; ++index) {
+        pathfinders.push_back(std::make_unique<Pathfinder>(*this));
+    }
 }
 
 World::~World()
 {
-    // Entities first, while the types, templates and the update list they refer to exist.
+    // Entities first, while the types, templates and the update list they refer to exist. The
+    // world is no longer live, so nothing detaches or announces itself on the way out; tiles go
+    // last, after the features that take themselves off them.
+    live = false;
+    threadPool.reset();
+    pathfinders.clear();
+    unitManager.reset();
     itemManager.reset();
     buildingManager.reset();
     buildingGroupManager.reset();
@@ -66,6 +84,29 @@ World::~World()
     featureManager.reset();
     traitManager.reset();
     actionManager.reset();
+    tileManager.reset();
+    playerManager.reset();
+}
+
+void World::initializePathfinders()
+{
+    for (const auto& pathfinder : pathfinders) {
+        pathfinder->initialize();
+    }
+}
+
+ferun::core::ThreadPool& World::getThreadPool()
+{
+    if (threadPool == nullptr) {
+        threadPool = std::make_unique<ferun::core::ThreadPool>(pathfinders.size());
+    }
+    return *threadPool;
+}
+
+Player& World::getControlledPlayer() const
+{
+    FERUN_ASSERT(controlledPlayer);
+    return *controlledPlayer;
 }
 
 ferun::core::Language& World::getLanguage() const { return application.getLanguage(); }

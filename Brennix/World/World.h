@@ -2,6 +2,7 @@
 
 #include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/CPU.h"
+#include "Ferun/Core/Version.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace ferun::core {
 class BlueprintManager;
 class Configuration;
 class Language;
+class ThreadPool;
 class Updatable;
 } // namespace ferun::core
 
@@ -25,15 +27,20 @@ class BuildingManager;
 class BuildingTypeManager;
 class CityManager;
 class CityTypeManager;
+class Climate;
 class EffectFactory;
 class FactionManager;
 class FeatureManager;
 class FeatureTypeManager;
 class ItemManager;
 class ItemTypeManager;
+class Pathfinder;
 class Player;
+class PlayerManager;
+class TileManager;
 class TraitManager;
 class TraitTypeManager;
+class UnitManager;
 class UnitTypeManager;
 class UpgradeManager;
 class WeaponTypeManager;
@@ -112,7 +119,42 @@ public:
     CityManager& getCityManager() const { return *cityManager; }
     FeatureManager& getFeatureManager() const { return *featureManager; }
     ItemManager& getItemManager() const { return *itemManager; }
+    PlayerManager& getPlayerManager() const { return *playerManager; }
+    TileManager& getTileManager() const { return *tileManager; }
     TraitManager& getTraitManager() const { return *traitManager; }
+    UnitManager& getUnitManager() const { return *unitManager; }
+
+    Climate& getClimate() const { return *climate; }
+
+    // One pathfinder per hardware thread, the first serving the main thread; the parallel map
+    // searches give each of their jobs one of the others. initializePathfinders copies the tile
+    // links into each, after a map is made or loaded.
+    const std::vector<std::unique_ptr<Pathfinder>>& getPathfinders() const { return pathfinders; }
+    // The calling thread's pathfinder: the main thread's (the computer players' workers bring
+    // their own).
+    Pathfinder& getPathfinder() const { return *pathfinders.front(); }
+    void initializePathfinders();
+    // The world's pool for the map's parallel searches, made when first asked for (main thread).
+    ferun::core::ThreadPool& getThreadPool();
+
+    // A game was made or loaded and not cleared since: entities announce their changes only then.
+    bool isLive() const { return live; }
+    void setLive(bool next) { live = next; }
+    // The player this machine controls; asserts "controlledPlayer" when none is set.
+    Player& getControlledPlayer() const;
+    Player* findControlledPlayer() const { return controlledPlayer; }
+    void setControlledPlayer(Player* player) { controlledPlayer = player; }
+
+    // Where the world's five-pass serializer is: the pass (1 to 5) and the version of the data
+    // (the running one when writing, the stream's when reading), which records ask to learn
+    // which fields they hold.
+    int getSerializerPass() const { return serializerPass; }
+    const ferun::core::Version& getSerializerVersion() const { return serializerVersion; }
+    void setSerializerState(int pass, const ferun::core::Version& version)
+    {
+        serializerPass = pass;
+        serializerVersion = version;
+    }
 
     // This machine runs the rules (a single-player world or a host); a joined client's world
     // is a replica.
@@ -141,6 +183,10 @@ public:
 private:
     Application& application;
     bool authoritative = true;
+    Player* controlledPlayer = nullptr;
+    bool live = false;
+    int serializerPass = 1;
+    ferun::core::Version serializerVersion;
     std::atomic<std::uint32_t> temporaryScopes{0};
     std::mutex updateMutex;
     std::vector<ferun::core::Updatable*> updateList;
@@ -173,6 +219,12 @@ private:
     std::unique_ptr<BuildingGroupManager> buildingGroupManager;
     std::unique_ptr<BuildingManager> buildingManager;
     std::unique_ptr<ItemManager> itemManager;
+    std::unique_ptr<PlayerManager> playerManager;
+    std::unique_ptr<UnitManager> unitManager;
+    std::unique_ptr<TileManager> tileManager;
+    std::unique_ptr<Climate> climate;
+    std::vector<std::unique_ptr<Pathfinder>> pathfinders;
+    std::unique_ptr<ferun::core::ThreadPool> threadPool;
 };
 
 } // namespace brennix::world

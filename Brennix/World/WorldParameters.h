@@ -44,12 +44,18 @@ public:
     Options<ModifierOption>& getModifierOptions(const std::string& listName);
     const Options<Difficulty>& getDifficulties() const { return difficulties; }
     const Options<Size>& getSizes() const { return sizes; }
+    Options<Size>& getSizes() { return sizes; }
+
+    // Several players share this machine's screen, one after another.
+    bool isHotseat() const { return hotseat; }
+    void setHotseat(bool next) { hotseat = next; }
 
     std::uint32_t getTurn() const { return turn; }
     void setTurn(std::uint32_t next) { turn = next; }
 
 private:
     Options<Difficulty> difficulties;
+    bool hotseat = false;
     std::map<std::string, bool> contentSwitches;
     // By list node name, in name order.
     std::map<std::string, Options<ModifierOption>> modifierLists;

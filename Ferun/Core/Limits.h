@@ -59,6 +59,12 @@ inline constexpr std::uint32_t maxEntityID = (std::uint32_t(1) << 22) - 1;
 // hostile packet of empty names could make the reader resolve (65,536 lookups).
 inline constexpr std::uint32_t maxUpgradesPerSet = std::uint32_t(1) << 16;
 
+// The climate record counts its samples in one byte, so at most 255 (one per climate region) fit
+// it; a world that would need more throws when it is written rather than saving a count taken
+// modulo 256 that its reader would misparse. The largest map (104 x 80 tiles) at the densest
+// region setting has a few dozen regions.
+inline constexpr std::uint32_t maxClimateSamples = 255;
+
 // ---------------------------------------------------------------------------------------------
 // Strings
 // ---------------------------------------------------------------------------------------------

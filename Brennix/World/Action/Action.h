@@ -87,6 +87,11 @@ public:
     Data& getData() { return *data; }
 
     bool isVisible() const { return data->visible; }
+    // The action carries its unit through the air (fly, jet charge, jump pack, levitate): the
+    // map's searches then treat the unit as flying.
+    virtual bool isFlying() const { return false; }
+    // The action is an attack with a weapon.
+    virtual bool isWeaponAttack() const { return false; }
     void setVisible(bool visible) { data->visible = visible; }
     bool isPassive() const { return data->passive; }
     bool isDisableable() const { return data->disableable; }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Brennix/World/PathParameters.h"
+#include "Ferun/Core/Vector.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace brennix::world {
+
+class Tile;
+class Unit;
+
+// One tile's node in a pathfinder's graph, reused by every search. Its fields mean something
+// only for nodes that the running search has reached.
+struct PathNode {
+    ferun::core::Vector position{0.0f, 0.0f, 0.0f, 1.0f};
+    float cost = 0.0f;
+    float estimate = 0.0f;
+    float total = 0.0f;
+    std::uint32_t steps = 0;
+    float movementLeft = 0.0f;
+    std::array<PathNode*, 6> neighbors{};
+    PathNode* parent = nullptr;
+    Tile* tile = nullptr;
+    std::uint32_t turns = 0;
+
+    // The search's own bookkeeping: which search last reached the node, on which list it is and
+    // when it was put there (the order among equal totals).
+    std::uint32_t search = 0;
+    std::uint8_t list = 0;
+    std::uint64_t order = 0;
+};
+
+// A search's answer: the nodes from the start to the end, and the target to attack or capture
+// from the end. It belongs to the pathfinder that made it and changes with its next search.
+struct Path {
+    std::vector<PathNode*> nodes;
+    Unit* attackTarget = nullptr;
+    Unit* captureTarget = nullptr;
+    PathNode* stopNode = nullptr;
+    PathParameters parameters{nullptr, nullptr, nullptr};
+    bool endsWithAction = false;
+
+    bool isEmpty() const { return nodes.empty(); }
+    Tile* getLastTile() const { return nodes.empty() ? nullptr : nodes.back()->tile; }
+};
+
+} // namespace brennix::world

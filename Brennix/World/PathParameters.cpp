@@ -1,0 +1,25 @@
+#include "Brennix/World/PathParameters.h"
+
+#include "Brennix/World/Unit.h"
+#include "Ferun/Core/Exception.h"
+
+namespace brennix::world {
+
+// The actors' order queue joins with the units; until then no order lends its action.
+PathParameters::PathParameters(Tile* start, Tile* goal, Unit* unit) : goal(goal), start(start), unit(unit) {}
+
+PathParameters::PathParameters(Unit& unit) : start(unit.findTile()), unit(&unit) {}
+
+Tile& PathParameters::getGoal() const
+{
+    FERUN_ASSERT(goal);
+    return *goal;
+}
+
+Tile& PathParameters::getStart() const
+{
+    FERUN_ASSERT(start);
+    return *start;
+}
+
+} // namespace brennix::world

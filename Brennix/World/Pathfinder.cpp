@@ -1,0 +1,477 @@
+#include "Brennix/World/Pathfinder.h"
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Attribute.h"
+#include "Brennix/World/FeatureCategory.h"
+#include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/ThreadPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+
+namespace brennix::world {
+
+namespace {
+
+constexpr std::uint8_t onNoList = 0;
+constexpr std::uint8_t onOpenList = 1;
+constexpr std::uint8_t onClosedList = 2;
+
+// The number through an action's modifiers of the attribute kind, as the search budgets it.
+double throughAction(const action::Action& action, Unit& unit, Attribute&& attribute)
+{
+    const ModifierParameters parameters(unit);
+    action.modify(attribute, parameters);
+    return std::min(std::max((attribute.value + attribute.add) * attribute.mult * attribute.mult2, attribute.min),
+                    attribute.max);
+}
+
+} // namespace
+
+Pathfinder::Pathfinder(World& world) : world(world) {}
+
+void Pathfinder::initialize()
+{
+    const TileManager& tiles = world.getTileManager();
+    nodes.clear();
+    nodes.resize(tiles.getAllocatedSize());
+    search = 0;
+    for (std::uint32_t id = 0; id < nodes.size(); ++id) {
+        Tile* tile = tiles.find(id);
+        PathNode& node = nodes[id];
+        if (tile == nullptr) {
+            continue;
+        }
+        node.tile = tile;
+        node.position = tile->getGridPosition();
+        for (std::int32_t slot = 0; slot < tileNeighborCount; ++slot) {
+            const Tile* neighbor = tile->getNeighbor(static_cast<TileNeighbor>(slot));
+            node.neighbors[static_cast<std::size_t>(slot)] =
+                neighbor != nullptr && neighbor->getID() < nodes.size() ? &nodes[neighbor->getID()] : nullptr;
+        }
+    }
+}
+
+const Path& Pathfinder::emptyPath()
+{
+    path.nodes.clear();
+    path.attackTarget = nullptr;
+    path.captureTarget = nullptr;
+    path.stopNode = nullptr;
+    path.endsWithAction = false;
+    return path;
+}
+
+const Player& Pathfinder::getRequestViewer() const
+{
+    return parameters->useControlledPlayerView ? world.getControlledPlayer() : parameters->unit->getPlayer();
+}
+
+void Pathfinder::pushOpen(PathNode& node)
+{
+    node.list = onOpenList;
+    node.order = ++order;
+    open.push_back(OpenEntry{node.total, node.order, &node});
+    std::push_heap(open.begin(), open.end(), OpenAfter());
+}
+
+void Pathfinder::close(PathNode& node)
+{
+    node.list = onClosedList;
+    node.order = ++order;
+    closed.push_back(OpenEntry{node.total, node.order, &node});
+}
+
+const Path& Pathfinder::findPath(const PathParameters& request)
+{
+    parameters = &request;
+    viewer = nullptr;
+    emptyPath();
+    path.parameters = request;
+    Tile& start = request.getStart();
+    Tile& goal = request.getGoal();
+    if (start.getID() >= nodes.size() || start.isOnMapEdge() || goal.isOnMapEdge()) {
+        return path;
+    }
+    Unit* unit = request.unit;
+    attackTileMode = false;
+    meleeOnly = false;
+    if (unit != nullptr) {
+        viewer = &getRequestViewer();
+        if (!viewer->isComputer() && !viewer->hasExplored(goal)) {
+            return path;
+        }
+        meleeOnly = request.meleeOnly && unit->hasMeleeWeapon();
+        const Player& player = unit->getPlayer();
+        Unit* occupant = goal.getUnit();
+        if (occupant != nullptr && occupant->isCapturableBy(player, request.useControlledPlayerView)) {
+            path.captureTarget = occupant;
+        } else if (occupant != nullptr && occupant->isAttackableBy(player, request.useControlledPlayerView)) {
+            path.attackTarget = occupant;
+            if (unit->isImmobile() && !unit->canAttack(start, occupant, goal, false, true)) {
+                return emptyPath();
+            }
+        } else if (world.isAuthoritative() && player.isComputer() &&
+                   player.getStrategy().getTileValue(goal.getID(), 4) > 0.0) {
+            attackTileMode = true;
+        } else if (!unit->canEnter(goal, true, true, request.useControlledPlayerView)) {
+            return path;
+        }
+        flying = unit->hasTrait(trait::flyer) || (request.action != nullptr && request.action->isFlying());
+        hovering = unit->hasTrait(trait::ossurnsImmuneToNaturalLaw) || unit->hasTrait(trait::jetbike) ||
+                   unit->hasTrait(trait::jetPack) || unit->hasTrait(trait::skimmer) ||
+                   unit->hasTrait(trait::ossurnsPhasedrifter);
+        phasing = unit->hasTrait(trait::ossurnsImmuneToNaturalLaw) || unit->hasTrait(trait::ossurnsPhasedrifter);
+    }
+
+    // A new search: nodes stamped by an earlier one read as on no list.
+    if (++search == 0) {
+        for (PathNode& node : nodes) {
+            node.search = 0;
+        }
+        search = 1;
+    }
+    order = 0;
+    open.clear();
+    closed.clear();
+
+    PathNode& startNode = nodes[start.getID()];
+    startNode.search = search;
+    startNode.cost = 0.0f;
+    startNode.estimate = static_cast<float>(start.getDistance(goal));
+    startNode.total = startNode.estimate;
+    startNode.steps = 0;
+    startNode.parent = nullptr;
+    startNode.turns = 0;
+    float fullMovement = 1.0f;
+    startNode.movementLeft = 1.0f;
+    if (unit != nullptr) {
+        double movement = unit->getMovement();
+        double movementMax = unit->getMovementMax();
+        if (request.action != nullptr) {
+            movement = throughAction(*request.action, *unit, GenericAttribute<attribute::Movement>(movement));
+            movementMax = throughAction(*request.action, *unit, GenericAttribute<attribute::MovementMax>(movementMax));
+        }
+        startNode.movementLeft = static_cast<float>(movement);
+        fullMovement = static_cast<float>(std::trunc(movementMax));
+    }
+    pushOpen(startNode);
+
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end(), OpenAfter());
+        const OpenEntry entry = open.back();
+        open.pop_back();
+        PathNode& node = *entry.node;
+        // A node improved while open was pushed again; its older entries are stale.
+        if (node.search != search || node.list != onOpenList || node.order != entry.order) {
+            continue;
+        }
+        node.list = onNoList;
+        if (node.turns > request.maxTurns || node.steps > request.maxSteps) {
+            break;
+        }
+        bool acted = false;
+        if (unit != nullptr && (path.attackTarget != nullptr || path.captureTarget != nullptr || attackTileMode) &&
+            unit->canEnter(*node.tile, true, false, request.useControlledPlayerView)) {
+            if (path.attackTarget != nullptr) {
+                acted = unit->canAttack(*node.tile, path.attackTarget, goal, meleeOnly, false);
+            } else if (path.captureTarget != nullptr) {
+                acted = unit->canCaptureUnit(*node.tile, path.captureTarget, goal);
+            } else {
+                acted = unit->canAttack(*node.tile, nullptr, goal, meleeOnly, false);
+            }
+        }
+        if (node.tile == &goal || acted) {
+            path.endsWithAction = acted;
+            buildPath(node);
+            return path;
+        }
+        for (PathNode* neighbor : node.neighbors) {
+            if (neighbor == nullptr) {
+                continue;
+            }
+            float cost = 1.0f;
+            float extra = 0.0f;
+            float movement = node.movementLeft;
+            float turns = static_cast<float>(node.turns);
+            if (!getStepCost(*node.tile, *neighbor->tile, fullMovement, cost, extra, movement, turns)) {
+                continue;
+            }
+            const float newCost = cost + node.cost + extra;
+            const bool known = neighbor->search == search && neighbor->list != onNoList;
+            if (known && newCost >= neighbor->cost) {
+                continue;
+            }
+            if (neighbor->search != search) {
+                neighbor->search = search;
+                neighbor->list = onNoList;
+            }
+            neighbor->parent = &node;
+            neighbor->cost = newCost;
+            neighbor->estimate = neighbor->tile == &goal ? 0.0f : static_cast<float>(neighbor->tile->getDistance(goal));
+            neighbor->total = neighbor->estimate + neighbor->cost;
+            neighbor->movementLeft = movement - cost;
+            neighbor->turns = static_cast<std::uint32_t>(turns);
+            neighbor->steps = node.steps + 1;
+            // Moved behind every node of an equal total, as a fresh insertion would be.
+            pushOpen(*neighbor);
+        }
+        close(node);
+    }
+
+    if (PathNode* fallback = findFallback(startNode)) {
+        buildPath(*fallback);
+    }
+    return path;
+}
+
+PathNode* Pathfinder::findFallback(const PathNode& start) const
+{
+    // The closed list in its order: ascending total, then the order of closing.
+    std::vector<OpenEntry> entries;
+    entries.reserve(closed.size());
+    for (const OpenEntry& entry : closed) {
+        if (entry.node->search == search && entry.node->list == onClosedList && entry.node->order == entry.order) {
+            entries.push_back(entry);
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const OpenEntry& a, const OpenEntry& b) {
+        return a.total < b.total || (a.total == b.total && a.order < b.order);
+    });
+    PathNode* best = nullptr;
+    float bestEstimate = start.estimate;
+    for (const OpenEntry& entry : entries) {
+        PathNode& node = *entry.node;
+        if (node.estimate >= bestEstimate) {
+            continue;
+        }
+        if (parameters->unit != nullptr && !parameters->unit->canEnter(*node.tile, false, true, false)) {
+            continue;
+        }
+        best = &node;
+        bestEstimate = node.estimate;
+    }
+    return best;
+}
+
+bool Pathfinder::getStepCost(const Tile& from, const Tile& to, float fullMovement, float& cost, float& extra,
+                             float& movement, float& turns) const
+{
+    if (to.isOnMapEdge()) {
+        return false;
+    }
+    const std::int64_t levelDifference =
+        std::llabs(static_cast<std::int64_t>(to.getLevel()) - static_cast<std::int64_t>(from.getLevel()));
+    Unit* unit = parameters->unit;
+    if (unit == nullptr) {
+        return static_cast<std::uint64_t>(levelDifference) < parameters->maxLevelDifference;
+    }
+    if (!viewer->isComputer() && !viewer->hasExplored(to)) {
+        return false;
+    }
+    if (to.getFeatureByCategory(FeatureCategory::GravityWaves) != nullptr) {
+        return false;
+    }
+    Unit* occupant = to.getUnit();
+    const bool occupied = occupant != nullptr && occupant->isKnownTo(*viewer);
+    if (occupied && occupant->getPlayer().isEnemy(unit->getPlayer()) &&
+        !((flying && !occupant->hasTrait(trait::flyer)) || phasing)) {
+        return false;
+    }
+    const Tile& goal = *parameters->goal;
+    if (levelDifference >= 2 && !flying) {
+        const Unit* transport = unit->getTransport();
+        const bool liftedOff = &from == parameters->start && transport != nullptr && transport->hasTrait(trait::flyer);
+        const bool boardsFlyer = &to == &goal && occupied && occupant->hasTrait(trait::flyer) && unit->canEmbark(*occupant);
+        if (!liftedOff && !boardsFlyer) {
+            return false;
+        }
+    }
+    if (to.getLevel() <= 1 && !flying && !hovering && !unit->hasTrait(trait::amphibious) &&
+        !(occupied && unit->canEmbark(*occupant))) {
+        return false;
+    }
+    if (movement <= 0.0f) {
+        movement = fullMovement;
+        turns += 1.0f;
+        if (!unit->canEnter(from, true, false, parameters->useControlledPlayerView)) {
+            return false;
+        }
+    }
+    if (parameters->penalizeWireWeed && !flying && !hovering &&
+        to.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
+        extra = 5.0f;
+    }
+    if (&to == &goal && occupied) {
+        if (!unit->canEmbark(*occupant)) {
+            return false;
+        }
+        cost = movement;
+        return true;
+    }
+    if (const Unit* transport = unit->getTransport()) {
+        if (!transport->hasTrait(trait::assaultVehicle) && !transport->hasTrait(trait::ossurnsInvasionBeams)) {
+            cost = movement;
+            return true;
+        }
+    }
+    if (to.isInEnemyZoneOfControl(*unit, parameters->action, true, parameters->useControlledPlayerView)) {
+        if (occupied) {
+            return false;
+        }
+        cost = movement;
+        return true;
+    }
+    if (flying) {
+        cost = 1.0f;
+        return true;
+    }
+    cost = std::min(static_cast<float>(to.getMovementCost(*unit)), movement);
+    return true;
+}
+
+void Pathfinder::buildPath(PathNode& end)
+{
+    Unit* unit = parameters->unit;
+    if (unit != nullptr && end.movementLeft > 0.0f) {
+        const Unit* occupant = unit->getTile().getUnit();
+        const Unit* transport = unit->getTransport();
+        const bool keepsMovement = (occupant != nullptr && occupant->hasTrait(trait::headquarters)) ||
+                                   (transport != nullptr && transport->hasTrait(trait::assaultVehicle) &&
+                                    transport->hasTrait(trait::ossurnsInvasionBeams));
+        if (!keepsMovement) {
+            end.movementLeft = 0.0f;
+        }
+    }
+    for (PathNode* node = &end; node != nullptr; node = node->parent) {
+        path.nodes.push_back(node);
+    }
+    std::reverse(path.nodes.begin(), path.nodes.end());
+    if (unit != nullptr && parameters->stopAtZoneOfControl && path.nodes.size() >= 2) {
+        for (std::size_t index = 1; index < path.nodes.size(); ++index) {
+            PathNode* node = path.nodes[index];
+            if (node->tile != parameters->goal &&
+                node->tile->isInEnemyZoneOfControl(*unit, parameters->action, false, false)) {
+                path.stopNode = node;
+                break;
+            }
+        }
+    }
+}
+
+// -- Attack-position search --
+
+void Pathfinder::collectMostDamagingTiles(const PathParameters& request, const std::vector<Tile*>& candidates,
+                                          std::atomic<std::uint32_t>& index, std::vector<Tile*>& bestTiles,
+                                          double& bestDamage, std::mutex& mutex) const
+{
+    Unit& unit = *request.unit;
+    const Tile& goal = request.getGoal();
+    const Unit& target = *goal.getUnit();
+    for (;;) {
+        const std::uint32_t next = index.fetch_add(1);
+        if (next >= candidates.size()) {
+            return;
+        }
+        Tile* candidate = candidates[next];
+        if (candidate == target.findTile() || !unit.canEnter(*candidate, true, false, true)) {
+            continue;
+        }
+        const double damage = unit.getExpectedDamage(*candidate, target, goal, request.useControlledPlayerView);
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (damage > bestDamage) {
+            bestDamage = damage;
+            bestTiles.assign(1, candidate);
+        } else if (damage > 0.0 && damage == bestDamage) {
+            bestTiles.push_back(candidate);
+        }
+    }
+}
+
+void Pathfinder::findCheapestReachableTile(const PathParameters& request, const std::vector<Tile*>& candidates,
+                                           std::atomic<std::uint32_t>& index, Tile*& bestTile, double& bestCost,
+                                           std::mutex& mutex)
+{
+    for (;;) {
+        const std::uint32_t next = index.fetch_add(1);
+        if (next >= candidates.size()) {
+            return;
+        }
+        Tile* candidate = candidates[next];
+        PathParameters copy = request;
+        copy.goal = candidate;
+        const Path& found = findPath(copy);
+        if (found.isEmpty() || found.getLastTile() != candidate) {
+            continue;
+        }
+        const double cost = found.nodes.back()->total;
+        const std::lock_guard<std::mutex> lock(mutex);
+        // Equal costs go to the lower tile id, whichever job reports first.
+        if (cost < bestCost || (cost == bestCost && bestTile != nullptr && candidate->getID() < bestTile->getID())) {
+            bestCost = cost;
+            bestTile = candidate;
+        }
+    }
+}
+
+const Path& Pathfinder::getMostDamagingAttackPath(const PathParameters& request)
+{
+    FERUN_ASSERT_MSG(request.unit, "unit");
+    Unit& unit = *request.unit;
+    Tile& goal = request.getGoal();
+    emptyPath();
+    path.parameters = request;
+    Unit* target = goal.getUnit();
+    if (target == nullptr || !target->isAttackableBy(unit.getPlayer(), request.useControlledPlayerView)) {
+        return path;
+    }
+    const std::vector<Tile*> candidates = goal.getTilesInRangeWithSelf(
+        static_cast<std::int32_t>(unit.getRangeMax()), static_cast<std::int32_t>(unit.getRangeMin()) - 1);
+    ferun::core::ThreadPool& pool = world.getThreadPool();
+    std::mutex mutex;
+    std::atomic<std::uint32_t> index{0};
+    std::vector<Tile*> bestTiles;
+    double bestDamage = 0.0;
+    const std::size_t jobs = std::min<std::size_t>(pool.getThreadCount(), candidates.size());
+    for (std::size_t job = 0; job < jobs; ++job) {
+        pool.enqueue(&Pathfinder::collectMostDamagingTiles, this, std::cref(request), std::cref(candidates),
+                     std::ref(index), std::ref(bestTiles), std::ref(bestDamage), std::ref(mutex));
+    }
+    pool.wait();
+    if (bestTiles.empty()) {
+        return path;
+    }
+    // The jobs' timing decides the order of equals; the tiles' ids decide it again.
+    std::sort(bestTiles.begin(), bestTiles.end(), [](const Tile* a, const Tile* b) { return a->getID() < b->getID(); });
+    index = 0;
+    Tile* bestTile = nullptr;
+    double bestCost = std::numeric_limits<double>::max();
+    for (const auto& pathfinder : world.getPathfinders()) {
+        pool.enqueue(&Pathfinder::findCheapestReachableTile, pathfinder.get(), std::cref(request),
+                     std::cref(bestTiles), std::ref(index), std::ref(bestTile), std::ref(bestCost), std::ref(mutex));
+    }
+    pool.wait();
+    if (bestTile == nullptr) {
+        emptyPath();
+        path.parameters = request;
+        return path;
+    }
+    PathParameters copy = request;
+    copy.goal = bestTile;
+    findPath(copy);
+    path.attackTarget = target;
+    path.endsWithAction = true;
+    return path;
+}
+
+} // namespace brennix::world

@@ -1,0 +1,96 @@
+#include "Brennix/World/Player.h"
+
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+
+namespace brennix::world {
+
+namespace ai {
+
+double PlayerStrategy::getWeight(std::size_t number) const
+{
+    FERUN_ASSERT(number >= 1 && number <= weightCount);
+    return weights[number - 1];
+}
+
+void PlayerStrategy::setWeight(std::size_t number, double value)
+{
+    FERUN_ASSERT(number >= 1 && number <= weightCount);
+    weights[number - 1] = value;
+}
+
+double PlayerStrategy::getTileValue(std::uint32_t tileID, std::size_t entry) const
+{
+    FERUN_ASSERT(entry < tileRecordSize);
+    const auto found = tileRecords.find(tileID);
+    return found == tileRecords.end() ? 0.0 : found->second[entry];
+}
+
+void PlayerStrategy::setTileValue(std::uint32_t tileID, std::size_t entry, double value)
+{
+    FERUN_ASSERT(entry < tileRecordSize);
+    tileRecords[tileID][entry] = value;
+}
+
+} // namespace ai
+
+Player::Player(World& world, const Faction* faction)
+    : Actor(world), Upgradable(world), faction(faction), strategy(std::make_unique<ai::PlayerStrategy>())
+{
+}
+
+Player::~Player() = default;
+
+const Faction& Player::getFaction() const
+{
+    FERUN_ASSERT(faction);
+    return *faction;
+}
+
+bool Player::isAlly(const Player& other) const
+{
+    return &other == this || (allianceMember && other.allianceMember) || (team != 0 && team == other.team);
+}
+
+namespace {
+
+bool isSet(const std::vector<std::uint8_t>& set, const Tile& tile)
+{
+    const std::uint32_t id = tile.getID();
+    return id < set.size() && set[id] != 0;
+}
+
+void assign(std::vector<std::uint8_t>& set, const Tile& tile, bool value)
+{
+    const std::uint32_t id = tile.getID();
+    FERUN_ASSERT(id != ferun::core::Entity::noID);
+    if (id >= set.size()) {
+        if (!value) {
+            return;
+        }
+        set.resize(static_cast<std::size_t>(id) + 1, 0);
+    }
+    set[id] = value ? 1 : 0;
+}
+
+} // namespace
+
+bool Player::hasExplored(const Tile& tile) const { return isSet(explored, tile); }
+bool Player::isVisible(const Tile& tile) const { return isSet(visible, tile); }
+void Player::setExplored(const Tile& tile, bool value) { assign(explored, tile, value); }
+void Player::setVisible(const Tile& tile, bool value) { assign(visible, tile, value); }
+
+void Player::invalidateAllPlayersVisibility() const
+{
+    getWorld().getPlayerManager().invalidateAllPlayersVisibility();
+}
+
+void Player::addBiomass(double amount)
+{
+    biomass += amount;
+    updated = true;
+}
+
+} // namespace brennix::world

@@ -1,0 +1,103 @@
+#include "Brennix/World/TileManager.h"
+
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Exception.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace brennix::world {
+
+TileManager::~TileManager() = default;
+
+float TileManager::getWidth() const { return world.getWorldParameters().getSizes().getActive().getDimension().x; }
+
+float TileManager::getHeight() const { return world.getWorldParameters().getSizes().getActive().getDimension().y; }
+
+Tile* TileManager::getTile(const ferun::core::Vector& gridPosition) const
+{
+    const float width = getWidth();
+    const float column = gridPosition.x;
+    const float row = gridPosition.y;
+    if (column < 0.0f || row < 0.0f || column >= width || row >= getHeight()) {
+        return nullptr;
+    }
+    const auto index = static_cast<std::uint32_t>(static_cast<std::int64_t>(width * row + column));
+    return index < getAllocatedSize() ? find(index) : nullptr;
+}
+
+Tile* TileManager::getTileAt(const ferun::core::Vector& position) const
+{
+    const auto rowF = static_cast<float>(static_cast<double>(position.y) / tileRowHeight - 0.5);
+    const float row = std::round(rowF);
+    auto columnF = static_cast<float>(static_cast<double>(position.x) / tileColumnWidth - 0.5);
+    if ((static_cast<std::int64_t>(std::fabs(row)) & 1) != 0) {
+        columnF = static_cast<float>(static_cast<double>(columnF) - 0.5);
+    }
+    const float column = std::round(columnF);
+    Tile* tile = getTile(ferun::core::Vector(column, row, 0.0f, 1.0f));
+    if (tile == nullptr) {
+        return nullptr;
+    }
+    // The rounding keeps the point within half a column of the centre, so only the four slanted
+    // edges can have it beyond them.
+    const ferun::core::Vector& centre = tile->getPosition();
+    const float dx = position.x - centre.x;
+    const float dy = position.y - centre.y;
+    for (const std::size_t k : {1u, 2u, 4u, 5u}) {
+        const ferun::core::Vector& a = tileCorners[k];
+        const ferun::core::Vector& b = tileCorners[(k + 1) % 6];
+        const float side = ((dy - a.y) * (b.x - a.x) - (dx - a.x) * (b.y - a.y)) /
+                           std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+        if (side < 0.0f) {
+            return tile->getNeighbor(static_cast<TileNeighbor>(k));
+        }
+    }
+    return tile;
+}
+
+Tile& TileManager::getByToken(const std::string& token) const
+{
+    for (std::uint32_t id = 0; id < getAllocatedSize(); ++id) {
+        Tile* tile = find(id);
+        if (tile != nullptr && tile->getToken() == token) {
+            return *tile;
+        }
+    }
+    FERUN_THROW("No tile with token \"" + token + "\".");
+}
+
+std::vector<bool> TileManager::getVisibleTilesMask() const
+{
+    std::vector<bool> mask(getAllocatedSize(), false);
+    const auto mark = [this, &mask](const Player& player) {
+        for (std::uint32_t id = 0; id < mask.size(); ++id) {
+            const Tile* tile = find(id);
+            if (tile != nullptr && player.isVisible(*tile)) {
+                mask[id] = true;
+            }
+        }
+    };
+    if (world.getWorldParameters().isHotseat()) {
+        mark(world.getControlledPlayer());
+    } else {
+        world.getPlayerManager().forEach([&mark](const Player& player) {
+            if (player.isHuman()) {
+                mark(player);
+            }
+        });
+    }
+    return mask;
+}
+
+void TileManager::updateTiles()
+{
+    forEach([](Tile& tile) { tile.updateNeighbors(); });
+    Tile::RangeSearch search;
+    forEach([&search](Tile& tile) { tile.updateNeighborsInRange(search); });
+}
+
+} // namespace brennix::world

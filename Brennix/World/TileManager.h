@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Brennix/World/EntityManager.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileListener.h"
+#include "Ferun/Core/Listenable.h"
+#include "Ferun/Core/Vector.h"
+
+#include <string>
+#include <vector>
+
+namespace brennix::world {
+
+// The world's tiles, indexed by id: the tile at column c and row r has the id W x r + c, for a
+// grid of W x H tiles whose size is the world parameters' chosen size. Tiles are looked up by
+// grid coordinates, by map position and by token, and their messages reach listeners here.
+// The grid never changes while a game runs, so the lookups are read from any thread.
+class TileManager : public EntityManager<Tile>, public ferun::core::Listenable<TileListener> {
+public:
+    explicit TileManager(World& world) : world(world) {}
+    // Listeners go first: the tiles' destruction announces nothing.
+    ~TileManager() override;
+
+    // The width and height of the grid, from the chosen size (the last one when the choice is
+    // past the end).
+    float getWidth() const;
+    float getHeight() const;
+
+    // The tile at a column and row given as floats; null outside the grid or on an empty slot.
+    Tile* getTile(const ferun::core::Vector& gridPosition) const;
+    // The tile whose hex holds the map-space point; null outside.
+    Tile* getTileAt(const ferun::core::Vector& position) const;
+    // Throws "No tile with token \"<token>\"." when none carries it.
+    Tile& getByToken(const std::string& token) const;
+    // One entry per slot: the tiles the controlled player sees in a hotseat game, else those
+    // that any human player sees.
+    std::vector<bool> getVisibleTilesMask() const;
+
+    // Links every tile to its neighbours, then fills every tile's range cache, in id order.
+    // Runs once after the map is made or loaded, before the pathfinders copy the links.
+    void updateTiles();
+
+    // The removal pass only forgets what was queued: tiles leave with the world.
+    void update(double) override { clearRemovals(); }
+
+    World& getWorld() const { return world; }
+
+private:
+    World& world;
+};
+
+} // namespace brennix::world

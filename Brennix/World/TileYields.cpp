@@ -1,0 +1,256 @@
+#include "Brennix/World/Tile.h"
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/FeatureType.h"
+#include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/Option.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/TraitType.h"
+#include "Brennix/World/Traits.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitType.h"
+#include "Brennix/World/ValueFormat.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/LexicalCast.h"
+
+#include <boost/format.hpp>
+
+#include <cmath>
+
+// How a tile's yields are shown (one fragment per resource, the line of all of them, the hover
+// hint) and how the computer players value a tile: its estimated yield and its score as a site
+// for a new city.
+
+namespace brennix::world {
+
+namespace {
+
+const std::string separatorBlanks = "  ";
+
+std::string text(const World& world, const std::string& key) { return world.getLanguage().get(key, true); }
+
+} // namespace
+
+std::string Tile::getAttributeHint(AttributeKind kind, const std::string& name, const std::string& suffix,
+                                   const ModifierParameters& parameters, bool enabled) const
+{
+    if (!enabled) {
+        return {};
+    }
+    Attribute attribute(kind, 0.0);
+    modify(attribute, parameters);
+    const World& world = getWorld();
+    const std::string icon = text(world, "Attributes/" + name + "Icon");
+    std::string hint;
+    if (std::fabs(attribute.mult - 1.0) >= 0.001) {
+        hint += icon;
+        if (getFeatureByCategory(FeatureCategory::Resource) != nullptr) {
+            hint += "<style color='GUI/Yellow'/>";
+        }
+        const auto percent = static_cast<int>(std::round((attribute.mult - 1.0) * 100.0));
+        hint += "<nbsp/>" + ValueFormat(true, false, false, false, true).formatInt(percent) +
+                "<style color='Default'/>%" + suffix;
+    }
+    if (std::fabs(attribute.add) >= 0.001) {
+        const auto flat = static_cast<int>(std::round(attribute.add));
+        hint += icon + "<nbsp/>" + ValueFormat(true, false, false, false, false).formatInt(flat) + suffix;
+    }
+    return hint;
+}
+
+std::string Tile::getYieldText(Player& player, bool lineBreaks) const
+{
+    const std::string separator = lineBreaks ? "<br/>" : separatorBlanks;
+    const ModifierParameters parameters(*this);
+    const Faction& faction = player.getFaction();
+    GenericAttribute<attribute::BuildingSlots> slots;
+    modify(slots, parameters);
+    std::string line = text(getWorld(), "Attributes/BuildingSlotsIcon") + " " +
+                       ferun::core::formatDecimal(slots.getValue(), 1, true) + separator;
+    const struct {
+        AttributeKind kind;
+        const char* name;
+        bool enabled;
+    } yields[] = {
+        {AttributeKind::Biomass, "Biomass", faction.usesBiomass()},
+        {AttributeKind::BiomassOnConsume, "BiomassOnConsume", faction.usesBiomass()},
+        {AttributeKind::Food, "Food", faction.usesFood()},
+        {AttributeKind::Ore, "Ore", faction.usesOre()},
+        {AttributeKind::Requisitions, "Requisitions", faction.usesRequisitions()},
+        {AttributeKind::Energy, "Energy", faction.usesEnergy()},
+        {AttributeKind::Research, "Research", faction.usesResearch()},
+        {AttributeKind::Production, "Production", faction.usesProduction()},
+        {AttributeKind::Influence, "Influence", faction.usesInfluence()},
+        {AttributeKind::Loyalty, "Loyalty", faction.usesLoyalty()},
+        {AttributeKind::Growth, "Growth", true},
+        {AttributeKind::PopulationLimit, "PopulationLimit", true},
+    };
+    for (const auto& yield : yields) {
+        line += getAttributeHint(yield.kind, yield.name, separator, parameters, yield.enabled);
+    }
+    return line;
+}
+
+std::string Tile::getHint() const
+{
+    const World& world = getWorld();
+    Player& viewer = world.getControlledPlayer();
+    if (onMapEdge) {
+        return "<style color='GUI/Red'/>" + text(world, "GUI/Inaccessible");
+    }
+    if (!viewer.hasExplored(*this)) {
+        return text(world, "GUI/Unexplored");
+    }
+    const std::string bullet = "<br/><icon texture='GUI/Bullet'/>";
+    std::string hint = "(" + ferun::core::toString(gridPosition.x) + ", " + ferun::core::toString(gridPosition.y) +
+                       ", " + ferun::core::toString(level) + ")";
+    const std::string yields = getYieldText(viewer, false);
+    if (!yields.empty()) {
+        hint += separatorBlanks + yields;
+    }
+    for (const Feature* feature : features) {
+        const FeatureType* type = feature->findType();
+        if (type == nullptr || !type->isVisible()) {
+            continue;
+        }
+        hint += bullet + type->getLocalizedName();
+        if (feature->getDuration() != 0.0) {
+            const double remaining = feature->getDuration() - feature->getAge();
+            hint += " " + (boost::format(text(world, "GUI/(Turns)")) % ferun::core::toString(remaining)).str();
+        }
+        if (!feature->isExplored()) {
+            if (type->isExplorable()) {
+                hint += " (" + text(world, "GUI/Unexplored") + ")";
+            }
+        } else if (feature->getExploreCooldown() > 0.0) {
+            hint += " (" + text(world, "GUI/Charging") + " \u00B7 " +
+                    (boost::format(text(world, "GUI/XTurns")) % ferun::core::toString(feature->getExploreCooldown())).str() +
+                    ")";
+        } else {
+            hint += " (" + text(world, "GUI/Explored") + ")";
+        }
+        // The traits' descriptions on tiles join with the trait hints.
+    }
+    if (viewer.isVisible(*this)) {
+        for (const Trait* trait : getTraits().getActiveTraits(viewer.isLost() ? nullptr : &viewer)) {
+            if (trait->getType().getVisibilityCategory() == TraitVisibilityCategory::Tile && trait->getType().isVisible()) {
+                hint += bullet + trait->getType().getLocalizedName();
+            }
+        }
+        if (unit != nullptr && unit->findType() != nullptr) {
+            hint += bullet + unit->findType()->getLocalizedName();
+        }
+    }
+    return hint;
+}
+
+double Tile::getResourceYield(const Player& player) const
+{
+    if (level < 2) {
+        return 0.0;
+    }
+    const Faction& faction = player.getFaction();
+    const ai::PlayerStrategy& strategy = player.getStrategy();
+    const double deposit = getFeatureByCategory(FeatureCategory::Resource) != nullptr ? 2.0 : 1.0;
+    double sum = 0.0;
+    int count = 0;
+    const auto term = [&](bool used, AttributeKind kind, double weight) {
+        if (!used) {
+            return;
+        }
+        Attribute attribute(kind, 0.0);
+        modify(attribute);
+        sum += weight * deposit * attribute.mult;
+        ++count;
+    };
+    term(faction.usesEnergy(), AttributeKind::Energy, strategy.getWeight(9));
+    term(faction.usesFood(), AttributeKind::Food, strategy.getWeight(10));
+    term(faction.usesInfluence(), AttributeKind::Influence, strategy.getWeight(16));
+    term(faction.usesLoyalty(), AttributeKind::Loyalty, strategy.getWeight(17));
+    term(faction.usesOre(), AttributeKind::Ore, strategy.getWeight(18));
+    term(faction.usesProduction(), AttributeKind::Production, 0.5);
+    term(faction.usesRequisitions(), AttributeKind::Requisitions, strategy.getWeight(22));
+    term(faction.usesResearch(), AttributeKind::Research, strategy.getWeight(23));
+    if (count == 0) {
+        return 0.0;
+    }
+    if (getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
+        sum *= 0.5;
+    }
+    return sum / count;
+}
+
+double Tile::getCitySiteScore(Player& player) const
+{
+    if (onMapEdge || level < 2 || city != nullptr) {
+        return 0.0;
+    }
+    // Signed: more used slots than the tile has is no site either.
+    const auto free = static_cast<std::int64_t>(getBuildingSlots(&player)) - static_cast<std::int64_t>(usedBuildingSlots);
+    if (free < 2 || getDistanceToMapEdge() < 3) {
+        return 0.0;
+    }
+    const Faction& faction = player.getFaction();
+    if (faction.ferun::core::XMLResource::getName() == faction::ossurns) {
+        if (getFeatureByCategory(FeatureCategory::OssurnTomb) == nullptr) {
+            return 0.0;
+        }
+    } else if (!faction.getLumveyGate().empty()) {
+        if (unit == nullptr || unit->findType() == nullptr ||
+            unit->findType()->ferun::core::XMLResource::getName() != faction.getLumveyGate()) {
+            return 0.0;
+        }
+    } else {
+        int rough = 0;
+        for (const Tile* tile : neighborsInRange[1]) {
+            const std::int64_t step = static_cast<std::int64_t>(tile->level) - static_cast<std::int64_t>(level);
+            if (tile->level < 2 || step >= 2 || step <= -2 || tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
+                if (++rough > 1) {
+                    return 0.0;
+                }
+            }
+        }
+    }
+    for (const Tile* tile : neighborsInRange[4]) {
+        if (tile->city != nullptr && tile->city->findTile() == tile) {
+            return 0.0;
+        }
+    }
+    const World& world = getWorld();
+    double total = 10.0 * getResourceYield(player);
+    double weights = 10.0;
+    int high = 0;
+    int deposits = 0;
+    for (const Tile* tile : neighborsInRange[2]) {
+        if (tile->city != nullptr) {
+            return 0.0;
+        }
+        const double weight = getDistance(*tile) == 1 ? 1.0 : 0.75;
+        double value = 0.0;
+        if (!world.isLive() || player.hasExplored(*tile)) {
+            value = tile->getResourceYield(player);
+            high += tile->level >= 2 ? 1 : 0;
+            deposits += tile->getFeatureByCategory(FeatureCategory::Resource) != nullptr ? 1 : 0;
+        } else {
+            value = 0.25 * world.getWorldParameters().getModifierOptions("landMasses").getActive().getModifier() + 0.25;
+        }
+        total += value * weight;
+        weights += weight;
+    }
+    if (high < 7 || deposits == 0) {
+        return 0.0;
+    }
+    double score = total / weights;
+    if (player.isComputer() && player.getStrategy().getWeight(5) > 0.0) {
+        score += 1.0;
+    }
+    return score;
+}
+
+} // namespace brennix::world

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ferun::core {
+class Packet;
+}
+
+namespace brennix::world {
+
+class Attribute;
+class ModifierParameters;
+class Player;
+class Trait;
+class Traitable;
+class World;
+
+// The traits of one holder (a tile, a feature, a unit, a city), keyed by the name of their type;
+// traits of one type keep the order they were added in. The traits belong to the world's trait
+// manager: the container only points at them. Every has-trait question of the rules ("Flyer",
+// "Fortification") is a lookup here, read without locks by path searches while the world rests.
+class Traits {
+public:
+    Traits(World& world, Traitable& traitable) : traitable(traitable), world(world) {}
+    Traits(const Traits&) = delete;
+    Traits& operator=(const Traits&) = delete;
+    ~Traits();
+
+    // Registers a new trait with the trait manager and holds it.
+    Trait& add(std::unique_ptr<Trait> trait);
+    // Holds a trait that already lives in the world (one trait may have several holders).
+    void addShared(Trait& trait);
+
+    // The first trait of that type, active or not; null when none.
+    Trait* find(const std::string& name) const;
+    // The first active trait of that type; null when none.
+    Trait* get(const std::string& name) const;
+
+    // The traits that count for the player: every trait of a stacking type; of any other type
+    // the strongest allied one and then the strongest other one (no player: all are allied).
+    std::vector<Trait*> getActiveTraits(const Player* player) const;
+
+    // The type modifiers of every active trait for the parameters' source player.
+    void modify(Attribute& attribute, const ModifierParameters& parameters) const;
+
+    // Lets go of the first trait of that type, active or not.
+    void remove(const std::string& name);
+    void remove(const Trait& trait);
+    // Lets go of every trait; one that no holder keeps any more leaves the world.
+    void clear();
+    // The old player's traits now come from the new one.
+    void replacePlayer(const Player* oldPlayer, Player* newPlayer);
+
+    World& getWorld() const { return world; }
+    bool isEmpty() const { return traits.empty(); }
+    std::size_t getCount() const { return traits.size(); }
+    bool isIncludingSurroundings() const { return includeSurroundings; }
+    void setIncludingSurroundings(bool next) { includeSurroundings = next; }
+
+    // The world writes the container before its holder's own fields in every pass: the
+    // surroundings flag in the first, the entries (name, trait id) in the second. Reading
+    // replaces the entries; an id that names no trait, or a count beyond the bytes left, fails
+    // the packet and leaves the container empty.
+    void serialize(ferun::core::Packet& packet, int pass) const;
+    void deserialize(ferun::core::Packet& packet, int pass);
+
+private:
+    bool isActive(const Trait& trait) const;
+    void release(Trait& trait);
+
+    bool includeSurroundings = true;
+    Traitable& traitable;
+    std::multimap<std::string, Trait*> traits;
+    World& world;
+};
+
+} // namespace brennix::world
