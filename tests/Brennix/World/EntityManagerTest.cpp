@@ -33,6 +33,7 @@ class RemovalLog : public FeatureListener {
 public:
     explicit RemovalLog(FeatureManager& manager) : manager(manager) { manager.getListeners().add(*this); }
 
+    using FeatureListener::onMessage;
     void onMessage(const FeatureRemovedMessage& message) override
     {
         const std::uint32_t id = message.getEntity().getID();
@@ -62,7 +63,10 @@ protected:
 
     Feature& addFeature(Player* owner, double duration = 0.0)
     {
-        return *world->getFeatureManager().add(std::make_unique<Feature>(world.get(), nullptr, owner, duration));
+        auto feature = std::make_unique<Feature>(world.get());
+        feature->setType(nullptr, owner);
+        feature->setDuration(duration);
+        return *world->getFeatureManager().add(std::move(feature));
     }
 
     void setTurn(std::uint32_t turn) { world->getWorldParameters().setTurn(turn); }

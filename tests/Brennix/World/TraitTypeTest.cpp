@@ -133,7 +133,8 @@ TEST_F(TraitTypeTest, PropertiesListTheModifiersThenTheTypesOwnText)
     const std::string plain = "<style color='Default'/>";
     EXPECT_EQ(properties, bullet + green + "+1.0" + plain +
                               " <icon texture='Icons/Attributes/Influence' height='20'/> influence<br/>" + bullet +
-                              green + "+1.0" + plain + " loyalty<br/>Counts towards the owner's influence each turn.");
+                              green + "+1.0" + plain +
+                              " <icon texture='Icons/Attributes/Loyalty' height='20'/> loyalty<br/>Counts towards the owner's influence each turn.");
     EXPECT_EQ(trait("Plain").getProperties(ModifierParameters::getDefault()), "");
 }
 

@@ -1,0 +1,318 @@
+#include "Brennix/World/MovementArea.h"
+#include "Brennix/World/Pathfinder.h"
+#include "Brennix/World/Support/TestMap.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/TraitTypeManager.h"
+#include "Brennix/World/Traits.h"
+#include "Brennix/World/Weapon.h"
+#include "Brennix/World/WeaponTypeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace brennix::world;
+using brennix::test::DataDirectory;
+using brennix::test::TestMap;
+using brennix::test::TestWorld;
+
+namespace {
+
+class PathfinderTest : public testing::Test {
+protected:
+    PathfinderTest() : world(TestMap::makeWorld(data)), map(world->get(), 16, 12) {}
+
+    World& getWorld() const { return world->get(); }
+    Pathfinder& pathfinder() const { return getWorld().getPathfinder(); }
+
+    // The tiles of the path, as (column, row).
+    static std::vector<std::pair<int, int>> route(const Path& path)
+    {
+        std::vector<std::pair<int, int>> tiles;
+        for (const PathNode* node : path.nodes) {
+            tiles.emplace_back(static_cast<int>(node->position.x), static_cast<int>(node->position.y));
+        }
+        return tiles;
+    }
+
+    void arm(Unit& unit, const std::string& weapon, bool melee = false) const
+    {
+        Weapon& added = unit.addWeapon(
+            std::make_unique<Weapon>(getWorld(), &getWorld().getWeaponTypeManager().get(weapon), &unit));
+        if (melee) {
+            added.getTraits().add(std::make_unique<Trait>(getWorld(),
+                                                          getWorld().getTraitTypeManager().get("Melee"), nullptr));
+        }
+    }
+
+    DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    TestMap map;
+};
+
+} // namespace
+
+TEST_F(PathfinderTest, WithoutAUnitOnlyEdgesAndSteepStepsStopTheWalker)
+{
+    map.setLevel(5, 5, 3);
+    map.setLevel(6, 5, 1);
+    map.setLevel(5, 6, 4);
+    map.finish();
+    PathParameters request(&map.tile(5, 5), &map.tile(6, 5), nullptr);
+    request.maxLevelDifference = 2;
+    // 3 to 1 is refused; the way round over level-2 tiles is found instead.
+    const Path& around = pathfinder().findPath(request);
+    ASSERT_FALSE(around.isEmpty());
+    EXPECT_EQ(around.getLastTile(), &map.tile(6, 5));
+    EXPECT_GT(around.nodes.size(), 2u);
+    request.goal = &map.tile(4, 5);
+    EXPECT_EQ(route(pathfinder().findPath(request)), (std::vector<std::pair<int, int>>{{5, 5}, {4, 5}}));
+
+    request.goal = &map.tile(5, 5);
+    EXPECT_EQ(pathfinder().findPath(request).nodes.size(), 1u);
+    EXPECT_FALSE(pathfinder().getPath().endsWithAction);
+    request.goal = &map.tile(0, 5);
+    EXPECT_TRUE(pathfinder().findPath(request).isEmpty());
+    EXPECT_EQ(pathfinder().getPath().parameters.goal, &map.tile(0, 5));
+}
+
+TEST_F(PathfinderTest, TheShortestRouteOnAnOpenMapAndTheFallbackBeyondTheStepLimit)
+{
+    map.finish();
+    PathParameters request(&map.tile(2, 2), &map.tile(12, 8), nullptr);
+    request.maxSteps = PathParameters::noLimit;
+    const Path& path = pathfinder().findPath(request);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(path.nodes.size(), map.tile(2, 2).getDistance(map.tile(12, 8)) + 1);
+    for (std::size_t index = 1; index < path.nodes.size(); ++index) {
+        EXPECT_EQ(path.nodes[index]->tile->getDistance(*path.nodes[index - 1]->tile), 1u);
+    }
+    // Eight steps at most: the closed tile nearest the goal.
+    request.maxSteps = 8;
+    const Path& limited = pathfinder().findPath(request);
+    ASSERT_FALSE(limited.isEmpty());
+    EXPECT_NE(limited.getLastTile(), &map.tile(12, 8));
+    EXPECT_EQ(limited.getLastTile()->getDistance(map.tile(12, 8)), map.tile(2, 2).getDistance(map.tile(12, 8)) - 8);
+}
+
+TEST_F(PathfinderTest, AUnitsStepsHeedWaterHeightFeaturesAndTurns)
+{
+    Player& player = map.addPlayer("Testers");
+    map.setLevel(6, 5, 1);
+    map.setLevel(7, 5, 4);
+    map.addFeature(4, 6, "Forest");
+    map.addFeature(5, 4, "GravityWaves");
+    Unit& trooper = map.addUnit(5, 5, player, "Trooper");
+    map.finish();
+    const auto reaches = [this, &trooper](int column, int row) {
+        PathParameters request(&trooper.getTile(), &map.tile(column, row), &trooper);
+        const Path& path = pathfinder().findPath(request);
+        return !path.isEmpty() && path.getLastTile() == &map.tile(column, row);
+    };
+    EXPECT_FALSE(reaches(6, 5)) << "water";
+    EXPECT_FALSE(reaches(7, 5)) << "a cliff of two levels";
+    EXPECT_FALSE(reaches(5, 4)) << "gravity waves";
+    EXPECT_TRUE(reaches(4, 6));
+    map.addTrait(trooper, "Amphibious");
+    EXPECT_TRUE(reaches(6, 5));
+
+    // A forest costs 2 of the 4 movement; every path ends with no movement left.
+    PathParameters request(&trooper.getTile(), &map.tile(3, 7), &trooper);
+    const Path& path = pathfinder().findPath(request);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(path.nodes.back()->movementLeft, 0.0f);
+    EXPECT_EQ(path.nodes.front()->movementLeft, 4.0f);
+    // Five steps of cost 1 take two turns: the fifth begins the second.
+    request.goal = &map.tile(10, 5);
+    request.maxSteps = PathParameters::noLimit;
+    const Path& far = pathfinder().findPath(request);
+    ASSERT_FALSE(far.isEmpty());
+    EXPECT_EQ(far.nodes[4]->turns, 0u);
+    EXPECT_EQ(far.nodes[5]->turns, 1u);
+    request.maxTurns = 0;
+    EXPECT_NE(pathfinder().findPath(request).getLastTile(), &map.tile(10, 5));
+    // A headquarters keeps the movement the walk leaves.
+    map.addTrait(trooper, "Headquarters");
+    request.maxTurns = PathParameters::noLimit;
+    request.goal = &map.tile(5, 7);
+    EXPECT_GT(pathfinder().findPath(request).nodes.back()->movementLeft, 0.0f);
+}
+
+TEST_F(PathfinderTest, UnexploredGoalsZonesOfControlAndTransports)
+{
+    Player& player = map.addPlayer("Testers");
+    Player& enemy = map.addPlayer("Testers");
+    Unit& trooper = map.addUnit(4, 5, player, "Trooper");
+    Unit& guard = map.addUnit(8, 5, enemy, "Trooper");
+    arm(guard, "Rifle");
+    map.finish();
+    getWorld().setControlledPlayer(&player);
+    player.setExplored(map.tile(10, 8), false);
+    PathParameters request(&trooper.getTile(), &map.tile(10, 8), &trooper);
+    EXPECT_TRUE(pathfinder().findPath(request).isEmpty()) << "a human player's unexplored goal";
+    player.setComputer(true);
+    EXPECT_FALSE(pathfinder().findPath(request).isEmpty());
+    player.setComputer(false);
+
+    // A step next to the armed enemy costs all the movement left: 1 + 1 + 2.
+    request.goal = &map.tile(7, 5);
+    request.maxSteps = PathParameters::noLimit;
+    const Path& path = pathfinder().findPath(request);
+    ASSERT_EQ(path.nodes.size(), 4u);
+    EXPECT_EQ(path.nodes.back()->cost, 4.0f);
+    EXPECT_EQ(path.nodes[2]->cost, 2.0f);
+    // Another enemy in the zone blocks its tile for good.
+    Unit& second = map.addUnit(7, 4, enemy, "Trooper");
+    request.goal = &map.tile(7, 3);
+    EXPECT_TRUE(std::none_of(pathfinder().findPath(request).nodes.begin(), pathfinder().getPath().nodes.end(),
+                             [&second](const PathNode* node) { return node->tile == &second.getTile(); }));
+    // The walk of a move stops where it enters the zone on the way to a tile beyond it.
+    request.goal = &map.tile(9, 5);
+    request.stopAtZoneOfControl = true;
+    const Path& through = pathfinder().findPath(request);
+    ASSERT_FALSE(through.isEmpty());
+    ASSERT_NE(through.stopNode, nullptr);
+    EXPECT_TRUE(through.stopNode->tile->isInEnemyZoneOfControl(trooper, nullptr, false, false));
+    request.stopAtZoneOfControl = false;
+
+    // An allied transport on shallow water with room: the unit boards it with its last step.
+    map.setLevel(3, 5, 1);
+    Unit& transport = map.addUnit(3, 5, player, "Transport", {"Skimmer"});
+    request.goal = &map.tile(3, 5);
+    const Path& boarding = pathfinder().findPath(request);
+    EXPECT_EQ(boarding.getLastTile(), &map.tile(3, 5));
+    EXPECT_TRUE(trooper.canEmbark(transport));
+}
+
+TEST_F(PathfinderTest, TheSearchEndsWhereTheUnitCanAttack)
+{
+    Player& player = map.addPlayer("Testers");
+    Player& enemy = map.addPlayer("Testers");
+    Unit& trooper = map.addUnit(3, 5, player, "Trooper");
+    arm(trooper, "Rifle");
+    Unit& target = map.addUnit(9, 5, enemy, "Trooper");
+    map.finish();
+    PathParameters request(&trooper.getTile(), &map.tile(9, 5), &trooper);
+    request.maxSteps = PathParameters::noLimit;
+    const Path& path = pathfinder().findPath(request);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(path.attackTarget, &target);
+    EXPECT_TRUE(path.endsWithAction);
+    EXPECT_EQ(path.getLastTile()->getDistance(map.tile(9, 5)), 2u) << "the rifle reaches two tiles";
+}
+
+TEST_F(PathfinderTest, TheMovementAreaIsWhatOneSearchPerTileReaches)
+{
+    Player& player = map.addPlayer("Testers");
+    map.setLevel(6, 6, 1);
+    map.setLevel(7, 6, 1);
+    map.addFeature(5, 4, "Forest");
+    map.addFeature(6, 4, "Forest");
+    map.addFeature(8, 5, "GravityWaves");
+    Unit& trooper = map.addUnit(6, 5, player, "Trooper");
+    map.finish();
+    getWorld().setControlledPlayer(&player);
+    MovementArea area(getWorld());
+    const std::vector<Tile*> reached = area.compute({nullptr, &trooper});
+
+    std::vector<Tile*> reference;
+    reference.push_back(&trooper.getTile());
+    for (Tile* candidate : trooper.getTile().getNeighborsInRangeCached(8)) {
+        PathParameters request(&trooper.getTile(), candidate, &trooper);
+        request.penalizeWireWeed = false;
+        request.useControlledPlayerView = true;
+        request.maxTurns = 0;
+        const Path& path = pathfinder().findPath(request);
+        if (trooper.getTile().getDistance(*candidate) <= 4 && path.getLastTile() == candidate) {
+            reference.push_back(candidate);
+        }
+    }
+    std::sort(reference.begin(), reference.end(), [](const Tile* a, const Tile* b) { return a->getID() < b->getID(); });
+    EXPECT_EQ(reached, reference);
+    EXPECT_GT(reached.size(), 20u);
+    EXPECT_EQ(std::count(reached.begin(), reached.end(), &map.tile(6, 6)), 0) << "water";
+    EXPECT_EQ(std::count(reached.begin(), reached.end(), &map.tile(2, 5)), 1);
+    EXPECT_EQ(std::count(reached.begin(), reached.end(), &map.tile(11, 5)), 0) << "five steps";
+    // The same answer again, whichever jobs ran first.
+    EXPECT_EQ(area.compute({nullptr, &trooper}), reached);
+
+    trooper.setMovement(0.0);
+    EXPECT_TRUE(area.compute({nullptr, &trooper}).empty());
+    trooper.setMovement(4.0);
+    trooper.setMobile(false);
+    EXPECT_EQ(area.compute({nullptr, &trooper}), std::vector<Tile*>{&trooper.getTile()});
+}
+
+TEST_F(PathfinderTest, TheAttackPositionIsTheMostDamagingCheapestTile)
+{
+    Player& player = map.addPlayer("Testers");
+    Player& enemy = map.addPlayer("Testers");
+    Unit& trooper = map.addUnit(4, 5, player, "Trooper");
+    arm(trooper, "Rifle");
+    Unit& target = map.addUnit(8, 5, enemy, "Trooper");
+    Unit& bystander = map.addUnit(5, 8, enemy, "Trooper");
+    map.finish();
+    getWorld().setControlledPlayer(&player);
+    PathParameters request(&trooper.getTile(), &map.tile(8, 5), &trooper);
+    request.maxSteps = PathParameters::noLimit;
+    const Path& path = pathfinder().getMostDamagingAttackPath(request);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(path.attackTarget, &target);
+    EXPECT_TRUE(path.endsWithAction);
+    EXPECT_EQ(path.getLastTile()->getDistance(map.tile(8, 5)), 2u);
+    EXPECT_EQ(path.getLastTile()->getDistance(map.tile(4, 5)), 2u) << "the cheapest of the equally damaging tiles";
+    const Tile* first = path.getLastTile();
+    EXPECT_EQ(pathfinder().getMostDamagingAttackPath(request).getLastTile(), first) << "ties go by tile id";
+
+    // No weapon that can hurt it, no enemy there: the empty path.
+    request.goal = &map.tile(8, 8);
+    EXPECT_TRUE(pathfinder().getMostDamagingAttackPath(request).isEmpty());
+    trooper.getWeapons().clear();
+    request.goal = &map.tile(5, 8);
+    EXPECT_TRUE(pathfinder().getMostDamagingAttackPath(request).isEmpty());
+    static_cast<void>(bystander);
+}
+
+TEST_F(PathfinderTest, PathfindersOnSeveralThreadsFindTheSamePaths)
+{
+    Player& player = map.addPlayer("Testers");
+    for (int column = 3; column < 13; column += 3) {
+        map.addFeature(column, 6, "Forest");
+        map.setLevel(column, 4, 0);
+    }
+    Unit& trooper = map.addUnit(2, 2, player, "Trooper");
+    map.finish();
+    std::vector<Tile*> goals;
+    getWorld().getTileManager().forEach([&goals](Tile& tile) {
+        if (!tile.isOnMapEdge()) {
+            goals.push_back(&tile);
+        }
+    });
+    const auto searchAll = [&](Pathfinder& pathfinder) {
+        std::vector<std::vector<std::uint32_t>> routes;
+        for (Tile* goal : goals) {
+            PathParameters request(&trooper.getTile(), goal, &trooper);
+            request.maxSteps = PathParameters::noLimit;
+            std::vector<std::uint32_t> ids;
+            for (const PathNode* node : pathfinder.findPath(request).nodes) {
+                ids.push_back(node->tile->getID());
+            }
+            routes.push_back(ids);
+        }
+        return routes;
+    };
+    const auto expected = searchAll(pathfinder());
+    std::vector<std::vector<std::vector<std::uint32_t>>> results(std::min<std::size_t>(4, getWorld().getPathfinders().size()));
+    std::vector<std::thread> threads;
+    for (std::size_t index = 0; index < results.size(); ++index) {
+        threads.emplace_back([&, index] { results[index] = searchAll(*getWorld().getPathfinders()[index]); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const auto& result : results) {
+        EXPECT_EQ(result, expected);
+    }
+}
