@@ -147,7 +147,7 @@ void Feature::processTurn()
         exploreCooldown -= 1.0;
         if (exploreCooldown == 0.0) {
             explored = false;
-            Unit* unit = getTile().getUnit();
+            Unit* unit = tile != nullptr ? tile->getUnit() : nullptr;
             if (unit != nullptr && canBeExploredBy(*unit)) {
                 const bool removes = getType().isRemoveOnExplore();
                 explore(*unit);
