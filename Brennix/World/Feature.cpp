@@ -1,12 +1,16 @@
 #include "Brennix/World/Feature.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/Faction.h"
 #include "Brennix/World/FeatureManager.h"
 #include "Brennix/World/FeatureType.h"
 #include "Brennix/World/FeatureTypeManager.h"
+#include "Brennix/World/GenericNotification.h"
 #include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/ResourcesGainedTileNotification.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/Trait.h"
@@ -160,9 +164,43 @@ void Feature::processTurn()
     }
 }
 
-// A deposit's report to its outpost's owner joins with the notifications and the factions'
-// resource switches; until then a turn reports nothing.
-void Feature::sendResourcesGainedMessages() {}
+void Feature::sendResourcesGainedMessages()
+{
+    if (type == nullptr || tile == nullptr || tile->getPlayer() == nullptr || type->getCategory() != FeatureCategory::Resource) {
+        return;
+    }
+    const Faction& faction = tile->getPlayer()->getFaction();
+    sendResourcesGainedMessage(AttributeKind::Biomass, "Biomass", faction.usesBiomass());
+    sendResourcesGainedMessage(AttributeKind::Energy, "Energy", faction.usesEnergy());
+    sendResourcesGainedMessage(AttributeKind::Food, "Food", faction.usesFood());
+    sendResourcesGainedMessage(AttributeKind::Influence, "Influence", faction.usesInfluence());
+    sendResourcesGainedMessage(AttributeKind::Ore, "Ore", faction.usesOre());
+    sendResourcesGainedMessage(AttributeKind::Requisitions, "Requisitions", faction.usesRequisitions());
+    sendResourcesGainedMessage(AttributeKind::Research, "Research", faction.usesResearch());
+}
+
+void Feature::sendResourcesGainedMessage(AttributeKind kind, const std::string& resource, bool used)
+{
+    if (!used) {
+        return;
+    }
+    FERUN_ASSERT(tile);
+    FERUN_ASSERT(tile->getPlayer());
+    Player& owner = *tile->getPlayer();
+    const ModifierParameters parameters(owner);
+    Attribute attribute(kind, 0.0);
+    tile->modify(attribute, parameters);
+    // Only the flat terms: what the deposit adds, before the bounds and multipliers.
+    const double amount = attribute.add;
+    if (amount == 0.0) {
+        return;
+    }
+    World& world = getWorld();
+    NotificationManager& notifications = world.getNotificationManager();
+    auto& notification = notifications.add(
+        std::make_unique<GenericNotification<ResourcesGainedTileNotification>>(owner, *tile, resource, amount));
+    notifications.getListeners().send(NotificationOccuredMessage<ResourcesGainedTileNotification>(notification));
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "Brennix/World/Traitable.h"
 
 #include <cstdint>
+#include <string>
 
 namespace ferun::core {
 class Packet;
@@ -67,8 +68,11 @@ public:
     // The feature's step of its player's turn: deposit reports, ageing (a feature whose time is
     // up queues itself for removal), the exploration cool-down.
     void processTurn();
-    // What a deposit yields, per resource its outpost owner's faction uses.
+    // What a deposit yields, per resource its outpost owner's faction uses: a notification for
+    // the owner per resource whose flat amount is not 0. Nothing is paid here.
     void sendResourcesGainedMessages();
+    // One resource's report; asserts "tile" and "tile->getPlayer()".
+    void sendResourcesGainedMessage(AttributeKind kind, const std::string& resource, bool used);
 
     double getDuration() const { return duration; }
     std::uint32_t getAge() const { return age; }

@@ -95,6 +95,10 @@ public:
 
     ai::PlayerStrategy& getStrategy() const { return *strategy; }
 
+    // The group of players that move at once (simultaneous turns share one).
+    std::int32_t getTurnGroup() const { return turnGroup; }
+    void setTurnGroup(std::int32_t next) { turnGroup = next; }
+
 private:
     bool allianceMember = false;
     double biomass = 0.0;
@@ -107,6 +111,7 @@ private:
     bool resourcesChanged = false;
     std::unique_ptr<ai::PlayerStrategy> strategy;
     std::int32_t team = 0;
+    std::int32_t turnGroup = 0;
     std::vector<std::uint8_t> visible;
     bool visibilityOutOfDate = false;
 };

@@ -3,6 +3,8 @@
 #include "Brennix/World/EntityManager.h"
 #include "Brennix/World/Player.h"
 
+#include <cstdint>
+
 namespace brennix::world {
 
 // The players of the game, the neutral one among them. Their turn flow and messages join with
@@ -17,10 +19,15 @@ public:
         forEach([](Player& player) { player.setVisibilityOutOfDate(true); });
     }
 
+    // The turn group whose turn it is.
+    std::int32_t getCurrentTurnGroup() const { return currentTurnGroup; }
+    void setCurrentTurnGroup(std::int32_t next) { currentTurnGroup = next; }
+
     World& getWorld() const { return world; }
 
 private:
     World& world;
+    std::int32_t currentTurnGroup = 0;
 };
 
 } // namespace brennix::world

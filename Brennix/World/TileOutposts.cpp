@@ -4,8 +4,11 @@
 #include "Brennix/World/City.h"
 #include "Brennix/World/Feature.h"
 #include "Brennix/World/FeatureType.h"
+#include "Brennix/World/GenericNotification.h"
+#include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Pathfinder.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/TileCapturedNotification.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/Traits.h"
 #include "Brennix/World/Unit.h"
@@ -97,8 +100,15 @@ void Tile::capture(Player& player)
     world.getTileManager().getListeners().send(TileCapturedMessage(*this, world, player, previous));
 }
 
-// The notification of the capture joins with the world's notifications.
-void Tile::captureBy(Unit& capturer) { capture(capturer.getPlayer()); }
+void Tile::captureBy(Unit& capturer)
+{
+    Player* previous = getPlayer();
+    capture(capturer.getPlayer());
+    NotificationManager& notifications = getWorld().getNotificationManager();
+    auto& notification =
+        notifications.add(std::make_unique<GenericNotification<TileCapturedNotification>>(*this, capturer, previous));
+    notifications.getListeners().send(NotificationOccuredMessage<TileCapturedNotification>(notification));
+}
 
 void Tile::processOutpostCapture()
 {

@@ -35,6 +35,18 @@ const std::string separatorBlanks = "  ";
 
 std::string text(const World& world, const std::string& key) { return world.getLanguage().get(key, true); }
 
+// The holder's active traits for the player whose types are shown on tiles.
+std::vector<const Trait*> getTraitsShownOnTiles(const Traits& traits, const Player* player)
+{
+    std::vector<const Trait*> shown;
+    for (const Trait* trait : traits.getActiveTraits(player)) {
+        if (trait->getType().getVisibilityCategory() == TraitVisibilityCategory::Tile && trait->getType().isVisible()) {
+            shown.push_back(trait);
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 std::string Tile::getAttributeHint(AttributeKind kind, const std::string& name, const std::string& suffix,
@@ -135,13 +147,13 @@ std::string Tile::getHint() const
         } else {
             hint += " (" + text(world, "GUI/Explored") + ")";
         }
-        // The traits' descriptions on tiles join with the trait hints.
+        for (const Trait* trait : getTraitsShownOnTiles(feature->getTraits(), feature->getPlayer())) {
+            hint += " " + trait->getType().getDescription();
+        }
     }
     if (viewer.isVisible(*this)) {
-        for (const Trait* trait : getTraits().getActiveTraits(viewer.isLost() ? nullptr : &viewer)) {
-            if (trait->getType().getVisibilityCategory() == TraitVisibilityCategory::Tile && trait->getType().isVisible()) {
-                hint += bullet + trait->getType().getLocalizedName();
-            }
+        for (const Trait* trait : getTraitsShownOnTiles(getTraits(), getPlayer())) {
+            hint += bullet + trait->getType().getLocalizedName();
         }
         if (unit != nullptr && unit->findType() != nullptr) {
             hint += bullet + unit->findType()->getLocalizedName();

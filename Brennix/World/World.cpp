@@ -17,6 +17,7 @@
 #include "Brennix/World/ForEachOnPool.h"
 #include "Brennix/World/ItemManager.h"
 #include "Brennix/World/ItemTypeManager.h"
+#include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Pathfinder.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
@@ -60,7 +61,8 @@ World::World(Application& application)
       buildingGroupManager(std::make_unique<BuildingGroupManager>(*this)),
       buildingManager(std::make_unique<BuildingManager>(*this)), itemManager(std::make_unique<ItemManager>(*this)),
       playerManager(std::make_unique<PlayerManager>(*this)), unitManager(std::make_unique<UnitManager>(*this)),
-      tileManager(std::make_unique<TileManager>(*this)), climate(std::make_unique<Climate>(*this))
+      tileManager(std::make_unique<TileManager>(*this)),
+      notificationManager(std::make_unique<NotificationManager>(*this)), climate(std::make_unique<Climate>(*this))
 {
     const unsigned count = std::max(1u, ferun::core::CPU::getHardwareConcurrency());
     for (unsigned index = 0; index < count; ++index) {
@@ -76,6 +78,7 @@ World::~World()
     live = false;
     threadPool.reset();
     pathfinders.clear();
+    notificationManager.reset();
     unitManager.reset();
     itemManager.reset();
     buildingManager.reset();
@@ -256,6 +259,7 @@ void World::updateManagers()
     buildingGroupManager->update(0.0);
     buildingManager->update(0.0);
     itemManager->update(0.0);
+    notificationManager->update(0.0);
 }
 
 void World::addUpdatable(ferun::core::Updatable* updatable)

@@ -34,6 +34,7 @@ class FeatureManager;
 class FeatureTypeManager;
 class ItemManager;
 class ItemTypeManager;
+class NotificationManager;
 class Pathfinder;
 class Player;
 class PlayerManager;
@@ -123,6 +124,7 @@ public:
     TileManager& getTileManager() const { return *tileManager; }
     TraitManager& getTraitManager() const { return *traitManager; }
     UnitManager& getUnitManager() const { return *unitManager; }
+    NotificationManager& getNotificationManager() const { return *notificationManager; }
 
     Climate& getClimate() const { return *climate; }
 
@@ -222,6 +224,7 @@ private:
     std::unique_ptr<PlayerManager> playerManager;
     std::unique_ptr<UnitManager> unitManager;
     std::unique_ptr<TileManager> tileManager;
+    std::unique_ptr<NotificationManager> notificationManager;
     std::unique_ptr<Climate> climate;
     std::vector<std::unique_ptr<Pathfinder>> pathfinders;
     std::unique_ptr<ferun::core::ThreadPool> threadPool;

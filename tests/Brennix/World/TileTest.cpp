@@ -6,12 +6,16 @@
 #include "Brennix/World/FeatureManager.h"
 #include "Brennix/World/FeatureType.h"
 #include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/NotificationManager.h"
+#include "Brennix/World/ResourcesGainedTileNotification.h"
+#include "Brennix/World/TileCapturedNotification.h"
 #include "Ferun/Core/Language.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/Traits.h"
+#include "Brennix/World/UnitType.h"
 #include "Brennix/World/Weapon.h"
 #include "Brennix/World/WeaponTypeManager.h"
 #include "Brennix/World/WorldParameters.h"
@@ -28,13 +32,30 @@ using brennix::test::TestWorld;
 
 namespace {
 
-// Hears the tiles' and features' messages in the order they come.
-class MessageLog : public TileListener, public FeatureListener {
+// Hears the tiles', features' and notifications' messages in the order they come.
+class MessageLog : public TileListener, public FeatureListener, public NotificationListener {
 public:
     explicit MessageLog(World& world)
     {
         world.getTileManager().getListeners().add(static_cast<TileListener&>(*this));
         world.getFeatureManager().getListeners().add(static_cast<FeatureListener&>(*this));
+        world.getNotificationManager().getListeners().add(static_cast<NotificationListener&>(*this));
+    }
+
+    void onMessage(const NotificationOccuredMessage<TileCapturedNotification>& message) override
+    {
+        const TileCapturedNotification& notification = message.getNotification();
+        lines.push_back("notified " + std::to_string(notification.getPlayer().getID()) + " of capture of " +
+                        notification.getTile().getCoordinatesText() + " by " +
+                        notification.getUnitType().ferun::core::XMLResource::getName() + " from " +
+                        (notification.getFormerPlayer() ? std::to_string(notification.getFormerPlayer()->getID()) : "none"));
+    }
+    void onMessage(const NotificationOccuredMessage<ResourcesGainedTileNotification>& message) override
+    {
+        const ResourcesGainedTileNotification& notification = message.getNotification();
+        lines.push_back("notified " + std::to_string(notification.getPlayer().getID()) + " of " +
+                        ferun::core::toString(notification.getAmount()) + " " + notification.getResource() + " from " +
+                        notification.getTile().getCoordinatesText());
     }
 
     void onMessage(const TileCapturedMessage& message) override
@@ -53,6 +74,7 @@ public:
         lines.push_back("feature removed " + message.getEntity().getType().ferun::core::XMLResource::getName());
     }
     using FeatureListener::onMessage;
+    using NotificationListener::onMessage;
     using TileListener::onMessage;
 
     std::vector<std::string> lines;
@@ -389,10 +411,30 @@ TEST_F(TileTest, OutpostsChangeHandsByTheirRules)
     MessageLog log(getWorld());
     arrives(ally);
     EXPECT_EQ(outpost.getPlayer(), &a);
-    EXPECT_EQ(log.lines.front(), "captured (5, 5) by 0 from 1");
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"captured (5, 5) by 0 from 1",
+                                                   "notified 0 of capture of (5, 5) by Trooper from 1"}));
     EXPECT_TRUE(a.isResourcesChanged());
     EXPECT_TRUE(b.isResourcesChanged());
     EXPECT_EQ(tile.getPlayer(), &a);
+}
+
+TEST_F(TileTest, ADepositReportsTheFlatYieldsOfResourcesItsOutpostsOwnerUses)
+{
+    Player& owner = map.addPlayer("Testers");
+    map.addFeature(4, 4, "Deposit");
+    Feature& lone = map.addFeature(6, 6, "Deposit");
+    Feature& held = *map.tile(4, 4).getFeatureByCategory(FeatureCategory::Resource);
+    map.addFeature(4, 4, "Outpost", &owner);
+    map.finish();
+
+    MessageLog log(getWorld());
+    lone.sendResourcesGainedMessages();
+    EXPECT_TRUE(log.lines.empty()) << "no outpost, nobody to report to";
+    // Food is flat +1; production is never reported; ore is used but the deposit adds none.
+    held.sendResourcesGainedMessages();
+    EXPECT_EQ(log.lines, std::vector<std::string>{"notified 0 of 1 Food from (4, 4)"});
+    EXPECT_EQ(getWorld().getNotificationManager().getAllocatedSize(), 1u);
+    EXPECT_THROW(lone.sendResourcesGainedMessage(AttributeKind::Food, "Food", true), ferun::core::Exception);
 }
 
 TEST_F(TileTest, CitiesAcquireReachableTilesNextToTheirLand)

@@ -1,0 +1,36 @@
+#include "Brennix/World/ResourcesGainedTileNotification.h"
+
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Packet.h"
+
+namespace brennix::world {
+
+ResourcesGainedTileNotification::ResourcesGainedTileNotification(Player& player, Tile& tile, const std::string& resource,
+                                                                 double amount)
+    : ResourcesGainedNotification(player, resource, amount), tile(&tile)
+{
+}
+
+ResourcesGainedTileNotification::ResourcesGainedTileNotification(World& world) : ResourcesGainedNotification(world) {}
+
+Tile& ResourcesGainedTileNotification::getTile() const
+{
+    FERUN_ASSERT(tile);
+    return *tile;
+}
+
+void ResourcesGainedTileNotification::serialize(ferun::core::Packet& packet) const
+{
+    ResourcesGainedNotification::serialize(packet);
+    packet.encodeEntityID(tile);
+}
+
+void ResourcesGainedTileNotification::deserialize(ferun::core::Packet& packet)
+{
+    ResourcesGainedNotification::deserialize(packet);
+    packet.decodeEntity(tile, getWorld().getTileManager());
+}
+
+} // namespace brennix::world
