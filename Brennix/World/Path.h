@@ -30,6 +30,9 @@ struct PathNode {
     // when it was put there (the order among equal totals).
     std::uint32_t search = 0;
     std::uint8_t list = 0;
+    // The tile's edge flag, copied with the position: the grid never changes after the map is
+    // made, so a search reads the tile itself only where the rules ask more of it.
+    bool onMapEdge = false;
     std::uint64_t order = 0;
 };
 

@@ -54,6 +54,7 @@ void Pathfinder::initialize()
         }
         node.tile = tile;
         node.position = tile->getGridPosition();
+        node.onMapEdge = tile->isOnMapEdge();
         for (std::int32_t slot = 0; slot < tileNeighborCount; ++slot) {
             const Tile* neighbor = tile->getNeighbor(static_cast<TileNeighbor>(slot));
             node.neighbors[static_cast<std::size_t>(slot)] =
@@ -100,7 +101,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
     path.parameters = request;
     Tile& start = request.getStart();
     Tile& goal = request.getGoal();
-    if (start.getID() >= nodes.size() || start.isOnMapEdge() || goal.isOnMapEdge()) {
+    if (start.getID() >= nodes.size() || goal.getID() >= nodes.size() || start.isOnMapEdge() || goal.isOnMapEdge()) {
         return path;
     }
     Unit* unit = request.unit;
@@ -146,6 +147,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
     closed.clear();
 
     PathNode& startNode = nodes[start.getID()];
+    const PathNode& goalNode = nodes[goal.getID()];
     startNode.search = search;
     startNode.cost = 0.0f;
     startNode.estimate = static_cast<float>(start.getDistance(goal));
@@ -204,7 +206,8 @@ const Path& Pathfinder::findPath(const PathParameters& request)
             float extra = 0.0f;
             float movement = node.movementLeft;
             float turns = static_cast<float>(node.turns);
-            if (!getStepCost(*node.tile, *neighbor->tile, fullMovement, cost, extra, movement, turns)) {
+            if (neighbor->onMapEdge ||
+                !getStepCost(*node.tile, *neighbor->tile, fullMovement, cost, extra, movement, turns)) {
                 continue;
             }
             const float newCost = cost + node.cost + extra;
@@ -218,7 +221,8 @@ const Path& Pathfinder::findPath(const PathParameters& request)
             }
             neighbor->parent = &node;
             neighbor->cost = newCost;
-            neighbor->estimate = neighbor->tile == &goal ? 0.0f : static_cast<float>(neighbor->tile->getDistance(goal));
+            neighbor->estimate =
+                neighbor == &goalNode ? 0.0f : static_cast<float>(Tile::getDistance(neighbor->position, goalNode.position));
             neighbor->total = neighbor->estimate + neighbor->cost;
             neighbor->movementLeft = movement - cost;
             neighbor->turns = static_cast<std::uint32_t>(turns);
@@ -267,9 +271,7 @@ PathNode* Pathfinder::findFallback(const PathNode& start) const
 bool Pathfinder::getStepCost(const Tile& from, const Tile& to, float fullMovement, float& cost, float& extra,
                              float& movement, float& turns) const
 {
-    if (to.isOnMapEdge()) {
-        return false;
-    }
+    // The caller has refused edge tiles by the nodes' copies of the flag.
     const std::int64_t levelDifference =
         std::llabs(static_cast<std::int64_t>(to.getLevel()) - static_cast<std::int64_t>(from.getLevel()));
     Unit* unit = parameters->unit;

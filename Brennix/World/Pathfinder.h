@@ -62,6 +62,7 @@ private:
     };
 
     const Path& emptyPath();
+    // The cost of a step onto a tile off the map edge; false when the step is impossible.
     bool getStepCost(const Tile& from, const Tile& to, float fullMovement, float& cost, float& extra,
                      float& movement, float& turns) const;
     void buildPath(PathNode& end);

@@ -103,12 +103,14 @@ Tile* Tile::getNeighbor(TileNeighbor neighbor) const
 
 std::uint32_t Tile::getDistance(const Tile& other) const { return &other == this ? 0 : getDistance(other.gridPosition); }
 
-std::uint32_t Tile::getDistance(const ferun::core::Vector& other) const
+std::uint32_t Tile::getDistance(const ferun::core::Vector& other) const { return getDistance(gridPosition, other); }
+
+std::uint32_t Tile::getDistance(const ferun::core::Vector& from, const ferun::core::Vector& other)
 {
-    const float q1 = gridPosition.x - std::floor(gridPosition.y * 0.5f);
+    const float q1 = from.x - std::floor(from.y * 0.5f);
     const float q2 = other.x - std::floor(other.y * 0.5f);
     const auto dq = static_cast<std::int64_t>(q2 - q1);
-    const auto dr = static_cast<std::int64_t>(other.y - gridPosition.y);
+    const auto dr = static_cast<std::int64_t>(other.y - from.y);
     if ((dq > 0 && dr > 0) || (dq < 0 && dr < 0)) {
         return static_cast<std::uint32_t>(std::llabs(dq + dr));
     }

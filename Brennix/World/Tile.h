@@ -61,6 +61,8 @@ public:
     // Hex distance in steps.
     std::uint32_t getDistance(const Tile& other) const;
     std::uint32_t getDistance(const ferun::core::Vector& gridPosition) const;
+    // The hex distance between two grid positions.
+    static std::uint32_t getDistance(const ferun::core::Vector& from, const ferun::core::Vector& to);
     std::uint32_t getDistanceToMapEdge() const;
     // The cached tiles within the range (0 to 8); asserts "neighborsInRange.size() > range".
     const std::vector<Tile*>& getNeighborsInRangeCached(std::uint32_t range) const;

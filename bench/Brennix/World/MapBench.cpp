@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,15 @@ MapFixture& getMap()
     return *map;
 }
 
+// The calling thread's CPU time: on a shared machine a search's wall time mostly measures the
+// other processes.
+double threadMicros()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 void reportPercentiles(benchmark::State& state, std::vector<double>& micros)
 {
     std::sort(micros.begin(), micros.end());
@@ -168,9 +178,9 @@ void findPathUnitless(benchmark::State& state)
             PathParameters request(start, goal, nullptr);
             request.maxSteps = PathParameters::noLimit;
             request.maxLevelDifference = 2;
-            const auto begin = Clock::now();
+            const double begin = threadMicros();
             found += pathfinder.findPath(request).nodes.size();
-            micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
+            micros.push_back(threadMicros() - begin);
         }
     }
     benchmark::DoNotOptimize(found);
@@ -222,7 +232,7 @@ void boostAstar(benchmark::State& state)
             const auto heuristic = [&map, target](std::size_t vertex) {
                 return static_cast<float>(map.world.getTileManager().find(static_cast<std::uint32_t>(vertex))->getDistance(*target));
             };
-            const auto begin = Clock::now();
+            const double begin = threadMicros();
             try {
                 boost::astar_search(graph, start->getID(), heuristic,
                                     boost::predecessor_map(predecessors.data())
@@ -231,7 +241,7 @@ void boostAstar(benchmark::State& state)
             } catch (const FoundGoal&) {
                 ++found;
             }
-            micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
+            micros.push_back(threadMicros() - begin);
         }
     }
     benchmark::DoNotOptimize(found);
@@ -255,9 +265,9 @@ void findPathUnit(benchmark::State& state)
             PathParameters request(start, goal, &unit);
             request.maxSteps = PathParameters::noLimit;
             request.maxTurns = state.range(0) == 0 ? PathParameters::noLimit : static_cast<std::uint32_t>(state.range(0));
-            const auto begin = Clock::now();
+            const double begin = threadMicros();
             found += pathfinder.findPath(request).nodes.size();
-            micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
+            micros.push_back(threadMicros() - begin);
             start->setUnit(nullptr);
             map.world.getUnitManager().take(unit.getID());
         }

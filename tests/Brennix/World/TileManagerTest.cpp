@@ -126,10 +126,10 @@ TEST_F(GridTest, HexDistances)
 
 TEST_F(GridTest, PointsFindTheHexTheyLieIn)
 {
-    for (const auto [column, row] : {std::pair{5, 4}, std::pair{5, 5}, std::pair{2, 7}}) {
+    for (const auto& [column, row] : {std::pair{5, 4}, std::pair{5, 5}, std::pair{2, 7}}) {
         const Tile& tile = map.tile(column, row);
         const Vector centre = tile.getPosition();
-        for (const auto [dx, dy] : {std::pair{0.0f, 0.0f}, std::pair{99.0f, 0.0f}, std::pair{-70.0f, 70.0f},
+        for (const auto& [dx, dy] : {std::pair{0.0f, 0.0f}, std::pair{99.0f, 0.0f}, std::pair{-70.0f, 70.0f},
                                     std::pair{0.0f, -100.0f}, std::pair{60.0f, 80.0f}}) {
             EXPECT_EQ(tiles().getTileAt(Vector(centre.x + dx, centre.y + dy)), &tile) << column << "," << row;
         }
@@ -148,7 +148,7 @@ TEST_F(GridTest, PointsFindTheHexTheyLieIn)
 
 TEST_F(GridTest, RangeListsMatchAPlainSearchAndNeverListEdgeTiles)
 {
-    for (const auto [column, row] : {std::pair{1, 1}, std::pair{6, 5}, std::pair{2, 9}, std::pair{12, 10}}) {
+    for (const auto& [column, row] : {std::pair{1, 1}, std::pair{6, 5}, std::pair{2, 9}, std::pair{12, 10}}) {
         Tile& centre = map.tile(column, row);
         for (std::uint32_t range = 0; range <= 12; ++range) {
             const std::vector<Tile*> listed = centre.getTilesInRange(range, 0);
