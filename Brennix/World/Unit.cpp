@@ -118,7 +118,7 @@ Weapon& Unit::addWeapon(std::unique_ptr<Weapon> weapon)
 {
     FERUN_ASSERT(weapon);
     weapon->setUnit(this);
-    weapon->setSlot(static_cast<std::int32_t>(weapons.size()));
+    weapon->setSlotIndex(static_cast<std::int32_t>(weapons.size()));
     weapons.push_back(std::move(weapon));
     return *weapons.back();
 }

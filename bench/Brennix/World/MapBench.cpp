@@ -339,7 +339,7 @@ void attackPreview(benchmark::State& state)
     from.setLevel(2);
     at.setLevel(2);
     Unit& unit = map.placeUnit(*map.player, from);
-    unit.addWeapon(std::make_unique<Weapon>(map.world, &map.world.getWeaponTypeManager().get("Gun"), &unit));
+    unit.addWeapon(std::make_unique<Weapon>(map.world.getWeaponTypeManager().get("Gun"), 1));
     Unit& target = map.placeUnit(*map.enemy, at);
     std::size_t nodes = 0;
     for (auto _ : state) {

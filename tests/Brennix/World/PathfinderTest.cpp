@@ -40,7 +40,7 @@ protected:
     void arm(Unit& unit, const std::string& weapon, bool melee = false) const
     {
         Weapon& added = unit.addWeapon(
-            std::make_unique<Weapon>(getWorld(), &getWorld().getWeaponTypeManager().get(weapon), &unit));
+            std::make_unique<Weapon>(getWorld().getWeaponTypeManager().get(weapon), 1));
         if (melee) {
             added.getTraits().add(std::make_unique<Trait>(getWorld(),
                                                           getWorld().getTraitTypeManager().get("Melee"), nullptr));

@@ -96,7 +96,7 @@ protected:
 
     void arm(Unit& unit) const
     {
-        unit.addWeapon(std::make_unique<Weapon>(getWorld(), &getWorld().getWeaponTypeManager().get("Rifle"), &unit));
+        unit.addWeapon(std::make_unique<Weapon>(getWorld().getWeaponTypeManager().get("Rifle"), 1));
     }
 
     // The tile's record of all five passes as the given version writes it.
