@@ -52,7 +52,7 @@ public:
         }
         directory = pattern;
         write("Features/Forest.xml", R"(<feature category="Forest" blockingSight="1"><modifiers><modifier><effects><movementCost add="1"/></effects></modifier></modifiers></feature>)");
-        write("Units/Walker.xml", R"(<unit><modifiers><modifier><effects><movementMax add="8"/><hitpointsMax add="9"/></effects></modifier></modifiers></unit>)");
+        write("Units/Walker.xml", R"(<unit faction="Alpha"><modifiers><modifier><effects><movementMax add="8"/><hitpointsMax add="9"/></effects></modifier></modifiers></unit>)");
         write("Weapons/Gun.xml", R"(<weapon><modifiers><modifier><effects><rangeMax add="1"/><damage add="3"/></effects></modifier></modifiers></weapon>)");
     }
     ~MapMod() { std::filesystem::remove_all(directory); }

@@ -128,10 +128,10 @@ void TestMap::writeTypes(const DataDirectory& directory)
     feature("Bedrock", R"(category="Bedrock"/>)");
     directory.write("Factions/Testers.xml", R"(<faction food="1" ore="1" production="1"/>)");
     directory.write("Factions/Growers.xml", R"(<faction biomass="1" food="1"/>)");
-    directory.write("Units/Trooper.xml", R"(<unit>
+    directory.write("Units/Trooper.xml", R"(<unit faction="Testers">
 	<modifiers><modifier><effects><movementMax add="4"/><hitpointsMax add="9"/><cargoSlotsRequired add="1"/></effects></modifier></modifiers>
 </unit>)");
-    directory.write("Units/Transport.xml", R"(<unit>
+    directory.write("Units/Transport.xml", R"(<unit faction="Testers">
 	<modifiers><modifier><effects><movementMax add="4"/><cargoSlots add="2"/></effects></modifier></modifiers>
 </unit>)");
     directory.write("Weapons/Rifle.xml", R"(<weapon>
