@@ -239,7 +239,14 @@ TEST_F(FeatureTypeTest, TheProjectsFeaturesCarryTheirRulesAndScenery)
         EXPECT_TRUE(scenery) << name;
         EXPECT_EQ(type.isBlockingSight(), name == "Forest") << name;
         EXPECT_EQ(type.isExplorable(), name == "Ruin") << name;
+        // Forest and wire weed slow whoever crosses them; the rest cost the plain step.
+        const bool slowing = name == "Forest" || name == "WireWeed";
+        EXPECT_DOUBLE_EQ(type.getAttributeValue<brennix::world::attribute::MovementCost>(1.0), slowing ? 2.0 : 1.0)
+            << name;
     }
+    const FeatureType& ore = feature("OreField");
+    EXPECT_DOUBLE_EQ(ore.getAttributeValue<brennix::world::attribute::Ore>(0.0), 2.0);
+    EXPECT_DOUBLE_EQ(ore.getAttributeValue<brennix::world::attribute::BuildingSlots>(0.0), 1.0);
     const FeatureType& ruin = feature("Ruin");
     EXPECT_GT(ruin.getExploreCooldown(), 0);
     EXPECT_EQ(ruin.getRewards().size(), 5u);
