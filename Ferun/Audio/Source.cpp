@@ -57,20 +57,7 @@ void Source::play(double fadeDuration)
     fadeInDuration = fadeDuration;
 }
 
-void Source::play()
-{
-    if (getSound() == nullptr || !canPlay() || getEffectiveGain() <= 0.0f) {
-        stop();
-        return;
-    }
-    const bool wasManaged = managed;
-    managed = false;
-    stop();
-    managed = wasManaged;
-    startPending = true;
-    playing = true;
-    registerWithMixer();
-}
+void Source::play() { play(0.0); }
 
 void Source::stop(double fadeDuration)
 {
