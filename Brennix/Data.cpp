@@ -23,6 +23,7 @@
 #include "Ferun/Distribution/InstalledMod.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/PipelineManager.h"
 #include "Ferun/Video/RenderPassManager.h"
 #include "Ferun/Video/ShaderManager.h"
@@ -329,6 +330,7 @@ void Data::addVideoDirectory(const std::filesystem::path& path)
     video->getBlueprintManager().addDirectory(folder / "Blueprints");
     video->getShaderManager().addDirectory(folder / "Shaders");
     video->getTextureManager().addDirectory(folder / "Textures");
+    video->getMeshManager().addDirectory(folder / "Meshes");
     video->getRenderPassManager().addDirectory(folder / "RenderPasses");
     video->getFramebufferManager().addDirectory(folder / "Framebuffers");
     video->getPipelineManager().addDirectory(folder / "Pipelines");
@@ -477,6 +479,10 @@ void Data::loadVideo()
         return;
     }
     logger.log("Loading meshes ...");
+    if (video != nullptr) {
+        applyManagerBlueprint(video->getBlueprintManager(), video->getMeshManager(), "MeshManager");
+        video->getMeshManager().loadUnloaded(workers);
+    }
     if (shouldStop()) {
         return;
     }

@@ -209,4 +209,21 @@ inline constexpr std::uint32_t maxCachedSources = 4096;
 // for ever.
 inline constexpr std::uint32_t maxAuxiliaryEffectSlots = 64;
 
+// ---------------------------------------------------------------------------------------------
+// Meshes
+// ---------------------------------------------------------------------------------------------
+
+// A mesh file comes from a mod and is read into memory whole. The largest mesh we draw, a
+// terrain chunk of 256 x 256 tiles with 4 vertices of 16 floats each, is 256^2 x 4 x 16 x 4 bytes
+// = 16 MiB; 256 MiB (2^28 bytes) leaves a factor of 16 and keeps one hostile file from asking the
+// loader threads for gigabytes.
+inline constexpr std::uint64_t maxMeshFileSize = std::uint64_t(1) << 28;
+
+// Counts in a mesh file are checked against the bytes left (4 bytes a float or an index, at
+// least 21 bytes a bounding volume) before anything is sized, so with maxMeshFileSize no list
+// can exceed 2^26 entries. Bounding volumes are a handful per mesh (hit boxes of a model's
+// parts); 4,096 of one kind leaves room for any authored model and caps one list at
+// 4,096 x 64 bytes = 256 KiB of records.
+inline constexpr std::uint32_t maxBoundingVolumes = 4096;
+
 } // namespace ferun::core::limits

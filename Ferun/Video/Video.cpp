@@ -5,6 +5,7 @@
 #include "Ferun/Video/DeletionQueue.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/PipelineManager.h"
 #include "Ferun/Video/RenderPassManager.h"
 #include "Ferun/Video/ShaderManager.h"
@@ -28,6 +29,7 @@ Video::Video(ferun::core::Core& core, ferun::input::Input& input, std::unique_pt
         deletionQueue = std::make_unique<DeletionQueue>(*this);
         shaderManager = std::make_unique<ShaderManager>(*this);
         textureManager = std::make_unique<TextureManager>(*this);
+        meshManager = std::make_unique<MeshManager>(*this);
         renderPassManager = std::make_unique<RenderPassManager>(*this);
         framebufferManager = std::make_unique<FramebufferManager>(*this);
         pipelineManager = std::make_unique<PipelineManager>(*this);
@@ -59,6 +61,7 @@ Video::~Video()
 
 void Video::destroyMembers()
 {
+    meshManager.reset();
     textureManager.reset();
     pipelineManager.reset();
     framebufferManager.reset();

@@ -15,6 +15,7 @@ namespace ferun::video {
 class DeletionQueue;
 class Display;
 class FramebufferManager;
+class MeshManager;
 class PipelineManager;
 class RenderPassManager;
 class ShaderManager;
@@ -48,6 +49,7 @@ public:
     MemoryBudget& getMemoryBudget() const { return *memoryBudget; }
     Renderer& getRenderer() const { return *renderer; }
     FramebufferManager& getFramebufferManager() const { return *framebufferManager; }
+    MeshManager& getMeshManager() const { return *meshManager; }
     PipelineManager& getPipelineManager() const { return *pipelineManager; }
     RenderPassManager& getRenderPassManager() const { return *renderPassManager; }
     ShaderManager& getShaderManager() const { return *shaderManager; }
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<MemoryBudget> memoryBudget;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<FramebufferManager> framebufferManager;
+    std::unique_ptr<MeshManager> meshManager;
     std::unique_ptr<PipelineManager> pipelineManager;
     std::unique_ptr<RenderPassManager> renderPassManager;
     std::unique_ptr<ShaderManager> shaderManager;
