@@ -12,6 +12,7 @@
 #include "Ferun/Video/MemoryBudget.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/UniformBufferManager.h"
 #include "Ferun/Video/Video.h"
 #include "Ferun/Video/VulkanError.h"
 
@@ -125,6 +126,7 @@ void Renderer::initialize()
     createDevice();
     createMemoryAllocator();
     video.getTextureManager().initialize();
+    video.getUniformBufferManager().initialize();
 }
 
 void Renderer::setAvailableLayers()
@@ -456,6 +458,7 @@ void Renderer::advanceToNextFrame()
     ++frameNumber;
     currentFrame.store((currentFrame.load() + 1) % framesInFlight);
     video.getDeletionQueue().onFrameAdvanced();
+    video.getUniformBufferManager().setFrameIndex(currentFrame.load());
 }
 
 } // namespace ferun::video

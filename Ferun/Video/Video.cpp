@@ -10,6 +10,7 @@
 #include "Ferun/Video/RenderPassManager.h"
 #include "Ferun/Video/ShaderManager.h"
 #include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/UniformBufferManager.h"
 #include "Ferun/Video/MemoryBudget.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/WindowSystem.h"
@@ -30,6 +31,7 @@ Video::Video(ferun::core::Core& core, ferun::input::Input& input, std::unique_pt
         shaderManager = std::make_unique<ShaderManager>(*this);
         textureManager = std::make_unique<TextureManager>(*this);
         meshManager = std::make_unique<MeshManager>(*this);
+        uniformBufferManager = std::make_unique<UniformBufferManager>(*this);
         renderPassManager = std::make_unique<RenderPassManager>(*this);
         framebufferManager = std::make_unique<FramebufferManager>(*this);
         pipelineManager = std::make_unique<PipelineManager>(*this);
@@ -63,6 +65,7 @@ void Video::destroyMembers()
 {
     meshManager.reset();
     textureManager.reset();
+    uniformBufferManager.reset();
     pipelineManager.reset();
     framebufferManager.reset();
     renderPassManager.reset();

@@ -20,6 +20,7 @@ class PipelineManager;
 class RenderPassManager;
 class ShaderManager;
 class TextureManager;
+class UniformBufferManager;
 class MemoryBudget;
 class Renderer;
 class WindowSystem;
@@ -54,6 +55,7 @@ public:
     RenderPassManager& getRenderPassManager() const { return *renderPassManager; }
     ShaderManager& getShaderManager() const { return *shaderManager; }
     TextureManager& getTextureManager() const { return *textureManager; }
+    UniformBufferManager& getUniformBufferManager() const { return *uniformBufferManager; }
 
 private:
     void destroyMembers();
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<RenderPassManager> renderPassManager;
     std::unique_ptr<ShaderManager> shaderManager;
     std::unique_ptr<TextureManager> textureManager;
+    std::unique_ptr<UniformBufferManager> uniformBufferManager;
 };
 
 } // namespace ferun::video

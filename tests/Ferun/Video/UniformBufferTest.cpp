@@ -1,0 +1,260 @@
+#include "Ferun/Video/UniformBuffer.h"
+
+#include "Ferun/Core/Math.h"
+#include "Ferun/Video/DefaultUniforms.h"
+#include "Ferun/Video/Framebuffer.h"
+#include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/Pipeline.h"
+#include "Ferun/Video/PipelineManager.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
+#include "Ferun/Video/RenderPass.h"
+#include "Ferun/Video/RenderPassManager.h"
+#include "Ferun/Video/Renderable.h"
+#include "Ferun/Video/ShaderManager.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/UniformBufferManager.h"
+
+#include "Support/ExceptionChain.h"
+#include "Support/VideoHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+using ferun::core::Matrix;
+using ferun::core::Vector;
+using ferun::test::endsWith;
+using ferun::test::messageOf;
+using ferun::test::VideoHarness;
+using ferun::test::writeFile;
+using ferun::video::DefaultUniforms;
+using ferun::video::UniformBuffer;
+using ferun::video::UniformBufferManager;
+using ferun::video::UniformBufferPool;
+
+namespace {
+
+// Shapes of Uniforms records: an empty stage counts one byte; a fragment part starts at the
+// next multiple of 4 after the vertex part.
+struct Tinted {
+    Matrix transformation;
+    Vector tint;
+    static constexpr std::uint64_t getVertexUniformsSize() { return 64; }
+    static constexpr std::uint64_t getFragmentUniformsSize() { return 16; }
+};
+struct Unlit {
+    Matrix transformation;
+    std::uint8_t none = 0x5a;
+    static constexpr std::uint64_t getVertexUniformsSize() { return 64; }
+    static constexpr std::uint64_t getFragmentUniformsSize() { return 1; }
+};
+struct FragmentOnly {
+    std::uint8_t none = 0x11;
+    float values[68];
+    static constexpr std::uint64_t getVertexUniformsSize() { return 1; }
+    static constexpr std::uint64_t getFragmentUniformsSize() { return 272; }
+};
+struct Counters {
+    float vertex[17];
+    float fragment[4];
+    static constexpr std::uint64_t getVertexUniformsSize() { return 68; }
+    static constexpr std::uint64_t getFragmentUniformsSize() { return 16; }
+};
+
+// A quad in one colour, moved by its matrix.
+class ColoredQuad : public ferun::video::Renderable {
+public:
+    DefaultUniforms uniforms;
+
+    void updateUniforms(UniformBuffer& uniformBuffer) override { uniformBuffer.update(uniforms); }
+    void render(ferun::video::CommandBuffer& commandBuffer) override
+    {
+        markUsed();
+        bind(commandBuffer);
+        mesh->draw(commandBuffer);
+    }
+};
+
+template<class T>
+std::vector<std::uint8_t> bytesOf(const ferun::video::Buffer& buffer)
+{
+    const auto* data = static_cast<const std::uint8_t*>(buffer.getMappedData());
+    return std::vector<std::uint8_t>(data, data + buffer.getSize());
+}
+
+} // namespace
+
+TEST(UniformBuffer, PoolsByShapeHandOutInOrderAndCopyBothParts)
+{
+    VideoHarness harness;
+    ferun::video::Video& video = harness.getVideo();
+    {
+        UniformBufferManager& manager = video.getUniformBufferManager();
+        EXPECT_EQ(UniformBufferManager::getKey(64, 1), 0x400001u);
+        EXPECT_EQ(UniformBufferManager::getKey(64, 16), 0x400010u);
+        EXPECT_EQ(UniformBuffer::fragmentOffset<FragmentOnly>(), 4u);
+        EXPECT_EQ(UniformBuffer::fragmentOffset<Counters>(), 68u);
+
+        // One pool a shape, whichever type or thread asks.
+        UniformBufferPool& defaults = manager.getPool<DefaultUniforms>();
+        EXPECT_EQ(&manager.getPool<Tinted>(), &defaults);
+        UniformBufferPool* fromThreads[4] = {};
+        std::vector<std::thread> threads;
+        for (auto& pool : fromThreads) {
+            threads.emplace_back([&manager, &pool] { pool = &manager.getPool<Unlit>(); });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        for (UniformBufferPool* pool : fromThreads) {
+            EXPECT_EQ(pool, fromThreads[0]);
+        }
+        EXPECT_NE(fromThreads[0], &defaults);
+        EXPECT_EQ(manager.getPoolCount(), 2u);
+
+        // Hand-out: a frame takes buffers in order, the other slot grows its own list, and a
+        // slot that comes round again starts from its first buffer.
+        UniformBuffer& first = defaults.acquire();
+        UniformBuffer& second = defaults.acquire();
+        EXPECT_NE(&first, &second);
+        manager.setFrameIndex(1);
+        UniformBuffer& other = defaults.acquire();
+        EXPECT_NE(&other, &first);
+        EXPECT_EQ(defaults.getBufferCount(0), 2u);
+        EXPECT_EQ(defaults.getBufferCount(1), 1u);
+        manager.setFrameIndex(0);
+        EXPECT_EQ(&defaults.acquire(), &first);
+        EXPECT_EQ(&defaults.acquire(), &second);
+        EXPECT_EQ(defaults.getBufferCount(0), 2u);
+        // A pool made later starts in the manager's slot.
+        manager.setFrameIndex(1);
+        EXPECT_EQ(manager.getPool<Counters>().getFrameIndex(), 1u);
+
+        // Both parts land in their buffers: an empty stage copies its one byte, a fragment part
+        // after a one-byte vertex part comes from offset 4, after a 68-byte part from 68.
+        FragmentOnly fragmentOnly;
+        for (int index = 0; index < 68; ++index) {
+            fragmentOnly.values[index] = static_cast<float>(index);
+        }
+        UniformBuffer& wide = manager.getPool<FragmentOnly>().acquire();
+        wide.update(fragmentOnly);
+        EXPECT_EQ(bytesOf<FragmentOnly>(wide.getVertexUniformsBuffer()), std::vector<std::uint8_t>{0x11});
+        std::vector<std::uint8_t> expected(272);
+        std::memcpy(expected.data(), fragmentOnly.values, 272);
+        EXPECT_EQ(bytesOf<FragmentOnly>(wide.getFragmentUniformsBuffer()), expected);
+        Counters counters;
+        for (int index = 0; index < 17; ++index) {
+            counters.vertex[index] = 1.0f;
+        }
+        for (int index = 0; index < 4; ++index) {
+            counters.fragment[index] = static_cast<float>(index + 2);
+        }
+        UniformBuffer& odd = manager.getPool<Counters>().acquire();
+        odd.update(counters);
+        expected.assign(16, 0);
+        std::memcpy(expected.data(), counters.fragment, 16);
+        EXPECT_EQ(bytesOf<Counters>(odd.getFragmentUniformsBuffer()), expected);
+
+        // A record of another shape fails at the first size that differs and writes nothing.
+        const std::vector<std::uint8_t> vertexBefore = bytesOf<Counters>(odd.getVertexUniformsBuffer());
+        EXPECT_TRUE(endsWith(messageOf([&] { odd.update(Unlit()); }),
+                             "Assertion \"vertexUniformsSize == T::getVertexUniformsSize()\" failed."));
+        UniformBuffer& unlit = manager.getPool<Unlit>().acquire();
+        unlit.update(Unlit());
+        EXPECT_TRUE(endsWith(messageOf([&] { unlit.update(Tinted()); }),
+                             "Assertion \"fragmentUniformsSize == T::getFragmentUniformsSize()\" failed."));
+        EXPECT_EQ(bytesOf<Counters>(odd.getVertexUniformsBuffer()), vertexBefore);
+        EXPECT_EQ(bytesOf<Unlit>(unlit.getFragmentUniformsBuffer()), std::vector<std::uint8_t>{0x5a});
+    }
+    harness.destroyVideo();
+    EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+}
+
+TEST(UniformBuffer, RenderablesDrawWithTheirOwnConstantsAndThePoolsStayFlat)
+{
+    VideoHarness harness;
+    ferun::video::Video& video = harness.getVideo();
+    {
+        ferun::test::TempDirectory data;
+        writeFile(data / "Textures/Target.xml", "<texture format=\"RGBA_8\" size=\"8 4\"/>");
+        writeFile(data / "RenderPasses/Offscreen.xml",
+                  "<renderPass><attachments><attachment format=\"RGBA_8\"/></attachments></renderPass>");
+        writeFile(data / "Framebuffers/Offscreen.xml",
+                  "<framebuffer renderPass=\"Offscreen\"><attachments><attachment texture=\"Target\"/></attachments></framebuffer>");
+        writeFile(data / "Pipelines/Colored.xml",
+                  "<pipeline><vertexShader>Vertex/Transformed</vertexShader><fragmentShader>Fragment/Colored</fragmentShader>"
+                  "<renderPass>Offscreen</renderPass><bindings><set><vertexUniformBuffer/><fragmentUniformBuffer/></set></bindings>"
+                  "<vertexLayout><attribute size=\"2\"/></vertexLayout><primitiveTopology>TriangleList</primitiveTopology>"
+                  "<cullMode>None</cullMode><blending>false</blending><depthTest>false</depthTest></pipeline>");
+        video.getShaderManager().addDirectory(FERUN_VIDEO_TEST_SHADERS);
+        video.getTextureManager().addDirectory(data / "Textures");
+        video.getRenderPassManager().addDirectory(data / "RenderPasses");
+        video.getFramebufferManager().addDirectory(data / "Framebuffers");
+        video.getPipelineManager().addDirectory(data / "Pipelines");
+        video.getShaderManager().loadUnloaded(1);
+        video.getTextureManager().loadUnloaded(1);
+        video.getRenderPassManager().loadUnloaded(1);
+        video.getFramebufferManager().loadUnloaded(1);
+        video.getPipelineManager().loadUnloaded(1);
+        video.getShaderManager().buildAll(1);
+        video.getRenderPassManager().buildAll(1);
+        video.getPipelineManager().buildAll(1);
+        ferun::video::Framebuffer& framebuffer = video.getFramebufferManager().get("Offscreen", false);
+        framebuffer.build();
+
+        // The game's own quad, drawn twice: squeezed into the left half in red, into columns
+        // 6-7 in blue.
+        ferun::video::Mesh quad(video, "Quad", std::filesystem::path(FERUN_DATA_DIRECTORY) / "Video/Meshes/Quad.msh");
+        quad.load();
+        UniformBufferPool& pool = video.getUniformBufferManager().getPool<DefaultUniforms>();
+        ColoredQuad left;
+        ColoredQuad right;
+        for (ColoredQuad* drawn : {&left, &right}) {
+            drawn->setMesh(&quad);
+            drawn->setPipeline(&video.getPipelineManager().get("Colored", false));
+            drawn->setUniformBufferPool(&pool);
+        }
+        left.uniforms.transformation = ferun::core::Math::getTranslationMatrix(Vector(-0.5f, 0, 0))
+            * ferun::core::Math::getScalingMatrix(Vector(0.5f, 1, 1));
+        left.uniforms.color = Vector(1, 0, 0, 1);
+        right.uniforms.transformation = ferun::core::Math::getTranslationMatrix(Vector(0.75f, 0, 0))
+            * ferun::core::Math::getScalingMatrix(Vector(0.25f, 1, 1));
+        right.uniforms.color = Vector(0, 0, 1, 1);
+
+        ferun::video::RenderPass& pass = video.getRenderPassManager().get("Offscreen", false);
+        for (int frame = 0; frame < 6; ++frame) {
+            ferun::video::PrimaryCommandBuffer commands(video);
+            commands.setTrackingFrame(false);
+            commands.build();
+            commands.begin();
+            pass.begin({{0, 1, 0, 1}, commands, 0, framebuffer});
+            left.render(commands);
+            right.render(commands);
+            pass.end(commands);
+            commands.end();
+            commands.submit();
+            video.getRenderer().advanceToNextFrame();
+        }
+        // Two draws a frame: two buffers a slot, however many frames go by.
+        EXPECT_EQ(pool.getBufferCount(0), 2u);
+        EXPECT_EQ(pool.getBufferCount(1), 2u);
+
+        ferun::video::Texture& target = video.getTextureManager().get("Target", false);
+        target.setPixelsFromImage();
+        std::vector<std::uint8_t> expected;
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 8; ++column) {
+                const std::vector<std::uint8_t> pixel = column < 4    ? std::vector<std::uint8_t>{255, 0, 0, 255}
+                                                        : column < 6 ? std::vector<std::uint8_t>{0, 255, 0, 255}
+                                                                     : std::vector<std::uint8_t>{0, 0, 255, 255};
+                expected.insert(expected.end(), pixel.begin(), pixel.end());
+            }
+        }
+        EXPECT_EQ(target.getPixels(), expected);
+    }
+    harness.destroyVideo();
+    EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+}
