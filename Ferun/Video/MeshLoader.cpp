@@ -142,7 +142,8 @@ std::string MeshLoader::readMSH(ferun::core::Packet& packet, Content& content)
 
     // Every float and index takes 4 bytes: no count beyond the bytes left sizes anything.
     const std::uint32_t floatCount = packet.readCount(sizeof(float));
-    if (packet.isValid()) {
+    // An empty list has no storage to read into.
+    if (packet.isValid() && floatCount != 0) {
         content.vertices.resize(floatCount);
         packet.decodeData(content.vertices.data(), std::uint64_t(floatCount) * sizeof(float));
     }

@@ -103,6 +103,18 @@ TEST(MeshLoader, SavedMeshesLoadBackByteForByte)
         EXPECT_EQ(plainLoaded.getVertices().getCount(), 3u);
         EXPECT_TRUE(plainLoaded.getBones()->getNames().empty());
 
+        // Nothing at all: no bones, no attributes, no floats, no indices.
+        writeFile(directory / "Empty.msh", "");
+        Mesh empty(video, "Empty", directory / "Empty.msh");
+        empty.setIndices(nullptr, true);
+        empty.save();
+        Mesh emptyLoaded(video, "Empty", directory / "Empty.msh");
+        emptyLoaded.load();
+        EXPECT_TRUE(emptyLoaded.isLoaded());
+        EXPECT_EQ(emptyLoaded.getIndices(), nullptr);
+        EXPECT_TRUE(emptyLoaded.getVertices().getData().empty());
+        EXPECT_EQ(bytesOf(emptyLoaded), readFile(directory / "Empty.msh"));
+
         // A reload of a changed file replaces the layout rather than adding to it.
         loaded.unload();
         loaded.load();
