@@ -29,6 +29,7 @@
 #include "Ferun/Distribution/Steam/Matchmaking.h"
 #include "Ferun/Distribution/Steam/Steam.h"
 #include "Ferun/GUI/GUI.h"
+#include "Ferun/Input/ControlManager.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Network/ServerInfoMessage.h"
 #include "Ferun/Video/Display.h"
@@ -300,6 +301,36 @@ void Application::initializeInput()
 {
     logger.log("Initializing input ...");
     input = std::make_unique<ferun::input::Input>(*core);
+    // The controls read their bindings from the configuration, which holds a default for
+    // every one of them by now. The manager keeps this order; the settings screen lists it.
+    ferun::input::ControlManager& controls = input->getControlManager();
+    const auto add = [&controls](const std::string& name) { controls.addControl("Controls/" + name, false); };
+    const auto addNumbered = [&add](const std::string& name, int last) {
+        for (int number = 0; number <= last; ++number) {
+            add(name + std::to_string(number));
+        }
+    };
+    add("Cancel");
+    addNumbered("Cargo", 9);
+    for (const char* name : {"Chat", "ForceEndTurn", "MarkTile", "NextMusicTrack", "NextTask"}) {
+        add(name);
+    }
+    // Confirming stays bound whatever else the player binds to the same keys.
+    controls.addControl("Controls/OK", true);
+    for (const char* name : {"OpenCompendiumScreen", "OpenQuestsScreen", "OpenResearchScreen"}) {
+        add(name);
+    }
+    addNumbered("PlayerAction", 9);
+    for (const char* name :
+         {"QuickLoad", "QuickSave", "ReloadModifiedResources", "SaveJPGScreenShot", "SaveJPGScreenShotWithoutHUD",
+          "SavePNGScreenShot", "SavePNGScreenShotWithoutHUD", "ScrollDown", "ScrollLeft", "ScrollRight", "ScrollUp",
+          "SelectNext", "SelectPrevious", "ToggleDebugPanel", "ToggleDisplayMode", "ToggleFPSDisplay", "ToggleHUD",
+          "ToggleLoadScreen", "ToggleMixerPanel", "ToggleSaveScreen", "ToggleSettingsScreen", "ToggleStatsPanel",
+          "ToggleUnitOverlay", "ToggleYieldOverlay"}) {
+        add(name);
+    }
+    addNumbered("UnitAction", 14);
+    addNumbered("UnitItem", 9);
 }
 
 namespace {

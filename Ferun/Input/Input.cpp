@@ -1,5 +1,6 @@
 #include "Ferun/Input/Input.h"
 
+#include "Ferun/Input/ControlManager.h"
 #include "Ferun/Input/EventQueue.h"
 #include "Ferun/Input/Keyboard.h"
 #include "Ferun/Input/Mouse.h"
@@ -7,7 +8,7 @@
 namespace ferun::input {
 
 Input::Input(ferun::core::Core& core)
-    : core(core), eventQueue(std::make_unique<EventQueue>(*this)), keyboard(std::make_unique<Keyboard>(*eventQueue)),
+    : core(core), controlManager(std::make_unique<ControlManager>(*this)), eventQueue(std::make_unique<EventQueue>(*this)), keyboard(std::make_unique<Keyboard>(*eventQueue)),
       mouse(std::make_unique<Mouse>(*eventQueue))
 {
 }
@@ -17,6 +18,7 @@ Input::~Input()
     mouse.reset();
     keyboard.reset();
     eventQueue.reset();
+    controlManager.reset();
 }
 
 } // namespace ferun::input
