@@ -3,24 +3,27 @@
 #include "Brennix/Application.h"
 #include "Brennix/Data.h"
 #include "Ferun/Audio/Audio.h"
-#include "Ferun/Audio/Mixer.h"
 #include "Ferun/Core/Logger.h"
-#include "Ferun/Distribution/Distribution.h"
 
 namespace brennix::gui {
 
-GUI::GUI(Application* application) : application(application) {}
+GUI::GUI(Application* application)
+    : ferun::gui::GUI(*application->getCore(), *application->getVideo()), application(application)
+{
+    setAudio(application->getAudio());
+    setDistribution(application->getDistribution());
+}
 
 GUI::~GUI() = default;
 
-void GUI::initialize() { ferun::core::logger.log("Creating GUI ..."); }
+void GUI::initialize()
+{
+    ferun::gui::GUI::initialize();
+    ferun::core::logger.log("Creating GUI ...");
+}
 
 void GUI::update(double frameTime)
 {
-    // The platforms' completions and notifications come first in a frame.
-    if (ferun::distribution::Distribution* distribution = application->getDistribution()) {
-        distribution->update();
-    }
     // Until the loading thread is done, only the load screen's own resources are touched.
     Data* data = application->getData();
     if (!screensCreated && data != nullptr && data->isLoaded()) {
@@ -28,9 +31,6 @@ void GUI::update(double frameTime)
         createScreens();
     }
     ferun::gui::GUI::update(frameTime);
-    if (ferun::audio::Audio* audio = application->getAudio()) {
-        audio->getMixer().update(frameTime);
-    }
 }
 
 void GUI::createScreens()

@@ -15,7 +15,7 @@ public:
     ~GUI() override;
 
     // Initialises the GUI root and shows the load screen.
-    void initialize();
+    void initialize() override;
     bool areScreensCreated() const { return screensCreated; }
 
 protected:

@@ -1,38 +1,499 @@
 #include "Ferun/GUI/GUI.h"
 
-#include <chrono>
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/Mixer.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/ScopedTimer.h"
+#include "Ferun/Distribution/Distribution.h"
+#include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/Effect/EffectManager.h"
+#include "Ferun/GUI/Effect/EffectModel.h"
+#include "Ferun/GUI/Factory.h"
+#include "Ferun/GUI/HintContainer.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/LabelStyleManager.h"
+#include "Ferun/Input/EventQueue.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Input/Keyboard.h"
+#include "Ferun/Input/Mouse.h"
+#include "Ferun/Network/Network.h"
+#include "Ferun/Network/TCP/TCP.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/Video.h"
+
+#include <algorithm>
 #include <csignal>
-#include <thread>
 
 namespace ferun::gui {
 
+namespace {
+
+using ferun::core::Vector;
+
+constexpr std::int32_t keyF4 = 293;
+
+const char* colorOfFrames(std::uint32_t frames)
+{
+    return frames >= 30 ? "GUI/Green" : frames >= 15 ? "GUI/Yellow" : "GUI/Red";
+}
+
+const char* colorOfSources(std::size_t used, std::size_t total)
+{
+    return used <= total / 2 ? "GUI/Green" : used + 1 <= total ? "GUI/Yellow" : "GUI/Red";
+}
+
+std::size_t countUsed(const std::vector<ferun::audio::Source*>& sources)
+{
+    return static_cast<std::size_t>(
+        std::count_if(sources.begin(), sources.end(), [](const ferun::audio::Source* source) { return source; }));
+}
+
+} // namespace
+
 std::atomic<bool> GUI::signalled{false};
 
-GUI::GUI() = default;
-
-GUI::~GUI() = default;
-
-void GUI::update(double) {}
-
-void GUI::frame(double frameTime)
+GUI::GUI(ferun::core::Core& core, ferun::video::Video& video)
+    : Container(*this), core(core), input(video.getInput()), video(video)
 {
-    update(frameTime);
-    ++frameCount;
+    root = true;
+    blueprintManager = std::make_unique<ferun::core::BlueprintManager>();
+    effectManager = std::make_unique<effect::EffectManager>(*this);
+    factory = std::make_unique<Factory>(*this);
+    labelStyleManager = std::make_unique<LabelStyleManager>(*this);
+    setName("GUI");
+    const Vector& displaySize = video.getDisplay().getViewportSize();
+    setPreferredSize(Vector(displaySize.x, displaySize.y, 0, 1));
+    Listenable<ComponentListener>::getListeners().add(*this);
+    video.getDisplay().getListeners().add(*this);
+}
+
+GUI::~GUI()
+{
+    {
+        std::lock_guard<std::mutex> lock(progressiveMutex);
+        progressiveComponents.clear();
+        progressiveWorkingCopy.clear();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(deletionMutex);
+        std::vector<std::unique_ptr<Component>> doomed = std::move(deletionQueue);
+        deletionQueue.clear();
+        doomed.clear();
+    }
+    onBlueprintBuild();
+    dragComponent.reset();
+    hintContainer.reset();
+    statisticsLabel.reset();
+    labelStyleManager.reset();
+    factory.reset();
+    effectManager.reset();
+    blueprintManager.reset();
+}
+
+void GUI::initialize()
+{
+    factory->registerCreators();
+    ferun::video::Display& display = video.getDisplay();
+    ferun::video::TextureManager& textures = video.getTextureManager();
+    if (ferun::video::Texture* cursor = textures.find("GUI/Cursor")) {
+        display.buildCursor(cursor->getName(), *cursor, Vector(0, 0, 0, 1));
+        display.setCursor(cursor->getName());
+    }
+    display.setIcon(textures.find("Icon"));
+    // Styles arrive with the background loading; until then the manager looks the default
+    // up when it is asked for.
+    labelStyleManager->setDefaultStyle(labelStyleManager->find("Default"));
+
+    statisticsLabel = std::make_unique<Label>(*this);
+    statisticsLabel->setName("Statistics");
+    statisticsLabel->setInteractive(false);
+    statisticsLabel->setVisible(false, false, false);
+    statisticsLabel->setStayOnTop(true);
+    statisticsLabel->setRestrictRearrangeToSelf(true);
+    statisticsLabel->setPreferredPosition(Vector(5, 35, 0, 1));
+    statisticsLabel->updatePosition();
+    if (LabelStyle* shadowed = labelStyleManager->find("Shadowed")) {
+        statisticsLabel->setStyle(shadowed);
+    }
+    addChild(*statisticsLabel);
+
+    hintContainer = std::make_unique<HintContainer>(*this);
+    addChild(*hintContainer);
+    updateTickrateLimit();
 }
 
 void GUI::run()
 {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point previous = Clock::now();
+    frameTimer.reset();
     while (!isQuit()) {
-        const Clock::time_point start = Clock::now();
-        frame(std::chrono::duration<double>(start - previous).count());
-        previous = start;
-        if (tickRate > 0.0) {
-            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                      std::chrono::duration<double>(1.0 / tickRate)));
+        frame();
+    }
+    ferun::video::Renderer& renderer = video.getRenderer();
+    if (renderer.getDevice() != nullptr) {
+        renderer.waitForDeviceToIdle();
+    }
+}
+
+void GUI::frame()
+{
+    if (network != nullptr) {
+        network->getBudgetTimer().reset();
+        network->getTCP().update();
+    }
+    if (distribution != nullptr) {
+        distribution->update();
+    }
+    ferun::video::Display& display = video.getDisplay();
+    if (display.getWindow() != nullptr) {
+        display.pollEvents();
+    }
+    ferun::input::EventQueue& events = input.getEventQueue();
+    while (events.next()) {
+        processInput();
+    }
+    frameTimer.updateFromClock();
+    const double seconds = frameTimer.getElapsedTime();
+    frameTimer.reset();
+    static_cast<ferun::core::Updatable&>(*this).update(seconds);
+    if (layoutEnabled) {
+        rearrange();
+    }
+    clearDeletionQueue();
+    if (network != nullptr) {
+        network->getTCP().flush();
+    }
+    if (audio != nullptr) {
+        audio->getMixer().update(seconds);
+    }
+    if (!isMinimized()) {
+        render();
+    }
+    ++frameCount;
+    tickrateLimiter.wait();
+}
+
+void GUI::render()
+{
+    ferun::core::ScopedTimer timer("GUI::render", 0.1);
+    ++drawnFrameCount;
+}
+
+void GUI::render(ferun::video::CommandBuffer& commandBuffer)
+{
+    clipBox = ferun::core::Box(Vector(0, 0, 0, 1), getSize());
+    Container::render(commandBuffer);
+    if (dragComponent != nullptr && dragComponent->isVisible()) {
+        dragComponent->render(commandBuffer);
+    }
+}
+
+bool GUI::isMinimized() const { return minimized || video.getDisplay().isIconified(); }
+
+bool GUI::processInput()
+{
+    scrollPending = false;
+    ferun::input::Keyboard& keyboard = input.getKeyboard();
+    if (input.getEventQueue().isClosed() || keyboard.isKeyPressed(keyF4, ferun::input::Keyboard::alt)) {
+        setQuit(true);
+        return true;
+    }
+    if (isMinimized()) {
+        return true;
+    }
+    ferun::input::Mouse& mouse = input.getMouse();
+    if (dragComponent != nullptr && !(mouse.getMovement() == Vector(0, 0, 0, 1))) {
+        const Vector& cursor = mouse.getCursorPosition();
+        dragComponent->setPreferredPosition(Vector(dragOffset.x + cursor.x, dragOffset.y + cursor.y,
+                                                   dragOffset.z + cursor.z, cursor.w));
+        dragComponent->updatePosition();
+    }
+    clipBox = ferun::core::Box(Vector(0, 0, 0, 1), getSize());
+    if (Container::processInput()) {
+        return true;
+    }
+    Component* lost = focusedComponent.load();
+    if (mouse.isMouseEvent() && lost != nullptr) {
+        lost->setHovered(false);
+        setHintComponent(nullptr);
+        focusedComponent = nullptr;
+        lost->getListeners().send(ComponentUnfocusedMessage(*this));
+    }
+    return false;
+}
+
+void GUI::setFocusedComponent(Component* component)
+{
+    Component* old = focusedComponent.load();
+    if (old == component) {
+        return;
+    }
+    if (old != nullptr) {
+        old->setHovered(false);
+    }
+    if (component != nullptr) {
+        component->setHovered(true);
+    }
+    setHintComponent(component != nullptr ? component->getHintComponent() : nullptr);
+    focusedComponent = component;
+    if (old != nullptr) {
+        old->getListeners().send(ComponentUnfocusedMessage(*this));
+    }
+    if (component != nullptr) {
+        component->getListeners().send(ComponentFocusedMessage(*this));
+    }
+}
+
+void GUI::setHintComponent(Component* component)
+{
+    if (hintContainer != nullptr) {
+        hintContainer->setHintComponent(component);
+    }
+}
+
+void GUI::update(double seconds)
+{
+    ferun::core::ScopedTimer timer("GUI::update", 0.1);
+    updateStatistics(seconds);
+    if (dragComponent != nullptr) {
+        dragComponent->update(seconds);
+    }
+    {
+        std::lock_guard<std::mutex> lock(progressiveMutex);
+        progressiveWorkingCopy = progressiveComponents;
+    }
+    for (std::size_t index = 0;; ++index) {
+        Component* component = nullptr;
+        {
+            // A component may leave from another thread while the others update.
+            std::lock_guard<std::mutex> lock(progressiveMutex);
+            if (index >= progressiveWorkingCopy.size()) {
+                break;
+            }
+            component = progressiveWorkingCopy[index];
+        }
+        if (component != nullptr) {
+            component->update(seconds);
         }
     }
+    effectManager->update(seconds);
+}
+
+void GUI::updateStatistics(double seconds)
+{
+    if (statisticsLabel == nullptr || !statisticsLabel->isVisible()) {
+        return;
+    }
+    ++statisticsFrameCount;
+    statisticsTimer.update(seconds);
+    if (!statisticsTimer.isTriggered()) {
+        return;
+    }
+    std::string text = std::string("FPS: <style color='") + colorOfFrames(statisticsFrameCount) + "'/>" +
+                       std::to_string(statisticsFrameCount) + "<style color='Default' size='11'/>";
+    if (audio != nullptr) {
+        ferun::audio::Mixer& mixer = audio->getMixer();
+        const std::size_t used = countUsed(mixer.getCachedSources()) + countUsed(mixer.getStreamedSources());
+        const std::size_t total = mixer.getCachedPoolSize() + mixer.getStreamedPoolSize();
+        text += std::string("<br/>Audio sources: <style color='") + colorOfSources(used, total) + "'/>" +
+                std::to_string(used) + "<style color='Default'/>";
+    }
+    statisticsLabel->setCaption(ferun::core::UTF32String(text));
+    statisticsTimer.reset();
+    statisticsFrameCount = 0;
+}
+
+void GUI::setStatisticsVisible(bool visible)
+{
+    if (visible && !statisticsTimer.isRunning()) {
+        statisticsTimer.start();
+    } else if (!visible && statisticsTimer.isRunning()) {
+        statisticsTimer.stop();
+        statisticsTimer.reset();
+    }
+    if (statisticsLabel != nullptr) {
+        statisticsLabel->setVisible(visible, true, true);
+    }
+}
+
+void GUI::setQuit(bool value)
+{
+    quit = value;
+    if (value) {
+        getGUIListeners().send(GUIQuitMessage(*this));
+    }
+}
+
+void GUI::updateTickrateLimit()
+{
+    std::uint32_t cap = focused ? maxFocusedTickrate : isMinimized() ? maxMinimizedTickrate : maxUnfocusedTickrate;
+    const ferun::video::Display& display = video.getDisplay();
+    if (cap == 0 && display.getVerticalSynchronization() != 0) {
+        std::uint32_t refresh = display.getRefreshRate();
+        if (refresh == 0) {
+            refresh = static_cast<std::uint32_t>(std::max(0, display.getDesktopMode().refreshRate));
+        }
+        cap = static_cast<std::uint32_t>(refresh * 1.1);
+    }
+    tickrate = cap;
+    tickrateLimiter.setTickrate(cap);
+}
+
+void GUI::setMaxFocusedTickrate(std::uint32_t rate)
+{
+    maxFocusedTickrate = rate;
+    updateTickrateLimit();
+}
+
+void GUI::setMaxMinimizedTickrate(std::uint32_t rate)
+{
+    maxMinimizedTickrate = rate;
+    updateTickrateLimit();
+}
+
+void GUI::setMaxUnfocusedTickrate(std::uint32_t rate)
+{
+    maxUnfocusedTickrate = rate;
+    updateTickrateLimit();
+}
+
+void GUI::onMessage(const ferun::video::DisplayFocusedMessage&)
+{
+    focused = true;
+    updateTickrateLimit();
+}
+
+void GUI::onMessage(const ferun::video::DisplayUnfocusedMessage&)
+{
+    focused = false;
+    updateTickrateLimit();
+}
+
+void GUI::onMessage(const ferun::video::DisplayMinimizedMessage&)
+{
+    minimized = true;
+    updateTickrateLimit();
+}
+
+void GUI::onMessage(const ferun::video::DisplayUnminimizedMessage&)
+{
+    minimized = false;
+    updateTickrateLimit();
+}
+
+void GUI::onMessage(const ferun::video::DisplayModeChangedMessage&) { applyScale(); }
+
+void GUI::setScale(double value)
+{
+    scale = value;
+    applyScale();
+}
+
+void GUI::applyScale()
+{
+    const Vector& displaySize = video.getDisplay().getViewportSize();
+    const float factor = static_cast<float>(scale);
+    setPreferredSize(Vector(displaySize.x / factor, displaySize.y / factor, displaySize.z / factor, getPreferredSize().w));
+    for (const std::unique_ptr<effect::EffectModel>& model : effectManager->getModels()) {
+        model->refresh();
+    }
+    input.getMouse().setScale(Vector(1.0f / factor, 1.0f / factor, 0, 1));
+    updateTickrateLimit();
+}
+
+void GUI::onMessage(const ComponentResizedMessage& message)
+{
+    if (&message.component != this) {
+        return;
+    }
+    clipBox.setMax(clipBox.getMin() + getSize());
+    viewBox.setMax(viewBox.getMin() + getSize());
+}
+
+void GUI::setClipBox(const ferun::core::Box& box, ferun::video::CommandBuffer*) { clipBox = box; }
+
+void GUI::addToDeletionQueue(std::unique_ptr<Component> component)
+{
+    FERUN_ASSERT(component);
+    std::lock_guard<std::recursive_mutex> lock(deletionMutex);
+    deletionQueue.push_back(std::move(component));
+}
+
+std::size_t GUI::getDeletionQueueSize() const
+{
+    std::lock_guard<std::recursive_mutex> lock(deletionMutex);
+    return deletionQueue.size();
+}
+
+void GUI::clearDeletionQueue()
+{
+    ferun::core::ScopedTimer timer("clearDeletionQueue", 0.05);
+    std::lock_guard<std::recursive_mutex> lock(deletionMutex);
+    std::size_t index = 0;
+    while (index < deletionQueue.size()) {
+        if (deletionQueue[index]->getEffectModel() != nullptr) {
+            ++index;
+            continue;
+        }
+        // The last one takes the place and is looked at next; destroying may queue more.
+        std::unique_ptr<Component> doomed = std::move(deletionQueue[index]);
+        if (index + 1 < deletionQueue.size()) {
+            deletionQueue[index] = std::move(deletionQueue.back());
+        }
+        deletionQueue.pop_back();
+        doomed.reset();
+    }
+}
+
+void GUI::addProgressiveComponent(Component& component)
+{
+    std::lock_guard<std::mutex> lock(progressiveMutex);
+    if (std::find(progressiveComponents.begin(), progressiveComponents.end(), &component) ==
+        progressiveComponents.end()) {
+        progressiveComponents.push_back(&component);
+    }
+}
+
+void GUI::removeProgressiveComponent(Component& component)
+{
+    std::lock_guard<std::mutex> lock(progressiveMutex);
+    const auto entry = std::find(progressiveComponents.begin(), progressiveComponents.end(), &component);
+    if (entry != progressiveComponents.end()) {
+        *entry = progressiveComponents.back();
+        progressiveComponents.pop_back();
+    }
+    // A component that goes while the others update is not updated after it has gone.
+    std::replace(progressiveWorkingCopy.begin(), progressiveWorkingCopy.end(), &component,
+                 static_cast<Component*>(nullptr));
+}
+
+void GUI::setDragComponent(std::unique_ptr<Component> component, const Vector& offset)
+{
+    if (dragComponent != nullptr) {
+        addToDeletionQueue(std::move(dragComponent));
+    }
+    dragComponent = std::move(component);
+    if (dragComponent == nullptr) {
+        return;
+    }
+    dragComponent->setRearrangeRequired(true);
+    dragComponent->rearrange();
+    dragOffset = offset;
+    const Vector& cursor = input.getMouse().getCursorPosition();
+    dragComponent->setPreferredPosition(
+        Vector(offset.x + cursor.x, offset.y + cursor.y, offset.z + cursor.z, cursor.w));
+    dragComponent->updatePosition();
+}
+
+void GUI::setFactory(std::unique_ptr<Factory> next)
+{
+    FERUN_ASSERT(next);
+    factory = std::move(next);
 }
 
 void GUI::installQuitSignals()

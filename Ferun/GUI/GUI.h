@@ -1,43 +1,181 @@
 #pragma once
 
+#include "Ferun/Core/Box.h"
+#include "Ferun/Core/Listenable.h"
+#include "Ferun/Core/TickrateLimiter.h"
+#include "Ferun/Core/Timer.h"
+#include "Ferun/GUI/Container.h"
+#include "Ferun/GUI/GUIListener.h"
+#include "Ferun/Video/DisplayListener.h"
+
 #include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace ferun::core {
+class BlueprintManager;
+}
+namespace ferun::cinematics {
+class Cinematics;
+}
 
 namespace ferun::gui {
 
-// The GUI root: runs the main loop on the calling thread, frame by frame, until its quit
-// flag is set.
-class GUI {
+class Factory;
+class HintContainer;
+class Label;
+class LabelStyleManager;
+
+namespace effect {
+class EffectManager;
+}
+
+// The root of the component tree, covering the whole window, and the owner of the main loop.
+// It owns the services every component reaches through it (blueprints, label styles, effects,
+// hints, the component factory) and points to the engine's other systems, of which audio,
+// cinematics, network and distribution are optional.
+//
+// Everything runs on the main thread, except that components may be queued for deletion and
+// made progressive from other threads.
+class GUI : public Container, public ferun::core::Listenable<GUIListener>, public ferun::video::DisplayListener {
 public:
-    GUI();
-    GUI(const GUI&) = delete;
-    GUI& operator=(const GUI&) = delete;
-    virtual ~GUI();
+    GUI(ferun::core::Core& core, ferun::video::Video& video);
+    ~GUI() override;
 
+    // Second construction step: creators, cursor, icon, default style, statistics label and
+    // hint container.
+    virtual void initialize();
+    // The main loop. Returns after the frame in which quit was asked for, once the device is
+    // idle.
     void run();
-    // May be called from any thread.
-    void setQuit(bool quit) { this->quit = quit; }
-    bool isQuit() const { return quit || signalled.load(); }
+    // Draws one frame (skipped while the window is minimised).
+    virtual void render();
+    bool processInput() override;
+    void setHintComponent(Component* component) override;
+    void update(double seconds) override;
+    void render(ferun::video::CommandBuffer& commandBuffer) override;
 
-    // Frames per second the loop waits for; 0 runs frames back to back.
-    void setTickRate(double framesPerSecond) { tickRate = framesPerSecond; }
-    unsigned long long getFrameCount() const { return frameCount; }
+    using ferun::video::DisplayListener::onMessage;
+    using Component::onMessage;
+    void onMessage(const ferun::video::DisplayUnminimizedMessage& message) override;
+    void onMessage(const ferun::video::DisplayUnfocusedMessage& message) override;
+    void onMessage(const ferun::video::DisplayModeChangedMessage& message) override;
+    void onMessage(const ferun::video::DisplayMinimizedMessage& message) override;
+    void onMessage(const ferun::video::DisplayFocusedMessage& message) override;
+    void onMessage(const ComponentResizedMessage& message) override;
 
-    // SIGINT and SIGTERM end the main loop through the normal shut-down.
+    // May be called from any thread; true tells the GUI listeners.
+    void setQuit(bool value);
+    bool isQuit() const { return quit.load() || signalled.load(); }
+
+    // Deletion waits until no effect runs on the component (a hide effect).
+    void addToDeletionQueue(std::unique_ptr<Component> component);
+    void clearDeletionQueue();
+    std::size_t getDeletionQueueSize() const;
+    void addProgressiveComponent(Component& component);
+    void removeProgressiveComponent(Component& component);
+    void setFocusedComponent(Component* component);
+    Component* getFocusedComponent() const { return focusedComponent.load(); }
+    // A component outside the tree that follows the cursor and is drawn last.
+    void setDragComponent(std::unique_ptr<Component> component, const ferun::core::Vector& offset);
+    Component* getDragComponent() const { return dragComponent.get(); }
+    // Without a command buffer only the box for hit tests changes.
+    void setClipBox(const ferun::core::Box& box, ferun::video::CommandBuffer* commandBuffer = nullptr);
+    const ferun::core::Box& getClipBox() const { return clipBox; }
+    const ferun::core::Box& getViewBox() const { return viewBox; }
+    void setScale(double value);
+    double getScale() const { return scale; }
+    void setStatisticsVisible(bool visible);
+    Label* getStatisticsLabel() const { return statisticsLabel.get(); }
+    void setMaxFocusedTickrate(std::uint32_t rate);
+    void setMaxMinimizedTickrate(std::uint32_t rate);
+    void setMaxUnfocusedTickrate(std::uint32_t rate);
+    // The pace the loop keeps now; 0 runs frames back to back.
+    std::uint32_t getTickrate() const { return tickrate; }
+    void setLayoutEnabled(bool value) { layoutEnabled = value; }
+    bool isLayoutEnabled() const { return layoutEnabled; }
+    bool isScrollPending() const { return scrollPending; }
+    void setScrollPending(bool value) { scrollPending = value; }
+    bool isMinimized() const;
+    unsigned long long getFrameCount() const { return frameCount.load(); }
+    unsigned long long getDrawnFrameCount() const { return drawnFrameCount; }
+
+    ferun::audio::Audio* getAudio() const { return audio; }
+    void setAudio(ferun::audio::Audio* value) { audio = value; }
+    ferun::cinematics::Cinematics* getCinematics() const { return cinematics; }
+    void setCinematics(ferun::cinematics::Cinematics* value) { cinematics = value; }
+    ferun::distribution::Distribution* getDistribution() const { return distribution; }
+    void setDistribution(ferun::distribution::Distribution* value) { distribution = value; }
+    ferun::network::Network* getNetwork() const { return network; }
+    void setNetwork(ferun::network::Network* value) { network = value; }
+    ferun::core::Core& getCore() const { return core; }
+    ferun::input::Input& getInput() const { return input; }
+    ferun::video::Video& getVideo() const { return video; }
+    ferun::core::BlueprintManager& getBlueprintManager() const { return *blueprintManager; }
+    LabelStyleManager& getLabelStyleManager() const { return *labelStyleManager; }
+    effect::EffectManager& getEffectManager() const { return *effectManager; }
+    Factory& getFactory() const { return *factory; }
+    void setFactory(std::unique_ptr<Factory> next);
+    HintContainer* getHintContainer() const { return hintContainer.get(); }
+    ferun::core::Listeners<GUIListener>& getGUIListeners() { return Listenable<GUIListener>::getListeners(); }
+    using Listenable<ComponentListener>::getListeners;
+
+    // SIGINT and SIGTERM end the main loop after the frame in progress, through the normal
+    // shut-down.
     static void installQuitSignals();
     static void resetQuitSignal() { signalled = false; }
     // Whether SIGINT or SIGTERM came; start-up and loading look at it between their steps.
     static bool isQuitSignalled() { return signalled.load(); }
 
-protected:
-    // One frame's update; frameTime is the time since the previous frame in seconds.
-    virtual void update(double frameTime);
-
 private:
-    void frame(double frameTime);
+    void frame();
+    void updateTickrateLimit();
+    void updateStatistics(double seconds);
+    // The display's size in GUI units and the mouse's scale follow the GUI scale.
+    void applyScale();
 
+    ferun::audio::Audio* audio = nullptr;
+    bool layoutEnabled = true;
+    std::unique_ptr<ferun::core::BlueprintManager> blueprintManager;
+    ferun::cinematics::Cinematics* cinematics = nullptr;
+    ferun::core::Box clipBox;
+    ferun::core::Core& core;
+    mutable std::recursive_mutex deletionMutex;
+    std::vector<std::unique_ptr<Component>> deletionQueue;
+    ferun::distribution::Distribution* distribution = nullptr;
+    ferun::core::Vector dragOffset{0, 0, 0, 1};
+    std::unique_ptr<Component> dragComponent;
+    std::unique_ptr<effect::EffectManager> effectManager;
+    std::unique_ptr<Factory> factory;
+    std::atomic<Component*> focusedComponent{nullptr};
+    std::uint32_t statisticsFrameCount = 0;
+    std::unique_ptr<HintContainer> hintContainer;
+    ferun::input::Input& input;
+    std::unique_ptr<LabelStyleManager> labelStyleManager;
+    std::uint32_t maxFocusedTickrate = 0;
+    std::uint32_t maxMinimizedTickrate = 8;
+    std::uint32_t maxUnfocusedTickrate = 0;
+    ferun::network::Network* network = nullptr;
+    std::unique_ptr<Label> statisticsLabel;
+    ferun::core::Timer statisticsTimer{1.0};
     std::atomic<bool> quit{false};
-    double tickRate = 60.0;
+    double scale = 1.0;
+    ferun::core::TickrateLimiter tickrateLimiter;
+    std::uint32_t tickrate = 0;
+    bool scrollPending = false;
+    std::mutex progressiveMutex;
+    std::vector<Component*> progressiveComponents;
+    std::vector<Component*> progressiveWorkingCopy;
+    ferun::core::Timer frameTimer{0.0};
+    ferun::video::Video& video;
+    ferun::core::Box viewBox;
+    // The display's focus and minimising, as its messages told them.
+    bool focused = true;
+    bool minimized = false;
     std::atomic<unsigned long long> frameCount{0};
+    unsigned long long drawnFrameCount = 0;
     static std::atomic<bool> signalled;
 };
 

@@ -1,0 +1,45 @@
+#include "Ferun/GUI/Factory.h"
+
+#include "Ferun/Core/Creator.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/GUI/AbsoluteLayout.h"
+#include "Ferun/GUI/Component.h"
+#include "Ferun/GUI/Container.h"
+#include "Ferun/GUI/Label.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace ferun::gui {
+
+Factory::Factory(GUI& gui) : gui(gui) {}
+
+Factory::~Factory() = default;
+
+void Factory::registerCreators()
+{
+    add<Component>("component");
+    add<Container>("container");
+    add<Label>("label");
+}
+
+std::unique_ptr<Layout> Factory::createLayout(const std::string& word)
+{
+    if (word == "Absolute") {
+        return std::make_unique<AbsoluteLayout>();
+    }
+    if (word == "None") {
+        return std::make_unique<Layout>();
+    }
+    FERUN_THROW("Unknown layout type \"" + word + "\".");
+}
+
+std::unique_ptr<Component> Factory::createComponent(const ferun::core::Serializable::Node& node)
+{
+    std::unique_ptr<Component> component = create(ferun::core::Serializable::getNodeName(node), gui);
+    if (component != nullptr) {
+        component->deserialize(node);
+    }
+    return component;
+}
+
+} // namespace ferun::gui

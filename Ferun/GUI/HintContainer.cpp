@@ -1,0 +1,146 @@
+#include "Ferun/GUI/HintContainer.h"
+
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/LexicalCast.h"
+#include "Ferun/GUI/Effect/EffectManager.h"
+#include "Ferun/GUI/GUI.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Input/Mouse.h"
+
+namespace ferun::gui {
+
+HintContainer::HintContainer(GUI& gui) : Container(gui), content(std::make_unique<Container>(gui))
+{
+    timer.stop();
+    setName("HintContainer");
+    addChild(*content);
+    content->setPreferredSize(ferun::core::Vector(wrapContent, wrapContent, 0, 1));
+    setPreferredSize(ferun::core::Vector(wrapContent, wrapContent, 0, 1));
+    setInteractive(false);
+    setStayOnTop(true);
+    setVisible(false, false, false);
+    // It follows the cursor every frame.
+    setProgressive(true);
+    if (ferun::core::Blueprint* blueprint = gui.getBlueprintManager().find("HintContainer")) {
+        setBlueprint(blueprint);
+    }
+}
+
+HintContainer::~HintContainer()
+{
+    content->removeAllChildren();
+    setHintComponentValue(nullptr);
+}
+
+void HintContainer::deserializeNode(const Node& node)
+{
+    const std::string& key = getNodeName(node);
+    if (key == "displacement") {
+        displacement = ferun::core::Vector();
+        displacement = getNodeText(node);
+    } else if (key == "showDelay") {
+        setShowDelay(ferun::core::toDouble(getNodeText(node)));
+    } else if (!deserializeMemberNode(node, content.get())) {
+        Container::deserializeNode(node);
+    }
+}
+
+void HintContainer::setShowDelay(double seconds)
+{
+    showDelay = seconds;
+    timer.setDuration(seconds);
+}
+
+void HintContainer::setEnabled(bool value)
+{
+    enabled = value;
+    if (!value) {
+        setVisible(false, true, true);
+    }
+}
+
+void HintContainer::setHintComponent(Component* hint)
+{
+    if (!enabled || hint == getHintComponent()) {
+        return;
+    }
+    if (hint != nullptr) {
+        hint->removeFromParent();
+        const ferun::core::Vector& limit = hint->getMaxSize();
+        if (limit.x == 0 && limit.y == 0 && limit.z == 0 && limit.w == 1) {
+            hint->setMaxSize(content->getMaxSize());
+        }
+        hint->setPreferredSize(ferun::core::Vector(wrapContent, wrapContent, 0, 1));
+        hint->setRearrangeRequired(true);
+        hint->rearrange();
+        const ferun::core::Vector& measured = hint->getSize();
+        if (measured.x == 0 && measured.y == 0 && measured.z == 0) {
+            hint = nullptr;
+        }
+    }
+    Component* shown = getHintComponent();
+    if (hint == nullptr && shown != nullptr) {
+        setVisible(false, true, true);
+        timer.stop();
+        timer.setDuration(0);
+    }
+    if (shown != nullptr) {
+        content->removeAllChildren();
+        content->setRearrangeRequired(false);
+    }
+    setHintComponentValue(hint);
+    if (hint != nullptr) {
+        content->addChild(*hint);
+        rearrange();
+        followCursor();
+        if (!timer.isRunning()) {
+            timer.reset();
+            timer.start();
+        }
+    }
+}
+
+void HintContainer::forget(Component& component)
+{
+    if (getHintComponent() == &component) {
+        content->removeAllChildren();
+        setHintComponentValue(nullptr);
+        setVisible(false, false, false);
+        timer.stop();
+    }
+}
+
+void HintContainer::followCursor()
+{
+    const ferun::core::Vector& cursor = getInput().getMouse().getCursorPosition();
+    setPreferredPosition(ferun::core::Vector(cursor.x + displacement.x, cursor.y + displacement.y,
+                                             cursor.z + displacement.z, cursor.w));
+    updatePosition();
+}
+
+void HintContainer::update(double seconds)
+{
+    if (!enabled) {
+        return;
+    }
+    timer.update(seconds);
+    if (timer.isTriggered()) {
+        if (effect::EffectModel* model = getEffectModel()) {
+            gui.getEffectManager().stopEffect(*model);
+            setVisible(true, true, false);
+        } else {
+            bringToFront();
+            setVisible(true, true, true);
+        }
+        timer.stop();
+    }
+    followCursor();
+}
+
+void HintContainer::onEffectEnded(effect::Effect& ended)
+{
+    Container::onEffectEnded(ended);
+    timer.setDuration(showDelay);
+}
+
+} // namespace ferun::gui

@@ -1,0 +1,213 @@
+#include "Ferun/Core/UTF32String.h"
+#include "Ferun/GUI/GUI.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/DisplayMessage.h"
+
+#include "Support/GUIHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+using ferun::input::Event;
+using ferun::test::GUIHarness;
+
+namespace {
+
+// A root that counts its frames and asks to quit from inside one, as a game menu does.
+class CountingGUI : public ferun::gui::GUI {
+public:
+    using ferun::gui::GUI::GUI;
+
+    void update(double seconds) override
+    {
+        ++updates;
+        ferun::gui::GUI::update(seconds);
+        if (onUpdate) {
+            onUpdate(*this);
+        }
+    }
+
+    void render() override
+    {
+        ++renders;
+        ferun::gui::GUI::render();
+    }
+
+    std::function<void(CountingGUI&)> onUpdate;
+    int updates = 0;
+    int renders = 0;
+};
+
+class QuitRecorder : public ferun::gui::GUIListener {
+public:
+    void onMessage(const ferun::gui::GUIQuitMessage&) override { ++count; }
+    int count = 0;
+};
+
+struct LoopFixture {
+    LoopFixture() : video(ferun::test::VideoHarness::withoutWindow()), gui(video.getCore(), video.getVideo())
+    {
+        gui.initialize();
+        gui.getGUIListeners().add(quits);
+    }
+
+    void push(std::int32_t type, std::int32_t key = -1, std::int32_t mods = 0)
+    {
+        Event event;
+        event.type = type;
+        event.key = key;
+        video.getInput().getKeyboard().setMods(mods);
+        video.getInput().getEventQueue().push(event);
+    }
+
+    ferun::test::VideoHarness video;
+    CountingGUI gui;
+    QuitRecorder quits;
+};
+
+} // namespace
+
+TEST(GUI, ACloseRequestEndsTheLoopAfterTheFrameInProgress)
+{
+    struct Case {
+        std::int32_t type, key, mods;
+        bool quits;
+    };
+    const std::vector<Case> cases = {
+        {Event::Closed, -1, 0, true},
+        {Event::KeyPressed, 293, ferun::input::Keyboard::alt, true},
+        {Event::KeyPressed, 293, ferun::input::Keyboard::alt | ferun::input::Keyboard::shift, false},
+        {Event::KeyPressed, 293, 0, false},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(std::to_string(testCase.type) + " " + std::to_string(testCase.mods));
+        LoopFixture fixture;
+        fixture.gui.onUpdate = [&](CountingGUI& gui) {
+            if (gui.updates == 3) {
+                fixture.push(testCase.type, testCase.key, testCase.mods);
+            }
+            // A loop that does not quit is ended from outside.
+            if (gui.updates == 6) {
+                gui.setQuit(true);
+            }
+        };
+        fixture.gui.run();
+        // Queued in frame 3, handled in frame 4, which still updates and draws.
+        EXPECT_EQ(fixture.gui.updates, testCase.quits ? 4 : 6);
+        EXPECT_EQ(fixture.gui.renders, fixture.gui.updates);
+        EXPECT_EQ(fixture.quits.count, 1);
+    }
+}
+
+TEST(GUI, SignalsEndTheLoop)
+{
+    LoopFixture fixture;
+    ferun::gui::GUI::installQuitSignals();
+    fixture.gui.onUpdate = [](CountingGUI& gui) {
+        if (gui.updates == 2) {
+            std::raise(SIGTERM);
+        }
+    };
+    fixture.gui.run();
+    EXPECT_EQ(fixture.gui.updates, 2);
+    EXPECT_TRUE(ferun::gui::GUI::isQuitSignalled());
+    ferun::gui::GUI::resetQuitSignal();
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+}
+
+TEST(GUI, AMinimisedWindowRunsEverythingButDrawing)
+{
+    LoopFixture fixture;
+    ferun::video::Display& display = fixture.video.getDisplay();
+    display.getListeners().send(ferun::video::DisplayMinimizedMessage(display));
+    fixture.gui.onUpdate = [&](CountingGUI& gui) {
+        if (gui.updates == 3) {
+            display.getListeners().send(ferun::video::DisplayUnminimizedMessage(display));
+        }
+        if (gui.updates == 5) {
+            gui.setQuit(true);
+        }
+    };
+    fixture.gui.run();
+    EXPECT_EQ(fixture.gui.updates, 5);
+    EXPECT_EQ(fixture.gui.renders, 3);
+    // Input is dropped while minimised, except the close request.
+    display.getListeners().send(ferun::video::DisplayMinimizedMessage(display));
+    fixture.gui.setQuit(false);
+    fixture.push(Event::Closed);
+    ASSERT_TRUE(fixture.video.getInput().getEventQueue().next());
+    EXPECT_TRUE(fixture.gui.processInput());
+    EXPECT_TRUE(fixture.gui.isQuit());
+}
+
+TEST(GUI, TickrateCapsFollowFocusMinimisingAndSynchronisation)
+{
+    LoopFixture fixture;
+    ferun::gui::GUI& gui = fixture.gui;
+    ferun::video::Display& display = fixture.video.getDisplay();
+    const auto focus = [&](bool focused) {
+        if (focused) {
+            display.getListeners().send(ferun::video::DisplayFocusedMessage(display));
+        } else {
+            display.getListeners().send(ferun::video::DisplayUnfocusedMessage(display));
+        }
+    };
+    const auto minimise = [&](bool minimised) {
+        if (minimised) {
+            display.getListeners().send(ferun::video::DisplayMinimizedMessage(display));
+        } else {
+            display.getListeners().send(ferun::video::DisplayUnminimizedMessage(display));
+        }
+    };
+    struct Case {
+        std::uint32_t refresh;
+        std::int32_t synchronisation;
+        bool focused, minimised;
+        std::uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {60, 1, true, false, 66},   {60, 1, false, false, 66}, {60, 1, false, true, 8},
+        {60, 0, true, false, 0},    {60, 0, false, false, 0},  {144, -1, true, false, 158},
+        {144, -1, false, true, 8},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(std::to_string(testCase.refresh) + " " + std::to_string(testCase.synchronisation) + " " +
+                     std::to_string(testCase.focused) + std::to_string(testCase.minimised));
+        display.setRefreshRate(testCase.refresh);
+        display.setVerticalSynchronization(testCase.synchronisation);
+        minimise(testCase.minimised);
+        focus(testCase.focused);
+        EXPECT_EQ(gui.getTickrate(), testCase.expected);
+    }
+    focus(true);
+    gui.setMaxFocusedTickrate(30);
+    EXPECT_EQ(gui.getTickrate(), 30u);
+}
+
+TEST(GUI, StatisticsColourTheFrameRate)
+{
+    LoopFixture fixture;
+    ferun::gui::GUI& gui = fixture.gui;
+    gui.setStatisticsVisible(true);
+    struct Case {
+        int frames;
+        const char* color;
+    };
+    for (const Case& testCase : std::vector<Case>{{60, "GUI/Green"}, {30, "GUI/Green"}, {29, "GUI/Yellow"},
+                                                  {15, "GUI/Yellow"}, {14, "GUI/Red"}}) {
+        SCOPED_TRACE(testCase.frames);
+        for (int frame = 0; frame < testCase.frames; ++frame) {
+            gui.update(1.0 / testCase.frames * (frame + 1 == testCase.frames ? 1.0001 : 1.0));
+        }
+        EXPECT_EQ(gui.getStatisticsLabel()->getCaption().toUTF8(),
+                  std::string("FPS: <style color='") + testCase.color + "'/>" + std::to_string(testCase.frames) +
+                      "<style color='Default' size='11'/>");
+    }
+    gui.setStatisticsVisible(false);
+    EXPECT_FALSE(gui.getStatisticsLabel()->isVisible());
+}
