@@ -2,6 +2,7 @@
 
 #include "Brennix/Application.h"
 #include "Brennix/Constants.h"
+#include "Brennix/GUI/GUI.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Audio/Audio.h"
 #include "Ferun/Audio/CachedSoundManager.h"
@@ -22,6 +23,7 @@
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/InstalledMod.h"
 #include "Ferun/GUI/GUI.h"
+#include "Ferun/GUI/LabelStyleManager.h"
 #include "Ferun/Video/FramebufferManager.h"
 #include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/PipelineManager.h"
@@ -383,11 +385,39 @@ void Data::addGUIDirectories()
     }
 }
 
-void Data::addGUIDirectory(const std::filesystem::path&) {}
+void Data::addGUIDirectory(const std::filesystem::path& path)
+{
+    gui::GUI* gui = application->getGUI();
+    if (gui == nullptr) {
+        return;
+    }
+    const std::filesystem::path folder = path / "GUI";
+    gui->getBlueprintManager().addDirectory(folder / "Blueprints");
+    // The language's own styles first: the first file of a name wins, so within one data
+    // directory a language overrides only the styles it has.
+    ferun::gui::LabelStyleManager& styles = gui->getLabelStyleManager();
+    styles.addDirectory(folder / "LabelStyles" / application->getCore()->getConfiguration().get("General/Language"));
+    styles.addDirectory(folder / "LabelStyles" / "Default");
+}
 
 void Data::loadDefaultResources() {}
 
-void Data::createLoadScreen() {}
+void Data::createLoadScreen()
+{
+    gui::GUI* gui = application->getGUI();
+    if (gui == nullptr) {
+        return;
+    }
+    // The load screen shows before the loading thread runs: what it draws is loaded now.
+    for (const char* name : {"ContentContainer", "HUD", "HintContainer", "LoadScreen", "Surface"}) {
+        gui->getBlueprintManager().get(name, true).load();
+    }
+    ferun::gui::LabelStyleManager& styles = gui->getLabelStyleManager();
+    for (const char* name : {"Default", "Shadowed"}) {
+        styles.get(name, true).load();
+    }
+    styles.setDefaultStyle(&styles.get("Default", true));
+}
 
 void Data::loadInBackground()
 {
@@ -551,9 +581,16 @@ void Data::loadScene() { logger.log("Loading scene blueprints ..."); }
 
 void Data::loadGUI()
 {
+    gui::GUI* gui = application->getGUI();
     logger.log("Loading GUI effects ...");
     logger.log("Loading label styles ...");
+    if (gui != nullptr) {
+        gui->getLabelStyleManager().loadUnloaded(getWorkerCount());
+    }
     logger.log("Loading GUI blueprints ...");
+    if (gui != nullptr) {
+        gui->getBlueprintManager().loadUnloaded(getWorkerCount());
+    }
 }
 
 void Data::quit()

@@ -13,6 +13,8 @@ HintContainer::HintContainer(GUI& gui) : Container(gui), content(std::make_uniqu
 {
     timer.stop();
     setName("HintContainer");
+    // Blueprints reach the content through keys such as "content.maxSize".
+    content->setName("content");
     addChild(*content);
     content->setPreferredSize(ferun::core::Vector(wrapContent, wrapContent, 0, 1));
     setPreferredSize(ferun::core::Vector(wrapContent, wrapContent, 0, 1));
