@@ -119,7 +119,7 @@ void GUI::initialize()
     statisticsLabel->setPreferredPosition(Vector(5, 35, 0, 1));
     statisticsLabel->updatePosition();
     if (LabelStyle* shadowed = labelStyleManager->find("Shadowed")) {
-        statisticsLabel->setStyle(shadowed);
+        statisticsLabel->setStyle(*shadowed);
     }
     addChild(*statisticsLabel);
 
