@@ -408,15 +408,24 @@ void Data::createLoadScreen()
     if (gui == nullptr) {
         return;
     }
-    // The load screen shows before the loading thread runs: what it draws is loaded now.
+    // The load screen shows before the loading thread runs: what it draws is loaded now. Data
+    // without them (a broken installation) still starts, plainer, with a warning for each.
     for (const char* name : {"ContentContainer", "HUD", "HintContainer", "LoadScreen", "Surface"}) {
-        gui->getBlueprintManager().get(name, true).load();
+        if (ferun::core::Blueprint* blueprint = gui->getBlueprintManager().find(name)) {
+            blueprint->load();
+        } else {
+            FERUN_LOG_WARNING(std::string("GUI blueprint \"") + name + "\" not found.");
+        }
     }
     ferun::gui::LabelStyleManager& styles = gui->getLabelStyleManager();
     for (const char* name : {"Default", "Shadowed"}) {
-        styles.get(name, true).load();
+        if (ferun::gui::LabelStyle* style = styles.find(name)) {
+            style->load();
+        } else {
+            FERUN_LOG_WARNING(std::string("Label style \"") + name + "\" not found.");
+        }
     }
-    styles.setDefaultStyle(&styles.get("Default", true));
+    styles.setDefaultStyle(styles.find("Default"));
 }
 
 void Data::loadInBackground()

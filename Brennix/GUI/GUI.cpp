@@ -3,7 +3,13 @@
 #include "Brennix/Application.h"
 #include "Brennix/Data.h"
 #include "Ferun/Audio/Audio.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/Video.h"
+
+#include <algorithm>
 
 namespace brennix::gui {
 
@@ -12,6 +18,19 @@ GUI::GUI(Application* application)
 {
     setAudio(application->getAudio());
     setDistribution(application->getDistribution());
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    setMaxFocusedTickrate(configuration.getUnsignedInt("Video/MaxFocusedTickrate"));
+    setMaxMinimizedTickrate(configuration.getUnsignedInt("Video/MaxMinimizedTickrate"));
+    setMaxUnfocusedTickrate(configuration.getUnsignedInt("Video/MaxUnfocusedTickrate"));
+    // -1 picks a scale from the display's height once, and keeps it; a scale of 0 or below
+    // would divide by zero, so it is picked the same way.
+    double scale = configuration.getDouble("Video/GUIScale");
+    if (scale <= 0) {
+        const float height = application->getVideo()->getDisplay().getViewportSize().y;
+        scale = std::max(1.0, static_cast<double>(height) / 1080.0);
+        configuration.setDouble("Video/GUIScale", scale);
+    }
+    setScale(scale);
 }
 
 GUI::~GUI() = default;

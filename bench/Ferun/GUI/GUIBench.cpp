@@ -1,0 +1,195 @@
+// The GUI's CPU costs, each beside a reference measured in the same run:
+// - a full rearrange of a 1,000-component screen (its warning threshold is 0.05 s), and one
+//   frame of the loop over that screen with nothing to lay out;
+// - turning a 1 kB caption with 20 tags into line items, beside a plain UTF-8 decode of the
+//   same bytes;
+// - the main loop's CPU use while the window is minimised at its cap of 8 frames a second.
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/CoreParameters.h"
+#include "Ferun/Core/UTF32String.h"
+#include "Ferun/GUI/GUI.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/Video.h"
+
+#include "Support/VirtualDisplay.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using ferun::core::Vector;
+
+// A GUI root on a window-less video system, made once for all benchmarks.
+struct Root {
+    Root()
+    {
+        program = std::filesystem::read_symlink("/proc/self/exe").string();
+        arguments[0] = program.data();
+        ferun::core::CoreParameters parameters;
+        parameters.argc = 1;
+        parameters.argv = arguments;
+        parameters.executableName = "Brennix";
+        parameters.projectName = "Brennix";
+        parameters.startCrashReporter = false;
+        core = std::make_unique<ferun::core::Core>(parameters);
+        input = std::make_unique<ferun::input::Input>(*core);
+        video = std::make_unique<ferun::video::Video>(*core, *input);
+        gui = std::make_unique<ferun::gui::GUI>(*core, *video);
+        gui->initialize();
+        gui->setPreferredSize(Vector(1920, 1080, 0, 1));
+    }
+
+    static Root& get()
+    {
+        static Root root;
+        return root;
+    }
+
+    ferun::test::VirtualDisplay display;
+    std::string program;
+    char* arguments[2] = {nullptr, nullptr};
+    std::unique_ptr<ferun::core::Core> core;
+    std::unique_ptr<ferun::input::Input> input;
+    std::unique_ptr<ferun::video::Video> video;
+    std::unique_ptr<ferun::gui::GUI> gui;
+};
+
+// 40 panels of 24 children: rows that fill their panel by weight, wrapping boxes and fixed
+// items, about the shape of a settings screen.
+struct Screen {
+    explicit Screen(ferun::gui::GUI& gui)
+    {
+        for (int panelIndex = 0; panelIndex < 40; ++panelIndex) {
+            auto panel = std::make_unique<ferun::gui::Container>(gui);
+            panel->setPreferredSize(Vector(ferun::gui::Component::fillParent, 200, 0, 1));
+            panel->setMargin(Vector(4, 4, 0, 1), Vector(4, 4, 0, 1));
+            for (int childIndex = 0; childIndex < 24; ++childIndex) {
+                auto child = std::make_unique<ferun::gui::Component>(gui);
+                if (childIndex % 3 == 0) {
+                    child->setPreferredSize(Vector(ferun::gui::Component::fillParent, 20, 0, 1));
+                    child->setWeights(Vector(static_cast<float>(childIndex % 4 + 1), 0, 0, 1));
+                } else {
+                    child->setPreferredSize(Vector(40.0f + childIndex, 18, 0, 1));
+                    child->setMinSize(Vector(30, 10, 0, 1));
+                }
+                panel->addChild(*child);
+                children.push_back(std::move(child));
+            }
+            gui.addChild(*panel);
+            panels.push_back(std::move(panel));
+        }
+    }
+
+    std::size_t size() const { return panels.size() + children.size(); }
+
+    std::vector<std::unique_ptr<ferun::gui::Container>> panels;
+    std::vector<std::unique_ptr<ferun::gui::Component>> children;
+};
+
+void rearrangeScreen(benchmark::State& state)
+{
+    ferun::gui::GUI& gui = *Root::get().gui;
+    Screen screen(gui);
+    for (auto _ : state) {
+        gui.setRearrangeRequired(true);
+        gui.rearrange();
+        benchmark::DoNotOptimize(screen.children.back()->getSize());
+    }
+    state.counters["components"] = static_cast<double>(screen.size());
+}
+BENCHMARK(rearrangeScreen)->Unit(benchmark::kMillisecond);
+
+// One frame's share of the GUI over the same screen when nothing changed: input, update,
+// the rearrange check and the deletion queue.
+void idleFrameOverScreen(benchmark::State& state)
+{
+    ferun::gui::GUI& gui = *Root::get().gui;
+    Screen screen(gui);
+    gui.rearrange();
+    for (auto _ : state) {
+        gui.processInput();
+        gui.update(1.0 / 60);
+        gui.rearrange();
+        gui.clearDeletionQueue();
+    }
+    state.counters["components"] = static_cast<double>(screen.size());
+}
+BENCHMARK(idleFrameOverScreen)->Unit(benchmark::kMicrosecond);
+
+std::string captionWithTags()
+{
+    std::string caption;
+    const char* tags[] = {"<style size='14'/>", "<br/>", "<style color='1 0.5 0 1'/>", "<nbsp/>",
+                          "<hint>More about it</hint>"};
+    for (int index = 0; caption.size() < 1024; ++index) {
+        caption += "Grain stores and ore fields ";
+        if (index < 20) {
+            caption += tags[index % 5];
+        }
+    }
+    return caption;
+}
+
+void captionToLines(benchmark::State& state)
+{
+    ferun::gui::Label label(*Root::get().gui);
+    const std::string caption = captionWithTags();
+    label.setCaption(ferun::core::UTF32String(caption));
+    for (auto _ : state) {
+        label.buildLines();
+        benchmark::DoNotOptimize(label.getLines().data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * caption.size()));
+}
+BENCHMARK(captionToLines);
+
+void captionDecodeReference(benchmark::State& state)
+{
+    const std::string caption = captionWithTags();
+    for (auto _ : state) {
+        ferun::core::UTF32String decoded(caption);
+        benchmark::DoNotOptimize(decoded.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * caption.size()));
+}
+BENCHMARK(captionDecodeReference);
+
+// Half a second of the real loop while minimised; the share of one core it used.
+void minimisedLoop(benchmark::State& state)
+{
+    ferun::gui::GUI& gui = *Root::get().gui;
+    ferun::video::Display& display = Root::get().video->getDisplay();
+    display.getListeners().send(ferun::video::DisplayUnfocusedMessage(display));
+    display.getListeners().send(ferun::video::DisplayMinimizedMessage(display));
+    for (auto _ : state) {
+        const unsigned long long before = gui.getFrameCount();
+        const std::clock_t cpuBefore = std::clock();
+        const auto wallBefore = std::chrono::steady_clock::now();
+        std::thread stopper([&gui] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            gui.setQuit(true);
+        });
+        gui.run();
+        stopper.join();
+        gui.setQuit(false);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+        state.counters["frames_per_s"] = static_cast<double>(gui.getFrameCount() - before) / wall;
+        state.counters["cpu_share"] = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC / wall;
+    }
+    display.getListeners().send(ferun::video::DisplayUnminimizedMessage(display));
+    display.getListeners().send(ferun::video::DisplayFocusedMessage(display));
+}
+BENCHMARK(minimisedLoop)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
