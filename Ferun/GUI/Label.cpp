@@ -165,7 +165,7 @@ void Label::buildLines()
 void Label::parseLines()
 {
     ferun::core::ScopedTimer timer("Label::parseLines", 0.025);
-    std::vector<Line> output;
+    Lines output;
     for (const Line& line : lines) {
         Line current;
         for (const LineItem& item : line) {
@@ -185,7 +185,7 @@ void Label::parseLines()
     lines = std::move(output);
 }
 
-void Label::insertText(const UTF32String& text, const LabelStyle& working, std::vector<Line>& output, Line& current,
+void Label::insertText(const UTF32String& text, const LabelStyle& working, Lines& output, Line& current,
                        UTF32String& hint, unsigned depth)
 {
     LineItem inserted(gui);
@@ -194,7 +194,7 @@ void Label::insertText(const UTF32String& text, const LabelStyle& working, std::
     parseLineItem(inserted, output, current, hint, depth + 1);
 }
 
-void Label::parseLineItem(const LineItem& item, std::vector<Line>& output, Line& current, UTF32String& hint,
+void Label::parseLineItem(const LineItem& item, Lines& output, Line& current, UTF32String& hint,
                           unsigned depth)
 {
     if (depth >= maxNesting) {

@@ -6,6 +6,7 @@
 #include "Ferun/GUI/Component.h"
 #include "Ferun/GUI/LabelStyle.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +38,10 @@ public:
         LabelStyle style;
         std::string texture;
     };
-    using Line = std::vector<LineItem>;
+    // Deques: growing one never copies the items already in it (an item's copy makes a new
+    // hint label).
+    using Line = std::deque<LineItem>;
+    using Lines = std::deque<Line>;
 
     // Inserted strings, configuration values, key names and tag contents nest; deeper than this
     // a caption (a string that inserts itself) is cut with a warning.
@@ -73,21 +77,21 @@ public:
     void buildLines();
     // Turns every item of the lines into parsed items.
     void parseLines();
-    const std::vector<Line>& getLines() const { return lines; }
+    const Lines& getLines() const { return lines; }
 
     ferun::core::Alignment alignment = ferun::core::Alignment::TopLeft;
 
 private:
-    void parseLineItem(const LineItem& item, std::vector<Line>& output, Line& current,
+    void parseLineItem(const LineItem& item, Lines& output, Line& current,
                        ferun::core::UTF32String& hint, unsigned depth);
-    void insertText(const ferun::core::UTF32String& text, const LabelStyle& style, std::vector<Line>& output,
+    void insertText(const ferun::core::UTF32String& text, const LabelStyle& style, Lines& output,
                     Line& current, ferun::core::UTF32String& hint, unsigned depth);
     void addTextRuns(const ferun::core::UTF32String& text, const LabelStyle& style, Line& current,
                      const ferun::core::UTF32String& hint);
 
     ferun::core::UTF32String caption;
     ferun::core::Color color{1, 1, 1, 1};
-    std::vector<Line> lines;
+    Lines lines;
     bool parse = true;
     LabelStyle style;
     bool wordCut = true;

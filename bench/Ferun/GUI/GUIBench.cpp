@@ -148,7 +148,7 @@ void captionToLines(benchmark::State& state)
     label.setCaption(ferun::core::UTF32String(caption));
     for (auto _ : state) {
         label.buildLines();
-        benchmark::DoNotOptimize(label.getLines().data());
+        benchmark::DoNotOptimize(label.getLines().size());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * caption.size()));
 }
