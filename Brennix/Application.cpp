@@ -19,6 +19,7 @@
 #include "Ferun/Core/Executable.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Distribution/InstalledMod.h"
 #include "Ferun/Core/MachineIdentifier.h"
 #include "Ferun/Core/Project.h"
 #include "Ferun/Core/SecretMasker.h"
@@ -60,6 +61,17 @@ Application::~Application() = default;
 ferun::core::Language& Application::getLanguage() const { return core->getLanguage(); }
 
 ferun::core::Configuration& Application::getConfiguration() const { return core->getConfiguration(); }
+
+std::vector<std::string> Application::getModNames() const
+{
+    std::vector<std::string> names;
+    if (data) {
+        for (const ferun::distribution::InstalledMod* mod : data->getMods()) {
+            names.push_back(Data::getModName(*mod));
+        }
+    }
+    return names;
+}
 
 int Application::run(int argc, char** argv, char** envp)
 {

@@ -56,6 +56,7 @@ public:
     // The world's services: the core's language texts and configuration.
     ferun::core::Language& getLanguage() const override;
     ferun::core::Configuration& getConfiguration() const override;
+    std::vector<std::string> getModNames() const override;
 
     int run(int argc, char** argv, char** envp);
     void initialize(int argc, char** argv, char** envp);

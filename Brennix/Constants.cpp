@@ -102,7 +102,14 @@ const std::array<std::string, 33> names = {
 
 namespace faction {
 const std::string ossurns = "Ossurns";
+const std::string oravi = "Oravi";
+const std::string spectator = "Spectator";
 } // namespace faction
+
+namespace unit {
+const std::string lumveyGate = "Oravi/LumveyGate";
+const std::string enslaver = "Neutral/Enslaver";
+} // namespace unit
 
 namespace feature {
 const std::string citySuffix = "City";

@@ -94,7 +94,18 @@ extern const std::array<std::string, 33> names;
 namespace faction {
 // The faction whose cities stand only on its tombs.
 extern const std::string ossurns;
+// The faction whose cities stand only on its gates.
+extern const std::string oravi;
+// Players of it watch and are placed nowhere.
+extern const std::string spectator;
 } // namespace faction
+
+namespace unit {
+// The gate structure that the map generator places and a gate faction settles on.
+extern const std::string lumveyGate;
+// The guards of generated artefacts.
+extern const std::string enslaver;
+} // namespace unit
 
 namespace feature {
 // A city's marker is the feature type named after its faction with this suffix.

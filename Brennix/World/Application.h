@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace ferun::core {
 class Configuration;
 class Language;
@@ -21,6 +24,8 @@ public:
 
     virtual ferun::core::Language& getLanguage() const = 0;
     virtual ferun::core::Configuration& getConfiguration() const = 0;
+    // The names of the mods loaded for this run, in load order; a game records them.
+    virtual std::vector<std::string> getModNames() const { return {}; }
 };
 
 } // namespace brennix::world

@@ -25,6 +25,14 @@ HeadlessApplication::HeadlessApplication(const std::vector<std::filesystem::path
     }
     language->resolveReferences();
 
+    // The start-up defaults of the game's settings that the world reads.
+    for (const char* key : {"World/AdaptiveTurnTimer", "World/AIControlDisconnectedPlayers",
+                            "World/AvoidDuplicateRandomFactions", "World/Quests", "World/SimultaneousTurns"}) {
+        configuration->set(key, "1");
+    }
+    configuration->set("World/MultiplayerMapEditor", "0");
+    configuration->set("World/GameName", "");
+    configuration->set("General/AnimationSpeed", "0.5");
     configuration->set("World/Boneharrower", "1");
     for (const int number : {1, 4, 6, 8, 10, 12, 14}) {
         configuration->set("World/Supplement" + std::to_string(number), "1");

@@ -66,4 +66,13 @@ private:
     std::uint32_t recommendedPlayers;
 };
 
+// The visibility of a hosted network game: three fixed entries, ids 0 to 2, made in code. The
+// lobby labels each "WorldParameters/GameVisibility" followed by its id.
+class GameVisibility : public Option {
+public:
+    using Option::Option;
+
+    static std::string getName() { return "GameVisibility"; }
+};
+
 } // namespace brennix::world::parameter

@@ -3,7 +3,8 @@
 #include "Brennix/World/Option.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Exception.h"
-#include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Packet.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -56,19 +57,59 @@ public:
         activeID = id;
     }
 
-    // The chosen index from "World/<name>"; a missing key chooses nothing (the last entry).
+    // The chosen index from "World/<name>"; a missing key chooses nothing (the last entry), and
+    // so does a value that is no whole decimal number, with a warning: a hand-edited setting
+    // must not keep the game from loading.
     void loadFromConfiguration(const ferun::core::Configuration& configuration)
     {
         FERUN_ASSERT(!options.empty());
-        const std::string* value = configuration.find("World/" + name);
-        activeID = value != nullptr ? ferun::core::toUnsignedInt(*value) : noChoice;
+        const std::string key = "World/" + name;
+        const std::string* value = configuration.find(key);
+        activeID = noChoice;
+        if (value == nullptr) {
+            return;
+        }
+        if (!parseIndex(*value, activeID)) {
+            activeID = noChoice;
+            FERUN_LOG_WARNING("The setting \"" + key + "\" is no option number; the last option is taken.");
+        }
     }
+
+    // Replaces the entries with options made in code (lists that no XML fills).
+    void assign(std::vector<T> next) { options = std::move(next); }
 
     static constexpr std::uint32_t noChoice = 0xFFFFFFFFu;
 
     const std::string& getName() const { return name; }
     std::uint32_t getActiveID() const { return activeID; }
     const std::vector<T>& getOptions() const { return options; }
+
+    // A stored index from a save or a host, unchecked: past the end it reads as the last entry.
+    void restoreActiveID(std::uint32_t id) { activeID = id; }
+
+    // Only the index travels; an index past the end reads as the last entry.
+    void serialize(ferun::core::Packet& packet) const { packet.encode(activeID); }
+    void deserialize(ferun::core::Packet& packet) { packet.decode(activeID); }
+
+    // A whole unsigned decimal number up to 4294967295, digits only.
+    static bool parseIndex(const std::string& text, std::uint32_t& index)
+    {
+        if (text.empty() || text.size() > 10) {
+            return false;
+        }
+        std::uint64_t value = 0;
+        for (const char character : text) {
+            if (character < '0' || character > '9') {
+                return false;
+            }
+            value = value * 10 + static_cast<std::uint64_t>(character - '0');
+        }
+        if (value > noChoice) {
+            return false;
+        }
+        index = static_cast<std::uint32_t>(value);
+        return true;
+    }
 
 private:
     std::uint32_t activeID = noChoice;

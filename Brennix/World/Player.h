@@ -2,12 +2,14 @@
 
 #include "Brennix/World/Actor.h"
 #include "Brennix/World/Upgradable.h"
+#include "Ferun/Core/Vector.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace brennix::world {
@@ -95,6 +97,15 @@ public:
 
     ai::PlayerStrategy& getStrategy() const { return *strategy; }
 
+    const std::string& getName() const { return name; }
+    void setName(const std::string& next) { name = next; }
+    // Red, green, blue and alpha.
+    const ferun::core::Vector& getColor() const { return color; }
+    void setColor(const ferun::core::Vector& next) { color = next; }
+    // Where the player's game began (the map's centre for the neutral player and spectators).
+    Tile* getStartTile() const { return startTile; }
+    void setStartTile(Tile* next) { startTile = next; }
+
     // The group of players that move at once (simultaneous turns share one).
     std::int32_t getTurnGroup() const { return turnGroup; }
     void setTurnGroup(std::int32_t next) { turnGroup = next; }
@@ -102,13 +113,16 @@ public:
 private:
     bool allianceMember = false;
     double biomass = 0.0;
+    ferun::core::Vector color{1.0f, 1.0f, 1.0f, 1.0f};
     bool computer = false;
     std::vector<std::uint8_t> explored;
     const Faction* faction;
     bool human = false;
     bool lost = false;
+    std::string name;
     bool neutral = false;
     bool resourcesChanged = false;
+    Tile* startTile = nullptr;
     std::unique_ptr<ai::PlayerStrategy> strategy;
     std::int32_t team = 0;
     std::int32_t turnGroup = 0;

@@ -19,6 +19,18 @@ public:
         forEach([](Player& player) { player.setVisibilityOutOfDate(true); });
     }
 
+    // The first player in id order that carries the neutral flag; null before the map exists.
+    Player* findNeutral() const
+    {
+        Player* found = nullptr;
+        forEach([&found](Player& player) {
+            if (found == nullptr && player.isNeutral()) {
+                found = &player;
+            }
+        });
+        return found;
+    }
+
     // The turn group whose turn it is.
     std::int32_t getCurrentTurnGroup() const { return currentTurnGroup; }
     void setCurrentTurnGroup(std::int32_t next) { currentTurnGroup = next; }

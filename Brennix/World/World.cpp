@@ -29,6 +29,7 @@
 #include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/UpgradeManager.h"
 #include "Brennix/World/WeaponTypeManager.h"
+#include "Brennix/World/WorldGenerator.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
@@ -44,6 +45,7 @@ World::World(Application& application)
       effectFactory(std::make_unique<EffectFactory>(*this)),
       actionFactory(std::make_unique<action::ActionFactory>(*this)),
       worldParameters(std::make_unique<parameter::WorldParameters>(*this)),
+      worldGenerator(std::make_unique<generator::WorldGenerator>(*this)),
       actionTypeManager(std::make_unique<action::ActionTypeManager>()),
       cityTypeManager(std::make_unique<CityTypeManager>(*this)),
       upgradeManager(std::make_unique<UpgradeManager>(*this)),

@@ -50,6 +50,9 @@ class ActionFactory;
 class ActionManager;
 class ActionTypeManager;
 } // namespace action
+namespace generator {
+class WorldGenerator;
+}
 namespace parameter {
 class WorldParameters;
 }
@@ -100,6 +103,8 @@ public:
     EffectFactory& getEffectFactory() const { return *effectFactory; }
     action::ActionFactory& getActionFactory() const { return *actionFactory; }
     parameter::WorldParameters& getWorldParameters() const { return *worldParameters; }
+    // Makes a new game's map (host and single player only).
+    generator::WorldGenerator& getWorldGenerator() const { return *worldGenerator; }
 
     action::ActionTypeManager& getActionTypeManager() const { return *actionTypeManager; }
     // The factions' quest templates, by full name.
@@ -202,6 +207,7 @@ private:
     std::unique_ptr<EffectFactory> effectFactory;
     std::unique_ptr<action::ActionFactory> actionFactory;
     std::unique_ptr<parameter::WorldParameters> worldParameters;
+    std::unique_ptr<generator::WorldGenerator> worldGenerator;
     std::unique_ptr<action::ActionTypeManager> actionTypeManager;
     std::unique_ptr<CityTypeManager> cityTypeManager;
     std::unique_ptr<UpgradeManager> upgradeManager;

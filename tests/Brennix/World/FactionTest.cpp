@@ -158,17 +158,17 @@ TEST_F(FactionTest, TheProjectsFactions)
 TEST_F(FactionTest, StartingStocksFollowThePaceAndTheStartingResources)
 {
     brennix::world::parameter::WorldParameters& parameters = (*world)->getWorldParameters();
-    parameters.getModifierOptions("paces").setActiveByID(3);             // 1.5
+    parameters.getModifierOptions("paces").setActiveByID(1);             // 0.75
     parameters.getModifierOptions("startingResources").setActiveByID(4); // 2
     const Faction& alpha = faction("Alpha");
-    EXPECT_EQ(alpha.getStartingOre(), 150.0);
-    EXPECT_EQ(alpha.getStartingFood(), 120.0);
-    EXPECT_EQ(alpha.getStartingEnergy(), 60.0);
-    EXPECT_EQ(alpha.getStartingInfluence(), 90.0);
+    EXPECT_EQ(alpha.getStartingOre(), 75.0);
+    EXPECT_EQ(alpha.getStartingFood(), 60.0);
+    EXPECT_EQ(alpha.getStartingEnergy(), 30.0);
+    EXPECT_EQ(alpha.getStartingInfluence(), 45.0);
     EXPECT_EQ(alpha.getStartingRequisitions(), 0.0);
     // Research follows the pace only.
-    EXPECT_EQ(alpha.getStartingResearch(), 15.0);
-    EXPECT_EQ(faction("Beta").getStartingBiomass(), 180.0);
+    EXPECT_EQ(alpha.getStartingResearch(), 7.5);
+    EXPECT_EQ(faction("Beta").getStartingBiomass(), 90.0);
     parameters.loadFromConfiguration(); // The choices as set up again.
 }
 

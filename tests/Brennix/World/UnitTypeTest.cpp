@@ -248,7 +248,7 @@ TEST_F(UnitTypeTest, ValueDoublesEveryTwelveProductionAndForHeroes)
 
     // The own cost is taken without the game's pace and cost presets: the Trooper's 24.
     brennix::world::parameter::WorldParameters& parameters = (*world)->getWorldParameters();
-    for (const std::uint32_t choice : {0u, 3u}) {
+    for (const std::uint32_t choice : {0u, 1u}) {
         parameters.getModifierOptions("paces").setActiveByID(choice);
         parameters.getModifierOptions("resourceCosts").setActiveByID(choice);
         EXPECT_NE(unit("Alpha/Trooper").getProductionCost(), 24.0);

@@ -72,7 +72,7 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     EXPECT_EQ(world->getFactionManager().getColors()[1].name, "Evil Vrox Scarlet");
     EXPECT_EQ(world->getFactionManager().getColors()[1].color, ferun::core::Vector(0.72f, 0.08f, 0.1f, 1.0f));
     EXPECT_EQ(world->getUnitTypeManager().getDefaultModifiers().getModifiers().size(), 1u);
-    EXPECT_EQ(world->getWorldParameters().getPaceModifier(), 2.0); // No choice stored: the last pace.
+    EXPECT_EQ(world->getWorldParameters().getPaceModifier(), 1.0); // No choice stored: the last pace.
 
     // The game's other definitions, each registry loaded and in shown-name order.
     EXPECT_EQ(namesOf(world->getFactionManager()), (std::vector<std::string>{"Alpha", "Beta", "Neutral"}));

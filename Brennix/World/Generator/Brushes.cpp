@@ -1,0 +1,35 @@
+#include "Brennix/World/Generator/Brushes.h"
+#include "Brennix/World/Generator/RuleTileSelector.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Random.h"
+
+namespace brennix::world::generator {
+
+namespace {
+
+using Category = FeatureCategory;
+
+bool isWater(const Tile& tile) { return tile.getLevel() < 2; }
+
+std::uint32_t drawBetween(std::uint32_t min, std::uint32_t max) { return ferun::core::Random::getInt(min, max); }
+
+} // namespace
+
+void Brushes::generate()
+{
+    RuleTileSelector selector(world, [](const Tile& tile) {
+        return isWater(tile) || hasCategory(tile, {Category::Forest, Category::Resource});
+    });
+    selector.initialize();
+    const auto count = static_cast<std::uint32_t>(0.25 * selector.getUnmaskedCount());
+    growClusters(selector, count, [](const Tile&) { return drawBetween(1, 4); }, "Brush");
+    world.getTileManager().forEach([&](Tile& tile) {
+        if (!selector.isMasked(tile)) {
+            placeFeature(tile, "LightBrush");
+        }
+    });
+}
+
+} // namespace brennix::world::generator

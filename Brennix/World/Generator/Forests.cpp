@@ -1,0 +1,46 @@
+#include "Brennix/World/Climate.h"
+#include "Brennix/World/Generator/Forests.h"
+#include "Brennix/World/Generator/RuleTileSelector.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Random.h"
+
+#include <cmath>
+
+namespace brennix::world::generator {
+
+namespace {
+
+using Category = FeatureCategory;
+
+bool isWater(const Tile& tile) { return tile.getLevel() < 2; }
+
+std::uint32_t drawBetween(std::uint32_t min, std::uint32_t max) { return ferun::core::Random::getInt(min, max); }
+
+} // namespace
+
+void Forests::generate()
+{
+    const Climate& climate = world.getClimate();
+    RuleTileSelector selector(
+        world,
+        [](const Tile& tile) {
+            return isWater(tile) || hasCategory(tile, {Category::Building, Category::OssurnTomb, Category::Resource});
+        },
+        false,
+        [&climate](const Tile& tile) {
+            const double tropical = climate.getClimateAt(tile.getPosition()).tropical;
+            return ferun::core::Random::getReal(0.0, 0.75 + 0.25 * tropical);
+        });
+    selector.initialize();
+    growClusters(
+        selector, getTruncatedCount("forestDensities"),
+        [&climate](const Tile& tile) {
+            const auto tropical =
+                static_cast<std::uint32_t>(std::round(4.0 * climate.getClimateAt(tile.getPosition()).tropical));
+            return drawBetween(tropical + 1, tropical + 8);
+        },
+        "Forest");
+}
+
+} // namespace brennix::world::generator

@@ -1,0 +1,153 @@
+#include "Brennix/World/Generator/PlayerStarterUnits.h"
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitSpecification.h"
+#include "Brennix/World/UnitSpecifications.h"
+#include "Brennix/World/UnitType.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Random.h"
+#include "Ferun/Core/XMLResource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace brennix::world::generator {
+
+namespace {
+
+std::string nameOf(const Faction& faction) { return faction.ferun::core::XMLResource::getName(); }
+
+// The room a group asks for: 1 and each specification's count, at most 12.
+std::uint32_t getRequiredRoom(const UnitSpecifications& units)
+{
+    std::uint64_t room = 1;
+    for (const UnitSpecification& specification : units.get()) {
+        room += specification.getCount();
+    }
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(room, 12));
+}
+
+} // namespace
+
+bool PlayerStarterUnits::isSpawnableTile(const Tile& tile, const std::vector<FeatureCategory>& excluded)
+{
+    if (tile.isOnMapEdge() || tile.getLevel() < 2 || tile.getUnit() != nullptr || tile.getCity() != nullptr) {
+        return false;
+    }
+    return std::none_of(excluded.begin(), excluded.end(),
+                        [&tile](FeatureCategory category) { return tile.getFeatureByCategory(category) != nullptr; });
+}
+
+bool PlayerStarterUnits::canSpawnAt(const Tile& tile, const std::vector<FeatureCategory>& excluded, bool firstOnTile,
+                                    std::uint32_t room)
+{
+    const bool free = isSpawnableTile(tile, excluded);
+    if (firstOnTile && !free) {
+        return false;
+    }
+    std::uint32_t found = free && !firstOnTile ? 1 : 0;
+    for (const Tile* near : tile.getNeighborsInRangeCached(4)) {
+        found += isSpawnableTile(*near, excluded) ? 1 : 0;
+        if (found >= room) {
+            return true;
+        }
+    }
+    return found >= room;
+}
+
+std::uint32_t PlayerStarterUnits::getDistanceToStartTiles(const Tile& tile) const
+{
+    std::uint32_t nearest = std::numeric_limits<std::uint32_t>::max();
+    for (const Tile* start : startTiles) {
+        nearest = std::min(nearest, tile.getDistance(*start));
+    }
+    return nearest;
+}
+
+void PlayerStarterUnits::generate()
+{
+    const ferun::core::Vector& dimension = world.getWorldParameters().getSizes().getActive().getDimension();
+    TileManager& tiles = world.getTileManager();
+    Tile* centerTile = tiles.getTile(
+        ferun::core::Vector(std::round(0.5f * dimension.x), std::round(0.5f * dimension.y), 0.0f, 1.0f));
+    FERUN_ASSERT(centerTile);
+
+    std::vector<Player*> players;
+    world.getPlayerManager().forEach([&](Player& player) {
+        const Faction* faction = player.findFaction();
+        if (player.isNeutral() || (faction != nullptr && nameOf(*faction) == brennix::faction::spectator)) {
+            player.setStartTile(centerTile);
+        } else {
+            players.push_back(&player);
+        }
+    });
+    if (players.empty()) {
+        return;
+    }
+    const float area = (dimension.y - 2.0f) * (dimension.x - 2.0f) / static_cast<float>(players.size());
+    const double spacing =
+        std::round(static_cast<double>(std::sqrt(area)) * ((std::sqrt(2.0) + 1.0) * 0.5));
+    // The allied start whose player is known, before any unit stands there.
+    std::vector<Player*> startPlayers;
+    const std::vector<FeatureCategory> excluded{FeatureCategory::Resource, FeatureCategory::WireWeed};
+
+    while (!players.empty()) {
+        Player* player = ferun::core::Random::getFromVector(players);
+        const Faction& faction = player->getFaction();
+        const UnitSpecifications& units = faction.getStartingUnits();
+        const bool firstOnTile = !faction.isStartingCity();
+        const std::uint32_t room = getRequiredRoom(units);
+
+        Tile* start = nullptr;
+        double bestCost = 0.0;
+        tiles.forEach([&](Tile& tile) {
+            if (!canSpawnAt(tile, excluded, firstOnTile, room) || tile.getCitySiteScore(*player) == 0.0) {
+                return;
+            }
+            const double edge = static_cast<double>(tile.getDistanceToMapEdge()) - 0.25 * spacing;
+            double nearest = std::numeric_limits<double>::max();
+            double nearestAlly = std::numeric_limits<double>::max();
+            for (std::size_t index = 0; index < startTiles.size(); ++index) {
+                const auto distance = static_cast<double>(tile.getDistance(*startTiles[index]));
+                nearest = std::min(nearest, distance);
+                if (player->isAlly(*startPlayers[index])) {
+                    nearestAlly = std::min(nearestAlly, distance);
+                }
+            }
+            const double spread = startTiles.empty() ? 0.0 : (nearest - spacing) * (nearest - spacing);
+            const double allied =
+                nearestAlly == std::numeric_limits<double>::max() ? 0.0 : (nearestAlly - spacing) * (nearestAlly - spacing);
+            const double cost = ferun::core::Random::getReal(0.95, 1.05) * (spread + edge * edge + allied);
+            if (start == nullptr || cost < bestCost) {
+                start = &tile;
+                bestCost = cost;
+            }
+        });
+        FERUN_ASSERT(start);
+        player->setStartTile(start);
+        // A start takes the place of the gates around it.
+        for (Tile* near : start->getNeighborsInRangeCached(3)) {
+            Unit* unit = near->getUnit();
+            if (unit != nullptr && unit->findType() != nullptr &&
+                unit->findType()->ferun::core::XMLResource::getName() == brennix::unit::lumveyGate) {
+                near->setUnit(nullptr);
+                world.getUnitManager().take(unit->getID());
+            }
+        }
+        startTiles.push_back(start);
+        startPlayers.push_back(player);
+        groups.push_back({player, start, &units, faction.isStartingCity()});
+    }
+}
+
+} // namespace brennix::world::generator

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Brennix/World/FeatureCategory.h"
+#include "Brennix/World/Generator/Generator.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace brennix::world {
+class UnitSpecifications;
+}
+
+namespace brennix::world::generator {
+
+// Gives every playing player a start tile: players are placed one after another in random
+// order, each on the tile nearest an ideal spacing (about one territory's side from the
+// nearest start and the nearest allied start, a quarter of it from the map edge) among the
+// tiles where a city could stand and its whole starting group fits. Gates near a start are
+// removed. The neutral player and spectators start on the map's centre tile.
+class PlayerStarterUnits : public Generator {
+public:
+    // One player's starting group as placed: its start tile and its faction's list.
+    struct StarterGroup {
+        Player* player;
+        Tile* startTile;
+        const UnitSpecifications* units;
+        // The faction starts with a city on its start tile instead of its first unit there.
+        bool startingCity;
+    };
+
+    using Generator::Generator;
+
+    void generate() override;
+
+    // The smallest distance from the tile to a start tile; 4294967295 before the first.
+    std::uint32_t getDistanceToStartTiles(const Tile& tile) const;
+
+    // The start tiles in the order the players were placed.
+    const std::vector<Tile*>& getStartTiles() const { return startTiles; }
+    // The groups in the same order.
+    const std::vector<StarterGroup>& getGroups() const { return groups; }
+
+    // A tile a unit of a generated group may stand on: inside the map's rim, land, without a
+    // unit or city and without a feature of the excluded categories.
+    static bool isSpawnableTile(const Tile& tile, const std::vector<FeatureCategory>& excluded);
+    // Whether a group needing room tiles fits around the tile: with the first unit on the tile
+    // the tile itself must be free; the free tiles within four steps (and the tile when free
+    // and not reserved for the first unit) must be at least room.
+    static bool canSpawnAt(const Tile& tile, const std::vector<FeatureCategory>& excluded, bool firstOnTile,
+                           std::uint32_t room);
+
+private:
+    std::vector<Tile*> startTiles;
+    std::vector<StarterGroup> groups;
+};
+
+} // namespace brennix::world::generator

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Brennix/World/TileSelector.h"
+
+#include <functional>
+
+namespace brennix::world::generator {
+
+// A selector whose exclusion test (and, when given, score) a step passes in; without a score
+// it keeps the plain or the centre-biased one.
+class RuleTileSelector : public CenterBiasedTileSelector {
+public:
+    using Exclusion = std::function<bool(const Tile&)>;
+    using Score = std::function<double(const Tile&)>;
+
+    RuleTileSelector(World& world, Exclusion excluded, bool centerBiased = false, Score scored = {})
+        : CenterBiasedTileSelector(world), excluded(std::move(excluded)), scored(std::move(scored)),
+          centerBiased(centerBiased)
+    {
+    }
+
+protected:
+    double score(const Tile& tile) override
+    {
+        if (scored) {
+            return scored(tile);
+        }
+        return centerBiased ? CenterBiasedTileSelector::score(tile) : TileSelector::score(tile);
+    }
+    bool exclusion(const Tile& tile) override { return excluded(tile); }
+
+private:
+    Exclusion excluded;
+    Score scored;
+    bool centerBiased;
+};
+
+} // namespace brennix::world::generator

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Brennix/World/FeatureCategory.h"
+#include "Brennix/World/TileSelector.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace brennix::world::generator {
+
+class PlayerStarterUnits;
+
+// Where neutral groups may stand: free tiles inside the map's rim, on land, without a unit or
+// a feature of the excluded categories, at least a minimum distance from every start tile.
+// Tiles away from the map edge score higher.
+class SpawnTileSelector : public CenterBiasedTileSelector {
+public:
+    SpawnTileSelector(World& world, const PlayerStarterUnits& starts, std::vector<FeatureCategory> excluded,
+                      std::uint32_t minimumDistance)
+        : CenterBiasedTileSelector(world), starts(starts), excluded(std::move(excluded)),
+          minimumDistance(minimumDistance)
+    {
+    }
+
+protected:
+    bool exclusion(const Tile& tile) override;
+
+private:
+    const PlayerStarterUnits& starts;
+    std::vector<FeatureCategory> excluded;
+    std::uint32_t minimumDistance;
+};
+
+} // namespace brennix::world::generator

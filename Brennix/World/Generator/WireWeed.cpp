@@ -1,0 +1,35 @@
+#include "Brennix/World/Generator/LumveyGates.h"
+#include "Brennix/World/Generator/OssurnTombs.h"
+#include "Brennix/World/Generator/RuleTileSelector.h"
+#include "Brennix/World/Generator/WireWeed.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Random.h"
+
+namespace brennix::world::generator {
+
+namespace {
+
+using Category = FeatureCategory;
+
+bool isWater(const Tile& tile) { return tile.getLevel() < 2; }
+
+std::uint32_t drawBetween(std::uint32_t min, std::uint32_t max) { return ferun::core::Random::getInt(min, max); }
+
+} // namespace
+
+void WireWeed::generate()
+{
+    RuleTileSelector selector(world, [](const Tile& tile) {
+        return isWater(tile) || tile.getUnit() != nullptr ||
+               hasCategory(tile, {Category::Building, Category::Forest, Category::HolySite, Category::OssurnTomb,
+                                  Category::Resource});
+    });
+    selector.initialize();
+    keepNeighborsFree(selector, tombs.getTiles());
+    keepNeighborsFree(selector, gates.getTiles());
+    growClusters(
+        selector, getTruncatedCount("wireWeedDensities"), [](const Tile&) { return drawBetween(1, 4); }, "WireWeed");
+}
+
+} // namespace brennix::world::generator

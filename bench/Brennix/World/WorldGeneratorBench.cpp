@@ -1,0 +1,102 @@
+#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/HeadlessApplication.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/TileSelector.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/WorldGenerator.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Random.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+// A whole map generation on the large stress preset (128 x 96 tiles) with 8 players, on one
+// thread, with the process's peak memory beside it; and one selector pick on that map, the
+// generator's inner loop (every pick rescores every tile).
+
+namespace {
+
+using namespace brennix::world;
+
+const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+
+struct NewGame {
+    NewGame() : application(std::vector<std::filesystem::path>{dataDirectory}), world(application)
+    {
+        world.addDataDirectory(dataDirectory / "World");
+        world.computeDataChecksum(1);
+        auto& parameters = world.getWorldParameters();
+        parameters.getSizes().setActiveByID(static_cast<std::uint32_t>(parameters.getSizes().getOptions().size() - 1));
+        parameters.seed = 8;
+        for (int index = 0; index < 8; ++index) {
+            const Faction& faction = world.getFactionManager().get(index % 2 == 0 ? "Alpha" : "Beta");
+            world.getPlayerManager().add(std::make_unique<Player>(world, &faction));
+        }
+    }
+
+    HeadlessApplication application;
+    World world;
+};
+
+long peakKibibytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void GenerateLargeMap(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<NewGame>();
+        state.ResumeTiming();
+        game->world.getWorldGenerator().generate();
+        state.PauseTiming();
+        state.counters["tiles"] = static_cast<double>(game->world.getTileManager().getAllocatedSize());
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peakMiB"] = static_cast<double>(peakKibibytes()) / 1024.0;
+}
+BENCHMARK(GenerateLargeMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One pick of a plain selector over the generated large map's land.
+class LandSelector : public TileSelector {
+public:
+    using TileSelector::TileSelector;
+
+protected:
+    bool exclusion(const Tile& tile) override { return tile.getLevel() < 2; }
+};
+
+void SelectorPick(benchmark::State& state)
+{
+    NewGame game;
+    game.world.getWorldGenerator().generate();
+    ferun::core::Random::seed(1);
+    LandSelector selector(game.world);
+    selector.initialize();
+    std::int64_t picks = 0;
+    for (auto _ : state) {
+        if (selector.select() == nullptr) {
+            state.PauseTiming();
+            selector.initialize();
+            state.ResumeTiming();
+        }
+        ++picks;
+    }
+    state.counters["tiles"] = static_cast<double>(game.world.getTileManager().getAllocatedSize());
+    state.SetItemsProcessed(picks);
+}
+BENCHMARK(SelectorPick)->Unit(benchmark::kMicrosecond);
+
+} // namespace
