@@ -29,9 +29,12 @@ void TileSelector::initialize()
 
 Tile* TileSelector::select()
 {
+    // Excluded tiles are never picked again, so only the others are rescored (and draw).
     if (lastPick != nullptr) {
         for (Entry& entry : scores) {
-            entry.score = rescore(entry.score, *entry.tile, *lastPick);
+            if (!entry.excluded) {
+                entry.score = rescore(entry.score, *entry.tile, *lastPick);
+            }
         }
     }
     Entry* best = nullptr;

@@ -24,7 +24,8 @@ public:
     void initialize();
 
     // The best tile not excluded (the lowest id on equal scores), now excluded; null when none
-    // is left. After the first pick every entry is first rescored against the previous one.
+    // is left. After the first pick every tile still free is first rescored against the
+    // previous one.
     Tile* select();
     // The start tile, then up to count tiles in all, always the cheapest queued one: the
     // neighbours of a taken tile that are neither excluded nor queued join the queue at their

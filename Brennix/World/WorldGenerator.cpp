@@ -35,6 +35,9 @@ namespace brennix::world::generator {
 void WorldGenerator::generate()
 {
     ferun::core::Random::seed(world.getWorldParameters().seed);
+    starterGroups.clear();
+    artefacts.clear();
+    wildlife.clear();
     createTiles();
     createNeutralPlayer();
     world.getTileManager().updateTiles();
@@ -61,10 +64,14 @@ void WorldGenerator::generate()
     run(HolySites(world));
     PlayerStarterUnits starts(world);
     starts.generate();
-    run(Artefacts(world, tombs, starts, gates));
-    Wildlife wildlife(world, world.getPlayerManager().findNeutral(), starts);
-    wildlife.applyBlueprint(world.getBlueprintManager().get("WorldGenerator/Wildlife", true));
-    wildlife.generate();
+    starterGroups = starts.getGroups();
+    Artefacts guarded(world, tombs, starts, gates);
+    guarded.generate();
+    artefacts = guarded.getPlacements();
+    Wildlife packs(world, world.getPlayerManager().findNeutral(), starts);
+    packs.applyBlueprint(world.getBlueprintManager().get("WorldGenerator/Wildlife", true));
+    packs.generate();
+    wildlife = packs.getPlacements();
 }
 
 void WorldGenerator::createTiles()

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Brennix/World/Generator/Artefacts.h"
 #include "Brennix/World/Generator/Generator.h"
+#include "Brennix/World/Generator/PlayerStarterUnits.h"
+#include "Brennix/World/Generator/Wildlife.h"
+
+#include <vector>
 
 namespace brennix::world::generator {
 
@@ -19,6 +24,17 @@ public:
     // Named after "GUI/AI", of the faction "Neutral", grey, computer-controlled; it sees the
     // whole map and is allied with itself.
     void createNeutralPlayer();
+
+    // The groups the last generation decided on, for the unit spawner to place: each player's
+    // starting group at its start tile, the guarded artefacts and the wildlife packs.
+    const std::vector<PlayerStarterUnits::StarterGroup>& getStarterGroups() const { return starterGroups; }
+    const std::vector<Artefacts::Placement>& getArtefacts() const { return artefacts; }
+    const std::vector<Wildlife::Placement>& getWildlife() const { return wildlife; }
+
+private:
+    std::vector<PlayerStarterUnits::StarterGroup> starterGroups;
+    std::vector<Artefacts::Placement> artefacts;
+    std::vector<Wildlife::Placement> wildlife;
 };
 
 } // namespace brennix::world::generator

@@ -146,6 +146,14 @@ void PlayerStarterUnits::generate()
         }
         startTiles.push_back(start);
         startPlayers.push_back(player);
+        // A city will stand on the start tile: whatever unit stands there (a gate, for a
+        // faction that settles on gates) makes room for it.
+        if (faction.isStartingCity()) {
+            if (Unit* unit = start->getUnit()) {
+                start->setUnit(nullptr);
+                world.getUnitManager().take(unit->getID());
+            }
+        }
         groups.push_back({player, start, &units, faction.isStartingCity()});
     }
 }

@@ -3,9 +3,6 @@
 #include "Brennix/World/Feature.h"
 #include "Brennix/World/FeatureCategory.h"
 #include "Brennix/World/FeatureType.h"
-#include "Brennix/World/Generator/Artefacts.h"
-#include "Brennix/World/Generator/LandMass.h"
-#include "Brennix/World/Generator/PlayerStarterUnits.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Support/TestWorld.h"
@@ -16,7 +13,9 @@
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/WorldGenerator.h"
 #include "Brennix/World/WorldParameters.h"
+#include "Brennix/World/UnitTypeManager.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Random.h"
 #include "Ferun/Core/XMLResource.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +40,16 @@ public:
     {
         auto& parameters = world->getWorldParameters();
         parameters.seed = seed;
+        // The middle entry of every list the generator reads, as a new player's settings have.
+        for (const char* list : {"arcticRegionDensities", "artefactDensities", "desertRegionDensities",
+                                 "forestDensities", "holySiteDensities", "hegemonRuinsDensities",
+                                 "mabbrinTraderEncampmentDensities", "landMasses", "ossurnTombDensities",
+                                 "zuboidFungusDensities", "regionDensities", "regionSizes", "riverDensities",
+                                 "ruinsOfTeskDensities", "specialResourceDensities", "tropicalRegionDensities",
+                                 "volcanicRegionDensities", "lumveyGateDensities", "wildlifeDensities",
+                                 "wireWeedDensities"}) {
+            parameters.getModifierOptions(list).setActiveByID(2);
+        }
         parameters.getSizes().setActiveByID(size);
         for (std::uint32_t index = 0; index < players; ++index) {
             const auto& faction = world->getFactionManager().get(index % 2 == 0 ? "Alpha" : "Beta");
@@ -48,6 +57,11 @@ public:
             player.setHuman(index == 0);
             player.setComputer(index != 0);
             player.setTeam(0);
+            // The weights a computer player's strategy scores yields with, which city sites
+            // are judged by; nothing in the world sets them up yet.
+            for (std::size_t number = 1; number <= brennix::world::ai::PlayerStrategy::weightCount; ++number) {
+                player.getStrategy().setWeight(number, 1.0);
+            }
         }
         world->getWorldGenerator().generate();
     }
@@ -131,8 +145,33 @@ TEST(WorldGenerator, OneSeedGivesOneMap)
     const GeneratedWorld map(20261214, 2);
     // The small preset's map for this seed, tile for tile. Any change to a step, to the order
     // of its draws or to the data it reads shows here.
-    EXPECT_EQ(map.picture(), "PICTURE");
-    EXPECT_EQ(fingerprint(map.dump()), 0u) << map.dump();
+    EXPECT_EQ(map.picture(), // Row 0 first.
+              "ww4nn...Tn3.TRR~~~~~~~~~~~~~~~~~\n"
+              "w44nn3TTTT3TR.~~~~~~~~~~~~~~~~~~\n"
+              "w33333TTT23T.R.~~~~~~~~~~~~~~~~~\n"
+              "n33332hn233...~~~~~~~~~~~~....~~\n"
+              "n33nnn4233..~~~~~~~~~~~~~~.333..\n"
+              "TT22344333.~~~~~~~~~~~~~~.33nnn.\n"
+              "TTT222nn333.~~~~~~~~~~~~~~.nhhn.\n"
+              "TT3*2RR34n....~~~~~~~~~~~~.hh..~\n"
+              "nT33224R4...ww..~~~~~~~~~..hhhR.\n"
+              "33333n4R44.n*nn.~~~~~~~~.334T.R.\n"
+              "3n33TnRRT..343nn.~~~~..~.n34nTTR\n"
+              "n34TT..TT33n3333.~R..n.~.332TRR.\n"
+              "nw4TTT33*33n3343.~.R3n.~~.T*2R3.\n"
+              "w34*T22344nn3.44..nRR3.~~.TTR2RR\n"
+              ".33nnn22n4444.4444n323..~~..Tnww\n"
+              "T332nTTnn4422243RRRR22n.~~.3n22w\n"
+              ".T334TTn24422hn*R44422nn.~~.nn22\n"
+              "Tnn4nTT3.33Th3T3RR.TTT..~~.nTT3.\n"
+              "3nn4nn33233T32T222.TT.......TTT.\n"
+              "334422222n3T3332nnnTT22.4T.3TT22\n"
+              ".TT4T*n23n2223322n4*2222*T4n3222\n"
+              "TTTTTTn2w22n2*n33T4322234nn322n2\n"
+              "TTTnTTnwww22nTn3TT444w2333333.nn\n"
+              "TTn333333322TTT2nn44ww.33..33...\n");
+    // Every feature, region name, river direction and unit of every tile.
+    EXPECT_EQ(fingerprint(map.dump()), 367963039490449595u) << map.dump();
 
     const GeneratedWorld again(20261214, 2);
     EXPECT_EQ(again.dump(), map.dump());
@@ -197,7 +236,7 @@ TEST(WorldGenerator, GridNeutralPlayerAndLandForm)
 TEST(WorldGenerator, TwoToEightPlayersGetSpacedStartTiles)
 {
     for (std::uint32_t players = 2; players <= 8; ++players) {
-        const GeneratedWorld map(1000 + players, players, players <= 4 ? 1 : 2);
+        const GeneratedWorld map(1000 + players, players, 1);
         std::set<const Tile*> starts;
         map.get().getPlayerManager().forEach([&](const Player& player) {
             if (player.isNeutral()) {
@@ -209,10 +248,64 @@ TEST(WorldGenerator, TwoToEightPlayersGetSpacedStartTiles)
             starts.insert(player.getStartTile());
         });
         EXPECT_EQ(starts.size(), players);
+        const auto& generator = map.get().getWorldGenerator();
+        EXPECT_EQ(generator.getStarterGroups().size(), players);
+        // Gates give way to starts; artefacts and packs keep their distance from every start.
+        map.get().getUnitManager().forEach([&](const brennix::world::Unit& unit) {
+            for (const Tile* start : starts) {
+                EXPECT_GT(unit.getTile().getDistance(*start), 3u) << players;
+            }
+        });
+        EXPECT_GE(generator.getArtefacts().size(), 3u) << players;
+        for (const auto& artefact : generator.getArtefacts()) {
+            EXPECT_TRUE(artefact.artefact->hasTrait("Artefact"));
+            EXPECT_LE(artefact.guards.count, 9u);
+            for (const Tile* start : starts) {
+                EXPECT_GE(artefact.tile->getDistance(*start), 9u) << players;
+            }
+        }
+        for (const auto& pack : generator.getWildlife()) {
+            ASSERT_FALSE(pack.groups.empty());
+            for (const Tile* start : starts) {
+                EXPECT_GE(pack.tile->getDistance(*start), 6u) << players;
+            }
+            for (const auto& group : pack.groups) {
+                EXPECT_LE(group.count, static_cast<std::uint32_t>(group.type->getSpawnCountMax()));
+                EXPECT_LE(group.rankMin, group.rankMax);
+            }
+        }
         for (const Tile* start : starts) {
             for (const Tile* other : starts) {
                 EXPECT_TRUE(start == other || start->getDistance(*other) >= 4) << players;
             }
+        }
+    }
+}
+
+TEST(WorldGenerator, GroupsGrowWithTheDistanceFromTheNearestStart)
+{
+    TestWorld world;
+    const brennix::world::UnitType& guard = world->getUnitTypeManager().get("Neutral/Enslaver");
+    ASSERT_EQ(guard.getSpawnDistanceMin(), 9);
+    ASSERT_EQ(guard.getSpawnCountMax(), 6);
+    struct Case {
+        std::uint32_t distance;
+        std::uint32_t smallest;
+        std::uint32_t largest;
+        std::uint32_t rankMin;
+        std::uint32_t rankMax;
+    };
+    // Size 2 up to the minimum distance, 4 six tiles beyond, 8 at twelve, 9 from thirteen on;
+    // the count is drawn from [size / 2, size] and capped at the type's 6.
+    const Case cases[] = {{0, 1, 2, 0, 1}, {9, 1, 2, 0, 1}, {15, 2, 4, 1, 3}, {21, 4, 6, 3, 7}, {40, 4, 6, 3, 8}};
+    ferun::core::Random::seed(3);
+    for (const Case& entry : cases) {
+        for (int draw = 0; draw < 20; ++draw) {
+            const auto group = brennix::world::generator::ScaledGroup::scale(guard, entry.distance);
+            EXPECT_GE(group.count, entry.smallest) << entry.distance;
+            EXPECT_LE(group.count, entry.largest) << entry.distance;
+            EXPECT_EQ(group.rankMin, entry.rankMin) << entry.distance;
+            EXPECT_EQ(group.rankMax, entry.rankMax) << entry.distance;
         }
     }
 }
