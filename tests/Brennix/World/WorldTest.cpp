@@ -75,14 +75,14 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     EXPECT_EQ(world->getWorldParameters().getPaceModifier(), 1.0); // No choice stored: the last pace.
 
     // The game's other definitions, each registry loaded and in shown-name order.
-    EXPECT_EQ(namesOf(world->getFactionManager()), (std::vector<std::string>{"Alpha", "Beta", "Neutral"}));
+    EXPECT_EQ(namesOf(world->getFactionManager()), (std::vector<std::string>{"Alpha", "Beta", "Oravi", "Ossurns", "Neutral"}));
     EXPECT_EQ(namesOf(world->getCityTypeManager()), (std::vector<std::string>{"Neutral", "Beta", "Alpha"}));
     EXPECT_EQ(namesOf(world->getWeaponTypeManager()), (std::vector<std::string>{"Claws", "Rifle"}));
     // Item names carry their rarity colour, which comes first in the shown name.
     EXPECT_EQ(namesOf(world->getItemTypeManager()), (std::vector<std::string>{"Relic", "Medkit"}));
-    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 6u);
+    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 10u);
     EXPECT_EQ(world->getBuildingTypeManager().getAll().size(), 6u);
-    EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 11u);
+    EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 33u);
     EXPECT_TRUE(world->getUnitTypeManager().isLoaded());
     EXPECT_TRUE(world->getFeatureTypeManager().isLoaded());
 
