@@ -2,6 +2,7 @@
 
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Tile.h"
+#include "Brennix/World/Trait.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 
@@ -42,6 +43,8 @@ Player::Player(World& world, const Faction* faction)
 }
 
 Player::~Player() = default;
+
+bool Player::meetsTraitRequirements(const Trait& trait) const { return trait.requiredUpgradesMet(getUpgrades()); }
 
 const Faction& Player::getFaction() const
 {

@@ -53,6 +53,9 @@ public:
     explicit Player(World& world, const Faction* faction = nullptr);
     ~Player() override;
 
+    // The player's own researched upgrades decide for the traits it is the source of.
+    bool meetsTraitRequirements(const Trait& trait) const override;
+
     // Asserts "faction".
     const Faction& getFaction() const;
     const Faction* findFaction() const { return faction; }

@@ -12,6 +12,8 @@ Traitable::Traitable(World& world) : traits(std::make_unique<Traits>(world, *thi
 Traitable::~Traitable() { traits.reset(); }
 
 bool Traitable::isTraitActive(const Trait&) const { return true; }
+bool Traitable::meetsTraitRequirements(const Trait&) const { return true; }
+bool Traitable::isInnate(const Trait&) const { return false; }
 void Traitable::onTraitAdded(Trait&) {}
 void Traitable::onTraitRemoved(Trait&) {}
 void Traitable::processTrait(Trait&) {}

@@ -21,6 +21,11 @@ public:
     virtual ~Traitable();
 
     virtual bool isTraitActive(const Trait& trait) const;
+    // The holder's answer for a trait whose source it is: its researched upgrades meet the
+    // trait's requirement (actors; others have none to ask).
+    virtual bool meetsTraitRequirements(const Trait& trait) const;
+    // The holder's type lists the trait as one of its own.
+    virtual bool isInnate(const Trait& trait) const;
     virtual void onTraitAdded(Trait& trait);
     virtual void onTraitRemoved(Trait& trait);
     // The trait's step of the turn, for holders that pass it on.

@@ -1,5 +1,7 @@
 #include "Brennix/World/Traits.h"
 
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/HintParameters.h"
 #include "Brennix/World/Modifiers.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Player.h"
@@ -11,6 +13,8 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
+
+#include <algorithm>
 
 namespace brennix::world {
 
@@ -24,19 +28,31 @@ Traits::~Traits()
 Trait& Traits::add(std::unique_ptr<Trait> trait)
 {
     FERUN_ASSERT(trait);
-    Trait& added = *world.getTraitManager().add(std::move(trait));
-    addShared(added);
-    return added;
+    Trait* added = trait.get();
+    if (world.isTemporary()) {
+        world.parkTemporary(std::move(trait));
+    } else {
+        TraitManager& manager = world.getTraitManager();
+        added = manager.add(std::move(trait));
+        manager.getListeners().send(TraitAddedMessage(*added, world));
+        if (action::Action* source = added->getSourceAction()) {
+            source->addTrait(*added);
+        }
+    }
+    addShared(*added);
+    return *added;
 }
 
 void Traits::addShared(Trait& trait)
 {
     trait.addHolder(traitable);
-    traits.emplace(trait.getType().ferun::core::XMLResource::getName(), &trait);
+    // A new entry goes behind those of its key.
+    traits.emplace_hint(traits.upper_bound(trait.getType().ferun::core::XMLResource::getName()),
+                        trait.getType().ferun::core::XMLResource::getName(), &trait);
     traitable.onTraitAdded(trait);
 }
 
-bool Traits::isActive(const Trait& trait) const { return traitable.isTraitActive(trait); }
+bool Traits::isActive(const Trait& trait) const { return trait.isActive() && traitable.isTraitActive(trait); }
 
 Trait* Traits::find(const std::string& name) const
 {
@@ -53,6 +69,27 @@ Trait* Traits::get(const std::string& name) const
         }
     }
     return nullptr;
+}
+
+Trait* Traits::getApplicable(const std::string& name, const ModifierParameters& parameters) const
+{
+    const auto [begin, end] = traits.equal_range(name);
+    for (auto entry = begin; entry != end; ++entry) {
+        const Trait& trait = *entry->second;
+        if (!isActive(trait)) {
+            continue;
+        }
+        const ModifierParameters traitParameters(trait, parameters);
+        if (trait.getType().isAlwaysVisible() || trait.getType().appliesTo(traitParameters)) {
+            return entry->second;
+        }
+    }
+    return nullptr;
+}
+
+bool Traits::holds(const Trait& trait) const
+{
+    return std::any_of(traits.begin(), traits.end(), [&trait](const auto& entry) { return entry.second == &trait; });
 }
 
 namespace {
@@ -103,6 +140,53 @@ std::vector<Trait*> Traits::getActiveTraits(const Player* player) const
     return active;
 }
 
+bool Traits::isShown(const Trait& trait, const ModifierParameters& parameters, TraitVisibilityCategory category) const
+{
+    const TraitType& type = trait.getType();
+    if (!type.isVisible()) {
+        return false;
+    }
+    if (category == TraitVisibilityCategory::None) {
+        return true;
+    }
+    if (type.getVisibilityCategory() != category) {
+        return false;
+    }
+    const ModifierParameters traitParameters(trait, parameters);
+    return type.isAlwaysVisible() || type.appliesTo(traitParameters);
+}
+
+std::vector<Trait*> Traits::getVisible(const ModifierParameters& parameters, TraitVisibilityCategory category) const
+{
+    std::vector<Trait*> visible = getActiveTraits(parameters.getSourcePlayer());
+    visible.erase(std::remove_if(visible.begin(), visible.end(),
+                                 [&](const Trait* trait) { return !isShown(*trait, parameters, category); }),
+                  visible.end());
+    return visible;
+}
+
+std::vector<std::string> Traits::getIconHints(TraitVisibilityCategory category, const ModifierParameters& parameters,
+                                              bool all) const
+{
+    std::vector<Trait*> candidates;
+    if (all) {
+        for (const auto& [name, trait] : traits) {
+            candidates.push_back(trait);
+        }
+    } else {
+        candidates = getActiveTraits(parameters.getSourcePlayer());
+    }
+    const HintParameters hintParameters("GUI/Hint");
+    std::vector<std::string> hints;
+    for (const Trait* trait : candidates) {
+        if (isShown(*trait, parameters, category)) {
+            hints.push_back("<hint>" + trait->getHint(hintParameters) + "</hint>" + trait->getIconMarkup(traitable) +
+                            "<hint/>");
+        }
+    }
+    return hints;
+}
+
 void Traits::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
     for (const Trait* trait : getActiveTraits(parameters.getSourcePlayer())) {
@@ -111,36 +195,63 @@ void Traits::modify(Attribute& attribute, const ModifierParameters& parameters) 
     }
 }
 
-void Traits::release(Trait& trait)
+void Traits::modifyOpponent(Attribute& attribute, const ModifierParameters& parameters) const
 {
+    for (const Trait* trait : getActiveTraits(parameters.getSourcePlayer())) {
+        const ModifierParameters traitParameters(*trait, parameters);
+        trait->getType().getModifierList(TraitType::ModifierList::OpponentModifiers).modify(attribute, traitParameters);
+    }
+}
+
+void Traits::erase(std::multimap<std::string, Trait*>::iterator entry)
+{
+    Trait& trait = *entry->second;
+    traits.erase(entry);
+    traitable.onTraitRemoved(trait);
     if (world.isTemporary()) {
         return;
     }
-    if (trait.removeHolder(traitable) && world.isAuthoritative()) {
-        world.getTraitManager().remove(trait);
+    if (trait.removeHolder(traitable)) {
+        trait.queueRemoval();
     }
 }
 
 void Traits::remove(const std::string& name)
 {
     const auto found = traits.find(name);
-    if (found == traits.end()) {
-        return;
+    if (found != traits.end()) {
+        erase(found);
     }
-    Trait& trait = *found->second;
-    traits.erase(found);
-    traitable.onTraitRemoved(trait);
-    release(trait);
 }
 
 void Traits::remove(const Trait& trait)
 {
     for (auto entry = traits.begin(); entry != traits.end(); ++entry) {
         if (entry->second == &trait) {
-            Trait& removed = *entry->second;
+            erase(entry);
+            return;
+        }
+    }
+}
+
+void Traits::removeBySourceAction(const action::Action& action)
+{
+    for (auto entry = traits.begin(); entry != traits.end();) {
+        if (entry->second->getSourceAction() == &action) {
+            const auto next = std::next(entry);
+            erase(entry);
+            entry = next;
+        } else {
+            ++entry;
+        }
+    }
+}
+
+void Traits::detach(const Trait& trait)
+{
+    for (auto entry = traits.begin(); entry != traits.end(); ++entry) {
+        if (entry->second == &trait) {
             traits.erase(entry);
-            traitable.onTraitRemoved(removed);
-            release(removed);
             return;
         }
     }
@@ -150,17 +261,20 @@ void Traits::clear()
 {
     std::multimap<std::string, Trait*> released;
     released.swap(traits);
+    if (world.isTemporary()) {
+        return;
+    }
     for (const auto& [name, trait] : released) {
-        release(*trait);
+        if (trait->removeHolder(traitable) && world.isAuthoritative()) {
+            trait->queueRemoval();
+        }
     }
 }
 
 void Traits::replacePlayer(const Player* oldPlayer, Player* newPlayer)
 {
     for (const auto& [name, trait] : traits) {
-        if (trait->getSourcePlayer() == oldPlayer) {
-            trait->setSourcePlayer(newPlayer);
-        }
+        trait->replacePlayer(oldPlayer, newPlayer);
     }
 }
 

@@ -14,6 +14,10 @@ namespace brennix::world {
 
 class Attribute;
 class ModifierParameters;
+enum class TraitVisibilityCategory : std::int32_t;
+namespace action {
+class Action;
+}
 class Player;
 class Trait;
 class Traitable;
@@ -30,27 +34,58 @@ public:
     Traits& operator=(const Traits&) = delete;
     ~Traits();
 
-    // Registers a new trait with the trait manager and holds it.
+    // Registers a new trait with the trait manager (TraitAddedMessage; its source action learns
+    // of it) and holds it. Inside a temporary scope the trait is parked on the world instead:
+    // neither registered nor announced, freed when the outermost scope ends.
     Trait& add(std::unique_ptr<Trait> trait);
     // Holds a trait that already lives in the world (one trait may have several holders).
     void addShared(Trait& trait);
 
     // The first trait of that type, active or not; null when none.
     Trait* find(const std::string& name) const;
-    // The first active trait of that type; null when none.
+    // The first active trait of that type; null when none. Every has-trait question of the
+    // rules asks it, from path searches and attribute evaluation: a range lookup and a short
+    // scan, no allocation.
     Trait* get(const std::string& name) const;
+    // The first active trait of that type that always shows or applies under the parameters.
+    Trait* getApplicable(const std::string& name, const ModifierParameters& parameters) const;
+    bool holds(const Trait& trait) const;
+    // Every held trait in key order, active or not.
+    template <typename Function>
+    void forEach(Function function) const
+    {
+        for (const auto& entry : traits) {
+            function(*entry.second);
+        }
+    }
 
     // The traits that count for the player: every trait of a stacking type; of any other type
     // the strongest allied one and then the strongest other one (no player: all are allied).
     std::vector<Trait*> getActiveTraits(const Player* player) const;
 
+    // The active traits for the parameters' source player that show in that category: visible
+    // types only; with a category other than None, of that category and, unless always visible,
+    // applying under the parameters.
+    std::vector<Trait*> getVisible(const ModifierParameters& parameters, TraitVisibilityCategory category) const;
+    // One "<hint>...</hint><icon/><hint/>" entry per shown trait: every trait when all is set,
+    // else the active set.
+    std::vector<std::string> getIconHints(TraitVisibilityCategory category, const ModifierParameters& parameters,
+                                          bool all) const;
+
     // The type modifiers of every active trait for the parameters' source player.
     void modify(Attribute& attribute, const ModifierParameters& parameters) const;
+    // The same with the types' opponent modifiers (the holder is the target of an evaluation).
+    void modifyOpponent(Attribute& attribute, const ModifierParameters& parameters) const;
 
     // Lets go of the first trait of that type, active or not.
     void remove(const std::string& name);
     void remove(const Trait& trait);
-    // Lets go of every trait; one that no holder keeps any more leaves the world.
+    // Lets go of every trait that action made.
+    void removeBySourceAction(const action::Action& action);
+    // Drops the entry of a trait being destroyed, without callbacks.
+    void detach(const Trait& trait);
+    // Lets go of every trait without callbacks; on an authoritative world one that no holder
+    // keeps any more leaves the world.
     void clear();
     // The old player's traits now come from the new one.
     void replacePlayer(const Player* oldPlayer, Player* newPlayer);
@@ -70,7 +105,8 @@ public:
 
 private:
     bool isActive(const Trait& trait) const;
-    void release(Trait& trait);
+    bool isShown(const Trait& trait, const ModifierParameters& parameters, TraitVisibilityCategory category) const;
+    void erase(std::multimap<std::string, Trait*>::iterator entry);
 
     bool includeSurroundings = true;
     Traitable& traitable;

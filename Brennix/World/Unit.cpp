@@ -6,6 +6,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/Traits.h"
+#include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/Weapon.h"
 #include "Brennix/World/World.h"
@@ -24,17 +25,50 @@ std::uint32_t truncated(double value) { return value <= 0.0 || std::isnan(value)
 
 } // namespace
 
-Unit::Unit(World& world, const UnitType* type, Player* player) : Actor(world, player), Traitable(world), type(type)
+Unit::Unit(World& world, const UnitType* type, Player* player) : Actor(world, player)
 {
+    setType(type);
     hitpoints = getHitpointsMax();
     movement = getMovementMax();
 }
 
 Unit::~Unit() = default;
 
+const UnitType* Unit::findType() const { return static_cast<const UnitType*>(findActorType()); }
+
+bool Unit::isRegistered() const { return getWorld().getUnitManager().find(getID()) == this; }
+
+void Unit::onUpdated()
+{
+    if (!isRegistered()) {
+        return;
+    }
+    getWorld().getUnitManager().getListeners().send(UnitUpdatedMessage(*this, getWorld()));
+    updated = false;
+}
+
+void Unit::onExecuteOrder(const Order& order)
+{
+    getWorld().getUnitManager().getListeners().send(UnitExecuteOrderMessage(*this, order, getWorld()));
+}
+
+void Unit::onOrderBegun() { getWorld().getUnitManager().getListeners().send(UnitOrderBegunMessage(*this, getWorld())); }
+
+void Unit::onOrderCanceled(const Order& order)
+{
+    getWorld().getUnitManager().getListeners().send(UnitOrderCanceledMessage(*this, order.id, getWorld()));
+}
+
+void Unit::onOrderEnded() { getWorld().getUnitManager().getListeners().send(UnitOrderEndedMessage(*this, getWorld())); }
+
+void Unit::onOrderEnqueued(const Order& order)
+{
+    getWorld().getUnitManager().getListeners().send(UnitOrderEnqueuedMessage(*this, order, getWorld()));
+}
+
 void Unit::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
-    if (type != nullptr) {
+    if (const UnitType* type = findType()) {
         type->modify(attribute, parameters);
     }
     getTraits().modify(attribute, parameters);
@@ -46,11 +80,7 @@ void Unit::modify(Attribute& attribute) const
     modify(attribute, parameters);
 }
 
-const UnitType& Unit::getType() const
-{
-    FERUN_ASSERT(type);
-    return *type;
-}
+const UnitType& Unit::getType() const { return static_cast<const UnitType&>(Actor::getType()); }
 
 Tile& Unit::getTile() const
 {

@@ -2,7 +2,6 @@
 
 #include "Brennix/World/Actor.h"
 #include "Brennix/World/Attributable.h"
-#include "Brennix/World/Traitable.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,11 +17,22 @@ class Weapon;
 // its hitpoints, movement and action points, its traits and weapons, its modifier pass, and the
 // tests of entering a tile, boarding, capturing and attacking. Its orders, combat, experience,
 // morale, items, hints and packet form join with the units.
-class Unit : public Actor, public Attributable, public Traitable {
+class Unit : public Actor, public Attributable {
 public:
     // A unit of the type for the player with full hitpoints and movement, on no tile.
     Unit(World& world, const UnitType* type, Player* player);
     ~Unit() override;
+
+    // Sends UnitUpdatedMessage when the unit manager holds this very unit under its id; a copy
+    // keeps its flag.
+    void onUpdated() override;
+    // Queued orders begin only in the turn they were given or re-stamped.
+    bool beginsQueuedOrdersInAnyTurn() const override { return false; }
+    void onExecuteOrder(const Order& order) override;
+    void onOrderBegun() override;
+    void onOrderCanceled(const Order& order) override;
+    void onOrderEnded() override;
+    void onOrderEnqueued(const Order& order) override;
 
     // The type's modifiers, then the type modifiers of the active traits for the unit's player.
     void modify(Attribute& attribute, const ModifierParameters& parameters) const override;
@@ -30,7 +40,7 @@ public:
 
     // Asserts "type".
     const UnitType& getType() const;
-    const UnitType* findType() const { return type; }
+    const UnitType* findType() const;
 
     // The tile the unit stands on (a carried unit stands on its transport's); asserts "tile".
     Tile& getTile() const;
@@ -93,6 +103,8 @@ public:
     bool hasTrait(const std::string& name) const;
 
 private:
+    bool isRegistered() const;
+
     double actionPoints = 1.0;
     std::vector<Unit*> cargo;
     double hitpoints;
@@ -101,7 +113,6 @@ private:
     double movement;
     Tile* tile = nullptr;
     Unit* transport = nullptr;
-    const UnitType* type;
     std::vector<std::unique_ptr<Weapon>> weapons;
 };
 

@@ -78,6 +78,9 @@ World::~World()
     // world is no longer live, so nothing detaches or announces itself on the way out; tiles go
     // last, after the features that take themselves off them.
     live = false;
+    ++temporaryScopes;
+    temporaryObjects.clear();
+    --temporaryScopes;
     threadPool.reset();
     pathfinders.clear();
     notificationManager.reset();
@@ -88,9 +91,10 @@ World::~World()
     cityManager.reset();
     featureManager.reset();
     traitManager.reset();
-    actionManager.reset();
     tileManager.reset();
+    // Players are actors: their actions go back to the action manager, which goes last.
     playerManager.reset();
+    actionManager.reset();
 }
 
 void World::initializePathfinders()
@@ -262,6 +266,99 @@ void World::updateManagers()
     buildingManager->update(0.0);
     itemManager->update(0.0);
     notificationManager->update(0.0);
+}
+
+namespace {
+
+template <typename Manager>
+void appendUpdatables(Manager& manager, std::vector<ferun::core::Updatable*>& list)
+{
+    manager.forEach([&list](auto& entity) { list.push_back(static_cast<ferun::core::Updatable*>(&entity)); });
+    list.push_back(static_cast<ferun::core::Updatable*>(&manager));
+}
+
+} // namespace
+
+void World::rebuildUpdateList()
+{
+    updateList.clear();
+    updatePosition = 0;
+    appendUpdatables(*playerManager, updateList);
+    appendUpdatables(*tileManager, updateList);
+    appendUpdatables(*featureManager, updateList);
+    appendUpdatables(*actionManager, updateList);
+    appendUpdatables(*traitManager, updateList);
+    appendUpdatables(*unitManager, updateList);
+    appendUpdatables(*cityManager, updateList);
+    appendUpdatables(*buildingGroupManager, updateList);
+    appendUpdatables(*buildingManager, updateList);
+    appendUpdatables(*itemManager, updateList);
+}
+
+void World::update(double elapsedTime)
+{
+    if (!authoritative) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(updateMutex);
+        if (updateList.empty()) {
+            rebuildUpdateList();
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        ferun::core::Updatable* entry = nullptr;
+        {
+            // The entry is taken and the position moved on before it runs: an entry that
+            // destroys itself or later ones during its update clears only what is still ahead.
+            std::lock_guard<std::mutex> lock(updateMutex);
+            if (updatePosition >= updateList.size()) {
+                updateList.clear();
+                updatePosition = 0;
+                return;
+            }
+            entry = updateList[updatePosition++];
+        }
+        if (entry != nullptr) {
+            entry->update(elapsedTime);
+        }
+        if (std::chrono::steady_clock::now() - start >= updateBudget) {
+            return;
+        }
+    }
+}
+
+std::size_t World::getPendingUpdateCount() const
+{
+    std::lock_guard<std::mutex> lock(updateMutex);
+    return updateList.size() - updatePosition;
+}
+
+void World::parkTemporary(std::unique_ptr<ferun::core::Updatable> object)
+{
+    std::lock_guard<std::mutex> lock(temporaryMutex);
+    temporaryObjects.push_back(std::move(object));
+}
+
+void World::closeTemporaryScope()
+{
+    std::vector<std::unique_ptr<ferun::core::Updatable>> released;
+    {
+        // The last scope to close frees what the previews parked; a scope opened meanwhile
+        // keeps it.
+        std::lock_guard<std::mutex> lock(temporaryMutex);
+        if (--temporaryScopes == 0) {
+            released.swap(temporaryObjects);
+        }
+    }
+    // Freed outside the lock; a parked object is a temporary, whose destructor must not reach
+    // the update list, so it goes inside a scope of its own.
+    if (!released.empty()) {
+        ++temporaryScopes;
+        released.clear();
+        --temporaryScopes;
+    }
 }
 
 void World::addUpdatable(ferun::core::Updatable* updatable)

@@ -5,6 +5,7 @@
 #include "Ferun/Core/Version.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -95,6 +96,18 @@ public:
     // The removal passes of the entity managers, as the world's update runs them.
     void updateManagers();
 
+    // One frame of the world's update list, on an authoritative world only (a replica changes
+    // through the host's messages). When the list is empty it is rebuilt: each manager in the
+    // world's fixed order (players, tiles, features, actions, traits, units, cities, building
+    // groups, buildings, items) adds its registered entities in id order, then itself. The
+    // frame resumes where the last one stopped and stops once the budget is spent; reaching the
+    // end empties the list, so every entity is updated at most once per pass.
+    void update(double elapsedTime);
+    // The wall time one frame may spend on the list (5 ms unless set).
+    void setUpdateBudget(std::chrono::nanoseconds next) { updateBudget = next; }
+    // Entries left in the pass in progress (0 when none is in progress).
+    std::size_t getPendingUpdateCount() const;
+
     Application& getApplication() const { return application; }
     ferun::core::Language& getLanguage() const;
     ferun::core::Configuration& getConfiguration() const;
@@ -170,17 +183,21 @@ public:
 
     // While at least one scope is open, entities made are previews: they never join the update
     // list and announce nothing.
+    // Objects parked while a scope is open (traits made for a preview) are destroyed when the
+    // outermost scope ends.
     class TemporaryScope {
     public:
         explicit TemporaryScope(World& world) : world(world) { ++world.temporaryScopes; }
         TemporaryScope(const TemporaryScope&) = delete;
         TemporaryScope& operator=(const TemporaryScope&) = delete;
-        ~TemporaryScope() { --world.temporaryScopes; }
+        ~TemporaryScope() { world.closeTemporaryScope(); }
 
     private:
         World& world;
     };
     bool isTemporary() const { return temporaryScopes.load() != 0; }
+    // Keeps a preview's object until the outermost scope ends (any thread).
+    void parkTemporary(std::unique_ptr<ferun::core::Updatable> object);
 
     // The entities and managers the world updates each frame; an entity leaves it when it is
     // destroyed, so a pass in progress never reaches a freed one.
@@ -188,6 +205,9 @@ public:
     void removeUpdatable(ferun::core::Updatable* updatable);
 
 private:
+    void closeTemporaryScope();
+    void rebuildUpdateList();
+
     Application& application;
     bool authoritative = true;
     Player* controlledPlayer = nullptr;
@@ -195,7 +215,10 @@ private:
     int serializerPass = 1;
     ferun::core::Version serializerVersion;
     std::atomic<std::uint32_t> temporaryScopes{0};
-    std::mutex updateMutex;
+    std::mutex temporaryMutex;
+    std::vector<std::unique_ptr<ferun::core::Updatable>> temporaryObjects;
+    std::chrono::nanoseconds updateBudget = std::chrono::milliseconds(5);
+    mutable std::mutex updateMutex;
     std::vector<ferun::core::Updatable*> updateList;
     std::size_t updatePosition = 0;
     bool dataLoaded = false;

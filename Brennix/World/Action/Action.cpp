@@ -1,6 +1,8 @@
 #include "Brennix/World/Action/Action.h"
 
+#include "Brennix/World/Actor.h"
 #include "Brennix/World/Modifiers.h"
+#include "Brennix/World/Trait.h"
 #include "Brennix/World/UpgradeManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
@@ -8,6 +10,7 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <algorithm>
 #include <cctype>
 
 namespace brennix::world::action {
@@ -28,7 +31,61 @@ Action::Action(const Action& other)
 {
 }
 
-Action::~Action() = default;
+Action::~Action()
+{
+    // The traits it made lose their source; those meant to die with it leave their holders.
+    World& world = getWorld();
+    if (traits.empty() || !world.isLive() || !world.isAuthoritative() || world.isTemporary()) {
+        return;
+    }
+    const std::vector<Trait*> made = std::move(traits);
+    traits.clear();
+    for (Trait* trait : made) {
+        trait->onSourceActionDestroyed();
+    }
+}
+
+void Action::begin() {}
+void Action::abort() {}
+void Action::pay() {}
+void Action::refund() {}
+void Action::execute(const Tile*) {}
+void Action::processProduction() {}
+
+void Action::end()
+{
+    if (actor != nullptr) {
+        actor->endOrder();
+    }
+}
+
+bool Action::isValid(const Tile*) const { return true; }
+
+bool Action::isStandingOrder() const
+{
+    const std::string& name = data->baseName;
+    return name == "Heal" || name == "HoldPosition" || name == "Skip" || name == "Sleep";
+}
+
+void Action::processUse()
+{
+    cooldownRemaining = data->cooldown;
+    updated = true;
+}
+
+void Action::addTrait(Trait& trait)
+{
+    if (std::find(traits.begin(), traits.end(), &trait) == traits.end()) {
+        traits.push_back(&trait);
+    }
+    updated = true;
+}
+
+void Action::removeTrait(const Trait& trait)
+{
+    traits.erase(std::remove(traits.begin(), traits.end(), &trait), traits.end());
+    updated = true;
+}
 
 void Action::registerWith(Actions&) {}
 

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace brennix::world {
 class Actor;
 class Item;
 class Modifiers;
+class Tile;
+class Trait;
 class Upgrade;
 } // namespace brennix::world
 
@@ -107,6 +110,47 @@ public:
     void setEnabled(bool next) { enabled = next; }
     std::int32_t getRank() const { return rank; }
 
+    // The steps of an order of the action, as its actor's queue runs them. The plain action is
+    // valid on any tile, begins and ends at once, costs nothing and produces nothing; the kinds
+    // override what they do differently.
+    virtual void begin();
+    virtual bool canBegin(const Tile* target) const { return isValid(target); }
+    virtual bool canEnd() const { return true; }
+    // Undoes what begin started (a cancelled current order).
+    virtual void abort();
+    // The actor pays the costs (factor 1) or gets them back (factor -1).
+    virtual void pay();
+    virtual void refund();
+    // Ends the actor's order: the plain action goes back to "Idle".
+    virtual void end();
+    // An instant order, run at once instead of queued.
+    virtual void execute(const Tile* target);
+    virtual bool canAfford() const { return true; }
+    virtual bool isIdle() const { return false; }
+    // Only unit production refuses, when the type's limit for the player is reached.
+    virtual bool refusesQueue() const { return false; }
+    // Move and fly: a plain step along a path.
+    virtual bool isPlainMovement() const { return false; }
+    virtual bool isExhausted() const { return false; }
+    virtual bool isValid(const Tile* target) const;
+    // "Heal", "HoldPosition", "Skip" and "Sleep": kept until something replaces them.
+    virtual bool isStandingOrder() const;
+    // Seconds an order of the action lasts; above 0 marks a timed order.
+    virtual double getDurationInSeconds() const { return 0.0; }
+    // Production orders: the cost to reach and the progress made per turn.
+    virtual double getProductionCost() const { return 0.0; }
+    virtual double getProductionPerTurn() const { return 0.0; }
+    // Adds this turn's production to the actor's progress.
+    virtual void processProduction();
+    // One use: the cooldown starts again.
+    virtual void processUse();
+
+    // The traits the action created; each leaves when the action is destroyed on a live
+    // authoritative world.
+    const std::vector<Trait*>& getTraits() const { return traits; }
+    void addTrait(Trait& trait);
+    void removeTrait(const Trait& trait);
+
 protected:
     std::shared_ptr<Data> data;
 
@@ -116,6 +160,7 @@ private:
     double cooldownRemaining = 0.0;
     bool enabled = true;
     std::int32_t rank = 0;
+    std::vector<Trait*> traits;
     std::string typeName;
 };
 

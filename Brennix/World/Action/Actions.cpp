@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionFactory.h"
+#include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
@@ -26,6 +27,43 @@ void Actions::loadFromNode(const Node& node, const std::string& prefix)
 {
     for (const Node& child : node.second) {
         add(world.getActionFactory().create(child), prefix);
+    }
+}
+
+void Actions::insert(Action& action)
+{
+    action.registerWith(*this);
+    actions.push_back(&action);
+}
+
+std::vector<Action*> Actions::release()
+{
+    std::vector<Action*> released;
+    released.swap(actions);
+    foundCity = nullptr;
+    idle = nullptr;
+    skip = nullptr;
+    return released;
+}
+
+void Actions::clear()
+{
+    const std::vector<Action*> released = release();
+    if (world.isTemporary()) {
+        return;
+    }
+    ActionManager& manager = world.getActionManager();
+    for (Action* action : released) {
+        if (manager.find(action->getID()) == action) {
+            manager.remove(*action);
+        }
+    }
+}
+
+void Actions::setActor(Actor* actor) const
+{
+    for (Action* action : actions) {
+        action->setActor(actor);
     }
 }
 

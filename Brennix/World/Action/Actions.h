@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace brennix::world {
+class Actor;
 class World;
 }
 
@@ -30,6 +31,16 @@ public:
     void add(std::unique_ptr<Action> action, const std::string& prefix);
     // One prototype per child of the "actions" element, made by the world's action factory.
     void loadFromNode(const Node& node, const std::string& prefix);
+
+    // Holds a live action (an actor's or an item's copy, registered with the action manager):
+    // appended, and kept in its kind's dedicated entry.
+    void insert(Action& action);
+    // Lets go of every live action: outside a temporary scope each leaves the action manager,
+    // which announces and deletes it.
+    void clear();
+    // Forgets every entry without touching the action manager and returns them.
+    std::vector<Action*> release();
+    void setActor(Actor* actor) const;
 
     // The first action whose own name (the data's) is the name; null when none.
     Action* find(const std::string& name) const;

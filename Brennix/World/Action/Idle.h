@@ -10,6 +10,7 @@ public:
     explicit Idle(World& world);
 
     void registerWith(Actions& actions) override;
+    bool isIdle() const override { return true; }
 };
 
 } // namespace brennix::world::action

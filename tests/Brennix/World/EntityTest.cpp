@@ -1,0 +1,121 @@
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Support/TestMap.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitTypeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+using namespace brennix::world;
+using brennix::test::DataDirectory;
+using brennix::test::TestMap;
+using brennix::test::TestWorld;
+
+namespace {
+
+// Counts the Updated messages per unit id.
+class UpdateCounter : public UnitListener {
+public:
+    explicit UpdateCounter(World& world) { world.getUnitManager().getListeners().add(*this); }
+
+    void onMessage(const UnitUpdatedMessage& message) override { ++counts[message.getEntity().getID()]; }
+
+    std::map<std::uint32_t, int> counts;
+};
+
+class EntityTest : public testing::Test {
+protected:
+    EntityTest() : world(TestMap::makeWorld(data)), map(getWorld(), 4, 4), player(&map.addPlayer("Testers"))
+    {
+        map.finish();
+    }
+
+    World& getWorld() const { return world->get(); }
+    // Runs frames until the pass in progress ends.
+    void finishPass() const
+    {
+        do {
+            getWorld().update(0.016);
+        } while (getWorld().getPendingUpdateCount() != 0);
+    }
+
+    DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    TestMap map;
+    Player* player;
+};
+
+TEST_F(EntityTest, ChangesBetweenTwoPassesPublishOnce)
+{
+    Unit& unit = map.addUnit(1, 1, *player, "Trooper");
+    Unit& quiet = map.addUnit(2, 2, *player, "Trooper");
+    finishPass();
+    UpdateCounter counter(getWorld());
+    unit.setUpdated();
+    unit.setHitpoints(3.0);
+    unit.setUpdated();
+    finishPass();
+    finishPass();
+    EXPECT_EQ(counter.counts, (std::map<std::uint32_t, int>{{unit.getID(), 1}}));
+    EXPECT_FALSE(unit.isUpdated());
+    EXPECT_FALSE(quiet.isUpdated());
+}
+
+TEST_F(EntityTest, AnUnregisteredUnitKeepsItsFlag)
+{
+    UpdateCounter counter(getWorld());
+    Unit loose(getWorld(), &getWorld().getUnitTypeManager().get("Trooper"), player);
+    loose.setUpdated();
+    loose.update(0.0);
+    EXPECT_TRUE(loose.isUpdated());
+    EXPECT_TRUE(counter.counts.empty());
+    EXPECT_EQ(loose.getID(), ferun::core::Entity::noID);
+}
+
+TEST_F(EntityTest, APassSpansFramesAndSkipsEntitiesDestroyedMeanwhile)
+{
+    Unit& first = map.addUnit(1, 1, *player, "Trooper");
+    Unit& second = map.addUnit(2, 2, *player, "Trooper");
+    finishPass();
+    UpdateCounter counter(getWorld());
+    first.setUpdated();
+    second.setUpdated();
+    // A budget of nothing runs one entry per frame.
+    getWorld().setUpdateBudget(std::chrono::nanoseconds(0));
+    getWorld().update(0.016);
+    const std::size_t pending = getWorld().getPendingUpdateCount();
+    ASSERT_GT(pending, 2u);
+    map.tile(2, 2).setUnit(nullptr);
+    getWorld().getUnitManager().take(second.getID()).reset();
+    EXPECT_EQ(getWorld().getPendingUpdateCount(), pending) << "the entry stays, emptied";
+    finishPass();
+    EXPECT_EQ(counter.counts, (std::map<std::uint32_t, int>{{first.getID(), 1}}));
+
+    // A temporary never touches the list.
+    getWorld().update(0.016);
+    const std::size_t before = getWorld().getPendingUpdateCount();
+    {
+        World::TemporaryScope scope(getWorld());
+        Unit preview(getWorld(), &getWorld().getUnitTypeManager().get("Trooper"), player);
+    }
+    EXPECT_EQ(getWorld().getPendingUpdateCount(), before);
+    finishPass();
+}
+
+TEST_F(EntityTest, AReplicaDoesNotRunTheList)
+{
+    Unit& unit = map.addUnit(1, 1, *player, "Trooper");
+    getWorld().setAuthoritative(false);
+    UpdateCounter counter(getWorld());
+    unit.setUpdated();
+    getWorld().update(0.016);
+    EXPECT_EQ(getWorld().getPendingUpdateCount(), 0u);
+    EXPECT_TRUE(counter.counts.empty());
+}
+
+} // namespace
