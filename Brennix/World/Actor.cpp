@@ -6,7 +6,10 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/ActorType.h"
 #include "Brennix/World/Item.h"
+#include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/Modifiers.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/PropertiesFilter.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/Trait.h"
@@ -471,6 +474,15 @@ std::string Actor::getName() const
 }
 
 std::string Actor::getFlavor() const { return type != nullptr ? type->getFlavor() : std::string(); }
+
+std::string Actor::getProperties() const
+{
+    if (type == nullptr) {
+        return {};
+    }
+    const ModifierParameters parameters(player);
+    return type->getModifiers().getProperties(parameters, PropertiesFilter());
+}
 
 bool Actor::meetsTraitRequirements(const Trait& trait) const
 {

@@ -124,6 +124,9 @@ public:
     std::string getDescription() const override;
     std::string getName() const override;
     std::string getFlavor() const override;
+    // The properties of the type's modifiers for the actor's player, without a rank.
+    std::string getProperties() const override;
+    std::string getDetailedProperties() const override { return getProperties(); }
 
     bool meetsTraitRequirements(const Trait& trait) const override;
     bool isInnate(const Trait& trait) const override;

@@ -9,6 +9,7 @@
 #include "Ferun/Network/TCP/Server.h"
 #include "Ferun/Network/TCP/TCP.h"
 #include "NetworkBenchSupport.h"
+#include "Support/Allocations.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,6 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
-#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,63 +27,8 @@
 #include <cstring>
 #include <deque>
 #include <memory>
-#include <new>
 #include <thread>
 #include <vector>
-
-// Peak memory of a stretch of the program: every allocation through operator new is counted while
-// a benchmark asks for it (one relaxed load per allocation otherwise).
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<std::int64_t> allocated{0};
-std::atomic<std::int64_t> peak{0};
-
-void noteAllocation(void* pointer)
-{
-    if (pointer && counting.load(std::memory_order_relaxed)) {
-        const std::int64_t now =
-            allocated.fetch_add(static_cast<std::int64_t>(malloc_usable_size(pointer)), std::memory_order_relaxed) +
-            static_cast<std::int64_t>(malloc_usable_size(pointer));
-        std::int64_t previous = peak.load(std::memory_order_relaxed);
-        while (now > previous && !peak.compare_exchange_weak(previous, now, std::memory_order_relaxed)) {
-        }
-    }
-}
-
-void noteRelease(void* pointer)
-{
-    if (pointer && counting.load(std::memory_order_relaxed)) {
-        allocated.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(pointer)), std::memory_order_relaxed);
-    }
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    void* pointer = std::malloc(size == 0 ? 1 : size);
-    if (!pointer) {
-        throw std::bad_alloc();
-    }
-    noteAllocation(pointer);
-    return pointer;
-}
-
-void* operator new[](std::size_t size) { return operator new(size); }
-
-// The replaced operator new takes its memory from malloc, so free is the matching release; the
-// compiler cannot see that across the replacement.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* pointer) noexcept
-{
-    noteRelease(pointer);
-    std::free(pointer);
-}
-
-void operator delete[](void* pointer) noexcept { operator delete(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { operator delete(pointer); }
 
 namespace {
 
@@ -537,9 +482,7 @@ void largePacketToEightConnections(benchmark::State& state)
             });
         }
         // Counted from the serialization of the packet on: the packet itself is one copy.
-        allocated = 0;
-        peak = 0;
-        counting = true;
+        ferun::bench::allocations::start();
         Packet packet(MessageID::firstGame, -1, -1);
         packet.encodeData(received[0].data(), size);
         server.enqueue(std::move(packet));
@@ -547,8 +490,8 @@ void largePacketToEightConnections(benchmark::State& state)
             tcp.flush();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        counting = false;
-        worst = std::max(worst, peak.load());
+        ferun::bench::allocations::stop();
+        worst = std::max(worst, ferun::bench::allocations::getPeakBytes());
         for (std::thread& reader : readers) {
             reader.join();
         }
