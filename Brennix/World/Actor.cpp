@@ -364,7 +364,7 @@ void Actor::updateOrder(double elapsedTime)
     if (currentOrder.action != nullptr && currentOrder.action->isIdle() && !orders.empty()) {
         const Order& front = orders.front();
         if ((beginsQueuedOrdersInAnyTurn() || front.turn == currentTurn(world)) &&
-            front.turnGroup == world.getPlayerManager().getTurnGroup() && front.getAction().canBegin(front.target)) {
+            front.turnGroup == world.getPlayerManager().getCurrentTurnGroup() && front.getAction().canBegin(front.target)) {
             const Order next = front;
             setOrder(next);
             return;
@@ -681,7 +681,7 @@ void Actor::deserializeOrders(ferun::core::Packet& packet)
     const std::size_t orderSize = 4 * sizeof(std::uint32_t) + (withTurnGroup ? sizeof(std::int32_t) : 0);
     const std::uint32_t count = packet.readCount(orderSize);
     std::list<Order> read;
-    const std::int32_t turnGroup = world.getPlayerManager().getTurnGroup();
+    const std::int32_t turnGroup = world.getPlayerManager().getCurrentTurnGroup();
     for (std::uint32_t index = 0; index < count && packet.isValid(); ++index) {
         Order order;
         order.turnGroup = turnGroup;

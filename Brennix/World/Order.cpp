@@ -16,7 +16,7 @@ Order::Order(action::Action& action, Tile* target) : action(&action), target(tar
     if (world.isAuthoritative()) {
         id = ++lastID;
     }
-    turnGroup = world.getPlayerManager().getTurnGroup();
+    turnGroup = world.getPlayerManager().getCurrentTurnGroup();
     turn = static_cast<std::int32_t>(world.getWorldParameters().getTurn());
 }
 

@@ -37,12 +37,7 @@ public:
 
     World& getWorld() const { return world; }
 
-    // The group of players whose turn it is; orders remember it and begin only in it.
-    std::int32_t getTurnGroup() const { return turnGroup; }
-    void setTurnGroup(std::int32_t next) { turnGroup = next; }
-
 private:
-    std::int32_t turnGroup = 0;
     World& world;
     std::int32_t currentTurnGroup = 0;
 };

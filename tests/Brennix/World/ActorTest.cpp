@@ -272,10 +272,10 @@ TEST_F(ActorTest, AUnitsOrderWaitsForTheTurnAndTurnGroupItWasGivenIn)
     unit->restampQueuedOrders();
     EXPECT_FALSE(unit->hasQueuedOrderFromEarlierTurn());
 
-    getWorld().getPlayerManager().setTurnGroup(1);
+    getWorld().getPlayerManager().setCurrentTurnGroup(1);
     frame();
     EXPECT_EQ(current(), "Idle") << "an order of turn group 0 waits while group 1 plays";
-    getWorld().getPlayerManager().setTurnGroup(0);
+    getWorld().getPlayerManager().setCurrentTurnGroup(0);
     frame();
     EXPECT_EQ(current(), "Attack");
 }
@@ -447,10 +447,10 @@ bool readActor(World& world, Actor& actor, ferun::core::Packet& packet, const st
 
 TEST_F(ActorTest, RecordsCarryTheTurnGroupFromVersion173)
 {
-    getWorld().getPlayerManager().setTurnGroup(1);
+    getWorld().getPlayerManager().setCurrentTurnGroup(1);
     unit->enqueueOrderByActionName("Attack", &tile(2, 1));
     unit->enqueueOrderByActionName("Move", &tile(3, 1));
-    getWorld().getPlayerManager().setTurnGroup(0);
+    getWorld().getPlayerManager().setCurrentTurnGroup(0);
     const ferun::core::Packet recent = writeActor(getWorld(), *unit, "1.7.3");
     const ferun::core::Packet older = writeActor(getWorld(), *unit, "1.7.2");
     // Three orders (the current and two queued) lose four bytes each.
