@@ -21,11 +21,11 @@ public:
     ~EntityManager() override = default;
 
     // Queues the entity; nothing else happens until update. Queuing it again before then
-    // changes nothing.
+    // changes nothing (a unit removed by its own order and by its transport's goes once).
     void remove(T& entity)
     {
         if (queued.insert(&entity).second) {
-            removalList.push_back(&entity);
+            removalList.push_back(Removal{&entity, entity.getID()});
         }
     }
 
@@ -63,7 +63,7 @@ public:
     }
 
     std::size_t getAllocatedSize() const { return ferun::core::EntityManager<T>::getEntities().size(); }
-    const std::vector<T*>& getRemovalList() const { return removalList; }
+    std::size_t getRemovalCount() const { return removalList.size() - removalCursor; }
 
 protected:
     // Sends the kind's removal message; the entity is still whole but no longer stored.
@@ -72,13 +72,14 @@ protected:
     void processRemovals()
     {
         while (removalCursor < removalList.size()) {
-            T* entity = removalList[removalCursor++];
-            queued.erase(entity);
-            // Taken out another way meanwhile: its slot no longer holds it.
-            if (this->find(entity->getID()) != entity) {
+            const Removal removal = removalList[removalCursor++];
+            queued.erase(removal.entity);
+            // Taken out another way meanwhile (and maybe freed): the id it was queued under no
+            // longer holds it. The entity itself is not touched before that test.
+            if (this->find(removal.id) != removal.entity) {
                 continue;
             }
-            std::unique_ptr<T> owned = ferun::core::EntityManager<T>::remove(entity->getID());
+            std::unique_ptr<T> owned = ferun::core::EntityManager<T>::remove(removal.id);
             announceRemoval(*owned);
             owned.reset();
         }
@@ -94,7 +95,12 @@ protected:
     }
 
 private:
-    std::vector<T*> removalList;
+    struct Removal {
+        T* entity;
+        std::uint32_t id;
+    };
+
+    std::vector<Removal> removalList;
     // Membership only, never walked: its order reaches nothing.
     std::unordered_set<T*> queued;
     std::uint32_t removalCursor = 0;

@@ -1,13 +1,83 @@
 #include "Brennix/World/Item.h"
 
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/ItemManager.h"
+#include "Brennix/World/ItemType.h"
+#include "Brennix/World/Itemizable.h"
+#include "Brennix/World/Items.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
 
 namespace brennix::world {
 
 Item::Item(World& world) : Entity(world), actions(std::make_unique<action::Actions>(world)) {}
 
-Item::~Item() = default;
+Item::Item(const ItemType& type) : Item(type.getWorld())
+{
+    this->type = &type;
+    World& world = getWorld();
+    for (const action::Action* prototype : type.getActions().getActions()) {
+        std::unique_ptr<action::Action> clone = prototype->clone();
+        clone->setItem(this);
+        clone->setActor(nullptr);
+        action::Action& adopted = *clone;
+        if (world.isTemporary()) {
+            world.parkTemporary(std::move(clone));
+        } else {
+            world.getActionManager().add(std::move(clone));
+        }
+        actions->insert(adopted);
+    }
+}
+
+Item::~Item()
+{
+    World& world = getWorld();
+    if (world.isLive() && !world.isTemporary() && holder != nullptr) {
+        holder->getItems().remove(*this);
+    }
+    actions->clear();
+}
+
+const ItemType& Item::getType() const
+{
+    FERUN_ASSERT(type);
+    return *type;
+}
+
+bool Item::canBeTransferredTo(const Unit& target) const
+{
+    if (holder == nullptr) {
+        return false;
+    }
+    const Unit* holding = dynamic_cast<const Unit*>(&holder->getHoldingActor());
+    if (holding == nullptr || holding->findTile() == nullptr || target.findTile() == nullptr) {
+        return false;
+    }
+    return holding->getTile().getDistance(target.getTile()) <= 1 &&
+           holding->getPlayer().isAlly(target.getPlayer()) && target.getItems().hasFreeSlot();
+}
+
+void Item::setActionsEnabled(bool enabled) const
+{
+    for (action::Action* action : actions->getActions()) {
+        action->setEnabled(enabled);
+    }
+}
 
 void Item::processTurn() { actions->updateCooldowns(); }
+
+void Item::destroy()
+{
+    if (holder != nullptr) {
+        holder->getItems().remove(*this);
+    }
+    getWorld().getItemManager().remove(*this);
+}
 
 } // namespace brennix::world

@@ -6,29 +6,45 @@
 
 namespace brennix::world {
 
-class Actor;
+class Itemizable;
+class ItemType;
+class Unit;
 namespace action {
 class Actions;
 }
 
-// A piece of equipment a unit carries; it gives its holder its type's actions. Here the holder
-// and the actions whose cool-downs its player's turn counts down.
+// A piece of equipment of an item type: it gives its holder copies of the type's actions. It is
+// in one holder's slots, or among its player's unclaimed items with no holder.
 class Item : public Entity {
 public:
+    // An empty item, about to be read.
     explicit Item(World& world);
+    // Clones of the type's actions, each knowing the item; no actor until a holder takes it.
+    explicit Item(const ItemType& type);
+    // On a live world outside a temporary scope the holder lets it go first.
     ~Item() override;
 
-    // Null while no actor carries the item.
-    Actor* getHolder() const { return holder; }
-    void setHolder(Actor* next) { holder = next; }
+    // Asserts "type".
+    const ItemType& getType() const;
+    const ItemType* findType() const { return type; }
+    // Null while nobody holds the item.
+    Itemizable* getHolder() const { return holder; }
+    void setHolder(Itemizable* next) { holder = next; }
     action::Actions& getActions() const { return *actions; }
 
+    // The holder stands on the target's tile or next to it, their players are allies and the
+    // target has a free slot.
+    bool canBeTransferredTo(const Unit& target) const;
+    void setActionsEnabled(bool enabled) const;
     // The item's step of its holder's player's turn: each action's cool-down, in order.
     void processTurn();
+    // Leaves its holder and joins the item manager's removal queue.
+    void destroy();
 
 private:
     std::unique_ptr<action::Actions> actions;
-    Actor* holder = nullptr;
+    Itemizable* holder = nullptr;
+    const ItemType* type = nullptr;
 };
 
 } // namespace brennix::world

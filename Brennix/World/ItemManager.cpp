@@ -1,6 +1,7 @@
 #include "Brennix/World/ItemManager.h"
 
 #include "Brennix/World/Actor.h"
+#include "Brennix/World/Itemizable.h"
 
 namespace brennix::world {
 
@@ -14,7 +15,7 @@ void ItemManager::announceRemoval(Item& entity)
 void ItemManager::processTurn(const Player& player)
 {
     for (Item* item : getEntities()) {
-        if (item != nullptr && item->getHolder() != nullptr && &item->getHolder()->getPlayer() == &player) {
+        if (item != nullptr && item->getHolder() != nullptr && &item->getHolder()->getHoldingActor().getPlayer() == &player) {
             item->processTurn();
         }
     }

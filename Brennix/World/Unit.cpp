@@ -1,6 +1,21 @@
 #include "Brennix/World/Unit.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Cargo.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/Items.h"
+#include "Brennix/World/Modifiers.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/TraitType.h"
+#include "Brennix/World/TraitTypeManager.h"
+#include "Brennix/World/WeightedChoices.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Random.h"
 #include "Brennix/World/FeatureCategory.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Player.h"
@@ -14,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace brennix::world {
 
@@ -21,18 +37,114 @@ namespace {
 
 double roundedMovement(double value) { return std::max(0.0, std::round(value)); }
 
+// The state traits and actions the unit rules ask for by name.
+const std::string enslaved = "Enslaved";
+const std::string suicider = "Suicider";
+const std::string swarms = "Swarms";
+const std::string crazed = "EclipseHalvorenites/Crazed";
+const std::string mutatedBeyondReason = "EclipseHalvorenites/MutatedBeyondReason";
+const std::string reaper = "Ossurns/Reaper";
+const std::string jetCharge = "Ossurns/JetCharge";
+
+// The attribute kinds a unit's level raises by 5 % each.
+bool isLevelScaled(const Attribute& attribute) { return attribute.isLevelScaled(); }
+
+// One of the names, equally likely, drawn from the calling thread's generator.
+const std::string& chooseEvenly(const std::vector<std::string>& names)
+{
+    WeightedChoices<std::string> choices;
+    for (const std::string& name : names) {
+        choices.setWeight(name, 100);
+    }
+    return choices.choose();
+}
+
 std::uint32_t truncated(double value) { return value <= 0.0 || std::isnan(value) ? 0 : static_cast<std::uint32_t>(value); }
 
 } // namespace
 
-Unit::Unit(World& world, const UnitType* type, Player* player) : Actor(world, player)
+Unit::Unit(World& world, const UnitType* type, Player* player)
+    : Actor(world, player), Itemizable(world), cargo(std::make_unique<Cargo>(world))
 {
     setType(type);
-    hitpoints = getHitpointsMax();
-    movement = getMovementMax();
+    lastHitpointsSource = this;
+    if (type != nullptr) {
+        initializeFromType();
+    }
 }
 
-Unit::~Unit() = default;
+Unit::Unit(const UnitType& type, Player& player, Tile& tile, City* city)
+    : Actor(type.getWorld(), &player), Itemizable(type.getWorld()), cargo(std::make_unique<Cargo>(type.getWorld())),
+      city(city), homeTile(&tile)
+{
+    lastHitpointsSource = this;
+    setTile(&tile);
+    setType(&type);
+    initializeActions();
+    updated = true;
+    initializeFromType();
+    if (tile.getUnit() == nullptr) {
+        tile.setUnit(this);
+    }
+}
+
+void Unit::initializeFromType()
+{
+    const bool artefact = getType().isArtefact();
+    if (artefact && getTraits().get(trait::capturable) == nullptr) {
+        addStateTrait(trait::capturable);
+    } else if (!artefact && getTraits().get(trait::capturable) != nullptr) {
+        getTraits().remove(trait::capturable);
+    }
+    // An artefact is what it is wherever it lies: nothing around it changes it.
+    getTraits().setIncludingSurroundings(!artefact);
+    actionPoints = getActionPointsMax();
+    hitpoints = getHitpointsMax();
+    previousHitpoints = hitpoints;
+    morale = getMoraleMax();
+    movement = getMovementMax();
+    cargo->setSlotCount(getCargoSlots());
+    getItems().setSlotCount(getItemSlots());
+}
+
+void Unit::addStateTrait(const std::string& traitName, double duration)
+{
+    auto trait = std::make_unique<Trait>(getWorld(), getWorld().getTraitTypeManager().get(traitName), findPlayer(),
+                                         duration);
+    trait->setSourceUnit(this);
+    getTraits().add(std::move(trait));
+}
+
+Unit::~Unit()
+{
+    World& world = getWorld();
+    if (world.isLive() && !world.isTemporary()) {
+        if (tile != nullptr && tile->getUnit() == this) {
+            tile->setUnit(nullptr);
+        }
+        if (transport != nullptr) {
+            transport->cargo->remove(*this);
+            transport->updated = true;
+        }
+        UnitManager& manager = world.getUnitManager();
+        manager.forEach([this](Unit& other) {
+            if (other.lastHitpointsSource == this) {
+                other.lastHitpointsSource = &other;
+            }
+        });
+        if (world.isAuthoritative()) {
+            clearOverwatchTargets();
+            for (Unit* shooter : overwatchShooters) {
+                shooter->overwatchTargets.erase(this);
+                shooter->updated = true;
+            }
+        }
+    }
+    overwatchShooters.clear();
+    // Passengers and items go while the unit is still whole.
+    cargo.reset();
+    releaseItems();
+}
 
 const UnitType* Unit::findType() const { return static_cast<const UnitType*>(findActorType()); }
 
@@ -49,20 +161,43 @@ void Unit::onUpdated()
 
 void Unit::onExecuteOrder(const Order& order)
 {
+    if (!isRegistered()) {
+        return;
+    }
     getWorld().getUnitManager().getListeners().send(UnitExecuteOrderMessage(*this, order, getWorld()));
 }
 
-void Unit::onOrderBegun() { getWorld().getUnitManager().getListeners().send(UnitOrderBegunMessage(*this, getWorld())); }
+void Unit::onOrderBegun()
+{
+    if (isRegistered()) {
+        getWorld().getUnitManager().getListeners().send(UnitOrderBegunMessage(*this, getWorld()));
+    }
+}
 
 void Unit::onOrderCanceled(const Order& order)
 {
+    if (!isRegistered()) {
+        return;
+    }
+    const Order& current = getCurrentOrder();
+    if (current.id == order.id && current.action != nullptr && current.action->getDurationInSeconds() > 0.0) {
+        return;
+    }
     getWorld().getUnitManager().getListeners().send(UnitOrderCanceledMessage(*this, order.id, getWorld()));
 }
 
-void Unit::onOrderEnded() { getWorld().getUnitManager().getListeners().send(UnitOrderEndedMessage(*this, getWorld())); }
+void Unit::onOrderEnded()
+{
+    if (isRegistered()) {
+        getWorld().getUnitManager().getListeners().send(UnitOrderEndedMessage(*this, getWorld()));
+    }
+}
 
 void Unit::onOrderEnqueued(const Order& order)
 {
+    if (!isRegistered()) {
+        return;
+    }
     getWorld().getUnitManager().getListeners().send(UnitOrderEnqueuedMessage(*this, order, getWorld()));
 }
 
@@ -72,6 +207,9 @@ void Unit::modify(Attribute& attribute, const ModifierParameters& parameters) co
         type->modify(attribute, parameters);
     }
     getTraits().modify(attribute, parameters);
+    if (isLevelScaled(attribute)) {
+        attribute.mult2 = 1.0 + 0.05 * getLevel();
+    }
 }
 
 void Unit::modify(Attribute& attribute) const
@@ -94,7 +232,7 @@ void Unit::setTile(Tile* next)
     if (!getWorld().isAuthoritative()) {
         return;
     }
-    for (Unit* carried : cargo) {
+    for (Unit* carried : cargo->getSlots()) {
         if (carried != nullptr) {
             carried->setTile(next);
         }
@@ -105,32 +243,58 @@ void Unit::setTile(Tile* next)
 void Unit::onTileEntered(Tile&) { updated = true; }
 void Unit::onTileLeft(Tile&) { updated = true; }
 
-double Unit::getHitpointsMax() const { return getAttributeValue<attribute::HitpointsMax>(1.0); }
+double Unit::getGroupSizeMax() const
+{
+    const UnitType* type = findType();
+    return getAttributeValue<attribute::GroupSizeMax>(type != nullptr ? type->getGroup().getSize() : 1.0);
+}
+
+double Unit::getHitpointsMaxForGroupSize(int members) const
+{
+    if (getTraits().get(trait::headquarters) == nullptr) {
+        return getAttributeValue<attribute::HitpointsMax>(0.0) * members;
+    }
+    // The unit's own cost carries neither the pace nor the resource-cost choice of the game.
+    const double base = std::max(1.0, getAttributeValue<attribute::ProductionCost>(0.0) / 6.0);
+    return getAttributeValue<attribute::HitpointsMax>(base) * members;
+}
+
+double Unit::getHitpointsMax() const { return getHitpointsMaxForGroupSize(static_cast<int>(getGroupSizeMax())); }
+
+int Unit::getGroupSize(double value) const
+{
+    const double size = getGroupSizeMax();
+    const double maximum = getHitpointsMaxForGroupSize(static_cast<int>(size));
+    value = std::clamp(value, 0.0, std::max(0.0, maximum));
+    if (!(value > 0.0)) {
+        return 0;
+    }
+    const double members = getTraits().get(swarms) != nullptr ? std::ceil(value) : std::ceil(value / (maximum / size));
+    return static_cast<int>(std::min(size, members));
+}
+
+void Unit::clampHitpoints() { hitpoints = std::clamp(hitpoints, 0.0, std::max(0.0, getHitpointsMax())); }
+
 double Unit::getMovement() const { return roundedMovement(movement); }
 double Unit::getMovementMax() const { return roundedMovement(getAttributeValue<attribute::MovementMax>(0.0)); }
+void Unit::setMovement(double next) { movement = std::clamp(next, 0.0, getMovementMax()); }
+double Unit::getActionPointsMax() const { return getAttributeValue<attribute::ActionPointsMax>(0.0); }
+void Unit::setActionPoints(double next) { actionPoints = std::clamp(next, 0.0, std::max(0.0, getActionPointsMax())); }
+double Unit::getHealingRate() const { return getAttributeValue<attribute::HealingRate>(0.0); }
+double Unit::getLevelMax() const { return getAttributeValue<attribute::LevelMax>(0.0); }
 
-std::uint32_t Unit::getCargoSlotsRequired() const { return truncated(getAttributeValue<attribute::CargoSlotsRequired>(0.0)); }
-
-std::uint32_t Unit::getFreeCargoSlots() const
+std::uint32_t Unit::getCargoSlots() const
 {
-    std::uint32_t used = 0;
-    for (const Unit* carried : cargo) {
-        if (carried != nullptr) {
-            used += carried->getCargoSlotsRequired();
-        }
-    }
-    const std::uint32_t slots = truncated(getAttributeValue<attribute::CargoSlots>(0.0));
-    return slots > used ? slots - used : 0;
+    return truncated(std::round(getAttributeValue<attribute::CargoSlots>(0.0)));
 }
+std::uint32_t Unit::getCargoSlotsRequired() const { return truncated(getAttributeValue<attribute::CargoSlotsRequired>(0.0)); }
+int Unit::getFreeCargoSlots() const { return cargo->getFreeSlots(); }
+int Unit::getUsedCargoSlots() const { return cargo->getUsedSlots(); }
+std::uint32_t Unit::getItemSlots() const { return truncated(getAttributeValue<attribute::ItemSlots>(0.0)); }
 
 void Unit::embark(Unit& next)
 {
-    const auto free = std::find(next.cargo.begin(), next.cargo.end(), nullptr);
-    if (free != next.cargo.end()) {
-        *free = this;
-    } else {
-        next.cargo.push_back(this);
-    }
+    next.cargo->add(*this);
     next.updated = true;
     transport = &next;
     setTile(next.tile);
@@ -138,7 +302,7 @@ void Unit::embark(Unit& next)
 
 void Unit::disembark(Unit& previous)
 {
-    std::replace(previous.cargo.begin(), previous.cargo.end(), this, static_cast<Unit*>(nullptr));
+    previous.cargo->remove(*this);
     previous.updated = true;
     transport = nullptr;
     updated = true;
@@ -241,7 +405,7 @@ bool Unit::canEnter(const Tile& target, bool respectVisibility, bool allowBoardi
     if (allowBoarding && (!respectVisibility || viewer.isVisible(target)) && other &&
         occupant->getPlayer().isAlly(getPlayer()) && !getPlayer().isComputer()) {
         const std::uint32_t required = getCargoSlotsRequired();
-        boarding = required != 0 && required <= occupant->getFreeCargoSlots();
+        boarding = required != 0 && static_cast<int>(required) <= occupant->getFreeCargoSlots();
     }
     const bool blocked = (other && (!respectVisibility || occupant->isKnownTo(viewer))) ||
                          (target.getLevel() < 2 && !crossesLowTiles(*this)) ||
@@ -257,7 +421,7 @@ bool Unit::canEmbark(const Unit& next) const
         return false;
     }
     const std::uint32_t required = getCargoSlotsRequired();
-    return required != 0 && next.getFreeCargoSlots() >= required;
+    return required != 0 && next.getFreeCargoSlots() >= static_cast<int>(required);
 }
 
 bool Unit::canCaptureUnit(const Tile& from, const Unit* target, const Tile& targetTile) const
@@ -294,6 +458,620 @@ double Unit::getExpectedDamage(const Tile& from, const Unit& target, const Tile&
         }
     }
     return damage;
+}
+
+
+// Weapons, actions and overwatch.
+
+void Unit::initializeActions()
+{
+    createWeapons();
+    Actor::initializeActions();
+}
+
+void Unit::createWeapons()
+{
+    weapons.clear();
+    const UnitType* type = findType();
+    if (type == nullptr) {
+        return;
+    }
+    for (const auto& prototype : type->getWeapons()) {
+        auto weapon = std::make_unique<Weapon>(*prototype);
+        weapon->setUnit(this);
+        weapons.push_back(std::move(weapon));
+    }
+}
+
+void Unit::addOverwatchTarget(Unit& target)
+{
+    overwatchTargets.insert(&target);
+    target.overwatchShooters.insert(this);
+    target.updated = true;
+    updated = true;
+}
+
+void Unit::clearOverwatchTargets()
+{
+    for (Unit* target : overwatchTargets) {
+        target->overwatchShooters.erase(this);
+        target->updated = true;
+    }
+    overwatchTargets.clear();
+    updated = true;
+}
+
+ferun::core::Vector Unit::getFacingDirection() const
+{
+    static const ferun::core::Vector defaultDirection = [] {
+        ferun::core::Vector direction(1.0f, -1.0f, 0.0f, 1.0f);
+        return direction.normalize();
+    }();
+    const Tile* from = nullptr;
+    const Tile* to = nullptr;
+    if (facingTile == tile) {
+        return defaultDirection;
+    }
+    if (facingTile != nullptr) {
+        from = tile;
+        to = facingTile;
+    } else {
+        if (path.size() < 2 || path[path.size() - 2] == tile) {
+            return defaultDirection;
+        }
+        from = path[path.size() - 2];
+        to = tile;
+    }
+    if (from == nullptr || to == nullptr) {
+        return defaultDirection;
+    }
+    ferun::core::Vector direction = to->getPosition() - from->getPosition();
+    if (direction.getLength() <= 0.0f) {
+        return defaultDirection;
+    }
+    direction.normalize();
+    direction.w = to->getPosition().w;
+    return direction;
+}
+
+std::string Unit::getName() const { return name.empty() ? Actor::getName() : name; }
+
+// Hitpoints, death and morale.
+
+bool Unit::isAttacking() const
+{
+    const action::Action* action = getCurrentOrder().action;
+    return action != nullptr && action->isWeaponAttack();
+}
+
+void Unit::setHitpoints(double next, Actor* source, bool applyMoraleLoss, bool allowDeath, bool markDamaged)
+{
+    if (next == hitpoints) {
+        return;
+    }
+    World& world = getWorld();
+    previousHitpoints = hitpoints;
+    if (next < hitpoints) {
+        if (markDamaged) {
+            damagedThisTurn = true;
+        }
+        // Neutral creatures hurt by someone else alarm their whole nest.
+        if (source != nullptr && !isAttacking() && !world.isTemporary() && findPlayer() != nullptr &&
+            getPlayer().isNeutral() && homeTile != nullptr && getTraits().find(enslaved) == nullptr) {
+            world.getUnitManager().forEach([this](Unit& other) {
+                if (other.homeTile == homeTile) {
+                    other.alertTurns = 3;
+                }
+            });
+        }
+    }
+    if (!world.isTemporary() && getTraits().get(trait::headquarters) != nullptr && findPlayer() != nullptr) {
+        getPlayer().setResourcesChanged();
+    }
+    hitpoints = next;
+    if (applyMoraleLoss) {
+        applyMoraleChanges(source, previousHitpoints, next);
+    }
+    if (allowDeath && isDead(next) && !isDead(previousHitpoints) &&
+        !(isAttacking() && getTraits().get(suicider) != nullptr)) {
+        grantDeathExperience(source);
+    }
+    const double memberHitpoints = getHitpointsMaxForGroupSize(1);
+    if (hitpoints / memberHitpoints < 1.0 / 3.0) {
+        if (getTraits().find(trait::damaged) == nullptr) {
+            addStateTrait(trait::damaged);
+        }
+    } else if (getTraits().find(trait::damaged) != nullptr) {
+        getTraits().remove(trait::damaged);
+    }
+    lastHitpointsSource = source != nullptr ? source : this;
+    if (isRegistered()) {
+        const double change = std::max(next - previousHitpoints, -previousHitpoints);
+        UnitManager& manager = world.getUnitManager();
+        manager.getListeners().send(UnitHitpointsChangedMessage(*this, world, change, *lastHitpointsSource));
+        Unit* sourceUnit = dynamic_cast<Unit*>(lastHitpointsSource);
+        manager.getListeners().send(UnitAttributeUpdatedMessage(*this, world, sourceUnit != nullptr ? *sourceUnit : *this));
+    }
+}
+
+void Unit::applyMoraleChanges(Actor* source, double previous, double next)
+{
+    const double current = hitpoints;
+    hitpoints = previous;
+    const std::map<Unit*, double> changes = getMoraleChanges(source, next);
+    hitpoints = current;
+    // In id order, so the order of the messages is the same on every run.
+    std::vector<std::pair<Unit*, double>> ordered(changes.begin(), changes.end());
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return a.first->getID() < b.first->getID(); });
+    for (const auto& [unit, change] : ordered) {
+        unit->setMorale(unit->morale + change, this);
+    }
+}
+
+void Unit::applyHitpointLossMorale(Actor* source, double previous) { applyMoraleChanges(source, previous, hitpoints); }
+
+double Unit::getDeathExperience() const
+{
+    const UnitType* type = findType();
+    const double strength = type != nullptr && type->getStrengthModifier() != 0.0 ? type->getStrengthModifier() : 1.0;
+    double experience = getAttributeValue<attribute::DeathExperience>(getValue() / strength * 4.0);
+    for (const Unit* carried : cargo->getSlots()) {
+        if (carried != nullptr) {
+            experience += carried->getDeathExperience();
+        }
+    }
+    return experience;
+}
+
+namespace {
+
+// The unit and its passengers.
+template <typename Function>
+void withCargo(Unit& unit, Function function)
+{
+    function(unit);
+    for (Unit* carried : unit.getCargo().getSlots()) {
+        if (carried != nullptr) {
+            function(*carried);
+        }
+    }
+}
+
+} // namespace
+
+std::map<Unit*, double> Unit::getMoraleChanges(const Actor* source, double newHitpoints) const
+{
+    std::map<Unit*, double> changes;
+    const double size = getGroupSizeMax();
+    const int lost = getGroupSize(hitpoints) - getGroupSize(newHitpoints);
+    const double fraction = lost == 0 || size == 0.0 ? 0.0 : lost / size;
+    const double change = getAttributeValue<attribute::DeathMorale>(-fraction * getDeathExperience());
+    if (!(change > 0.0) || tile == nullptr) {
+        return changes;
+    }
+    const Player& own = getPlayer();
+    const auto lower = [&](Unit& unit) {
+        auto [entry, added] = changes.try_emplace(&unit, 0.0);
+        entry->second = std::min(entry->second, -change);
+    };
+    const auto raise = [&](Unit& unit) {
+        auto [entry, added] = changes.try_emplace(&unit, 0.0);
+        entry->second = std::max(entry->second, change);
+    };
+    for (Tile* near : tile->getTilesInRangeWithSelf(3, -1)) {
+        Unit* unit = near->getUnit();
+        if (unit == nullptr) {
+            continue;
+        }
+        if (unit->getPlayer().isAlly(own)) {
+            withCargo(*unit, lower);
+        } else if (source != nullptr && unit->getPlayer().isAlly(source->getPlayer())) {
+            withCargo(*unit, raise);
+        }
+    }
+    const Unit* sourceUnit = dynamic_cast<const Unit*>(source);
+    if (sourceUnit != nullptr && sourceUnit->tile != nullptr) {
+        for (Tile* near : sourceUnit->tile->getTilesInRangeWithSelf(3, -1)) {
+            Unit* unit = near->getUnit();
+            if (unit == nullptr) {
+                continue;
+            }
+            if (unit->getPlayer().isAlly(source->getPlayer())) {
+                withCargo(*unit, raise);
+            } else if (unit->getPlayer().isAlly(own)) {
+                withCargo(*unit, lower);
+            }
+        }
+    }
+    return changes;
+}
+
+void Unit::grantDeathExperience(Actor* killer)
+{
+    const double value = getDeathExperience();
+    if (!(value > 0.0) || tile == nullptr) {
+        return;
+    }
+    if (killer != nullptr && killer->getPlayer().isAlly(getPlayer())) {
+        killer = nullptr;
+    }
+    std::map<Unit*, double> receivers;
+    const auto receive = [&](Unit& unit) {
+        auto [entry, added] = receivers.try_emplace(&unit, value);
+        entry->second = std::max(entry->second, value);
+    };
+    for (Tile* near : tile->getTilesInRangeWithSelf(3, -1)) {
+        Unit* unit = near->getUnit();
+        if (unit == nullptr || unit == this || unit->isDead()) {
+            continue;
+        }
+        const bool admitted = killer != nullptr ? unit->getPlayer().isAlly(killer->getPlayer())
+                                                : unit->getPlayer().isEnemy(getPlayer());
+        if (admitted) {
+            withCargo(*unit, receive);
+        }
+    }
+    Unit* killerUnit = dynamic_cast<Unit*>(killer);
+    if (killerUnit != nullptr && !killerUnit->isDead()) {
+        receive(*killerUnit);
+    }
+    std::vector<Unit*> ordered;
+    for (const auto& entry : receivers) {
+        ordered.push_back(entry.first);
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const Unit* a, const Unit* b) { return a->getID() < b->getID(); });
+    for (Unit* unit : ordered) {
+        unit->setExperience(unit->experience + unit->getAttributeValue<attribute::ExperienceGainRate>(0.0) * receivers[unit],
+                            this);
+    }
+}
+
+void Unit::resolveDeath(Actor* killer)
+{
+    if (isDead() && !isDead(previousHitpoints) && !(isAttacking() && getTraits().get(suicider) != nullptr)) {
+        grantDeathExperience(killer);
+    }
+}
+
+void Unit::endAttack()
+{
+    attackedThisTurn = true;
+    if (facingTile != nullptr && facingTile->getUnit() != nullptr && facingTile->getUnit()->isDead()) {
+        // The kill hooks of the traits join with combat.
+    }
+    if (!isDead()) {
+        endOrder();
+        return;
+    }
+    onKilled();
+    const action::Action* current = getCurrentOrder().action;
+    if (current == nullptr || current->getData().baseName != "Die") {
+        if (getActions().find("Disappear") != nullptr) {
+            setOrderByActionName("Disappear", nullptr);
+        }
+    }
+}
+
+void Unit::onKilled()
+{
+    if (isRegistered()) {
+        getWorld().getUnitManager().getListeners().send(UnitKilledMessage(*this, getWorld(), lastHitpointsSource));
+    }
+}
+
+double Unit::getMoraleMax() const { return getAttributeValue<attribute::MoraleMax>(0.0) * (1.0 + 0.1 * getLevel()); }
+
+double Unit::getMoraleLossFactor() const
+{
+    double factor = getAttributeValue<attribute::MoraleLossFactor>(0.0);
+    GenericAttribute<attribute::MoraleLossFactorPerAllyInArea> perAlly(0.0);
+    modify(perAlly);
+    if (perAlly.add != 0.0 && tile != nullptr) {
+        int allies = 0;
+        for (const Tile* near : tile->getTilesInRange(3, 0)) {
+            const Unit* unit = near->getUnit();
+            if (unit != nullptr && unit->getPlayer().isAlly(getPlayer())) {
+                ++allies;
+            }
+        }
+        factor += std::max(allies * perAlly.add, perAlly.min);
+    }
+    return std::max(1.0 - 0.83, factor);
+}
+
+void Unit::setMorale(double next, Unit* source)
+{
+    if (isDead()) {
+        return;
+    }
+    next = std::clamp(next, 0.0, std::max(0.0, getMoraleMax()));
+    if (next == morale) {
+        return;
+    }
+    if (next < morale) {
+        const double loss = getMoraleLossFactor() * (morale - next);
+        const double perLoss = getAttributeValue<attribute::HitpointsPerMoraleLoss>(0.0);
+        if (loss * perLoss != 0.0) {
+            setHitpoints(hitpoints + loss * perLoss, source, false, true, false);
+            regroupPending = true;
+        }
+        moraleLostThisTurn = true;
+        next = std::max(0.0, morale - loss);
+    }
+    morale = next;
+    refreshMoraleTraits();
+    if (isRegistered()) {
+        getWorld().getUnitManager().getListeners().send(
+            UnitAttributeUpdatedMessage(*this, getWorld(), source != nullptr ? *source : *this));
+    }
+    updated = true;
+}
+
+void Unit::refreshMoraleTraits()
+{
+    const double maximum = getMoraleMax();
+    const double ratio = maximum > 0.0 ? morale / maximum : 1.0;
+    const auto holds = [this](const std::string& traitName) {
+        const TraitType* type = getWorld().getTraitTypeManager().find(traitName);
+        if (type == nullptr) {
+            return false;
+        }
+        const ModifierParameters parameters(const_cast<Unit&>(*this));
+        return type->getModifiers().isActive(parameters);
+    };
+    Traits& traits = getTraits();
+    if (ratio < 1.0 / 3.0 && holds(trait::broken)) {
+        if (traits.find(trait::broken) == nullptr) {
+            traits.remove(trait::shaken);
+            addStateTrait(trait::broken);
+        }
+    } else if (ratio < 2.0 / 3.0 && holds(trait::shaken)) {
+        if (traits.find(trait::shaken) == nullptr) {
+            traits.remove(trait::broken);
+            addStateTrait(trait::shaken);
+        }
+    } else {
+        traits.remove(trait::broken);
+        traits.remove(trait::shaken);
+    }
+}
+
+bool Unit::isBroken() const { return getTraits().get(trait::broken) != nullptr; }
+bool Unit::isShaken() const { return getTraits().get(trait::shaken) != nullptr; }
+
+void Unit::startReaction(const std::string& action)
+{
+    clampHitpoints();
+    if (!isBusy(false) && getActions().find(action) != nullptr) {
+        setOrderByActionName(action, nullptr);
+    }
+}
+
+void Unit::update(double elapsedTime)
+{
+    if (endurePending) {
+        endurePending = false;
+        regroupPending = false;
+        startReaction("Endure");
+    } else if (regroupPending) {
+        regroupPending = false;
+        startReaction("Regroup");
+    }
+    Actor::update(elapsedTime);
+}
+
+// Experience and levels.
+
+double Unit::getExperienceForLevel(double level) { return (level + 1.0) * level * 0.5 * 3.0; }
+
+int Unit::getLevelForExperience(double value)
+{
+    return static_cast<int>(std::floor((std::sqrt(24.0 * value + 9.0) - 3.0) / 6.0));
+}
+
+void Unit::setExperience(double next, Unit* source)
+{
+    const double gained = next - experience;
+    if (source != nullptr && gained > 0.0 && getTraits().get(reaper) != nullptr) {
+        if (action::Action* charge = getActions().find(jetCharge)) {
+            charge->setCooldownRemaining(0.0);
+            charge->setUpdated();
+        }
+    }
+    const double levelMax = getLevelMax();
+    next = std::clamp(next, 0.0, std::max(0.0, getExperienceForLevel(levelMax)));
+    if (next == experience) {
+        return;
+    }
+    const int oldLevel = getLevel();
+    experience = next;
+    const int change = getLevel() - oldLevel;
+    if (change != 0) {
+        setHitpoints(hitpoints + 0.05 * change * getHitpointsMax(), nullptr, true, true, true);
+        clampHitpoints();
+        setMorale(morale + 0.1 * change * getMoraleMax(), nullptr);
+        if (change > 0) {
+            levelUps += static_cast<std::uint32_t>(change);
+        }
+        if (getTraits().get(trait::hero) == nullptr && name.empty() && getTraits().get(trait::headquarters) == nullptr &&
+            !getPlayer().isNeutral() && ferun::core::Random::getInt(0, 19) == 0) {
+            const std::string prefix = "Titles/" + getPlayer().getFaction().getName();
+            const ferun::core::Language& language = getWorld().getLanguage();
+            const std::string* countText = language.find(prefix + "Count");
+            int count = 0;
+            try {
+                count = countText != nullptr ? ferun::core::toInt(*countText) : 0;
+            } catch (const std::exception&) {
+                count = 0;
+            }
+            if (count <= 0) {
+                FERUN_LOG_WARNING("No titles for \"" + getPlayer().getFaction().getName() + "\": \"" + prefix +
+                                  "Count\" is missing or not a positive number.");
+            } else {
+                const std::string title = language.get(prefix + std::to_string(ferun::core::Random::getInt(0, count - 1)));
+                if (title != name) {
+                    name = title;
+                    updated = true;
+                }
+            }
+        }
+    }
+    if (isRegistered()) {
+        getWorld().getUnitManager().getListeners().send(
+            UnitAttributeUpdatedMessage(*this, getWorld(), source != nullptr ? *source : *this));
+    }
+    updated = true;
+}
+
+double Unit::getValue() const
+{
+    const double cost = getAttributeValue<attribute::ProductionCost>(0.0);
+    if (!(cost > 0.0)) {
+        return 0.0;
+    }
+    const double value = getTraits().get(trait::headquarters) != nullptr ? cost / 384.0 : getType().getValue(cost);
+    return value * (1.0 + 0.1 * getLevel());
+}
+
+double Unit::getCurrentValue() const
+{
+    const double maximum = getHitpointsMax();
+    return maximum > 0.0 ? getValue() * hitpoints / maximum : 0.0;
+}
+
+double Unit::getValueScore() const { return std::clamp(0.25 * getCurrentValue(), 0.0, 1.0); }
+
+double Unit::getCurrentValueWithCargo() const
+{
+    double value = getCurrentValue();
+    for (const Unit* carried : cargo->getSlots()) {
+        if (carried != nullptr) {
+            value += carried->getCurrentValue();
+        }
+    }
+    return value;
+}
+
+// The turn and the actor's questions.
+
+void Unit::processTurn()
+{
+    Actor::processTurn();
+    if (damagedThisTurn && getTraits().get(crazed) != nullptr) {
+        addStateTrait(chooseEvenly({"EclipseHalvorenites/BloodRage", "EclipseHalvorenites/FireFrenzy",
+                                    "EclipseHalvorenites/RisingFury"}),
+                      1.0);
+    }
+    const double before = hitpoints;
+    if (!damagedThisTurn) {
+        const double actionPointsMax = getActionPointsMax();
+        if ((getMovement() > 0.0 || getMovementMax() == 0.0) && (actionPoints > 0.0 || actionPointsMax == 0.0)) {
+            setHitpoints(hitpoints + getHealingRate() * getHitpointsMax(), nullptr, true, true, true);
+            clampHitpoints();
+        }
+        if (!damagedThisTurn) {
+            setMorale(morale + getAttributeValue<attribute::MoraleRegeneration>(0.0) * getMoraleMax(), nullptr);
+        }
+    }
+    const double actionPointsMax = getActionPointsMax();
+    actionPoints = std::clamp(actionPointsMax, 0.0, std::max(0.0, actionPointsMax));
+    setMovement(getMovementMax());
+    if (alertTurns != 0) {
+        --alertTurns;
+    }
+    attackedThisTurn = false;
+    damagedThisTurn = false;
+    moraleLostThisTurn = false;
+    movedThisTurn = false;
+    const action::Action& current = getCurrentOrder().getAction();
+    if (current.getData().baseName == "Heal" && hitpoints >= getHitpointsMax()) {
+        endOrder();
+    }
+    if (hitpoints != before && getActions().find("Regroup") != nullptr) {
+        setOrderByActionName("Regroup", nullptr);
+    }
+    updated = true;
+}
+
+void Unit::processTrait(Trait& trait)
+{
+    if (!trait.isActive()) {
+        return;
+    }
+    const double before = hitpoints;
+    if (trait.getType().getName() == mutatedBeyondReason) {
+        addStateTrait(chooseEvenly({"EclipseHalvorenites/GraspingPseudopods", "EclipseHalvorenites/SubcutaneousArmour",
+                                    "EclipseHalvorenites/ToxicHaemorrhage"}),
+                      1.0);
+    }
+    if (hitpoints != before) {
+        regroupPending = true;
+    }
+}
+
+bool Unit::isBusy(bool includeOverwatch) const
+{
+    return Actor::isBusy() || endurePending || regroupPending ||
+           (includeOverwatch && (!overwatchTargets.empty() || !overwatchShooters.empty()));
+}
+
+bool Unit::canAct() const { return Actor::canAct() && overwatchTargets.empty(); }
+
+bool Unit::needsOrders() const
+{
+    if (isDead() || hasQueuedOrderFromEarlierTurn() || !Actor::needsOrders() || !isSelectable() || transport != nullptr) {
+        return false;
+    }
+    if (movement > 0.0) {
+        return true;
+    }
+    for (const action::Action* action : getActions().getActions()) {
+        if (action->isVisible() && action->isEnabled() && !action->isIdle() && action->canBegin(nullptr)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Unit::isSelectable() const
+{
+    if (!Actor::isSelectable()) {
+        return false;
+    }
+    const Player* controlled = getWorld().findControlledPlayer();
+    if (controlled == nullptr || controlled == findPlayer()) {
+        return true;
+    }
+    return tile != nullptr && controlled->isVisible(*tile);
+}
+
+void Unit::onUpgradeAdded(const Upgrade& upgrade)
+{
+    Actor::onUpgradeAdded(upgrade);
+    getWorld().getUnitManager().getListeners().send(UnitUpgradeAddedMessage(*this, getWorld()));
+}
+
+void Unit::updateOrder(double elapsedTime)
+{
+    Actor::updateOrder(elapsedTime);
+    if (overwatchTargets.empty()) {
+        return;
+    }
+    if (!isBusy(false)) {
+        while (!getOrders().empty()) {
+            const action::Action* action = getOrders().front().action;
+            if (action != nullptr && action->getAttributeValue<attribute::RequiredActionPoints>(0.0) <= actionPoints &&
+                action->getAttributeValue<attribute::RequiredMovement>(0.0) <= getMovement() &&
+                getActionPointsMax() > 0.0 && !action->isExhausted()) {
+                break;
+            }
+            cancelFirstQueuedOrder();
+        }
+    }
+    if (getOrders().empty()) {
+        clearOverwatchTargets();
+    }
 }
 
 } // namespace brennix::world

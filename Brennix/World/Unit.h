@@ -2,26 +2,47 @@
 
 #include "Brennix/World/Actor.h"
 #include "Brennix/World/Attributable.h"
+#include "Brennix/World/Itemizable.h"
+#include "Ferun/Core/Vector.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace brennix::world {
 
+class Cargo;
+class City;
 class Tile;
 class UnitType;
 class Weapon;
 
-// A unit on the map. Here what the map's rules ask of it: where it stands and what carries it,
-// its hitpoints, movement and action points, its traits and weapons, its modifier pass, and the
-// tests of entering a tile, boarding, capturing and attacking. Its orders, combat, experience,
-// morale, items, hints and packet form join with the units.
-class Unit : public Actor, public Attributable {
+// A unit on the map: a group of like members on one tile, of one player. It carries its type's
+// weapons, its cargo slots and item slots, its traits, its experience and the running values the
+// rules change (hitpoints, morale, movement, action points); here the map's rules of entering,
+// boarding, capturing and attacking, the changes of hitpoints, morale and experience with all
+// they set off, and its step of its player's turn.
+//
+// Every attribute is evaluated afresh through every modifier that reaches the unit; nothing is
+// cached.
+class Unit : public Actor, public Attributable, public Itemizable {
 public:
-    // A unit of the type for the player with full hitpoints and movement, on no tile.
+    // A unit of the type (or none, for a unit about to be read) for the player, on no tile: full
+    // values, slot counts and the artefact rule, but no weapons or actions until
+    // setTypeAndPlayer or initializeActions makes them.
     Unit(World& world, const UnitType* type, Player* player);
+    // A new unit at full strength standing on the tile (shown there unless another stands there),
+    // with its weapons and actions; the creator publishes UnitAddedMessage.
+    Unit(const UnitType& type, Player& player, Tile& tile, City* city);
+    // On a live world outside a temporary scope: it leaves its tile and its transport, stops
+    // being anybody's hitpoints source, clears its overwatch, and its passengers and items go
+    // with it.
     ~Unit() override;
+
+    Actor& getHoldingActor() override { return *this; }
 
     // Sends UnitUpdatedMessage when the unit manager holds this very unit under its id; a copy
     // keeps its flag.
@@ -30,17 +51,40 @@ public:
     bool beginsQueuedOrdersInAnyTurn() const override { return false; }
     void onExecuteOrder(const Order& order) override;
     void onOrderBegun() override;
+    // Nothing for the current order while its timed action runs: its end is reported instead.
     void onOrderCanceled(const Order& order) override;
     void onOrderEnded() override;
     void onOrderEnqueued(const Order& order) override;
+    void onKilled() override;
+    void onUpgradeAdded(const Upgrade& upgrade) override;
+    // Weapons from the type, then the type's actions.
+    void initializeActions() override;
+    // The actor's step, then the queue loses the reactions the unit can no longer pay for while
+    // it holds overwatch targets, which it lets go once its queue is empty.
+    void updateOrder(double elapsedTime) override;
+    // Owed reactions ("Endure", "Regroup") first, then the actor's step.
+    void update(double elapsedTime) override;
+    // Regeneration, refilled points and the per-turn flags; see Unit.cpp.
+    void processTurn() override;
+    // An active trait's per-turn modifiers act on the unit.
+    void processTrait(Trait& trait) override;
 
-    // The type's modifiers, then the type modifiers of the active traits for the unit's player.
+    bool isBusy() const override { return isBusy(false); }
+    bool isBusy(bool includeOverwatch) const;
+    bool canAct() const override;
+    bool needsOrders() const override;
+    bool isSelectable() const override;
+
+    // The type's modifiers, then the type modifiers of the active traits for the unit's player;
+    // level-scaled kinds grow 5 % per level.
     void modify(Attribute& attribute, const ModifierParameters& parameters) const override;
     void modify(Attribute& attribute) const override;
 
     // Asserts "type".
     const UnitType& getType() const;
     const UnitType* findType() const;
+    // Replaces the weapons by new ones made from the type's list.
+    void createWeapons();
 
     // The tile the unit stands on (a carried unit stands on its transport's); asserts "tile".
     Tile& getTile() const;
@@ -50,27 +94,117 @@ public:
     void setTile(Tile* next);
     Tile* getHomeTile() const { return homeTile; }
     void setHomeTile(Tile* next) { homeTile = next; }
+    Tile* getFacingTile() const { return facingTile; }
+    void setFacingTile(Tile* next) { facingTile = next; }
+    std::vector<Tile*>& getPath() { return path; }
+    const std::vector<Tile*>& getPath() const { return path; }
+    City* getCity() const { return city; }
+    void setCity(City* next) { city = next; }
+    const std::string& getToken() const { return token; }
+    void setToken(const std::string& next) { token = next; }
+    const std::string& getOwnName() const { return name; }
+    void setName(const std::string& next) { name = next; }
+    std::string getName() const override;
 
     // The tile's hooks of arrival and departure.
     void onTileEntered(Tile& tile);
     void onTileLeft(Tile& tile);
 
+    // Hitpoints.
     double getHitpoints() const { return hitpoints; }
-    void setHitpoints(double next) { hitpoints = next; }
+    double getPreviousHitpoints() const { return previousHitpoints; }
+    Actor* getLastHitpointsSource() const { return lastHitpointsSource; }
+    // The one way hitpoints change: the alarm of neutral creatures, morale of the members lost,
+    // death experience, the "Damaged" state and the unit's messages.
+    void setHitpoints(double next, Actor* source = nullptr, bool applyMoraleLoss = false, bool allowDeath = false,
+                      bool markDamaged = false);
+    // Between 0 and the maximum, without a message.
+    void clampHitpoints();
     double getHitpointsMax() const;
-    bool isDead() const { return hitpoints <= 0.0; }
+    double getHitpointsMaxForGroupSize(int members) const;
+    double getGroupSizeMax() const;
+    // The members alive at a hitpoint value.
+    int getGroupSize(double value) const;
+    int getCurrentGroupSize() const { return getGroupSize(hitpoints); }
+    bool isDead() const { return isDead(hitpoints); }
+    static bool isDead(double value) { return value <= 0.0; }
+    bool isDamaged() const { return getHitpointsMax() > hitpoints; }
+    // Combat's step after the whole exchange: the death is resolved once.
+    void resolveDeath(Actor* killer);
+    // Hands out the experience of this unit's death around it.
+    void grantDeathExperience(Actor* killer);
+    double getDeathExperience() const;
+    // The morale change each unit around gets when this unit goes to the hitpoints; the
+    // strongest change wins, they are not summed.
+    std::map<Unit*, double> getMoraleChanges(const Actor* source, double newHitpoints) const;
+    // Combat's morale step for the members lost since the previous hitpoints.
+    void applyHitpointLossMorale(Actor* source, double previous);
+    void endAttack();
+    bool isAttacking() const;
+    bool isDamagedThisTurn() const { return damagedThisTurn; }
+    std::int32_t getAlertTurns() const { return alertTurns; }
+    void setAlertTurns(std::int32_t next) { alertTurns = next; }
+    // 6 while alerted, else 2.
+    double getRoamingRadius() const { return alertTurns != 0 ? 6.0 : 2.0; }
+
+    // Morale.
+    double getMorale() const { return morale; }
+    // MoraleMax, 10 % more per level.
+    double getMoraleMax() const;
+    // The one way morale changes; a loss is scaled by the loss factor and may cost hitpoints.
+    void setMorale(double next, Unit* source);
+    // Never below 0.17.
+    double getMoraleLossFactor() const;
+    void refreshMoraleTraits();
+    bool isBroken() const;
+    bool isShaken() const;
+    bool hasMoraleLostThisTurn() const { return moraleLostThisTurn; }
+    bool isEndurePending() const { return endurePending; }
+    void setEndurePending(bool next) { endurePending = next; }
+    bool isRegroupPending() const { return regroupPending; }
+    void setRegroupPending(bool next) { regroupPending = next; }
+    bool hasAttackedThisTurn() const { return attackedThisTurn; }
+    bool hasMovedThisTurn() const { return movedThisTurn; }
+    void setMovedThisTurn(bool next) { movedThisTurn = next; }
+
+    // Experience and levels.
+    double getExperience() const { return experience; }
+    // The one way experience changes: kept within the highest level; a level change brings
+    // hitpoints, morale, level-ups and sometimes a title.
+    void setExperience(double next, Unit* source);
+    static double getExperienceForLevel(double level);
+    static int getLevelForExperience(double value);
+    int getLevel() const { return getLevelForExperience(experience); }
+    double getLevelMax() const;
+    std::uint32_t getAvailableLevelUps() const { return levelUps; }
+    void setAvailableLevelUps(std::uint32_t next) { levelUps = next; }
+    // The worth of the unit: its cost on the type's curve (headquarters: cost / 384), 10 % more
+    // per level.
+    double getValue() const;
+    double getCurrentValue() const;
+    double getValueScore() const;
+    double getCurrentValueWithCargo() const;
+
+    // Points.
     // Remaining movement, rounded and floored at 0.
     double getMovement() const;
     double getMovementMax() const;
-    void setMovement(double next) { movement = next; }
+    // Clamped to [0, maximum].
+    void setMovement(double next);
     double getActionPoints() const { return actionPoints; }
-    void setActionPoints(double next) { actionPoints = next; }
+    double getActionPointsMax() const;
+    void setActionPoints(double next);
+    double getHealingRate() const;
 
-    // The cargo slots the unit takes on a transport, and the transport's free ones.
+    // Cargo: the slot counts, the transport and the passengers.
+    std::uint32_t getCargoSlots() const;
     std::uint32_t getCargoSlotsRequired() const;
-    std::uint32_t getFreeCargoSlots() const;
+    int getFreeCargoSlots() const;
+    int getUsedCargoSlots() const;
+    std::uint32_t getItemSlots() const;
     Unit* getTransport() const { return transport; }
-    const std::vector<Unit*>& getCargo() const { return cargo; }
+    void setTransport(Unit* next) { transport = next; }
+    Cargo& getCargo() const { return *cargo; }
     // Boards the transport (its first free slot) and stands on its tile.
     void embark(Unit& transport);
     void disembark(Unit& transport);
@@ -83,6 +217,16 @@ public:
     // The largest maximum and the smallest minimum range of the weapons; 0 without weapons.
     std::uint32_t getRangeMax() const;
     std::uint32_t getRangeMin() const;
+
+    // Overwatch: the units this one fired at, and those that fired at it.
+    const std::set<Unit*>& getOverwatchTargets() const { return overwatchTargets; }
+    const std::set<Unit*>& getOverwatchShooters() const { return overwatchShooters; }
+    void addOverwatchTarget(Unit& target);
+    void clearOverwatchTargets();
+
+    // The direction the unit faces: towards its facing tile, else along the last step of its
+    // path, else the default diagonal.
+    ferun::core::Vector getFacingDirection() const;
 
     // The actor's action list has no move action.
     bool isImmobile() const;
@@ -104,14 +248,40 @@ public:
 
 private:
     bool isRegistered() const;
+    // The steps of a new unit that need its type: the artefact rule, full values, slot counts.
+    void initializeFromType();
+    // A new trait of the named type from the unit, permanent unless a duration is given.
+    void addStateTrait(const std::string& name, double duration = 0.0);
+    void applyMoraleChanges(Actor* source, double previous, double next);
+    void startReaction(const std::string& action);
 
-    double actionPoints = 1.0;
-    std::vector<Unit*> cargo;
-    double hitpoints;
+    double actionPoints = 0.0;
+    std::int32_t alertTurns = 0;
+    bool attackedThisTurn = false;
+    std::unique_ptr<Cargo> cargo;
+    City* city = nullptr;
+    bool damagedThisTurn = false;
+    bool endurePending = false;
+    double experience = 0.0;
+    Tile* facingTile = nullptr;
+    double hitpoints = 0.0;
     Tile* homeTile = nullptr;
+    Actor* lastHitpointsSource = nullptr;
+    std::uint32_t levelUps = 1;
     bool mobile = true;
-    double movement;
+    double morale = 0.0;
+    bool moraleLostThisTurn = false;
+    bool movedThisTurn = false;
+    double movement = 0.0;
+    std::string name;
+    // Membership only: what is done to each member does not depend on the order.
+    std::set<Unit*> overwatchShooters;
+    std::set<Unit*> overwatchTargets;
+    std::vector<Tile*> path;
+    double previousHitpoints = 0.0;
+    bool regroupPending = false;
     Tile* tile = nullptr;
+    std::string token;
     Unit* transport = nullptr;
     std::vector<std::unique_ptr<Weapon>> weapons;
 };

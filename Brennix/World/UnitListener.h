@@ -3,6 +3,7 @@
 #include "Brennix/World/EntityMessage.h"
 #include "Brennix/World/EntityRemovedMessage.h"
 #include "Brennix/World/OrderMessage.h"
+#include "Brennix/World/UnitMessage.h"
 #include "Ferun/Core/Listener.h"
 
 namespace brennix::world {
@@ -18,6 +19,11 @@ using UnitOrderEndedMessage = EntityOrderEventMessage<Unit, UnitListener, order_
 using UnitOrderEnqueuedMessage = EntityOrderRecordMessage<Unit, UnitListener, order_message::enqueued>;
 using UnitExecuteOrderMessage = EntityOrderRecordMessage<Unit, UnitListener, order_message::execute>;
 using UnitOrderCanceledMessage = EntityOrderCanceledMessage<Unit, UnitListener>;
+// An upgrade of the unit's player reached the unit.
+class UnitUpgradeAddedMessage : public EntityUpdatedMessage<Unit, UnitListener> {
+public:
+    using EntityUpdatedMessage<Unit, UnitListener>::EntityUpdatedMessage;
+};
 
 // Hears the changes of the world's units; every handler does nothing unless overridden.
 class UnitListener : public ferun::core::Listener {
@@ -30,6 +36,10 @@ public:
     virtual void onMessage(const UnitOrderEnqueuedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitExecuteOrderMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitOrderCanceledMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const UnitAttributeUpdatedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const UnitHitpointsChangedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const UnitKilledMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const UnitUpgradeAddedMessage& message) { static_cast<void>(message); }
 };
 
 } // namespace brennix::world

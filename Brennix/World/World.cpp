@@ -246,6 +246,7 @@ void World::processManagerTurnSteps(Player& player)
     const bool firstTurn = worldParameters->getTurn() <= 1;
     featureManager->processTurn(player);
     if (!firstTurn) {
+        unitManager->processTurn(player);
         buildingManager->processTurn();
         buildingGroupManager->processTurn(player);
         cityManager->processTurn(player);
@@ -265,6 +266,7 @@ void World::updateManagers()
     buildingGroupManager->update(0.0);
     buildingManager->update(0.0);
     itemManager->update(0.0);
+    unitManager->update(0.0);
     notificationManager->update(0.0);
 }
 
@@ -288,7 +290,7 @@ void World::rebuildUpdateList()
     appendUpdatables(*featureManager, updateList);
     appendUpdatables(*actionManager, updateList);
     appendUpdatables(*traitManager, updateList);
-    appendUpdatables(*unitManager, updateList);
+    unitManager->collectUpdatables(updateList);
     appendUpdatables(*cityManager, updateList);
     appendUpdatables(*buildingGroupManager, updateList);
     appendUpdatables(*buildingManager, updateList);

@@ -88,9 +88,9 @@ public:
     bool isDataLoaded() const { return dataLoaded; }
     std::uint32_t getDataChecksum() const { return dataChecksum; }
 
-    // One player's turn steps of the entity managers, in their fixed order: features, buildings,
-    // building groups, cities, traits, items (units join with them). On the game's first turn
-    // only features and traits take theirs.
+    // One player's turn steps of the entity managers, in their fixed order: features, units,
+    // buildings, building groups, cities, traits, items. On the game's first turn only features
+    // and traits take theirs.
     void processManagerTurnSteps(Player& player);
 
     // The removal passes of the entity managers, as the world's update runs them.
@@ -99,7 +99,8 @@ public:
     // One frame of the world's update list, on an authoritative world only (a replica changes
     // through the host's messages). When the list is empty it is rebuilt: each manager in the
     // world's fixed order (players, tiles, features, actions, traits, units, cities, building
-    // groups, buildings, items) adds its registered entities in id order, then itself. The
+    // groups, buildings, items) adds its registered entities in id order (units shuffled,
+    // those with overwatch targets first), then itself. The
     // frame resumes where the last one stopped and stops once the budget is spent; reaching the
     // end empties the list, so every entity is updated at most once per pass.
     void update(double elapsedTime);

@@ -123,7 +123,8 @@ public:
 };
 
 // The Trooper of the map tests with probe actions beside its idle one: Move (a plain movement),
-// Attack, Build (40 production at 15 a turn), Wait (a timed order of 2 s), Sleep and Skip.
+// Attack, Build (40 production at 15 a turn), Wait (a timed order of 2 s) and Sleep; every unit
+// type brings Skip.
 void addProbes(World& world, const std::shared_ptr<Journal>& journal)
 {
     const UnitType& type = world.getUnitTypeManager().get("Trooper");
@@ -136,7 +137,6 @@ void addProbes(World& world, const std::shared_ptr<Journal>& journal)
     add({.name = "Wait", .duration = 2.0});
     add({.name = "Poor", .affordable = false});
     type.getActions().add(std::make_unique<action::GenericAction<action::Sleep>>(world), type.getActionPrefix());
-    type.getActions().add(std::make_unique<action::GenericAction<action::Skip>>(world), type.getActionPrefix());
 }
 
 class ActorTest : public testing::Test {

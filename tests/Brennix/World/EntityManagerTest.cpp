@@ -16,6 +16,7 @@
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/TraitManager.h"
 #include "Brennix/World/TraitTypeManager.h"
+#include "Brennix/World/Unit.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Support/ExceptionChain.h"
 
@@ -103,7 +104,7 @@ TEST_F(EntityManagerTest, RemovalWaitsForTheUpdateWhichAnnouncesEachOnce)
     features.update(0.0);
     EXPECT_EQ(log.removed, (std::vector<std::uint32_t>{1, 3, 4}));
     EXPECT_EQ(features.find(2), &features.get(2));
-    EXPECT_EQ(features.getRemovalList().size(), 0u);
+    EXPECT_EQ(features.getRemovalCount(), 0u);
 
     // A pass with nothing queued does nothing; the freed ids are given out lowest first.
     features.update(0.0);
@@ -152,7 +153,7 @@ TEST_F(EntityManagerTest, TurnStepsSkipEverythingButFeaturesAndTraitsOnTheFirstT
 {
     world.load();
     Item& carried = *world->getItemManager().add(std::make_unique<Item>(world.get()));
-    BuildingGroup holder(world.get(), &players[0]);
+    Unit holder(world.get(), nullptr, &players[0]);
     carried.setHolder(&holder);
     carried.getActions().add(std::make_unique<action::GenericAction<action::Sleep>>(world.get()), "Items/Test");
     carried.getActions().getActions()[0]->setCooldownRemaining(2.0);
@@ -200,7 +201,7 @@ TEST_F(EntityManagerTest, ActorsWithoutAPlayerEndTheTurnWithTheAssertion)
     world->getBuildingGroupManager().remove(world->getBuildingGroupManager().get(0));
     world->updateManagers();
     EXPECT_NE(world->getBuildingGroupManager().find(0), nullptr);
-    EXPECT_TRUE(world->getBuildingGroupManager().getRemovalList().empty());
+    EXPECT_EQ(world->getBuildingGroupManager().getRemovalCount(), 0u);
 }
 
 TEST_F(EntityManagerTest, AFeatureAddedDuringTheWalkIsReachedAndNothingFreedIsTouched)
@@ -223,6 +224,6 @@ TEST_F(EntityManagerTest, AFeatureAddedDuringTheWalkIsReachedAndNothingFreedIsTo
     });
     EXPECT_EQ(walked, 103);
     world->processManagerTurnSteps(players[0]);
-    EXPECT_EQ(features.getRemovalList().size(), 3u);
+    EXPECT_EQ(features.getRemovalCount(), 3u);
     EXPECT_EQ(features.getAllocatedSize(), 103u);
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+namespace brennix::world {
+
+class Actor;
+class Items;
+class World;
+
+// An actor that carries items in slots (units): it owns the slot container.
+class Itemizable {
+public:
+    explicit Itemizable(World& world);
+    Itemizable(const Itemizable&) = delete;
+    Itemizable& operator=(const Itemizable&) = delete;
+    virtual ~Itemizable();
+
+    // The actor that holds the items: the unit itself.
+    virtual Actor& getHoldingActor() = 0;
+
+    Items& getItems() const { return *items; }
+
+protected:
+    // The holder's own destructor lets the items go while it is still whole.
+    void releaseItems();
+
+private:
+    std::unique_ptr<Items> items;
+};
+
+} // namespace brennix::world

@@ -1,0 +1,23 @@
+#include "Brennix/World/UnitMessage.h"
+
+#include "Brennix/World/Unit.h"
+#include "Ferun/Core/Packet.h"
+
+namespace brennix::world {
+
+void UnitAttributeUpdatedMessage::serialize(ferun::core::Packet& packet) const
+{
+    packet.encodeEntityID(&unit);
+    packet.encodeEntityID(&sourceUnit);
+}
+
+void UnitHitpointsChangedMessage::serialize(ferun::core::Packet& packet) const
+{
+    packet.encodeEntityID(&unit);
+    packet.encode(change);
+    packet.encodeEntityID(&source);
+}
+
+void UnitKilledMessage::serialize(ferun::core::Packet& packet) const { packet.encodeEntityID(&unit); }
+
+} // namespace brennix::world

@@ -1,0 +1,450 @@
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Attribute.h"
+#include "Brennix/World/Cargo.h"
+#include "Brennix/World/Items.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Support/TestMap.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/Traits.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitType.h"
+#include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/Weapon.h"
+#include "Brennix/World/WeightedChoices.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/Random.h"
+#include "Support/LogCapture.h"
+#include "Support/LogWarnings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace brennix::world;
+using brennix::test::DataDirectory;
+using brennix::test::TestMap;
+using brennix::test::TestWorld;
+
+namespace {
+
+// The unit messages of a world, one line each.
+class UnitJournal : public UnitListener {
+public:
+    explicit UnitJournal(World& world) { world.getUnitManager().getListeners().add(*this); }
+
+    void onMessage(const UnitHitpointsChangedMessage& message) override
+    {
+        lines.push_back("hitpoints " + std::to_string(static_cast<int>(message.getChange())));
+    }
+    void onMessage(const UnitAttributeUpdatedMessage& message) override
+    {
+        lines.push_back("attribute " + std::to_string(message.getSourceUnit().getID()));
+    }
+    void onMessage(const UnitKilledMessage&) override { lines.push_back("killed"); }
+
+    std::vector<std::string> lines;
+};
+
+// Squads of ten members of ten hitpoints each, with morale and item slots; "Swarms" makes every
+// remaining hitpoint a member. Medics heal and regain morale; Drones have odd point maxima.
+void writeUnitTypes(const DataDirectory& data)
+{
+    data.write("Units/Squad.xml", R"(<unit faction="Testers">
+	<group size="10"/>
+	<modifiers><modifier><effects><hitpointsMax add="10"/><moraleMax add="20"/><movementMax add="3"/>
+		<itemSlots add="3.7"/><cargoSlotsRequired add="1"/><productionCost add="48"/>
+		<experienceGainRate add="1"/><levelMax add="5"/></effects></modifier></modifiers>
+</unit>)");
+    data.write("Units/Medic.xml", R"(<unit faction="Testers">
+	<modifiers><modifier><effects><hitpointsMax add="20"/><movementMax add="2"/>
+		<healingRate add="0.25"/><moraleRegeneration add="0.5"/></effects></modifier></modifiers>
+</unit>)");
+    data.write("Units/Drone.xml", R"(<unit faction="Testers">
+	<modifiers><modifier><effects><hitpointsMax add="5"/><movementMax add="2.6"/><actionPointsMax add="-2"/>
+		</effects></modifier></modifiers>
+</unit>)");
+    data.write("Units/Relic.xml", R"(<unit faction="Testers">
+	<modifiers><modifier><effects><hitpointsMax add="5"/></effects></modifier></modifiers>
+	<traits><trait name="Artefact"/></traits>
+</unit>)");
+    data.write("Units/Prey.xml", R"(<unit faction="Testers">
+	<modifiers><modifier><effects><hitpointsMax add="5"/></effects></modifier></modifiers>
+	<traits><trait name="Capturable"/></traits>
+</unit>)");
+    data.write("Traits/Swarms.xml", R"(<trait/>)");
+    data.write("Traits/Steady.xml", R"(<trait>
+	<modifiers><modifier><effects><moraleLossFactor add="1"/></effects></modifier></modifiers>
+</trait>)");
+}
+
+class UnitTest : public testing::Test {
+protected:
+    UnitTest() : world((writeUnitTypes(data), TestMap::makeWorld(data))), map(getWorld(), 9, 9)
+    {
+        player = &map.addPlayer("Testers");
+        enemy = &map.addPlayer("Growers");
+        map.finish();
+        getWorld().getWorldParameters().setTurn(3);
+    }
+
+    World& getWorld() const { return world->get(); }
+    // A new unit of the type at full strength on the tile, registered.
+    Unit& make(const std::string& type, int column, int row, Player* owner = nullptr) const
+    {
+        Tile& place = map.tile(column, row);
+        auto unit = std::make_unique<Unit>(getWorld().getUnitTypeManager().get(type), owner ? *owner : *player, place,
+                                           nullptr);
+        return *getWorld().getUnitManager().add(std::move(unit));
+    }
+
+    DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    TestMap map;
+    Player* player = nullptr;
+    Player* enemy = nullptr;
+};
+
+TEST(UnitModelTest, AttributesFoldAddThenBothFactorsThenTheBounds)
+{
+    struct Case {
+        double base, add, mult, mult2, min, max, expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double lowest = -std::numeric_limits<double>::max();
+    const double highest = std::numeric_limits<double>::max();
+    for (const Case& c : {Case{2, 3, 2, 1.5, lowest, highest, 15}, Case{1, 0, 1, 1, 3, 2, 2},
+                          Case{nan, 0, 1, 1, 1, 4, 1}, Case{9, 0, 1, 1, lowest, 5, 5}, Case{-9, 0, 1, 1, -2, highest, -2}}) {
+        GenericAttribute<attribute::Armor> attribute(c.base);
+        attribute.add = c.add;
+        attribute.mult = c.mult;
+        attribute.mult2 = c.mult2;
+        attribute.min = c.min;
+        attribute.max = c.max;
+        EXPECT_EQ(attribute.getValue(), c.expected) << c.base << " " << c.min << " " << c.max;
+    }
+}
+
+TEST(UnitModelTest, LevelsAndTheirExperience)
+{
+    const std::vector<double> needed{0, 3, 9, 18, 30};
+    for (std::size_t level = 0; level < needed.size(); ++level) {
+        EXPECT_EQ(Unit::getExperienceForLevel(static_cast<double>(level)), needed[level]);
+    }
+    for (const auto& [experience, level] : std::vector<std::pair<double, int>>{{0, 0}, {2.99, 0}, {3, 1}, {8.99, 1}, {9, 2}, {18, 3}, {45, 5}}) {
+        EXPECT_EQ(Unit::getLevelForExperience(experience), level) << experience;
+    }
+}
+
+TEST(UnitModelTest, WeightedChoicesReplaceWeightsAndWalkTheirSums)
+{
+    WeightedChoices<std::string> choices;
+    choices.setWeight("b", 100);
+    choices.setWeight("a", 50);
+    choices.setWeight("b", 30);
+    EXPECT_EQ(choices.getSum(), 80);
+    EXPECT_EQ(choices.getWeight("b"), 30);
+    EXPECT_EQ(choices.pick(0), "a");
+    EXPECT_EQ(choices.pick(49), "a");
+    EXPECT_EQ(choices.pick(50), "b");
+    EXPECT_EQ(choices.pick(79), "b");
+}
+
+TEST_F(UnitTest, ANewUnitStartsAtFullStrengthWithItsWeaponsAndSlots)
+{
+    Unit& squad = make("Squad", 2, 2);
+    EXPECT_EQ(squad.getHitpoints(), 100.0);
+    EXPECT_EQ(squad.getMorale(), 30.0);
+    EXPECT_EQ(squad.getMovement(), 3.0);
+    EXPECT_EQ(squad.getActionPoints(), 1.0);
+    EXPECT_EQ(squad.getItems().getSlots().size(), 3u);
+    EXPECT_EQ(squad.getAvailableLevelUps(), 1u);
+    EXPECT_EQ(map.tile(2, 2).getUnit(), &squad);
+    EXPECT_EQ(squad.getHomeTile(), &map.tile(2, 2));
+    EXPECT_EQ(squad.getCurrentOrder().getAction().getData().baseName, "Idle");
+
+    // A second unit on the same tile leaves the tile showing the first.
+    Unit& trooper = make("Trooper", 2, 2);
+    EXPECT_EQ(map.tile(2, 2).getUnit(), &squad);
+    EXPECT_EQ(trooper.getTile().getID(), map.tile(2, 2).getID());
+
+    const UnitType& alpha = getWorld().getUnitTypeManager().get("Alpha/Trooper");
+    Unit& armed = *getWorld().getUnitManager().add(std::make_unique<Unit>(alpha, *player, map.tile(4, 4), nullptr));
+    EXPECT_EQ(armed.getWeapons().size(), alpha.getWeapons().size());
+    EXPECT_FALSE(armed.getWeapons().empty());
+    EXPECT_EQ(armed.getWeapons().front()->findUnit(), &armed);
+    armed.createWeapons();
+    EXPECT_EQ(armed.getWeapons().size(), alpha.getWeapons().size());
+    EXPECT_EQ(armed.getHitpoints(), 8.0 * 5.0);
+    EXPECT_EQ(armed.getItems().getSlots().size(), 2u);
+}
+
+TEST_F(UnitTest, ArtefactsAreAlwaysCapturableAndTakeNothingFromTheirSurroundings)
+{
+    Unit& relic = make("Relic", 1, 1);
+    ASSERT_NE(relic.getTraits().get("Capturable"), nullptr);
+    EXPECT_EQ(relic.getTraits().get("Capturable")->getDuration(), 0.0);
+    EXPECT_EQ(relic.getTraits().get("Capturable")->getSourceUnit(), &relic);
+    EXPECT_FALSE(relic.getTraits().isIncludingSurroundings());
+
+    Unit& prey = make("Prey", 3, 3);
+    EXPECT_EQ(prey.getTraits().find("Capturable"), nullptr);
+    EXPECT_TRUE(prey.getTraits().isIncludingSurroundings());
+}
+
+TEST_F(UnitTest, MembersFollowTheHitpoints)
+{
+    Unit& squad = make("Squad", 2, 2);
+    struct Case {
+        double hitpoints;
+        int members;
+    };
+    for (const Case& c : {Case{95, 10}, Case{91, 10}, Case{90, 9}, Case{0.5, 1}, Case{0, 0}, Case{-4, 0}, Case{150, 10}}) {
+        EXPECT_EQ(squad.getGroupSize(c.hitpoints), c.members) << c.hitpoints;
+    }
+    map.addTrait(squad, "Swarms");
+    EXPECT_EQ(squad.getGroupSize(3.2), 4);
+    EXPECT_EQ(squad.getGroupSize(95), 10);
+}
+
+TEST_F(UnitTest, HitpointChangesReportWhatWasThereAndMarkTheDamage)
+{
+    Unit& medic = make("Medic", 2, 2);
+    UnitJournal journal(getWorld());
+    medic.setHitpoints(medic.getHitpoints());
+    EXPECT_TRUE(journal.lines.empty());
+
+    medic.setHitpoints(10.0, nullptr, false, false, true);
+    medic.setHitpoints(-5.0);
+    EXPECT_EQ(medic.getHitpoints(), -5.0);
+    EXPECT_EQ(medic.getPreviousHitpoints(), 10.0);
+    EXPECT_TRUE(medic.isDamagedThisTurn());
+    EXPECT_EQ(medic.getLastHitpointsSource(), &medic);
+    const std::string self = std::to_string(medic.getID());
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"hitpoints -10", "attribute " + self, "hitpoints -10",
+                                                       "attribute " + self}));
+    // Below a third of one member's hitpoints the unit is damaged; healed, it is not.
+    EXPECT_NE(medic.getTraits().find("Damaged"), nullptr);
+    medic.setHitpoints(20.0);
+    EXPECT_EQ(medic.getTraits().find("Damaged"), nullptr);
+}
+
+TEST_F(UnitTest, AHurtNeutralCreatureAlarmsItsWholeNest)
+{
+    Player& neutral = map.addPlayer();
+    neutral.setNeutral(true);
+    Unit& hurt = make("Medic", 2, 2, &neutral);
+    Unit& nestmate = make("Medic", 3, 2, &neutral);
+    nestmate.setHomeTile(&map.tile(2, 2));
+    Unit& stranger = make("Medic", 6, 6, &neutral);
+    Unit& attacker = make("Squad", 1, 2);
+    hurt.setHitpoints(15.0, &attacker, false, false, true);
+    EXPECT_EQ(hurt.getAlertTurns(), 3);
+    EXPECT_EQ(nestmate.getAlertTurns(), 3);
+    EXPECT_EQ(stranger.getAlertTurns(), 0);
+    EXPECT_EQ(hurt.getRoamingRadius(), 6.0);
+
+    // Without a source nobody is alarmed.
+    stranger.setHitpoints(15.0);
+    EXPECT_EQ(stranger.getAlertTurns(), 0);
+}
+
+TEST_F(UnitTest, MoraleLossesAreScaledAndTheStatesFollowTheRatio)
+{
+    Unit& squad = make("Squad", 2, 2);
+    EXPECT_DOUBLE_EQ(squad.getMoraleLossFactor(), 1.0 - 0.83);
+    squad.setMorale(squad.getMorale() - 30.0, nullptr);
+    // The factor never falls below 0.17: a loss of 30 costs 5.1.
+    EXPECT_NEAR(squad.getMorale(), 30.0 - 5.1, 1e-9);
+    EXPECT_TRUE(squad.hasMoraleLostThisTurn());
+
+    struct Case {
+        double morale;
+        bool shaken, broken;
+    };
+    // Exactly a third is shaken, exactly two thirds neither.
+    for (const Case& c : {Case{20.0, false, false}, Case{19.0, true, false}, Case{10.0, true, false}, Case{9.0, false, true},
+                          Case{30.0, false, false}}) {
+        Unit& probe = make("Squad", 5, 5);
+        // "Steady" makes losses count in full, so the morale lands where it is set.
+        map.addTrait(probe, "Steady");
+        probe.setMorale(c.morale, nullptr);
+        EXPECT_DOUBLE_EQ(probe.getMorale(), c.morale);
+        EXPECT_EQ(probe.isShaken(), c.shaken) << c.morale;
+        EXPECT_EQ(probe.isBroken(), c.broken) << c.morale;
+    }
+    // Back to full morale both states go.
+    Unit& rallied = make("Squad", 6, 6);
+    map.addTrait(rallied, "Steady");
+    rallied.setMorale(5.0, nullptr);
+    ASSERT_TRUE(rallied.isBroken());
+    rallied.setMorale(30.0, nullptr);
+    EXPECT_FALSE(rallied.isBroken());
+    EXPECT_FALSE(rallied.isShaken());
+
+    // A dead unit's morale stays.
+    squad.setHitpoints(0.0);
+    const double before = squad.getMorale();
+    squad.setMorale(1.0, nullptr);
+    EXPECT_EQ(squad.getMorale(), before);
+}
+
+TEST_F(UnitTest, LevelsBringHitpointsMoraleAndLevelUpsAndExperienceSaturates)
+{
+    Unit& squad = make("Squad", 2, 2);
+    squad.setExperience(2.0, nullptr);
+    squad.setHitpoints(50.0);
+    const double morale = squad.getMorale();
+    UnitJournal journal(getWorld());
+    squad.setExperience(10.0, nullptr);
+    EXPECT_EQ(squad.getLevel(), 2);
+    // Two levels: 10 % of the new maximum (110) and 20 % of the new maximum morale (36).
+    EXPECT_DOUBLE_EQ(squad.getHitpointsMax(), 110.0);
+    EXPECT_DOUBLE_EQ(squad.getHitpoints(), 50.0 + 0.1 * 110.0);
+    EXPECT_DOUBLE_EQ(squad.getMoraleMax(), 36.0);
+    EXPECT_DOUBLE_EQ(squad.getMorale(), std::min(36.0, morale + 0.2 * 36.0));
+    EXPECT_EQ(squad.getAvailableLevelUps(), 3u);
+    EXPECT_FALSE(journal.lines.empty());
+
+    journal.lines.clear();
+    squad.setExperience(10.0, nullptr);
+    EXPECT_TRUE(journal.lines.empty());
+
+    squad.setExperience(1000.0, nullptr);
+    EXPECT_EQ(squad.getExperience(), 45.0);
+    // A lost level takes hitpoints and morale but no level-ups.
+    const std::uint32_t levelUps = squad.getAvailableLevelUps();
+    squad.setExperience(30.0, nullptr);
+    EXPECT_EQ(squad.getLevel(), 4);
+    EXPECT_EQ(squad.getAvailableLevelUps(), levelUps);
+}
+
+// The seed whose first draw from [0, 19] is 0: the one-in-twenty chance of a title.
+std::uint32_t findTitleSeed()
+{
+    for (std::uint32_t seed = 1;; ++seed) {
+        ferun::core::Random::seed(seed);
+        if (ferun::core::Random::getInt(0, 19) == 0) {
+            return seed;
+        }
+    }
+}
+
+TEST_F(UnitTest, ATitleNeedsAUsableCountAndOtherwiseWarnsOnce)
+{
+    const std::uint32_t seed = findTitleSeed();
+    ferun::core::Language& language = getWorld().getLanguage();
+    struct Case {
+        std::string count;
+        bool titled;
+    };
+    for (const Case& c : {Case{"2", true}, Case{"", false}, Case{"many", false}, Case{"0", false}}) {
+        language.set("Titles/TestersCount", c.count);
+        language.set("Titles/Testers0", "First Cohort");
+        language.set("Titles/Testers1", "Second Cohort");
+        Unit& squad = make("Squad", 2, 2);
+        ferun::test::LogCapture capture;
+        ferun::core::Random::seed(seed);
+        squad.setExperience(3.0, nullptr);
+        if (c.titled) {
+            EXPECT_TRUE(squad.getOwnName() == "First Cohort" || squad.getOwnName() == "Second Cohort");
+            EXPECT_EQ(squad.getName(), squad.getOwnName());
+            EXPECT_TRUE(getWarnings(capture).empty());
+        } else {
+            EXPECT_EQ(squad.getOwnName(), "") << c.count;
+            EXPECT_EQ(getWarnings(capture).size(), 1u) << c.count;
+        }
+    }
+    // Neutral units are never titled.
+    Player& neutral = map.addPlayer("Testers");
+    neutral.setNeutral(true);
+    language.set("Titles/TestersCount", "2");
+    Unit& wild = make("Squad", 6, 6, &neutral);
+    ferun::core::Random::seed(seed);
+    wild.setExperience(3.0, nullptr);
+    EXPECT_EQ(wild.getOwnName(), "");
+}
+
+TEST_F(UnitTest, DeathExperienceGoesToTheKillersAlliesAroundTheDead)
+{
+    Unit& victim = make("Squad", 4, 4, enemy);
+    Unit& killer = make("Squad", 4, 5);
+    Unit& near = make("Squad", 5, 4);
+    Unit& far = make("Squad", 8, 8);
+    const double value = victim.getDeathExperience();
+    ASSERT_GT(value, 0.0);
+    victim.setHitpoints(-1.0, &killer, false, true, true);
+    EXPECT_DOUBLE_EQ(killer.getExperience(), std::min(value, 45.0));
+    EXPECT_DOUBLE_EQ(near.getExperience(), std::min(value, 45.0));
+    EXPECT_EQ(far.getExperience(), 0.0);
+    // Only the first fall below 0 counts.
+    const double after = killer.getExperience();
+    victim.setHitpoints(-2.0, &killer, false, true, true);
+    EXPECT_EQ(killer.getExperience(), after);
+}
+
+TEST_F(UnitTest, TurnsHealOnlyUnitsThatKeptTheirPointsAndRefillThem)
+{
+    Unit& rested = make("Medic", 1, 1);
+    Unit& marched = make("Medic", 3, 3);
+    Unit& hurt = make("Medic", 5, 5);
+    Unit& drone = make("Drone", 7, 7);
+    for (Unit* unit : {&rested, &marched, &hurt}) {
+        unit->setHitpoints(8.0);
+        unit->setMorale(2.0, nullptr);
+    }
+    const double morale = rested.getMorale();
+    marched.setMovement(0.0);
+    hurt.setHitpoints(7.0, nullptr, false, false, true);
+    for (Unit* unit : {&rested, &marched, &hurt, &drone}) {
+        unit->processTurn();
+    }
+    EXPECT_DOUBLE_EQ(rested.getHitpoints(), 8.0 + 0.25 * 20.0);
+    EXPECT_DOUBLE_EQ(rested.getMorale(), std::min(10.0, morale + 5.0));
+    EXPECT_EQ(marched.getHitpoints(), 8.0);
+    EXPECT_EQ(hurt.getHitpoints(), 7.0);
+    EXPECT_EQ(hurt.getMorale(), morale);
+    EXPECT_FALSE(hurt.isDamagedThisTurn());
+    EXPECT_EQ(marched.getMovement(), 2.0);
+    // A maximum of -1 action points (the default 1, less 2) leaves none; 2.6 movement rounds to 3.
+    EXPECT_EQ(drone.getActionPoints(), 0.0);
+    EXPECT_EQ(drone.getMovement(), 3.0);
+    drone.setMovement(9.0);
+    EXPECT_EQ(drone.getMovement(), 3.0);
+}
+
+TEST_F(UnitTest, TheFacingFollowsTheTargetThenThePath)
+{
+    Unit& squad = make("Squad", 4, 4);
+    const ferun::core::Vector fallback = squad.getFacingDirection();
+    EXPECT_NEAR(fallback.x, 0.7071068f, 1e-6f);
+    EXPECT_NEAR(fallback.y, -0.7071068f, 1e-6f);
+    squad.getPath() = {&map.tile(4, 4)};
+    EXPECT_EQ(squad.getFacingDirection().x, fallback.x);
+    squad.setFacingTile(&map.tile(5, 4));
+    const ferun::core::Vector facing = squad.getFacingDirection();
+    const ferun::core::Vector expected = (map.tile(5, 4).getPosition() - map.tile(4, 4).getPosition()).normalize();
+    EXPECT_NEAR(facing.x, expected.x, 1e-6f);
+    EXPECT_NEAR(facing.y, expected.y, 1e-6f);
+}
+
+TEST_F(UnitTest, DestroyingAUnitFreesItsTileAndLeavesNoDanglingHitpointsSource)
+{
+    Unit& victim = make("Medic", 2, 2);
+    Unit& attacker = make("Squad", 3, 2);
+    victim.setHitpoints(10.0, &attacker, false, false, false);
+    EXPECT_EQ(victim.getLastHitpointsSource(), &attacker);
+    getWorld().getUnitManager().remove(attacker);
+    getWorld().getUnitManager().update(0.0);
+    EXPECT_EQ(victim.getLastHitpointsSource(), &victim);
+    EXPECT_EQ(map.tile(3, 2).getUnit(), nullptr);
+}
+
+} // namespace
