@@ -1,4 +1,6 @@
 #include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/UnitType.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
@@ -25,6 +27,16 @@ using brennix::test::TestWorld;
 
 namespace {
 
+// An order that plays for a minute unless hurried.
+class Parade : public action::Action {
+public:
+    explicit Parade(World& world) : Action(world) { data->baseName = "Parade"; }
+    Parade(const Parade& other) = default;
+    std::unique_ptr<Action> clone() const override { return std::make_unique<Parade>(*this); }
+    double getDurationInSeconds() const override { return 60.0; }
+    bool isValid(const Tile*) const override { return true; }
+};
+
 class UnitManagerTest : public testing::Test {
 protected:
     UnitManagerTest() : world(TestMap::makeWorld(data)), map(getWorld(), 6, 6)
@@ -33,6 +45,8 @@ protected:
         other = &map.addPlayer("Growers");
         map.finish();
         getWorld().getWorldParameters().setTurn(3);
+        const UnitType& trooper = getWorld().getUnitTypeManager().get("Trooper");
+        trooper.getActions().add(std::make_unique<Parade>(getWorld()), trooper.getActionPrefix());
     }
 
     World& getWorld() const { return world->get(); }
@@ -103,14 +117,12 @@ TEST_F(UnitManagerTest, UnwatchedTimedOrdersAreHurried)
     Unit& hidden = make(4, 4, *other);
     Unit& seen = make(1, 1, *other);
     player->setHuman(true);
+    other->setHuman(false);
     for (Tile* tile : {&map.tile(4, 4), &map.tile(4, 5), &map.tile(3, 4)}) {
         player->setVisible(*tile, false);
     }
-    hidden.setOrderByActionName("Appear", nullptr);
-    seen.setOrderByActionName("Appear", nullptr);
-    if (hidden.getCurrentOrder().getAction().getDurationInSeconds() <= 0.0) {
-        GTEST_SKIP() << "the appearance has no duration in this data";
-    }
+    hidden.setOrderByActionName("Parade", nullptr);
+    seen.setOrderByActionName("Parade", nullptr);
     const double full = seen.getRemainingOrderTime();
     getUnits().update(0.0);
     EXPECT_LE(hidden.getRemainingOrderTime(), 0.25);
