@@ -100,7 +100,7 @@ public:
 
     ai::PlayerStrategy& getStrategy() const { return *strategy; }
 
-    const std::string& getName() const { return name; }
+    std::string getName() const override { return name; }
     void setName(const std::string& next) { name = next; }
     // Red, green, blue and alpha.
     const ferun::core::Vector& getColor() const { return color; }
