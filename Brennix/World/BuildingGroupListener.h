@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Brennix/World/EntityMessage.h"
 #include "Brennix/World/EntityRemovedMessage.h"
+#include "Brennix/World/OrderMessage.h"
 #include "Ferun/Core/Listener.h"
 
 namespace brennix::world {
@@ -8,12 +10,24 @@ namespace brennix::world {
 class BuildingGroup;
 class BuildingGroupListener;
 
+using BuildingGroupAddedMessage = EntityAddedMessage<BuildingGroup, BuildingGroupListener>;
+using BuildingGroupUpdatedMessage = EntityUpdatedMessage<BuildingGroup, BuildingGroupListener>;
 using BuildingGroupRemovedMessage = EntityRemovedMessage<BuildingGroup, BuildingGroupListener>;
+using BuildingGroupExecuteOrderMessage = EntityOrderRecordMessage<BuildingGroup, BuildingGroupListener, order_message::execute>;
+using BuildingGroupOrderCanceledMessage = EntityOrderCanceledMessage<BuildingGroup, BuildingGroupListener>;
+using BuildingGroupOrderEnqueuedMessage = EntityOrderRecordMessage<BuildingGroup, BuildingGroupListener, order_message::enqueued>;
+using BuildingGroupOrderExecutedMessage = EntityOrderRecordMessage<BuildingGroup, BuildingGroupListener, 4>;
 
 // Hears the changes of the world's building groups; every handler does nothing unless overridden.
 class BuildingGroupListener : public ferun::core::Listener {
 public:
+    virtual void onMessage(const BuildingGroupAddedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const BuildingGroupUpdatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const BuildingGroupRemovedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const BuildingGroupExecuteOrderMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const BuildingGroupOrderCanceledMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const BuildingGroupOrderEnqueuedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const BuildingGroupOrderExecutedMessage& message) { static_cast<void>(message); }
 };
 
 } // namespace brennix::world

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/EntityMessage.h"
 #include "Brennix/World/EntityRemovedMessage.h"
 #include "Ferun/Core/Listener.h"
 
@@ -8,11 +9,15 @@ namespace brennix::world {
 class Building;
 class BuildingListener;
 
+using BuildingAddedMessage = EntityAddedMessage<Building, BuildingListener>;
+using BuildingUpdatedMessage = EntityUpdatedMessage<Building, BuildingListener>;
 using BuildingRemovedMessage = EntityRemovedMessage<Building, BuildingListener>;
 
 // Hears the changes of the world's building entities; every handler does nothing unless overridden.
 class BuildingListener : public ferun::core::Listener {
 public:
+    virtual void onMessage(const BuildingAddedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const BuildingUpdatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const BuildingRemovedMessage& message) { static_cast<void>(message); }
 };
 

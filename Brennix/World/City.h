@@ -1,29 +1,126 @@
 #pragma once
 
 #include "Brennix/World/Actor.h"
+#include "Brennix/World/Attributable.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace brennix::world {
 
+class Building;
+class BuildingGroup;
+class BuildingType;
+class Faction;
 class Tile;
+class Unit;
+namespace resource {
+class CityResources;
+}
 
-// A city of a player: its centre tile and its radius. Its tiles, buildings, population and
-// resources join with the economy.
-class City : public Actor {
+// A player's settlement: an actor with its own orders, the owner of its tiles, the home of its
+// buildings, which it keeps grouped by type, and the keeper of one headquarters building and one
+// headquarters unit. Its resources yield and grow its population every turn.
+class City : public Actor, public Attributable {
 public:
-    using Actor::Actor;
+    // Named "City"; the faction (the player's when none is given) sets its type. The tile is
+    // taken by found.
+    City(Player& player, Tile& tile, const Faction* faction = nullptr);
+    // For loading and previews: no name, tile, faction or type.
+    explicit City(World& world);
+    // In a live world outside a temporary scope it first deletes its buildings, frees its tiles
+    // and its units, and on an authoritative world a player left without a city loses.
+    ~City() override;
 
-    // Asserts "tile".
+    // Turns a registered city into a founded one: its tile, headquarters and construction
+    // buildings, headquarters unit and name.
+    void found();
+
+    // Asserting accessors: "tile", "faction", "headquartersBuilding", "headquartersUnit".
     Tile& getTile() const;
     Tile* findTile() const { return tile; }
+    // The tile's own destructor lets go of the city it stands under.
     void setTile(Tile* next) { tile = next; }
-    // How far the city reaches for tiles; its CityRadius joins with the economy's modifiers.
-    std::uint32_t getRadius() const { return radius; }
-    void setRadius(std::uint32_t next) { radius = next; }
+    const Faction& getFaction() const;
+    Building& getHeadquartersBuilding() const;
+    Building* findHeadquartersBuilding() const { return headquartersBuilding; }
+    Unit& getHeadquartersUnit() const;
+    Unit* findHeadquartersUnit() const { return headquartersUnit; }
+    const std::vector<Building*>& getBuildings() const { return buildings; }
+    const std::vector<BuildingGroup*>& getBuildingGroups() const { return buildingGroups; }
+    // In the order the city acquired them, so that every walk over them is the same on every
+    // machine.
+    const std::vector<Tile*>& getTiles() const { return tiles; }
+    std::string getName() const override { return name; }
+    Tile* getRallyPoint() const { return rallyPoint; }
+    void setRallyPoint(Tile* next) { rallyPoint = next; }
+    resource::CityResources& getResources() const { return *resources; }
+
+    // Asserts "!tile.getCity()".
+    void acquireTile(Tile& tile);
+    // Once only; on an authoritative world the building joins the group of its type.
+    void addBuilding(Building& building);
+    void joinBuildingGroup(Building& building);
+    void addBuildingGroup(BuildingGroup& group);
+    void removeBuildingGroup(BuildingGroup& group);
+    // Called by the leaving building.
+    void removeBuilding(Building& building);
+
+    std::uint32_t getPopulationRequired() const;
+    std::uint32_t getBuildingSlotsRemaining() const;
+    BuildingGroup* getConstructionBuildingGroup() const;
+    // The CityRadius total, truncated.
+    std::uint32_t getRadius() const;
+    bool hasBuildingOfType(const BuildingType& type) const;
+    // The city's tiles and their neighbours off the map's edge.
+    void addVisibleTiles(std::unordered_set<const Tile*>& visible, std::unordered_set<const Tile*>& explored) const;
+
+    // 0 when unchanged; an empty name draws one from the faction's list. Renames the
+    // headquarters unit (asserted).
+    int setName(const std::string& next);
+    void generateName();
+    void setPreview(const Faction& faction, Tile& tile, Player& player);
+
+    void onUpdated() override;
+    bool canAfford() const override;
+    // The city's population covers a population cost (ceil(cost) people).
+    bool canAffordPopulation(double populationCost) const;
+    // Takes ceil(cost x factor) people, never below 0 (a warning when clamped).
+    void payPopulation(double populationCost, double factor);
+    bool needsOrders() const override;
+    void processTurn() override;
+    void onOrderBegun() override;
+    void onOrderCanceled(const Order& order) override;
+    void onOrderEnded() override;
+    void onOrderEnqueued(const Order& order) override;
+
+    // The city type's modifiers, then its active traits'; neither its player's nor its
+    // buildings'.
+    void modify(Attribute& attribute, const ModifierParameters& parameters) const override;
+    void modify(Attribute& attribute) const override;
+
+    // After the actor's part: pass 1 type, faction, name, resources; pass 2 buildings, groups,
+    // tiles, headquarters, rally point and tile; reading pass 3 drops tiles another city owns.
+    void serialize(ferun::core::Packet& packet) const override;
+    void deserialize(ferun::core::Packet& packet) override;
+    using ferun::core::Serializable::deserialize;
 
 private:
-    std::uint32_t radius = 2;
+    bool isRegistered() const;
+    Building& addFoundingBuilding(const std::string& typeName);
+
+    std::vector<Building*> buildings;
+    std::vector<BuildingGroup*> buildingGroups;
+    std::vector<Tile*> tiles;
+    const Faction* faction = nullptr;
+    Building* headquartersBuilding = nullptr;
+    Unit* headquartersUnit = nullptr;
+    std::string name;
+    Tile* rallyPoint = nullptr;
+    std::unique_ptr<resource::CityResources> resources;
     Tile* tile = nullptr;
 };
 

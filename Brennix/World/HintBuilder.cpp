@@ -1,6 +1,7 @@
 #include "Brennix/World/HintBuilder.h"
 
 #include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Logger.h"
 #include "Ferun/Core/StringManager.h"
 
 #include <boost/format.hpp>
@@ -86,7 +87,16 @@ void HintBuilder::addFormatted(const std::string& key, double value)
         return;
     }
     addSeparator();
-    text += (boost::format(strings->get(key)) % format.formatDouble(value)).str();
+    const std::string& line = strings->get(key);
+    // A text that is no valid format shows as it stands; one that uses no argument is fine.
+    try {
+        boost::format formatted(line);
+        formatted.exceptions(boost::io::all_error_bits ^ boost::io::too_many_args_bit);
+        text += (formatted % format.formatDouble(value)).str();
+    } catch (const boost::io::format_error& error) {
+        FERUN_LOG_WARNING("Format text \"" + key + "\" is invalid: " + error.what());
+        text += line;
+    }
 }
 
 void HintBuilder::addUpkeep(const std::string& name, double value)

@@ -2,13 +2,21 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/HintParameters.h"
+#include "Brennix/World/Tile.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
 
+#include "Ferun/Core/Logger.h"
+
 #include <boost/format.hpp>
 
 namespace brennix::world {
+
+HintParameters::HintParameters(const action::Action& action, std::string reason)
+    : action(&action), format("Actions/" + action.getTypeName() + "Hint"), reason(std::move(reason))
+{
+}
 
 std::string Hintable::getRequirements() const { return {}; }
 
@@ -37,8 +45,11 @@ std::string Hintable::getHint(const HintParameters& parameters) const
     const ferun::core::StringManager& strings = world->getLanguage();
     const Hintable* action = parameters.action;
 
-    const std::string name = getName();
-    const std::string tile;
+    std::string name = getName();
+    if (parameters.control != nullptr) {
+        name += " [" + parameters.control->getBindingName(0) + "]";
+    }
+    const std::string tile = parameters.tile != nullptr ? " " + parameters.tile->getCoordinatesText() : std::string();
     const std::string reason = parameters.reason.empty()
                                    ? std::string()
                                    : "<style color='GUI/Red'/>" + parameters.reason + "<style color='Default'/><br/><br/>";
@@ -61,11 +72,19 @@ std::string Hintable::getHint(const HintParameters& parameters) const
     }
     const std::string flavor = withBreaks(getFlavor());
 
-    // A format text may use fewer than the nine parts: the others are dropped.
-    boost::format format(strings.get(parameters.format));
-    format.exceptions(boost::io::all_error_bits ^ boost::io::too_many_args_bit);
-    format % name % tile % reason % requirements % description % properties % cost % upkeep % flavor;
-    std::string hint = format.str();
+    // A format text may use fewer than the nine parts: the others are dropped. A modder's text
+    // that is no valid format, or asks for a tenth part, shows as it stands.
+    const std::string& text = strings.get(parameters.format);
+    std::string hint;
+    try {
+        boost::format format(text);
+        format.exceptions(boost::io::all_error_bits ^ boost::io::too_many_args_bit);
+        format % name % tile % reason % requirements % description % properties % cost % upkeep % flavor;
+        hint = format.str();
+    } catch (const boost::io::format_error& error) {
+        FERUN_LOG_WARNING("Hint format \"" + parameters.format + "\" is invalid: " + error.what());
+        hint = text;
+    }
     ferun::core::removeTrailingTags(hint);
     return hint;
 }

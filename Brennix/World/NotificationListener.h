@@ -8,6 +8,7 @@ namespace brennix::world {
 
 class ResourcesGainedTileNotification;
 class TileCapturedNotification;
+class CityGrownNotification;
 class World;
 
 template <typename X>
@@ -59,8 +60,10 @@ public:
 // Hears the notifications of every kind, each typed: a listener overrides the kinds it uses.
 class NotificationListener : public ferun::core::Listener,
                              public SpecificNotificationListener<ResourcesGainedTileNotification>,
-                             public SpecificNotificationListener<TileCapturedNotification> {
+                             public SpecificNotificationListener<TileCapturedNotification>,
+                             public SpecificNotificationListener<CityGrownNotification> {
 public:
+    using SpecificNotificationListener<CityGrownNotification>::onMessage;
     using SpecificNotificationListener<ResourcesGainedTileNotification>::onMessage;
     using SpecificNotificationListener<TileCapturedNotification>::onMessage;
 };

@@ -1,4 +1,10 @@
 #include "Brennix/World/Player.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
 
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Tile.h"
@@ -38,8 +44,51 @@ void PlayerStrategy::setTileValue(std::uint32_t tileID, std::size_t entry, doubl
 } // namespace ai
 
 Player::Player(World& world, const Faction* faction)
-    : Actor(world), Upgradable(world), faction(faction), strategy(std::make_unique<ai::PlayerStrategy>())
+    : Actor(world), Upgradable(world), faction(faction),
+      resources(std::make_unique<resource::PlayerResources>(*this)), strategy(std::make_unique<ai::PlayerStrategy>())
 {
+}
+
+std::vector<City*> Player::getCities() const
+{
+    std::vector<City*> cities;
+    for (City* city : getWorld().getCityManager().getEntities()) {
+        if (city != nullptr && city->findPlayer() == this) {
+            cities.push_back(city);
+        }
+    }
+    return cities;
+}
+
+std::vector<Unit*> Player::getUnits() const
+{
+    std::vector<Unit*> units;
+    for (Unit* unit : getWorld().getUnitManager().getEntities()) {
+        if (unit != nullptr && unit->findPlayer() == this) {
+            units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+double Player::getPopulationShortageFactor() const
+{
+    const Faction& own = getFaction();
+    double factor = 1.0;
+    if (own.usesBiomass()) {
+        factor = resources->getBiomassShortageFactor();
+    } else if (own.usesFood()) {
+        factor = resources->getFoodShortageFactor();
+    } else if (own.usesRequisitions()) {
+        factor = resources->getRequisitionsShortageFactor();
+    }
+    if (own.isInfluencePopulationUpkeep()) {
+        factor *= resources->getInfluenceShortageFactor();
+    }
+    if (own.isOrePopulationUpkeep()) {
+        factor *= resources->getOreShortageFactor();
+    }
+    return factor;
 }
 
 Player::~Player() = default;

@@ -14,8 +14,13 @@
 
 namespace brennix::world {
 
+class City;
 class Faction;
 class Tile;
+class Unit;
+namespace resource {
+class PlayerResources;
+}
 
 namespace ai {
 
@@ -95,6 +100,19 @@ public:
     bool isResourcesChanged() const { return resourcesChanged; }
     void setResourcesChanged(bool next = true) { resourcesChanged = next; }
 
+    // Stockpiles, income by source and shortage factors.
+    resource::PlayerResources& getResources() const { return *resources; }
+    // The player's cities and units, in their managers' order.
+    std::vector<City*> getCities() const;
+    std::vector<Unit*> getUnits() const;
+    // The index of the difficulty the player plays at.
+    std::uint32_t getDifficulty() const { return difficulty; }
+    void setDifficulty(std::uint32_t next) { difficulty = next; }
+    // How much a shortage of what its people eat slows their growth: the Biomass, Food or
+    // Requisitions factor (the first the faction uses), times the Influence and Ore factors
+    // when its people consume those; 1 when nothing is short.
+    double getPopulationShortageFactor() const;
+
     double getBiomass() const { return biomass; }
     void addBiomass(double amount);
 
@@ -118,12 +136,14 @@ private:
     double biomass = 0.0;
     ferun::core::Vector color{1.0f, 1.0f, 1.0f, 1.0f};
     bool computer = false;
+    std::uint32_t difficulty = 0;
     std::vector<std::uint8_t> explored;
     const Faction* faction;
     bool human = false;
     bool lost = false;
     std::string name;
     bool neutral = false;
+    std::unique_ptr<resource::PlayerResources> resources;
     bool resourcesChanged = false;
     Tile* startTile = nullptr;
     std::unique_ptr<ai::PlayerStrategy> strategy;

@@ -2,6 +2,8 @@
 
 #include "Brennix/World/EntityManager.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerListener.h"
+#include "Ferun/Core/Listenable.h"
 
 #include <cstdint>
 
@@ -9,7 +11,7 @@ namespace brennix::world {
 
 // The players of the game, the neutral one among them. Their turn flow and messages join with
 // the world object.
-class PlayerManager : public EntityManager<Player> {
+class PlayerManager : public EntityManager<Player>, public ferun::core::Listenable<PlayerListener> {
 public:
     explicit PlayerManager(World& world) : world(world) {}
 

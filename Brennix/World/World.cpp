@@ -112,6 +112,23 @@ ferun::core::ThreadPool& World::getThreadPool()
     return *threadPool;
 }
 
+ferun::core::ThreadPool& World::getResourcePool(std::size_t index)
+{
+    FERUN_ASSERT(index < 2);
+    if (resourcePools[index] == nullptr) {
+        const std::size_t threads = resourceThreads != 0 ? resourceThreads : ferun::core::CPU::getHardwareConcurrency();
+        resourcePools[index] = std::make_unique<ferun::core::ThreadPool>(std::max<std::size_t>(threads, 1));
+    }
+    return *resourcePools[index];
+}
+
+void World::setResourceThreads(std::size_t threads)
+{
+    resourceThreads = std::max<std::size_t>(threads, 1);
+    resourcePools[0].reset();
+    resourcePools[1].reset();
+}
+
 Player& World::getControlledPlayer() const
 {
     FERUN_ASSERT(controlledPlayer);

@@ -157,6 +157,12 @@ public:
     void initializePathfinders();
     // The world's pool for the map's parallel searches, made when first asked for (main thread).
     ferun::core::ThreadPool& getThreadPool();
+    // The two pools of the resource computation: 0 runs the unit and city jobs, 1 the building
+    // group jobs (a city job waits for its groups, so they never share a pool). Each has one
+    // worker per hardware thread unless set, and is made when first asked for (main thread).
+    ferun::core::ThreadPool& getResourcePool(std::size_t index);
+    // Remakes both pools with that many workers each (0 counts as 1).
+    void setResourceThreads(std::size_t threads);
 
     // A game was made or loaded and not cleared since: entities announce their changes only then.
     bool isLive() const { return live; }
@@ -258,6 +264,8 @@ private:
     std::unique_ptr<Climate> climate;
     std::vector<std::unique_ptr<Pathfinder>> pathfinders;
     std::unique_ptr<ferun::core::ThreadPool> threadPool;
+    std::size_t resourceThreads = 0;
+    std::unique_ptr<ferun::core::ThreadPool> resourcePools[2];
 };
 
 } // namespace brennix::world

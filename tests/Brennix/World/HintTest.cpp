@@ -2,6 +2,7 @@
 #include "Brennix/World/HintParameters.h"
 #include "Brennix/World/Hintable.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Tile.h"
 #include "Brennix/World/ValueFormat.h"
 #include "Ferun/Core/Language.h"
 
@@ -113,4 +114,45 @@ TEST(Hint, TheNinePartsFollowTheFormatAndTrailingBreaksGo)
                                              "<style name='Default'/><br/>3");
     EXPECT_EQ(relic.getInfo(), "<style name='Title'/>Relic<style name='Default'/><br/>Old.<br/><br/>long<br/><br/>"
                                "<style name='Heading'/>Cost<style name='Default'/><br/>3");
+}
+
+namespace {
+
+class Binding : public brennix::world::HintControl {
+public:
+    explicit Binding(std::string name) : name(std::move(name)) {}
+    std::string getBindingName(std::size_t index) const override { return index == 0 ? name : std::string(); }
+    std::string name;
+};
+
+} // namespace
+
+TEST(Hint, ControlAndTileFollowTheNameAndABadFormatShowsRaw)
+{
+    brennix::test::TestWorld::Options options;
+    options.withBaseData = false;
+    options.load = false;
+    brennix::test::TestWorld world(options);
+    Described relic(world.get());
+    relic.description.clear();
+    brennix::world::Tile tile(world.get());
+    tile.setPosition(ferun::core::Vector(3, 7));
+    const Binding bound("Ctrl+R");
+    const Binding unbound("");
+    brennix::world::HintParameters parameters;
+    parameters.control = &bound;
+    parameters.tile = &tile;
+    EXPECT_EQ(relic.getHint(parameters), "Relic [Ctrl+R] (3, 7)<br/>short");
+    parameters.control = &unbound;
+    parameters.tile = nullptr;
+    EXPECT_EQ(relic.getHint(parameters), "Relic []<br/>short");
+
+    // A modder's format text that asks for a tenth part, or is no format at all, shows as written.
+    world.getApplication().getLanguage().set("GUI/Broken", "%1% %10%");
+    world.getApplication().getLanguage().set("GUI/Torn", "%1");
+    EXPECT_EQ(relic.getHint(brennix::world::HintParameters("GUI/Broken")), "%1% %10%");
+    EXPECT_EQ(relic.getHint(brennix::world::HintParameters("GUI/Torn")), "%1");
+    HintBuilder builder(world.getApplication().getLanguage(), ValueFormat(), true);
+    builder.addFormatted("GUI/Torn", 2);
+    EXPECT_EQ(builder.getText(), "%1");
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Brennix/World/EntityMessage.h"
+#include "Ferun/Core/Listener.h"
+
+#include <string>
+#include <utility>
+
+namespace brennix::world {
+
+class Player;
+class PlayerListener;
+
+// A stockpile of the player changed: the change (new minus old) and the resource's name
+// ("Biomass" ... "Research"). Over the network it travels as the player only.
+class PlayerResourcesChangedMessage : public EntityUpdatedMessage<Player, PlayerListener> {
+public:
+    PlayerResourcesChangedMessage(Player& player, World& world, double change, std::string resource)
+        : EntityUpdatedMessage<Player, PlayerListener>(player, world), change(change), resource(std::move(resource))
+    {
+    }
+    double getChange() const { return change; }
+    const std::string& getResource() const { return resource; }
+
+private:
+    double change;
+    std::string resource;
+};
+
+// Hears the changes of the world's players; every handler does nothing unless overridden.
+class PlayerListener : public ferun::core::Listener {
+public:
+    virtual void onMessage(const PlayerResourcesChangedMessage& message) { static_cast<void>(message); }
+};
+
+} // namespace brennix::world

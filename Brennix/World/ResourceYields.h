@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Brennix/World/ResourceBlocks.h"
+
+namespace brennix::world {
+class Attributable;
+}
+
+namespace brennix::world::resource {
+
+// The block of what the attributable yields per turn under its own parameters: each yield
+// attribute (Biomass, Food, ..., PopulationLimit, Growth, CityRadius) less its upkeep where the
+// resource has one. A value that is not finite counts as 0: it must never reach a stockpile.
+AllResources evaluateYields(const Attributable& attributable);
+
+// 0 for a NaN or an infinity.
+inline double finiteOrZero(double value) { return value - value == 0.0 ? value : 0.0; }
+
+} // namespace brennix::world::resource
