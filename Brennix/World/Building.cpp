@@ -35,8 +35,8 @@ Building::Building(const BuildingType& type, Tile& tile, City& city, bool constr
     tile.addBuilding(*this);
 }
 
-Building::Building(World& world)
-    : Entity(world), Hintable(world), resources(std::make_unique<resource::BuildingResources>(*this))
+Building::Building(World& world, Player* player)
+    : Entity(world), Hintable(world), player(player), resources(std::make_unique<resource::BuildingResources>(*this))
 {
 }
 
@@ -92,12 +92,6 @@ Player& Building::getPlayer() const
     return *player;
 }
 
-Tile& Building::getTile() const
-{
-    FERUN_ASSERT(tile);
-    return *tile;
-}
-
 const BuildingType& Building::getType() const
 {
     FERUN_ASSERT(type);
@@ -116,7 +110,7 @@ std::int32_t Building::getPopulationRequired() const
 std::uint32_t Building::getSlotsRequired() const
 {
     if (type == nullptr) {
-        return 0;
+        return slotsRequired;
     }
     const double slots = getAttributeValue<attribute::SlotsRequired>();
     return std::isfinite(slots) && slots > 0.0 ? static_cast<std::uint32_t>(slots) : 0;

@@ -29,8 +29,8 @@ public:
     // For a city of a player: the tile takes the building (and its slots) at once; the caller
     // adds it to the city. Asserts "player" for a city without one.
     Building(const BuildingType& type, Tile& tile, City& city, bool constructed);
-    // For loading and previews: constructed, enabled, linked to nothing.
-    explicit Building(World& world);
+    // For loading and previews: constructed, enabled, linked to nothing but the player, if any.
+    explicit Building(World& world, Player* player = nullptr);
     Building(const Building&) = delete;
     Building& operator=(const Building&) = delete;
     // In a live world outside a temporary scope: a construction aimed at it ends, and it leaves
@@ -40,12 +40,13 @@ public:
     // A preview inside a temporary scope: the tile is not told.
     void setPreview(const BuildingType& nextType, Tile& nextTile, City& nextCity);
 
-    // Asserting accessors: "city", "player", "tile", "type".
+    // Asserting accessors: "city", "player", "type".
     City& getCity() const;
     City* findCity() const { return city; }
     void setCity(City* next) { city = next; }
     Player& getPlayer() const;
-    Tile& getTile() const;
+    // The tile it stands on; null before it is placed.
+    Tile* getTile() const { return tile; }
     Tile* findTile() const { return tile; }
     void setTile(Tile* next) { tile = next; }
     const BuildingType& getType() const;
@@ -64,8 +65,10 @@ public:
 
     // 0 unless active; else its PopulationRequired, truncated.
     std::int32_t getPopulationRequired() const;
-    // Its SlotsRequired, truncated and never below 0.
+    // Its SlotsRequired, truncated and never below 0. A building without a type (a stand-in
+    // that an effect or a test places) takes the slots set for it.
     std::uint32_t getSlotsRequired() const;
+    void setSlotsRequired(std::uint32_t next) { slotsRequired = next; }
 
     resource::BuildingResources& getResources() const { return *resources; }
 
@@ -101,6 +104,7 @@ private:
     bool enabled = true;
     Player* player = nullptr;
     std::unique_ptr<resource::BuildingResources> resources;
+    std::uint32_t slotsRequired = 1;
     Tile* tile = nullptr;
     const BuildingType* type = nullptr;
 };

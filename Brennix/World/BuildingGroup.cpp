@@ -42,8 +42,8 @@ BuildingGroup::BuildingGroup(Building& building)
     addBuilding(building);
 }
 
-BuildingGroup::BuildingGroup(World& world)
-    : Actor(world), resources(std::make_unique<resource::BuildingGroupResources>(*this))
+BuildingGroup::BuildingGroup(World& world, Player* player)
+    : Actor(world, player), resources(std::make_unique<resource::BuildingGroupResources>(*this))
 {
 }
 

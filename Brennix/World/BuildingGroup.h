@@ -22,8 +22,8 @@ public:
     // The group a city creates for a building of a new type. Asserts the building's "player",
     // "city" and "type", in that order.
     explicit BuildingGroup(Building& building);
-    // For loading and previews.
-    explicit BuildingGroup(World& world);
+    // For loading and previews; the player, if any.
+    explicit BuildingGroup(World& world, Player* player = nullptr);
     ~BuildingGroup() override;
 
     // A preview inside a temporary scope, standing for the building's type in its city.

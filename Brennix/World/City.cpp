@@ -50,7 +50,7 @@ City::City(Player& player, Tile& tile, const Faction* faction)
     }
 }
 
-City::City(World& world) : Actor(world), resources(std::make_unique<resource::CityResources>(*this)) {}
+City::City(World& world, Player* player) : Actor(world, player), resources(std::make_unique<resource::CityResources>(*this)) {}
 
 City::~City()
 {

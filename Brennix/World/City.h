@@ -29,8 +29,8 @@ public:
     // Named "City"; the faction (the player's when none is given) sets its type. The tile is
     // taken by found.
     City(Player& player, Tile& tile, const Faction* faction = nullptr);
-    // For loading and previews: no name, tile, faction or type.
-    explicit City(World& world);
+    // For loading and previews: no name, tile, faction or type; the player, if any.
+    explicit City(World& world, Player* player = nullptr);
     // In a live world outside a temporary scope it first deletes its buildings, frees its tiles
     // and its units, and on an authoritative world a player left without a city loses.
     ~City() override;

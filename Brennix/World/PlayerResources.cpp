@@ -62,6 +62,8 @@ double outpostYield(const Tile& tile, const ModifierParameters& parameters)
 void PlayerResources::compute()
 {
     World& world = player.getWorld();
+    // The pools are made here, on the main thread, before any job asks for one.
+    world.getResourcePool(0);
     std::vector<Unit*> units;
     for (Unit* unit : player.getUnits()) {
         if (!unit->isDead()) {

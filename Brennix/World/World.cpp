@@ -115,9 +115,14 @@ ferun::core::ThreadPool& World::getThreadPool()
 ferun::core::ThreadPool& World::getResourcePool(std::size_t index)
 {
     FERUN_ASSERT(index < 2);
-    if (resourcePools[index] == nullptr) {
+    // Both at once: the main thread asks for the first before any job can ask for the second.
+    if (resourcePools[0] == nullptr || resourcePools[1] == nullptr) {
         const std::size_t threads = resourceThreads != 0 ? resourceThreads : ferun::core::CPU::getHardwareConcurrency();
-        resourcePools[index] = std::make_unique<ferun::core::ThreadPool>(std::max<std::size_t>(threads, 1));
+        for (std::unique_ptr<ferun::core::ThreadPool>& pool : resourcePools) {
+            if (pool == nullptr) {
+                pool = std::make_unique<ferun::core::ThreadPool>(std::max<std::size_t>(threads, 1));
+            }
+        }
     }
     return *resourcePools[index];
 }

@@ -129,10 +129,7 @@ public:
 
 TEST(Hint, ControlAndTileFollowTheNameAndABadFormatShowsRaw)
 {
-    brennix::test::TestWorld::Options options;
-    options.withBaseData = false;
-    options.load = false;
-    brennix::test::TestWorld world(options);
+    brennix::test::TestWorld world;
     Described relic(world.get());
     relic.description.clear();
     brennix::world::Tile tile(world.get());

@@ -1,6 +1,7 @@
 #include "Brennix/World/Building.h"
 #include "Brennix/World/BuildingManager.h"
 #include "Brennix/World/City.h"
+#include "Brennix/World/CityResources.h"
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/Climate.h"
 #include "Brennix/World/FeatureManager.h"
@@ -91,6 +92,9 @@ protected:
         City& city = *getWorld().getCityManager().add(std::make_unique<City>(getWorld(), &owner));
         city.setTile(&tile);
         tile.setCity(&city);
+        // The reach a computed city of the test faction would have.
+        namespace res = brennix::world::resource;
+        res::get<res::CityRadius>(res::block<res::Resources>(city.getResources())) = 2.0;
         return city;
     }
 

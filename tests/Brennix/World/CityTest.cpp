@@ -1,0 +1,403 @@
+#include "Brennix/World/Building.h"
+#include "Brennix/World/BuildingGroup.h"
+#include "Brennix/World/BuildingGroupManager.h"
+#include "Brennix/World/BuildingGroupResources.h"
+#include "Brennix/World/BuildingManager.h"
+#include "Brennix/World/BuildingResources.h"
+#include "Brennix/World/BuildingType.h"
+#include "Brennix/World/BuildingTypeManager.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
+#include "Brennix/World/CityResources.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Support/TestMap.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitType.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Random.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using namespace brennix::world;
+using brennix::test::DataDirectory;
+using brennix::test::TestMap;
+using brennix::test::TestWorld;
+namespace res = brennix::world::resource;
+
+namespace {
+
+class Recorder : public CityListener, public BuildingGroupListener, public PlayerListener {
+public:
+    void onMessage(const CityPopulationChangedMessage&) override { ++populationChanges; }
+    void onMessage(const CityFoundedMessage&) override { ++founded; }
+    void onMessage(const BuildingGroupRemovedMessage&) override { ++groupsRemoved; }
+    void onMessage(const PlayerResourcesChangedMessage& message) override
+    {
+        changes.emplace_back(message.getResource(), message.getChange());
+    }
+    int populationChanges = 0;
+    int founded = 0;
+    int groupsRemoved = 0;
+    std::vector<std::pair<std::string, double>> changes;
+};
+
+class CityTest : public testing::Test {
+protected:
+    CityTest() : world(TestMap::makeWorld(data)), map(getWorld(), 8, 8)
+    {
+        player = &map.addPlayer("Alpha");
+        // The difficulty whose loyalty modifier is 0.
+        player->setDifficulty(2);
+        map.finish();
+        getWorld().getCityManager().getListeners().add(recorder);
+        getWorld().getBuildingGroupManager().getListeners().add(recorder);
+        getWorld().getPlayerManager().getListeners().add(recorder);
+    }
+    ~CityTest() override
+    {
+        getWorld().getCityManager().getListeners().remove(recorder);
+        getWorld().getBuildingGroupManager().getListeners().remove(recorder);
+        getWorld().getPlayerManager().getListeners().remove(recorder);
+    }
+
+    World& getWorld() const { return world->get(); }
+
+    City& found(int column, int row, Player& owner)
+    {
+        City& city = *getWorld().getCityManager().add(std::make_unique<City>(owner, map.tile(column, row)));
+        city.found();
+        return city;
+    }
+
+    Building& build(City& city, const std::string& type, int column, int row)
+    {
+        const BuildingType& buildingType = getWorld().getBuildingTypeManager().get(type);
+        Building& building =
+            *getWorld().getBuildingManager().add(std::make_unique<Building>(buildingType, map.tile(column, row), city, true));
+        city.addBuilding(building);
+        return building;
+    }
+
+    static std::vector<res::AllResources> blocks(const res::PlayerResources& resources)
+    {
+        return {res::block<res::Resources>(resources),
+                res::block<res::ResourcesFromBuildings>(resources),
+                res::block<res::ResourcesFromDestruction>(resources),
+                res::block<res::ResourcesFromFeatures>(resources),
+                res::block<res::ResourcesFromLoyalty>(resources),
+                res::block<res::ResourcesFromPopulation>(resources),
+                res::block<res::ResourcesFromShortage>(resources),
+                res::block<res::ResourcesFromUnits>(resources)};
+    }
+
+    DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    TestMap map;
+    Player* player = nullptr;
+    Recorder recorder;
+};
+
+} // namespace
+
+TEST_F(CityTest, FoundingGivesHeadquartersConstructionUnitAndAFreshName)
+{
+    ferun::core::Random::seed(7);
+    City& first = found(2, 2, *player);
+    EXPECT_EQ(first.getBuildingGroups().size(), 2u);
+    EXPECT_EQ(first.getBuildings().size(), 2u);
+    EXPECT_EQ(first.getTiles().size(), 1u);
+    EXPECT_EQ(map.tile(2, 2).getCity(), &first);
+    EXPECT_EQ(first.getHeadquartersBuilding().getType().getName(), "Alpha/Headquarters");
+    EXPECT_EQ(first.getHeadquartersUnit().getType().getName(), "Alpha/Headquarters");
+    EXPECT_EQ(first.getHeadquartersUnit().getActionPoints(), 0.0);
+    ASSERT_NE(first.getConstructionBuildingGroup(), nullptr);
+    EXPECT_EQ(first.getConstructionBuildingGroup()->getType().getName(), "Alpha/Construction");
+    EXPECT_EQ(recorder.founded, 1);
+
+    // A later city takes the secondary headquarters, and every city a name no other city has
+    // while the list has one left.
+    City& second = found(5, 5, *player);
+    EXPECT_EQ(second.getHeadquartersBuilding().getType().getName(), "Alpha/Outpost");
+    EXPECT_EQ(second.getHeadquartersUnit().getType().getName(), "Alpha/Outpost");
+    std::set<std::string> names{first.getName(), second.getName()};
+    std::set<std::string> list{"Ardent", "Bastide", "Corran", "Dunmere"};
+    for (int index = 0; index < 2; ++index) {
+        names.insert(found(index * 2 + 1, 7, *player).getName());
+    }
+    EXPECT_EQ(names.size(), 4u);
+    EXPECT_EQ(names, list);
+    // With every name taken, a fifth city repeats one.
+    EXPECT_EQ(list.count(found(7, 0, *player).getName()), 1u);
+
+    // A tile of one city cannot join another.
+    EXPECT_THROW(second.acquireTile(map.tile(2, 2)), ferun::core::Exception);
+    EXPECT_EQ(map.tile(2, 2).getCity(), &first);
+    EXPECT_EQ(second.getTiles().size(), 1u);
+}
+
+TEST_F(CityTest, AMissingOrBadNameCountLeavesTheName)
+{
+    for (const char* count : {"", "many", "0"}) {
+        world->getApplication().getLanguage().set("Cities/AlphaCount", count);
+        City& city = found(static_cast<int>(getWorld().getCityManager().getEntities().size()) * 2, 1, *player);
+        EXPECT_EQ(city.getName(), "City") << count;
+    }
+}
+
+TEST_F(CityTest, BuildingsGroupByTypeAndTheLastOneTakesItsGroup)
+{
+    City& city = found(2, 2, *player);
+    Building& farm = build(city, "Alpha/Farm", 2, 2);
+    Building& second = build(city, "Alpha/Farm", 2, 2);
+    city.addBuilding(farm);
+    EXPECT_EQ(city.getBuildings().size(), 4u);
+    ASSERT_EQ(city.getBuildingGroups().size(), 3u);
+    BuildingGroup& farms = *farm.getGroup();
+    EXPECT_EQ(second.getGroup(), &farms);
+    EXPECT_EQ(farms.getBuildings().size(), 2u);
+    EXPECT_EQ(map.tile(2, 2).getUsedBuildingSlots(), 4u);
+
+    // Enabling walks the buildings: one per call.
+    farms.setBuildingEnabled(false);
+    EXPECT_FALSE(farm.isEnabled());
+    EXPECT_TRUE(second.isEnabled());
+    farms.setBuildingEnabled(false);
+    EXPECT_FALSE(second.isEnabled());
+    EXPECT_FALSE(farms.needsOrders());
+    EXPECT_EQ(farm.getPopulationRequired(), 0);
+    farms.setBuildingEnabled(true);
+    EXPECT_EQ(farms.getPopulationRequired(), 1u);
+
+    // The group's texts are its first building's.
+    EXPECT_EQ(farms.getUpkeep(), farm.getUpkeep());
+    EXPECT_NE(farm.getUpkeep().find("Energy"), std::string::npos);
+
+    const std::uint32_t groupID = farms.getID();
+    getWorld().getBuildingManager().take(farm.getID()).reset();
+    EXPECT_EQ(getWorld().getBuildingGroupManager().find(groupID), &farms);
+    getWorld().getBuildingManager().take(second.getID()).reset();
+    EXPECT_EQ(getWorld().getBuildingGroupManager().find(groupID), nullptr);
+    EXPECT_EQ(recorder.groupsRemoved, 1);
+    EXPECT_EQ(city.getBuildingGroups().size(), 2u);
+    EXPECT_EQ(map.tile(2, 2).getUsedBuildingSlots(), 2u);
+
+    // Removing the headquarters building clears it.
+    getWorld().getBuildingManager().take(city.getHeadquartersBuilding().getID()).reset();
+    EXPECT_EQ(city.findHeadquartersBuilding(), nullptr);
+}
+
+TEST_F(CityTest, DestroyingTheLastCityFreesEverythingAndThePlayerLoses)
+{
+    City& city = found(2, 2, *player);
+    city.acquireTile(map.tile(3, 2));
+    build(city, "Alpha/Farm", 3, 2);
+    const std::uint32_t id = city.getID();
+    getWorld().getCityManager().take(id).reset();
+    EXPECT_EQ(map.tile(2, 2).getCity(), nullptr);
+    EXPECT_EQ(map.tile(3, 2).getCity(), nullptr);
+    EXPECT_TRUE(getWorld().getBuildingManager().getEntities().empty() ||
+                std::all_of(getWorld().getBuildingManager().getEntities().begin(),
+                            getWorld().getBuildingManager().getEntities().end(),
+                            [](const Building* building) { return building == nullptr; }));
+    EXPECT_EQ(map.tile(3, 2).getUsedBuildingSlots(), 0u);
+    EXPECT_TRUE(player->isLost());
+}
+
+TEST_F(CityTest, PopulationCostsAndTheSavedPopulation)
+{
+    City& city = found(2, 2, *player);
+    res::CityResources& resources = city.getResources();
+    resources.setPopulation(2);
+    EXPECT_FALSE(city.canAffordPopulation(2.5));
+    EXPECT_TRUE(city.canAffordPopulation(2.0));
+    city.payPopulation(2.5, 1.0);
+    EXPECT_EQ(resources.getPopulation(), 0u);
+    resources.setPopulation(2);
+    city.payPopulation(1.5, 1.0);
+    EXPECT_EQ(resources.getPopulation(), 0u);
+
+    resources.setPopulation(300);
+    resources.setGrowthProgress(12.5);
+    ferun::core::Packet packet;
+    resources.serialize(packet);
+    resources.setPopulation(1);
+    resources.deserialize(packet);
+    EXPECT_TRUE(packet.isValid());
+    EXPECT_EQ(resources.getPopulation(), 255u);
+    EXPECT_EQ(resources.getGrowthProgress(), 12.5);
+}
+
+TEST_F(CityTest, GrowthStepsAndTurnsToGrow)
+{
+    City& city = found(2, 2, *player);
+    res::CityResources& resources = city.getResources();
+    struct Case {
+        std::uint32_t population;
+        double limit;
+        double progress;
+        double growth;
+        std::uint32_t expectedPopulation;
+        double expectedProgress;
+        int messages;
+    };
+    for (const Case& c : std::vector<Case>{
+             {4, 6, 20, 50, 6, 6, 1},
+             {6, 6, 30, 5, 6, 32, 0},
+             {1, 6, 3, -10, 1, 0, 0},
+             {3, 6, 5, -40, 1, 29, 1},
+             {5, 5.5, 30, 10, 6, 8, 1},
+         }) {
+        resources.setPopulation(c.population);
+        resources.setGrowthProgress(c.progress);
+        res::get<res::PopulationLimit>(res::block<res::Resources>(resources)) = c.limit;
+        res::get<res::GrowthPerTurn>(res::block<res::Resources>(resources)) = c.growth;
+        const int before = recorder.populationChanges;
+        resources.grow();
+        EXPECT_EQ(resources.getPopulation(), c.expectedPopulation) << c.population << " " << c.growth;
+        EXPECT_DOUBLE_EQ(resources.getGrowthProgress(), c.expectedProgress) << c.population << " " << c.growth;
+        EXPECT_EQ(recorder.populationChanges - before, c.messages);
+    }
+    for (const auto& [growth, progress, turns] : std::vector<std::tuple<double, double, std::int64_t>>{
+             {0, 5, 99}, {4, 30, 1}, {-3, 7, 3}, {std::nan(""), 0, 99}}) {
+        res::get<res::GrowthPerTurn>(res::block<res::Resources>(resources)) = growth;
+        resources.setGrowthProgress(progress);
+        EXPECT_EQ(resources.getTurnsToGrow(), turns) << growth;
+    }
+}
+
+TEST_F(CityTest, ResourcesScaleWithPopulationSupplyAndLoyalty)
+{
+    City& city = found(2, 2, *player);
+    build(city, "Alpha/Farm", 2, 2);
+    build(city, "Alpha/Farm", 2, 2);
+    // Two farms need two people; one person lets each yield half.
+    player->getResources().compute();
+    const res::CityResources& ledger = city.getResources();
+    EXPECT_DOUBLE_EQ(res::get<res::FoodPerTurn>(res::block<res::ResourcesFromBuildings>(ledger)), 3.0);
+    EXPECT_DOUBLE_EQ(res::get<res::FoodPerTurn>(res::block<res::ResourcesFromPopulation>(ledger)), -1.0);
+    // The headquarters needs nobody and yields in full.
+    EXPECT_DOUBLE_EQ(res::get<res::ResearchPerTurn>(res::block<res::ResourcesFromBuildings>(ledger)), 2.0);
+    // Loyalty -1 (one person) gives a factor of 0.98 on positive outputs.
+    EXPECT_DOUBLE_EQ(ledger.getLoyaltyFactor(), 0.98);
+    EXPECT_NEAR(res::get<res::ResearchPerTurn>(res::block<res::ResourcesFromLoyalty>(ledger)), -0.04, 1e-12);
+    // Limit 6 above population 1: growth min(5 + 3, 8) x the growth option, over the pace.
+    EXPECT_GT(res::get<res::GrowthPerTurn>(res::block<res::Resources>(ledger)), 0.0);
+    EXPECT_EQ(player->getResources().getPopulation(), 1u);
+
+    city.getResources().setPopulation(2);
+    player->getResources().compute();
+    EXPECT_DOUBLE_EQ(res::get<res::FoodPerTurn>(res::block<res::ResourcesFromBuildings>(ledger)), 6.0);
+}
+
+TEST_F(CityTest, PlayerResourcesAreTheSameOnOneAndManyWorkers)
+{
+    Player& other = map.addPlayer("Alpha");
+    other.setDifficulty(2);
+    for (int index = 0; index < 4; ++index) {
+        City& city = found(index * 2, index % 2 == 0 ? 1 : 5, index < 3 ? *player : other);
+        build(city, "Alpha/Farm", index * 2, index % 2 == 0 ? 1 : 5);
+        city.getResources().setPopulation(static_cast<std::uint32_t>(index + 1));
+    }
+    map.addUnit(3, 3, *player, "Alpha/Trooper");
+    getWorld().setResourceThreads(1);
+    player->getResources().compute();
+    const std::vector<res::AllResources> serial = blocks(player->getResources());
+    getWorld().setResourceThreads(4);
+    for (int run = 0; run < 5; ++run) {
+        player->getResources().compute();
+        EXPECT_TRUE(blocks(player->getResources()) == serial) << run;
+    }
+    EXPECT_EQ(player->getResources().getPopulation(), 6u);
+}
+
+TEST_F(CityTest, AFailingJobReachesTheCaller)
+{
+    found(2, 2, *player);
+    // A city that was never founded has no headquarters unit and cannot compute.
+    getWorld().getCityManager().add(std::make_unique<City>(*player, map.tile(5, 5)));
+    getWorld().setResourceThreads(2);
+    EXPECT_THROW(player->getResources().compute(), ferun::core::Exception);
+}
+
+TEST_F(CityTest, IncomeShortageAndStockpileChanges)
+{
+    res::PlayerResources& resources = player->getResources();
+    resources.setFood(5, false);
+    resources.setInfluence(3, false);
+    res::get<res::FoodPerTurn>(res::block<res::Resources>(resources)) = -8;
+    res::get<res::InfluencePerTurn>(res::block<res::Resources>(resources)) = -10;
+    resources.applyIncome();
+    EXPECT_DOUBLE_EQ(resources.getFoodShortageFactor(), 0.9);
+    EXPECT_EQ(resources.getFood(), 0.0);
+    EXPECT_EQ(resources.getInfluence(), -7.0);
+    for (int turn = 0; turn < 8; ++turn) {
+        resources.applyIncome();
+    }
+    EXPECT_DOUBLE_EQ(resources.getFoodShortageFactor(), 0.5);
+    res::get<res::FoodPerTurn>(res::block<res::Resources>(resources)) = 1;
+    resources.applyIncome();
+    EXPECT_EQ(resources.getFoodShortageFactor(), 1.0);
+
+    res::AllResources consumes;
+    EXPECT_EQ(resources.getShortageFactor(consumes), 1.0);
+
+    recorder.changes.clear();
+    resources.setEnergy(20, false);
+    resources.setEnergy(12, true);
+    ASSERT_EQ(recorder.changes.size(), 1u);
+    EXPECT_EQ(recorder.changes[0].first, "Energy");
+    EXPECT_EQ(recorder.changes[0].second, -8.0);
+    // Alpha uses no biomass: nothing stored, nothing sent.
+    resources.setBiomass(9, true);
+    EXPECT_EQ(resources.getBiomass(), 0.0);
+    EXPECT_EQ(recorder.changes.size(), 1u);
+    resources.setOre(std::nan(""), true);
+    EXPECT_EQ(resources.getOre(), 0.0);
+
+    ferun::core::Packet packet;
+    resources.serialize(packet);
+    EXPECT_EQ(packet.getSize(), 13u * 8u);
+    res::PlayerResources copy(*player);
+    copy.deserialize(packet);
+    EXPECT_TRUE(packet.isValid());
+    EXPECT_EQ(copy.getEnergy(), 12.0);
+    EXPECT_EQ(copy.getInfluence(), resources.getInfluence());
+}
+
+TEST_F(CityTest, RecordsThatNameNothingFail)
+{
+    City& city = found(2, 2, *player);
+    Building& farm = build(city, "Alpha/Farm", 2, 2);
+    // Pass 2 of a building that names a group nobody has.
+    getWorld().setSerializerState(2, ferun::core::Version("1.7.6"));
+    ferun::core::Packet packet;
+    packet.encode(std::uint32_t(999));
+    packet.encodeEntityID(&city);
+    packet.encode(std::uint32_t(0xFFFFFFFFu));
+    packet.encodeEntityID(player);
+    packet.encodeEntityID(&map.tile(2, 2));
+    Building loaded(getWorld());
+    loaded.deserialize(packet);
+    EXPECT_FALSE(packet.isValid());
+    EXPECT_EQ(loaded.findCity(), nullptr);
+
+    // A building's own record reads back.
+    getWorld().setSerializerState(1, ferun::core::Version("1.7.6"));
+    ferun::core::Packet first;
+    farm.serialize(first);
+    Building copy(getWorld());
+    copy.deserialize(first);
+    EXPECT_TRUE(first.isValid());
+    EXPECT_EQ(&copy.getType(), &farm.getType());
+}
