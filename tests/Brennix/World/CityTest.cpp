@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 
 using namespace brennix::world;
@@ -400,4 +401,86 @@ TEST_F(CityTest, RecordsThatNameNothingFail)
     copy.deserialize(first);
     EXPECT_TRUE(first.isValid());
     EXPECT_EQ(&copy.getType(), &farm.getType());
+}
+
+TEST_F(CityTest, GroupRowsShowRoundedTotalsAndShortagesFirst)
+{
+    City& city = found(2, 2, *player);
+    Building& farm = build(city, "Alpha/Farm", 2, 2);
+    res::PlayerResources& stock = player->getResources();
+    stock.compute();
+    const std::string plain = farm.getGroup()->getResourcesHint();
+    EXPECT_NE(plain.find("texture='Icons/Attributes/Food'/> 3<hint/>"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("texture='Icons/Attributes/Energy'/> -1<hint/>"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("ResourceShortage"), std::string::npos);
+    EXPECT_NE(plain.substr(plain.size() - 7), "<hint/>  ");
+
+    // Energy runs out: the next row leads with the shortage and its hint.
+    stock.setEnergy(0, false);
+    stock.applyIncome();
+    EXPECT_DOUBLE_EQ(stock.getEnergyShortageFactor(), 0.9);
+    stock.compute();
+    const std::string short_ = farm.getGroup()->getResourcesHint();
+    EXPECT_EQ(short_.rfind("<hint><style name='Title'/>Shortage<br/><style name='Default'/>10% less output for lack of "
+                           "energy</hint><icon texture='Icons/ResourceShortage' color='GUI/Red' height='20'/>  ",
+                           0),
+              0u)
+        << short_;
+    // The farm consumes energy: its outputs lose a tenth.
+    EXPECT_NEAR(res::get<res::FoodPerTurn>(res::block<res::ResourcesFromShortage>(farm.getGroup()->getResources())),
+                -0.3 * city.getResources().getLoyaltyFactor() / city.getResources().getLoyaltyFactor(), 1e-9);
+}
+
+TEST_F(CityTest, CityRecordsRoundTripAndRefuseWhatIsNotThere)
+{
+    City& city = found(2, 2, *player);
+    city.acquireTile(map.tile(3, 2));
+    build(city, "Alpha/Farm", 3, 2);
+    // The links (pass 2) read back; pass 3 drops the tiles another city owns.
+    std::vector<ferun::core::Packet> passes(2);
+    for (int pass = 2; pass <= 3; ++pass) {
+        getWorld().setSerializerState(pass, ferun::core::Version("1.7.6"));
+        city.serialize(passes[pass - 2]);
+    }
+    {
+        World::TemporaryScope scope(getWorld());
+        City copy(getWorld());
+        for (int pass = 2; pass <= 3; ++pass) {
+            getWorld().setSerializerState(pass, ferun::core::Version("1.7.6"));
+            copy.deserialize(passes[pass - 2]);
+            ASSERT_TRUE(passes[pass - 2].isValid()) << pass;
+        }
+        EXPECT_EQ(copy.getBuildings(), city.getBuildings());
+        EXPECT_EQ(copy.getBuildingGroups(), city.getBuildingGroups());
+        EXPECT_EQ(copy.findHeadquartersUnit(), city.findHeadquartersUnit());
+        EXPECT_EQ(copy.findHeadquartersBuilding(), city.findHeadquartersBuilding());
+        EXPECT_EQ(copy.findTile(), city.findTile());
+        EXPECT_TRUE(copy.getTiles().empty());
+        for (Building* building : city.getBuildings()) {
+            building->setCity(&city);
+        }
+        for (BuildingGroup* group : city.getBuildingGroups()) {
+            group->setCity(&city);
+        }
+    }
+
+    // A tile id past the map fails the whole record.
+    getWorld().setSerializerState(2, ferun::core::Version("1.7.6"));
+    ferun::core::Packet hostile;
+    city.serialize(hostile);
+    std::vector<char>& bytes = hostile.getData();
+    // The third list (tiles) follows the building and group lists; corrupt its first id.
+    World::TemporaryScope scope(getWorld());
+    City copy(getWorld());
+    const std::size_t actorSize = [&] {
+        ferun::core::Packet actorOnly;
+        city.Actor::serialize(actorOnly);
+        return actorOnly.getSize();
+    }();
+    const std::size_t tileListAt = actorSize + 4 + 4 * city.getBuildings().size() + 4 + 4 * city.getBuildingGroups().size();
+    const std::uint32_t bad = 100000;
+    std::memcpy(bytes.data() + tileListAt + 4, &bad, sizeof(bad));
+    copy.deserialize(hostile);
+    EXPECT_FALSE(hostile.isValid());
+    EXPECT_TRUE(copy.getBuildings().empty());
 }
