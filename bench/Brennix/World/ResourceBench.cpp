@@ -3,6 +3,7 @@
 #include "Brennix/World/BuildingTypeManager.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
+#include "Brennix/World/CityResources.h"
 #include "Brennix/World/FactionManager.h"
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Player.h"
