@@ -59,7 +59,7 @@ protected:
     {
         player = &map.addPlayer("Alpha");
         // The difficulty whose loyalty modifier is 0.
-        player->setDifficulty(2);
+        player->setDifficulty(1);
         map.finish();
         getWorld().getCityManager().getListeners().add(recorder);
         getWorld().getBuildingGroupManager().getListeners().add(recorder);
