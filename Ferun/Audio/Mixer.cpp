@@ -171,6 +171,7 @@ void Mixer::initialize()
         quitDevice();
         return;
     }
+    ++deviceGeneration;
     logDeviceInformation();
     setListenerPosition({0.0f, 0.0f, 0.0f});
     setListenerOrientation({1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
@@ -205,9 +206,14 @@ void Mixer::quit()
         }
         for (Source* source : streamedSources) {
             if (source != nullptr) {
-                source->setSourceID(-1);
+                source->detach();
             }
         }
+    }
+    // The cached sounds' buffers go with the device; deleted now, while their names are still
+    // theirs, so no stale name can delete a buffer of the next device.
+    if (device != nullptr) {
+        audio.getCachedSoundManager().releaseAll();
     }
     quitDevice();
 }
@@ -533,7 +539,7 @@ void Mixer::deleteCachedSourceIDs()
     }
     for (Source* source : cachedSources) {
         if (source != nullptr) {
-            source->setSourceID(-1);
+            source->detach();
         }
     }
 }
@@ -674,6 +680,7 @@ void Mixer::update(double timeStep)
         if (updateSourceID(*source, streamedSourceIDs)) {
             const ALuint id = static_cast<ALuint>(source->getID());
             alSourcei(id, AL_BUFFER, 0);
+            source->prepareBuffers();
             source->seek(0.0);
             // Only buffers that received data are queued: an empty one would replay whatever
             // an earlier run of the stream left in it.

@@ -84,6 +84,9 @@ public:
     std::uint32_t getActiveSourceCount();
 
     bool isOpen() const { return device != nullptr; }
+    // Counts the devices opened. OpenAL buffers end with the device they were made on, so a
+    // buffer made under another count is gone.
+    std::uint32_t getDeviceGeneration() const { return deviceGeneration; }
     bool isStreaming() const { return streamingThread.joinable(); }
     bool isEFXEnabled() const { return efxEnabled; }
     const std::string& getOutputDevice() const { return outputDevice; }
@@ -140,6 +143,7 @@ private:
     core::Vector listenerVelocity{0.0f, 0.0f, 0.0f, 1.0f};
     std::uint32_t maxAuxiliarySends = 4;
     std::uint32_t maxCachedSources = 240;
+    std::atomic<std::uint32_t> deviceGeneration = 0;
     std::atomic<float> maxDistance = 10.0f;
     std::uint32_t maxStreamedSources = 16;
     ALCcontext_struct* context = nullptr;

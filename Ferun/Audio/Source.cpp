@@ -104,6 +104,14 @@ void Source::setSourceID(std::int32_t next)
     directFilter = next != -1 ? mixer.getFilterID(next) : 0;
 }
 
+void Source::detach()
+{
+    setSourceID(-1);
+    if (playing) {
+        startPending = true;
+    }
+}
+
 void Source::update(double timeStep)
 {
     if (id == -1) {

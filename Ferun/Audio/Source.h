@@ -94,6 +94,9 @@ public:
     // Used by the mixer.
     std::int32_t getID() const { return id; }
     void setSourceID(std::int32_t next);
+    // The OpenAL source went away with the mixer's device: the source holds none, and a playing
+    // source starts again once the mixer lends it one of the next device.
+    void detach();
     void update(double timeStep);
     void updateDistance();
     void resetEffectSystems();

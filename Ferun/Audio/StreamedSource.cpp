@@ -101,13 +101,7 @@ void StreamedSource::setSound(StreamedSound* next)
 
     const std::uint32_t count =
         std::clamp<std::uint32_t>(sampleRate * 4 / 44100, limits::minStreamBuffers, limits::maxStreamBuffers);
-    buffers.assign(count, 0);
-    alGetError();
-    alGenBuffers(static_cast<ALsizei>(count), buffers.data());
-    if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
-        buffers.assign(count, 0);
-        FERUN_THROW("Could not create buffers. " + getALErrorText(error) + ".");
-    }
+    makeBuffers(count);
     bufferSize = channels * 2 * framesPerBuffer;
     bufferDuration = static_cast<double>(framesPerBuffer) / sampleRate;
     scratch.assign(bufferSize, 0);
@@ -117,6 +111,28 @@ void StreamedSource::setSound(StreamedSound* next)
         char value[64];
         std::snprintf(value, sizeof(value), "%.6f", totalTime);
         FERUN_LOG_WARNING("ov_time_total failed for \"" + path + "\": " + value);
+    }
+}
+
+void StreamedSource::makeBuffers(std::uint32_t count)
+{
+    buffers.assign(count, 0);
+    alGetError();
+    alGenBuffers(static_cast<ALsizei>(count), buffers.data());
+    if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+        buffers.assign(count, 0);
+        FERUN_THROW("Could not create buffers. " + getALErrorText(error) + ".");
+    }
+    bufferGeneration = mixer.getDeviceGeneration();
+}
+
+void StreamedSource::prepareBuffers()
+{
+    std::lock_guard<std::mutex> lock(streamMutex);
+    if (decoder->open && bufferGeneration != mixer.getDeviceGeneration()) {
+        // The old names died with their device and may already name buffers of the new one:
+        // they are forgotten, never deleted.
+        makeBuffers(static_cast<std::uint32_t>(buffers.size()));
     }
 }
 
@@ -190,10 +206,11 @@ void StreamedSource::close()
         }
         decoder->open = false;
     }
-    if (!buffers.empty() && buffers.front() != 0) {
+    if (!buffers.empty() && buffers.front() != 0 && mixer.isOpen() &&
+        bufferGeneration == mixer.getDeviceGeneration()) {
         alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
-        std::fill(buffers.begin(), buffers.end(), 0);
     }
+    std::fill(buffers.begin(), buffers.end(), 0);
 }
 
 } // namespace ferun::audio

@@ -39,6 +39,9 @@ public:
     // Binds the sound and opens its stream; with no open device nothing happens. A file that
     // cannot be opened or decoded is logged and the source stays silent.
     void setSound(StreamedSound* next);
+    // Makes the ring anew when the mixer's device changed since it was made, as buffers end with
+    // their device; called by the mixer before the first fill on a newly lent OpenAL source.
+    void prepareBuffers();
     // Fills the buffer with the next part of the stream; false at its end or without a stream.
     bool stream(std::uint32_t buffer);
     // The immediate stop, then closes the stream and deletes the buffers.
@@ -56,10 +59,15 @@ protected:
 private:
     struct Decoder;
 
+    // Generates the ring's buffers on the current device; called under the stream mutex.
+    void makeBuffers(std::uint32_t count);
+
     std::int32_t bitsPerSample = 0;
     double bufferDuration = 0.0;
     std::uint32_t bufferSize = 0;
     std::vector<std::uint32_t> buffers;
+    // The mixer's device generation the buffers were made under.
+    std::uint32_t bufferGeneration = 0;
     double totalTime = 0.0;
     std::int32_t format = 0;
     std::uint32_t sampleRate = 0;

@@ -3,11 +3,16 @@
 #include "Ferun/Core/Core.h"
 #include "Support/TempDirectory.h"
 
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,6 +44,54 @@ inline void useWaveRecording(const std::filesystem::path& configuration, const s
     ::unsetenv("ALSOFT_DRIVERS");
     ::setenv("ALSOFT_LOGLEVEL", "0", 1);
 }
+
+// The mix the wave backend wrote, read back once the device is closed.
+class Recording {
+public:
+    explicit Recording(const std::filesystem::path& path)
+    {
+        SF_INFO info = {};
+        SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+        if (file == nullptr) {
+            throw std::runtime_error("Could not read the recording " + path.string());
+        }
+        samples.resize(static_cast<std::size_t>(info.frames * info.channels));
+        sf_readf_float(file, samples.data(), info.frames);
+        sf_close(file);
+        rate = info.samplerate;
+        channels = info.channels;
+    }
+
+    double getSeconds() const { return static_cast<double>(samples.size()) / channels / rate; }
+
+    // Loudness (root mean square) of a tenth of a second from a point in seconds.
+    double rms(double at) const
+    {
+        const auto begin = static_cast<std::size_t>(std::max(at, 0.0) * rate) * static_cast<std::size_t>(channels);
+        const auto count = static_cast<std::size_t>(rate / 10 * channels);
+        double sum = 0.0;
+        for (std::size_t index = begin; index < begin + count && index < samples.size(); ++index) {
+            sum += static_cast<double>(samples[index]) * samples[index];
+        }
+        return std::sqrt(sum / static_cast<double>(count));
+    }
+
+    // The loudest tenth of a second starting between two points; a loaded machine may start a
+    // sound late, so tests look for it in a span.
+    double loudest(double from, double to) const
+    {
+        double result = 0.0;
+        for (double at = from; at + 0.1 < to; at += 0.05) {
+            result = std::max(result, rms(at));
+        }
+        return result;
+    }
+
+private:
+    std::vector<float> samples;
+    int rate = 1;
+    int channels = 1;
+};
 
 // The bytes of a 16-bit PCM WAV file; the header may claim other values than the data holds.
 inline std::string makeWAV(std::uint16_t channels, std::uint32_t sampleRate, std::uint32_t frames,

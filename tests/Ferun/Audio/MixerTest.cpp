@@ -8,6 +8,7 @@
 #include "Ferun/Audio/Mixer.h"
 #include "Ferun/Audio/SourceFactory.h"
 #include "Ferun/Audio/StreamedSoundManager.h"
+#include "Ferun/Audio/StreamedSource.h"
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Support/ExceptionChain.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace ferun::audio {
 namespace {
@@ -256,6 +259,68 @@ TEST(MixerTest, OutputDeviceChangeRebuildsCachedSounds)
     ALint size = 0;
     alGetBufferi(static_cast<ALuint>(press.getBuffer()), AL_SIZE, &size);
     EXPECT_EQ(size, static_cast<ALint>(press.getSampleCount() * 2));
+}
+
+// What played before a device change plays on after it: registered sources get OpenAL sources
+// of the new device and start again, a stream with a ring made on that device. The wave backend
+// records the new device's mix; the music alone is left for its last part.
+TEST(MixerTest, OutputDeviceChangeRestartsPlayingSources)
+{
+    test::TempDirectory directory;
+    const auto recording = directory / "Mix.wav";
+    test::useWaveRecording(directory / "alsoft.conf", recording);
+    {
+        Audio audio;
+        Mixer& mixer = audio.getMixer();
+        mixer.initialize();
+        ASSERT_TRUE(mixer.isOpen());
+        loadGameData(audio);
+        audio.buildResources();
+        SourceFactory& factory = audio.getSourceFactory();
+        std::unique_ptr<CachedSource> click =
+            factory.createCachedSource("", &audio.getCachedSoundManager().get("Interface/Press"));
+        std::unique_ptr<StreamedSource> music =
+            factory.createStreamedSource("", &audio.getStreamedSoundManager().get("Music/Theme"));
+        click->setLooping(true);
+        click->play();
+        music->play();
+        const auto step = [&mixer](int count) {
+            for (int index = 0; index < count; ++index) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                mixer.update(0.02);
+            }
+        };
+        const auto state = [](const Source& source) {
+            ALint value = AL_NONE;
+            alGetSourcei(static_cast<ALuint>(source.getID()), AL_SOURCE_STATE, &value);
+            return value;
+        };
+        step(5);
+        ASSERT_EQ(state(*click), AL_PLAYING);
+        ASSERT_EQ(state(*music), AL_PLAYING);
+
+        ASSERT_FALSE(mixer.getOutputDevices().empty());
+        mixer.setOutputDevice(mixer.getOutputDevices().front());
+        ASSERT_TRUE(mixer.isOpen());
+        step(5);
+        for (const Source* source : {static_cast<Source*>(click.get()), static_cast<Source*>(music.get())}) {
+            ASSERT_NE(source->getID(), -1);
+            EXPECT_EQ(state(*source), AL_PLAYING);
+        }
+        ALint queued = 0;
+        alGetSourcei(static_cast<ALuint>(music->getID()), AL_BUFFERS_QUEUED, &queued);
+        EXPECT_EQ(queued, static_cast<ALint>(music->getBuffers().size()));
+        for (const std::uint32_t buffer : music->getBuffers()) {
+            EXPECT_TRUE(alIsBuffer(buffer)) << "the ring belongs to the new device";
+        }
+        click->stop();
+        step(40);
+        EXPECT_TRUE(music->isPlaying());
+    }
+    const test::Recording mix(recording);
+    const double seconds = mix.getSeconds();
+    ASSERT_GT(seconds, 0.8);
+    EXPECT_GT(mix.loudest(seconds - 0.5, seconds), 0.02) << "the music is heard on the new device";
 }
 
 // The camera places the listener from its world transformation; unpositioned cached sources

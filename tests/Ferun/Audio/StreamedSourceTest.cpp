@@ -9,7 +9,6 @@
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <chrono>
@@ -257,31 +256,13 @@ TEST(StreamedSourceRecordingTest, FadeOutIsHeardInTheMix)
         EXPECT_FALSE(source->isPlaying());
         step(25);
     }
-    SF_INFO info = {};
-    SNDFILE* file = sf_open(recording.c_str(), SFM_READ, &info);
-    ASSERT_NE(file, nullptr);
-    std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
-    sf_readf_float(file, samples.data(), info.frames);
-    sf_close(file);
-    ASSERT_GT(info.frames, info.samplerate);
-    // Loudness of a tenth of a second from a point in seconds.
-    const auto rms = [&](double at) {
-        const auto begin = static_cast<std::size_t>(at * info.samplerate) * static_cast<std::size_t>(info.channels);
-        const std::size_t count = static_cast<std::size_t>(info.samplerate / 10 * info.channels);
-        double sum = 0.0;
-        for (std::size_t index = begin; index < begin + count && index < samples.size(); ++index) {
-            sum += static_cast<double>(samples[index]) * samples[index];
-        }
-        return std::sqrt(sum / static_cast<double>(count));
-    };
-    const double seconds = static_cast<double>(info.frames) / info.samplerate;
+    const test::Recording mix(recording);
+    const double seconds = mix.getSeconds();
+    ASSERT_GT(seconds, 1.0);
     // A loaded machine may start the music late; it is heard somewhere before the fade ends.
-    double loudest = 0.0;
-    for (double at = 0.0; at + 0.1 < seconds; at += 0.05) {
-        loudest = std::max(loudest, rms(at));
-    }
+    const double loudest = mix.loudest(0.0, seconds);
     EXPECT_GT(loudest, 0.02) << "the music is heard";
-    EXPECT_LT(rms(seconds - 0.15), 0.0001) << "silence after the fade";
+    EXPECT_LT(mix.rms(seconds - 0.15), 0.0001) << "silence after the fade";
 }
 
 } // namespace
