@@ -123,6 +123,7 @@ void StreamedSource::makeBuffers(std::uint32_t count)
         buffers.assign(count, 0);
         FERUN_THROW("Could not create buffers. " + getALErrorText(error) + ".");
     }
+    bufferTimes.assign(count, 0.0);
     bufferGeneration = mixer.getDeviceGeneration();
 }
 
@@ -162,6 +163,12 @@ bool StreamedSource::stream(std::uint32_t buffer)
             }
         }
     }
+    // The buffer was unqueued to be filled: it counts with what it holds now, if it is queued
+    // again, and with nothing otherwise.
+    const auto slot = std::find(buffers.begin(), buffers.end(), buffer);
+    if (slot != buffers.end()) {
+        bufferTimes[static_cast<std::size_t>(slot - buffers.begin())] = bufferDuration * filled / bufferSize;
+    }
     if (filled == 0) {
         return false;
     }
@@ -178,11 +185,13 @@ double StreamedSource::getOffset()
     if (!decoder->open) {
         return 0.0;
     }
-    ALint queued = 0;
     ALfloat offset = 0.0f;
-    alGetSourcei(static_cast<ALuint>(id), AL_BUFFERS_QUEUED, &queued);
     alGetSourcef(static_cast<ALuint>(id), AL_SEC_OFFSET, &offset);
-    return ov_time_tell(&decoder->file) - queued * bufferDuration + offset;
+    double queued = 0.0;
+    for (const double time : bufferTimes) {
+        queued += time;
+    }
+    return ov_time_tell(&decoder->file) - queued + offset;
 }
 
 void StreamedSource::seek(double position)
@@ -211,6 +220,7 @@ void StreamedSource::close()
         alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
     }
     std::fill(buffers.begin(), buffers.end(), 0);
+    std::fill(bufferTimes.begin(), bufferTimes.end(), 0.0);
 }
 
 } // namespace ferun::audio

@@ -29,7 +29,9 @@ public:
 
     double getDuration() const override { return totalTime; }
     const void* getSound() const override { return sound; }
-    // Seconds played: what was decoded, less what is still queued, plus the OpenAL offset.
+    // Seconds played: what was decoded, less what the queued buffers hold, plus the OpenAL
+    // offset into the queue. The last buffer of a file is short, so each buffer counts with
+    // what it holds.
     double getOffset() override;
     // Moves the decoder to a time in seconds.
     void seek(double position) override;
@@ -66,6 +68,8 @@ private:
     double bufferDuration = 0.0;
     std::uint32_t bufferSize = 0;
     std::vector<std::uint32_t> buffers;
+    // Seconds of sound each buffer of the ring holds; 0 for one that is not queued.
+    std::vector<double> bufferTimes;
     // The mixer's device generation the buffers were made under.
     std::uint32_t bufferGeneration = 0;
     double totalTime = 0.0;

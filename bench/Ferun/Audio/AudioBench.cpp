@@ -6,12 +6,14 @@
 #include "Ferun/Audio/WAVReader.h"
 #include "Ferun/Core/Core.h"
 
+#include <AL/al.h>
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -166,8 +168,8 @@ void BM_AudioStreamRefill(benchmark::State& state)
 BENCHMARK(BM_AudioStreamRefill);
 
 // Twelve ambient streams and the music, all looping, for a number of seconds of real time at
-// 60 frames a second on the null device. An underrun shows as a stream that starts again
-// before it reached its end: its OpenAL source ran dry while the file still had sound.
+// 60 frames a second on the null device. An underrun is an OpenAL source that ran dry (stopped)
+// while its stream had not reached the end of its file.
 void BM_AudioStreamUnderruns(benchmark::State& state)
 {
     ferun::core::Core::setUTF8Locale();
@@ -195,19 +197,33 @@ void BM_AudioStreamUnderruns(benchmark::State& state)
         while (Clock::now() < end) {
             frame += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(frame);
-            mixer.update(1.0 / 60.0);
+            // A stopped source is seen before the update plays it again from the beginning.
             for (std::size_t index = 0; index < sources.size(); ++index) {
-                const double offset = sources[index]->getOffset();
-                if (offset + 0.1 < last[index]) {
+                const std::int32_t id = sources[index]->getID();
+                ALint playState = AL_INITIAL;
+                if (id != -1) {
+                    alGetSourcei(static_cast<ALuint>(id), AL_SOURCE_STATE, &playState);
+                }
+                if (playState == AL_STOPPED) {
                     ++restarts;
                     underruns += last[index] < sources[index]->getDuration() - 0.25 ? 1 : 0;
                 }
-                last[index] = offset;
+            }
+            mixer.update(1.0 / 60.0);
+            for (std::size_t index = 0; index < sources.size(); ++index) {
+                last[index] = sources[index]->getOffset();
             }
         }
     }
+    // The reference: the restarts of streams that each play their whole file every time, so
+    // that a count near it shows every stream really played through rather than stayed silent.
+    double expected = 0.0;
+    for (const auto& source : sources) {
+        expected += std::floor(static_cast<double>(state.range(0)) / source->getDuration());
+    }
     state.counters["underruns"] = static_cast<double>(underruns);
     state.counters["restarts"] = static_cast<double>(restarts);
+    state.counters["expectedRestarts"] = expected * static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AudioStreamUnderruns)->Arg(60)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 

@@ -207,6 +207,9 @@ TEST_F(StreamedSourceTest, PlaysLoopsAndRestartsThroughTheMixer)
         mixer.update(0.02);
         ASSERT_TRUE(source->isPlaying());
         const double offset = source->getOffset();
+        // The file is shorter than one buffer: the offset counts what that buffer holds.
+        ASSERT_GE(offset, -0.01);
+        ASSERT_LE(offset, source->getDuration() + 0.01);
         if (offset + 0.05 < lastOffset) {
             ++restarts;
         }
