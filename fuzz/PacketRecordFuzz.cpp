@@ -95,6 +95,8 @@ struct Readers {
     Packet viaValues;
     ferun::core::PacketReader reader;
     Oracle oracle;
+    // Which input of the run this is.
+    std::uint64_t input = 0;
 };
 
 template <typename T>
@@ -109,13 +111,34 @@ T initial()
     }
 }
 
+// The values each way read the last record of one shape into. Decoders read record after
+// record into the same variables (a scratch name above all), and the readers first try the
+// length such a string already has, so every record of a shape in one input starts from what
+// the one before left.
+template <typename... Values>
+struct Scratch {
+    std::uint64_t input = 0;
+    std::tuple<Values...> fromReader;
+    std::tuple<Values...> fromRecords;
+    std::tuple<Values...> fromValues;
+    std::tuple<Values...> fromOracle;
+};
+
 template <typename... Values>
 void readRecord(Readers& readers)
 {
-    std::tuple<Values...> fromReader{initial<Values>()...};
-    std::tuple<Values...> fromRecords = fromReader;
-    std::tuple<Values...> fromValues = fromReader;
-    std::tuple<Values...> fromOracle = fromReader;
+    static Scratch<Values...> scratch;
+    if (scratch.input != readers.input) {
+        scratch.input = readers.input;
+        scratch.fromReader = std::tuple<Values...>{initial<Values>()...};
+        scratch.fromRecords = scratch.fromReader;
+        scratch.fromValues = scratch.fromReader;
+        scratch.fromOracle = scratch.fromReader;
+    }
+    std::tuple<Values...>& fromReader = scratch.fromReader;
+    std::tuple<Values...>& fromRecords = scratch.fromRecords;
+    std::tuple<Values...>& fromValues = scratch.fromValues;
+    std::tuple<Values...>& fromOracle = scratch.fromOracle;
 
     const bool readerValid = std::apply([&](auto&... values) { return readers.reader.record(values...); }, fromReader);
     const bool recordsValid =
@@ -170,6 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::uint8_t* script = data + 1;
     Readers readers(data + 1 + scriptSize, size - 1 - scriptSize);
+    static std::uint64_t inputs = 0;
+    readers.input = ++inputs;
 
     for (std::size_t step = 0; step < scriptSize; ++step) {
         switch (script[step] % 10) {

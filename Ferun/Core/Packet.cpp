@@ -58,7 +58,14 @@ void Packet::decode(std::string& value)
         return;
     }
     const char* start = data.data() + decodePosition;
-    const char* zero = packetField::findTerminator(start, data.data() + data.size());
+    const char* end = data.data() + data.size();
+    // A decoder reading names into one string again and again often meets the length it has.
+    const std::size_t known = value.size();
+    if (packetField::copyIfEndsAt(value.data(), start, end, known)) {
+        decodePosition += known + 1;
+        return;
+    }
+    const char* zero = packetField::findTerminator(start, end);
     if (!zero) {
         decodePosition = data.size();
         FERUN_LOG_WARNING("Packet read error.");

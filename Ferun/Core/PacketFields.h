@@ -107,6 +107,58 @@ inline const char* findTerminator(const char* cursor, const char* end)
     return nullptr;
 }
 
+// Whether a word holds a zero byte (exact, unlike which byte the test flags).
+inline bool hasZeroByte(std::uint64_t word)
+{
+    return ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0;
+}
+
+// Copies the text at cursor into target (room for length bytes) when its terminator is
+// cursor[length], that is when the first zero byte in [cursor, end) lies there; false, with
+// target untouched, otherwise. For the short texts records are full of: a reader tries the
+// length its string already has, since a loop reading one kind of record meets names of the same
+// length again and again, and a guess that the check confirms lets the next record's position
+// follow from the guess rather than wait for a scan of this one's bytes. Reads only
+// [cursor, cursor + length], and only when that lies before end.
+inline bool copyIfEndsAt(char* target, const char* cursor, const char* end, std::size_t length)
+{
+    if (length >= static_cast<std::size_t>(end - cursor) || length > 16 || cursor[length] != 0) {
+        return false;
+    }
+    if (length >= 8) {
+        std::uint64_t head;
+        std::uint64_t tail;
+        std::memcpy(&head, cursor, 8);
+        std::memcpy(&tail, cursor + length - 8, 8);
+        if (hasZeroByte(head) || hasZeroByte(tail)) {
+            return false;
+        }
+        std::memcpy(target, &head, 8);
+        std::memcpy(target + length - 8, &tail, 8);
+        return true;
+    }
+    if (length >= 4) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, cursor, 4);
+        std::memcpy(&tail, cursor + length - 4, 4);
+        // Widened with non-zero high bytes, so that only the text's own bytes can be zero.
+        if (hasZeroByte(head | 0xFFFFFFFF00000000u) || hasZeroByte(tail | 0xFFFFFFFF00000000u)) {
+            return false;
+        }
+        std::memcpy(target, &head, 4);
+        std::memcpy(target + length - 4, &tail, 4);
+        return true;
+    }
+    for (std::size_t index = 0; index < length; ++index) {
+        if (cursor[index] == 0) {
+            return false;
+        }
+    }
+    copy(target, cursor, length);
+    return true;
+}
+
 // The bytes of the fixed-width values before the first string: what one bounds check covers.
 template <typename... Values>
 constexpr std::size_t fixedPrefixSize()
@@ -140,18 +192,21 @@ template <typename T, typename... Rest>
 bool readUnchecked(const char*& cursor, const char* end, T& value, Rest&... rest)
 {
     if constexpr (isText<T>) {
-        const char* zero = findTerminator(cursor, end);
-        if (zero == nullptr) {
-            return false;
-        }
-        const std::size_t length = static_cast<std::size_t>(zero - cursor);
         // A text read into the same string again and again (a decoder's scratch name) keeps
         // its length more often than not, and then only its bytes change.
-        if (value.size() != length) {
+        const std::size_t known = value.size();
+        if (copyIfEndsAt(value.data(), cursor, end, known)) {
+            cursor += known + 1;
+        } else {
+            const char* zero = findTerminator(cursor, end);
+            if (zero == nullptr) {
+                return false;
+            }
+            const std::size_t length = static_cast<std::size_t>(zero - cursor);
             value.resize(length);
+            copy(value.data(), cursor, length);
+            cursor = zero + 1;
         }
-        copy(value.data(), cursor, length);
-        cursor = zero + 1;
         return read(cursor, end, rest...);
     } else {
         static_assert(std::is_arithmetic_v<T>, "records hold fixed-width values and strings");

@@ -708,3 +708,53 @@ TEST(Packet, StringsEndAtTheirFirstZeroWhateverTheirLengthAndPlace)
         }
     }
 }
+
+TEST(Packet, StringReadsTrustNoLengthTheStringHadBefore)
+{
+    // A string read again first tries the length it has: every such length against texts that
+    // end earlier, later, exactly there, at a zero before another one there, or not at all.
+    for (std::size_t before = 0; before < 20; ++before) {
+        for (std::size_t zero = 0; zero < 22; ++zero) {
+            for (const bool terminated : {true, false}) {
+                std::vector<unsigned char> bytes;
+                for (std::size_t index = 0; index < 22; ++index) {
+                    bytes.push_back(index % 3 == 0 ? 0x80 : index % 3 == 1 ? 0x01 : 'a');
+                }
+                if (terminated) {
+                    bytes[zero] = 0;
+                    bytes[before] = 0;
+                } else {
+                    bytes.resize(zero);
+                }
+                const std::size_t first = std::size_t(std::find(bytes.begin(), bytes.end(), 0) - bytes.begin());
+                const std::string expected = terminated ? std::string(bytes.begin(), bytes.begin() + std::ptrdiff_t(first))
+                                                        : std::string(before, 'q');
+                const std::uint64_t position = terminated ? first + 1 : bytes.size();
+
+                testing::internal::CaptureStderr();
+                Packet byValue = packetOf(bytes);
+                std::string text(before, 'q');
+                byValue.decode(text);
+                EXPECT_EQ(text, expected) << before << " " << zero << " " << terminated;
+                EXPECT_EQ(byValue.isValid(), terminated);
+                EXPECT_EQ(byValue.getDecodePosition(), terminated || !bytes.empty() ? position : 0u);
+
+                Packet records = packetOf(bytes);
+                text.assign(before, 'q');
+                EXPECT_EQ(records.decodeRecord(text), terminated);
+                EXPECT_EQ(text, expected) << before << " " << zero << " " << terminated;
+                EXPECT_EQ(records.getDecodePosition(), byValue.getDecodePosition());
+
+                Packet read = packetOf(bytes);
+                text.assign(before, 'q');
+                {
+                    ferun::core::PacketReader reader(read);
+                    EXPECT_EQ(reader.record(text), terminated);
+                }
+                EXPECT_EQ(text, expected) << before << " " << zero << " " << terminated;
+                EXPECT_EQ(read.getDecodePosition(), byValue.getDecodePosition());
+                testing::internal::GetCapturedStderr();
+            }
+        }
+    }
+}
