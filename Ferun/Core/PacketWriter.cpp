@@ -10,22 +10,8 @@ namespace {
 constexpr std::size_t growthStep = 64 * 1024;
 } // namespace
 
-PacketWriter::PacketWriter(Packet& packet)
-    : packet(packet), cursor(packet.data.data() + packet.data.size()), end(cursor)
+std::pair<char*, char*> PacketWriter::grow(std::vector<char>& data, char* cursor, std::size_t size)
 {
-}
-
-void PacketWriter::finish()
-{
-    const std::size_t written = static_cast<std::size_t>(cursor - packet.data.data());
-    packet.data.resize(written);
-    cursor = packet.data.data() + written;
-    end = cursor;
-}
-
-void PacketWriter::grow(std::size_t size)
-{
-    std::vector<char>& data = packet.data;
     const std::size_t written = static_cast<std::size_t>(cursor - data.data());
     const std::size_t needed = written + std::max(size, growthStep);
     if (needed > data.capacity()) {
@@ -33,8 +19,7 @@ void PacketWriter::grow(std::size_t size)
         data.reserve(std::max(needed, 2 * data.capacity()));
     }
     data.resize(needed);
-    cursor = data.data() + written;
-    end = data.data() + data.size();
+    return {data.data() + written, data.data() + data.size()};
 }
 
 } // namespace ferun::core

@@ -4,6 +4,8 @@
 #include "Ferun/Core/PacketFields.h"
 
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace ferun::core {
 
@@ -17,7 +19,10 @@ namespace ferun::core {
 // while a writer is open on it.
 class PacketWriter {
 public:
-    explicit PacketWriter(Packet& packet);
+    explicit PacketWriter(Packet& packet)
+        : data(packet.data), cursor(data.data() + data.size()), end(cursor)
+    {
+    }
     PacketWriter(const PacketWriter&) = delete;
     PacketWriter& operator=(const PacketWriter&) = delete;
     ~PacketWriter() { finish(); }
@@ -28,8 +33,8 @@ public:
     {
         static_assert(sizeof...(Values) > 0, "a record holds at least one value");
         const std::size_t size = (packetField::sizeOf(values) + ...);
-        if (static_cast<std::size_t>(end - cursor) < size) {
-            grow(size);
+        if (static_cast<std::size_t>(end - cursor) < size) [[unlikely]] {
+            std::tie(cursor, end) = grow(data, cursor, size);
         }
         // A local copy: stores through char pointers could alias the member, which would then
         // be reloaded after every value.
@@ -40,13 +45,19 @@ public:
     }
 
     // Sets the packet's size to what was written; the writer may go on afterwards.
-    void finish();
+    void finish()
+    {
+        data.resize(static_cast<std::size_t>(cursor - data.data()));
+        end = cursor;
+    }
 
 private:
-    // Makes room for at least size more bytes after the cursor.
-    void grow(std::size_t size);
+    // Makes room for at least size more bytes after the cursor; the new cursor and end. Neither
+    // this nor anything else out of line sees the writer itself, so that a writer in a loop
+    // keeps its position in registers.
+    static std::pair<char*, char*> grow(std::vector<char>& data, char* cursor, std::size_t size);
 
-    Packet& packet;
+    std::vector<char>& data;
     char* cursor;
     char* end;
 };

@@ -233,6 +233,12 @@ public:
         state.counters["xMemcpy"] = copy / seconds;
         state.counters["xWarmMemcpy"] = warm / seconds;
         state.counters["xFloor"] = floor / seconds;
+        // The machine's one-minute load average: the ratios of a busy machine are not those of
+        // a quiet one (the copy holds up better than the record loops when the cores are shared).
+        double load = 0;
+        if (getloadavg(&load, 1) == 1) {
+            state.counters["load"] = load;
+        }
     }
 
 private:
