@@ -19,8 +19,7 @@ public:
     explicit PacketReader(Packet& packet)
         : packet(packet),
           cursor(packet.data.data() + packet.decodePosition),
-          end(packet.data.data() + packet.data.size()),
-          spent(!packet.valid)
+          end(packet.valid ? packet.data.data() + packet.data.size() : cursor)
     {
     }
     PacketReader(const PacketReader&) = delete;
@@ -33,25 +32,30 @@ public:
     bool record(Values&... values)
     {
         static_assert(sizeof...(Values) > 0, "a record holds at least one value");
-        if (spent) {
-            return false;
-        }
         // A local copy: stores through the values could alias the member.
         const char* position = cursor;
         if (packetField::read(position, end, values...)) {
             cursor = position;
             return true;
         }
+        // A spent packet ends at the cursor, so every record on it lands here having written
+        // nothing: its first value is fixed-width and does not fit, or a string with no room
+        // for a terminator.
+        if (!packet.valid) {
+            return false;
+        }
         // Short: read the record again value by value from its start, which stops at the same
         // value with the warning and read position of that value and spends the packet.
         finish();
         (packet.decode(values), ...);
         cursor = packet.data.data() + packet.decodePosition;
-        spent = !packet.valid;
+        if (!packet.valid) {
+            end = cursor;
+        }
         return packet.valid;
     }
 
-    bool isValid() const { return !spent; }
+    bool isValid() const { return packet.valid; }
 
     // Hands the read position back to the packet; the reader may go on afterwards.
     void finish() { packet.decodePosition = static_cast<std::uint64_t>(cursor - packet.data.data()); }
@@ -59,8 +63,9 @@ public:
 private:
     Packet& packet;
     const char* cursor;
-    const char* const end;
-    bool spent;
+    // The end of the packet's bytes; the cursor once the packet is spent, which keeps the check
+    // for a spent packet out of every record.
+    const char* end;
 };
 
 } // namespace ferun::core
