@@ -4,6 +4,10 @@
 #include "Ferun/Core/PacketFields.h"
 
 #include <cstddef>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,15 +36,7 @@ public:
     PacketWriter& record(const Values&... values)
     {
         static_assert(sizeof...(Values) > 0, "a record holds at least one value");
-        const std::size_t size = (packetField::sizeOf(values) + ...);
-        if (static_cast<std::size_t>(end - cursor) < size) [[unlikely]] {
-            std::tie(cursor, end) = grow(data, cursor, size);
-        }
-        // A local copy: stores through char pointers could alias the member, which would then
-        // be reloaded after every value.
-        char* position = cursor;
-        (packetField::write(position, values), ...);
-        cursor = position;
+        write<Values...>(values...);
         return *this;
     }
 
@@ -52,6 +48,66 @@ public:
     }
 
 private:
+    // A text as its bytes with the terminator, read from the string once, before any byte of
+    // the record is stored (a store through a char pointer could change the string).
+    struct Text {
+        const char* bytes;
+        std::size_t size;
+        Text(const std::string& text) : bytes(text.c_str()), size(text.size() + 1) {}
+        Text(const char* text) : bytes(text), size(std::strlen(text) + 1) {}
+    };
+
+    // Fixed-width values are taken by value, so that a loop of records keeps them in registers
+    // instead of memory that every byte stored could alias.
+    template <typename T>
+    using Held = std::conditional_t<std::is_arithmetic_v<T>, T, Text>;
+
+    template <typename T>
+    static std::size_t sizeOf(const T& value)
+    {
+        if constexpr (std::is_same_v<T, Text>) {
+            return value.size;
+        } else {
+            return packetField::sizeOf(value);
+        }
+    }
+
+    template <typename T>
+    static void put(char*& position, const T& value)
+    {
+        if constexpr (std::is_same_v<T, Text>) {
+            packetField::copy(position, value.bytes, value.size);
+            position += value.size;
+        } else {
+            packetField::write(position, value);
+        }
+    }
+
+    template <typename... Values>
+    void write(Held<Values>... values)
+    {
+        const std::size_t size = (sizeOf(values) + ...);
+        // A local copy: stores through char pointers could alias the member, which would then
+        // be reloaded after every value.
+        char* position = cursor;
+        if (static_cast<std::size_t>(end - position) < size) [[unlikely]] {
+            // Out of line, so that no value of the record has to outlive a call.
+            writeAfterGrowth<Values...>(size, values...);
+            return;
+        }
+        (put(position, values), ...);
+        cursor = position;
+    }
+
+    template <typename... Values>
+    [[gnu::noinline]] void writeAfterGrowth(std::size_t size, Held<Values>... values)
+    {
+        std::tie(cursor, end) = grow(data, cursor, size);
+        char* position = cursor;
+        (put(position, values), ...);
+        cursor = position;
+    }
+
     // Makes room for at least size more bytes after the cursor; the new cursor and end. Neither
     // this nor anything else out of line sees the writer itself, so that a writer in a loop
     // keeps its position in registers.
