@@ -36,6 +36,7 @@
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/MemoryBudget.h"
 #include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Video.h"
 
 #include <boost/locale/info.hpp>
@@ -395,9 +396,12 @@ void Application::initializeVideo()
         environment.set(variable, "1");
     }
     video = std::make_unique<ferun::video::Video>(*core, *input);
-    // Starts that only bring the window up have no data to register.
+    // Starts that only bring the window up have no data to register, and so nothing to
+    // composite: their renderer brings up the device without the frame cycle.
     if (data != nullptr) {
         data->addVideoDirectories();
+    } else {
+        video->getRenderer().setFrameCycle(false);
     }
     ferun::video::Renderer& renderer = video->getRenderer();
     distribution->getEOS().initializeIfRequested(renderer.getAvailableLayers());
@@ -425,6 +429,8 @@ void Application::initializeVideo()
     if (configuration.getBool("Video/ValidationLayers")) {
         renderer.setValidationLayers({"VK_LAYER_KHRONOS_validation"});
     }
+
+    video->getTextureManager().setMaxAnisotropy(configuration.getFloat("Video/AnisotropicFiltering"));
 
     const int mode = configuration.getInt("Video/DisplayMode");
     if (mode == ferun::video::Display::fullScreen) {

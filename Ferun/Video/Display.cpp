@@ -11,6 +11,7 @@
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Keyboard.h"
 #include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Texture.h"
 #include "Ferun/Video/Video.h"
@@ -178,7 +179,14 @@ void Display::setDisplayMode(Mode newMode, const Resolution& resolution)
 void Display::destroyWindow()
 {
     ferun::core::logger.log("Destroying window ...");
-    video.getRenderer().releaseSwapChain();
+    Renderer& renderer = video.getRenderer();
+    if (renderer.hasSwapChain()) {
+        // What was recorded for this window is shown before it goes; the next window's
+        // initialize begins the frame again.
+        renderer.submitFrame();
+        renderer.getCurrentCommandBuffer()->end();
+    }
+    renderer.releaseSwapChain();
     windowSystem->destroyWindow(window);
     window = nullptr;
     // The releases of keys held now will never arrive.

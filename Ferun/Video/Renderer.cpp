@@ -5,24 +5,43 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Math.h"
 #include "Ferun/Core/Project.h"
+#include "Ferun/Core/ScopedTimer.h"
 #include "Ferun/Video/DeletionQueue.h"
 #include "Ferun/Video/Display.h"
+#include "Ferun/Video/Framebuffer.h"
+#include "Ferun/Video/FramebufferManager.h"
 #include "Ferun/Video/MemoryAllocator.h"
 #include "Ferun/Video/MemoryBudget.h"
+#include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/MeshManager.h"
+#include "Ferun/Video/Pipeline.h"
+#include "Ferun/Video/PipelineManager.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
+#include "Ferun/Video/RenderPass.h"
+#include "Ferun/Video/RenderPassManager.h"
+#include "Ferun/Video/Shader.h"
+#include "Ferun/Video/ShaderManager.h"
+#include "Ferun/Video/Texture.h"
 #include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/UniformBuffer.h"
 #include "Ferun/Video/UniformBufferManager.h"
+#include "Ferun/Video/UniformBufferPool.h"
 #include "Ferun/Video/Video.h"
 #include "Ferun/Video/VulkanError.h"
 
 #include <vulkan/vulkan_core.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <tuple>
 
 namespace ferun::video {
+
+using ferun::core::Matrix;
+using ferun::core::Vector;
 
 namespace {
 
@@ -93,6 +112,12 @@ Renderer::~Renderer()
     for (std::unique_ptr<PrimaryCommandBuffer>& commandBuffer : commandBuffers) {
         commandBuffer.reset();
     }
+    if (device != VK_NULL_HANDLE) {
+        destroySyncObjects();
+        // The images were the swap chain's: their textures never touch them.
+        destroySwapChain();
+    }
+    swapChainTextures.clear();
     allocator.reset();
     if (device != VK_NULL_HANDLE) {
         vkDestroyDevice(device, nullptr);
@@ -116,6 +141,22 @@ void Renderer::initialize()
 {
     if (device != VK_NULL_HANDLE) {
         video.getDisplay().createSurface();
+        if (!frameCycle) {
+            return;
+        }
+        createSwapChain();
+        createSyncObjects();
+        swapChainOutdated = false;
+        PrimaryCommandBuffer& commandBuffer = *commandBuffers[currentFrame.load()];
+        commandBuffer.reset();
+        commandBuffer.begin();
+        // The render targets that follow the display take its new size.
+        for (Texture* texture : video.getTextureManager().getAll()) {
+            FERUN_ASSERT(texture);
+            if (texture->isBuilt() && texture->isMatchingDisplayResolution()) {
+                texture->build();
+            }
+        }
         return;
     }
     checkValidationLayers();
@@ -127,6 +168,28 @@ void Renderer::initialize()
     createMemoryAllocator();
     video.getTextureManager().initialize();
     video.getUniformBufferManager().initialize();
+    if (!frameCycle) {
+        return;
+    }
+    createSwapChain();
+    createSyncObjects();
+    for (std::unique_ptr<PrimaryCommandBuffer>& commandBuffer : commandBuffers) {
+        commandBuffer.reset();
+        commandBuffer = std::make_unique<PrimaryCommandBuffer>(video);
+        commandBuffer->build();
+    }
+    uniformBufferPool = &video.getUniformBufferManager().getPool<Uniforms>();
+    commandBuffers[currentFrame.load()]->begin();
+    const auto loadAndBuild = [](Resource& resource) -> Resource& {
+        if (!resource.isLoaded()) {
+            resource.load();
+        }
+        resource.build();
+        return resource;
+    };
+    displayTexture = &static_cast<Texture&>(loadAndBuild(video.getTextureManager().get("Display", true)));
+    displayDepthTexture = &static_cast<Texture&>(loadAndBuild(video.getTextureManager().get("DisplayDepth", true)));
+    quadMesh = &static_cast<Mesh&>(loadAndBuild(video.getMeshManager().get("QuadTexturedNormalized", true)));
 }
 
 void Renderer::setAvailableLayers()
@@ -432,10 +495,476 @@ void Renderer::createMemoryAllocator() { allocator = std::make_unique<MemoryAllo
 void Renderer::releaseSwapChain()
 {
     waitForDeviceToIdle();
+    destroySyncObjects();
+    destroySwapChain();
     if (surface != VK_NULL_HANDLE) {
         vkDestroySurfaceKHR(instance, surface, nullptr);
         surface = VK_NULL_HANDLE;
     }
+}
+
+void Renderer::destroySwapChain()
+{
+    // The views go with their images; the framebuffers on them are built again with the next
+    // swap chain.
+    for (std::unique_ptr<Texture>& texture : swapChainTextures) {
+        if (texture->getImageView() != VK_NULL_HANDLE) {
+            vkDestroyImageView(device, texture->getImageView(), nullptr);
+        }
+        texture->setImage(VK_NULL_HANDLE, VK_NULL_HANDLE);
+    }
+    if (swapChain != VK_NULL_HANDLE) {
+        vkDestroySwapchainKHR(device, swapChain, nullptr);
+        swapChain = VK_NULL_HANDLE;
+    }
+}
+
+std::uint32_t Renderer::getSwapChainImageCount(std::uint32_t minimumCount, std::uint32_t maximumCount)
+{
+    std::uint32_t count = std::max(minimumCount, 3u);
+    if (maximumCount != 0) {
+        count = std::min(count, maximumCount);
+    }
+    return count;
+}
+
+std::int32_t Renderer::getPresentMode(std::int32_t verticalSynchronization, const std::vector<std::int32_t>& offered)
+{
+    const auto isOffered = [&offered](VkPresentModeKHR mode) {
+        return std::find(offered.begin(), offered.end(), static_cast<std::int32_t>(mode)) != offered.end();
+    };
+    if (verticalSynchronization == 1) {
+        return VK_PRESENT_MODE_FIFO_KHR;
+    }
+    if (verticalSynchronization == -1) {
+        return isOffered(VK_PRESENT_MODE_FIFO_RELAXED_KHR) ? VK_PRESENT_MODE_FIFO_RELAXED_KHR : VK_PRESENT_MODE_FIFO_KHR;
+    }
+    if (isOffered(VK_PRESENT_MODE_IMMEDIATE_KHR)) {
+        return VK_PRESENT_MODE_IMMEDIATE_KHR;
+    }
+    return isOffered(VK_PRESENT_MODE_MAILBOX_KHR) ? VK_PRESENT_MODE_MAILBOX_KHR : VK_PRESENT_MODE_FIFO_KHR;
+}
+
+Renderer::SurfaceFormat Renderer::getSwapChainSurfaceFormat(const std::vector<SurfaceFormat>& availableFormats)
+{
+    FERUN_ASSERT(!availableFormats.empty());
+    for (const SurfaceFormat& format : availableFormats) {
+        if (format.format == VK_FORMAT_B8G8R8A8_UNORM && format.colorSpace == VK_COLOR_SPACE_SRGB_NONLINEAR_KHR) {
+            return format;
+        }
+    }
+    return availableFormats.front();
+}
+
+std::array<std::uint32_t, 2> Renderer::getSwapChainExtent(const std::array<std::uint32_t, 2>& current,
+                                                         const std::array<float, 2>& window,
+                                                         const std::array<std::uint32_t, 2>& minimum,
+                                                         const std::array<std::uint32_t, 2>& maximum)
+{
+    if (current[0] != 0xFFFFFFFFu) {
+        return current;
+    }
+    std::array<std::uint32_t, 2> extent{};
+    for (std::size_t side = 0; side < 2; ++side) {
+        // A window side below 0 or beyond the range counts as 0: the minimum takes over.
+        const float size = window[side];
+        const std::uint32_t wanted =
+            size >= 0 && size < 4294967296.0f ? static_cast<std::uint32_t>(size) : 0u;
+        extent[side] = std::max(std::min(wanted, maximum[side]), minimum[side]);
+    }
+    return extent;
+}
+
+void Renderer::createSwapChain()
+{
+    VkSurfaceCapabilitiesKHR capabilities{};
+    VkResult result = vkGetPhysicalDeviceSurfaceCapabilitiesKHR(physicalDevice, surface, &capabilities);
+    if (result != VK_SUCCESS) {
+        FERUN_VULKAN_THROW("Failed to get physical device surface capabilities.", result);
+    }
+    std::uint32_t count = 0;
+    result = vkGetPhysicalDeviceSurfaceFormatsKHR(physicalDevice, surface, &count, nullptr);
+    std::vector<VkSurfaceFormatKHR> formats(count);
+    if (result == VK_SUCCESS) {
+        result = vkGetPhysicalDeviceSurfaceFormatsKHR(physicalDevice, surface, &count, formats.data());
+    }
+    if (result != VK_SUCCESS && result != VK_INCOMPLETE) {
+        FERUN_VULKAN_THROW("Failed to get physical device surface formats.", result);
+    }
+    formats.resize(count);
+    result = vkGetPhysicalDeviceSurfacePresentModesKHR(physicalDevice, surface, &count, nullptr);
+    std::vector<VkPresentModeKHR> modes(count);
+    if (result == VK_SUCCESS) {
+        result = vkGetPhysicalDeviceSurfacePresentModesKHR(physicalDevice, surface, &count, modes.data());
+    }
+    if (result != VK_SUCCESS && result != VK_INCOMPLETE) {
+        FERUN_VULKAN_THROW("Failed to get physical device surface present modes.", result);
+    }
+    modes.resize(count);
+
+    std::vector<SurfaceFormat> offeredFormats;
+    for (const VkSurfaceFormatKHR& format : formats) {
+        offeredFormats.push_back({format.format, format.colorSpace});
+    }
+    const SurfaceFormat format = getSwapChainSurfaceFormat(offeredFormats);
+    std::vector<std::int32_t> offeredModes(modes.begin(), modes.end());
+    presentMode = getPresentMode(video.getDisplay().getVerticalSynchronization(), offeredModes);
+    const Display::Resolution& window = video.getDisplay().getWindowSize();
+    const std::array<std::uint32_t, 2> extent = getSwapChainExtent(
+        {capabilities.currentExtent.width, capabilities.currentExtent.height}, {window.x, window.y},
+        {capabilities.minImageExtent.width, capabilities.minImageExtent.height},
+        {capabilities.maxImageExtent.width, capabilities.maxImageExtent.height});
+
+    const QueueFamilyIndices indices = getQueueFamilyIndices(physicalDevice);
+    const std::uint32_t families[] = {indices.graphicsFamily.value(), indices.presentFamily.value()};
+    VkSwapchainCreateInfoKHR info{};
+    info.sType = VK_STRUCTURE_TYPE_SWAPCHAIN_CREATE_INFO_KHR;
+    info.surface = surface;
+    info.minImageCount = getSwapChainImageCount(capabilities.minImageCount, capabilities.maxImageCount);
+    info.imageFormat = static_cast<VkFormat>(format.format);
+    info.imageColorSpace = static_cast<VkColorSpaceKHR>(format.colorSpace);
+    info.imageExtent = {extent[0], extent[1]};
+    info.imageArrayLayers = 1;
+    info.imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+    if (families[0] == families[1]) {
+        info.imageSharingMode = VK_SHARING_MODE_EXCLUSIVE;
+    } else {
+        info.imageSharingMode = VK_SHARING_MODE_CONCURRENT;
+        info.queueFamilyIndexCount = 2;
+        info.pQueueFamilyIndices = families;
+    }
+    info.preTransform = capabilities.currentTransform;
+    info.compositeAlpha = VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR;
+    info.presentMode = static_cast<VkPresentModeKHR>(presentMode);
+    info.clipped = VK_TRUE;
+    result = vkCreateSwapchainKHR(device, &info, nullptr, &swapChain);
+    if (result != VK_SUCCESS) {
+        swapChain = VK_NULL_HANDLE;
+        FERUN_VULKAN_THROW("Failed to create swap chain.", result);
+    }
+    swapChainImageFormat = format.format;
+    swapChainWidth = extent[0];
+    swapChainHeight = extent[1];
+
+    result = vkGetSwapchainImagesKHR(device, swapChain, &count, nullptr);
+    std::vector<VkImage> images(count);
+    if (result == VK_SUCCESS) {
+        result = vkGetSwapchainImagesKHR(device, swapChain, &count, images.data());
+    }
+    if (result != VK_SUCCESS && result != VK_INCOMPLETE) {
+        FERUN_VULKAN_THROW("Failed to get swap chain images.", result);
+    }
+    images.resize(count);
+    imageCount = images.size();
+    ferun::core::logger.log("Swap chain: " + std::to_string(extent[0]) + "x" + std::to_string(extent[1]) + ", " +
+                            std::to_string(imageCount) + " images, present mode " + std::to_string(presentMode));
+
+    while (swapChainTextures.size() < images.size()) {
+        swapChainTextures.push_back(std::make_unique<Texture>(
+            video, "SwapChain" + std::to_string(swapChainTextures.size()), ferun::core::Vector(0, 0, 0, 1),
+            static_cast<TextureFormat>(swapChainImageFormat)));
+    }
+    for (std::size_t index = 0; index < images.size(); ++index) {
+        Texture& texture = *swapChainTextures[index];
+        texture.setSize(ferun::core::Vector(static_cast<float>(extent[0]), static_cast<float>(extent[1]), 0, 1));
+        VkImageViewCreateInfo viewInfo{};
+        viewInfo.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
+        viewInfo.image = images[index];
+        viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
+        viewInfo.format = static_cast<VkFormat>(swapChainImageFormat);
+        viewInfo.subresourceRange.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
+        viewInfo.subresourceRange.levelCount = 1;
+        viewInfo.subresourceRange.layerCount = 1;
+        VkImageView view = VK_NULL_HANDLE;
+        result = vkCreateImageView(device, &viewInfo, nullptr, &view);
+        if (result != VK_SUCCESS) {
+            FERUN_VULKAN_THROW("Failed to create image view.", result);
+        }
+        texture.setImage(images[index], view);
+    }
+
+    if (swapChainRenderPass != nullptr) {
+        for (std::size_t index = 0; index < swapChainFramebuffers.size(); ++index) {
+            if (index < imageCount) {
+                swapChainFramebuffers[index]->build();
+            } else {
+                swapChainFramebuffers[index]->release();
+            }
+        }
+        createSwapChainFramebuffers();
+        return;
+    }
+    auto pass = std::make_unique<RenderPass>(video, "SwapChain", std::filesystem::path());
+    swapChainRenderPass = pass.get();
+    video.getRenderPassManager().add(std::move(pass));
+    swapChainRenderPass->setAttachments({{true, static_cast<TextureFormat>(swapChainImageFormat)}});
+    swapChainRenderPass->setPresenting(true);
+    swapChainRenderPass->build();
+    createSwapChainFramebuffers();
+    createCompositePipeline();
+}
+
+void Renderer::createSwapChainFramebuffers()
+{
+    // Only the images this swap chain has: a texture left from a larger one has no image now.
+    while (swapChainFramebuffers.size() < imageCount) {
+        const std::size_t index = swapChainFramebuffers.size();
+        auto framebuffer =
+            std::make_unique<Framebuffer>(video, "SwapChain" + std::to_string(index), std::filesystem::path());
+        Framebuffer* made = framebuffer.get();
+        video.getFramebufferManager().add(std::move(framebuffer));
+        made->setAttachments({swapChainTextures[index].get()});
+        made->setRenderPass(swapChainRenderPass);
+        made->build();
+        swapChainFramebuffers.push_back(made);
+    }
+}
+
+void Renderer::createCompositePipeline()
+{
+    ShaderManager& shaders = video.getShaderManager();
+    for (const char* name : {"Vertex/GUI", "Fragment/TexturedCompositeCorrected"}) {
+        Shader& shader = shaders.get(name, true);
+        if (!shader.isLoaded()) {
+            shader.load();
+        }
+        shader.build();
+    }
+    auto pipeline = std::make_unique<Pipeline>(video, "", std::filesystem::path());
+    compositePipeline = pipeline.get();
+    video.getPipelineManager().add(std::move(pipeline));
+    compositePipeline->setBindings({{PipelineBinding::VERTEX_UNIFORM_BUFFER, PipelineBinding::FRAGMENT_UNIFORM_BUFFER},
+                                    {PipelineBinding::TEXTURE_2D}});
+    compositePipeline->vertexShader = &shaders.get("Vertex/GUI", true);
+    compositePipeline->fragmentShader = &shaders.get("Fragment/TexturedCompositeCorrected", true);
+    compositePipeline->renderPass = swapChainRenderPass;
+    compositePipeline->setVertexLayout({2, 2});
+    // One quad over the whole image, y growing downwards: whichever way it winds, it is drawn.
+    compositePipeline->cullMode = 0;
+    compositePipeline->depthTest = false;
+    compositePipeline->depthWrite = false;
+    compositePipeline->build();
+}
+
+void Renderer::createSyncObjects()
+{
+    VkSemaphoreCreateInfo semaphoreInfo{};
+    semaphoreInfo.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO;
+    for (auto* semaphores : {&imageAvailableSemaphores, &renderFinishedSemaphores}) {
+        for (VkSemaphore& semaphore : *semaphores) {
+            const VkResult result = vkCreateSemaphore(device, &semaphoreInfo, nullptr, &semaphore);
+            if (result != VK_SUCCESS) {
+                semaphore = VK_NULL_HANDLE;
+                FERUN_VULKAN_THROW("Failed to create semaphore.", result);
+            }
+        }
+    }
+    VkFenceCreateInfo fenceInfo{};
+    fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
+    fenceInfo.flags = VK_FENCE_CREATE_SIGNALED_BIT;
+    for (VkFence& fence : inFlightFences) {
+        const VkResult result = vkCreateFence(device, &fenceInfo, nullptr, &fence);
+        if (result != VK_SUCCESS) {
+            fence = VK_NULL_HANDLE;
+            FERUN_VULKAN_THROW("Failed to create fence.", result);
+        }
+    }
+    // The frame being recorded submits with its fence: it must be unsignalled.
+    const VkResult result = vkResetFences(device, 1, &inFlightFences[currentFrame.load()]);
+    if (result != VK_SUCCESS) {
+        FERUN_VULKAN_THROW("Failed to reset fence.", result);
+    }
+}
+
+void Renderer::destroySyncObjects()
+{
+    for (auto* semaphores : {&renderFinishedSemaphores, &imageAvailableSemaphores}) {
+        for (VkSemaphore& semaphore : *semaphores) {
+            if (semaphore != VK_NULL_HANDLE) {
+                vkDestroySemaphore(device, semaphore, nullptr);
+                semaphore = VK_NULL_HANDLE;
+            }
+        }
+    }
+    for (VkFence& fence : inFlightFences) {
+        if (fence != VK_NULL_HANDLE) {
+            vkDestroyFence(device, fence, nullptr);
+            fence = VK_NULL_HANDLE;
+        }
+    }
+}
+
+void Renderer::submitFrame()
+{
+    ferun::core::ScopedTimer timer("Renderer::submitFrame", 0.1);
+    FERUN_ASSERT_MSG(frameCycle && swapChain != VK_NULL_HANDLE, "The renderer has no swap chain to submit to.");
+    if (swapChainOutdated) {
+        ferun::core::logger.log("Recreating swap chain ...");
+        waitForDeviceToIdle();
+        destroySyncObjects();
+        destroySwapChain();
+        vkDestroySurfaceKHR(instance, surface, nullptr);
+        surface = VK_NULL_HANDLE;
+        video.getDisplay().createSurface();
+        createSwapChain();
+        createSyncObjects();
+        swapChainOutdated = false;
+    }
+    acquireNextImage();
+    submitCommands();
+    if (!swapChainOutdated) {
+        presentImage();
+    }
+    advanceToNextFrame();
+    listeners->send(RendererFrameSubmitted(*this));
+}
+
+void Renderer::acquireNextImage()
+{
+    imageAcquired = false;
+    const VkResult result = vkAcquireNextImageKHR(device, swapChain, 10000000000ull,
+                                                  imageAvailableSemaphores[currentFrame.load()], VK_NULL_HANDLE,
+                                                  &imageIndex);
+    if (result == VK_SUBOPTIMAL_KHR || result == VK_ERROR_OUT_OF_DATE_KHR) {
+        swapChainOutdated = true;
+        // A suboptimal image is acquired and its semaphore will be signalled: the submission
+        // still waits for it, so nothing is left pending when the swap chain goes.
+        acquireSignalled = result == VK_SUBOPTIMAL_KHR;
+        return;
+    }
+    if (result != VK_SUCCESS) {
+        throwVulkanErrorNow(__FILE__, __LINE__, __PRETTY_FUNCTION__, "Failed to acquire next image.", result);
+    }
+    acquireSignalled = true;
+    recordComposite(*commandBuffers[currentFrame.load()]);
+    imageAcquired = true;
+}
+
+void Renderer::recordComposite(PrimaryCommandBuffer& commandBuffer)
+{
+    quadMesh->markUsed(commandBuffer);
+    swapChainRenderPass->begin({{0, 0, 0, 1}, commandBuffer, 0, *swapChainFramebuffers[imageIndex]});
+    compositePipeline->bind(commandBuffer);
+    displayTexture->markUsed(commandBuffer);
+    displayTexture->bind(commandBuffer);
+    UniformBuffer& uniformBuffer = uniformBufferPool->acquire();
+    const Display& display = video.getDisplay();
+    const Display::Resolution& viewport = display.getViewportSize();
+    Uniforms uniforms;
+    uniforms.transformation = getOrthographicProjection(0, viewport.x, viewport.y, 0, -1, 1) *
+                              ferun::core::Math::getScalingMatrix(viewport);
+    uniforms.brightness = display.getBrightness();
+    uniforms.contrast = display.getContrast();
+    uniforms.gamma = display.getGamma();
+    uniformBuffer.update(uniforms);
+    uniformBuffer.bind(commandBuffer);
+    quadMesh->bind(commandBuffer);
+    quadMesh->draw(commandBuffer);
+    swapChainRenderPass->end(commandBuffer);
+}
+
+void Renderer::submitCommands()
+{
+    const std::uint32_t frame = currentFrame.load();
+    PrimaryCommandBuffer& commandBuffer = *commandBuffers[frame];
+    commandBuffer.end();
+    const VkCommandBuffer handle = commandBuffer.getHandle();
+    const VkPipelineStageFlags waitStage = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
+    VkSubmitInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
+    // After a failed acquisition the semaphore will never be signalled and nothing is
+    // presented: the frame's work is submitted on its own, and its fence still tells when it
+    // is done.
+    if (acquireSignalled) {
+        info.waitSemaphoreCount = 1;
+        info.pWaitSemaphores = &imageAvailableSemaphores[frame];
+        info.pWaitDstStageMask = &waitStage;
+    }
+    info.commandBufferCount = 1;
+    info.pCommandBuffers = &handle;
+    if (imageAcquired) {
+        info.signalSemaphoreCount = 1;
+        info.pSignalSemaphores = &renderFinishedSemaphores[frame];
+    }
+    VkResult result;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        result = vkQueueSubmit(graphicsQueue, 1, &info, inFlightFences[frame]);
+    }
+    acquireSignalled = false;
+    if (result != VK_SUCCESS) {
+        FERUN_VULKAN_THROW("Failed to submit to queue.", result);
+    }
+}
+
+void Renderer::presentImage()
+{
+    const std::uint32_t frame = currentFrame.load();
+    VkPresentInfoKHR info{};
+    info.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR;
+    info.waitSemaphoreCount = 1;
+    info.pWaitSemaphores = &renderFinishedSemaphores[frame];
+    info.swapchainCount = 1;
+    info.pSwapchains = &swapChain;
+    info.pImageIndices = &imageIndex;
+    VkResult result;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        result = vkQueuePresentKHR(presentQueue, &info);
+    }
+    if (result == VK_SUBOPTIMAL_KHR || result == VK_ERROR_OUT_OF_DATE_KHR) {
+        swapChainOutdated = true;
+    } else if (result != VK_SUCCESS) {
+        throwVulkanErrorNow(__FILE__, __LINE__, __PRETTY_FUNCTION__, "Failed to present queue.", result);
+    }
+}
+
+Matrix Renderer::getOrthographicProjection(float left, float right, float bottom, float top, float near, float far)
+{
+    Matrix matrix(std::array<float, 16>{});
+    matrix[0] = 2 / (right - left);
+    matrix[5] = 2 / (bottom - top);
+    matrix[10] = 1 / (far - near);
+    matrix[12] = (left + right) / (left - right);
+    matrix[13] = (bottom + top) / (top - bottom);
+    matrix[14] = far / (far - near);
+    matrix[15] = 1;
+    return matrix;
+}
+
+Matrix Renderer::getPerspectiveProjection(float left, float right, float bottom, float top, float near, float far)
+{
+    Matrix matrix(std::array<float, 16>{});
+    matrix[0] = 2 * near / (right - left);
+    matrix[5] = 2 * near / (bottom - top);
+    matrix[8] = (left + right) / (right - left);
+    matrix[9] = (bottom + top) / (bottom - top);
+    matrix[10] = near / (far - near);
+    matrix[11] = -1;
+    matrix[14] = near * far / (far - near);
+    return matrix;
+}
+
+Matrix Renderer::getViewMatrix(const Vector& eye, const Vector& target, const Vector& up)
+{
+    const auto normalized = [](const Vector& vector) {
+        const float length = std::sqrt(vector.x * vector.x + vector.y * vector.y + vector.z * vector.z);
+        return Vector(vector.x / length, vector.y / length, vector.z / length, 0);
+    };
+    const auto cross = [](const Vector& a, const Vector& b) {
+        return Vector(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0);
+    };
+    const Vector forward = normalized(Vector(target.x - eye.x, target.y - eye.y, target.z - eye.z, 0));
+    const Vector side = normalized(cross(forward, up));
+    const Vector upward = normalized(cross(forward, Vector(-side.x, -side.y, -side.z, 0)));
+    Matrix rotation;
+    const Vector rows[] = {side, upward, Vector(-forward.x, -forward.y, -forward.z, 0)};
+    for (int row = 0; row < 3; ++row) {
+        rotation[row] = rows[row].x;
+        rotation[4 + row] = rows[row].y;
+        rotation[8 + row] = rows[row].z;
+    }
+    return rotation * ferun::core::Math::getTranslationMatrix(Vector(-eye.x, -eye.y, -eye.z, 1));
 }
 
 void Renderer::waitForDeviceToIdle()
@@ -456,9 +985,23 @@ void Renderer::waitForDeviceToIdle()
 void Renderer::advanceToNextFrame()
 {
     ++frameNumber;
-    currentFrame.store((currentFrame.load() + 1) % framesInFlight);
+    const std::uint32_t frame = (currentFrame.load() + 1) % framesInFlight;
+    currentFrame.exchange(frame);
+    if (frameCycle && inFlightFences[frame] != VK_NULL_HANDLE) {
+        VkResult result = vkWaitForFences(device, 1, &inFlightFences[frame], VK_TRUE, 10000000000ull);
+        if (result != VK_SUCCESS) {
+            FERUN_VULKAN_THROW("Failed to wait for fence.", result);
+        }
+        result = vkResetFences(device, 1, &inFlightFences[frame]);
+        if (result != VK_SUCCESS) {
+            FERUN_VULKAN_THROW("Failed to reset fence.", result);
+        }
+        commandBuffers[frame]->reset();
+        commandBuffers[frame]->begin();
+    }
+    video.getUniformBufferManager().setFrameIndex(frame);
     video.getDeletionQueue().onFrameAdvanced();
-    video.getUniformBufferManager().setFrameIndex(currentFrame.load());
+    video.getMemoryBudget().evictForFrame();
 }
 
 } // namespace ferun::video

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Ferun/Core/Listeners.h"
+#include "Ferun/Core/Matrix.h"
+#include "Ferun/Core/Vector.h"
 #include "Ferun/Video/RendererListener.h"
 #include "Ferun/Video/VulkanForward.h"
 
@@ -15,8 +17,14 @@
 
 namespace ferun::video {
 
+class Framebuffer;
 class MemoryAllocator;
+class Mesh;
+class Pipeline;
 class PrimaryCommandBuffer;
+class RenderPass;
+class Texture;
+class UniformBufferPool;
 class Video;
 
 // The one Vulkan renderer of the video system: instance and layers, debug messenger, the
@@ -24,10 +32,33 @@ class Video;
 // GPU memory allocator. The display creates the window surface into it and calls initialize
 // after every window it makes. Every failing Vulkan call throws the engine exception after
 // the renderer's pause (VulkanError.h); nothing retries and nothing falls back.
+//
+// With its frame cycle (the default) the renderer also owns the swap chain: one texture and
+// one framebuffer per image, the composite that draws the offscreen picture "Display" onto the
+// acquired image with the player's brightness, contrast and gamma, and the semaphores and
+// fences of the two frames in flight. Without it (tools and tests that draw offscreen with
+// command buffers of their own) it brings up the device only, and a frame advance just turns
+// the frame slots.
 class Renderer {
 public:
     // Frames in flight: a constant of the renderer, not a setting.
     static constexpr std::uint32_t framesInFlight = 2;
+
+    // The composite's uniform block: the quad's transformation, then the picture settings.
+    struct Uniforms {
+        ferun::core::Matrix transformation;
+        float brightness = 0.5f;
+        float contrast = 0.5f;
+        float gamma = 0.5f;
+        static constexpr std::uint64_t getVertexUniformsSize() { return 64; }
+        static constexpr std::uint64_t getFragmentUniformsSize() { return 12; }
+    };
+
+    // A surface format as Vulkan codes.
+    struct SurfaceFormat {
+        std::int32_t format = 0;
+        std::int32_t colorSpace = 0;
+    };
 
     // A suitable physical device as the video settings list it.
     struct Device {
@@ -57,7 +88,9 @@ public:
     ~Renderer();
 
     // After every window the display creates: the first time the whole bring-up (layers,
-    // instance, messenger, surface, device, allocator), later the surface again.
+    // instance, messenger, surface, device, allocator) and, with the frame cycle, the swap
+    // chain, the frames' command buffers and the composite's resources; later the surface and
+    // the swap chain again, and the render targets that follow the display's size.
     void initialize();
 
     void setAvailableLayers();
@@ -69,13 +102,49 @@ public:
     void createMemoryAllocator();
 
     QueueFamilyIndices getQueueFamilyIndices(VkPhysicalDevice candidate) const;
-    // Waits for the device, then destroys the surface; the next initialize makes it again.
+    // Waits for the device, then destroys the sync objects, the swap chain and the surface;
+    // the next initialize makes them again.
     void releaseSwapChain();
     // Takes the queue mutex and waits until the device has no work; nothing without a device.
     void waitForDeviceToIdle();
-    // Moves to the other frame slot: the frame number grows by one, the slot index flips, and
-    // the deletion queue hands over what the finished frame of that slot released.
+
+    void createSwapChain();
+    void createSyncObjects();
+    void destroySyncObjects();
+    // The whole frame: a swap chain gone out of date is made anew, the next image is acquired
+    // and the composite recorded into it, the frame is submitted (always) and presented (when
+    // the swap chain is still good), the frame advances and the listeners hear of it.
+    void submitFrame();
+    void acquireNextImage();
+    void submitCommands();
+    void presentImage();
+    // Moves to the other frame slot: the frame number grows by one, the slot index flips; with
+    // the frame cycle the slot's fence is waited for and reset and its command buffer begins
+    // recording; the uniform pools start the slot over, the deletion queue hands over what the
+    // finished frame of that slot released and the budget evicts above its high mark.
     void advanceToNextFrame();
+
+    // The swap chain's image count: at least 3, at most the surface's maximum when it has one.
+    static std::uint32_t getSwapChainImageCount(std::uint32_t minimumCount, std::uint32_t maximumCount);
+    // Vertical synchronisation 1: FIFO; -1: FIFO_RELAXED when offered; otherwise IMMEDIATE,
+    // else MAILBOX when offered; FIFO in every other case.
+    static std::int32_t getPresentMode(std::int32_t verticalSynchronization, const std::vector<std::int32_t>& offered);
+    // B8G8R8A8_UNORM in the sRGB non-linear colour space when offered, else the first format.
+    static SurfaceFormat getSwapChainSurfaceFormat(const std::vector<SurfaceFormat>& availableFormats);
+    // The surface's current extent, or when it lets the swap chain decide (width 0xFFFFFFFF)
+    // the window's size within the surface's limits.
+    static std::array<std::uint32_t, 2> getSwapChainExtent(const std::array<std::uint32_t, 2>& current,
+                                                          const std::array<float, 2>& window,
+                                                          const std::array<std::uint32_t, 2>& minimum,
+                                                          const std::array<std::uint32_t, 2>& maximum);
+
+    // Both map the near plane to depth 1 and the far plane to depth 0.
+    static ferun::core::Matrix getOrthographicProjection(float left, float right, float bottom, float top, float near,
+                                                         float far);
+    static ferun::core::Matrix getPerspectiveProjection(float left, float right, float bottom, float top, float near,
+                                                        float far);
+    static ferun::core::Matrix getViewMatrix(const ferun::core::Vector& eye, const ferun::core::Vector& target,
+                                             const ferun::core::Vector& up);
 
     // 2 for a discrete GPU, 1 for an integrated one, 0 otherwise, plus the device-local memory
     // in millions of megabytes while that is below 1, so memory only orders devices of a type.
@@ -90,6 +159,9 @@ public:
     // Before the first initialize.
     void setValidationLayers(const std::vector<std::string>& layers) { validationLayers = layers; }
     void setPreferredDeviceUuid(const std::string& uuid) { preferredDeviceUuid = uuid; }
+    // Before the first initialize: without the frame cycle no swap chain, frame or composite.
+    void setFrameCycle(bool enabled) { frameCycle = enabled; }
+    bool hasFrameCycle() const { return frameCycle; }
 
     ferun::core::Listeners<RendererListener>& getListeners() const { return *listeners; }
     MemoryAllocator& getAllocator() const { return *allocator; }
@@ -118,7 +190,31 @@ public:
     void setSwapChainOutdated(bool outdated) { swapChainOutdated = outdated; }
     Video& getVideo() const { return video; }
 
+    bool hasSwapChain() const { return swapChain != nullptr; }
+    std::uint32_t getSwapChainWidth() const { return swapChainWidth; }
+    std::uint32_t getSwapChainHeight() const { return swapChainHeight; }
+    std::int32_t getSwapChainImageFormat() const { return swapChainImageFormat; }
+    std::int32_t getChosenPresentMode() const { return presentMode; }
+    std::size_t getImageCount() const { return imageCount; }
+    const std::vector<std::unique_ptr<Texture>>& getSwapChainTextures() const { return swapChainTextures; }
+    const std::vector<Framebuffer*>& getSwapChainFramebuffers() const { return swapChainFramebuffers; }
+    RenderPass* getSwapChainRenderPass() const { return swapChainRenderPass; }
+    Pipeline* getCompositePipeline() const { return compositePipeline; }
+    Texture* getDisplayTexture() const { return displayTexture; }
+    Texture* getDisplayDepthTexture() const { return displayDepthTexture; }
+    Mesh* getQuadMesh() const { return quadMesh; }
+    std::uint32_t getImageIndex() const { return imageIndex; }
+    // Whether the last acquisition gave an image the composite drew into.
+    bool isImageAcquired() const { return imageAcquired; }
+
 private:
+    void destroySwapChain();
+    // A framebuffer for every swap-chain texture that has none yet (a new swap chain may
+    // have more images than the first).
+    void createSwapChainFramebuffers();
+    void createCompositePipeline();
+    void recordComposite(PrimaryCommandBuffer& commandBuffer);
+
     std::unique_ptr<ferun::core::Listeners<RendererListener>> listeners;
     std::unique_ptr<MemoryAllocator> allocator;
     std::vector<Device> devices;
@@ -138,6 +234,30 @@ private:
     VkSurfaceKHR surface = nullptr;
     std::uint64_t frameNumber = 1;
     bool swapChainOutdated = false;
+    bool frameCycle = true;
+    VkSwapchainKHR swapChain = nullptr;
+    std::uint32_t swapChainWidth = 0;
+    std::uint32_t swapChainHeight = 0;
+    std::int32_t swapChainImageFormat = 0;
+    std::int32_t presentMode = 0;
+    std::size_t imageCount = 0;
+    // Grows, never shrinks; their images belong to the swap chain, their views to the renderer.
+    std::vector<std::unique_ptr<Texture>> swapChainTextures;
+    // Owned by the framebuffer manager, like the pass and the pipeline by theirs.
+    std::vector<Framebuffer*> swapChainFramebuffers;
+    RenderPass* swapChainRenderPass = nullptr;
+    Pipeline* compositePipeline = nullptr;
+    std::array<VkSemaphore, framesInFlight> imageAvailableSemaphores{};
+    std::array<VkSemaphore, framesInFlight> renderFinishedSemaphores{};
+    std::array<VkFence, framesInFlight> inFlightFences{};
+    Texture* displayTexture = nullptr;
+    Texture* displayDepthTexture = nullptr;
+    Mesh* quadMesh = nullptr;
+    UniformBufferPool* uniformBufferPool = nullptr;
+    std::uint32_t imageIndex = 0;
+    bool imageAcquired = false;
+    // Whether the last acquisition signals its semaphore (success or a suboptimal image).
+    bool acquireSignalled = false;
     std::vector<std::string> validationLayers;
     Video& video;
 };

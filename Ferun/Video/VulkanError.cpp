@@ -67,6 +67,12 @@ void throwVulkanError(const char* file, int line, const char* function, const st
     if (pause.count() > 0) {
         std::this_thread::sleep_for(pause);
     }
+    throwVulkanErrorNow(file, line, function, message, result);
+}
+
+void throwVulkanErrorNow(const char* file, int line, const char* function, const std::string& message,
+                         std::int32_t result)
+{
     ferun::core::Exception::throwNested(file, line, function,
                                         message + " " + std::to_string(result) + " " + getResultName(result) + ".");
 }

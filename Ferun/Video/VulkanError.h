@@ -16,6 +16,10 @@ const char* getResultName(std::int32_t result);
 [[noreturn]] void throwVulkanError(const char* file, int line, const char* function, const std::string& message,
                                    std::int32_t result);
 
+// The same without the wait: acquisition and presentation fail at once.
+[[noreturn]] void throwVulkanErrorNow(const char* file, int line, const char* function, const std::string& message,
+                                      std::int32_t result);
+
 // The wait before such a throw. Tests set it to zero; nothing else should change it.
 void setVulkanErrorPause(std::chrono::milliseconds pause);
 std::chrono::milliseconds getVulkanErrorPause();

@@ -22,6 +22,9 @@ typedef struct VkInstance_T* VkInstance;
 typedef struct VkPhysicalDevice_T* VkPhysicalDevice;
 typedef struct VkQueue_T* VkQueue;
 typedef struct VkSurfaceKHR_T* VkSurfaceKHR;
+typedef struct VkSwapchainKHR_T* VkSwapchainKHR;
+typedef struct VkSemaphore_T* VkSemaphore;
+typedef struct VkFence_T* VkFence;
 
 struct VkPhysicalDeviceMemoryProperties;
 struct VkPhysicalDeviceProperties;

@@ -41,6 +41,8 @@ public:
         core = std::make_unique<ferun::core::Core>(parameters);
         input = std::make_unique<ferun::input::Input>(*core);
         video = std::make_unique<ferun::video::Video>(*core, *input);
+        // The benchmarks record and submit their own command buffers.
+        video->getRenderer().setFrameCycle(false);
         video->getDisplay().setMonitor("");
         video->getDisplay().setDisplayMode(ferun::video::Display::windowed, {320, 240});
         std::cout.rdbuf(console);

@@ -4,6 +4,7 @@
 #include "Ferun/Core/ExceptionHandler.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Video/Display.h"
+#include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/MemoryBudget.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Video.h"
@@ -105,6 +106,7 @@ TEST(VideoStart, SettingsAreAppliedAndTheResolvedOnesWrittenBack)
             const ferun::video::Display& display = application.getVideo()->getDisplay();
             EXPECT_EQ(display.getWindowSize().x, testCase.windowWidth);
             EXPECT_EQ(display.getTitle(), "Brennix");
+            EXPECT_EQ(application.getVideo()->getTextureManager().getMaxAnisotropy(), 4.0f);
             EXPECT_EQ(application.getVideo()->getRenderer().getValidationLayers(),
                       std::vector<std::string>{"VK_LAYER_KHRONOS_validation"});
             // The configured resolutions are offered, once each.

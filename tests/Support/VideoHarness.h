@@ -3,8 +3,15 @@
 // Header-only: the test support library does not link the video system, the video tests do.
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/CoreParameters.h"
+#include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Video/Display.h"
+#include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/MeshManager.h"
+#include "Ferun/Video/PipelineManager.h"
+#include "Ferun/Video/RenderPassManager.h"
+#include "Ferun/Video/ShaderManager.h"
+#include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Video.h"
 #include "Ferun/Video/VulkanError.h"
@@ -35,7 +42,23 @@ public:
         video::Display::Resolution resolution{320, 240};
         // The window system; GLFW when null.
         std::unique_ptr<video::WindowSystem> windowSystem;
+        // The renderer's swap chain and frames. Off, tests draw offscreen with command buffers
+        // of their own and a frame advance only turns the slots.
+        bool frames = false;
+        // A data folder whose "Video" folder the managers read before the window exists, as
+        // the game registers its data (the frames need the composite's shaders, the
+        // "Display" targets and the quad).
+        std::filesystem::path data;
     };
+
+    // The swap chain and frame cycle on the game's own video data.
+    static Options withFrames(const std::filesystem::path& data)
+    {
+        Options options;
+        options.frames = true;
+        options.data = data;
+        return options;
+    }
 
     // No window and no Vulkan device: the deletion queue and the display's window-less parts.
     static Options withoutWindow()
@@ -64,6 +87,17 @@ public:
         engineVideo = std::make_unique<video::Video>(*engineCore, *engineInput, std::move(options.windowSystem));
         if (options.validation) {
             engineVideo->getRenderer().setValidationLayers({"VK_LAYER_KHRONOS_validation"});
+        }
+        engineVideo->getRenderer().setFrameCycle(options.frames);
+        if (!options.data.empty()) {
+            const std::filesystem::path folder = options.data / "Video";
+            engineVideo->getBlueprintManager().addDirectory(folder / "Blueprints");
+            engineVideo->getShaderManager().addDirectory(folder / "Shaders");
+            engineVideo->getTextureManager().addDirectory(folder / "Textures");
+            engineVideo->getMeshManager().addDirectory(folder / "Meshes");
+            engineVideo->getRenderPassManager().addDirectory(folder / "RenderPasses");
+            engineVideo->getFramebufferManager().addDirectory(folder / "Framebuffers");
+            engineVideo->getPipelineManager().addDirectory(folder / "Pipelines");
         }
         if (options.window) {
             engineVideo->getDisplay().setMonitor("");
