@@ -14,6 +14,7 @@
 #include "Ferun/Video/TextureManager.h"
 
 #include "Support/ExceptionChain.h"
+#include "Support/OffscreenTarget.h"
 #include "Support/VideoHarness.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,6 @@ using ferun::core::Vector;
 using ferun::test::endsWith;
 using ferun::test::messageOf;
 using ferun::test::VideoHarness;
-using ferun::test::writeFile;
 using ferun::video::Mesh;
 using ferun::video::PrimitiveTopology;
 using ferun::video::Texture;
@@ -33,8 +33,6 @@ using ferun::video::TextureFormat;
 using ferun::video::VertexLayout;
 
 namespace {
-
-const std::filesystem::path testShaders = FERUN_VIDEO_TEST_SHADERS;
 
 // Two floats of position and two of texture coordinate a vertex.
 void flatLayout(Mesh& mesh)
@@ -88,32 +86,12 @@ TEST(Mesh, DrawsIndexedAndUnindexedListsThroughAPipeline)
     VideoHarness harness;
     ferun::video::Video& video = harness.getVideo();
     {
-        ferun::test::TempDirectory data;
-        writeFile(data / "Textures/Target.xml", "<texture format=\"RGBA_8\" size=\"8 4\"/>");
-        writeFile(data / "RenderPasses/Offscreen.xml",
-                  "<renderPass><attachments><attachment format=\"RGBA_8\"/></attachments></renderPass>");
-        writeFile(data / "Framebuffers/Offscreen.xml",
-                  "<framebuffer renderPass=\"Offscreen\"><attachments><attachment texture=\"Target\"/></attachments></framebuffer>");
-        writeFile(data / "Pipelines/Meshes.xml",
+        ferun::test::OffscreenTarget offscreen(video, "Meshes",
                   "<pipeline><vertexShader>Vertex/Plain</vertexShader><fragmentShader>Fragment/Textured</fragmentShader>"
                   "<renderPass>Offscreen</renderPass><bindings><set/><set><texture2D/></set></bindings>"
                   "<vertexLayout><attribute size=\"2\"/><attribute size=\"2\"/></vertexLayout>"
                   "<primitiveTopology>TriangleList</primitiveTopology><cullMode>None</cullMode><blending>false</blending><depthTest>false</depthTest></pipeline>");
-        video.getShaderManager().addDirectory(testShaders);
-        video.getTextureManager().addDirectory(data / "Textures");
-        video.getRenderPassManager().addDirectory(data / "RenderPasses");
-        video.getFramebufferManager().addDirectory(data / "Framebuffers");
-        video.getPipelineManager().addDirectory(data / "Pipelines");
-        video.getShaderManager().loadUnloaded(1);
-        video.getTextureManager().loadUnloaded(1);
-        video.getRenderPassManager().loadUnloaded(1);
-        video.getFramebufferManager().loadUnloaded(1);
-        video.getPipelineManager().loadUnloaded(1);
-        video.getShaderManager().buildAll(1);
-        video.getRenderPassManager().buildAll(1);
-        video.getPipelineManager().buildAll(1);
-        ferun::video::Framebuffer& framebuffer = video.getFramebufferManager().get("Offscreen", false);
-        framebuffer.build();
+        ferun::video::Framebuffer& framebuffer = offscreen.getFramebuffer();
 
         // Left pixel red, right pixel blue.
         Texture image(video, "Image", Vector(2, 1), TextureFormat::R8G8B8A8Unorm,

@@ -3,6 +3,7 @@
 #include "Ferun/Core/Math.h"
 #include "Ferun/Video/DefaultUniforms.h"
 #include "Ferun/Video/Framebuffer.h"
+#include "Ferun/Video/GlowingUniforms.h"
 #include "Ferun/Video/FramebufferManager.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/Pipeline.h"
@@ -17,6 +18,7 @@
 #include "Ferun/Video/UniformBufferManager.h"
 
 #include "Support/ExceptionChain.h"
+#include "Support/OffscreenTarget.h"
 #include "Support/VideoHarness.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +31,6 @@ using ferun::core::Vector;
 using ferun::test::endsWith;
 using ferun::test::messageOf;
 using ferun::test::VideoHarness;
-using ferun::test::writeFile;
 using ferun::video::DefaultUniforms;
 using ferun::video::UniformBuffer;
 using ferun::video::UniformBufferManager;
@@ -158,6 +159,21 @@ TEST(UniformBuffer, PoolsByShapeHandOutInOrderAndCopyBothParts)
         std::memcpy(expected.data(), counters.fragment, 16);
         EXPECT_EQ(bytesOf<Counters>(odd.getFragmentUniformsBuffer()), expected);
 
+        // A glowing draw's two colours follow its matrix; it shares its pool with every record of
+        // 64 and 32 bytes.
+        ferun::video::GlowingUniforms glowing;
+        glowing.color = Vector(1, 0.5f, 0.25f, 1);
+        glowing.glowColor = Vector(0, 1, 1, 0.5f);
+        UniformBufferPool& glowingPool = manager.getPool<ferun::video::GlowingUniforms>();
+        EXPECT_EQ(UniformBufferManager::getKey(64, 32), 0x400020u);
+        EXPECT_NE(&glowingPool, &defaults);
+        UniformBuffer& glow = glowingPool.acquire();
+        glow.update(glowing);
+        expected.assign(32, 0);
+        std::memcpy(expected.data(), &glowing.color, 16);
+        std::memcpy(expected.data() + 16, &glowing.glowColor, 16);
+        EXPECT_EQ(bytesOf<Counters>(glow.getFragmentUniformsBuffer()), expected);
+
         // A record of another shape fails at the first size that differs and writes nothing.
         const std::vector<std::uint8_t> vertexBefore = bytesOf<Counters>(odd.getVertexUniformsBuffer());
         EXPECT_TRUE(endsWith(messageOf([&] { odd.update(Unlit()); }),
@@ -178,32 +194,12 @@ TEST(UniformBuffer, RenderablesDrawWithTheirOwnConstantsAndThePoolsStayFlat)
     VideoHarness harness;
     ferun::video::Video& video = harness.getVideo();
     {
-        ferun::test::TempDirectory data;
-        writeFile(data / "Textures/Target.xml", "<texture format=\"RGBA_8\" size=\"8 4\"/>");
-        writeFile(data / "RenderPasses/Offscreen.xml",
-                  "<renderPass><attachments><attachment format=\"RGBA_8\"/></attachments></renderPass>");
-        writeFile(data / "Framebuffers/Offscreen.xml",
-                  "<framebuffer renderPass=\"Offscreen\"><attachments><attachment texture=\"Target\"/></attachments></framebuffer>");
-        writeFile(data / "Pipelines/Colored.xml",
+        ferun::test::OffscreenTarget offscreen(video, "Colored",
                   "<pipeline><vertexShader>Vertex/Transformed</vertexShader><fragmentShader>Fragment/Colored</fragmentShader>"
                   "<renderPass>Offscreen</renderPass><bindings><set><vertexUniformBuffer/><fragmentUniformBuffer/></set></bindings>"
                   "<vertexLayout><attribute size=\"2\"/></vertexLayout><primitiveTopology>TriangleList</primitiveTopology>"
                   "<cullMode>None</cullMode><blending>false</blending><depthTest>false</depthTest></pipeline>");
-        video.getShaderManager().addDirectory(FERUN_VIDEO_TEST_SHADERS);
-        video.getTextureManager().addDirectory(data / "Textures");
-        video.getRenderPassManager().addDirectory(data / "RenderPasses");
-        video.getFramebufferManager().addDirectory(data / "Framebuffers");
-        video.getPipelineManager().addDirectory(data / "Pipelines");
-        video.getShaderManager().loadUnloaded(1);
-        video.getTextureManager().loadUnloaded(1);
-        video.getRenderPassManager().loadUnloaded(1);
-        video.getFramebufferManager().loadUnloaded(1);
-        video.getPipelineManager().loadUnloaded(1);
-        video.getShaderManager().buildAll(1);
-        video.getRenderPassManager().buildAll(1);
-        video.getPipelineManager().buildAll(1);
-        ferun::video::Framebuffer& framebuffer = video.getFramebufferManager().get("Offscreen", false);
-        framebuffer.build();
+        ferun::video::Framebuffer& framebuffer = offscreen.getFramebuffer();
 
         // The game's own quad, drawn twice: squeezed into the left half in red, into columns
         // 6-7 in blue.
