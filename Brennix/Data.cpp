@@ -25,6 +25,7 @@
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/LabelStyleManager.h"
 #include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/PipelineManager.h"
 #include "Ferun/Video/RenderPassManager.h"
@@ -333,6 +334,7 @@ void Data::addVideoDirectory(const std::filesystem::path& path)
     video->getShaderManager().addDirectory(folder / "Shaders");
     video->getTextureManager().addDirectory(folder / "Textures");
     video->getMeshManager().addDirectory(folder / "Meshes");
+    video->getMaterialManager().addDirectory(folder / "Materials");
     video->getRenderPassManager().addDirectory(folder / "RenderPasses");
     video->getFramebufferManager().addDirectory(folder / "Framebuffers");
     video->getPipelineManager().addDirectory(folder / "Pipelines");
@@ -530,6 +532,10 @@ void Data::loadVideo()
         return;
     }
     logger.log("Loading materials ...");
+    if (video != nullptr) {
+        applyManagerBlueprint(video->getBlueprintManager(), video->getMaterialManager(), "MaterialManager");
+        video->getMaterialManager().loadUnloaded(workers);
+    }
     logger.log("Loading render passes ...");
     if (video != nullptr) {
         video->getRenderPassManager().loadUnloaded(workers);

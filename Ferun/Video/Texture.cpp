@@ -9,11 +9,13 @@
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/MemoryAllocator.h"
 #include "Ferun/Video/MemoryBudget.h"
 #include "Ferun/Video/Pipeline.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/TextureLoader.h"
 #include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Video.h"
 #include "Ferun/Video/VulkanError.h"
@@ -119,15 +121,7 @@ void Texture::load()
 {
     if (!getPath().empty()) {
         unload();
-        std::string extension = getPath().extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
-        if (extension == ".xml") {
-            ferun::core::XMLLoader("texture").load(*this);
-        } else {
-            // Image files come with the image codecs; until then only descriptors are read.
-            FERUN_THROW("Unsupported file extension: \"" + extension + "\".");
-        }
+        TextureLoader(*this).load();
     } else if (pixels.empty()) {
         return;
     }
@@ -425,6 +419,12 @@ void Texture::release()
         for (Framebuffer* framebuffer : video.getFramebufferManager().getAll()) {
             if (framebuffer != nullptr && framebuffer->isBuilt() && framebuffer->hasAttachment(this)) {
                 framebuffer->release();
+            }
+        }
+        // So are the sets of the materials that sample it; their next use builds them again.
+        for (Material* material : video.getMaterialManager().getAll()) {
+            if (material != nullptr && material->isBuilt() && material->hasTexture(this)) {
+                material->release();
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "Ferun/Video/DeletionQueue.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/PipelineManager.h"
 #include "Ferun/Video/RenderPassManager.h"
@@ -30,6 +31,7 @@ Video::Video(ferun::core::Core& core, ferun::input::Input& input, std::unique_pt
         deletionQueue = std::make_unique<DeletionQueue>(*this);
         shaderManager = std::make_unique<ShaderManager>(*this);
         textureManager = std::make_unique<TextureManager>(*this);
+        materialManager = std::make_unique<MaterialManager>(*this);
         meshManager = std::make_unique<MeshManager>(*this);
         uniformBufferManager = std::make_unique<UniformBufferManager>(*this);
         renderPassManager = std::make_unique<RenderPassManager>(*this);
@@ -65,6 +67,7 @@ void Video::destroyMembers()
 {
     meshManager.reset();
     textureManager.reset();
+    materialManager.reset();
     uniformBufferManager.reset();
     pipelineManager.reset();
     framebufferManager.reset();

@@ -15,6 +15,7 @@ namespace ferun::video {
 class DeletionQueue;
 class Display;
 class FramebufferManager;
+class MaterialManager;
 class MeshManager;
 class PipelineManager;
 class RenderPassManager;
@@ -38,7 +39,7 @@ public:
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
     // Waits for the device, destroys what the deletion queue holds, then the resource managers
-    // (textures first: their release walks the framebuffers), then the members in reverse: the deletion queue before the memory budget (deferred buffers give their size
+    // (textures first: their release walks the framebuffers and materials), then the members in reverse: the deletion queue before the memory budget (deferred buffers give their size
     // back), the budget before the renderer, the renderer before the display.
     ~Video();
 
@@ -50,6 +51,7 @@ public:
     MemoryBudget& getMemoryBudget() const { return *memoryBudget; }
     Renderer& getRenderer() const { return *renderer; }
     FramebufferManager& getFramebufferManager() const { return *framebufferManager; }
+    MaterialManager& getMaterialManager() const { return *materialManager; }
     MeshManager& getMeshManager() const { return *meshManager; }
     PipelineManager& getPipelineManager() const { return *pipelineManager; }
     RenderPassManager& getRenderPassManager() const { return *renderPassManager; }
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<MemoryBudget> memoryBudget;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<FramebufferManager> framebufferManager;
+    std::unique_ptr<MaterialManager> materialManager;
     std::unique_ptr<MeshManager> meshManager;
     std::unique_ptr<PipelineManager> pipelineManager;
     std::unique_ptr<RenderPassManager> renderPassManager;

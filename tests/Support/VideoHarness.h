@@ -7,6 +7,7 @@
 #include "Ferun/Input/Input.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/PipelineManager.h"
 #include "Ferun/Video/RenderPassManager.h"
@@ -95,6 +96,7 @@ public:
             engineVideo->getShaderManager().addDirectory(folder / "Shaders");
             engineVideo->getTextureManager().addDirectory(folder / "Textures");
             engineVideo->getMeshManager().addDirectory(folder / "Meshes");
+            engineVideo->getMaterialManager().addDirectory(folder / "Materials");
             engineVideo->getRenderPassManager().addDirectory(folder / "RenderPasses");
             engineVideo->getFramebufferManager().addDirectory(folder / "Framebuffers");
             engineVideo->getPipelineManager().addDirectory(folder / "Pipelines");
