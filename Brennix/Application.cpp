@@ -396,13 +396,13 @@ void Application::initializeVideo()
         environment.set(variable, "1");
     }
     video = std::make_unique<ferun::video::Video>(*core, *input);
-    // Starts that only bring the window up have no data to register, and so nothing to
-    // composite: their renderer brings up the device without the frame cycle.
+    // Starts that only bring the window up have no data to register.
     if (data != nullptr) {
         data->addVideoDirectories();
-    } else {
-        video->getRenderer().setFrameCycle(false);
     }
+    // The main loop does not submit frames yet: until it does, the renderer brings up the
+    // device without its swap chain and frames.
+    video->getRenderer().setFrameCycle(false);
     ferun::video::Renderer& renderer = video->getRenderer();
     distribution->getEOS().initializeIfRequested(renderer.getAvailableLayers());
 

@@ -172,7 +172,10 @@ TEST(Texture, DescriptorsDescribeRenderTargetsThatFollowTheDisplay)
         }
         EXPECT_FALSE(wrong.isLoaded());
         Texture picture(video, "Picture", directory / "Picture.png");
-        EXPECT_TRUE(ferun::test::endsWith(messageOf([&] { picture.load(); }), "Unsupported file extension: \".png\"."));
+        // A ".png" that is no PNG is a warning, never an exception; it loads without pixels.
+        EXPECT_NO_THROW(picture.load());
+        EXPECT_TRUE(picture.isLoaded());
+        EXPECT_TRUE(picture.getPixels().empty());
         // Without pixels it is a render target, and one of no size cannot be made.
         EXPECT_NE(messageOf([&] { picture.build(); }).find("must have positive width."), std::string::npos);
 
