@@ -124,35 +124,48 @@ void AbsoluteLayout::resizeChildrenForFillParent(unsigned pass)
     }
 }
 
+float AbsoluteLayout::getMaxChildWidth() const
+{
+    float widest = 0;
+    for (const Component* child : children) {
+        if (!isCounted(*child)) {
+            continue;
+        }
+        float extent = child->getSize().x;
+        if (child->getPreferredSize().x == wrapContent) {
+            extent += child->getNearMargin().x + child->getFarMargin().x;
+        }
+        widest = std::max(widest, extent);
+    }
+    return widest;
+}
+
+float AbsoluteLayout::getMaxChildHeight() const
+{
+    float tallest = 0;
+    for (const Component* child : children) {
+        if (!isCounted(*child)) {
+            continue;
+        }
+        float extent = child->getSize().y;
+        if (child->getPreferredSize().y == wrapContent) {
+            extent += child->getNearMargin().y + child->getFarMargin().y;
+        }
+        tallest = std::max(tallest, extent);
+    }
+    return tallest;
+}
+
 void AbsoluteLayout::resizeForWrapContent()
 {
     FERUN_ASSERT(container);
     ferun::core::Vector size = container->getSize();
     const ferun::core::Vector& preferred = container->getPreferredSize();
-    const auto outer = [](const Component& child, bool horizontal) {
-        const float extent = horizontal ? child.getSize().x : child.getSize().y;
-        const float wish = horizontal ? child.getPreferredSize().x : child.getPreferredSize().y;
-        if (wish != wrapContent) {
-            return extent;
-        }
-        return extent + (horizontal ? child.getNearMargin().x + child.getFarMargin().x
-                                    : child.getNearMargin().y + child.getFarMargin().y);
-    };
     if (preferred.x == wrapContent) {
-        size.x = 0;
-        for (const Component* child : children) {
-            if (isCounted(*child)) {
-                size.x = std::max(size.x, outer(*child, true));
-            }
-        }
+        size.x = getMaxChildWidth();
     }
     if (preferred.y == wrapContent) {
-        size.y = 0;
-        for (const Component* child : children) {
-            if (isCounted(*child)) {
-                size.y = std::max(size.y, outer(*child, false));
-            }
-        }
+        size.y = getMaxChildHeight();
     }
     container->setSize(size);
 }

@@ -20,8 +20,13 @@ public:
     void removeChild(Component& child) override;
     void setChildren(const Children& list) override;
 
-    const ferun::core::Vector& getGap() const { return gap; }
+    // The compressed flow reads and writes its maximum gap here.
+    virtual const ferun::core::Vector& getGap() const { return gap; }
     virtual void setGap(const ferun::core::Vector& value) { gap = value; }
+    // The largest outer extent among the counted children: a WrapContent child's size plus
+    // its margin, any other child's current size; 0 when none is counted.
+    float getMaxChildWidth() const;
+    float getMaxChildHeight() const;
     void setCollapseInvisible(bool value) { collapseInvisible = value; }
 
 protected:

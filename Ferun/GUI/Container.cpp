@@ -4,7 +4,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Logger.h"
-#include "Ferun/GUI/AbsoluteLayout.h"
+#include "Ferun/GUI/FlowLayout.h"
 #include "Ferun/GUI/Effect/EffectModel.h"
 #include "Ferun/GUI/Factory.h"
 #include "Ferun/GUI/GUI.h"
@@ -15,7 +15,7 @@
 
 namespace ferun::gui {
 
-Container::Container(GUI& gui) : Component(gui) { setLayout(std::make_unique<AbsoluteLayout>()); }
+Container::Container(GUI& gui) : Component(gui) { setLayout(std::make_unique<FlowLayout>()); }
 
 Container::~Container()
 {

@@ -3,6 +3,7 @@
 #include "Ferun/Core/Creator.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/GUI/AbsoluteLayout.h"
+#include "Ferun/GUI/CompressedFlowLayout.h"
 #include "Ferun/GUI/Component.h"
 #include "Ferun/GUI/Container.h"
 #include "Ferun/GUI/Label.h"
@@ -27,8 +28,17 @@ std::unique_ptr<Layout> Factory::createLayout(const std::string& word)
     if (word == "Absolute") {
         return std::make_unique<AbsoluteLayout>();
     }
+    if (word == "CompressedFlow") {
+        return std::make_unique<CompressedFlowLayout>();
+    }
+    if (word == "Flow") {
+        return std::make_unique<FlowLayout>();
+    }
     if (word == "None") {
         return std::make_unique<Layout>();
+    }
+    if (word == "Relative") {
+        return std::make_unique<RelativeLayout>();
     }
     FERUN_THROW("Unknown layout type \"" + word + "\".");
 }

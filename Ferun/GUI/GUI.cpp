@@ -7,6 +7,7 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/ScopedTimer.h"
 #include "Ferun/Distribution/Distribution.h"
+#include "Ferun/GUI/AbsoluteLayout.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Effect/EffectManager.h"
 #include "Ferun/GUI/Effect/EffectModel.h"
@@ -67,6 +68,8 @@ GUI::GUI(ferun::core::Core& core, ferun::video::Video& video)
     factory = std::make_unique<Factory>(*this);
     labelStyleManager = std::make_unique<LabelStyleManager>(*this);
     setName("GUI");
+    // Screens are placed where their blueprints or the code put them.
+    setLayout(std::make_unique<AbsoluteLayout>());
     const Vector& displaySize = video.getDisplay().getViewportSize();
     setPreferredSize(Vector(displaySize.x, displaySize.y, 0, 1));
     Listenable<ComponentListener>::getListeners().add(*this);

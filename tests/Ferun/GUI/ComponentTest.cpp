@@ -238,9 +238,12 @@ TEST(Component, WrapContentMarginsAndTheRearrangeRoot)
 {
     GUIHarness harness;
     ferun::gui::GUI& gui = *harness.gui;
+    // Placed by the program, not by the default flow.
     Container fixed(gui);
+    fixed.setLayout(std::make_unique<ferun::gui::AbsoluteLayout>());
     fixed.setPreferredSize(Vector(300, 300, 0, 1));
     Container wrapping(gui);
+    wrapping.setLayout(std::make_unique<ferun::gui::AbsoluteLayout>());
     wrapping.setPreferredSize(Vector(Component::wrapContent, Component::wrapContent, 0, 1));
     Container inner(gui);
     inner.setPreferredSize(Vector(Component::wrapContent, 20, 0, 1));
