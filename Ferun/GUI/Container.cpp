@@ -39,17 +39,21 @@ void Container::detach(Component& child)
 
 void Container::deserialize(const Node& node)
 {
+    // Popped on every way out: a container deleted after a failed read must not stay on the
+    // stack for the next blueprint's children.
+    struct BuildScope {
+        Factory& factory;
+        bool& addToContent;
+        ~BuildScope()
+        {
+            factory.popBuildContainer();
+            addToContent = true;
+        }
+    };
     Factory& factory = gui.getFactory();
     factory.pushBuildContainer(*this);
-    try {
-        Component::deserialize(node);
-    } catch (...) {
-        factory.popBuildContainer();
-        addToContent = true;
-        throw;
-    }
-    factory.popBuildContainer();
-    addToContent = true;
+    const BuildScope scope{factory, addToContent};
+    Component::deserialize(node);
 }
 
 void Container::deserializeNode(const Node& node)
@@ -85,9 +89,15 @@ bool Container::deserializeChild(const Node& node)
     if (Container* top = factory.getBuildContainer()) {
         top->assignRegisteredComponent(*child);
     }
+    addOwnedChild(std::move(child));
+    return true;
+}
+
+void Container::addOwnedChild(std::unique_ptr<Component> child)
+{
+    FERUN_ASSERT(child);
     addChild(*child);
     ownedChildren.push_back(std::move(child));
-    return true;
 }
 
 void Container::onBlueprintBuilt()
@@ -95,7 +105,7 @@ void Container::onBlueprintBuilt()
     // Sorted so the first missing member named is the same on every run.
     std::vector<std::string> names;
     for (const auto& [componentName, member] : registeredComponents) {
-        if (*member == nullptr) {
+        if (!member.isAssigned()) {
             names.push_back(componentName);
         }
     }
@@ -110,6 +120,10 @@ void Container::onBlueprintBuilt()
 
 void Container::onBlueprintBuild()
 {
+    // The members point into the children about to be deleted.
+    for (auto& [componentName, member] : registeredComponents) {
+        member.assign(nullptr);
+    }
     std::vector<std::unique_ptr<Component>> old = std::move(ownedChildren);
     ownedChildren.clear();
     old.clear();
@@ -195,17 +209,14 @@ void Container::setLayout(std::unique_ptr<Layout> next)
     setRearrangeRequired(true);
 }
 
-void Container::registerComponent(const std::string& componentName, Component*& member)
-{
-    member = nullptr;
-    registeredComponents[componentName] = &member;
-}
-
 void Container::assignRegisteredComponent(Component& component, const std::string& componentName)
 {
-    const auto entry = registeredComponents.find(componentName.empty() ? component.getName() : componentName);
-    if (entry != registeredComponents.end()) {
-        *entry->second = &component;
+    const std::string& key = componentName.empty() ? component.getName() : componentName;
+    const auto entry = registeredComponents.find(key);
+    if (entry != registeredComponents.end() && !entry->second.assign(&component)) {
+        const std::string blueprintName = getBlueprint() != nullptr ? getBlueprint()->getName() : getName();
+        FERUN_THROW("Registered component \"" + key + "\" of \"" + blueprintName +
+                    "\" cannot be filled by a component of another class.");
     }
 }
 

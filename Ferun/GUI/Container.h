@@ -3,6 +3,7 @@
 #include "Ferun/GUI/Component.h"
 #include "Ferun/GUI/Layout.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -46,12 +47,29 @@ public:
     // Detaches without deleting; a component that is not a child only logs a warning.
     void removeChild(Component& child);
     void removeAllChildren();
+    // Adds the child and keeps it until the container dies or its blueprint is built again.
+    void addOwnedChild(std::unique_ptr<Component> child);
     void bringChildToFront(Component& child);
     void sendChildToBack(Component& child);
     void setLayout(std::unique_ptr<Layout> next);
     // Called by a child's resize: every child is sized again and this container told.
     void resizeChildren();
-    void registerComponent(const std::string& componentName, Component*& member);
+    // A member filled by name from the blueprint's children. Blueprints come from mods: a child
+    // of another class than the member's is refused with an exception, never used as one.
+    template <typename T>
+    void registerComponent(const std::string& componentName, T*& member)
+    {
+        member = nullptr;
+        registeredComponents[componentName] = Registered{[&member](Component* component) {
+                                                             T* typed = dynamic_cast<T*>(component);
+                                                             if (component != nullptr && typed == nullptr) {
+                                                                 return false;
+                                                             }
+                                                             member = typed;
+                                                             return true;
+                                                         },
+                                                         [&member] { return member != nullptr; }};
+    }
     void assignRegisteredComponent(Component& component, const std::string& componentName = {});
     bool deserializeMemberNode(const Node& node, Component* member);
     ferun::core::Box getClipBox() const;
@@ -84,7 +102,12 @@ private:
     bool forwardBringToFront = true;
     bool handleSelf = false;
     std::unique_ptr<Layout> layout;
-    std::unordered_map<std::string, Component**> registeredComponents;
+    struct Registered {
+        // False when the component is of another class than the member.
+        std::function<bool(Component*)> assign;
+        std::function<bool()> isAssigned;
+    };
+    std::unordered_map<std::string, Registered> registeredComponents;
 };
 
 } // namespace ferun::gui

@@ -3,10 +3,12 @@
 #include "Ferun/Core/Creator.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/GUI/AbsoluteLayout.h"
+#include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/CompressedFlowLayout.h"
 #include "Ferun/GUI/Component.h"
 #include "Ferun/GUI/Container.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/Surface.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -18,9 +20,12 @@ Factory::~Factory() = default;
 
 void Factory::registerCreators()
 {
-    add<Component>("component");
-    add<Container>("container");
-    add<Label>("label");
+    registerCreator("button", std::make_unique<Creator<Button>>());
+    registerCreator("component", std::make_unique<Creator<Component>>());
+    registerCreator("container", std::make_unique<Creator<Container>>());
+    registerCreator("contentContainer", std::make_unique<Creator<ContentContainer>>());
+    registerCreator("label", std::make_unique<Creator<Label>>());
+    registerCreator("surface", std::make_unique<Creator<Surface>>());
 }
 
 std::unique_ptr<Layout> Factory::createLayout(const std::string& word)
