@@ -86,9 +86,7 @@ bool Container::deserializeChild(const Node& node)
     if (child == nullptr) {
         return false;
     }
-    if (Container* top = factory.getBuildContainer()) {
-        top->assignRegisteredComponent(*child);
-    }
+    factory.bindToBuildContainers(*child);
     addOwnedChild(std::move(child));
     return true;
 }

@@ -71,6 +71,10 @@ public:
                                                          [&member] { return member != nullptr; }};
     }
     void assignRegisteredComponent(Component& component, const std::string& componentName = {});
+    bool hasRegisteredComponent(const std::string& componentName) const
+    {
+        return registeredComponents.count(componentName) != 0;
+    }
     bool deserializeMemberNode(const Node& node, Component* member);
     ferun::core::Box getClipBox() const;
     static ClipMode getClipModeFromName(const std::string& modeName);

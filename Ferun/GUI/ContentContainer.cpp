@@ -47,9 +47,7 @@ bool ContentContainer::deserializeChild(const Node& node)
     // Chosen before the child is bound: the child may be the content member itself. Before the
     // content member exists, children stay with the container.
     Container& target = isAddToContent() && content != nullptr ? *content : *this;
-    if (Container* top = factory.getBuildContainer()) {
-        top->assignRegisteredComponent(*child);
-    }
+    factory.bindToBuildContainers(*child);
     target.addOwnedChild(std::move(child));
     return true;
 }

@@ -8,6 +8,8 @@
 #include "Ferun/GUI/Component.h"
 #include "Ferun/GUI/Container.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/ScrollBar.h"
+#include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/GUI/Surface.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -25,6 +27,8 @@ void Factory::registerCreators()
     registerCreator("container", std::make_unique<Creator<Container>>());
     registerCreator("contentContainer", std::make_unique<Creator<ContentContainer>>());
     registerCreator("label", std::make_unique<Creator<Label>>());
+    registerCreator("scrollBar", std::make_unique<Creator<ScrollBar>>());
+    registerCreator("scrollableContainer", std::make_unique<Creator<ScrollableContainer>>());
     registerCreator("surface", std::make_unique<Creator<Surface>>());
 }
 
@@ -46,6 +50,16 @@ std::unique_ptr<Layout> Factory::createLayout(const std::string& word)
         return std::make_unique<RelativeLayout>();
     }
     FERUN_THROW("Unknown layout type \"" + word + "\".");
+}
+
+void Factory::bindToBuildContainers(Component& component) const
+{
+    for (auto container = buildStack.rbegin(); container != buildStack.rend(); ++container) {
+        if ((*container)->hasRegisteredComponent(component.getName())) {
+            (*container)->assignRegisteredComponent(component);
+            return;
+        }
+    }
 }
 
 std::unique_ptr<Component> Factory::createComponent(const ferun::core::Serializable::Node& node)

@@ -64,6 +64,9 @@ public:
     void pushBuildContainer(Container& container) { buildStack.push_back(&container); }
     void popBuildContainer() { buildStack.pop_back(); }
     Container* getBuildContainer() const { return buildStack.empty() ? nullptr : buildStack.back(); }
+    // Fills the member of the component's name of the innermost container being read that has
+    // one: a widget's part may sit inside a nested container of its blueprint.
+    void bindToBuildContainers(Component& component) const;
 
 private:
     std::deque<Container*> buildStack;
