@@ -130,6 +130,10 @@ void Container::onBlueprintBuild()
 
 void Container::addChild(Component& child)
 {
+    // A container inside itself would send every walk of the tree round in circles.
+    for (const Component* level = this; level != nullptr; level = level->getParent()) {
+        FERUN_ASSERT_MSG(level != &child, "\"" + child.getName() + "\" cannot be added inside itself");
+    }
     child.removeFromParent();
     FERUN_ASSERT(!child.getParent());
     if (child.isStayOnTop()) {

@@ -39,14 +39,15 @@ void ContentContainer::deserializeNode(const Node& node)
 
 bool ContentContainer::deserializeChild(const Node& node)
 {
+    // Chosen before the child is read and bound: the child may be the content member itself,
+    // and its own children may fill our members. Before the content member exists, children
+    // stay with the container.
+    Container& target = isAddToContent() && content != nullptr ? *content : *this;
     Factory& factory = gui.getFactory();
     std::unique_ptr<Component> child = factory.createComponent(node);
     if (child == nullptr) {
         return false;
     }
-    // Chosen before the child is bound: the child may be the content member itself. Before the
-    // content member exists, children stay with the container.
-    Container& target = isAddToContent() && content != nullptr ? *content : *this;
     factory.bindToBuildContainers(*child);
     target.addOwnedChild(std::move(child));
     return true;

@@ -78,17 +78,18 @@ void ScrollableContainer::deserializeNode(const Node& node)
 
 bool ScrollableContainer::deserializeChild(const Node& node)
 {
+    // Chosen before the child is read: its own children may fill our members. Until the
+    // scrolled content exists, the blueprint's parts go where a content container puts its
+    // children.
+    Container& target = !isAddToContent()              ? static_cast<Container&>(*this)
+                        : scrollableContent != nullptr ? *scrollableContent
+                        : content != nullptr           ? *content
+                                                       : static_cast<Container&>(*this);
     Factory& factory = gui.getFactory();
     std::unique_ptr<Component> child = factory.createComponent(node);
     if (child == nullptr) {
         return false;
     }
-    // Until the scrolled content exists, the blueprint's parts go where a content container
-    // puts its children.
-    Container& target = !isAddToContent()              ? static_cast<Container&>(*this)
-                        : scrollableContent != nullptr ? *scrollableContent
-                        : content != nullptr           ? *content
-                                                       : static_cast<Container&>(*this);
     factory.bindToBuildContainers(*child);
     target.addOwnedChild(std::move(child));
     return true;
