@@ -8,6 +8,8 @@
 #include "Ferun/GUI/Component.h"
 #include "Ferun/GUI/Container.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/LabeledListItem.h"
+#include "Ferun/GUI/List.h"
 #include "Ferun/GUI/ScrollBar.h"
 #include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/GUI/Surface.h"
@@ -27,6 +29,9 @@ void Factory::registerCreators()
     registerCreator("container", std::make_unique<Creator<Container>>());
     registerCreator("contentContainer", std::make_unique<Creator<ContentContainer>>());
     registerCreator("label", std::make_unique<Creator<Label>>());
+    registerCreator("labeledListItem", std::make_unique<Creator<LabeledListItem>>());
+    registerCreator("list", std::make_unique<Creator<List>>());
+    registerCreator("listItem", std::make_unique<Creator<ListItem>>());
     registerCreator("scrollBar", std::make_unique<Creator<ScrollBar>>());
     registerCreator("scrollableContainer", std::make_unique<Creator<ScrollableContainer>>());
     registerCreator("surface", std::make_unique<Creator<Surface>>());
