@@ -13,6 +13,7 @@
 #include "Ferun/GUI/ScrollBar.h"
 #include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/GUI/Surface.h"
+#include "Ferun/GUI/TextBox.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -35,6 +36,7 @@ void Factory::registerCreators()
     registerCreator("scrollBar", std::make_unique<Creator<ScrollBar>>());
     registerCreator("scrollableContainer", std::make_unique<Creator<ScrollableContainer>>());
     registerCreator("surface", std::make_unique<Creator<Surface>>());
+    registerCreator("textBox", std::make_unique<Creator<TextBox>>());
 }
 
 std::unique_ptr<Layout> Factory::createLayout(const std::string& word)
