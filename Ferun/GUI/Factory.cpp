@@ -10,6 +10,7 @@
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/List.h"
+#include "Ferun/GUI/Panel.h"
 #include "Ferun/GUI/ScrollBar.h"
 #include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/GUI/Surface.h"
@@ -33,6 +34,7 @@ void Factory::registerCreators()
     registerCreator("labeledListItem", std::make_unique<Creator<LabeledListItem>>());
     registerCreator("list", std::make_unique<Creator<List>>());
     registerCreator("listItem", std::make_unique<Creator<ListItem>>());
+    registerCreator("panel", std::make_unique<Creator<Panel>>());
     registerCreator("scrollBar", std::make_unique<Creator<ScrollBar>>());
     registerCreator("scrollableContainer", std::make_unique<Creator<ScrollableContainer>>());
     registerCreator("surface", std::make_unique<Creator<Surface>>());

@@ -8,6 +8,7 @@
 #include "Ferun/GUI/FlowLayout.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/Panel.h"
 #include "Ferun/GUI/Surface.h"
 
 #include "Support/GUIHarness.h"
@@ -201,4 +202,51 @@ TEST(Surface, NineSlicesInOrder)
     const std::vector<float> centre(plain.vertices.begin() + 64, plain.vertices.begin() + 80);
     EXPECT_EQ(centre, (std::vector<float>{0, 0, 0, 0, 0, 10, 0, 1, 10, 10, 1, 1, 10, 0, 1, 0}));
     EXPECT_TRUE(ferun::gui::Surface::buildSlices(Vector(10, 10, 0, 1), Vector(0, 0, 0, 1), {}, {}).vertices.empty());
+}
+
+TEST(Panel, DragsByItsTitleAndComesToTheFront)
+{
+    Blueprints harness;
+    ferun::gui::GUI& gui = *harness.gui;
+    ferun::gui::Panel back(gui);
+    ferun::gui::Panel front(gui);
+    for (ferun::gui::Panel* panel : {&back, &front}) {
+        panel->setPreferredPosition(Vector(panel == &back ? 100 : 400, 100, 0, 1));
+        panel->setPreferredSize(Vector(200, 150, 0, 1));
+        panel->getTitleLabel()->setPreferredSize(Vector(60, 16, 0, 1));
+        gui.addChild(*panel);
+    }
+    gui.rearrange();
+    const Vector title = back.getTitleLabel()->getPosition() + Vector(5, 5, 0);
+    // A press on the back panel's body brings it forward without a drag.
+    harness.moveTo(150, 200);
+    harness.button(ferun::input::Event::ButtonPressed);
+    harness.button(ferun::input::Event::ButtonReleased);
+    const auto at = [&gui](const Component* panel) {
+        return std::find(gui.getChildren().begin(), gui.getChildren().end(), panel) - gui.getChildren().begin();
+    };
+    EXPECT_GT(at(&back), at(&front));
+    EXPECT_FALSE(back.isDragging());
+
+    harness.moveTo(title.x, title.y);
+    harness.button(ferun::input::Event::ButtonPressed);
+    ASSERT_TRUE(back.isDragging());
+    harness.moveTo(title.x + 10, title.y + 5);
+    harness.key(ferun::input::Event::KeyPressed, 65);
+    EXPECT_EQ(back.getPreferredPosition(), Vector(110, 105, 0, 1));
+    harness.button(ferun::input::Event::ButtonReleased);
+    EXPECT_FALSE(back.isDragging());
+    harness.moveTo(title.x + 30, title.y + 30);
+    EXPECT_EQ(back.getPreferredPosition(), Vector(110, 105, 0, 1));
+
+    // Not movable: front on a press, never dragged.
+    front.setMovable(false);
+    const Vector other = front.getTitleLabel()->getPosition() + Vector(5, 5, 0);
+    harness.moveTo(other.x, other.y);
+    harness.button(ferun::input::Event::ButtonPressed);
+    EXPECT_GT(at(&front), at(&back));
+    EXPECT_FALSE(front.isDragging());
+    harness.button(ferun::input::Event::ButtonReleased);
+    back.removeFromParent();
+    front.removeFromParent();
 }
