@@ -7,6 +7,7 @@
 #include "Ferun/GUI/CompressedFlowLayout.h"
 #include "Ferun/GUI/Component.h"
 #include "Ferun/GUI/Container.h"
+#include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/List.h"
@@ -30,6 +31,7 @@ void Factory::registerCreators()
     registerCreator("component", std::make_unique<Creator<Component>>());
     registerCreator("container", std::make_unique<Creator<Container>>());
     registerCreator("contentContainer", std::make_unique<Creator<ContentContainer>>());
+    registerCreator("image", std::make_unique<Creator<Image>>());
     registerCreator("label", std::make_unique<Creator<Label>>());
     registerCreator("labeledListItem", std::make_unique<Creator<LabeledListItem>>());
     registerCreator("list", std::make_unique<Creator<List>>());
