@@ -7,6 +7,7 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/CoreParameters.h"
 #include "Ferun/Core/UTF32String.h"
+#include "Ferun/GUI/Container.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/Input/Input.h"
@@ -109,6 +110,30 @@ void rearrangeScreen(benchmark::State& state)
     state.counters["components"] = static_cast<double>(screen.size());
 }
 BENCHMARK(rearrangeScreen)->Unit(benchmark::kMillisecond);
+
+// The default flow over 1,000 and 2,000 children that wrap into rows: the time should grow in
+// proportion (at most 2.2 times for twice the children).
+void flowLayout(benchmark::State& state)
+{
+    ferun::gui::GUI& gui = *Root::get().gui;
+    ferun::gui::Container flow(gui);
+    flow.setPreferredSize(Vector(1920, 1080, 0, 1));
+    std::vector<std::unique_ptr<ferun::gui::Component>> children;
+    for (std::int64_t index = 0; index < state.range(0); ++index) {
+        children.push_back(std::make_unique<ferun::gui::Component>(gui));
+        children.back()->setPreferredSize(Vector(20.0f + static_cast<float>(index % 7), 18, 0, 1));
+        flow.addChild(*children.back());
+    }
+    gui.addChild(flow);
+    for (auto _ : state) {
+        flow.setRearrangeRequired(true);
+        flow.rearrange();
+        benchmark::DoNotOptimize(children.back()->getPosition());
+    }
+    flow.removeFromParent();
+    state.counters["children"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(flowLayout)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // One frame's share of the GUI over the same screen when nothing changed: input, update,
 // the rearrange check and the deletion queue.
