@@ -185,6 +185,15 @@ bool FeatureType::canBeExploredBy(const Unit& unit) const
     return exploreConditions->matches(PlayerConditionParameters(player), player);
 }
 
+std::vector<FeatureType::ExploreReward> FeatureType::pickExploreRewards(const Unit& unit) const
+{
+    const Player* player = &unit.getPlayer();
+    return pickExploreRewards([player](const RewardType& reward) {
+        return reward.getConditions() == nullptr ||
+               reward.getConditions()->matches(PlayerConditionParameters(player), player);
+    });
+}
+
 std::vector<FeatureType::ExploreReward> FeatureType::pickExploreRewards(const RewardFilter& accepts) const
 {
     std::vector<std::pair<std::uint64_t, const RewardType*>> candidates;

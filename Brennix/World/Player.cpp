@@ -10,7 +10,10 @@
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/World.h"
+#include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
+
+#include <algorithm>
 
 namespace brennix::world {
 
@@ -137,6 +140,27 @@ void Player::setVisible(const Tile& tile, bool value) { assign(visible, tile, va
 void Player::invalidateAllPlayersVisibility() const
 {
     getWorld().getPlayerManager().invalidateAllPlayersVisibility();
+}
+
+void Player::updateTurnGroup()
+{
+    const parameter::WorldParameters& parameters = getWorld().getWorldParameters();
+    turnGroup = computer ? 1 : 0;
+    if (parameters.simultaneousTurns) {
+        return;
+    }
+    turnGroup += team * 100;
+    if (team != 0 && !computer && !parameters.isHotseat()) {
+        return;
+    }
+    turnGroup += 2 * static_cast<std::int32_t>(getID());
+}
+
+void Player::setDifficulty(std::uint32_t index)
+{
+    const auto& options = getWorld().getWorldParameters().getDifficulties().getOptions();
+    const auto last = options.empty() ? 0u : static_cast<std::uint32_t>(options.size() - 1);
+    difficulty = std::min(index, last);
 }
 
 void Player::addBiomass(double amount)

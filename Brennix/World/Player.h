@@ -105,9 +105,6 @@ public:
     // The player's cities and units, in their managers' order.
     std::vector<City*> getCities() const;
     std::vector<Unit*> getUnits() const;
-    // The index of the difficulty the player plays at.
-    std::uint32_t getDifficulty() const { return difficulty; }
-    void setDifficulty(std::uint32_t next) { difficulty = next; }
     // How much a shortage of what its people eat slows their growth: the Biomass, Food or
     // Requisitions factor (the first the faction uses), times the Influence and Ore factors
     // when its people consume those; 1 when nothing is short.
@@ -130,13 +127,23 @@ public:
     // The group of players that move at once (simultaneous turns share one).
     std::int32_t getTurnGroup() const { return turnGroup; }
     void setTurnGroup(std::int32_t next) { turnGroup = next; }
+    // Computer players act in odd groups, humans in even ones: with simultaneous turns every
+    // human in 0 and every computer player in 1; otherwise team x 100 + 1 for a computer player
+    // (+ 0 for a human) plus twice the id, except that the humans of one team share their
+    // team's group outside hotseat games.
+    void updateTurnGroup();
+
+    // The index into the world's Difficulty options.
+    std::uint32_t getDifficulty() const { return difficulty; }
+    // Clamped to the last index of the world's Difficulty options.
+    void setDifficulty(std::uint32_t index);
 
 private:
     bool allianceMember = false;
     double biomass = 0.0;
     ferun::core::Vector color{1.0f, 1.0f, 1.0f, 1.0f};
     bool computer = false;
-    std::uint32_t difficulty = 0;
+    std::uint32_t difficulty = 2;
     std::vector<std::uint8_t> explored;
     const Faction* faction;
     bool human = false;

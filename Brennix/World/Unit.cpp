@@ -115,6 +115,18 @@ void Unit::addStateTrait(const std::string& traitName, double duration)
     getTraits().add(std::move(trait));
 }
 
+void Unit::setCapturable(bool capturable)
+{
+    if (capturable == (getTraits().get(trait::capturable) != nullptr)) {
+        return;
+    }
+    if (capturable) {
+        addStateTrait(trait::capturable);
+    } else {
+        getTraits().remove(trait::capturable);
+    }
+}
+
 Unit::~Unit()
 {
     World& world = getWorld();

@@ -94,6 +94,9 @@ public:
     void setTile(Tile* next);
     Tile* getHomeTile() const { return homeTile; }
     void setHomeTile(Tile* next) { homeTile = next; }
+    // The player for whom a quest spawned this neutral unit; none for every other unit.
+    Player* getQuestPlayer() const { return questPlayer; }
+    void setQuestPlayer(Player* next) { questPlayer = next; }
     Tile* getFacingTile() const { return facingTile; }
     void setFacingTile(Tile* next) { facingTile = next; }
     std::vector<Tile*>& getPath() { return path; }
@@ -245,6 +248,9 @@ public:
     double getExpectedDamage(const Tile& from, const Unit& target, const Tile& targetTile, bool controlledView) const;
 
     bool hasTrait(const std::string& name) const;
+    // Adds a "Capturable" trait from the unit, or lets the first one go, unless the unit
+    // already is (or is not) capturable.
+    void setCapturable(bool capturable);
 
 private:
     bool isRegistered() const;
@@ -279,6 +285,7 @@ private:
     std::set<Unit*> overwatchTargets;
     std::vector<Tile*> path;
     double previousHitpoints = 0.0;
+    Player* questPlayer = nullptr;
     bool regroupPending = false;
     Tile* tile = nullptr;
     std::string token;

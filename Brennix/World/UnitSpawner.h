@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brennix::world {
 
 class Player;
 class Tile;
+class Unit;
 class UnitSpecification;
 class UnitSpecifications;
 class World;
@@ -32,6 +34,37 @@ public:
     void setSpecifications(const UnitSpecifications& specifications);
     // Asserts "specifications".
     const UnitSpecifications& getSpecifications() const;
+
+    // A tile a unit may be put on: inside the map's rim, on land, owned by no city, without a
+    // unit and without a feature of an excluded category.
+    bool isValidTile(const Tile& tile) const { return isValidTile(tile, excludedFeatureCategories); }
+    static bool isValidTile(const Tile& tile, const std::vector<FeatureCategory>& excluded);
+    // Whether the list fits on and around the tile: the valid tiles within four steps, and the
+    // tile itself when valid and free to take a unit, number at least the required count. With
+    // aroundOnly or firstOnTile the tile itself must be valid.
+    bool canSpawnOnTile(const Tile& tile) const;
+    // Where a list's units go, taken from the end: the centre first (score 0, unless it is
+    // reserved or excluded), then the valid tiles within four steps by their distance times a
+    // draw from [0.75, 1.25), one draw per valid tile in the range cache's order. Equal scores
+    // keep that order.
+    std::vector<std::pair<float, Tile*>> getSpawnTiles(Tile& centre) const;
+
+    // Every unit of every specification on and around the centre, in list order, until the
+    // candidates run out; the units made are appended to spawned when given.
+    void spawnOnTile(Tile& centre, std::vector<Unit*>* spawned = nullptr);
+    // One unit of the specification on the tile, without any test of the tile: added to the
+    // unit manager (announced on a live world outside a temporary scope), capturable as the
+    // specification says, with the spawner's home tile and quest player, a rank drawn from the
+    // specification's range and raised by the player's difficulty, its token and its name.
+    Unit& spawnUnit(const UnitSpecification& specification, Tile& tile);
+    // One unit of a weighted-random specification on the tile, without any test of the tile.
+    Unit& spawnRandomlyOnTile(Tile& tile);
+    // On the tile when valid, else on one of the nearest valid tiles within four steps (drawn
+    // uniformly among those at the smallest distance); none when there is no such tile.
+    Unit* spawnRandomlyNearTile(Tile& tile);
+    // Weighted-random units on the candidates of the centre until their summed current value
+    // reaches the value; the last one may overshoot it.
+    void spawnRandomlyAroundTile(Tile& centre, double value, std::vector<Unit*>* spawned = nullptr);
 
     // The weighted-random specification of a pick: one draw in [0, total weight), then the
     // first list position whose running sum of weights exceeds it. Asserts "id" when the total
@@ -62,6 +95,8 @@ public:
     std::string tokenPrefix;
 
 private:
+    // How far around a centre units are put.
+    static constexpr std::uint32_t spawnRange = 4;
     // At most this many valid tiles are asked of a centre, however many units a list makes.
     static constexpr std::uint64_t maxRequiredTileCount = 12;
 

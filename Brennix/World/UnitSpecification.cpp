@@ -53,4 +53,11 @@ const UnitType& UnitSpecification::getType() const
     return *type;
 }
 
+void UnitSpecification::setRanks(std::uint32_t minimum, std::uint32_t maximum)
+{
+    FERUN_ASSERT(minimum <= maximum);
+    rankMin = minimum;
+    rankMax = maximum;
+}
+
 } // namespace brennix::world

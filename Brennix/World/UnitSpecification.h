@@ -39,6 +39,12 @@ public:
     const std::string& getToken() const { return token; }
     World& getWorld() const { return *world; }
 
+    // For groups sized and ranked in code, as the map generator's guards and packs are.
+    void setCapturable(bool next) { capturable = next; }
+    void setCount(std::uint32_t next) { count = next; }
+    // Asserts a minimum no greater than the maximum.
+    void setRanks(std::uint32_t minimum, std::uint32_t maximum);
+
 private:
     bool capturable = false;
     std::uint32_t count = 1;
