@@ -94,6 +94,7 @@ void WorldGenerator::createNeutralPlayer()
     neutral.setColor(ferun::core::Vector(0.5f, 0.5f, 0.5f, 1.0f));
     neutral.setComputer(true);
     neutral.setHuman(false);
+    neutral.updateTurnGroup();
     // The flag that makes two neutral players allies.
     neutral.setNeutral(true);
     neutral.setAllianceMember(true);

@@ -25,8 +25,8 @@ public:
     // whole map and is allied with itself.
     void createNeutralPlayer();
 
-    // The groups the last generation decided on, for the unit spawner to place: each player's
-    // starting group at its start tile, the guarded artefacts and the wildlife packs.
+    // The groups the last generation placed: each player's starting group at its start tile,
+    // the guarded artefacts and the wildlife packs.
     const std::vector<PlayerStarterUnits::StarterGroup>& getStarterGroups() const { return starterGroups; }
     const std::vector<Artefacts::Placement>& getArtefacts() const { return artefacts; }
     const std::vector<Wildlife::Placement>& getWildlife() const { return wildlife; }

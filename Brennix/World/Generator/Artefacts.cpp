@@ -5,12 +5,16 @@
 #include "Brennix/World/Generator/OssurnTombs.h"
 #include "Brennix/World/Generator/PlayerStarterUnits.h"
 #include "Brennix/World/Generator/SpawnTileSelector.h"
+#include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Tile.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitSpawner.h"
+#include "Brennix/World/UnitSpecification.h"
+#include "Brennix/World/UnitSpecifications.h"
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
-#include "Ferun/Core/Random.h"
 
 #include <algorithm>
 
@@ -18,14 +22,19 @@ namespace brennix::world::generator {
 
 void Artefacts::generate()
 {
+    Player* neutral = world.getPlayerManager().findNeutral();
+    FERUN_ASSERT(neutral);
     UnitTypeManager& types = world.getUnitTypeManager();
     const UnitType& enslaver = types.get(brennix::unit::enslaver, true);
-    std::vector<const UnitType*> artefacts;
+    UnitSpecifications artefacts(world);
     for (const UnitType* type : types.getAll()) {
         if (type->hasTrait("Artefact") && type->getSpawnWeight() != 0) {
-            artefacts.push_back(type);
+            UnitSpecification artefact(*type);
+            artefact.setCapturable(true);
+            artefacts.add(artefact);
         }
     }
+    UnitSpawner artefactSpawner(*neutral, artefacts);
     SpawnTileSelector selector(world, starts,
                                {FeatureCategory::Building, FeatureCategory::HolySite, FeatureCategory::HegemonRuins,
                                 FeatureCategory::OssurnTomb, FeatureCategory::Resource, FeatureCategory::WireWeed},
@@ -36,15 +45,24 @@ void Artefacts::generate()
     const std::uint32_t count = std::max(getRoundedCount("artefactDensities"), 3u);
     for (std::uint32_t placed = 0; placed < count; ++placed) {
         Tile* tile = selector.select();
+        // The selector judged the tiles before any guard stood on them.
+        while (tile != nullptr && !artefactSpawner.isValidTile(*tile)) {
+            tile = selector.select();
+        }
         if (tile == nullptr) {
             break;
         }
         // One artefact type, each weighing 1.
-        const bool id = !artefacts.empty();
-        FERUN_ASSERT(id);
-        const auto drawn = ferun::core::Random::getInt(std::size_t(0), artefacts.size() - 1);
+        const Unit& artefact = artefactSpawner.spawnRandomlyOnTile(*tile);
         const ScaledGroup guards = ScaledGroup::scale(enslaver, starts.getDistanceToStartTiles(*tile));
-        placements.push_back({tile, artefacts[drawn], guards});
+        UnitSpecification guard(enslaver);
+        guards.applyTo(guard);
+        UnitSpecifications guardGroup(world);
+        guardGroup.add(guard);
+        UnitSpawner guardSpawner(*neutral, guardGroup);
+        guardSpawner.homeTile = tile;
+        guardSpawner.spawnOnTile(*tile);
+        placements.push_back({tile, &artefact.getType(), guards});
     }
 }
 

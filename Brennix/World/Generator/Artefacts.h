@@ -15,7 +15,7 @@ class PlayerStarterUnits;
 // grows with the distance from the nearest start.
 class Artefacts : public Generator {
 public:
-    // One guarded artefact as decided: its tile, its type and its guards.
+    // One guarded artefact as placed: its tile, its type and its guards as drawn.
     struct Placement {
         Tile* tile;
         const UnitType* artefact;

@@ -1,5 +1,6 @@
 #include "Brennix/World/Generator/GroupScaling.h"
 
+#include "Brennix/World/UnitSpecification.h"
 #include "Brennix/World/UnitType.h"
 #include "Ferun/Core/Random.h"
 
@@ -25,6 +26,12 @@ ScaledGroup ScaledGroup::scale(const UnitType& type, std::uint32_t distanceToSta
     group.rankMin = size / 2 >= 1 ? size / 2 - 1 : 0;
     group.capturable = capturable;
     return group;
+}
+
+void ScaledGroup::applyTo(UnitSpecification& specification) const
+{
+    specification.setCount(count);
+    specification.setRanks(rankMin, rankMax);
 }
 
 } // namespace brennix::world::generator

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 namespace brennix::world {
+class UnitSpecification;
 class UnitType;
 }
 
@@ -20,6 +21,8 @@ struct ScaledGroup {
 
     // Draws the count from [size / 2, size], capped by the type's spawn count.
     static ScaledGroup scale(const UnitType& type, std::uint32_t distanceToStart, bool capturable = false);
+    // The count and the rank range into a specification of the group's type.
+    void applyTo(UnitSpecification& specification) const;
 };
 
 } // namespace brennix::world::generator

@@ -8,6 +8,7 @@
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitSpawner.h"
 #include "Brennix/World/UnitSpecification.h"
 #include "Brennix/World/UnitSpecifications.h"
 #include "Brennix/World/UnitType.h"
@@ -27,42 +28,11 @@ namespace {
 
 std::string nameOf(const Faction& faction) { return faction.ferun::core::XMLResource::getName(); }
 
-// The room a group asks for: 1 and each specification's count, at most 12.
-std::uint32_t getRequiredRoom(const UnitSpecifications& units)
-{
-    std::uint64_t room = 1;
-    for (const UnitSpecification& specification : units.get()) {
-        room += specification.getCount();
-    }
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(room, 12));
-}
-
 } // namespace
 
 bool PlayerStarterUnits::isSpawnableTile(const Tile& tile, const std::vector<FeatureCategory>& excluded)
 {
-    if (tile.isOnMapEdge() || tile.getLevel() < 2 || tile.getUnit() != nullptr || tile.getCity() != nullptr) {
-        return false;
-    }
-    return std::none_of(excluded.begin(), excluded.end(),
-                        [&tile](FeatureCategory category) { return tile.getFeatureByCategory(category) != nullptr; });
-}
-
-bool PlayerStarterUnits::canSpawnAt(const Tile& tile, const std::vector<FeatureCategory>& excluded, bool firstOnTile,
-                                    std::uint32_t room)
-{
-    const bool free = isSpawnableTile(tile, excluded);
-    if (firstOnTile && !free) {
-        return false;
-    }
-    std::uint32_t found = free && !firstOnTile ? 1 : 0;
-    for (const Tile* near : tile.getNeighborsInRangeCached(4)) {
-        found += isSpawnableTile(*near, excluded) ? 1 : 0;
-        if (found >= room) {
-            return true;
-        }
-    }
-    return found >= room;
+    return UnitSpawner::isValidTile(tile, excluded);
 }
 
 std::uint32_t PlayerStarterUnits::getDistanceToStartTiles(const Tile& tile) const
@@ -105,13 +75,14 @@ void PlayerStarterUnits::generate()
         Player* player = ferun::core::Random::getFromVector(players);
         const Faction& faction = player->getFaction();
         const UnitSpecifications& units = faction.getStartingUnits();
-        const bool firstOnTile = !faction.isStartingCity();
-        const std::uint32_t room = getRequiredRoom(units);
+        UnitSpawner spawner(*player, units);
+        spawner.firstOnTile = !faction.isStartingCity();
+        spawner.excludedFeatureCategories = excluded;
 
         Tile* start = nullptr;
         double bestCost = 0.0;
         tiles.forEach([&](Tile& tile) {
-            if (!canSpawnAt(tile, excluded, firstOnTile, room) || tile.getCitySiteScore(*player) == 0.0) {
+            if (!spawner.canSpawnOnTile(tile) || tile.getCitySiteScore(*player) == 0.0) {
                 return;
             }
             const double edge = static_cast<double>(tile.getDistanceToMapEdge()) - 0.25 * spacing;
@@ -146,8 +117,9 @@ void PlayerStarterUnits::generate()
         }
         startTiles.push_back(start);
         startPlayers.push_back(player);
-        // A city will stand on the start tile: whatever unit stands there (a gate, for a
-        // faction that settles on gates) makes room for it.
+        spawner.spawnOnTile(*start);
+        // A city will stand on the start tile: whatever unit stands there (the group's first,
+        // or a gate, for a faction that settles on gates) makes room for it.
         if (faction.isStartingCity()) {
             if (Unit* unit = start->getUnit()) {
                 start->setUnit(nullptr);

@@ -15,8 +15,10 @@ namespace brennix::world::generator {
 // Gives every playing player a start tile: players are placed one after another in random
 // order, each on the tile nearest an ideal spacing (about one territory's side from the
 // nearest start and the nearest allied start, a quarter of it from the map edge) among the
-// tiles where a city could stand and its whole starting group fits. Gates near a start are
-// removed. The neutral player and spectators start on the map's centre tile.
+// tiles where a city could stand and its whole starting group fits; the group is then spawned
+// on and around it. Gates near a start are removed, and so is whatever stands on the start of
+// a faction that starts with a city. The neutral player and spectators start on the map's
+// centre tile.
 class PlayerStarterUnits : public Generator {
 public:
     // One player's starting group as placed: its start tile and its faction's list.
@@ -43,11 +45,6 @@ public:
     // A tile a unit of a generated group may stand on: inside the map's rim, land, without a
     // unit or city and without a feature of the excluded categories.
     static bool isSpawnableTile(const Tile& tile, const std::vector<FeatureCategory>& excluded);
-    // Whether a group needing room tiles fits around the tile: with the first unit on the tile
-    // the tile itself must be free; the free tiles within four steps (and the tile when free
-    // and not reserved for the first unit) must be at least room.
-    static bool canSpawnAt(const Tile& tile, const std::vector<FeatureCategory>& excluded, bool firstOnTile,
-                           std::uint32_t room);
 
 private:
     std::vector<Tile*> startTiles;

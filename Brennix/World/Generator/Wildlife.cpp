@@ -3,6 +3,7 @@
 #include "Brennix/World/Generator/PlayerStarterUnits.h"
 #include "Brennix/World/Generator/SpawnTileSelector.h"
 #include "Brennix/World/Tile.h"
+#include "Brennix/World/UnitSpawner.h"
 #include "Brennix/World/UnitSpecification.h"
 #include "Brennix/World/UnitSpecifications.h"
 #include "Brennix/World/UnitType.h"
@@ -65,10 +66,17 @@ void Wildlife::generate()
 {
     SpawnTileSelector selector(world, starts,
                                {FeatureCategory::Building, FeatureCategory::Resource, FeatureCategory::WireWeed}, 6);
+    FERUN_ASSERT(neutral);
+    UnitSpawner spawner(*neutral);
+    spawner.firstOnTile = true;
     selector.initialize();
     std::uint32_t count = getRoundedCount("wildlifeDensities");
     while (count > 0) {
         Tile* tile = selector.select();
+        // The selector judged the tiles before any pack stood on them.
+        while (tile != nullptr && !spawner.isValidTile(*tile)) {
+            tile = selector.select();
+        }
         if (tile == nullptr) {
             break;
         }
@@ -84,10 +92,17 @@ void Wildlife::generate()
         const auto drawn = ferun::core::Random::getInt(std::uint64_t(0), 100 * qualifying.size() - 1);
         const std::size_t pack = qualifying[drawn / 100];
         Placement placement{tile, pack, {}};
+        UnitSpecifications members(world);
         for (const UnitSpecification& specification : packs[pack]->get()) {
             placement.groups.push_back(
                 ScaledGroup::scale(specification.getType(), distance, specification.isCapturable()));
+            UnitSpecification member = specification;
+            placement.groups.back().applyTo(member);
+            members.add(member);
         }
+        spawner.setSpecifications(members);
+        spawner.homeTile = tile;
+        spawner.spawnOnTile(*tile);
         placements.push_back(std::move(placement));
         --count;
     }

@@ -20,7 +20,7 @@ class PlayerStarterUnits;
 // with the distance beyond its own minimum.
 class Wildlife : public Generator {
 public:
-    // One pack as decided: its tile and each specification's scaled group, in list order.
+    // One pack as placed: its tile and each specification's scaled group, in list order.
     struct Placement {
         Tile* tile;
         std::size_t pack;

@@ -1,3 +1,4 @@
+#include "Brennix/Constants.h"
 #include "Brennix/World/Climate.h"
 #include "Brennix/World/FactionManager.h"
 #include "Brennix/World/Feature.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -171,7 +173,7 @@ TEST(WorldGenerator, OneSeedGivesOneMap)
               "TTTnTTnwww22nTn3TT444w2333333.nn\n"
               "TTn333333322TTT2nn44ww.33..33...\n");
     // Every feature, region name, river direction and unit of every tile.
-    EXPECT_EQ(fingerprint(map.dump()), 367963039490449595u) << map.dump();
+    EXPECT_EQ(fingerprint(map.dump()), 4681128904407786764u) << map.dump();
 
     const GeneratedWorld again(20261214, 2);
     EXPECT_EQ(again.dump(), map.dump());
@@ -229,6 +231,7 @@ TEST(WorldGenerator, GridNeutralPlayerAndLandForm)
     ASSERT_NE(neutral, nullptr);
     EXPECT_TRUE(neutral->isAlly(*neutral));
     EXPECT_TRUE(neutral->isComputer());
+    EXPECT_EQ(neutral->getTurnGroup(), 1); // Computer players act in odd groups.
     EXPECT_EQ(neutral->getFaction().ferun::core::XMLResource::getName(), "Neutral");
     EXPECT_TRUE(neutral->isVisible(world.getTileManager().get(0)));
 }
@@ -250,15 +253,46 @@ TEST(WorldGenerator, TwoToEightPlayersGetSpacedStartTiles)
         EXPECT_EQ(starts.size(), players);
         const auto& generator = map.get().getWorldGenerator();
         EXPECT_EQ(generator.getStarterGroups().size(), players);
-        // Gates give way to starts; artefacts and packs keep their distance from every start.
+        // A player's group stands around its start, which stays free for the city; gates give
+        // way to starts; artefacts and packs keep their distance from every start.
+        std::map<const Tile*, std::uint32_t> neutralsByHome;
+        std::map<const Player*, std::uint32_t> owned;
         map.get().getUnitManager().forEach([&](const brennix::world::Unit& unit) {
-            for (const Tile* start : starts) {
-                EXPECT_GT(unit.getTile().getDistance(*start), 3u) << players;
+            EXPECT_EQ(unit.getTile().getUnit(), &unit) << players;
+            if (!unit.getPlayer().isNeutral()) {
+                EXPECT_LE(unit.getTile().getDistance(*unit.getPlayer().getStartTile()), 4u) << players;
+                EXPECT_NE(&unit.getTile(), unit.getPlayer().getStartTile()) << players;
+                ++owned[&unit.getPlayer()];
+                return;
+            }
+            ++neutralsByHome[unit.getHomeTile()];
+            if (unit.getHomeTile() != nullptr) {
+                EXPECT_LE(unit.getTile().getDistance(*unit.getHomeTile()), 4u) << players;
+            }
+            if (unit.getType().ferun::core::XMLResource::getName() == brennix::unit::lumveyGate) {
+                for (const Tile* start : starts) {
+                    EXPECT_GT(unit.getTile().getDistance(*start), 3u) << players;
+                }
+            }
+        });
+        map.get().getPlayerManager().forEach([&](const Player& player) {
+            if (!player.isNeutral()) {
+                // Alpha's three starting units, less the one that made room for its city when
+                // the start could take one (not on a deposit, a wire weed or a gate).
+                const bool alpha = player.getFaction().ferun::core::XMLResource::getName() == "Alpha";
+                EXPECT_GE(owned[&player], alpha ? 2u : 0u) << players;
+                EXPECT_LE(owned[&player], alpha ? 3u : 0u) << players;
             }
         });
         EXPECT_GE(generator.getArtefacts().size(), 3u) << players;
         for (const auto& artefact : generator.getArtefacts()) {
             EXPECT_TRUE(artefact.artefact->hasTrait("Artefact"));
+            const brennix::world::Unit* placed = artefact.tile->getUnit();
+            ASSERT_NE(placed, nullptr);
+            EXPECT_EQ(&placed->getType(), artefact.artefact);
+            EXPECT_TRUE(placed->hasTrait("Capturable"));
+            // The guards remember the artefact's tile as their home.
+            EXPECT_EQ(neutralsByHome[artefact.tile], artefact.guards.count) << players;
             EXPECT_LE(artefact.guards.count, 9u);
             for (const Tile* start : starts) {
                 EXPECT_GE(artefact.tile->getDistance(*start), 9u) << players;
@@ -266,6 +300,14 @@ TEST(WorldGenerator, TwoToEightPlayersGetSpacedStartTiles)
         }
         for (const auto& pack : generator.getWildlife()) {
             ASSERT_FALSE(pack.groups.empty());
+            // The pack's first member stands on the chosen tile, the others around it.
+            ASSERT_NE(pack.tile->getUnit(), nullptr);
+            EXPECT_EQ(pack.tile->getUnit()->getHomeTile(), pack.tile);
+            std::uint32_t members = 0;
+            for (const auto& group : pack.groups) {
+                members += group.count;
+            }
+            EXPECT_EQ(neutralsByHome[pack.tile], members) << players;
             for (const Tile* start : starts) {
                 EXPECT_GE(pack.tile->getDistance(*start), 6u) << players;
             }
