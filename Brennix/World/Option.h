@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace brennix::world {
+class Faction;
+}
+
 namespace brennix::world::parameter {
 
 // One selectable value of a game set-up list; its id is its index in the list.
@@ -17,6 +21,14 @@ public:
     virtual ~Option() = default;
 
     std::uint32_t getID() const { return id; }
+    // The option class's name, which the language keys of its entries begin with.
+    virtual std::string getOptionName() const = 0;
+
+    // What the entry means for a faction: the text "WorldParameters/<name><id><faction>".
+    std::string getFactionLabel(const Faction& faction) const;
+    // The text "WorldParameters/<name><id>FactionHint" with the faction label in its one
+    // place; empty without such a text.
+    std::string getFactionHint(const Faction& faction) const;
 
 private:
     std::uint32_t id;
@@ -31,6 +43,7 @@ public:
     ModifierOption(std::uint32_t id, std::string name, const ferun::core::Serializable::Node& node);
 
     const std::string& getName() const { return name; }
+    std::string getOptionName() const override { return name; }
     double getModifier() const { return modifier; }
 
 private:
@@ -44,6 +57,7 @@ public:
     Difficulty(std::uint32_t id, const ferun::core::Serializable::Node& node);
 
     static std::string getName() { return "Difficulty"; }
+    std::string getOptionName() const override { return getName(); }
     double getLevelModifier() const { return levelModifier; }
     double getLoyaltyModifier() const { return loyaltyModifier; }
 
@@ -58,6 +72,7 @@ public:
     Size(std::uint32_t id, const ferun::core::Serializable::Node& node);
 
     static std::string getName() { return "Size"; }
+    std::string getOptionName() const override { return getName(); }
     const ferun::core::Vector& getDimension() const { return dimension; }
     std::uint32_t getRecommendedPlayers() const { return recommendedPlayers; }
 
@@ -73,6 +88,7 @@ public:
     using Option::Option;
 
     static std::string getName() { return "GameVisibility"; }
+    std::string getOptionName() const override { return getName(); }
 };
 
 } // namespace brennix::world::parameter

@@ -1,5 +1,7 @@
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/FactionManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Support/TestWorld.h"
@@ -8,6 +10,7 @@
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Language.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
 #include "Support/LogCapture.h"
@@ -16,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using brennix::test::TestWorld;
 using brennix::world::parameter::WorldParameters;
@@ -287,4 +291,60 @@ TEST_F(WorldParametersTest, ABadRecordChangesNothing)
         EXPECT_EQ(to.seed, 5u);
         EXPECT_TRUE(log.contains("Game visibility 7 is not one of the 3 visibilities."));
     }
+}
+
+TEST_F(WorldParametersTest, TurnGroupsKeepComputersOddAndTeamsTogether)
+{
+    WorldParameters& world = parameters(*host);
+    auto& players = (*host)->getPlayerManager();
+    std::vector<brennix::world::Player*> seats;
+    for (int index = 0; index < 4; ++index) {
+        seats.push_back(players.add(std::make_unique<brennix::world::Player>(host->get())));
+    }
+    // Seats 0 and 1: humans of team 2; seat 2: a human without a team; seat 3: a computer of team 2.
+    seats[0]->setHuman(true);
+    seats[1]->setHuman(true);
+    seats[2]->setHuman(true);
+    seats[3]->setComputer(true);
+    for (int index : {0, 1, 3}) {
+        seats[index]->setTeam(2);
+    }
+    struct Case {
+        bool simultaneous, multiplayer;
+        std::vector<std::int32_t> groups;
+    };
+    const std::int32_t id0 = static_cast<std::int32_t>(seats[0]->getID());
+    const Case cases[] = {
+        {true, false, {0, 0, 0, 1}},
+        // Several humans, one machine: a hotseat game, where every human acts alone.
+        {false, false, {200 + 2 * id0, 202 + 2 * id0, 4 + 2 * id0, 207 + 2 * id0}},
+        {false, true, {200, 200, 4 + 2 * id0, 207 + 2 * id0}},
+    };
+    for (const Case& test : cases) {
+        world.simultaneousTurns = test.simultaneous;
+        world.multiplayer = test.multiplayer;
+        std::vector<std::int32_t> groups;
+        for (brennix::world::Player* seat : seats) {
+            seat->updateTurnGroup();
+            groups.push_back(seat->getTurnGroup());
+        }
+        EXPECT_EQ(groups, test.groups) << test.simultaneous << test.multiplayer;
+    }
+}
+
+TEST_F(WorldParametersTest, OptionsNameThemselvesForAFaction)
+{
+    const auto& difficulties = parameters(*host).getDifficulties();
+    const brennix::world::Faction& alpha = (*host)->getFactionManager().get("Alpha");
+    EXPECT_EQ(difficulties.getByID(2).getFactionLabel(alpha), "Last Stand");
+    EXPECT_EQ(difficulties.getByID(2).getFactionHint(alpha),
+              "Last Stand: wild creatures and guards come one level stronger; loyalty is harder to keep.");
+    EXPECT_EQ(difficulties.getByID(1).getFactionHint(alpha), "");
+    EXPECT_EQ(parameters(*host).getModifierOptions("paces").getByID(0).getOptionName(), "Pace");
+
+    // A hint whose places do not fit its one value is shown as written, with a warning.
+    (*host)->getLanguage().set("WorldParameters/Difficulty1FactionHint", "%2% and %1%");
+    const ferun::test::LogCapture log;
+    EXPECT_EQ(difficulties.getByID(1).getFactionHint(alpha), "%2% and %1%");
+    EXPECT_TRUE(log.contains("WorldParameters/Difficulty1FactionHint"));
 }
