@@ -13,14 +13,18 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 // A whole map generation on the large stress preset (128 x 96 tiles) with 8 players, on one
 // thread, with the process's peak memory beside it; and one selector pick on that map, the
-// generator's inner loop (every pick rescores every tile).
+// generator's inner loop (every pick rescores every tile). The machine is shared, so each has a
+// reference measured in the same run: sorting a million random integers beside the generation,
+// one random draw and comparison per tile beside the pick.
 
 namespace {
 
@@ -38,7 +42,11 @@ struct NewGame {
         parameters.seed = 8;
         for (int index = 0; index < 8; ++index) {
             const Faction& faction = world.getFactionManager().get(index % 2 == 0 ? "Alpha" : "Beta");
-            world.getPlayerManager().add(std::make_unique<Player>(world, &faction));
+            Player& player = *world.getPlayerManager().add(std::make_unique<Player>(world, &faction));
+            // The yield weights city sites are judged by, which no computer strategy sets yet.
+            for (std::size_t number = 1; number <= ai::PlayerStrategy::weightCount; ++number) {
+                player.getStrategy().setWeight(number, 1.0);
+            }
         }
     }
 
@@ -69,6 +77,22 @@ void GenerateLargeMap(benchmark::State& state)
 }
 BENCHMARK(GenerateLargeMap)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void ReferenceSortMillion(benchmark::State& state)
+{
+    ferun::core::Random::seed(1);
+    std::vector<std::uint32_t> values(1000000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::uint32_t& value : values) {
+            value = ferun::core::Random::getInt(0u, 0xFFFFFFFFu);
+        }
+        state.ResumeTiming();
+        std::sort(values.begin(), values.end());
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+BENCHMARK(ReferenceSortMillion)->Unit(benchmark::kMillisecond);
+
 // One pick of a plain selector over the generated large map's land.
 class LandSelector : public TileSelector {
 public:
@@ -98,5 +122,21 @@ void SelectorPick(benchmark::State& state)
     state.SetItemsProcessed(picks);
 }
 BENCHMARK(SelectorPick)->Unit(benchmark::kMicrosecond);
+
+// The least a pick can do: one draw and one comparison per tile of the large map.
+void ReferenceTilePass(benchmark::State& state)
+{
+    ferun::core::Random::seed(1);
+    std::vector<double> scores(128 * 96, 0.5);
+    for (auto _ : state) {
+        double best = -1.0;
+        for (double& score : scores) {
+            score = std::min(score, ferun::core::Random::getReal(0.99, 1.0));
+            best = std::max(best, score);
+        }
+        benchmark::DoNotOptimize(best);
+    }
+}
+BENCHMARK(ReferenceTilePass)->Unit(benchmark::kMicrosecond);
 
 } // namespace
