@@ -200,14 +200,20 @@ enum class AttributeKind : std::uint8_t {
 #undef BRENNIX_ATTRIBUTE_KIND
 };
 
-inline constexpr std::size_t attributeKindCount = 169;
+inline constexpr std::size_t attributeKindCount = 0
+#define BRENNIX_ATTRIBUTE_KIND(name, flags) +1
+    BRENNIX_ATTRIBUTE_KINDS
+#undef BRENNIX_ATTRIBUTE_KIND
+    ;
 
 namespace attribute {
 
-// One empty tag class per kind, named like it: GenericAttribute<attribute::Hitpoints>.
-#define BRENNIX_ATTRIBUTE_KIND(name, flags) \
+// One empty tag class per kind, named like it: GenericAttribute<attribute::Hitpoints>. Its
+// constants are the kind's number and its flags.
+#define BRENNIX_ATTRIBUTE_KIND(name, kindFlags) \
     struct name { \
         static constexpr AttributeKind kind = AttributeKind::name; \
+        static constexpr std::uint16_t flags = kindFlags; \
     };
 BRENNIX_ATTRIBUTE_KINDS
 #undef BRENNIX_ATTRIBUTE_KIND
@@ -219,6 +225,21 @@ inline bool hasFlag(AttributeKind kind, std::uint16_t flag) { return (getFlags(k
 // The kind an attribute effect element names ("hitpointsMax"), or false for a name that no
 // effect may carry (a wrong case, BuildScore and the other two without a key, anything else).
 bool findEffectKind(const std::string& elementName, AttributeKind& kind);
+
+// Calls the function with the tag of the kind (attribute::Damage{} for AttributeKind::Damage),
+// for code that chooses a kind at run time and then works with the kind's own classes.
+template <typename Function>
+decltype(auto) visit(AttributeKind kind, Function&& function)
+{
+    switch (kind) {
+#define BRENNIX_ATTRIBUTE_KIND(name, flags) \
+    case AttributeKind::name: \
+        return function(name{});
+        BRENNIX_ATTRIBUTE_KINDS
+#undef BRENNIX_ATTRIBUTE_KIND
+    }
+    return function(Accuracy{});
+}
 
 } // namespace attribute
 

@@ -9,32 +9,34 @@ namespace brennix::world {
 
 namespace {
 
-// The creator of the attribute effect of one kind: every kind shares the effect's one class.
+template <typename A>
 class AttributeEffectCreator : public ferun::core::BasicCreator<AttributeEffect, World&> {
 public:
-    explicit AttributeEffectCreator(AttributeKind kind) : kind(kind) {}
     std::unique_ptr<AttributeEffect> create(World& world) const override
     {
-        return std::make_unique<AttributeEffect>(world, kind);
+        return std::make_unique<GenericAttributeEffect<A>>(world);
     }
-
-private:
-    AttributeKind kind;
 };
+
+// "HitpointsMax" -> "hitpointsMax".
+std::string toKey(const char* name)
+{
+    std::string key = name;
+    key[0] = static_cast<char>(key[0] - 'A' + 'a');
+    return key;
+}
 
 } // namespace
 
 EffectFactory::EffectFactory(World& world) : world(world)
 {
-    for (std::size_t index = 0; index < attributeKindCount; ++index) {
-        const auto kind = static_cast<AttributeKind>(index);
-        if (!attribute::hasFlag(kind, attribute::flag::effectKey)) {
-            continue;
-        }
-        std::string key = attribute::getName(kind);
-        key[0] = static_cast<char>(key[0] - 'A' + 'a');
-        attributeEffects.add(key, std::make_unique<AttributeEffectCreator>(kind));
+    // Every kind of the kind list that effects may change, under its lower-camel name.
+#define BRENNIX_ATTRIBUTE_KIND(name, kindFlags) \
+    if constexpr ((attribute::name::flags & attribute::flag::effectKey) != 0) { \
+        attributeEffects.add(toKey(#name), std::make_unique<AttributeEffectCreator<attribute::name>>()); \
     }
+    BRENNIX_ATTRIBUTE_KINDS
+#undef BRENNIX_ATTRIBUTE_KIND
 }
 
 EffectFactory::~EffectFactory() = default;

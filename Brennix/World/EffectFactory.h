@@ -16,7 +16,7 @@ class World;
 // its constructor and only read afterwards, so definitions loading on several threads share
 // it without a lock.
 //
-// The 166 attribute keys (one per attribute kind that effects may change, in lower camel case)
+// The 166 attribute keys (one per kind of the kind list that effects may change, in lower camel case)
 // are here; the keys of the player, tile, trait and unit effects join with those entities.
 class EffectFactory {
 public:
