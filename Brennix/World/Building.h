@@ -51,6 +51,7 @@ public:
     void setTile(Tile* next) { tile = next; }
     const BuildingType& getType() const;
     const BuildingType* findType() const { return type; }
+    void setType(const BuildingType* next) { type = next; }
 
     BuildingGroup* getGroup() const { return group; }
     void setGroup(BuildingGroup* next) { group = next; }

@@ -1,6 +1,14 @@
 #include "Brennix/World/Conditions.h"
 
+#include "Brennix/World/BuildingConditions.h"
+#include "Brennix/World/CityConditions.h"
 #include "Brennix/World/ConditionParameters.h"
+#include "Brennix/World/EncounterCondition.h"
+#include "Brennix/World/PlayerConditions.h"
+#include "Brennix/World/QuestsConditions.h"
+#include "Brennix/World/TileConditions.h"
+#include "Brennix/World/UnitConditions.h"
+#include "Brennix/World/WeaponConditions.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -16,14 +24,74 @@ void Conditions::deserializeNode(const Node& node)
     const std::string& key = getNodeName(node);
     if (key == "match") {
         setMatch(getNodeText(node));
+    } else if (key == "building") {
+        addNew<BuildingConditions>(node);
+    } else if (key == "city") {
+        addNew<CityConditions>(node);
+    } else if (key == "encounter") {
+        addNew<EncounterCondition>(node);
+    } else if (key == "encounterRange") {
+        addNew<EncounterRangeCondition>(node);
+    } else if (key == "supportingFire") {
+        addNew<SupportingFireCondition>(node);
+    } else if (key == "player") {
+        addNew<PlayerConditions>(node);
+    } else if (key == "quests") {
+        addNew<QuestsConditions>(node);
+    } else if (key == "tile") {
+        addNew<TileConditions>(node);
+    } else if (key == "unit") {
+        addNew<UnitConditions>(node);
+    } else if (key == "weapon") {
+        addNew<WeaponConditions>(node);
     } else {
         FERUN_THROW("Invalid condition \"" + key + "\".");
     }
 }
 
+bool Conditions::matchesAction(const ActionConditionParameters& parameters, const Player* askingPlayer) const
+{
+    return evaluate([&](const Condition& child) { return child.matchesAction(parameters, askingPlayer); });
+}
+
+bool Conditions::matchesCity(const CityConditionParameters& parameters, const Player* askingPlayer) const
+{
+    return evaluate([&](const Condition& child) { return child.matchesCity(parameters, askingPlayer); });
+}
+
+bool Conditions::matchesBuilding(const BuildingConditionParameters& parameters, const Player* askingPlayer) const
+{
+    return evaluate([&](const Condition& child) { return child.matchesBuilding(parameters, askingPlayer); });
+}
+
+bool Conditions::matchesEncounter(const EncounterConditionParameters& parameters, const Player* askingPlayer) const
+{
+    return evaluate([&](const Condition& child) { return child.matchesEncounter(parameters, askingPlayer); });
+}
+
 bool Conditions::matchesPlayer(const PlayerConditionParameters& parameters, const Player* askingPlayer) const
 {
     return evaluate([&](const Condition& child) { return child.matchesPlayer(parameters, askingPlayer); });
+}
+
+bool Conditions::matchesQuests(const quest::Quests& quests) const
+{
+    return evaluate([&](const Condition& child) { return child.matchesQuests(quests); });
+}
+
+bool Conditions::matchesTile(const TileConditionParameters& parameters, const Player* askingPlayer) const
+{
+    return evaluate([&](const Condition& child) { return child.matchesTile(parameters, askingPlayer); });
+}
+
+bool Conditions::matchesUnit(const UnitConditionParameters& parameters, const Player* askingPlayer) const
+{
+    return evaluate([&](const Condition& child) { return child.matchesUnit(parameters, askingPlayer); });
+}
+
+bool Conditions::matchesWeapon(const WeaponConditionParameters& parameters, const Player* askingPlayer) const
+{
+    return evaluate([&](const Condition& child) { return child.matchesWeapon(parameters, askingPlayer); });
 }
 
 bool Conditions::matches(const ConditionParameters& parameters, const Player* askingPlayer) const

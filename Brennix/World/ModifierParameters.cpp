@@ -1,43 +1,108 @@
 #include "Brennix/World/ModifierParameters.h"
 
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Building.h"
+#include "Brennix/World/City.h"
 #include "Brennix/World/Feature.h"
+#include "Brennix/World/Player.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/Unit.h"
+#include "Brennix/World/Weapon.h"
+#include "Ferun/Core/Exception.h"
 
 namespace brennix::world {
 
-ModifierParameters::ModifierParameters(Player& player) : sourcePlayer(&player), ownPlayerParameters(&player)
+namespace {
+
+// rank / rank maximum of the action's type, or -1 for an action without a rank maximum.
+double getRankFraction(const action::Action& action)
 {
-    conditionParameters = &ownPlayerParameters;
+    const std::int32_t rankMax = action.getData().rankMax;
+    return rankMax >= 1 ? static_cast<double>(action.getRank()) / rankMax : -1.0;
 }
 
-ModifierParameters::ModifierParameters(Player* player) : sourcePlayer(player), ownPlayerParameters(player)
+} // namespace
+
+ModifierParameters::ModifierParameters(const action::Action& action) : t(getRankFraction(action)), sourceAction(&action)
 {
-    if (player != nullptr) {
-        conditionParameters = &ownPlayerParameters;
+    useOwn<ActionConditionParameters>(&action);
+    if (const Actor* actor = action.getActor()) {
+        sourcePlayer = actor->findPlayer();
     }
 }
 
-ModifierParameters::ModifierParameters(const Tile& tile) : ModifierParameters(tile.getPlayer())
+ModifierParameters::ModifierParameters(const Building& building) : sourcePlayer(&building.getPlayer())
 {
-    this->tile = &tile;
+    useOwn<BuildingConditionParameters>(&building);
+}
+
+ModifierParameters::ModifierParameters(const City& city) : sourcePlayer(&city.getPlayer()) {}
+
+ModifierParameters::ModifierParameters(Unit& unit, const Weapon* weapon, const Unit* opponent)
+    : sourcePlayer(&unit.getPlayer()), sourceUnit(&unit)
+{
+    useOwn<EncounterConditionParameters>(opponent, &unit, weapon);
+    if (weapon != nullptr && weapon->getAction() != nullptr) {
+        sourceAction = weapon->getAction();
+        t = getRankFraction(*sourceAction);
+    } else {
+        sourceAction = unit.getCurrentOrder().findAction();
+    }
 }
 
 ModifierParameters::ModifierParameters(const Feature& feature) : sourcePlayer(feature.getPlayer()) {}
 
-ModifierParameters::ModifierParameters(Unit& unit) : ModifierParameters(unit.findPlayer())
+ModifierParameters::ModifierParameters(Player& player) : sourcePlayer(&player)
 {
-    sourceUnit = &unit;
-    tile = unit.findTile();
+    useOwn<PlayerConditionParameters>(&player);
+}
+
+ModifierParameters::ModifierParameters(Player* player) : sourcePlayer(player)
+{
+    if (player != nullptr) {
+        useOwn<PlayerConditionParameters>(player);
+    }
+}
+
+ModifierParameters::ModifierParameters(const Tile& tile) { useOwn<TileConditionParameters>(tile); }
+
+ModifierParameters::ModifierParameters(const Trait& trait)
+    : t(trait.getRankFraction()), sourceAction(trait.getSourceAction()), sourcePlayer(trait.getSourcePlayer()),
+      trait(&trait), sourceUnit(trait.getSourceUnit())
+{
 }
 
 ModifierParameters::ModifierParameters(const Trait& trait, const ModifierParameters& outer)
-    : conditionParameters(outer.conditionParameters), sourceAction(outer.sourceAction),
-      sourcePlayer(outer.sourcePlayer), trait(&trait), sourceUnit(outer.sourceUnit), tile(outer.tile)
+    : conditionParameters(outer.conditionParameters), t(trait.getRankMax() < 0 ? outer.t : trait.getRankFraction()),
+      sourceAction(trait.getSourceAction()), sourcePlayer(trait.getSourcePlayer()), trait(&trait),
+      sourceUnit(trait.getSourceUnit())
 {
-    const double fraction = trait.getRankFraction();
-    t = fraction >= 0.0 ? fraction : outer.t;
+}
+
+ModifierParameters::ModifierParameters(Unit& unit) : sourcePlayer(&unit.getPlayer()), sourceUnit(&unit)
+{
+    useOwn<UnitConditionParameters>(unit);
+}
+
+ModifierParameters::ModifierParameters(const Weapon& weapon)
+{
+    useOwn<WeaponConditionParameters>(&weapon);
+    if (const action::Action* action = weapon.getAction()) {
+        sourceAction = action;
+        t = getRankFraction(*action);
+    }
+    if (Unit* unit = weapon.findUnit()) {
+        sourcePlayer = unit->findPlayer();
+        sourceUnit = unit;
+    }
+}
+
+void ModifierParameters::setUnitTile(const Tile* tile)
+{
+    UnitConditionParameters* unitParameters = std::get_if<UnitConditionParameters>(&own);
+    FERUN_ASSERT(unitParameters);
+    unitParameters->tile = tile;
 }
 
 const ModifierParameters& ModifierParameters::getDefault()

@@ -7,6 +7,7 @@
 #include "Brennix/World/UnitManager.h"
 
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/PlayerRelations.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/World.h"
@@ -48,7 +49,8 @@ void PlayerStrategy::setTileValue(std::uint32_t tileID, std::size_t entry, doubl
 
 Player::Player(World& world, const Faction* faction)
     : Actor(world), Upgradable(world), faction(faction),
-      resources(std::make_unique<resource::PlayerResources>(*this)), strategy(std::make_unique<ai::PlayerStrategy>())
+      resources(std::make_unique<resource::PlayerResources>(*this)),
+      relations(std::make_unique<PlayerRelations>(*this)), strategy(std::make_unique<ai::PlayerStrategy>())
 {
 }
 
@@ -106,7 +108,7 @@ const Faction& Player::getFaction() const
 
 bool Player::isAlly(const Player& other) const
 {
-    return &other == this || (allianceMember && other.allianceMember) || (team != 0 && team == other.team);
+    return relations->isAlly(&other);
 }
 
 namespace {

@@ -16,6 +16,7 @@ namespace brennix::world {
 
 class City;
 class Faction;
+class PlayerRelations;
 class Tile;
 class Unit;
 namespace resource {
@@ -66,8 +67,9 @@ public:
     const Faction* findFaction() const { return faction; }
     void setFaction(const Faction* next) { faction = next; }
 
-    // Allies: the same player, two players that both carry the alliance flag, or two players of
-    // the same team other than 0. Enemies: everyone else.
+    // Allies: the same player, two neutral players, or two players of the same team other
+    // than 0. Enemies: everyone else.
+    const PlayerRelations& getRelations() const { return *relations; }
     bool isAlly(const Player& other) const;
     bool isEnemy(const Player& other) const { return !isAlly(other); }
     std::int32_t getTeam() const { return team; }
@@ -151,6 +153,7 @@ private:
     std::string name;
     bool neutral = false;
     std::unique_ptr<resource::PlayerResources> resources;
+    std::unique_ptr<PlayerRelations> relations;
     bool resourcesChanged = false;
     Tile* startTile = nullptr;
     std::unique_ptr<ai::PlayerStrategy> strategy;

@@ -492,7 +492,7 @@ double Tile::getMovementCost(Unit& mover) const
 {
     GenericAttribute<attribute::MovementCost> cost(1.0);
     ModifierParameters parameters(mover);
-    parameters.tile = this;
+    parameters.setUnitTile(this);
     modify(cost, parameters);
     if (const UnitType* type = mover.findType()) {
         type->modify(cost, parameters);

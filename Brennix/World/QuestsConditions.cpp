@@ -1,0 +1,34 @@
+#include "Brennix/World/QuestsConditions.h"
+
+#include "Ferun/Core/Exception.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world {
+
+void QuestsConditions::deserializeNode(const Node& node)
+{
+    const std::string& key = getNodeName(node);
+    if (key == "match") {
+        setMatch(getNodeText(node));
+    } else if (key == "completed") {
+        addNew<CompletedCondition>(node);
+    } else {
+        FERUN_THROW("Invalid condition \"" + key + "\".");
+    }
+}
+
+void QuestsConditions::CompletedCondition::deserializeNode(const Node& node)
+{
+    const std::string& key = getNodeName(node);
+    if (key == "name") {
+        name = getNodeText(node);
+    } else {
+        FERUN_THROW("Invalid node \"" + key + "\".");
+    }
+}
+
+// A player's list of completed quests comes with the quests; until then none was completed.
+bool QuestsConditions::CompletedCondition::matchesQuests(const quest::Quests&) const { return false; }
+
+} // namespace brennix::world
