@@ -63,7 +63,10 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     }
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << testing::PrintToString(shown);
     EXPECT_EQ(namesOf(world->getUpgradeManager()),
-              (std::vector<std::string>{"Alpha/Ballistics", "Alpha/FieldMedicine", "Alpha/Irrigation", "Alpha/Smelting"}));
+              (std::vector<std::string>{"EclipseHalvorenites/ArcaneVistrel", "Alpha/Ballistics", "EclipseHalvorenites/Bloated",
+                                        "EclipseHalvorenites/CrystallineBody", "Alpha/FieldMedicine", "Alpha/Irrigation",
+                                        "EclipseHalvorenites/Mechanoid", "Alpha/Smelting",
+                                        "EclipseHalvorenites/TemporalDistortion", "EclipseHalvorenites/WarpFrenzy"}));
 
     // The registries' own blueprints.
     EXPECT_EQ(world->getTraitTypeManager().getFallbackName(), "Unknown");
@@ -120,7 +123,7 @@ TEST(World, ALargeModLoadsTheSameOnAnyNumberOfWorkers)
     options.mods = {mod.getPath()};
     options.threads = 1;
     TestWorld one(options);
-    ASSERT_EQ(one->getUpgradeManager().getAll().size(), 104u);
+    ASSERT_EQ(one->getUpgradeManager().getAll().size(), 110u);
     for (const unsigned threads : {2u, 7u}) {
         options.threads = threads;
         TestWorld other(options);
