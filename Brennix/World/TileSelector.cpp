@@ -1,5 +1,8 @@
 #include "Brennix/World/TileSelector.h"
 
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
+#include "Brennix/World/Player.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/World.h"
@@ -7,115 +10,152 @@
 #include "Ferun/Core/Random.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brennix::world {
 
+namespace {
+
+double drawNearOne() { return ferun::core::Random::getReal(0.99, 1.0); }
+
+std::vector<Tile*> getCityTiles(Player& player)
+{
+    std::vector<Tile*> tiles;
+    player.getWorld().getCityManager().forEach([&](City& city) {
+        if (city.findPlayer() == &player) {
+            tiles.push_back(&city.getTile());
+        }
+    });
+    return tiles;
+}
+
+} // namespace
+
+double TileSelector::getScore(const Tile&) const { return drawNearOne(); }
+
+void TileSelector::rescore(double& score, const Tile& tile, const Tile& lastTile) const
+{
+    const std::uint32_t distance = &tile == &lastTile ? 0 : tile.getDistance(lastTile);
+    const double value = drawNearOne() * (1.0 - 1.0 / static_cast<double>(distance));
+    score = std::min(score, value);
+}
+
 void TileSelector::initialize()
 {
-    TileManager& tiles = world.getTileManager();
-    const auto slots = static_cast<std::uint32_t>(tiles.getAllocatedSize());
-    scores.assign(slots, Entry());
-    unmaskedCount = 0;
-    lastPick = nullptr;
-    for (std::uint32_t id = 0; id < slots; ++id) {
-        Tile& tile = tiles.get(id);
-        Entry& entry = scores[id];
+    const TileManager& tiles = world.getTileManager();
+    const std::size_t count = tiles.getAllocatedSize();
+    scores.resize(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        Entry& entry = scores[index];
+        Tile& tile = tiles.get(static_cast<std::uint32_t>(index));
         entry.tile = &tile;
-        entry.excluded = exclusion(tile);
-        entry.score = score(tile);
-        unmaskedCount += entry.excluded ? 0 : 1;
+        if (maskingEnabled) {
+            entry.masked = isExcluded(tile);
+            if (!entry.masked) {
+                ++unmaskedCount;
+            }
+        }
+        if (scoringEnabled) {
+            entry.score = getScore(tile);
+        }
     }
 }
 
 Tile* TileSelector::select()
 {
-    // Excluded tiles are never picked again, so only the others are rescored (and draw).
-    if (lastPick != nullptr) {
-        for (Entry& entry : scores) {
-            if (!entry.excluded) {
-                entry.score = rescore(entry.score, *entry.tile, *lastPick);
-            }
+    std::uint32_t best = none;
+    const Tile* last = lastSelected != none ? scores[lastSelected].tile : nullptr;
+    for (std::size_t index = 0; index < scores.size(); ++index) {
+        Entry& entry = scores[index];
+        if (last != nullptr && (rescoringMasked || !entry.masked)) {
+            rescore(entry.score, *entry.tile, *last);
+        }
+        if (!entry.masked && (best == none || entry.score > scores[best].score)) {
+            best = static_cast<std::uint32_t>(index);
         }
     }
-    Entry* best = nullptr;
-    for (Entry& entry : scores) {
-        if (!entry.excluded && (best == nullptr || entry.score > best->score)) {
-            best = &entry;
-        }
-    }
-    if (best == nullptr) {
+    lastSelected = best;
+    if (best == none) {
         return nullptr;
     }
-    best->excluded = true;
-    lastPick = best->tile;
-    return best->tile;
+    scores[best].masked = true;
+    return scores[best].tile;
 }
 
-std::vector<Tile*> TileSelector::selectCluster(Tile& start, std::uint32_t count)
+std::vector<Tile*> TileSelector::selectRegion(Tile& start, int count)
 {
-    struct Queued {
-        float cost;
-        Tile* tile;
-    };
-    std::vector<Tile*> cluster;
-    std::vector<Queued> queue{{0.0f, &start}};
-    std::vector<bool> queued(scores.size(), false);
-    queued[start.getID()] = true;
-    while (!queue.empty() && cluster.size() < count) {
-        std::size_t cheapest = 0;
-        for (std::size_t index = 1; index < queue.size(); ++index) {
-            if (queue[index].cost < queue[cheapest].cost) {
-                cheapest = index;
+    std::vector<float> keys(scores.size(), -1.0F);
+    FERUN_ASSERT(start.getID() < keys.size());
+    keys[start.getID()] = 0.0F;
+    std::vector<Tile*> frontier{&start};
+    std::vector<Tile*> out;
+    while (count != 0 && !frontier.empty()) {
+        std::size_t nearest = frontier.size();
+        float smallest = std::numeric_limits<float>::max();
+        for (std::size_t index = 0; index < frontier.size(); ++index) {
+            const float key = keys[frontier[index]->getID()];
+            if (key < smallest) {
+                smallest = key;
+                nearest = index;
             }
         }
-        Tile* taken = queue[cheapest].tile;
-        queue[cheapest] = queue.back();
-        queue.pop_back();
-        cluster.push_back(taken);
-        setMasked(*taken, true);
-        for (Tile* neighbor : taken->getNeighbors()) {
-            if (neighbor == nullptr || queued[neighbor->getID()] || isMasked(*neighbor)) {
+        if (nearest == frontier.size()) {
+            break;
+        }
+        Tile* tile = frontier[nearest];
+        frontier[nearest] = frontier.back();
+        frontier.pop_back();
+        out.push_back(tile);
+        scores[tile->getID()].masked = true;
+        --count;
+        for (Tile* neighbor : tile->getNeighbors()) {
+            if (neighbor == nullptr || scores[neighbor->getID()].masked || keys[neighbor->getID()] != -1.0F) {
                 continue;
             }
-            queued[neighbor->getID()] = true;
-            const float factor = ferun::core::Random::getReal(0.75f, 1.25f);
-            queue.push_back({static_cast<float>(neighbor->getDistance(start)) * factor, neighbor});
+            const std::uint32_t distance = neighbor == &start ? 0 : neighbor->getDistance(start);
+            keys[neighbor->getID()] = static_cast<float>(distance) * ferun::core::Random::getReal(0.75F, 1.25F);
+            frontier.push_back(neighbor);
         }
     }
-    return cluster;
+    return out;
 }
 
 bool TileSelector::isMasked(const Tile& tile) const
 {
     FERUN_ASSERT(tile.getID() < scores.size());
-    return scores[tile.getID()].excluded;
+    return scores[tile.getID()].masked;
 }
 
 void TileSelector::setMasked(const Tile& tile, bool masked)
 {
     FERUN_ASSERT(tile.getID() < scores.size());
-    scores[tile.getID()].excluded = masked;
+    scores[tile.getID()].masked = masked;
 }
 
-double TileSelector::score(const Tile&) { return ferun::core::Random::getReal(0.99, 1.0); }
-
-double TileSelector::rescore(double current, const Tile& tile, const Tile& last)
+double CenterBiasedTileSelector::getEdgeFactor(const Tile& tile)
 {
-    const double random = ferun::core::Random::getReal(0.99, 1.0);
-    const std::uint32_t distance = tile.getDistance(last);
-    if (distance == 0) {
-        return -std::numeric_limits<double>::infinity();
-    }
-    return std::min(current, random * (1.0 - 1.0 / static_cast<double>(distance)));
-}
-
-double CenterBiasedTileSelector::score(const Tile& tile)
-{
-    const double random = TileSelector::score(tile);
     const std::uint32_t edge = std::min<std::uint32_t>(tile.getDistanceToMapEdge(), 3);
     // 0.75 to the power 3 - edge, written out so no library's pow decides the last bit.
-    static constexpr double bias[4] = {0.421875, 0.5625, 0.75, 1.0};
-    return random * bias[edge];
+    static constexpr double factors[4] = {0.421875, 0.5625, 0.75, 1.0};
+    return factors[edge];
+}
+
+double CenterBiasedTileSelector::getScore(const Tile& tile) const { return getEdgeFactor(tile) * drawNearOne(); }
+
+double ProximityTileSelector::getScore(const Tile& tile) const
+{
+    std::uint32_t distance = none;
+    for (const Tile* center : centerTiles) {
+        distance = std::min(distance, center == &tile ? 0U : tile.getDistance(*center));
+    }
+    const double r = preferredDistance;
+    const double proximity = std::pow(0.5, std::fabs(static_cast<double>(distance) - r) / r);
+    return proximity * (drawNearOne() * getEdgeFactor(tile));
+}
+
+NearCityTileSelector::NearCityTileSelector(Player& player)
+    : ProximityTileSelector(player.getWorld(), getCityTiles(player)), player(&player)
+{
 }
 
 } // namespace brennix::world

@@ -6,68 +6,107 @@
 
 namespace brennix::world {
 
+class Player;
 class Tile;
 class World;
 
-// Picks tiles one after another by score: every tile gets an exclusion test and a score once,
-// then each pick takes the best tile left and lowers the scores of the tiles near it, so picks
-// spread over the map. Every draw comes from the calling thread's random engine in tile id
-// order, so a seeded generation picks the same tiles every time.
+// Picks tiles of the whole map one after another: each time the best-scored tile still free,
+// and every pick lowers the scores around it, so consecutive picks spread apart. A short-lived
+// local: construct, initialize once, then select (or selectRegion) as often as tiles are needed.
+// Every draw comes from the calling thread's random engine in a fixed order, so the same seed
+// and the same calls give the same picks.
 class TileSelector {
 public:
+    struct Entry {
+        bool masked = false;
+        double score = 0.0;
+        Tile* tile = nullptr;
+    };
+
+    static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+
     explicit TileSelector(World& world) : world(world) {}
     TileSelector(const TileSelector&) = delete;
     TileSelector& operator=(const TileSelector&) = delete;
     virtual ~TileSelector() = default;
 
-    // One entry per tile slot in id order: its exclusion, then its score.
+    // The tile's initial score: a draw in [0.99, 1).
+    virtual double getScore(const Tile& tile) const;
+    // The tile starts masked.
+    virtual bool isExcluded(const Tile& tile) const = 0;
+    // After lastTile was picked: the score falls to at most draw x (1 - 1 / distance) (minus
+    // infinity on the tile itself, 0 next to it). One draw on every call.
+    virtual void rescore(double& score, const Tile& tile, const Tile& lastTile) const;
+
+    // One entry per tile slot of the world, each masked and scored (the mask asked first).
     void initialize();
-
-    // The best tile not excluded (the lowest id on equal scores), now excluded; null when none
-    // is left. After the first pick every tile still free is first rescored against the
-    // previous one.
+    // The next pick (masked from now on), or null when every entry is masked.
     Tile* select();
-    // The start tile, then up to count tiles in all, always the cheapest queued one: the
-    // neighbours of a taken tile that are neither excluded nor queued join the queue at their
-    // distance to the start times a factor drawn from [0.75, 1.25). Every taken tile is excluded.
-    std::vector<Tile*> selectCluster(Tile& start, std::uint32_t count);
-
+    // A connected region of up to count tiles grown from the start, nearest first with some
+    // randomness, in the order taken; the tiles are masked.
+    std::vector<Tile*> selectRegion(Tile& start, int count);
+    // Assert "tile.getID() < scores.size()".
     bool isMasked(const Tile& tile) const;
     void setMasked(const Tile& tile, bool masked);
 
-    // Tiles that were not excluded when the selector was initialised.
     std::uint32_t getUnmaskedCount() const { return unmaskedCount; }
+    std::uint32_t getLastSelected() const { return lastSelected; }
+    const std::vector<Entry>& getScores() const { return scores; }
     World& getWorld() const { return world; }
 
-protected:
-    // Uniform [0.99, 1): ties break at random.
-    virtual double score(const Tile& tile);
-    virtual bool exclusion(const Tile&) { return false; }
-    // min(score, r x (1 - 1 / d)), d the distance to the last pick and r from [0.99, 1); the
-    // last pick itself falls to minus infinity.
-    virtual double rescore(double current, const Tile& tile, const Tile& lastPick);
+    bool maskingEnabled = true;
+    bool scoringEnabled = true;
+    // select rescores masked entries too, one draw each. The world generator's selectors turn
+    // it off (only free tiles draw), which its seeded maps were drawn with: a seed keeps its map.
+    bool rescoringMasked = true;
 
 private:
-    struct Entry {
-        bool excluded = true;
-        double score = -std::numeric_limits<double>::infinity();
-        Tile* tile = nullptr;
-    };
-
-    std::vector<Entry> scores;
     std::uint32_t unmaskedCount = 0;
-    Tile* lastPick = nullptr;
+    std::uint32_t lastSelected = none;
+    std::vector<Entry> scores;
     World& world;
 };
 
-// Prefers tiles away from the map edge: the plain score times 0.75 for each step closer than
-// three tiles to the edge.
+// Scores tiles away from the map's edge higher: x 0.421875 on the outermost ring, 0.5625 and
+// 0.75 on the next two, 1 from the fourth ring inward.
 class CenterBiasedTileSelector : public TileSelector {
 public:
     using TileSelector::TileSelector;
 
+    double getScore(const Tile& tile) const override;
+
+    static double getEdgeFactor(const Tile& tile);
+};
+
+// Scores tiles higher the closer their distance to the nearest centre tile comes to the
+// preferred distance: the factor halves for every preferred distance of difference.
+class ProximityTileSelector : public CenterBiasedTileSelector {
+public:
+    ProximityTileSelector(World& world, const std::vector<Tile*>& centerTiles)
+        : CenterBiasedTileSelector(world), centerTiles(centerTiles)
+    {
+    }
+
+    double getScore(const Tile& tile) const override;
+
+    double preferredDistance = 8.0;
+
 protected:
-    double score(const Tile& tile) override;
+    const std::vector<Tile*>& getCenterTiles() const { return centerTiles; }
+
+private:
+    std::vector<Tile*> centerTiles;
+};
+
+// Near the tiles of one player's cities, in the order of the world's city list.
+class NearCityTileSelector : public ProximityTileSelector {
+public:
+    explicit NearCityTileSelector(Player& player);
+
+    Player& getPlayer() const { return *player; }
+
+private:
+    Player* player;
 };
 
 } // namespace brennix::world

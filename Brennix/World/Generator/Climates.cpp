@@ -19,10 +19,9 @@ namespace {
 // Region centres stand inland: land whose neighbours are all land.
 class InlandTileSelector : public CenterBiasedTileSelector {
 public:
-    using CenterBiasedTileSelector::CenterBiasedTileSelector;
+    explicit InlandTileSelector(World& world) : CenterBiasedTileSelector(world) { rescoringMasked = false; }
 
-protected:
-    bool exclusion(const Tile& tile) override
+    bool isExcluded(const Tile& tile) const override
     {
         if (tile.getLevel() <= 1) {
             return true;

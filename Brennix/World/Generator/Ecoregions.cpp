@@ -17,10 +17,9 @@ namespace {
 
 class LandTileSelector : public TileSelector {
 public:
-    using TileSelector::TileSelector;
+    explicit LandTileSelector(World& world) : TileSelector(world) { rescoringMasked = false; }
 
-protected:
-    bool exclusion(const Tile& tile) override { return tile.getLevel() < 2; }
+    bool isExcluded(const Tile& tile) const override { return tile.getLevel() < 2; }
 };
 
 } // namespace
@@ -62,7 +61,7 @@ void Ecoregions::generate()
             }
         }
         const std::uint32_t size = ferun::core::Random::getInt(1u, 4u);
-        const std::vector<Tile*> cluster = selector.selectCluster(*tile, std::min(remaining, size));
+        const std::vector<Tile*> cluster = selector.selectRegion(*tile, static_cast<int>(std::min(remaining, size)));
         for (Tile* taken : cluster) {
             placeFeature(*taken, chosen);
         }

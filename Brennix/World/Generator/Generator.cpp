@@ -77,7 +77,7 @@ std::uint32_t Generator::growClusters(TileSelector& selector, std::uint32_t coun
             break;
         }
         const std::uint32_t size = drawSize(*tile);
-        const std::vector<Tile*> cluster = selector.selectCluster(*tile, std::min(count, size));
+        const std::vector<Tile*> cluster = selector.selectRegion(*tile, static_cast<int>(std::min(count, size)));
         for (Tile* taken : cluster) {
             placeFeature(*taken, feature);
         }

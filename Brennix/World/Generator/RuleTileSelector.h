@@ -17,17 +17,17 @@ public:
         : CenterBiasedTileSelector(world), excluded(std::move(excluded)), scored(std::move(scored)),
           centerBiased(centerBiased)
     {
+        rescoringMasked = false;
     }
 
-protected:
-    double score(const Tile& tile) override
+    double getScore(const Tile& tile) const override
     {
         if (scored) {
             return scored(tile);
         }
-        return centerBiased ? CenterBiasedTileSelector::score(tile) : TileSelector::score(tile);
+        return centerBiased ? CenterBiasedTileSelector::getScore(tile) : TileSelector::getScore(tile);
     }
-    bool exclusion(const Tile& tile) override { return excluded(tile); }
+    bool isExcluded(const Tile& tile) const override { return excluded(tile); }
 
 private:
     Exclusion excluded;

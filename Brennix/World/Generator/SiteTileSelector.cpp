@@ -23,7 +23,7 @@ double multiplier(const Tile& tile, const ModifierParameters& parameters)
 
 } // namespace
 
-bool SiteTileSelector::exclusion(const Tile& tile)
+bool SiteTileSelector::isExcluded(const Tile& tile) const
 {
     if (tile.getDistanceToMapEdge() <= 2) {
         return true;

@@ -17,10 +17,10 @@ public:
     SiteTileSelector(World& world, Player& player, bool gates)
         : CenterBiasedTileSelector(world), player(player), gates(gates)
     {
+        rescoringMasked = false;
     }
 
-protected:
-    bool exclusion(const Tile& tile) override;
+    bool isExcluded(const Tile& tile) const override;
 
 private:
     Player& player;

@@ -5,7 +5,7 @@
 
 namespace brennix::world::generator {
 
-bool SpawnTileSelector::exclusion(const Tile& tile)
+bool SpawnTileSelector::isExcluded(const Tile& tile) const
 {
     // The spawnable test covers the rim, water, units, cities and the excluded categories.
     return !PlayerStarterUnits::isSpawnableTile(tile, excluded) ||

@@ -20,10 +20,10 @@ public:
         : CenterBiasedTileSelector(world), starts(starts), excluded(std::move(excluded)),
           minimumDistance(minimumDistance)
     {
+        rescoringMasked = false;
     }
 
-protected:
-    bool exclusion(const Tile& tile) override;
+    bool isExcluded(const Tile& tile) const override;
 
 private:
     const PlayerStarterUnits& starts;

@@ -19,15 +19,14 @@ namespace {
 // land score higher.
 class SpecialFeatureTileSelector : public CenterBiasedTileSelector {
 public:
-    using CenterBiasedTileSelector::CenterBiasedTileSelector;
+    explicit SpecialFeatureTileSelector(World& world) : CenterBiasedTileSelector(world) { rescoringMasked = false; }
 
-protected:
-    double score(const Tile& tile) override
+    double getScore(const Tile& tile) const override
     {
-        return CenterBiasedTileSelector::score(tile) * static_cast<double>(countLand(tile)) / 6.0;
+        return CenterBiasedTileSelector::getScore(tile) * static_cast<double>(countLand(tile)) / 6.0;
     }
 
-    bool exclusion(const Tile& tile) override
+    bool isExcluded(const Tile& tile) const override
     {
         return tile.isOnMapEdge() || tile.getLevel() < 2 || tile.getUnit() != nullptr ||
                tile.getFeatureByCategory(FeatureCategory::Building) != nullptr ||

@@ -98,8 +98,7 @@ class LandSelector : public TileSelector {
 public:
     using TileSelector::TileSelector;
 
-protected:
-    bool exclusion(const Tile& tile) override { return tile.getLevel() < 2; }
+    bool isExcluded(const Tile& tile) const override { return tile.getLevel() < 2; }
 };
 
 void SelectorPick(benchmark::State& state)
