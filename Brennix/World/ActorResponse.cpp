@@ -1,7 +1,8 @@
 #include "Brennix/World/ActorResponse.h"
 
-#include "Ferun/Core/Exception.h"
 #include "Brennix/World/XMLValue.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Random.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -14,10 +15,18 @@ void ActorResponse::deserializeNode(const Node& node)
     } else if (node.first == "sound") {
         sound = node.second.data();
     } else if (node.first == "soundCount") {
-        soundCount = readValue<std::int32_t>(node.second);
+        soundCount = readValue<std::uint32_t>(node.second);
     } else {
-        FERUN_THROW("Invalid node \"" + node.first + "\"");
+        FERUN_THROW("Invalid node \"" + node.first + "\".");
     }
+}
+
+std::string ActorResponse::chooseSound() const
+{
+    if (soundCount <= 1) {
+        return sound;
+    }
+    return sound + std::to_string(ferun::core::Random::getInt(0U, soundCount - 1));
 }
 
 } // namespace brennix::world

@@ -8,17 +8,21 @@
 namespace brennix::world {
 
 // A sound an actor gives in answer to the player: when selected, moved, ordered to attack ...
-// With several variants one is picked at random, numbered from 0.
+// With several variants the sound names a stem and the variants are the stem followed by 0 up
+// to soundCount - 1; one is picked at random. Read with its type, never saved or sent.
 class ActorResponse : public ferun::core::Serializable {
 public:
     void deserializeNode(const Node& node) override;
 
     const std::string& getSound() const { return sound; }
-    std::int32_t getSoundCount() const { return soundCount; }
+    std::uint32_t getSoundCount() const { return soundCount; }
+    // The sound to play: with more than one variant, the stem and a variant drawn from the
+    // calling thread's random engine; else the sound itself.
+    std::string chooseSound() const;
 
 private:
     std::string sound;
-    std::int32_t soundCount = 1;
+    std::uint32_t soundCount = 1;
 };
 
 } // namespace brennix::world

@@ -24,16 +24,23 @@ void ActorResponses::deserializeNode(const Node& node)
         // A name given twice keeps its first response.
         actionResponses.emplace(name, std::move(response));
     } else if (key == "attack") {
-        attack = read();
+        replace(attack, node);
     } else if (key == "move") {
-        move = read();
+        replace(move, node);
     } else if (key == "productionCompleted") {
-        productionCompleted = read();
+        replace(productionCompleted, node);
     } else if (key == "select") {
-        select = read();
+        replace(select, node);
     } else {
-        FERUN_THROW("Invalid node \"" + key + "\"");
+        FERUN_THROW("Invalid node \"" + key + "\".");
     }
+}
+
+// The new response takes the place of an earlier one of the name, then reads its element.
+void ActorResponses::replace(std::unique_ptr<ActorResponse>& field, const Node& node)
+{
+    field = std::make_unique<ActorResponse>();
+    field->deserialize(node);
 }
 
 const ActorResponse* ActorResponses::getActionResponse(const std::string& actionName) const

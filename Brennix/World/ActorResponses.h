@@ -31,6 +31,8 @@ public:
     }
 
 private:
+    static void replace(std::unique_ptr<ActorResponse>& field, const Node& node);
+
     std::map<std::string, std::unique_ptr<ActorResponse>> actionResponses;
     std::unique_ptr<ActorResponse> attack;
     std::unique_ptr<ActorResponse> move;

@@ -128,10 +128,10 @@ TEST_F(ActorTypeTest, ResponsesKeepTheFirstPerActionAndTheLastPerEvent)
     const brennix::world::ActorResponses& responses = city("Town").getResponses();
     ASSERT_NE(responses.getSelect(), nullptr);
     EXPECT_EQ(responses.getSelect()->getSound(), "Voices/Town/Select");
-    EXPECT_EQ(responses.getSelect()->getSoundCount(), 3);
+    EXPECT_EQ(responses.getSelect()->getSoundCount(), 3U);
     EXPECT_EQ(responses.getActionResponses().size(), 2u);
     EXPECT_EQ(responses.getActionResponse("Sleep")->getSound(), "Voices/Town/Sleep");
-    EXPECT_EQ(responses.getActionResponse("Skip")->getSoundCount(), 1);
+    EXPECT_EQ(responses.getActionResponse("Skip")->getSoundCount(), 1U);
     EXPECT_EQ(responses.getActionResponse("Move"), nullptr);
     EXPECT_EQ(responses.getMove()->getSound(), "Voices/Town/Second");
     EXPECT_EQ(responses.getAttack(), nullptr);
