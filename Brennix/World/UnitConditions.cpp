@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Cargo.h"
 #include "Brennix/World/ConditionParameters.h"
 #include "Brennix/World/FactionCondition.h"
 #include "Brennix/World/Player.h"
@@ -27,18 +28,6 @@
 namespace brennix::world {
 
 namespace {
-
-// The unit's used cargo slots: what its carried units require.
-std::uint32_t getUsedCargoSlots(const Unit& unit)
-{
-    std::uint32_t used = 0;
-    for (const Unit* carried : unit.getCargo()) {
-        if (carried != nullptr) {
-            used += carried->getCargoSlotsRequired();
-        }
-    }
-    return used;
-}
 
 action::Action* findAction(const Unit& unit, const std::string& name) { return unit.getActions().find(name); }
 
@@ -307,7 +296,7 @@ bool UnitConditions::ActionPointsCondition::matchesUnit(const UnitConditionParam
 bool UnitConditions::CargoMovementCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
 {
     std::uint32_t sum = 0;
-    for (const Unit* carried : parameters.unit->getCargo()) {
+    for (const Unit* carried : parameters.unit->getCargo().getSlots()) {
         if (carried != nullptr) {
             sum = static_cast<std::uint32_t>(sum + carried->getMovement());
         }
@@ -317,8 +306,7 @@ bool UnitConditions::CargoMovementCondition::matchesUnit(const UnitConditionPara
 
 bool UnitConditions::CargoSlotsCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
 {
-    const double slots = std::round(parameters.unit->getAttributeValue<attribute::CargoSlots>(0.0));
-    return matchesValue(slots > 0.0 ? slots : 0.0);
+    return matchesValue(parameters.unit->getCargoSlots());
 }
 
 bool UnitConditions::CargoSlotsFreeCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
@@ -334,7 +322,7 @@ bool UnitConditions::CargoSlotsRequiredCondition::matchesUnit(const UnitConditio
 
 bool UnitConditions::CargoSlotsTakenCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
 {
-    return matchesValue(getUsedCargoSlots(*parameters.unit));
+    return matchesValue(parameters.unit->getUsedCargoSlots());
 }
 
 bool UnitConditions::HitpointsFractionCondition::matchesUnit(const UnitConditionParameters& parameters,
