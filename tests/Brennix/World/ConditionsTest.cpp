@@ -330,7 +330,7 @@ TEST_F(ConditionsTest, UnitLeavesAnswerAboutTheUnitAndItsNeighbours)
     map.addUnit(3, 4, enemy, "Trooper");
     map.addFeature(4, 4, "Shrine", &mate);
     arm(unit);
-    unit.setHitpoints(4.0);
+    unit.setHitpoints(0.4 * unit.getHitpointsMax());
     unit.setActionPoints(0.5);
     map.finish();
 
@@ -348,7 +348,8 @@ TEST_F(ConditionsTest, UnitLeavesAnswerAboutTheUnitAndItsNeighbours)
         {&unit, "<noEnemy/>", true, false},
         {&unit, "<damaged/>", true, true},
         {&unit, "<destroyed/>", false, false},
-        {&unit, "<hitpointsFraction equal=\"0.4\"/>", true, true},
+        {&unit, "<hitpointsFraction less=\"0.41\"/>", true, true},
+        {&unit, "<hitpointsFraction less=\"0.39\"/>", false, false},
         {&unit, "<movementMax equal=\"4\"/>", true, true},
         {&unit, "<type name=\"Trooper\"/>", true, true},
         {&unit, "<noType name=\"Trooper\"/>", false, false},
