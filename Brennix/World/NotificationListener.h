@@ -6,6 +6,7 @@
 
 namespace brennix::world {
 
+class ResearchCompletedNotification;
 class ResourcesGainedTileNotification;
 class TileCapturedNotification;
 class CityGrownNotification;
@@ -61,9 +62,11 @@ public:
 class NotificationListener : public ferun::core::Listener,
                              public SpecificNotificationListener<ResourcesGainedTileNotification>,
                              public SpecificNotificationListener<TileCapturedNotification>,
-                             public SpecificNotificationListener<CityGrownNotification> {
+                             public SpecificNotificationListener<CityGrownNotification>,
+                             public SpecificNotificationListener<ResearchCompletedNotification> {
 public:
     using SpecificNotificationListener<CityGrownNotification>::onMessage;
+    using SpecificNotificationListener<ResearchCompletedNotification>::onMessage;
     using SpecificNotificationListener<ResourcesGainedTileNotification>::onMessage;
     using SpecificNotificationListener<TileCapturedNotification>::onMessage;
 };

@@ -2,7 +2,10 @@
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/Faction.h"
+#include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Research.h"
+#include "Brennix/World/Traits.h"
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitManager.h"
 
@@ -49,9 +52,55 @@ void PlayerStrategy::setTileValue(std::uint32_t tileID, std::size_t entry, doubl
 
 Player::Player(World& world, const Faction* faction)
     : Actor(world), Upgradable(world), faction(faction),
-      resources(std::make_unique<resource::PlayerResources>(*this)),
+      research(std::make_unique<Research>(*this)), resources(std::make_unique<resource::PlayerResources>(*this)),
       relations(std::make_unique<PlayerRelations>(*this)), strategy(std::make_unique<ai::PlayerStrategy>())
 {
+}
+
+void Player::onUpdated()
+{
+    World& world = getWorld();
+    if (world.isLive() && world.getPlayerManager().find(getID()) == this) {
+        world.getPlayerManager().getListeners().send(PlayerUpdatedMessage(*this, world));
+    }
+    updated = false;
+}
+
+void Player::processTurn()
+{
+    Actor::processTurn();
+    resources->compute();
+    resourcesChanged = false;
+    resources->applyIncome();
+    research->processTurn();
+}
+
+void Player::onUpgradeAdded(const Upgrade& upgrade)
+{
+    if (neutral) {
+        return;
+    }
+    Actor::onUpgradeAdded(upgrade);
+    for (City* city : getCities()) {
+        city->onUpgradeAdded(upgrade);
+    }
+    for (Unit* unit : getUnits()) {
+        unit->onUpgradeAdded(upgrade);
+    }
+}
+
+void Player::modify(Attribute& attribute, const ModifierParameters& parameters) const
+{
+    if (faction != nullptr) {
+        faction->modify(attribute, parameters);
+    }
+    getTraits().modify(attribute, parameters);
+}
+
+void Player::modify(Attribute& attribute) const
+{
+    const ModifierParameters parameters(const_cast<Player*>(this));
+    modify(attribute, parameters);
 }
 
 std::vector<City*> Player::getCities() const

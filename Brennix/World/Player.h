@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Actor.h"
+#include "Brennix/World/Attributable.h"
 #include "Brennix/World/Upgradable.h"
 #include "Ferun/Core/Vector.h"
 
@@ -17,6 +18,7 @@ namespace brennix::world {
 class City;
 class Faction;
 class PlayerRelations;
+class Research;
 class Tile;
 class Unit;
 namespace resource {
@@ -52,12 +54,24 @@ private:
 } // namespace ai
 
 // A player of the game: an actor whose type is its faction, with its researched upgrades, its
-// relations (a team, an alliance flag), its knowledge of the map and the flags the turn flow
-// keeps. Its resources, quests and statistics join with the economy and the turn flow.
-class Player : public Actor, public Upgradable {
+// relations (a team, an alliance flag), its knowledge of the map, the flags the turn flow keeps,
+// its resources and its research. Its own modifiers are its faction's and its traits'.
+class Player : public Actor, public Attributable, public Upgradable {
 public:
     explicit Player(World& world, const Faction* faction = nullptr);
     ~Player() override;
+
+    // Sends PlayerUpdatedMessage in a live world when the manager holds this very player.
+    void onUpdated() override;
+    // The player's own step of its turn: the actor's, then its resources are recomputed, the
+    // income added and its research advanced.
+    void processTurn() override;
+    // The player's cities and units learn of the upgrade too.
+    void onUpgradeAdded(const Upgrade& upgrade) override;
+
+    // The faction's modifiers, then those of the player's active traits.
+    void modify(Attribute& attribute, const ModifierParameters& parameters) const override;
+    void modify(Attribute& attribute) const override;
 
     // The player's own researched upgrades decide for the traits it is the source of.
     bool meetsTraitRequirements(const Trait& trait) const override;
@@ -116,6 +130,7 @@ public:
     void addBiomass(double amount);
 
     ai::PlayerStrategy& getStrategy() const { return *strategy; }
+    Research& getResearch() const { return *research; }
 
     std::string getName() const override { return name; }
     void setName(const std::string& next) { name = next; }
@@ -152,6 +167,7 @@ private:
     bool lost = false;
     std::string name;
     bool neutral = false;
+    std::unique_ptr<Research> research;
     std::unique_ptr<resource::PlayerResources> resources;
     std::unique_ptr<PlayerRelations> relations;
     bool resourcesChanged = false;

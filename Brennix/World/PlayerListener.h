@@ -11,6 +11,9 @@ namespace brennix::world {
 class Player;
 class PlayerListener;
 
+// The player changed: its whole record travels with the message.
+using PlayerUpdatedMessage = EntityUpdatedMessage<Player, PlayerListener>;
+
 // A stockpile of the player changed: the change (new minus old) and the resource's name
 // ("Biomass" ... "Research"). Over the network it travels as the player only.
 class PlayerResourcesChangedMessage : public EntityUpdatedMessage<Player, PlayerListener> {
@@ -30,6 +33,7 @@ private:
 // Hears the changes of the world's players; every handler does nothing unless overridden.
 class PlayerListener : public ferun::core::Listener {
 public:
+    virtual void onMessage(const PlayerUpdatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerResourcesChangedMessage& message) { static_cast<void>(message); }
 };
 

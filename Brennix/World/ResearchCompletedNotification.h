@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Brennix/World/Notification.h"
+
+namespace brennix::world {
+
+class Upgrade;
+
+// A technology of the player's research completed: the player and its upgrade.
+class ResearchCompletedNotification : public Notification {
+public:
+    ResearchCompletedNotification(Player& player, const Upgrade& upgrade);
+    explicit ResearchCompletedNotification(World& world);
+
+    std::string getName() const override { return "ResearchCompleted"; }
+
+    // Null after reading a name the upgrade registry does not know.
+    const Upgrade* getUpgrade() const { return upgrade; }
+
+    // The upgrade travels by name.
+    void serialize(ferun::core::Packet& packet) const override;
+    void deserialize(ferun::core::Packet& packet) override;
+
+private:
+    const Upgrade* upgrade = nullptr;
+};
+
+} // namespace brennix::world
