@@ -16,6 +16,9 @@
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/TileManager.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/TraitType.h"
+#include "Brennix/World/Traitable.h"
 #include "Brennix/World/Traits.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
@@ -241,6 +244,31 @@ std::string Building::getAttributesHint() const
     builder.addPositiveValue("Research", getAttributeValue<attribute::Research>());
     builder.addPositiveValue("Influence", getAttributeValue<attribute::Influence>());
     builder.addPositiveValue("Loyalty", getAttributeValue<attribute::Loyalty>());
+    return builder.getText();
+}
+
+std::string Building::getTraitsHint(const Traitable& holder, const ModifierParameters& parameters) const
+{
+    const Traits& traits = holder.getTraits();
+    std::vector<Trait*> candidates;
+    if (getWorld().isTemporary()) {
+        traits.forEach([&candidates](Trait& trait) { candidates.push_back(&trait); });
+    } else {
+        candidates = traits.getActiveTraits(parameters.getSourcePlayer());
+    }
+    const bool groupTraits = group != nullptr && &group->getTraits() == &traits;
+    HintBuilder builder(getWorld().getLanguage(), ValueFormat(), true);
+    for (const Trait* trait : candidates) {
+        const TraitType& traitType = trait->getType();
+        if (!(groupTraits || traitType.getVisibilityCategory() == TraitVisibilityCategory::Building) ||
+            !traitType.isVisible() || !trait->isActive()) {
+            continue;
+        }
+        if (!traitType.isAlwaysVisible() && !traitType.appliesTo(ModifierParameters(*trait, parameters))) {
+            continue;
+        }
+        builder.addLine(trait->getListEntry(holder));
+    }
     return builder.getText();
 }
 

@@ -15,6 +15,7 @@ class BuildingType;
 class City;
 class ModifierParameters;
 class Player;
+class Traitable;
 class Tile;
 namespace resource {
 class BuildingResources;
@@ -90,6 +91,10 @@ public:
     std::string getProperties() const override;
     // The positive yields under a heading.
     std::string getAttributesHint() const;
+    // One line per trait of the holder that shows on this building: the group's own traits and
+    // those meant for buildings, visible, active and applying under the parameters (or always
+    // shown). A preview lists every trait of the holder that passes.
+    std::string getTraitsHint(const Traitable& holder, const ModifierParameters& parameters) const;
 
     // Pass 1 type name, enabled and constructed; pass 2 group, city, constructing group, player
     // and tile ids. Reading checks every id before it links anything.

@@ -12,7 +12,10 @@
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/EntityReferences.h"
 #include "Brennix/World/HintBuilder.h"
+#include "Brennix/World/HintParameters.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/Traits.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
@@ -225,6 +228,17 @@ std::string BuildingGroup::getDetailedProperties() const
     FERUN_ASSERT(!buildings.empty());
     HintBuilder builder(getWorld().getLanguage(), ValueFormat(), false);
     builder.addLine(buildings.front()->getAttributesHint());
+    // The traits as a row of icons, each with its own hint.
+    std::string row;
+    getTraits().forEach([this, &row](const Trait& trait) {
+        row += "<hint>" + trait.getHint(HintParameters("GUI/Hint")) + "</hint>" + trait.getIconMarkup(*this) + "<hint/>  ";
+    });
+    if (!row.empty()) {
+        row.resize(row.size() - 2);
+        builder.addLine("<br/><br/><style name='Heading'/>" + getWorld().getLanguage().get("GUI/Traits", true) +
+                        "<style name='Default'/><br/>");
+        builder.addLine(row);
+    }
     return builder.getText();
 }
 

@@ -9,6 +9,7 @@
 #include "Brennix/World/BuildingTypeManager.h"
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/CityResources.h"
+#include "Brennix/World/CityStrategy.h"
 #include "Brennix/World/CityType.h"
 #include "Brennix/World/EntityReferences.h"
 #include "Brennix/World/Faction.h"
@@ -24,6 +25,7 @@
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/World.h"
+#include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -42,7 +44,8 @@ namespace brennix::world {
 
 City::City(Player& player, Tile& tile, const Faction* faction)
     : Actor(tile.getWorld(), &player), faction(faction != nullptr ? faction : player.findFaction()), name("City"),
-      rallyPoint(&tile), resources(std::make_unique<resource::CityResources>(*this)), tile(&tile)
+      rallyPoint(&tile), resources(std::make_unique<resource::CityResources>(*this)),
+      strategy(std::make_unique<ai::CityStrategy>(*this)), tile(&tile)
 {
     if (this->faction != nullptr) {
         setType(&this->faction->getCityType());
@@ -50,7 +53,11 @@ City::City(Player& player, Tile& tile, const Faction* faction)
     }
 }
 
-City::City(World& world, Player* player) : Actor(world, player), resources(std::make_unique<resource::CityResources>(*this)) {}
+City::City(World& world, Player* player)
+    : Actor(world, player), resources(std::make_unique<resource::CityResources>(*this)),
+      strategy(std::make_unique<ai::CityStrategy>(*this))
+{
+}
 
 City::~City()
 {
@@ -78,7 +85,8 @@ City::~City()
     }
     tiles.clear();
     for (Unit* unit : world.getUnitManager().getEntities()) {
-        if (unit != nullptr && unit == headquartersUnit) {
+        if (unit != nullptr && unit->getCity() == this) {
+            unit->setCity(nullptr);
             unit->setUpdated();
         }
     }
@@ -94,6 +102,9 @@ City::~City()
                 owner->setLost(true);
             }
         }
+    }
+    if (authoritative) {
+        world.getCityManager().getListeners().send(CityRemovedMessage(*this, world));
     }
 }
 
@@ -167,6 +178,7 @@ void City::found()
     if (getTile().getUnit() == nullptr) {
         getTile().setUnit(&unit);
     }
+    unit.setCity(this);
     headquartersUnit = &unit;
     if (world.isLive()) {
         units.getListeners().send(UnitAddedMessage(unit, world));
@@ -578,6 +590,9 @@ void City::deserialize(ferun::core::Packet& packet)
         headquartersBuilding = readHeadquarters;
         // A headquarters unit the unit manager does not hold reads as none.
         headquartersUnit = world.getUnitManager().find(unitID);
+        if (headquartersUnit != nullptr) {
+            headquartersUnit->setCity(this);
+        }
         rallyPoint = readRallyPoint;
         tile = readTile;
         break;

@@ -17,6 +17,9 @@ class BuildingType;
 class Faction;
 class Tile;
 class Unit;
+namespace ai {
+class CityStrategy;
+}
 namespace resource {
 class CityResources;
 }
@@ -49,6 +52,8 @@ public:
     Building* findHeadquartersBuilding() const { return headquartersBuilding; }
     Unit& getHeadquartersUnit() const;
     Unit* findHeadquartersUnit() const { return headquartersUnit; }
+    // A replica loses its headquarters unit before the host's removal of the city arrives.
+    void setHeadquartersUnit(Unit* next) { headquartersUnit = next; }
     const std::vector<Building*>& getBuildings() const { return buildings; }
     const std::vector<BuildingGroup*>& getBuildingGroups() const { return buildingGroups; }
     // In the order the city acquired them, so that every walk over them is the same on every
@@ -58,6 +63,8 @@ public:
     Tile* getRallyPoint() const { return rallyPoint; }
     void setRallyPoint(Tile* next) { rallyPoint = next; }
     resource::CityResources& getResources() const { return *resources; }
+    // What the computer player weighs for this city.
+    ai::CityStrategy& getStrategy() const { return *strategy; }
 
     // Asserts "!tile.getCity()".
     void acquireTile(Tile& tile);
@@ -121,6 +128,7 @@ private:
     std::string name;
     Tile* rallyPoint = nullptr;
     std::unique_ptr<resource::CityResources> resources;
+    std::unique_ptr<ai::CityStrategy> strategy;
     Tile* tile = nullptr;
 };
 

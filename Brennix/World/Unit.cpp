@@ -4,6 +4,8 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Cargo.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/Items.h"
 #include "Brennix/World/Modifiers.h"
@@ -138,6 +140,19 @@ Unit::~Unit()
             transport->cargo->remove(*this);
             transport->updated = true;
         }
+        if (city != nullptr) {
+            // A city falls with its headquarters unit. A city without one (a damaged save) is
+            // left standing rather than thrown out of a destructor.
+            City* home = city;
+            city = nullptr;
+            if (home->findHeadquartersUnit() == this) {
+                if (world.isAuthoritative()) {
+                    world.getCityManager().take(home->getID()).reset();
+                } else {
+                    home->setHeadquartersUnit(nullptr);
+                }
+            }
+        }
         UnitManager& manager = world.getUnitManager();
         manager.forEach([this](Unit& other) {
             if (other.lastHitpointsSource == this) {
@@ -149,6 +164,14 @@ Unit::~Unit()
             for (Unit* shooter : overwatchShooters) {
                 shooter->overwatchTargets.erase(this);
                 shooter->updated = true;
+            }
+            // A player left without a city and a unit is out of the game.
+            Player* owner = findPlayer();
+            if (owner != nullptr && !owner->isNeutral() && owner->getCities().empty()) {
+                const std::vector<Unit*> remaining = owner->getUnits();
+                if (std::all_of(remaining.begin(), remaining.end(), [this](const Unit* unit) { return unit == this; })) {
+                    owner->setLost(true);
+                }
             }
         }
     }

@@ -9,13 +9,20 @@
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/CityResources.h"
+#include "Brennix/World/CityStrategy.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/FactionManager.h"
+#include "Brennix/World/HintParameters.h"
+#include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/TileManager.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/Traits.h"
+#include "Brennix/World/TraitType.h"
+#include "Brennix/World/TraitTypeManager.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitType.h"
 #include "Ferun/Core/Exception.h"
@@ -42,6 +49,7 @@ class Recorder : public CityListener, public BuildingGroupListener, public Playe
 public:
     void onMessage(const CityPopulationChangedMessage&) override { ++populationChanges; }
     void onMessage(const CityFoundedMessage&) override { ++founded; }
+    void onMessage(const CityRemovedMessage&) override { ++removed; }
     void onMessage(const BuildingGroupRemovedMessage&) override { ++groupsRemoved; }
     void onMessage(const PlayerResourcesChangedMessage& message) override
     {
@@ -49,6 +57,7 @@ public:
     }
     int populationChanges = 0;
     int founded = 0;
+    int removed = 0;
     int groupsRemoved = 0;
     std::vector<std::pair<std::string, double>> changes;
 };
@@ -122,6 +131,7 @@ TEST_F(CityTest, FoundingGivesHeadquartersConstructionUnitAndAFreshName)
     EXPECT_EQ(first.getHeadquartersBuilding().getType().getName(), "Alpha/Headquarters");
     EXPECT_EQ(first.getHeadquartersUnit().getType().getName(), "Alpha/Headquarters");
     EXPECT_EQ(first.getHeadquartersUnit().getActionPoints(), 0.0);
+    EXPECT_EQ(first.getHeadquartersUnit().getCity(), &first);
     ASSERT_NE(first.getConstructionBuildingGroup(), nullptr);
     EXPECT_EQ(first.getConstructionBuildingGroup()->getType().getName(), "Alpha/Construction");
     EXPECT_EQ(recorder.founded, 1);
@@ -213,6 +223,95 @@ TEST_F(CityTest, DestroyingTheLastCityFreesEverythingAndThePlayerLoses)
                             [](const Building* building) { return building == nullptr; }));
     EXPECT_EQ(map.tile(3, 2).getUsedBuildingSlots(), 0u);
     EXPECT_TRUE(player->isLost());
+    EXPECT_EQ(recorder.removed, 1);
+    // The headquarters unit stays, without a city.
+    for (const Unit* unit : getWorld().getUnitManager().getEntities()) {
+        EXPECT_TRUE(unit == nullptr || unit->getCity() == nullptr);
+    }
+}
+
+TEST_F(CityTest, TheHeadquartersUnitTakesItsCityAndTheLastUnitLoses)
+{
+    UnitManager& units = getWorld().getUnitManager();
+    const auto destroy = [&units](Unit& unit) { units.take(unit.getID()).reset(); };
+
+    // A replica only forgets the headquarters unit; the host's removal of the city follows.
+    getWorld().setAuthoritative(false);
+    City& held = found(6, 6, *player);
+    destroy(held.getHeadquartersUnit());
+    EXPECT_EQ(held.findHeadquartersUnit(), nullptr);
+    EXPECT_EQ(getWorld().getCityManager().find(held.getID()), &held);
+    getWorld().getCityManager().take(held.getID()).reset();
+    getWorld().setAuthoritative(true);
+
+    // On the host the city falls with its headquarters unit.
+    City& city = found(2, 2, *player);
+    Unit& trooper = map.addUnit(4, 4, *player, "Alpha/Trooper");
+    const std::uint32_t cityID = city.getID();
+    destroy(city.getHeadquartersUnit());
+    EXPECT_EQ(getWorld().getCityManager().find(cityID), nullptr);
+    // Only the host announces a removed city.
+    EXPECT_EQ(recorder.removed, 1);
+    // The last city's loss already made the player lose; the unit's own check finds the same once
+    // its last unit goes.
+    player->setLost(false);
+    destroy(trooper);
+    EXPECT_TRUE(player->isLost());
+
+    // Two units: the first to go leaves the player in the game. The neutral player never loses.
+    Player& other = map.addPlayer("Alpha");
+    Unit& first = map.addUnit(1, 1, other, "Alpha/Trooper");
+    Unit& second = map.addUnit(1, 2, other, "Alpha/Trooper");
+    destroy(first);
+    EXPECT_FALSE(other.isLost());
+    destroy(second);
+    EXPECT_TRUE(other.isLost());
+    Player& neutral = map.addPlayer("Alpha");
+    neutral.setNeutral(true);
+    destroy(map.addUnit(1, 3, neutral, "Alpha/Trooper"));
+    EXPECT_FALSE(neutral.isLost());
+}
+
+TEST_F(CityTest, GroupAndBuildingHintsListTheTraitsThatShowThere)
+{
+    City& city = found(2, 2, *player);
+    Building& farm = build(city, "Alpha/Farm", 2, 2);
+    BuildingGroup& farms = *farm.getGroup();
+    const ModifierParameters parameters(player);
+    EXPECT_EQ(farms.getDetailedProperties().find("<style name='Heading'/>Traits"), std::string::npos);
+    EXPECT_EQ(farm.getTraitsHint(farms, parameters), "");
+
+    const TraitType& prosperity = getWorld().getTraitTypeManager().get("Prosperity");
+    Trait& own = farms.getTraits().add(std::make_unique<Trait>(getWorld(), prosperity, player));
+    city.getTraits().add(std::make_unique<Trait>(getWorld(), prosperity, player));
+    // The group's own traits show as a row of hinted icons under a heading, and in the building's
+    // list; a city trait meant for tiles does not show on the building.
+    const std::string properties = farms.getDetailedProperties();
+    EXPECT_NE(properties.find("<style name='Heading'/>Traits<style name='Default'/>"), std::string::npos) << properties;
+    EXPECT_NE(properties.find("<hint>" + own.getHint(HintParameters("GUI/Hint")) + "</hint>" + own.getIconMarkup(farms) +
+                              "<hint/>"),
+              std::string::npos)
+        << properties;
+    EXPECT_EQ(farm.getTraitsHint(farms, parameters), own.getListEntry(farms));
+    EXPECT_EQ(farm.getTraitsHint(city, parameters), "");
+}
+
+TEST_F(CityTest, TheCityStrategyAnswersItsFiveWeightsAndForwardsTheRest)
+{
+    City& city = found(2, 2, *player);
+    ai::CityStrategy& strategy = city.getStrategy();
+    player->getStrategy().setWeight(9, 0.3);
+    player->getStrategy().setWeight(8, 0.9);
+    EXPECT_EQ(strategy.getWeight(9), 0.3);
+    EXPECT_EQ(strategy.getWeight(8), 0.0);   // construction: the city's own
+    for (std::size_t number : {ai::CityStrategy::tileAcquisitionNumber, ai::CityStrategy::influenceRadiusNumber,
+                               ai::CityStrategy::loyaltyNumber, ai::CityStrategy::populationLimitNumber}) {
+        EXPECT_EQ(strategy.getWeight(number), 0.5) << number;
+    }
+    strategy.setWeight(ai::CityStrategy::loyaltyNumber, 0.75);
+    EXPECT_EQ(strategy.getLoyaltyWeight(), 0.75);
+    EXPECT_THROW(strategy.setWeight(9, 1.0), ferun::core::Exception);
+    EXPECT_EQ(&strategy.getPlayer(), player);
 }
 
 TEST_F(CityTest, PopulationCostsAndTheSavedPopulation)
@@ -462,6 +561,7 @@ TEST_F(CityTest, CityRecordsRoundTripAndRefuseWhatIsNotThere)
         for (BuildingGroup* group : city.getBuildingGroups()) {
             group->setCity(&city);
         }
+        city.getHeadquartersUnit().setCity(&city);
     }
 
     // A tile id past the map fails the whole record.
