@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 using namespace brennix::world;
@@ -80,11 +81,16 @@ protected:
         return city;
     }
 
-    Building& addBuilding(Player& owner, int column, int row, std::uint32_t slots = 1) const
+    // A granary; with a slot count, a stand-in without a type that takes the slots set for it
+    // (a typed building takes the slots its modifiers give).
+    Building& addBuilding(Player& owner, int column, int row, std::optional<std::uint32_t> slots = {}) const
     {
         Building& building = *getWorld().getBuildingManager().add(std::make_unique<Building>(getWorld(), &owner));
-        building.setType(&getWorld().getBuildingTypeManager().get("Testers/Granary"));
-        building.setSlotsRequired(slots);
+        if (slots) {
+            building.setSlotsRequired(*slots);
+        } else {
+            building.setType(&getWorld().getBuildingTypeManager().get("Testers/Granary"));
+        }
         building.setTile(&map.tile(column, row));
         map.tile(column, row).addBuilding(building);
         return building;
