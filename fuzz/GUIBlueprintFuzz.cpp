@@ -11,6 +11,7 @@
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Video/Video.h"
+#include "Ferun/Video/WindowSystem.h"
 
 #include "Support/VirtualDisplay.h"
 
