@@ -3,6 +3,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/GUI/Component.h"
 #include "Ferun/GUI/Container.h"
+#include "Ferun/GUI/WholeSize.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +13,6 @@ namespace ferun::gui {
 namespace {
 
 constexpr float wrapContent = Component::wrapContent;
-
-// Negative gaps (a compressed flow that overlaps its children) may take a running length
-// below zero: stored sizes never are.
-std::uint32_t whole(float value) { return value > 0 ? static_cast<std::uint32_t>(value) : 0; }
 
 // The entry of a line list, or 0 past its end: placement may find more lines than the
 // measure did when the container is held below its flow size.
@@ -86,9 +83,9 @@ FlowLayout::Sizes FlowLayout::getSizes(bool withMargins) const
     float longest = 0;
     const auto closeLine = [&](bool last) {
         const float lineLength = std::max(length - gapAlong, 0.0f);
-        alongLines.push_back(whole(lineLength));
+        alongLines.push_back(toWholeSize(lineLength));
         longest = std::max(longest, lineLength);
-        acrossLines.push_back(whole(depth));
+        acrossLines.push_back(toWholeSize(depth));
         total += last ? depth : depth + gapAcross;
         length = 0;
         depth = 0;
@@ -117,11 +114,11 @@ FlowLayout::Sizes FlowLayout::getSizes(bool withMargins) const
     }
     closeLine(true);
     if (rows) {
-        sizes.width = whole(longest);
-        sizes.height = whole(total);
+        sizes.width = toWholeSize(longest);
+        sizes.height = toWholeSize(total);
     } else {
-        sizes.height = whole(longest);
-        sizes.width = whole(total);
+        sizes.height = toWholeSize(longest);
+        sizes.width = toWholeSize(total);
     }
     return sizes;
 }

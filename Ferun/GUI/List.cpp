@@ -7,6 +7,7 @@
 #include "Ferun/GUI/Factory.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/ScrollBar.h"
+#include "Ferun/GUI/WholeSize.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Mouse.h"
 
@@ -16,8 +17,6 @@
 namespace ferun::gui {
 
 namespace {
-
-std::uint32_t whole(float value) { return value > 0 ? static_cast<std::uint32_t>(value) : 0; }
 
 std::uint32_t readUnsigned(const std::string& text) { return ferun::core::toUnsignedInt(text); }
 
@@ -83,7 +82,7 @@ void List::onBlueprintBuilt() { ScrollableContainer::onBlueprintBuilt(); }
 
 void List::applyItemLayout(ListItem& item)
 {
-    item.setMinSize(ferun::core::Vector(0, static_cast<float>(std::max(minItemHeight, whole(item.getMinSize().y))), 0, 1));
+    item.setMinSize(ferun::core::Vector(0, static_cast<float>(std::max(minItemHeight, toWholeSize(item.getMinSize().y))), 0, 1));
     item.setMaxSize(ferun::core::Vector(0, item.getMaxSize().y, 0, 1));
     if (Container* inner = item.getContent()) {
         ferun::core::Vector near = inner->getNearMargin();
@@ -191,7 +190,7 @@ float List::getItemOffset(const ListItem& item) const
             break;
         }
         if (entry->isVisible()) {
-            top = whole(static_cast<float>(top) + entry->getSize().y);
+            top = toWholeSize(static_cast<float>(top) + entry->getSize().y);
         }
     }
     return static_cast<float>(top);
@@ -203,9 +202,9 @@ void List::scrollTo(const ListItem& item)
         return;
     }
     const float top = getItemOffset(item);
-    const std::uint32_t low = whole(top - static_cast<float>(verticalScrollBar->getPage()) + item.getSize().y);
+    const std::uint32_t low = toWholeSize(top - static_cast<float>(verticalScrollBar->getPage()) + item.getSize().y);
     const std::uint32_t position = verticalScrollBar->getPosition();
-    verticalScrollBar->setPosition(std::max(std::min(position, whole(top)), low));
+    verticalScrollBar->setPosition(std::max(std::min(position, toWholeSize(top)), low));
 }
 
 void List::selectItem(ListItem* item, bool notify)

@@ -8,18 +8,13 @@
 #include "Ferun/GUI/Factory.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/ScrollBar.h"
+#include "Ferun/GUI/WholeSize.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Mouse.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 namespace ferun::gui {
-
-namespace {
-
-std::uint32_t whole(float value) { return value > 0 ? static_cast<std::uint32_t>(value) : 0; }
-
-} // namespace
 
 ScrollableContainer::ScrollableContainer(GUI& gui)
     : ScrollableContainer(gui, gui.getBlueprintManager().find("ScrollableContainer"))
@@ -178,9 +173,9 @@ void ScrollableContainer::updateScrollBars()
         return;
     }
     const auto refresh = [](ScrollBar& bar, float page, float total) {
-        bar.setPage(whole(page));
+        bar.setPage(toWholeSize(page));
         bar.updateHandleSize();
-        bar.setTotal(whole(total));
+        bar.setTotal(toWholeSize(total));
         bar.setPosition(bar.getPosition());
         bar.updateHandleSize();
     };

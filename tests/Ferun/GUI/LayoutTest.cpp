@@ -6,6 +6,7 @@
 #include "Ferun/GUI/FlowLayout.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/RelativeLayout.h"
+#include "Ferun/GUI/WholeSize.h"
 
 #include "Support/GUIHarness.h"
 
@@ -13,6 +14,7 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,5 +228,27 @@ TEST(Layout, WordsAndTheirErrors)
         ADD_FAILURE() << "ran without a container";
     } catch (const ferun::core::Exception& exception) {
         EXPECT_NE(std::string(exception.what()).find("Assertion \"container\" failed."), std::string::npos);
+    }
+}
+
+TEST(Layout, StoredSizesStayWithinRange)
+{
+    // Blueprint sizes may add up past 2^32 (a fuzzed blueprint reached 9.6e26) and overlapping
+    // flows run below zero: neither may wrap or be undefined.
+    constexpr std::uint32_t most = std::numeric_limits<std::uint32_t>::max();
+    const struct {
+        float value;
+        std::uint32_t expected;
+    } cases[] = {
+        {-5.5f, 0},
+        {0.0f, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {12.9f, 12},
+        {4294967040.0f, most},
+        {9.6e26f, most},
+        {std::numeric_limits<float>::infinity(), most},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(ferun::gui::toWholeSize(testCase.value), testCase.expected) << testCase.value;
     }
 }
