@@ -47,3 +47,11 @@ function(ferun_use_scalable_allocator target)
         target_link_libraries(${target} PRIVATE -Wl,--no-as-needed ${FERUN_TBBMALLOC_PROXY} -Wl,--as-needed)
     endif()
 endfunction()
+
+# Sanitizer builds: the programs that draw with the software Vulkan driver excuse the
+# allocations it keeps for the life of the process.
+function(ferun_excuse_driver_leaks target)
+    if(FERUN_SANITIZE)
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/DriverLeakRules.cpp)
+    endif()
+endfunction()
