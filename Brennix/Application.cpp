@@ -44,10 +44,12 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <locale>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace brennix {
 
@@ -396,13 +398,14 @@ void Application::initializeVideo()
         environment.set(variable, "1");
     }
     video = std::make_unique<ferun::video::Video>(*core, *input);
+    // The frames draw with the data's shaders and targets: without a data directory (already
+    // warned about) the window opens without them and shows nothing.
+    std::error_code error;
+    video->getRenderer().setFrameCycle(data != nullptr && std::filesystem::is_directory(data->getBaseDirectory(), error));
     // Starts that only bring the window up have no data to register.
     if (data != nullptr) {
         data->addVideoDirectories();
     }
-    // The main loop does not submit frames yet: until it does, the renderer brings up the
-    // device without its swap chain and frames.
-    video->getRenderer().setFrameCycle(false);
     ferun::video::Renderer& renderer = video->getRenderer();
     distribution->getEOS().initializeIfRequested(renderer.getAvailableLayers());
 

@@ -428,6 +428,19 @@ void Data::createLoadScreen()
         }
     }
     styles.setDefaultStyle(styles.find("Default"));
+    // The pass and the picture every frame of the GUI is drawn into.
+    if (ferun::video::Video* video = application->getVideo()) {
+        if (ferun::video::RenderPass* pass = video->getRenderPassManager().find("Default")) {
+            pass->load();
+        } else {
+            FERUN_LOG_WARNING("Render pass \"Default\" not found.");
+        }
+        if (ferun::video::Framebuffer* framebuffer = video->getFramebufferManager().find("Display")) {
+            framebuffer->load();
+        } else {
+            FERUN_LOG_WARNING("Framebuffer \"Display\" not found.");
+        }
+    }
 }
 
 void Data::loadInBackground()

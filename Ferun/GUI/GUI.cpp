@@ -23,6 +23,11 @@
 #include "Ferun/Network/TCP/TCP.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/Framebuffer.h"
+#include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
+#include "Ferun/Video/RenderPass.h"
+#include "Ferun/Video/RenderPassManager.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Texture.h"
 #include "Ferun/Video/TextureManager.h"
@@ -176,6 +181,12 @@ void GUI::frame()
     }
     if (!isMinimized()) {
         render();
+        // Drawing and submission both stop while the window is iconified, so no image is
+        // acquired from a surface of size zero.
+        ferun::video::Renderer& renderer = video.getRenderer();
+        if (renderer.hasFrameCycle() && renderer.hasSwapChain()) {
+            renderer.submitFrame();
+        }
     }
     ++frameCount;
     tickrateLimiter.wait();
@@ -185,6 +196,30 @@ void GUI::render()
 {
     ferun::core::ScopedTimer timer("GUI::render", 0.1);
     ++drawnFrameCount;
+    ferun::video::Renderer& renderer = video.getRenderer();
+    ferun::video::PrimaryCommandBuffer* commandBuffer = renderer.getCurrentCommandBuffer();
+    // Without a window's frames (a start that only brings the device up) there is nothing to
+    // draw into.
+    if (!renderer.hasFrameCycle() || !renderer.hasSwapChain() || commandBuffer == nullptr) {
+        return;
+    }
+    // Both are loaded on the main thread before anything is drawn (the game does it with its
+    // load screen); loading them here could race the loading thread, so until then nothing is
+    // drawn.
+    ferun::video::Framebuffer& framebuffer = video.getFramebufferManager().get("Display");
+    ferun::video::RenderPass& pass = video.getRenderPassManager().get("Default");
+    if (!framebuffer.isLoaded() || !pass.isLoaded()) {
+        return;
+    }
+    if (!pass.isBuilt()) {
+        pass.build();
+    }
+    if (!framebuffer.isBuilt()) {
+        framebuffer.build();
+    }
+    pass.begin({{0, 0, 0, 1}, *commandBuffer, 0, framebuffer});
+    render(*commandBuffer);
+    pass.end(*commandBuffer);
 }
 
 void GUI::render(ferun::video::CommandBuffer& commandBuffer)

@@ -3,6 +3,12 @@
 #include "Ferun/GUI/Label.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/Framebuffer.h"
+#include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/RenderPass.h"
+#include "Ferun/Video/RenderPassManager.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/Video.h"
 
 #include "Support/GUIHarness.h"
 
@@ -143,6 +149,37 @@ TEST(GUI, AMinimisedWindowRunsEverythingButDrawing)
     ASSERT_TRUE(fixture.video.getInput().getEventQueue().next());
     EXPECT_TRUE(fixture.gui.processInput());
     EXPECT_TRUE(fixture.gui.isQuit());
+}
+
+TEST(GUI, EveryDrawnFrameIsSubmittedAndNoMinimisedOne)
+{
+    ferun::test::VideoHarness video(ferun::test::VideoHarness::withFrames(GUI_DATA_DIRECTORY));
+    ferun::video::Video& engineVideo = video.getVideo();
+    // What the game loads with its load screen, before the loop draws.
+    engineVideo.getRenderPassManager().get("Default").load();
+    engineVideo.getFramebufferManager().get("Display").load();
+    CountingGUI gui(video.getCore(), engineVideo);
+    gui.initialize();
+    ferun::video::Display& display = engineVideo.getDisplay();
+    const std::uint64_t firstFrame = engineVideo.getRenderer().getFrameNumber();
+    gui.onUpdate = [&](CountingGUI& counting) {
+        if (counting.updates == 2) {
+            display.getListeners().send(ferun::video::DisplayMinimizedMessage(display));
+        }
+        if (counting.updates == 4) {
+            display.getListeners().send(ferun::video::DisplayUnminimizedMessage(display));
+        }
+        if (counting.updates == 6) {
+            counting.setQuit(true);
+        }
+    };
+    gui.run();
+    // Frames 2 and 3 ran minimised: updated, neither drawn nor submitted.
+    EXPECT_EQ(gui.updates, 6);
+    EXPECT_EQ(gui.renders, 4);
+    EXPECT_EQ(engineVideo.getRenderer().getFrameNumber() - firstFrame, 4u);
+    EXPECT_TRUE(engineVideo.getFramebufferManager().get("Display").isBuilt());
+    EXPECT_EQ(video.getValidationReports(), std::vector<std::string>());
 }
 
 TEST(GUI, TickrateCapsFollowFocusMinimisingAndSynchronisation)
