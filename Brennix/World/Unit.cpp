@@ -349,7 +349,46 @@ Weapon& Unit::addWeapon(std::unique_ptr<Weapon> weapon)
     weapon->setUnit(this);
     weapon->setSlotIndex(static_cast<std::int32_t>(weapons.size()));
     weapons.push_back(std::move(weapon));
+    updateEnabledWeapons();
     return *weapons.back();
+}
+
+void Unit::updateEnabledWeapons()
+{
+    enabledWeapons.clear();
+    for (const auto& weapon : weapons) {
+        if (weapon->isEnabled() && weapon->isAvailable()) {
+            enabledWeapons.push_back(weapon.get());
+        }
+    }
+    updated = true;
+}
+
+bool Unit::isFiringMeleeWeapons() const
+{
+    return std::any_of(attackWeapons.begin(), attackWeapons.end(), [](const Weapon* weapon) { return weapon->isMelee(); });
+}
+
+void Unit::onWeaponsUsed(const std::vector<Weapon*>& used)
+{
+    if (std::any_of(used.begin(), used.end(),
+                    [](const Weapon* weapon) { return weapon->getTraits().find(trait::melee) != nullptr; })) {
+        movedThisTurn = true;
+    }
+    action::Action* current = getCurrentOrder().action;
+    if (current == nullptr) {
+        return;
+    }
+    for (Weapon* weapon : enabledWeapons) {
+        if (weapon->getAction() == current) {
+            current->processUse();
+        }
+    }
+}
+
+bool Unit::isInvulnerable() const
+{
+    return getTraits().find(trait::invulnerable) != nullptr || getTraits().find(trait::artefact) != nullptr;
 }
 
 bool Unit::hasEnabledWeapon() const
@@ -477,19 +516,20 @@ bool Unit::canAttack(const Tile& from, const Unit* target, const Tile& targetTil
         if (!weapon->isEnabled() || (meleeOnly && !weapon->isMelee())) {
             continue;
         }
-        if (weapon->canAttack(from, target, targetTile, requireVisible)) {
+        if (weapon->canAttack(from, target, targetTile, requireVisible, false)) {
             return true;
         }
     }
     return false;
 }
 
-double Unit::getExpectedDamage(const Tile& from, const Unit& target, const Tile& targetTile, bool) const
+double Unit::getExpectedDamage(const Tile& from, const Unit& target, const Tile& targetTile,
+                               bool controlledView) const
 {
     double damage = 0.0;
     for (const auto& weapon : weapons) {
         if (weapon->isEnabled()) {
-            damage += weapon->getExpectedDamage(from, target, targetTile);
+            damage += weapon->getExpectedDamage(&from, &target, &targetTile, controlledView);
         }
     }
     return damage;
@@ -506,6 +546,8 @@ void Unit::initializeActions()
 
 void Unit::createWeapons()
 {
+    attackWeapons.clear();
+    enabledWeapons.clear();
     weapons.clear();
     const UnitType* type = findType();
     if (type == nullptr) {
@@ -514,8 +556,10 @@ void Unit::createWeapons()
     for (const auto& prototype : type->getWeapons()) {
         auto weapon = std::make_unique<Weapon>(*prototype);
         weapon->setUnit(this);
+        weapon->resetTraits();
         weapons.push_back(std::move(weapon));
     }
+    updateEnabledWeapons();
 }
 
 void Unit::addOverwatchTarget(Unit& target)
@@ -1084,6 +1128,7 @@ bool Unit::isSelectable() const
 void Unit::onUpgradeAdded(const Upgrade& upgrade)
 {
     Actor::onUpgradeAdded(upgrade);
+    updateEnabledWeapons();
     getWorld().getUnitManager().getListeners().send(UnitUpgradeAddedMessage(*this, getWorld()));
 }
 

@@ -145,6 +145,7 @@ public:
     void endAttack();
     bool isAttacking() const;
     bool isDamagedThisTurn() const { return damagedThisTurn; }
+    void setDamagedThisTurn(bool next) { damagedThisTurn = next; }
     std::int32_t getAlertTurns() const { return alertTurns; }
     void setAlertTurns(std::int32_t next) { alertTurns = next; }
     // 6 while alerted, else 2.
@@ -215,6 +216,19 @@ public:
     std::vector<std::unique_ptr<Weapon>>& getWeapons() { return weapons; }
     const std::vector<std::unique_ptr<Weapon>>& getWeapons() const { return weapons; }
     Weapon& addWeapon(std::unique_ptr<Weapon> weapon);
+    // The weapons that are switched on and available, in the type's order; refreshed by
+    // updateEnabledWeapons (new weapons, upgrades, switches).
+    const std::vector<Weapon*>& getEnabledWeapons() const { return enabledWeapons; }
+    void updateEnabledWeapons();
+    // The weapons that fired in the current combat (combat fills them).
+    const std::vector<Weapon*>& getAttackWeapons() const { return attackWeapons; }
+    void addAttackWeapon(Weapon& weapon) { attackWeapons.push_back(&weapon); }
+    void clearAttackWeapons() { attackWeapons.clear(); }
+    // Some weapon of the current combat has an active "Melee" trait.
+    bool isFiringMeleeWeapons() const;
+    // Combat's step after the unit fired: firing a melee weapon counts as moving, and the bound
+    // action of the current order uses up one use.
+    void onWeaponsUsed(const std::vector<Weapon*>& used);
     bool hasEnabledWeapon() const;
     bool hasMeleeWeapon() const;
     // The largest maximum and the smallest minimum range of the weapons; 0 without weapons.
@@ -248,6 +262,8 @@ public:
     double getExpectedDamage(const Tile& from, const Unit& target, const Tile& targetTile, bool controlledView) const;
 
     bool hasTrait(const std::string& name) const;
+    // Carries "Invulnerable" or "Artefact", active or not.
+    bool isInvulnerable() const;
     // Adds a "Capturable" trait from the unit, or lets the first one go, unless the unit
     // already is (or is not) capturable.
     void setCapturable(bool capturable);
@@ -264,9 +280,11 @@ private:
     double actionPoints = 0.0;
     std::int32_t alertTurns = 0;
     bool attackedThisTurn = false;
+    std::vector<Weapon*> attackWeapons;
     std::unique_ptr<Cargo> cargo;
     City* city = nullptr;
     bool damagedThisTurn = false;
+    std::vector<Weapon*> enabledWeapons;
     bool endurePending = false;
     double experience = 0.0;
     Tile* facingTile = nullptr;

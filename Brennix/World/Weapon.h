@@ -5,13 +5,18 @@
 #include "Brennix/World/Traitable.h"
 #include "Ferun/Core/Serializable.h"
 
+#include "Brennix/World/Damage.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace brennix::world {
 
+class ModifierParameters;
 class Tile;
+class Trait;
 class Unit;
 class Upgrade;
 class WeaponModel;
@@ -27,9 +32,9 @@ class Action;
 // "weapons" element; units carry copies that share the record.
 //
 // Besides the definition side (reading an entry, the record, the attribute sources), a weapon
-// holds its own traits and answers what the map's searches ask of it: its ranges, whether it
-// can attack a target from a tile and the damage it may expect there. Accuracy, the damage roll,
-// hints and the save form join with combat.
+// holds its own traits and answers what the map's searches and combat ask of it: its ranges,
+// whether it can attack a target from a tile, and what one attack does. Every number is an
+// expected value: no random number is drawn here.
 class Weapon : public Entity, public Attributable, public Traitable, public ferun::core::Serializable {
 public:
     struct Data {
@@ -71,18 +76,69 @@ public:
     const WeaponModel* getModel() const { return data->model.get(); }
     const Upgrade* getRequiredUpgrade() const { return data->requiredUpgrade; }
 
-    // The ranges through all the weapon's modifiers (1 when none set them), truncated, never
-    // below 0.
+    // Replaces the traits by those the type lists, with the unit's player (or none) as source.
+    void resetTraits();
+    // A stand-alone weapon of the type for a list of the compendium: type, unit, traits.
+    void setPreview(const WeaponType& type, Unit* unit);
+    // The unit may count the weapon among its enabled weapons: unlocked, and not of type "None".
+    bool isAvailable() const;
+    // No required upgrade, or the unit's player has it.
+    bool isUnlocked() const;
+
+    bool meetsTraitRequirements(const Trait& trait) const override;
+    bool isInnate(const Trait& trait) const override;
+
+    // Targeting. The ranges start from the type's and pass the weapon's modifiers; a "Salvo"
+    // weapon whose unit moved this turn reaches half as far unless the unit is "Relentless".
+    // Truncated, never below 0.
+    std::uint32_t getRangeMax(const ModifierParameters& parameters) const;
     std::uint32_t getRangeMax() const;
+    std::uint32_t getRangeMin(const ModifierParameters& parameters) const;
     std::uint32_t getRangeMin() const;
+    // An active "Melee" trait.
     bool isMelee() const;
-    // A target (a unit or, without one, the tile) lies within the weapon's ranges from the tile
-    // and, for a melee weapon, within reach; a ranged weapon needs the line of sight.
-    // requireVisible: the unit's player must see the target unit. False for a switched-off
-    // weapon or one without a unit.
-    bool canAttack(const Tile& from, const Unit* target, const Tile& targetTile, bool requireVisible) const;
-    // Damage times attacks when the weapon can attack the target from the tile, else 0.
-    double getExpectedDamage(const Tile& from, const Unit& target, const Tile& targetTile) const;
+    bool canOverwatch() const;
+    // The same tile always; a melee weapon needs reach, a ranged one the traced line of fire or,
+    // ignoring sight, the range. Asserts "unit" for two different tiles.
+    bool hasLineOfFire(const Tile& from, const Unit* target, const Tile& to) const;
+    // Overwatch restriction, the target's qualification, a non-zero accuracy, the visible target
+    // tile, then the line of fire. Overwatch and visibility are not asked inside a temporary
+    // scope (previews).
+    bool canAttack(const Tile& from, const Unit* target, const Tile& to, bool requireVisible,
+                   bool useControlledPlayer = false) const;
+
+    // Damage. Accuracy is a hit chance in twelfths: 0 (modifiers gave exactly -999) or at least 2.
+    double getAccuracy(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit* target) const;
+    double getArmorPenetration(const ModifierParameters& parameters) const;
+    // The count times the unit's living members (unless the weapon's action is passive).
+    double getTotalCount() const;
+    double getAttacks(const ModifierParameters& parameters) const;
+    double getDamage(const ModifierParameters& parameters) const;
+    // The expected damage of all the weapon's attacks against the target.
+    double getDamageAgainst(const ModifierParameters& attacker, const ModifierParameters& defender, const Tile* from,
+                            const Unit* target, const Tile* to) const;
+    // One hit after the target's armour and reductions.
+    void applyDamageReduction(double& damage, const ModifierParameters& attacker, const ModifierParameters& defender,
+                              const Unit& target, double armorPenetration) const;
+    // The records of one attack: the target's damage first (even when 0), then damage returned,
+    // self damage and the stolen life shared out among wounded allies in the order of their ids.
+    // Empty when the target is immune or the attack is impossible; asserts "targetUnit".
+    std::vector<Damage> getEffectiveDamage(const ModifierParameters& attacker, const ModifierParameters& defender,
+                                           const Tile* from, const Unit* targetUnit, const Tile* to,
+                                           bool useControlledPlayer) const;
+    std::vector<Damage> getEffectiveDamage(const Tile* from, const Unit* targetUnit, const Tile* to,
+                                           bool useControlledPlayer) const;
+    // The sum of the positive amounts of the records.
+    double getExpectedDamage(const Tile* from, const Unit* target, const Tile* to, bool useControlledPlayer) const;
+    // Combat's step after a record of this weapon was applied to the unit.
+    void onHit(const Unit& hitUnit) const;
+
+    // In every pass the traits first; pass 1 the switch and the slot index (with the legacy
+    // values of saves up to 1.5.0), pass 2 the action and unit ids. A slot index that does not
+    // index the unit type's weapons fails the packet.
+    void serialize(ferun::core::Packet& packet) const override;
+    void deserialize(ferun::core::Packet& packet) override;
+    using ferun::core::Serializable::deserialize;
 
     action::Action* getAction() const { return action; }
     void setAction(action::Action* next) { action = next; }
@@ -90,10 +146,18 @@ public:
     void setEnabled(bool next) { enabled = next; }
     std::int32_t getSlotIndex() const { return slotIndex; }
     void setSlotIndex(std::int32_t index) { slotIndex = index; }
+    // Asserts "unit".
+    Unit& getUnit() const;
     Unit* findUnit() const { return unit; }
-    void setUnit(Unit* next) { unit = next; }
+    // Asserts "unit". An authoritative world hands the weapon's traits of the previous unit's
+    // player (or none) to the new unit's; a replica takes the shared record of its slot.
+    void setUnit(Unit* next);
 
 private:
+    // The record of the unit type's template weapon at the slot index; false when the index does
+    // not name one.
+    bool shareTemplateData();
+
     action::Action* action = nullptr;
     std::shared_ptr<Data> data;
     bool enabled = true;

@@ -80,7 +80,8 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     // The game's other definitions, each registry loaded and in shown-name order.
     EXPECT_EQ(namesOf(world->getFactionManager()), (std::vector<std::string>{"Alpha", "Beta", "Oravi", "Ossurns", "Neutral"}));
     EXPECT_EQ(namesOf(world->getCityTypeManager()), (std::vector<std::string>{"Neutral", "Beta", "Alpha"}));
-    EXPECT_EQ(namesOf(world->getWeaponTypeManager()), (std::vector<std::string>{"Claws", "Rifle"}));
+    EXPECT_EQ(namesOf(world->getWeaponTypeManager()), (std::vector<std::string>{"Claws", "DemolitionCharge", "Flamer", "FragGrenade",
+                                                                               "FusionBeam", "Lasgun", "Rifle", "Rockets"}));
     // Item names carry their rarity colour, which comes first in the shown name.
     EXPECT_EQ(namesOf(world->getItemTypeManager()), (std::vector<std::string>{"Relic", "Medkit"}));
     EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 13u);  // with the Compact's outpost headquarters

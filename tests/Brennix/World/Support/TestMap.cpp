@@ -135,10 +135,10 @@ void TestMap::writeTypes(const DataDirectory& directory)
 	<modifiers><modifier><effects><movementMax add="4"/><cargoSlots add="2"/></effects></modifier></modifiers>
 </unit>)");
     directory.write("Weapons/Rifle.xml", R"(<weapon>
-	<modifiers><modifier><effects><rangeMax add="1"/><damage add="3"/></effects></modifier></modifiers>
+	<modifiers><modifier><effects><rangeMax add="1"/><damage add="3"/><accuracy add="6"/><attacks add="1"/></effects></modifier></modifiers>
 </weapon>)");
     directory.write("Weapons/Blade.xml", R"(<weapon>
-	<modifiers><modifier><effects><damage add="5"/></effects></modifier></modifiers>
+	<modifiers><modifier><effects><damage add="5"/><accuracy add="6"/><attacks add="1"/></effects></modifier></modifiers>
 </weapon>)");
 }
 
