@@ -226,4 +226,23 @@ inline constexpr std::uint64_t maxMeshFileSize = std::uint64_t(1) << 28;
 // 4,096 x 64 bytes = 256 KiB of records.
 inline constexpr std::uint32_t maxBoundingVolumes = 4096;
 
+// ---------------------------------------------------------------------------------------------
+// Animations
+// ---------------------------------------------------------------------------------------------
+
+// An animation file comes from a mod and is read into memory whole. A unit's longest clip is a
+// few seconds of 60 bones: 60 bones x 300 frames (10 s at 30 frames a second) x 40 bytes a
+// keyframe = 720 KB. 64 MiB (2^26 bytes) leaves a factor of about 90 for longer cut-scene clips
+// and keeps one hostile file from asking the loader threads for gigabytes.
+inline constexpr std::uint64_t maxAnimationFileSize = std::uint64_t(1) << 26;
+
+// Frames per bone. The bytes left bound the product bones x frames x 40 already; this ceiling
+// keeps a clip of no bones from claiming a huge frame count: 2^20 frames are over nine hours at
+// 30 frames a second, and a bone of that many keyframes is 40 MiB, within the file limit.
+inline constexpr std::uint32_t maxAnimationFrames = std::uint32_t(1) << 20;
+
+// The uniform blocks of animated models hold 128 bone matrices (128 x 64 = 8 KiB of the
+// 16 KiB a uniform block may take on every device); more bones are not copied.
+inline constexpr std::uint32_t maxModelBones = 128;
+
 } // namespace ferun::core::limits

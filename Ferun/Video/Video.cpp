@@ -2,6 +2,7 @@
 
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/DeletionQueue.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/FramebufferManager.h"
@@ -33,6 +34,7 @@ Video::Video(ferun::core::Core& core, ferun::input::Input& input, std::unique_pt
         textureManager = std::make_unique<TextureManager>(*this);
         materialManager = std::make_unique<MaterialManager>(*this);
         meshManager = std::make_unique<MeshManager>(*this);
+        animationManager = std::make_unique<AnimationManager>();
         uniformBufferManager = std::make_unique<UniformBufferManager>(*this);
         renderPassManager = std::make_unique<RenderPassManager>(*this);
         framebufferManager = std::make_unique<FramebufferManager>(*this);
@@ -65,6 +67,7 @@ Video::~Video()
 
 void Video::destroyMembers()
 {
+    animationManager.reset();
     meshManager.reset();
     textureManager.reset();
     materialManager.reset();

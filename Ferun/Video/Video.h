@@ -12,6 +12,7 @@ class Input;
 
 namespace ferun::video {
 
+class AnimationManager;
 class DeletionQueue;
 class Display;
 class FramebufferManager;
@@ -43,6 +44,7 @@ public:
     // back), the budget before the renderer, the renderer before the display.
     ~Video();
 
+    AnimationManager& getAnimationManager() const { return *animationManager; }
     ferun::core::BlueprintManager& getBlueprintManager() const { return *blueprintManager; }
     ferun::core::Core& getCore() const { return core; }
     DeletionQueue& getDeletionQueue() const { return *deletionQueue; }
@@ -62,6 +64,7 @@ public:
 private:
     void destroyMembers();
 
+    std::unique_ptr<AnimationManager> animationManager;
     std::unique_ptr<ferun::core::BlueprintManager> blueprintManager;
     ferun::core::Core& core;
     std::unique_ptr<DeletionQueue> deletionQueue;

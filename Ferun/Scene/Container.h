@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Ferun/Scene/Component.h"
+
+#include <vector>
+
+namespace ferun::scene {
+
+// A component with an ordered list of children. It does not own them: a destroyed container
+// leaves its children alive and without parent.
+class Container : public Component {
+public:
+    explicit Container(Scene* scene);
+    ~Container() override;
+
+    // Moves the component here from any other parent; nothing if it is a child already.
+    void add(Component& child);
+    // Nothing unless this container is the child's parent.
+    void remove(Component& child);
+
+    void updateTransformation() override;
+    void render() override;
+    void enqueueUpdate() override;
+    using Component::render;
+
+    const std::vector<Component*>& getChildren() const { return children; }
+
+private:
+    friend class Component;
+
+    std::vector<Component*> children;
+};
+
+} // namespace ferun::scene

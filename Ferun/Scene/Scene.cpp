@@ -1,0 +1,92 @@
+#include "Ferun/Scene/Scene.h"
+
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/CPU.h"
+#include "Ferun/Core/ScopedTimer.h"
+#include "Ferun/Core/UpdateQueueManager.h"
+#include "Ferun/Scene/Factory.h"
+#include "Ferun/Video/Video.h"
+
+namespace ferun::scene {
+
+const std::vector<std::string>& Scene::getUpdateQueueNames()
+{
+    static const std::vector<std::string> names = {"Serial",    "Parallel0", "Parallel1",
+                                                   "Parallel2", "Parallel3", "Parallel4"};
+    return names;
+}
+
+Scene::Scene(ferun::video::Video& video, ferun::audio::Audio* audio)
+    : Container(this), audio(audio), core(video.getCore()), video(video)
+{
+    blueprintManager = std::make_unique<ferun::core::BlueprintManager>();
+    factory = std::make_unique<Factory>(this);
+    const unsigned threads = ferun::core::CPU::getHardwareConcurrency();
+    updateQueueManager = std::make_unique<ferun::core::UpdateQueueManager>(threads);
+    for (const std::string& name : getUpdateQueueNames()) {
+        // "Serial" runs its items one after the other; the parallel queues use every thread.
+        updateQueueManager->add(std::make_unique<ferun::core::UpdateQueue>(name, name == "Serial" ? 1 : threads));
+    }
+}
+
+Scene::~Scene()
+{
+    updateQueueManager.reset();
+    factory.reset();
+    // Deleted in order, each leaving the tree as it goes.
+    while (!deletionList.empty()) {
+        deletionList.erase(deletionList.begin());
+    }
+    blueprintManager.reset();
+}
+
+void Scene::update(double frameTime)
+{
+    ferun::core::ScopedTimer timer("Scene::update", 0.1);
+    enqueueUpdate();
+    updateQueueManager->run(frameTime);
+    // Additions happen only on the workers during the run, which has ended: no lock.
+    for (auto entry = deletionList.begin(); entry != deletionList.end();) {
+        if ((*entry)->isDeletable()) {
+            entry = deletionList.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+}
+
+void Scene::render(ferun::video::CommandBuffer& commandBuffer)
+{
+    ferun::core::ScopedTimer timer("Scene::render", 0.05);
+    drawList.clear();
+    Container::render();
+    for (const auto& [queue, drawable] : drawList) {
+        drawable->bind(commandBuffer);
+        drawable->render(commandBuffer);
+    }
+}
+
+void Scene::renderQueue(ferun::video::CommandBuffer& commandBuffer, const std::string& queue)
+{
+    for (const auto& [name, drawable] : drawList) {
+        if (name == queue) {
+            drawable->bind(commandBuffer);
+            drawable->render(commandBuffer);
+        }
+    }
+}
+
+void Scene::addToRenderQueue(const std::string& queue, ferun::video::Renderable& drawable)
+{
+    drawList.emplace_back(queue, &drawable);
+}
+
+void Scene::addToDeletionQueue(std::unique_ptr<Component> component)
+{
+    const std::lock_guard lock(deletionListMutex);
+    deletionList.push_back(std::move(component));
+}
+
+void Scene::setFactory(std::unique_ptr<Factory> next) { factory = std::move(next); }
+
+} // namespace ferun::scene
