@@ -11,7 +11,8 @@ using ferun::core::Vector;
 
 namespace ferun::scene {
 
-Camera::Camera(Scene* scene) : Component(scene) {}
+// The base built the transformations before the camera existed: the view follows now.
+Camera::Camera(Scene* scene) : Component(scene) { updateView(); }
 
 void Camera::setFrustum(const Bounds& value)
 {
