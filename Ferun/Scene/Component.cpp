@@ -6,6 +6,8 @@
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/Container.h"
 #include "Ferun/Scene/Scene.h"
+#include "Ferun/Video/MaterialManager.h"
+#include "Ferun/Video/Video.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -61,6 +63,8 @@ void Component::deserializeNode(const Node& node)
     if (key == "absoluteCoordinates") {
         // The tree's own conversion: "true", "false", "1" and "0"; anything else throws.
         absoluteCoordinates = node.second.get_value<bool>();
+    } else if (key == "material") {
+        material = &getVideo().getMaterialManager().get(node.second.data(), true);
     } else if (key == "position") {
         setPosition(readVector(node));
     } else if (key == "rotation") {

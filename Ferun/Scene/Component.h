@@ -19,8 +19,9 @@ class Core;
 class UpdateQueue;
 } // namespace ferun::core
 namespace ferun::video {
+class Material;
 class Video;
-}
+} // namespace ferun::video
 
 namespace ferun::scene {
 
@@ -97,6 +98,7 @@ public:
     void setActive(bool value) { active = value; }
     void setVisible(bool value) { visible = value; }
     void setAbsoluteCoordinates(bool value) { absoluteCoordinates = value; }
+    void setMaterial(ferun::video::Material* value) { material = value; }
 
     // The rows of the rotation of a unit quaternion (x, y, z, w).
     static ferun::core::Matrix getRotationMatrix(const ferun::core::Vector& quaternion);
@@ -116,6 +118,7 @@ public:
     const ferun::core::Vector& getScale() const { return scale; }
     const ferun::core::Matrix& getLocalTransformation() const { return localTransformation; }
     const ferun::core::Matrix& getWorldTransformation() const { return worldTransformation; }
+    ferun::video::Material* getMaterial() const { return material; }
     const std::vector<RenderQueueEntry>& getRenderQueues() const { return renderQueues; }
     const std::vector<ferun::core::UpdateQueue*>& getUpdateQueues() const { return updateQueues; }
 
@@ -135,6 +138,8 @@ protected:
     ferun::core::Matrix localTransformation;
     std::vector<ferun::core::UpdateQueue*> updateQueues;
     bool visible = true;
+    // What the drawing classes bind as set 1; none by default.
+    ferun::video::Material* material = nullptr;
 };
 
 } // namespace ferun::scene

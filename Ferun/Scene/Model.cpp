@@ -6,6 +6,7 @@
 #include "Ferun/Scene/Scene.h"
 #include "Ferun/Scene/ShadowMap.h"
 #include "Ferun/Scene/SimpleModelUniforms.h"
+#include "Ferun/Video/Material.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/Video.h"
@@ -22,6 +23,22 @@ void Model::deserializeNode(const Node& node)
         mesh = &getVideo().getMeshManager().get(node.second.data(), true);
     } else {
         Container::deserializeNode(node);
+    }
+}
+
+void Model::bind(ferun::video::CommandBuffer& commandBuffer)
+{
+    Container::bind(commandBuffer);
+    if (material != nullptr) {
+        material->bind(commandBuffer);
+    }
+}
+
+void Model::markUsed()
+{
+    Container::markUsed();
+    if (material != nullptr) {
+        material->markUsed();
     }
 }
 

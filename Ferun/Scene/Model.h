@@ -14,6 +14,9 @@ public:
 
     // "mesh": the mesh manager's entry of that name, or its fallback.
     void deserializeNode(const Node& node) override;
+    // The Renderable's binding, then the material as set 1 when there is one.
+    void bind(ferun::video::CommandBuffer& commandBuffer) override;
+    void markUsed() override;
     // Draws the mesh bound before; nothing without mesh.
     void render(ferun::video::CommandBuffer& commandBuffer) override;
     using Container::render;

@@ -1,0 +1,14 @@
+#version 450
+
+// A shadow caster seen from the light camera.
+layout(set = 0, binding = 0) uniform VertexUniforms {
+    mat4 modelViewProjection;
+} vertexUniforms;
+
+layout(location = 0) in vec3 vertexPosition;
+layout(location = 1) in vec3 vertexNormal;
+
+void main()
+{
+    gl_Position = vertexUniforms.modelViewProjection * vec4(vertexPosition, 1.0);
+}
