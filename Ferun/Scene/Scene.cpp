@@ -58,12 +58,17 @@ void Scene::update(double frameTime)
 void Scene::render(ferun::video::CommandBuffer& commandBuffer)
 {
     ferun::core::ScopedTimer timer("Scene::render", 0.05);
-    drawList.clear();
-    Container::render();
+    render();
     for (const auto& [queue, drawable] : drawList) {
         drawable->bind(commandBuffer);
         drawable->render(commandBuffer);
     }
+}
+
+void Scene::render()
+{
+    drawList.clear();
+    Container::render();
 }
 
 void Scene::renderQueue(ferun::video::CommandBuffer& commandBuffer, const std::string& queue)

@@ -39,7 +39,8 @@ public:
     // Walks the tree into the draw list, then records every drawable in that order: each is
     // bound (its uniforms filled) and drawn.
     void render(ferun::video::CommandBuffer& commandBuffer) override;
-    using Container::render;
+    // The tree walk alone: the draw list starts anew.
+    void render() override;
     // Records the drawables the last walk put into one queue, in walk order (a queue drawn in
     // a render pass of its own, such as the shadow casters).
     void renderQueue(ferun::video::CommandBuffer& commandBuffer, const std::string& queue);

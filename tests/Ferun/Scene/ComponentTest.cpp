@@ -191,7 +191,7 @@ TEST_F(SceneGraph, RenderWalkSkipsHiddenSubtreesAndQueuesReplaceTheirList)
     EXPECT_TRUE(log.contains("Invalid node \"colour\".")) << log.getText();
     readXML(hidden, "<node><renderQueues><renderQueue>Models</renderQueue></renderQueues></node>");
     group.setVisible(false);
-    scene.Container::render();
+    scene.render();
     using Draw = std::pair<std::string, ferun::video::Renderable*>;
     EXPECT_EQ(scene.getDrawList(), (std::vector<Draw>{{"Models", &shown}, {"Shadows", &shown}}));
     // A second list replaces the first.

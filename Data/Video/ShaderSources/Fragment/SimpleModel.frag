@@ -23,7 +23,7 @@ void main()
     vec3 coordinate = shadowCoordinate.xyz / shadowCoordinate.w;
     bool inside = all(greaterThanEqual(coordinate.xy, vec2(0.0))) && all(lessThanEqual(coordinate.xy, vec2(1.0)));
     float caster = texture(shadowMap, coordinate.xy).r;
-    float lit = inside && caster > coordinate.z + 0.002 ? 0.0 : 1.0;
+    float lit = inside && caster > coordinate.z + 0.01 ? 0.0 : 1.0;
     vec3 light = fragmentUniforms.ambient.rgb + lit * lambert * fragmentUniforms.diffuse.rgb;
     color = vec4(fragmentUniforms.color.rgb * light, fragmentUniforms.color.a);
 }
