@@ -12,6 +12,7 @@
 #include "Ferun/Video/PrimaryCommandBuffer.h"
 
 #include "Support/LogCapture.h"
+#include "Support/SceneTargets.h"
 #include "Support/VideoHarness.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -32,51 +33,8 @@ using ferun::test::writeFile;
 
 namespace {
 
-const std::filesystem::path gameData = std::filesystem::path(FERUN_DATA_DIRECTORY) / "Video";
 const std::filesystem::path testData = FERUN_SCENE_TEST_DATA;
-constexpr int targetSide = 32;
-
-// The game's scene data, with a small picture and shadow map of the test's own in front of it
-// (the first file of a name wins).
-class SceneTargets {
-public:
-    explicit SceneTargets(ferun::video::Video& video)
-    {
-        const std::string side = std::to_string(targetSide) + " " + std::to_string(targetSide);
-        writeFile(data / "Textures/Picture.xml", "<texture format=\"RGBA_8\" size=\"" + side + "\"/>");
-        writeFile(data / "Textures/PictureDepth.xml", "<texture format=\"DEPTH_32F\" size=\"" + side + "\"/>");
-        writeFile(data / "Textures/ShadowMapColor.xml",
-                  "<texture format=\"R_32F\" size=\"64 64\" wrapping=\"ClampToEdge\" filtering=\"Nearest\"/>");
-        writeFile(data / "Textures/ShadowMapDepth.xml", "<texture format=\"DEPTH_32F\" size=\"64 64\"/>");
-        writeFile(data / "Framebuffers/Picture.xml", "<framebuffer renderPass=\"Default\"><attachments>"
-                                                     "<attachment texture=\"Picture\"/><attachment texture=\"PictureDepth\"/>"
-                                                     "</attachments></framebuffer>");
-        video.getShaderManager().addDirectory(gameData / "Shaders");
-        video.getTextureManager().addDirectory(data / "Textures");
-        video.getTextureManager().addDirectory(gameData / "Textures");
-        video.getRenderPassManager().addDirectory(gameData / "RenderPasses");
-        video.getFramebufferManager().addDirectory(data / "Framebuffers");
-        video.getFramebufferManager().addDirectory(gameData / "Framebuffers");
-        video.getPipelineManager().addDirectory(gameData / "Pipelines");
-        video.getMaterialManager().addDirectory(gameData / "Materials");
-        video.getMeshManager().addDirectory(gameData / "Meshes");
-        video.getAnimationManager().addDirectory(gameData / "Animations");
-        video.getShaderManager().loadUnloaded(1);
-        video.getTextureManager().loadUnloaded(1);
-        video.getRenderPassManager().loadUnloaded(1);
-        video.getFramebufferManager().loadUnloaded(1);
-        video.getPipelineManager().loadUnloaded(1);
-        video.getMaterialManager().loadUnloaded(1);
-        video.getMeshManager().loadUnloaded(1);
-        video.getAnimationManager().loadUnloaded(1);
-        video.getShaderManager().buildAll(1);
-        video.getRenderPassManager().buildAll(1);
-        video.getPipelineManager().buildAll(1);
-    }
-
-private:
-    ferun::test::TempDirectory data;
-};
+constexpr int targetSide = ferun::test::SceneTargets::side;
 
 // The game's way to light a scene: a point light and a shadow map updated in "Parallel1",
 // looking from the light at the floor.
@@ -217,7 +175,7 @@ TEST(Models, ShadowedCubeMatchesItsGoldenImage)
     VideoHarness harness;
     ferun::video::Video& video = harness.getVideo();
     {
-        SceneTargets targets(video);
+        ferun::test::SceneTargets targets(video);
         Scene scene(video, nullptr);
         Camera camera(&scene);
         camera.setFrustum(Camera::Bounds{-3, 30, -3, 1, 3, 3});
