@@ -1,6 +1,7 @@
 #include "Ferun/Scene/SimpleModel.h"
 
 #include "Ferun/Core/UpdateQueueManager.h"
+#include "Ferun/Scene/AnimatedModel.h"
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/PointLight.h"
 #include "Ferun/Scene/Scene.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 using ferun::core::Vector;
 using ferun::scene::Camera;
@@ -204,6 +206,57 @@ TEST(Models, ShadowedCubeMatchesItsGoldenImage)
         scene.setShadowMap(nullptr);
         draw(scene);
         EXPECT_EQ(countCasterTexels(video), 0);
+    }
+    harness.destroyVideo();
+    EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+}
+
+TEST(Models, AnimatedPostCastsItsPosedShadow)
+{
+    VideoHarness harness;
+    ferun::video::Video& video = harness.getVideo();
+    {
+        ferun::test::SceneTargets targets(video);
+        Scene scene(video, nullptr);
+        Camera camera(&scene);
+        camera.setFrustum(Camera::Bounds{-3, 30, -3, 1, 3, 3});
+        camera.setPosition(Vector(0, -6, 5));
+        camera.lookAt(Vector(0, 0, 0.8f), Vector(0, 0, 1));
+        scene.setCamera(&camera);
+        Lighting lighting(scene, camera, Vector(4, 1, 5));
+        std::vector<std::unique_ptr<SimpleModel>> floor = readModels(scene, testData / "ShadowedCube.xml");
+        floor.resize(1);
+        floor[0]->setColor(Vector(0.9f, 0.9f, 0.9f, 1));
+        floor[0]->setPipeline(&video.getPipelineManager().get("SimpleModel", false));
+
+        ferun::scene::AnimatedModel post(&scene);
+        boost::property_tree::ptree tree;
+        std::istringstream xml("<model mesh=\"Skinned\" material=\"ShadowMap\"><renderQueues>"
+                               "<renderQueue>Models</renderQueue>"
+                               "<renderQueue proxy=\"AnimatedModelOccluder\">Shadows</renderQueue>"
+                               "</renderQueues><updateQueues><updateQueue>Parallel0</updateQueue></updateQueues></model>");
+        boost::property_tree::read_xml(xml, tree);
+        post.deserialize(*tree.begin());
+        scene.add(post);
+        post.setColor(Vector(0.2f, 0.6f, 0.2f, 1));
+        post.setPipeline(&video.getPipelineManager().get("AnimatedModel", false));
+        post.getRenderQueues()[1].proxy->setPipeline(&video.getPipelineManager().get("AnimatedModelOccluder", false));
+        ASSERT_EQ(post.getBones().size(), 2u);
+        // Straight in its rest pose first (identity bones), then held at the end of the bend:
+        // the upper segment points along -y, and its shadow follows.
+        const std::vector<std::uint8_t> straight = draw(scene);
+        const int straightCasters = countCasterTexels(video);
+        post.addAnimation(&video.getAnimationManager().get("Bend", false), ferun::scene::AnimationMode::HOLD, 1);
+        scene.update(2);
+        EXPECT_EQ(post.getTime(), 1.0);
+        // The tip is one unit up the upper bone.
+        const Vector tip = post.getBoneTransformation(1) * Vector(0, 0, 1);
+        EXPECT_NEAR(tip.y, -1, 1e-5f);
+        EXPECT_NEAR(tip.z, 1, 1e-5f);
+        const std::vector<std::uint8_t> bent = draw(scene);
+        expectGolden(bent, "BentPost");
+        EXPECT_NE(countCasterTexels(video), straightCasters);
+        EXPECT_NE(bent, straight);
     }
     harness.destroyVideo();
     EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
