@@ -6,6 +6,8 @@
 
 namespace brennix::world {
 
+class PlayerLostNotification;
+class PlayerWonEliminationNotification;
 class ResearchCompletedNotification;
 class ResourcesGainedTileNotification;
 class TileCapturedNotification;
@@ -63,9 +65,13 @@ class NotificationListener : public ferun::core::Listener,
                              public SpecificNotificationListener<ResourcesGainedTileNotification>,
                              public SpecificNotificationListener<TileCapturedNotification>,
                              public SpecificNotificationListener<CityGrownNotification>,
-                             public SpecificNotificationListener<ResearchCompletedNotification> {
+                             public SpecificNotificationListener<ResearchCompletedNotification>,
+                             public SpecificNotificationListener<PlayerLostNotification>,
+                             public SpecificNotificationListener<PlayerWonEliminationNotification> {
 public:
     using SpecificNotificationListener<CityGrownNotification>::onMessage;
+    using SpecificNotificationListener<PlayerLostNotification>::onMessage;
+    using SpecificNotificationListener<PlayerWonEliminationNotification>::onMessage;
     using SpecificNotificationListener<ResearchCompletedNotification>::onMessage;
     using SpecificNotificationListener<ResourcesGainedTileNotification>::onMessage;
     using SpecificNotificationListener<TileCapturedNotification>::onMessage;

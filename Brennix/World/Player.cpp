@@ -1,7 +1,13 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Faction.h"
+#include "Brennix/World/GenericNotification.h"
+#include "Brennix/World/NotificationManager.h"
+#include "Brennix/World/PlayerLostNotification.h"
+#include "Brennix/World/PlayerWonEliminationNotification.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Research.h"
@@ -12,12 +18,14 @@
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerRelations.h"
 #include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace brennix::world {
 
@@ -212,6 +220,152 @@ void Player::setDifficulty(std::uint32_t index)
     const auto& options = getWorld().getWorldParameters().getDifficulties().getOptions();
     const auto last = options.empty() ? 0u : static_cast<std::uint32_t>(options.size() - 1);
     difficulty = std::min(index, last);
+}
+
+std::string Player::getToken() const { return "Player" + std::to_string(getID()) + "-"; }
+
+namespace {
+
+// Stored and announced at once, for the player.
+template <typename X>
+void notify(Player& player)
+{
+    NotificationManager& notifications = player.getWorld().getNotificationManager();
+    X& notification = notifications.add(std::make_unique<GenericNotification<X>>(player));
+    notifications.getListeners().send(NotificationOccuredMessage<X>(notification));
+}
+
+// Players of an auxiliary faction take no part in the contest.
+bool isContender(const Player& player)
+{
+    return !player.isNeutral() && !player.isLost() &&
+           (player.findFaction() == nullptr || !player.findFaction()->isAuxiliary());
+}
+
+} // namespace
+
+void Player::lose()
+{
+    World& world = getWorld();
+    if (!world.isAuthoritative() || won || lost || neutral) {
+        return;
+    }
+    lost = true;
+    PlayerManager& players = world.getPlayerManager();
+
+    // The heir: the allied contender whose start is nearest (the earlier one on a tie), else the
+    // neutral player.
+    Player* heir = players.findNeutral();
+    std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
+    players.forEach([this, &heir, &best](Player& candidate) {
+        if (&candidate == this || !isContender(candidate) || !candidate.isAlly(*this)) {
+            return;
+        }
+        FERUN_ASSERT(startTile);
+        FERUN_ASSERT(candidate.startTile);
+        const std::uint32_t distance =
+            candidate.startTile == startTile ? 0u : candidate.startTile->getDistance(*startTile);
+        if (distance < best) {
+            best = distance;
+            heir = &candidate;
+        }
+    });
+
+    // Units by id, each looked up again: disbanding one may take its passengers with it.
+    std::vector<std::uint32_t> unitIDs;
+    for (const Unit* unit : getUnits()) {
+        unitIDs.push_back(unit->getID());
+    }
+    UnitManager& units = world.getUnitManager();
+    for (const std::uint32_t id : unitIDs) {
+        Unit* unit = units.find(id);
+        if (unit == nullptr || unit->findPlayer() != this) {
+            continue;
+        }
+        if (unit->hasTrait("HarvestResourceFeatures")) {
+            if (action::Action* disband = unit->getActions().find("Disband")) {
+                disband->end();
+            }
+        } else if (heir != nullptr) {
+            unit->setHomeTile(unit->findTile());
+            unit->setPlayer(heir);
+        }
+    }
+    world.getTileManager().forEach([this, heir](Tile& tile) {
+        if (tile.getPlayer() != this) {
+            return;
+        }
+        if (heir != nullptr && tile.isOutpostCapturableBy(*heir)) {
+            tile.capture(*heir);
+        } else {
+            tile.processOutpostCapture();
+        }
+    });
+    updated = true;
+    if (faction != nullptr && faction->isAuxiliary()) {
+        return;
+    }
+
+    // One alliance left: its last contender in manager order wins, with everyone allied to it.
+    Player* last = nullptr;
+    bool oneAlliance = true;
+    players.forEach([&last, &oneAlliance](Player& player) {
+        if (!isContender(player)) {
+            return;
+        }
+        if (last != nullptr && !player.isAlly(*last)) {
+            oneAlliance = false;
+        }
+        last = &player;
+    });
+    if (oneAlliance && last != nullptr) {
+        if (!last->won) {
+            last->won = true;
+            last->wonByQuest = false;
+            last->updated = true;
+            players.forEach([last](Player& other) {
+                if (&other == last || other.neutral || other.lost || other.won) {
+                    return;
+                }
+                if (last->isAlly(other)) {
+                    other.won = true;
+                } else {
+                    other.lost = true;
+                    notify<PlayerLostNotification>(other);
+                }
+                other.updated = true;
+            });
+        }
+        players.forEach([](Player& player) {
+            if (player.won) {
+                notify<PlayerWonEliminationNotification>(player);
+            }
+        });
+    }
+    notify<PlayerLostNotification>(*this);
+}
+
+void Player::win(bool byQuest)
+{
+    World& world = getWorld();
+    if (!world.isAuthoritative() || won || lost || neutral) {
+        return;
+    }
+    won = true;
+    wonByQuest = byQuest;
+    updated = true;
+    world.getPlayerManager().forEach([this](Player& other) {
+        if (&other == this || other.neutral || other.lost || other.won) {
+            return;
+        }
+        if (isAlly(other)) {
+            other.won = true;
+        } else {
+            other.lost = true;
+            notify<PlayerLostNotification>(other);
+        }
+        other.updated = true;
+    });
 }
 
 void Player::addBiomass(double amount)

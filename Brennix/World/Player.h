@@ -95,6 +95,8 @@ public:
     void setNeutral(bool next) { neutral = next; }
     bool isLost() const { return lost; }
     void setLost(bool next) { lost = next; }
+    bool isWon() const { return won; }
+    bool isWonByQuest() const { return wonByQuest; }
     bool isHuman() const { return human; }
     void setHuman(bool next) { human = next; }
     bool isComputer() const { return computer; }
@@ -150,6 +152,19 @@ public:
     // team's group outside hotseat games.
     void updateTurnGroup();
 
+    // "Player", the id and "-": the prefix of the tokens that quests give to the player's units
+    // and tiles.
+    std::string getToken() const;
+
+    // Defeat, on an authoritative world and for a player neither neutral nor decided: the
+    // player's units go to its nearest ally by start tile (or the neutral player), harvesters
+    // are disbanded, its outposts are captured by that heir or contested; when one alliance
+    // is left it wins by elimination. Every player who loses is notified, the last one this.
+    void lose();
+    // Victory of the player and its allies, on the same terms; every other undecided player
+    // loses (keeping its units) and is notified. The caller announces the victory.
+    void win(bool byQuest);
+
     // The index into the world's Difficulty options.
     std::uint32_t getDifficulty() const { return difficulty; }
     // Clamped to the last index of the world's Difficulty options.
@@ -177,6 +192,8 @@ private:
     std::int32_t turnGroup = 0;
     std::vector<std::uint8_t> visible;
     bool visibilityOutOfDate = false;
+    bool won = false;
+    bool wonByQuest = false;
 };
 
 } // namespace brennix::world

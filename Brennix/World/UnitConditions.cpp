@@ -23,7 +23,9 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace brennix::world {
 
@@ -46,6 +48,12 @@ void UnitConditions::deserializeNode(const Node& node)
         addNew<AffiliateCondition>(node);
     } else if (key == "allied" || key == "ally") {
         addNew<AllyCondition>(node);
+    } else if (key == "attackedThisTurn") {
+        addNew<AttackedThisTurnCondition>(node);
+    } else if (key == "attacking") {
+        addNew<AttackingCondition>(node);
+    } else if (key == "availableAction") {
+        addNew<AvailableActionCondition>(node);
     } else if (key == "cargoMovement") {
         addNew<CargoMovementCondition>(node);
     } else if (key == "cargoSlots") {
@@ -60,6 +68,8 @@ void UnitConditions::deserializeNode(const Node& node)
         addNew<CooldownActionCondition>(node);
     } else if (key == "damaged") {
         addNew<DamagedCondition>(node);
+    } else if (key == "damagedThisTurn") {
+        addNew<DamagedThisTurnCondition>(node);
     } else if (key == "destroyed") {
         addNew<DestroyedCondition>(node);
     } else if (key == "enemy") {
@@ -70,12 +80,22 @@ void UnitConditions::deserializeNode(const Node& node)
         addNew<FactionCondition>(node);
     } else if (key == "hitpointsFraction") {
         addNew<HitpointsFractionCondition>(node);
+    } else if (key == "level") {
+        addNew<LevelCondition>(node);
     } else if (key == "missingBoonOfEclipse") {
         addNew<MissingBoonOfEclipseCondition>(node);
+    } else if (key == "morale") {
+        addNew<MoraleCondition>(node);
+    } else if (key == "moraleMax") {
+        addNew<MoraleMaxCondition>(node);
+    } else if (key == "movedThisTurn") {
+        addNew<MovedThisTurnCondition>(node);
     } else if (key == "movement") {
         addNew<MovementCondition>(node);
     } else if (key == "movementMax") {
         addNew<MovementMaxCondition>(node);
+    } else if (key == "noAttacking") {
+        addNew<NoAttackingCondition>(node);
     } else if (key == "noCooldownAction") {
         addNew<NoCooldownActionCondition>(node);
     } else if (key == "noEnemy") {
@@ -86,12 +106,20 @@ void UnitConditions::deserializeNode(const Node& node)
         addNew<NoTraitCondition>(node);
     } else if (key == "noType") {
         addNew<NoTypeCondition>(node);
+    } else if (key == "notAttackedThisTurn") {
+        addNew<NotAttackedThisTurnCondition>(node);
+    } else if (key == "notMovedThisTurn") {
+        addNew<NotMovedThisTurnCondition>(node);
+    } else if (key == "overwatching") {
+        addNew<OverwatchingCondition>(node);
     } else if (key == "player") {
         addNew<PlayerConditions>(node);
     } else if (key == "rangedDamageReduction") {
         addNew<RangedDamageReductionCondition>(node);
     } else if (key == "supportSystemSlots") {
         addNew<SupportSystemSlotsCondition>(node);
+    } else if (key == "token") {
+        addNew<TokenCondition>(node);
     } else if (key == "trait") {
         addNew<TraitCondition>(node);
     } else if (key == "transport") {
@@ -152,6 +180,13 @@ bool UnitConditions::ActionCondition::matchesUnit(const UnitConditionParameters&
     return findAction(*parameters.unit, name) != nullptr;
 }
 
+bool UnitConditions::AvailableActionCondition::matchesUnit(const UnitConditionParameters& parameters,
+                                                            const Player*) const
+{
+    const action::Action* action = findAction(*parameters.unit, name);
+    return action != nullptr && !action->isExhausted() && action->canAfford();
+}
+
 bool UnitConditions::CooldownActionCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
 {
     const action::Action* action = findAction(*parameters.unit, name);
@@ -193,6 +228,51 @@ bool UnitConditions::NoTypeCondition::matchesUnit(const UnitConditionParameters&
 {
     const UnitType& expected = getUnitType();
     return &parameters.unit->getType() != &expected;
+}
+
+// -- Orders and tokens --
+
+bool UnitConditions::AttackingCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
+{
+    return parameters.unit->isAttacking();
+}
+
+bool UnitConditions::NoAttackingCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
+{
+    return !parameters.unit->isAttacking();
+}
+
+void UnitConditions::TokenCondition::deserializeNode(const Node& node)
+{
+    const std::string& key = getNodeName(node);
+    if (key == "name") {
+        name = getNodeText(node);
+    } else {
+        FERUN_THROW("Invalid condition \"" + key + "\".");
+    }
+}
+
+bool UnitConditions::TokenCondition::matchesUnit(const UnitConditionParameters& parameters,
+                                                 const Player* askingPlayer) const
+{
+    if (askingPlayer == nullptr) {
+        return false;
+    }
+    // "Player", the id, "-" and the name, compared piece by piece so that no text is built.
+    static constexpr std::string_view prefix = "Player";
+    char digits[16];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), askingPlayer->getID());
+    const std::string_view id(digits, static_cast<std::size_t>(written.ptr - digits));
+    std::string_view token = parameters.unit->getToken();
+    if (token.size() != prefix.size() + id.size() + 1 + name.size() || !token.starts_with(prefix)) {
+        return false;
+    }
+    token.remove_prefix(prefix.size());
+    if (!token.starts_with(id)) {
+        return false;
+    }
+    token.remove_prefix(id.size());
+    return token.front() == '-' && token.substr(1) == name;
 }
 
 // -- Relations --
@@ -264,6 +344,40 @@ bool UnitConditions::DestroyedCondition::matchesUnit(const UnitConditionParamete
     return parameters.unit->isDead();
 }
 
+bool UnitConditions::AttackedThisTurnCondition::matchesUnit(const UnitConditionParameters& parameters,
+                                                            const Player*) const
+{
+    return parameters.unit->hasAttackedThisTurn();
+}
+
+bool UnitConditions::NotAttackedThisTurnCondition::matchesUnit(const UnitConditionParameters& parameters,
+                                                               const Player*) const
+{
+    return !parameters.unit->hasAttackedThisTurn();
+}
+
+bool UnitConditions::DamagedThisTurnCondition::matchesUnit(const UnitConditionParameters& parameters,
+                                                           const Player*) const
+{
+    return parameters.unit->isDamagedThisTurn();
+}
+
+bool UnitConditions::MovedThisTurnCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
+{
+    return parameters.unit->hasMovedThisTurn();
+}
+
+bool UnitConditions::NotMovedThisTurnCondition::matchesUnit(const UnitConditionParameters& parameters,
+                                                            const Player*) const
+{
+    return !parameters.unit->hasMovedThisTurn();
+}
+
+bool UnitConditions::OverwatchingCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
+{
+    return !parameters.unit->getOverwatchTargets().empty();
+}
+
 bool UnitConditions::MissingBoonOfEclipseCondition::matchesUnit(const UnitConditionParameters& parameters,
                                                                 const Player*) const
 {
@@ -329,6 +443,21 @@ bool UnitConditions::HitpointsFractionCondition::matchesUnit(const UnitCondition
                                                              const Player*) const
 {
     return matchesValue(parameters.unit->getHitpoints() / parameters.unit->getHitpointsMax());
+}
+
+bool UnitConditions::LevelCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
+{
+    return matchesValue(parameters.unit->getLevel());
+}
+
+bool UnitConditions::MoraleCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
+{
+    return matchesValue(parameters.unit->getMorale());
+}
+
+bool UnitConditions::MoraleMaxCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
+{
+    return matchesValue(parameters.unit->getMoraleMax());
 }
 
 bool UnitConditions::MovementCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const

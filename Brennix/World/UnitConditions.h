@@ -45,6 +45,13 @@ public:
         std::string name;
     };
 
+    // The named action is usable now (not exhausted, and affordable); false without it.
+    class AvailableActionCondition : public ActionCondition {
+    public:
+        using ActionCondition::ActionCondition;
+        bool matchesUnit(const UnitConditionParameters& parameters, const Player* askingPlayer) const override;
+    };
+
     // The named action is exhausted (no charges, or cooldown running) / is not; false without it.
     class CooldownActionCondition : public ActionCondition {
     public:
@@ -75,6 +82,31 @@ public:
         bool matchesUnit(const UnitConditionParameters& parameters, const Player* askingPlayer) const override;
     };
 
+    // The unit's current order is an attack; NoAttackingCondition: it is not (or there is none).
+    class AttackingCondition : public Condition {
+    public:
+        using Condition::Condition;
+        bool matchesUnit(const UnitConditionParameters& parameters, const Player* askingPlayer) const override;
+    };
+    class NoAttackingCondition : public AttackingCondition {
+    public:
+        using AttackingCondition::AttackingCondition;
+        bool matchesUnit(const UnitConditionParameters& parameters, const Player* askingPlayer) const override;
+    };
+
+    // The unit's token is the asking player's prefix ("Player", its id, "-") and the name read;
+    // false without an asking player, as the relation leaves answer.
+    class TokenCondition : public Condition {
+    public:
+        using Condition::Condition;
+        void deserializeNode(const Node& node) override;
+        bool matchesUnit(const UnitConditionParameters& parameters, const Player* askingPlayer) const override;
+        const std::string& getName() const { return name; }
+
+    private:
+        std::string name;
+    };
+
     // More enemy than allied units (the unit itself an ally) within the range of the tile.
     class EnemyMajorityInRangeCondition : public Condition {
     public:
@@ -102,6 +134,14 @@ public:
     // Hitpoints below the maximum; at or below 0.
     BRENNIX_UNIT_LEAF(DamagedCondition, Condition)
     BRENNIX_UNIT_LEAF(DestroyedCondition, Condition)
+    // This turn's flags: the unit attacked, lost hitpoints to damage, moved (and their opposites).
+    BRENNIX_UNIT_LEAF(AttackedThisTurnCondition, Condition)
+    BRENNIX_UNIT_LEAF(NotAttackedThisTurnCondition, Condition)
+    BRENNIX_UNIT_LEAF(DamagedThisTurnCondition, Condition)
+    BRENNIX_UNIT_LEAF(MovedThisTurnCondition, Condition)
+    BRENNIX_UNIT_LEAF(NotMovedThisTurnCondition, Condition)
+    // The unit holds units under overwatch.
+    BRENNIX_UNIT_LEAF(OverwatchingCondition, Condition)
     // The unit's player has researched a boon the unit does not carry as a trait.
     BRENNIX_UNIT_LEAF(MissingBoonOfEclipseCondition, Condition)
     // A transport carries the unit.
@@ -116,6 +156,10 @@ public:
     BRENNIX_UNIT_LEAF(CargoSlotsRequiredCondition, ValueCondition)
     BRENNIX_UNIT_LEAF(CargoSlotsTakenCondition, ValueCondition)
     BRENNIX_UNIT_LEAF(HitpointsFractionCondition, ValueCondition)
+    // Level, morale and maximum morale.
+    BRENNIX_UNIT_LEAF(LevelCondition, ValueCondition)
+    BRENNIX_UNIT_LEAF(MoraleCondition, ValueCondition)
+    BRENNIX_UNIT_LEAF(MoraleMaxCondition, ValueCondition)
     BRENNIX_UNIT_LEAF(MovementCondition, ValueCondition)
     BRENNIX_UNIT_LEAF(MovementMaxCondition, ValueCondition)
     BRENNIX_UNIT_LEAF(SupportSystemSlotsCondition, ValueCondition)

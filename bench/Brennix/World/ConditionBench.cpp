@@ -1,6 +1,7 @@
 #include "Brennix/World/ConditionParameters.h"
 #include "Brennix/World/Conditions.h"
 #include "Brennix/World/FactionManager.h"
+#include "Brennix/World/Faction.h"
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
@@ -10,6 +11,8 @@
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/UpgradeManager.h"
+#include "Brennix/World/Upgrades.h"
 #include "Brennix/World/World.h"
 #include "Support/Allocations.h"
 
@@ -43,30 +46,40 @@ const char* const tree = R"(<conditions>
 	</unit>
 </conditions>)";
 
+// One Alpha trooper with the Veteran trait on a live world, and the tree read as a definition
+// reads it.
+class UnitFixture {
+public:
+    UnitFixture() : application(std::vector<std::filesystem::path>{dataDirectory}), world(application), conditions(world)
+    {
+        world.addDataDirectory(dataDirectory / "World");
+        world.computeDataChecksum(1);
+        player = world.getPlayerManager().add(std::make_unique<Player>(world, &world.getFactionManager().get("Alpha")));
+        unit = world.getUnitManager().add(
+            std::make_unique<Unit>(world, &world.getUnitTypeManager().get("Alpha/Trooper"), player));
+        unit->getTraits().add(std::make_unique<Trait>(world, world.getTraitTypeManager().get("Veteran"), player));
+        world.setLive(true);
+        std::istringstream stream(tree);
+        boost::property_tree::ptree xml;
+        boost::property_tree::read_xml(stream, xml);
+        conditions.deserialize(*xml.begin());
+    }
+
+    HeadlessApplication application;
+    World world;
+    Conditions conditions;
+    Player* player = nullptr;
+    Unit* unit = nullptr;
+};
+
 void ConditionTreeOnUnit(benchmark::State& state)
 {
-    HeadlessApplication application(std::vector<std::filesystem::path>{dataDirectory});
-    World world(application);
-    world.addDataDirectory(dataDirectory / "World");
-    world.computeDataChecksum(1);
-    Player* player = world.getPlayerManager().add(
-        std::make_unique<Player>(world, &world.getFactionManager().get("Alpha")));
-    Unit& unit = *world.getUnitManager().add(
-        std::make_unique<Unit>(world, &world.getUnitTypeManager().get("Alpha/Trooper"), player));
-    unit.getTraits().add(std::make_unique<Trait>(world, world.getTraitTypeManager().get("Veteran"), player));
-    world.setLive(true);
-
-    std::istringstream stream(tree);
-    boost::property_tree::ptree xml;
-    boost::property_tree::read_xml(stream, xml);
-    Conditions conditions(world);
-    conditions.deserialize(*xml.begin());
-
+    UnitFixture fixture;
     std::int64_t allocations = 0;
     bool result = false;
     for (auto _ : state) {
         ferun::bench::allocations::start();
-        result = conditions.matches(UnitConditionParameters(unit), player);
+        result = fixture.conditions.matches(UnitConditionParameters(*fixture.unit), fixture.player);
         benchmark::DoNotOptimize(result);
         ferun::bench::allocations::stop();
         allocations += ferun::bench::allocations::getCount();
@@ -75,5 +88,25 @@ void ConditionTreeOnUnit(benchmark::State& state)
     state.counters["allocations"] = static_cast<double>(allocations);
 }
 BENCHMARK(ConditionTreeOnUnit);
+
+// The reference: the same questions written out in code, each asked of the unit alone (the tree
+// also asks the traits of the unit's player and tile and the applicability of each trait).
+void ConditionTreeOnUnitWrittenOut(benchmark::State& state)
+{
+    UnitFixture fixture;
+    const Unit& unit = *fixture.unit;
+    const Faction& alpha = fixture.world.getFactionManager().get("Alpha");
+    const Upgrade& irrigation = fixture.world.getUpgradeManager().get("Alpha/Irrigation");
+    bool result = false;
+    for (auto _ : state) {
+        const Player& player = unit.getPlayer();
+        result = unit.getTraits().get("Flyer") == nullptr && unit.getTraits().get("Veteran") != nullptr &&
+                 &player.getFaction() == &alpha && unit.getHitpoints() / unit.getHitpointsMax() > 0.5 &&
+                 unit.getMovementMax() > 0.0 && !player.isComputer() && !player.getUpgrades().contains(irrigation);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["holds"] = result ? 1.0 : 0.0;
+}
+BENCHMARK(ConditionTreeOnUnitWrittenOut);
 
 } // namespace

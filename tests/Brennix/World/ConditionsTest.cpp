@@ -46,6 +46,10 @@ std::unique_ptr<TestWorld> makeWorld(const DataDirectory& data)
     data.write("Features/Shrine.xml", R"(<feature category="HolySite">
 	<traits><trait name="Fortification"/></traits>
 </feature>)");
+    data.write("Units/Sentry.xml", R"(<unit faction="Testers">
+	<modifiers><modifier><effects><hitpointsMax add="9"/><moraleMax add="10"/></effects></modifier></modifiers>
+	<actions><idle/><sleep/></actions>
+</unit>)");
     data.write("Buildings/Testers/Granary.xml", R"(<building>
 	<modifiers><modifier><effects><food add="2"/><influence add="1"/></effects></modifier></modifiers>
 	<traits><trait name="Headquarters"/></traits>
@@ -402,6 +406,61 @@ TEST_F(ConditionsTest, UnitLeavesAnswerAboutTheUnitAndItsNeighbours)
     EXPECT_TRUE(test("<c><unit><missingBoonOfEclipse/></unit></c>", UnitConditionParameters(unit), &asking));
     map.addTrait(unit, "EclipseHalvorenites/Mechanoid");
     EXPECT_FALSE(test("<c><unit><missingBoonOfEclipse/></unit></c>", UnitConditionParameters(unit), &asking));
+}
+
+TEST_F(ConditionsTest, UnitStateLeavesReadTheTurnsFlagsLevelMoraleActionsAndTokens)
+{
+    Player& asking = map.addPlayer("Testers");
+    Player& enemy = map.addPlayer("Growers");
+    Unit& fresh = map.addUnit(2, 2, asking, "Trooper");
+    Unit& sentry = map.addUnit(6, 6, asking, "Sentry");
+    Unit& target = map.addUnit(7, 6, enemy, "Trooper");
+    map.finish();
+    sentry.setMovedThisTurn(true);
+    sentry.setHitpoints(sentry.getHitpoints() - 1.0, nullptr, false, false, true);
+    sentry.setExperience(3.0, nullptr);
+    sentry.addOverwatchTarget(target);
+    sentry.setToken("Player" + std::to_string(asking.getID()) + "-Scout");
+    fresh.setToken("Player" + std::to_string(enemy.getID()) + "-Scout");
+
+    struct Case {
+        std::string leaf;
+        bool sentry;
+        bool fresh;
+    };
+    const std::vector<Case> cases = {
+        {"<movedThisTurn/>", true, false},
+        {"<notMovedThisTurn/>", false, true},
+        {"<damagedThisTurn/>", true, false},
+        {"<attackedThisTurn/>", false, false},
+        {"<notAttackedThisTurn/>", true, true},
+        {"<attacking/>", false, false},
+        {"<noAttacking/>", true, true}, // no current order is no attack
+        {"<overwatching/>", true, false},
+        {"<level equal=\"1\"/>", true, false},
+        {"<level equal=\"0\"/>", false, true},
+        {"<moraleMax equal=\"11\"/>", true, false}, // 10 % more at level 1
+        {"<morale greater=\"0\"/>", true, false},
+        {"<token name=\"Scout\"/>", true, false}, // the asking player's prefix, not the unit's
+        {"<action name=\"Sleep\"/>", true, false},
+        {"<availableAction name=\"Sleep\"/>", true, false},
+        {"<noCooldownAction name=\"Sleep\"/>", true, false},
+        {"<cooldownAction name=\"Sleep\"/>", false, false},
+    };
+    for (const Case& testCase : cases) {
+        const std::string xml = "<c><unit>" + testCase.leaf + "</unit></c>";
+        EXPECT_EQ(test(xml, UnitConditionParameters(sentry), &asking), testCase.sentry) << testCase.leaf;
+        EXPECT_EQ(test(xml, UnitConditionParameters(fresh), &asking), testCase.fresh) << testCase.leaf;
+    }
+    // A token leaf asked without a player answers false, as the relation leaves do.
+    EXPECT_FALSE(test("<c><unit><token name=\"Scout\"/></unit></c>", UnitConditionParameters(sentry), nullptr));
+    EXPECT_TRUE(endsWith(messageOf([&] { read("<c><unit><token label=\"Scout\"/></unit></c>"); }),
+                         "Invalid condition \"label\"."));
+
+    // Once the unit has attacked, the flags turn over.
+    sentry.endAttack();
+    EXPECT_TRUE(test("<c><unit><attackedThisTurn/></unit></c>", UnitConditionParameters(sentry), &asking));
+    EXPECT_FALSE(test("<c><unit><notAttackedThisTurn/></unit></c>", UnitConditionParameters(sentry), &asking));
 }
 
 TEST_F(ConditionsTest, PlayerBuildingCityAndEncounterLeaves)
