@@ -23,9 +23,7 @@
 
 #include <boost/property_tree/ptree.hpp>
 
-#include <charconv>
 #include <cmath>
-#include <string_view>
 
 namespace brennix::world {
 
@@ -184,7 +182,7 @@ bool UnitConditions::AvailableActionCondition::matchesUnit(const UnitConditionPa
                                                             const Player*) const
 {
     const action::Action* action = findAction(*parameters.unit, name);
-    return action != nullptr && !action->isExhausted() && action->canAfford();
+    return action != nullptr && action->isUsable();
 }
 
 bool UnitConditions::CooldownActionCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
@@ -258,21 +256,10 @@ bool UnitConditions::TokenCondition::matchesUnit(const UnitConditionParameters& 
     if (askingPlayer == nullptr) {
         return false;
     }
-    // "Player", the id, "-" and the name, compared piece by piece so that no text is built.
-    static constexpr std::string_view prefix = "Player";
-    char digits[16];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), askingPlayer->getID());
-    const std::string_view id(digits, static_cast<std::size_t>(written.ptr - digits));
-    std::string_view token = parameters.unit->getToken();
-    if (token.size() != prefix.size() + id.size() + 1 + name.size() || !token.starts_with(prefix)) {
-        return false;
-    }
-    token.remove_prefix(prefix.size());
-    if (!token.starts_with(id)) {
-        return false;
-    }
-    token.remove_prefix(id.size());
-    return token.front() == '-' && token.substr(1) == name;
+    // The prefix fits a short string, so the comparison in two pieces builds nothing on the heap.
+    const std::string prefix = askingPlayer->getToken();
+    const std::string& token = parameters.unit->getToken();
+    return token.size() == prefix.size() + name.size() && token.starts_with(prefix) && token.ends_with(name);
 }
 
 // -- Relations --

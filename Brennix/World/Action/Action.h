@@ -132,6 +132,9 @@ public:
     // Move and fly: a plain step along a path.
     virtual bool isPlainMovement() const { return false; }
     virtual bool isExhausted() const { return false; }
+    // Usable now: not exhausted and affordable (the use limit, the conditions and the targets
+    // join these tests with the action framework).
+    virtual bool isUsable() const { return !isExhausted() && canAfford(); }
     virtual bool isValid(const Tile* target) const;
     // "Heal", "HoldPosition", "Skip" and "Sleep": kept until something replaces them.
     virtual bool isStandingOrder() const;

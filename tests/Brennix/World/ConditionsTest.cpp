@@ -47,7 +47,7 @@ std::unique_ptr<TestWorld> makeWorld(const DataDirectory& data)
 	<traits><trait name="Fortification"/></traits>
 </feature>)");
     data.write("Units/Sentry.xml", R"(<unit faction="Testers">
-	<modifiers><modifier><effects><hitpointsMax add="9"/><moraleMax add="10"/></effects></modifier></modifiers>
+	<modifiers><modifier><effects><hitpointsMax add="9"/><levelMax add="2"/></effects></modifier></modifiers>
 	<actions><idle/><sleep/></actions>
 </unit>)");
     data.write("Buildings/Testers/Granary.xml", R"(<building>
@@ -415,6 +415,7 @@ TEST_F(ConditionsTest, UnitStateLeavesReadTheTurnsFlagsLevelMoraleActionsAndToke
     Unit& fresh = map.addUnit(2, 2, asking, "Trooper");
     Unit& sentry = map.addUnit(6, 6, asking, "Sentry");
     Unit& target = map.addUnit(7, 6, enemy, "Trooper");
+    sentry.initializeActions();
     map.finish();
     sentry.setMovedThisTurn(true);
     sentry.setHitpoints(sentry.getHitpoints() - 1.0, nullptr, false, false, true);
@@ -439,8 +440,8 @@ TEST_F(ConditionsTest, UnitStateLeavesReadTheTurnsFlagsLevelMoraleActionsAndToke
         {"<overwatching/>", true, false},
         {"<level equal=\"1\"/>", true, false},
         {"<level equal=\"0\"/>", false, true},
-        {"<moraleMax equal=\"11\"/>", true, false}, // 10 % more at level 1
-        {"<morale greater=\"0\"/>", true, false},
+        {"<moraleMax equal=\"11\"/>", true, false}, // the default 10, and 10 % more at level 1
+        {"<morale greater=\"10\"/>", true, false},  // both start full; the level-up raises it
         {"<token name=\"Scout\"/>", true, false}, // the asking player's prefix, not the unit's
         {"<action name=\"Sleep\"/>", true, false},
         {"<availableAction name=\"Sleep\"/>", true, false},
