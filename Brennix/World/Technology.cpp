@@ -2,6 +2,8 @@
 
 #include "Brennix/World/AttributeKind.h"
 #include "Brennix/World/HintBuilder.h"
+#include "Brennix/World/Modifiers.h"
+#include "Brennix/World/ModifiersScore.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Research.h"
@@ -10,6 +12,7 @@
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Language.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brennix::world {
@@ -76,5 +79,20 @@ std::string Technology::getCost() const
 std::string Technology::getDescription() const { return upgrade.getDescription(); }
 
 std::string Technology::getName() const { return upgrade.getLocalizedName(); }
+
+double Technology::getScore() const
+{
+    const Modifiers& own = upgrade.getStrategyModifiers();
+    const auto& unlocks = upgrade.getUnlocks();
+    if (own.isEmpty() && unlocks.empty()) {
+        return 0.5;
+    }
+    const ai::PlayerStrategy& strategy = research.getPlayer().getStrategy();
+    double best = ai::scoreModifiers(strategy, own).score;
+    for (const auto& entry : unlocks) {
+        best = std::max(best, ai::scoreModifiers(strategy, entry.second->getStrategyModifiers()).score);
+    }
+    return best;
+}
 
 } // namespace brennix::world

@@ -21,6 +21,10 @@ public:
     // by the player's own ResearchCost modifiers.
     double getResearchCost() const;
 
+    // The computer player's wish for the upgrade: the best strategy score of its own strategy
+    // modifiers and those of the types it unlocks; 0.5 when it has neither.
+    double getScore() const;
+
     // The required upgrades the player's research knows, red while not researched, joined
     // by "or"; empty without any.
     std::string getRequirements() const override;

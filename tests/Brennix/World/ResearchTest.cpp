@@ -8,6 +8,7 @@
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Technology.h"
+#include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/Upgrade.h"
 #include "Brennix/World/UpgradeManager.h"
 #include "Brennix/World/Upgrades.h"
@@ -61,7 +62,12 @@ protected:
 
     static std::unique_ptr<TestWorld> makeWorld(const DataDirectory& directory)
     {
-        directory.write("Upgrades/Shared.xml", R"(<upgrade position="1"/>)");
+        directory.write("Upgrades/Shared.xml", R"(<upgrade position="1">
+	<strategyModifiers><modifier><effects><increaseInfantryScore add="4"/></effects></modifier></strategyModifiers>
+</upgrade>)");
+        directory.write("Units/Digger.xml", R"(<unit faction="Testers">
+	<strategyModifiers><modifier><effects><increaseFoodScore add="3"/></effects></modifier></strategyModifiers>
+</unit>)");
         directory.write("Upgrades/Alpha/Deep.xml", R"(<upgrade position="2.5"/>)");
         directory.write("Upgrades/Beta/Foreign.xml", R"(<upgrade position="1"/>)");
         return TestMap::makeWorld(directory);
@@ -277,4 +283,20 @@ TEST_F(ResearchTest, TheHintNamesRequirementsTurnsAndTheMissingPoints)
     EXPECT_NE(cost.find("Icons/Attributes/Turns' height='20'/> 5<hint/>"), std::string::npos) << cost;
     EXPECT_NE(cost.find("Icons/Attributes/ResearchCost' height='20'/> 435<hint/>"), std::string::npos) << cost;
     EXPECT_EQ(ballistics.getName(), "Ballistics");
+}
+
+TEST_F(ResearchTest, TheScoreIsTheBestWishForTheUpgradeOrWhatItUnlocks)
+{
+    ai::PlayerStrategy& strategy = player->getStrategy();
+    strategy.setWeight(13, 0.25); // infantry
+    strategy.setWeight(10, 0.5);  // food
+    // Nothing to weigh: the middle of the scale.
+    EXPECT_EQ(technology("Alpha/Deep").getScore(), 0.5);
+    // Its own wish: 4 infantry x 0.25; a wish nobody has scores 0, not the middle.
+    EXPECT_EQ(technology("Shared").getScore(), 1.0);
+    strategy.setWeight(13, 0.0);
+    EXPECT_EQ(technology("Shared").getScore(), 0.0);
+    // What it unlocks counts as much: 3 food x 0.5.
+    getWorld().getUpgradeManager().get("Alpha/Deep").addUnlock(getWorld().getUnitTypeManager().get("Digger"));
+    EXPECT_EQ(technology("Alpha/Deep").getScore(), 1.5);
 }
