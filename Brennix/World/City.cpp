@@ -99,7 +99,14 @@ City::~City()
                 hasOther = hasOther || (other != nullptr && other != this && other->findPlayer() == owner);
             }
             if (!hasOther) {
-                owner->setLost(true);
+                // A defeat that fails (a damaged save without start tiles) must not escape a
+                // destructor: the player is out all the same.
+                try {
+                    owner->lose();
+                } catch (const std::exception& exception) {
+                    FERUN_LOG_WARNING("Player \"" + owner->getName() + "\" lost its last city: " + exception.what());
+                    owner->setLost(true);
+                }
             }
         }
     }
@@ -182,6 +189,17 @@ void City::found()
     headquartersUnit = &unit;
     if (world.isLive()) {
         units.getListeners().send(UnitAddedMessage(unit, world));
+    }
+    // The difficulty the player plays at may start the unit at a higher level, whole.
+    const auto& difficulties = world.getWorldParameters().getDifficulties().getOptions();
+    const double level =
+        difficulties.empty()
+            ? 0.0
+            : difficulties[std::min<std::size_t>(getPlayer().getDifficulty(), difficulties.size() - 1)].getLevelModifier();
+    if (level > 0.0) {
+        unit.setExperience(Unit::getExperienceForLevel(level), nullptr);
+        unit.setHitpoints(unit.getHitpointsMax());
+        unit.setMorale(unit.getMoraleMax(), nullptr);
     }
     unit.setActionPoints(0.0);
     if (unit.getActions().find("Appear") != nullptr) {

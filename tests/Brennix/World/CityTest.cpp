@@ -155,6 +155,17 @@ TEST_F(CityTest, FoundingGivesHeadquartersConstructionUnitAndAFreshName)
     EXPECT_THROW(second.acquireTile(map.tile(2, 2)), ferun::core::Exception);
     EXPECT_EQ(map.tile(2, 2).getCity(), &first);
     EXPECT_EQ(second.getTiles().size(), 1u);
+
+    // A difficulty with a level modifier of 1 founds with a headquarters unit of that level, whole;
+    // the modifier 0 of the fixture's difficulty left the first at level 0.
+    Player& hard = map.addPlayer("Alpha");
+    hard.setDifficulty(2);
+    Unit& veteran = found(0, 3, hard).getHeadquartersUnit();
+    EXPECT_EQ(veteran.getLevel(), 1);
+    EXPECT_EQ(veteran.getExperience(), Unit::getExperienceForLevel(1.0));
+    EXPECT_EQ(veteran.getHitpoints(), veteran.getHitpointsMax());
+    EXPECT_EQ(veteran.getMorale(), veteran.getMoraleMax());
+    EXPECT_EQ(first.getHeadquartersUnit().getLevel(), 0);
 }
 
 TEST_F(CityTest, AMissingOrBadNameCountLeavesTheName)
