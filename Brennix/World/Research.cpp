@@ -25,11 +25,6 @@ namespace brennix::world {
 
 namespace {
 
-// A tier comes from an upgrade's position in mod data; the tree keeps one entry per tier up to
-// the highest, so a position of 1e9 under a maximum tier just as large would ask for a billion
-// entries (24 GB). Our trees have eleven tiers; 256 leave room for any mod and cost 6 KiB.
-constexpr double maxTierIndex = 255.0;
-
 double getOption(const World& world, const char* listName)
 {
     return world.getWorldParameters().getModifierOptions(listName).getActive().getModifier();
@@ -88,7 +83,8 @@ void Research::initialize()
             }
             auto technology = std::make_unique<Technology>(*this, *upgrade);
             // Positions below 1 share the first tier.
-            technology->setTier(static_cast<std::uint32_t>(std::clamp(position - 1.0, 0.0, maxTierIndex)));
+            technology->setTier(static_cast<std::uint32_t>(
+                std::clamp(position - 1.0, 0.0, static_cast<double>(ferun::core::limits::maxTechnologyTierIndex))));
             largest = std::max(largest, technology->getTier());
             technologyList.push_back(technology.get());
             if (position <= researchedTier && upgrade->isSupplementEnabled()) {

@@ -65,6 +65,13 @@ inline constexpr std::uint32_t maxUpgradesPerSet = std::uint32_t(1) << 16;
 // region setting has a few dozen regions.
 inline constexpr std::uint32_t maxClimateSamples = 255;
 
+// A technology's tier comes from its upgrade's position in the data, which mods set, and the
+// research tree keeps one entry (a 4-byte index and a list, 32 bytes) per tier up to the highest,
+// so a position of 1e9 would ask for a billion entries (32 GB). The game's trees have eleven
+// tiers; indices 0 to 255 leave room for any mod and cost at most 256 x 32 bytes = 8 KiB.
+// Higher positions join the last tier.
+inline constexpr std::uint32_t maxTechnologyTierIndex = 255;
+
 // ---------------------------------------------------------------------------------------------
 // Strings
 // ---------------------------------------------------------------------------------------------
