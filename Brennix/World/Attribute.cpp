@@ -7,7 +7,7 @@ namespace brennix::world {
 void Attribute::modify(const AttributeEffect& effect, const ModifierParameters& parameters)
 {
     if (effect.getKind() == kind) {
-        effect.apply(*this, parameters);
+        effect.AttributeEffect::modify(*this, parameters);
     }
 }
 

@@ -17,20 +17,64 @@ namespace brennix::world {
 
 namespace {
 
-// A number only when its whole text, blanks around it aside, reads as one.
+const char* const blanks = " \t\n\v\f\r";
+
+// Sign, digits with at most one point and at least one digit, then an optional exponent with
+// digits: the plain decimal form. Words the C library would also take ("nan", "inf", hexadecimal
+// "0x1p3") are not numbers here: a mod's typo never brings a NaN or an infinity into the game.
+bool isDecimal(const std::string& text)
+{
+    std::size_t position = 0;
+    const auto digits = [&] {
+        const std::size_t start = position;
+        while (position < text.size() && text[position] >= '0' && text[position] <= '9') {
+            ++position;
+        }
+        return position - start;
+    };
+    if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
+        ++position;
+    }
+    std::size_t mantissa = digits();
+    if (position < text.size() && text[position] == '.') {
+        ++position;
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
+        return false;
+    }
+    if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
+        ++position;
+        if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
+            ++position;
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    return position == text.size();
+}
+
+// A number only when its whole text, blanks around it aside, reads as one finite decimal number
+// (a value beyond the range of a double does not read either).
 std::optional<double> readNumber(const boost::property_tree::ptree& element, const char* attribute)
 {
     const auto value = element.get_optional<std::string>(std::string("<xmlattr>.") + attribute);
     if (!value) {
         return std::nullopt;
     }
-    const std::size_t first = value->find_first_not_of(" \t\r\n");
+    const std::size_t first = value->find_first_not_of(blanks);
     if (first == std::string::npos) {
         return std::nullopt;
     }
-    const std::size_t last = value->find_last_not_of(" \t\r\n");
+    const std::size_t last = value->find_last_not_of(blanks);
+    const std::string text = value->substr(first, last - first + 1);
+    if (!isDecimal(text)) {
+        return std::nullopt;
+    }
     try {
-        return ferun::core::toDouble(value->substr(first, last - first + 1));
+        const double number = ferun::core::toDouble(text);
+        return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -65,7 +109,7 @@ void AttributeEffect::deserialize(const Node& node)
     mulMin = readNumber(element, "mulMin").value_or(mul);
 }
 
-void AttributeEffect::apply(Attribute& attribute, const ModifierParameters& parameters) const
+void AttributeEffect::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
     if (set) {
         attribute.value = *set;

@@ -16,6 +16,8 @@ void Effect::affect(Tile&, const ModifierParameters&) const {}
 
 void Effect::affect(Player&, const ModifierParameters&) const {}
 
+void Effect::modify(Attribute&, const ModifierParameters&) const {}
+
 std::unique_ptr<Weapon> Effect::createWeapon(const ModifierParameters&) const { return nullptr; }
 
 } // namespace brennix::world

@@ -6,6 +6,7 @@
 
 namespace brennix::world {
 
+class Attribute;
 class ModifierParameters;
 class Player;
 class Tile;
@@ -35,6 +36,8 @@ public:
     virtual void affect(Traitable& holder, const ModifierParameters& parameters) const;
     virtual void affect(Tile& tile, const ModifierParameters& parameters) const;
     virtual void affect(Player& player, const ModifierParameters& parameters) const;
+    // Folds the effect into an accumulator; only attribute effects have numbers to fold.
+    virtual void modify(Attribute& attribute, const ModifierParameters& parameters) const;
     // The weapon the effect strikes with under the parameters; null for all but weapon damage.
     virtual std::unique_ptr<Weapon> createWeapon(const ModifierParameters& parameters) const;
 

@@ -1,40 +1,40 @@
 #include "Brennix/World/EffectFactory.h"
 
-#include "Brennix/World/AttributeEffect.h"
+#include "Brennix/World/GenericAttributeEffect.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <type_traits>
+
 namespace brennix::world {
+
+template <typename T>
+void EffectFactory::add(const std::string& key)
+{
+    if constexpr (std::is_base_of_v<AttributeEffect, T>) {
+        attributeEffects.add<T>(key);
+    } else {
+        static_assert(sizeof(T) == 0, "An effect class registers in the registry of its kind.");
+    }
+}
 
 namespace {
 
+// The member of kind A under its key, for each kind that effects may change.
 template <typename A>
-class AttributeEffectCreator : public ferun::core::BasicCreator<AttributeEffect, World&> {
-public:
-    std::unique_ptr<AttributeEffect> create(World& world) const override
-    {
-        return std::make_unique<GenericAttributeEffect<A>>(world);
-    }
-};
-
-// "HitpointsMax" -> "hitpointsMax".
-std::string toKey(const char* name)
+void addAttributeEffect(EffectFactory& factory)
 {
-    std::string key = name;
-    key[0] = static_cast<char>(key[0] - 'A' + 'a');
-    return key;
+    if constexpr ((A::flags & attribute::flag::effectKey) != 0) {
+        factory.add<GenericAttributeEffect<A>>(GenericAttributeEffect<A>::getKey());
+    }
 }
 
 } // namespace
 
 EffectFactory::EffectFactory(World& world) : world(world)
 {
-    // Every kind of the kind list that effects may change, under its lower-camel name.
-#define BRENNIX_ATTRIBUTE_KIND(name, kindFlags) \
-    if constexpr ((attribute::name::flags & attribute::flag::effectKey) != 0) { \
-        attributeEffects.add(toKey(#name), std::make_unique<AttributeEffectCreator<attribute::name>>()); \
-    }
+#define BRENNIX_ATTRIBUTE_KIND(name, kindFlags) addAttributeEffect<attribute::name>(*this);
     BRENNIX_ATTRIBUTE_KINDS
 #undef BRENNIX_ATTRIBUTE_KIND
 }

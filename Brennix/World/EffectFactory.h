@@ -16,8 +16,9 @@ class World;
 // its constructor and only read afterwards, so definitions loading on several threads share
 // it without a lock.
 //
-// The 166 attribute keys (one per kind of the kind list that effects may change, in lower camel case)
-// are here; the keys of the player, tile, trait and unit effects join with those entities.
+// Every effect class registers once, in the constructor, through add: the 166 attribute keys
+// (one per kind of the kind list that effects may change, in lower camel case) are here; the
+// keys of the player, tile, trait and unit effects join with those entities.
 class EffectFactory {
 public:
     using Node = ferun::core::Serializable::Node;
@@ -33,6 +34,12 @@ public:
     void create(const Node& node, AttributeEffects& attributeEffects) const;
 
     bool contains(const std::string& key) const;
+
+    // Registers the effect class T under the key in the registry of T's kind of effect; a key
+    // registered already keeps its first class. Used by the constructor, where every effect
+    // class of the game is registered.
+    template <typename T>
+    void add(const std::string& key);
 
 private:
     World& world;
