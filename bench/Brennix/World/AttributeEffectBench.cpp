@@ -37,12 +37,16 @@ boost::property_tree::ptree parse(const std::string& xml)
     return tree;
 }
 
+// The game's UTF-8 locale, in place before any world exists.
+struct GameLocale {
+    GameLocale() { ferun::core::Core::setUTF8Locale(); }
+};
+
 // A world over the project's data, loaded on one thread.
 class LoadedWorld {
 public:
     LoadedWorld() : application(std::vector<std::filesystem::path>{dataDirectory}), world(application)
     {
-        ferun::core::Core::setUTF8Locale();
         world.addDataDirectory(dataDirectory / "World");
         world.computeDataChecksum(1);
     }
@@ -55,6 +59,7 @@ public:
         return std::move(list.front());
     }
 
+    GameLocale locale;
     HeadlessApplication application;
     World world;
 };
