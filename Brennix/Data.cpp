@@ -24,6 +24,7 @@
 #include "Ferun/Distribution/InstalledMod.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/LabelStyleManager.h"
+#include "Ferun/Video/FontManager.h"
 #include "Ferun/Video/FramebufferManager.h"
 #include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/MeshManager.h"
@@ -331,6 +332,7 @@ void Data::addVideoDirectory(const std::filesystem::path& path)
     }
     const std::filesystem::path folder = path / "Video";
     video->getBlueprintManager().addDirectory(folder / "Blueprints");
+    video->getFontManager().addDirectory(folder / "Fonts");
     video->getShaderManager().addDirectory(folder / "Shaders");
     video->getTextureManager().addDirectory(folder / "Textures");
     video->getMeshManager().addDirectory(folder / "Meshes");
@@ -516,6 +518,10 @@ void Data::loadVideo()
         video->getBlueprintManager().loadUnloaded(workers);
     }
     logger.log("Loading fonts ...");
+    if (video != nullptr) {
+        applyManagerBlueprint(video->getBlueprintManager(), video->getFontManager(), "FontManager");
+        video->getFontManager().loadUnloaded(workers);
+    }
     logger.log("Loading shaders ...");
     if (video != nullptr) {
         applyManagerBlueprint(video->getBlueprintManager(), video->getShaderManager(), "ShaderManager");

@@ -5,6 +5,7 @@
 #include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/DeletionQueue.h"
 #include "Ferun/Video/Display.h"
+#include "Ferun/Video/FontManager.h"
 #include "Ferun/Video/FramebufferManager.h"
 #include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/MeshManager.h"
@@ -39,6 +40,7 @@ Video::Video(ferun::core::Core& core, ferun::input::Input& input, std::unique_pt
         renderPassManager = std::make_unique<RenderPassManager>(*this);
         framebufferManager = std::make_unique<FramebufferManager>(*this);
         pipelineManager = std::make_unique<PipelineManager>(*this);
+        fontManager = std::make_unique<FontManager>(*this);
     } catch (...) {
         destroyMembers();
         throw;
@@ -68,6 +70,7 @@ Video::~Video()
 void Video::destroyMembers()
 {
     animationManager.reset();
+    fontManager.reset();
     meshManager.reset();
     textureManager.reset();
     materialManager.reset();

@@ -15,6 +15,7 @@ namespace ferun::video {
 class AnimationManager;
 class DeletionQueue;
 class Display;
+class FontManager;
 class FramebufferManager;
 class MaterialManager;
 class MeshManager;
@@ -49,6 +50,7 @@ public:
     ferun::core::Core& getCore() const { return core; }
     DeletionQueue& getDeletionQueue() const { return *deletionQueue; }
     Display& getDisplay() const { return *display; }
+    FontManager& getFontManager() const { return *fontManager; }
     ferun::input::Input& getInput() const { return input; }
     MemoryBudget& getMemoryBudget() const { return *memoryBudget; }
     Renderer& getRenderer() const { return *renderer; }
@@ -69,6 +71,9 @@ private:
     ferun::core::Core& core;
     std::unique_ptr<DeletionQueue> deletionQueue;
     std::unique_ptr<Display> display;
+    // Made last and destroyed first: its atlases hand textures to the texture manager and the
+    // deletion queue.
+    std::unique_ptr<FontManager> fontManager;
     ferun::input::Input& input;
     std::unique_ptr<MemoryBudget> memoryBudget;
     std::unique_ptr<Renderer> renderer;

@@ -1,0 +1,40 @@
+#include "Ferun/Video/FontManager.h"
+
+#include "Ferun/Core/Exception.h"
+
+#include <boost/tokenizer.hpp>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace ferun::video {
+
+FontManager::FontManager(Video& video) : ResourceManager<Font>(video, {".ttf", ".otf"})
+{
+    if (FT_Init_FreeType(&library) != 0) {
+        library = nullptr;
+        FERUN_THROW("Could not initialize font library.");
+    }
+}
+
+FontManager::~FontManager()
+{
+    // Faces belong to the library: every font closes its face before the library goes.
+    clear();
+    FT_Done_FreeType(library);
+}
+
+void FontManager::onBlueprintBuilt()
+{
+    fallbackFonts.clear();
+    const std::string text = getFallbackName();
+    using Separator = boost::escaped_list_separator<char>;
+    const boost::tokenizer<Separator> names(text, Separator());
+    for (const std::string& name : names) {
+        // An empty text is no name at all; an empty entry between commas names nothing either.
+        if (!name.empty()) {
+            fallbackFonts.push_back(&get(name, true));
+        }
+    }
+}
+
+} // namespace ferun::video
