@@ -252,4 +252,27 @@ inline constexpr std::uint32_t maxAnimationFrames = std::uint32_t(1) << 20;
 // 16 KiB a uniform block may take on every device); more bones are not copied.
 inline constexpr std::uint32_t maxModelBones = 128;
 
+// ---------------------------------------------------------------------------------------------
+// Texture files
+// ---------------------------------------------------------------------------------------------
+
+// The largest side of an image read from a file. Devices that draw the game allow 16,384 pixels
+// (the common maxImageDimension2D); a header claiming more cannot become a texture, so the
+// decoders refuse it before they allocate anything. A texture's build checks the device's own
+// limit again.
+inline constexpr std::uint32_t maxTextureSide = 16384;
+
+// The most bytes one decoded image may take: a 16,384-pixel square of 8-bit RGBA is
+// 16,384^2 x 4 = 1 GiB (2^30). 16-bit RGBA of that size would be 2 GiB and is refused.
+inline constexpr std::uint64_t maxDecodedTextureSize = std::uint64_t(1) << 30;
+
+// The largest DDS file read: a 16,384-pixel square of DXT5 blocks (1 byte a pixel) with its mip
+// levels is 16,384^2 x 4/3 = 341 MiB; 512 MiB (2^29) keeps a hostile file from asking a loader
+// thread for more.
+inline constexpr std::uint64_t maxDDSFileSize = std::uint64_t(1) << 29;
+
+// The largest image written (screenshots): the writers take sizes from the display image, but
+// a size is checked against the pixels given before the library reads a row.
+inline constexpr std::uint32_t maxWrittenImageSide = maxTextureSide;
+
 } // namespace ferun::core::limits

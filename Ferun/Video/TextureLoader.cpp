@@ -1,6 +1,7 @@
 #include "Ferun/Video/TextureLoader.h"
 
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/XMLLoader.h"
 #include "Ferun/Video/PNG.h"
@@ -81,7 +82,7 @@ void TextureLoader::loadDDS()
     texture.setMipLevels(wordAt(header, 24));
     // The blocks are checked against the size and the levels when the texture is built; here
     // only the file's length is bounded before anything is allocated for it.
-    if (static_cast<unsigned long long>(length) > maxDDSFileSize) {
+    if (static_cast<std::uint64_t>(length) > ferun::core::limits::maxDDSFileSize) {
         FERUN_THROW("File \"" + path + "\" is larger than a texture may be.");
     }
     std::vector<std::uint8_t>& pixels = texture.getPixels();

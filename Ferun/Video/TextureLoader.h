@@ -10,11 +10,6 @@ class Texture;
 // throw; a PNG that cannot be read is a warning and leaves the texture empty or partial.
 class TextureLoader {
 public:
-    // The largest DDS file read: a 16,384-pixel square of DXT5 blocks with its mip levels is
-    // 16,384^2 bytes x 4/3 = 341 MiB; 512 MiB (2^29) keeps a hostile file from asking a loader
-    // thread for more.
-    static constexpr unsigned long long maxDDSFileSize = 1ull << 29;
-
     explicit TextureLoader(Texture& texture) : texture(texture) {}
 
     void load();
