@@ -422,6 +422,8 @@ void Application::initializeVideo()
     display.addResolution(fullScreen);
     display.addResolution(windowed);
     display.setTitle(core->getExecutable().getName());
+    display.setScreenShotDirectory(core->getProject().getUserDataPath() / "ScreenShots");
+    display.setScreenShotPrefix(core->getExecutable().getName());
     display.setBrightness(configuration.getFloat("Video/Brightness"));
     display.setContrast(configuration.getFloat("Video/Contrast"));
     display.setGamma(configuration.getFloat("Video/Gamma"));

@@ -11,6 +11,8 @@
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Keyboard.h"
 #include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/JPEG.h"
+#include "Ferun/Video/PNG.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Texture.h"
@@ -22,7 +24,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ferun::video {
 
@@ -575,6 +581,120 @@ void Display::onScroll(GLFWwindow* window, double x, double y)
     event.type = ferun::input::Event::Scrolled;
     event.scroll = ferun::core::Vector(static_cast<float>(x), static_cast<float>(y), 0, 1);
     getDisplay(window).input.getEventQueue().push(event);
+}
+
+namespace {
+
+// The number a file name carries after the prefix when everything between the prefix and the
+// last extension is digits; "Shot012.jpg" carries 12, "Shot.txt" and "Shotabc.jpg" nothing.
+// Nine digits at most, so that no name overflows the count.
+std::optional<std::uint32_t> screenShotNumber(const std::string& stem, const std::string& prefix)
+{
+    if (stem.size() <= prefix.size() || stem.size() > prefix.size() + 9 || stem.compare(0, prefix.size(), prefix) != 0) {
+        return std::nullopt;
+    }
+    std::uint32_t number = 0;
+    const char* first = stem.data() + prefix.size();
+    const char* last = stem.data() + stem.size();
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (error != std::errc() || end != last || *first == '+' || *first == '-') {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::string screenShotName(const std::string& prefix, std::uint32_t number)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof(digits), "%03u", number);
+    return prefix + digits;
+}
+
+} // namespace
+
+std::string getNextScreenShotName(const std::filesystem::path& directory, const std::string& prefix)
+{
+    std::optional<std::uint32_t> largest;
+    if (std::filesystem::exists(directory)) {
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(directory)) {
+            const std::optional<std::uint32_t> number = screenShotNumber(entry.path().stem().string(), prefix);
+            if (number && (!largest || *number > *largest)) {
+                largest = number;
+            }
+        }
+    }
+    return screenShotName(prefix, largest ? *largest + 1 : 0);
+}
+
+void Display::captureScreenShot(ImageFormat format)
+{
+    FERUN_ASSERT(!screenShotDirectory.empty());
+    std::string extension;
+    if (format == ImageFormat::JPG) {
+        extension = ".jpg";
+    } else if (format == ImageFormat::PNG) {
+        extension = ".png";
+    } else {
+        FERUN_THROW("Invalid imageFormat.");
+    }
+    std::error_code error;
+    std::filesystem::create_directories(screenShotDirectory, error);
+    if (error) {
+        FERUN_LOG_WARNING(error.message());
+        listeners->send(DisplayScreenShotErrorMessage(*this, error.message()));
+        return;
+    }
+
+    // The name is taken by creating the file exclusively, so that a file made since the
+    // directory was listed (another instance of the game, a user's copy) is never overwritten:
+    // a name that exists by then moves on to the next number.
+    std::string name = getNextScreenShotName(screenShotDirectory, screenShotPrefix);
+    std::filesystem::path path;
+    for (int attempt = 0;; ++attempt) {
+        path = screenShotDirectory / (name + extension);
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            break;
+        }
+        const int code = errno;
+        if (code != EEXIST || attempt == 100) {
+            const std::string text = std::strerror(code);
+            FERUN_LOG_WARNING("Could not create screenshot \"" + path.string() + "\": " + text);
+            listeners->send(DisplayScreenShotErrorMessage(*this, path.string()));
+            return;
+        }
+        const std::optional<std::uint32_t> taken = screenShotNumber(name, screenShotPrefix);
+        name = screenShotName(screenShotPrefix, taken ? *taken + 1 : 0);
+    }
+
+    Texture* texture = video.getRenderer().getDisplayTexture();
+    FERUN_ASSERT(texture != nullptr);
+    std::vector<std::uint8_t> rgb;
+    try {
+        texture->setPixelsFromImage();
+        const std::vector<std::uint8_t>& rgba = texture->getPixels();
+        rgb.reserve(rgba.size() / 4 * 3);
+        for (std::size_t index = 0; index + 3 < rgba.size(); index += 4) {
+            rgb.insert(rgb.end(), rgba.begin() + static_cast<std::ptrdiff_t>(index),
+                       rgba.begin() + static_cast<std::ptrdiff_t>(index + 3));
+        }
+    } catch (...) {
+        texture->getPixels().clear();
+        std::filesystem::remove(path, error);
+        throw;
+    }
+    texture->getPixels().clear();
+    texture->getPixels().shrink_to_fit();
+    const bool written = format == ImageFormat::JPG ? JPEG::write(path, rgb, texture->getSize(), 24, 90)
+                                                    : PNG::write(path, rgb, texture->getSize(), 24);
+    if (written) {
+        listeners->send(DisplayScreenShotCapturedMessage(*this, path.string()));
+    } else {
+        // Nothing half-written stays behind under a screenshot's name.
+        std::filesystem::remove(path, error);
+        listeners->send(DisplayScreenShotErrorMessage(*this, path.string()));
+    }
 }
 
 } // namespace ferun::video

@@ -3,6 +3,7 @@
 #include "Ferun/Core/Listeners.h"
 #include "Ferun/Core/Vector.h"
 #include "Ferun/Video/DisplayListener.h"
+#include "Ferun/Video/ImageFormat.h"
 #include "Ferun/Video/WindowSystem.h"
 
 #include <cstdint>
@@ -115,6 +116,10 @@ public:
     void setScreenShotDirectory(const std::filesystem::path& path) { screenShotDirectory = path; }
     const std::string& getScreenShotPrefix() const { return screenShotPrefix; }
     void setScreenShotPrefix(const std::string& prefix) { screenShotPrefix = prefix; }
+    // Writes the picture last drawn into "Display" as the next numbered file of the screenshot
+    // folder (made when missing); the listeners hear the outcome before this returns. A file
+    // that exists is never overwritten. An unknown format throws.
+    void captureScreenShot(ImageFormat format);
     bool isCursorVisible() const { return cursorVisible; }
     const Resolution& getFramebufferSize() const { return framebufferSize; }
     const Resolution& getViewportSize() const { return viewportSize; }
@@ -176,5 +181,11 @@ private:
     Resolution windowSize{1280, 720};
     std::unique_ptr<WindowSystem> windowSystem;
 };
+
+// The next screenshot's file name without extension: the prefix and one more than the largest
+// number that follows the prefix in a file name of the directory (only names whose whole rest
+// before the extension is digits count), at least three digits; the prefix and 000 in an empty
+// or missing directory. A directory that cannot be listed throws the file-system error.
+std::string getNextScreenShotName(const std::filesystem::path& directory, const std::string& prefix);
 
 } // namespace ferun::video
