@@ -1,6 +1,7 @@
 #include "Ferun/Video/PrimaryCommandBuffer.h"
 
 #include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/SecondaryCommandBuffer.h"
 #include "Ferun/Video/VulkanError.h"
 
 #include <vulkan/vulkan_core.h>
@@ -28,6 +29,21 @@ void PrimaryCommandBuffer::begin()
         FERUN_VULKAN_THROW("Failed to begin command buffer.", result);
     }
     recording = true;
+}
+
+void PrimaryCommandBuffer::execute(const std::vector<SecondaryCommandBuffer*>& commandBuffers)
+{
+    if (commandBuffers.empty()) {
+        return;
+    }
+    std::vector<VkCommandBuffer> handles;
+    handles.reserve(commandBuffers.size());
+    for (const SecondaryCommandBuffer* commandBuffer : commandBuffers) {
+        handles.push_back(commandBuffer->getHandle());
+    }
+    vkCmdExecuteCommands(handle, static_cast<std::uint32_t>(handles.size()), handles.data());
+    // What the secondaries bound is unknown to this buffer's bookkeeping.
+    clearBindings();
 }
 
 void PrimaryCommandBuffer::submit()

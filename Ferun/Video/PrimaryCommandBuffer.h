@@ -2,7 +2,11 @@
 
 #include "Ferun/Video/CommandBuffer.h"
 
+#include <vector>
+
 namespace ferun::video {
+
+class SecondaryCommandBuffer;
 
 // A frame's command buffer, or a one-time one that its maker records, submits and waits for.
 class PrimaryCommandBuffer : public CommandBuffer {
@@ -11,6 +15,8 @@ public:
 
     // Begins recording for one submission.
     void begin();
+    // Runs recorded secondary buffers inside the render pass that is open.
+    void execute(const std::vector<SecondaryCommandBuffer*>& commandBuffers);
     // Submits to the graphics queue, waits up to 10 seconds for it to finish, then destroys
     // the deletables. One-time buffers only.
     void submit();

@@ -1,0 +1,257 @@
+#include "Ferun/Video/RenderQueueManager.h"
+
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/ScopedTimer.h"
+#include "Ferun/Video/Framebuffer.h"
+#include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
+#include "Ferun/Video/RenderPass.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/SecondaryCommandBuffer.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/Video.h"
+
+#include <vulkan/vulkan_core.h>
+
+#include <algorithm>
+
+namespace ferun::video {
+
+namespace {
+
+std::uint32_t atLeastOne(std::uint32_t count) { return std::max<std::uint32_t>(count, 1); }
+
+// The drawing rectangle as the render pass takes it: the larger corner first.
+std::array<ferun::core::Vector, 2> cornersOf(const ferun::core::Box& box) { return {box.getMax(), box.getMin()}; }
+
+} // namespace
+
+RenderQueueManager::RenderQueueManager(Video& video, std::uint32_t threadCount)
+    : barrier(atLeastOne(threadCount)), renderer(video.getRenderer()), threadCount(atLeastOne(threadCount)),
+      video(video)
+{
+    try {
+        for (std::uint32_t index = 1; index < this->threadCount; ++index) {
+            threads.emplace_back([this] { runWorker(); });
+        }
+    } catch (...) {
+        stopping = true;
+        barrier.release();
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        throw;
+    }
+}
+
+RenderQueueManager::~RenderQueueManager()
+{
+    stopping = true;
+    barrier.release();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    threads.clear();
+    queuesByName.clear();
+    queues.clear();
+}
+
+RenderQueue& RenderQueueManager::add(std::unique_ptr<RenderQueue> queue)
+{
+    FERUN_ASSERT_MSG(queuesByName.find(queue->getName()) == queuesByName.end(),
+                     "Render queue \"" + queue->getName() + "\" already added.");
+    if (queue->framebuffer != nullptr) {
+        for (std::unique_ptr<SecondaryCommandBuffer>& commandBuffer : queue->commandBuffers) {
+            commandBuffer = std::make_unique<SecondaryCommandBuffer>(video);
+            commandBuffer->build();
+        }
+    }
+    RenderQueue& added = *queue;
+    queuesByName.emplace(added.getName(), &added);
+    queues.push_back(std::move(queue));
+    return added;
+}
+
+RenderQueue& RenderQueueManager::get(const std::string& name) const
+{
+    const auto queue = queuesByName.find(name);
+    FERUN_ASSERT_MSG(queue != queuesByName.end(), "Render queue \"" + name + "\" not found.");
+    return *queue->second;
+}
+
+void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
+{
+    for (const std::unique_ptr<RenderQueue>& queue : queues) {
+        if (queue->framebuffer != nullptr && !queue->framebuffer->isBuilt()) {
+            queue->framebuffer->build();
+        }
+    }
+    // Whatever happens below, the next frame starts with empty lists and no phase state.
+    struct Cleanup {
+        RenderQueueManager& manager;
+        ~Cleanup()
+        {
+            for (const std::unique_ptr<RenderQueue>& queue : manager.queues) {
+                queue->items.clear();
+            }
+            manager.sortedQueues.clear();
+            manager.pendingCommandBuffers.clear();
+            manager.nextQueueIndex = 0;
+            manager.failure = nullptr;
+        }
+    } cleanup{*this};
+
+    if (multiThreaded) {
+        for (const std::unique_ptr<RenderQueue>& queue : queues) {
+            if (!queue->items.empty() && queue->enabled && queue->framebuffer != nullptr) {
+                sortedQueues.push_back(queue.get());
+            }
+        }
+        // Lower priority first; within one, the fullest queue first, so that the longest
+        // recording does not start last.
+        std::stable_sort(sortedQueues.begin(), sortedQueues.end(), [](const RenderQueue* left, const RenderQueue* right) {
+            if (left->priority != right->priority) {
+                return left->priority < right->priority;
+            }
+            return left->items.size() > right->items.size();
+        });
+        recordQueues();
+        if (failure != nullptr) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (...) {
+                FERUN_THROW("Could not record the render queues.");
+            }
+        }
+    }
+
+    for (const std::unique_ptr<RenderQueue>& queue : queues) {
+        ferun::core::ScopedTimer timer("Render queue " + queue->getName() + " (" +
+                                           ferun::core::toString(static_cast<unsigned long>(queue->items.size())) +
+                                           " items)",
+                                       0.05);
+        if (commandBuffer.getFramebuffer() != queue->framebuffer) {
+            if (commandBuffer.getFramebuffer() != nullptr) {
+                executePending(commandBuffer);
+                commandBuffer.getRenderPass()->end(commandBuffer);
+            }
+            if (queue->framebuffer != nullptr && queue->framebuffer->isBuilt()) {
+                const std::array<ferun::core::Vector, 2> corners =
+                    queue->area ? cornersOf(*queue->area) : std::array<ferun::core::Vector, 2>{};
+                queue->framebuffer->getRenderPass()->begin(
+                    {{queue->clearColor.r, queue->clearColor.g, queue->clearColor.b, queue->clearColor.a},
+                     commandBuffer,
+                     multiThreaded ? static_cast<std::uint32_t>(VK_SUBPASS_CONTENTS_SECONDARY_COMMAND_BUFFERS) : 0u,
+                     *queue->framebuffer,
+                     queue->area ? &corners : nullptr});
+            }
+        }
+        if (!queue->items.empty() && queue->enabled) {
+            if (queue->framebuffer != nullptr && multiThreaded) {
+                pendingCommandBuffers.push_back(queue->getCommandBuffer(renderer.getCurrentFrame()));
+            } else {
+                queue->bind(commandBuffer);
+                queue->render(commandBuffer);
+            }
+        }
+        queue->items.clear();
+    }
+    if (commandBuffer.getFramebuffer() != nullptr) {
+        executePending(commandBuffer);
+        commandBuffer.getRenderPass()->end(commandBuffer);
+    }
+}
+
+void RenderQueueManager::executePending(PrimaryCommandBuffer& commandBuffer)
+{
+    if (!pendingCommandBuffers.empty()) {
+        commandBuffer.execute(pendingCommandBuffers);
+        pendingCommandBuffers.clear();
+    }
+}
+
+void RenderQueueManager::recordQueues()
+{
+    barrier.wait();
+    if (stopping) {
+        return;
+    }
+    for (;;) {
+        RenderQueue* queue = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(queueIndexMutex);
+            // After a failure the other queues are not recorded: the phase ends as soon as
+            // every thread has finished the queue in its hands.
+            if (nextQueueIndex == sortedQueues.size() || failure != nullptr) {
+                break;
+            }
+            queue = sortedQueues[nextQueueIndex++];
+        }
+        try {
+            recordQueue(*queue);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(queueIndexMutex);
+            if (failure == nullptr) {
+                failure = std::current_exception();
+            }
+        }
+    }
+    barrier.wait();
+}
+
+void RenderQueueManager::recordQueue(RenderQueue& queue)
+{
+    if (queue.items.empty() || queue.framebuffer == nullptr || !queue.enabled) {
+        return;
+    }
+    // Items of one mesh together, so that its buffers are bound once; the order among equal
+    // meshes is kept, so that overlapping items draw as they do inline.
+    std::stable_sort(queue.items.begin(), queue.items.end(), [](const Renderable* left, const Renderable* right) {
+        return std::less<const Mesh*>()(left->getMesh(), right->getMesh());
+    });
+    SecondaryCommandBuffer& commandBuffer = *queue.getCommandBuffer(renderer.getCurrentFrame());
+    commandBuffer.reset();
+    commandBuffer.begin(*queue.framebuffer);
+    VkRect2D scissor{};
+    if (queue.area) {
+        const ferun::core::Vector& smaller = queue.area->getMin();
+        const ferun::core::Vector& larger = queue.area->getMax();
+        scissor.offset = {static_cast<std::int32_t>(smaller.x), static_cast<std::int32_t>(smaller.y)};
+        scissor.extent = {static_cast<std::uint32_t>(larger.x - smaller.x), static_cast<std::uint32_t>(larger.y - smaller.y)};
+    } else {
+        const Texture* first = queue.framebuffer->getAttachments().empty() ? nullptr : queue.framebuffer->getAttachments()[0];
+        scissor.extent = first != nullptr ? VkExtent2D{first->getImageWidth(), first->getImageHeight()}
+                                          : VkExtent2D{queue.framebuffer->getWidth(), queue.framebuffer->getHeight()};
+    }
+    VkViewport viewport{};
+    viewport.x = static_cast<float>(scissor.offset.x);
+    viewport.y = static_cast<float>(scissor.offset.y);
+    viewport.width = static_cast<float>(scissor.extent.width);
+    viewport.height = static_cast<float>(scissor.extent.height);
+    viewport.minDepth = 0;
+    viewport.maxDepth = 1;
+    vkCmdSetViewport(commandBuffer.getHandle(), 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer.getHandle(), 0, 1, &scissor);
+    try {
+        queue.bind(commandBuffer);
+        queue.render(commandBuffer);
+    } catch (...) {
+        // A buffer is never left recording: the next frame resets its pool.
+        try {
+            commandBuffer.end();
+        } catch (...) {
+        }
+        throw;
+    }
+    commandBuffer.end();
+}
+
+void RenderQueueManager::runWorker()
+{
+    while (!stopping) {
+        recordQueues();
+    }
+}
+
+} // namespace ferun::video

@@ -1,0 +1,188 @@
+#include "Ferun/Video/RenderQueueManager.h"
+
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Math.h"
+#include "Ferun/Video/DefaultUniforms.h"
+#include "Ferun/Video/Framebuffer.h"
+#include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/PNG.h"
+#include "Ferun/Video/PipelineManager.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/UniformBuffer.h"
+#include "Ferun/Video/UniformBufferManager.h"
+
+#include "Support/ExceptionChain.h"
+#include "Support/OffscreenTarget.h"
+#include "Support/TempDirectory.h"
+#include "Support/VideoHarness.h"
+
+#include <gtest/gtest.h>
+
+using ferun::core::Vector;
+using ferun::test::VideoHarness;
+using ferun::video::RenderQueue;
+using ferun::video::RenderQueueManager;
+
+namespace {
+
+// A quad in one colour, moved by its matrix; its queue binds it before it draws.
+class ColoredQuad : public ferun::video::Renderable {
+public:
+    ferun::video::DefaultUniforms uniforms;
+    bool fail = false;
+
+    void updateUniforms(ferun::video::UniformBuffer& uniformBuffer) override { uniformBuffer.update(uniforms); }
+    void render(ferun::video::CommandBuffer& commandBuffer) override
+    {
+        if (fail) {
+            FERUN_THROW("This quad cannot be drawn.");
+        }
+        mesh->draw(commandBuffer);
+    }
+};
+
+// Stands for a filter: it is handed the primary buffer with no render pass open.
+class PassCheck : public ferun::video::Renderable {
+public:
+    void render(ferun::video::CommandBuffer& commandBuffer) override
+    {
+        ++calls;
+        openPasses += commandBuffer.getRenderPass() != nullptr ? 1 : 0;
+    }
+    int calls = 0;
+    int openPasses = 0;
+};
+
+ferun::core::Matrix placed(float x, float width)
+{
+    return ferun::core::Math::getTranslationMatrix(Vector(x, 0, 0)) *
+           ferun::core::Math::getScalingMatrix(Vector(width, 1, 1));
+}
+
+} // namespace
+
+TEST(RenderQueueManager, RecordsInParallelAndDrawsInAddOrderAsInline)
+{
+    VideoHarness harness;
+    ferun::video::Video& video = harness.getVideo();
+    ferun::test::TempDirectory pictures;
+    {
+        ferun::test::OffscreenTarget offscreen(video, "Colored",
+                  "<pipeline><vertexShader>Vertex/Transformed</vertexShader><fragmentShader>Fragment/Colored</fragmentShader>"
+                  "<renderPass>Offscreen</renderPass><bindings><set><vertexUniformBuffer/><fragmentUniformBuffer/></set></bindings>"
+                  "<vertexLayout><attribute size=\"2\"/></vertexLayout><primitiveTopology>TriangleList</primitiveTopology>"
+                  "<cullMode>None</cullMode><blending>false</blending><depthTest>false</depthTest></pipeline>");
+        ferun::video::Framebuffer& framebuffer = offscreen.getFramebuffer();
+        ferun::video::Mesh quad(video, "Quad", std::filesystem::path(FERUN_DATA_DIRECTORY) / "Video/Meshes/Quad.msh");
+        quad.load();
+        ferun::video::UniformBufferPool& pool = video.getUniformBufferManager().getPool<ferun::video::DefaultUniforms>();
+        ferun::video::Pipeline& pipeline = video.getPipelineManager().get("Colored", false);
+
+        // Back: red over the left half on green. Hidden: a white quad over everything, disabled.
+        // Front, recorded first for its priority but drawn after Back: blue over the right
+        // quarter, then a yellow sliver over the blue that must stay on top.
+        std::vector<std::unique_ptr<ColoredQuad>> quads;
+        const auto makeQuad = [&](float x, float width, const Vector& color) {
+            auto made = std::make_unique<ColoredQuad>();
+            made->setMesh(&quad);
+            made->setPipeline(&pipeline);
+            made->setUniformBufferPool(&pool);
+            made->uniforms.transformation = placed(x, width);
+            made->uniforms.color = color;
+            quads.push_back(std::move(made));
+            return quads.back().get();
+        };
+        ColoredQuad* red = makeQuad(-0.5f, 0.5f, Vector(1, 0, 0, 1));
+        ColoredQuad* white = makeQuad(0, 1, Vector(1, 1, 1, 1));
+        ColoredQuad* blue = makeQuad(0.75f, 0.25f, Vector(0, 0, 1, 1));
+        ColoredQuad* yellow = makeQuad(0.875f, 0.125f, Vector(1, 1, 0, 1));
+        PassCheck filter;
+
+        RenderQueueManager manager(video, 4);
+        EXPECT_EQ(manager.getThreadCount(), 4u);
+        // Queues of one framebuffer in a row share its render pass, which clears once; the filter
+        // comes after them, as a pass that clears would wipe what came before it.
+        for (const char* name : {"Back", "Hidden", "Front", "Filter"}) {
+            auto queue = std::make_unique<RenderQueue>(video, name);
+            if (std::string(name) != "Filter") {
+                queue->framebuffer = &framebuffer;
+            }
+            manager.add(std::move(queue));
+        }
+        manager.get("Back").clearColor = ferun::core::Color(0, 1, 0, 1);
+        manager.get("Hidden").enabled = false;
+        manager.get("Front").priority = -1;
+        EXPECT_EQ(manager.get("Filter").getCommandBuffer(0), nullptr);
+        EXPECT_NE(manager.get("Front").getCommandBuffer(1), nullptr);
+
+        const auto frame = [&](bool multiThreaded) {
+            manager.multiThreaded = multiThreaded;
+            for (ColoredQuad* drawn : {red, white, blue, yellow}) {
+                drawn->markUsed();
+            }
+            manager.get("Back").items = {red};
+            manager.get("Hidden").items = {white};
+            manager.get("Filter").items = {&filter};
+            manager.get("Front").items = {blue, yellow};
+            ferun::video::PrimaryCommandBuffer commands(video);
+            commands.setTrackingFrame(false);
+            commands.build();
+            commands.begin();
+            manager.render(commands);
+            EXPECT_EQ(commands.getRenderPass(), nullptr);
+            commands.end();
+            commands.submit();
+            video.getRenderer().advanceToNextFrame();
+            for (const std::unique_ptr<RenderQueue>& queue : manager.getQueues()) {
+                EXPECT_TRUE(queue->items.empty()) << queue->getName();
+            }
+            ferun::video::Texture& target = video.getTextureManager().get("Target", false);
+            target.setPixelsFromImage();
+            return target.getPixels();
+        };
+
+        std::vector<std::uint8_t> expected;
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 8; ++column) {
+                const std::vector<std::uint8_t> pixel = column < 4    ? std::vector<std::uint8_t>{255, 0, 0, 255}
+                                                        : column < 6 ? std::vector<std::uint8_t>{0, 255, 0, 255}
+                                                        : column < 7 ? std::vector<std::uint8_t>{0, 0, 255, 255}
+                                                                     : std::vector<std::uint8_t>{255, 255, 0, 255};
+                expected.insert(expected.end(), pixel.begin(), pixel.end());
+            }
+        }
+        // Both frame slots in both modes; the pictures are saved as a screenshot would be.
+        for (const bool multiThreaded : {true, false, true, false}) {
+            SCOPED_TRACE(multiThreaded);
+            const std::vector<std::uint8_t> picture = frame(multiThreaded);
+            EXPECT_EQ(picture, expected);
+            ASSERT_TRUE(ferun::video::PNG::write(pictures / (multiThreaded ? "On.png" : "Off.png"), picture,
+                                                 Vector(8, 4), 32));
+        }
+        EXPECT_EQ(ferun::test::readFile(pictures / "On.png"), ferun::test::readFile(pictures / "Off.png"));
+        EXPECT_EQ(filter.calls, 4);
+        EXPECT_EQ(filter.openPasses, 0);
+
+        // A failure on whichever thread records comes back to the caller; the next frame
+        // records as before.
+        yellow->fail = true;
+        EXPECT_PRED2(ferun::test::endsWith, ferun::test::messageOf([&] { frame(true); }),
+                     "Could not record the render queues.");
+        yellow->fail = false;
+        EXPECT_EQ(frame(true), expected);
+
+        EXPECT_PRED2(ferun::test::endsWith,
+                     ferun::test::messageOf([&] { manager.add(std::make_unique<RenderQueue>(video, "Back")); }),
+                     "Render queue \"Back\" already added.");
+        EXPECT_PRED2(ferun::test::endsWith, ferun::test::messageOf([&] { manager.get("Missing"); }),
+                     "Render queue \"Missing\" not found.");
+        EXPECT_EQ(manager.getQueues().size(), 4u);
+        EXPECT_EQ(RenderQueueManager(video, 0).getThreadCount(), 1u);
+        video.getRenderer().waitForDeviceToIdle();
+    }
+    harness.destroyVideo();
+    EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+}
