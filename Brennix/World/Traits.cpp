@@ -105,15 +105,21 @@ std::vector<Trait*> Traits::getActiveTraits(const Player* player) const
 {
     std::vector<Trait*> active;
     active.reserve(traits.size());
+    forEachActive(player, [&active](Trait& trait) { active.push_back(&trait); });
+    return active;
+}
+
+void Traits::visitActive(const Player* player, void (*visit)(Trait&, void*), void* context) const
+{
     Trait* allied = nullptr;
     Trait* other = nullptr;
     const std::string* currentName = nullptr;
     const auto flush = [&]() {
         if (allied != nullptr) {
-            active.push_back(allied);
+            visit(*allied, context);
         }
         if (other != nullptr) {
-            active.push_back(other);
+            visit(*other, context);
         }
         allied = nullptr;
         other = nullptr;
@@ -123,7 +129,7 @@ std::vector<Trait*> Traits::getActiveTraits(const Player* player) const
             continue;
         }
         if (trait->getType().isStacking()) {
-            active.push_back(trait);
+            visit(*trait, context);
             continue;
         }
         if (currentName == nullptr || *currentName != name) {
@@ -137,7 +143,6 @@ std::vector<Trait*> Traits::getActiveTraits(const Player* player) const
         }
     }
     flush();
-    return active;
 }
 
 bool Traits::isShown(const Trait& trait, const ModifierParameters& parameters, TraitVisibilityCategory category) const
@@ -189,18 +194,18 @@ std::vector<std::string> Traits::getIconHints(TraitVisibilityCategory category, 
 
 void Traits::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
-    for (const Trait* trait : getActiveTraits(parameters.getSourcePlayer())) {
-        const ModifierParameters traitParameters(*trait, parameters);
-        trait->getType().getModifiers().modify(attribute, traitParameters);
-    }
+    forEachActive(parameters.getSourcePlayer(), [&attribute, &parameters](const Trait& trait) {
+        const ModifierParameters traitParameters(trait, parameters);
+        trait.getType().getModifiers().modify(attribute, traitParameters);
+    });
 }
 
 void Traits::modifyOpponent(Attribute& attribute, const ModifierParameters& parameters) const
 {
-    for (const Trait* trait : getActiveTraits(parameters.getSourcePlayer())) {
-        const ModifierParameters traitParameters(*trait, parameters);
-        trait->getType().getModifierList(TraitType::ModifierList::OpponentModifiers).modify(attribute, traitParameters);
-    }
+    forEachActive(parameters.getSourcePlayer(), [&attribute, &parameters](const Trait& trait) {
+        const ModifierParameters traitParameters(trait, parameters);
+        trait.getType().getModifierList(TraitType::ModifierList::OpponentModifiers).modify(attribute, traitParameters);
+    });
 }
 
 void Traits::erase(std::multimap<std::string, Trait*>::iterator entry)

@@ -62,6 +62,14 @@ public:
     // The traits that count for the player: every trait of a stacking type; of any other type
     // the strongest allied one and then the strongest other one (no player: all are allied).
     std::vector<Trait*> getActiveTraits(const Player* player) const;
+    // The same traits in the same order, handed to the function one by one without a list, so
+    // that attribute evaluations allocate nothing.
+    template <typename Function>
+    void forEachActive(const Player* player, Function function) const
+    {
+        visitActive(
+            player, [](Trait& trait, void* context) { (*static_cast<Function*>(context))(trait); }, &function);
+    }
 
     // The active traits for the parameters' source player that show in that category: visible
     // types only; with a category other than None, of that category and, unless always visible,
@@ -104,6 +112,7 @@ public:
     void deserialize(ferun::core::Packet& packet, int pass);
 
 private:
+    void visitActive(const Player* player, void (*visit)(Trait&, void*), void* context) const;
     bool isActive(const Trait& trait) const;
     bool isShown(const Trait& trait, const ModifierParameters& parameters, TraitVisibilityCategory category) const;
     void erase(std::multimap<std::string, Trait*>::iterator entry);
