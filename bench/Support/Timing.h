@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
+
 namespace ferun::bench {
 
 // Processor time of every thread of the process so far, in seconds.
@@ -19,5 +21,28 @@ struct Timing {
     double wall = 0;
     double processor = 0;
 };
+
+// Nanoseconds per call of the subject over those of the reference, measured in the same run:
+// batches of each in turn, so that a change of load on a shared machine reaches both alike.
+template <typename Subject, typename Reference>
+double interleavedRatio(Subject subject, Reference reference, int rounds = 50, int batch = 200)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration subjectTime{};
+    Clock::duration referenceTime{};
+    for (int round = 0; round < rounds; ++round) {
+        auto start = Clock::now();
+        for (int call = 0; call < batch; ++call) {
+            subject();
+        }
+        subjectTime += Clock::now() - start;
+        start = Clock::now();
+        for (int call = 0; call < batch; ++call) {
+            reference();
+        }
+        referenceTime += Clock::now() - start;
+    }
+    return std::chrono::duration<double>(subjectTime).count() / std::chrono::duration<double>(referenceTime).count();
+}
 
 } // namespace ferun::bench

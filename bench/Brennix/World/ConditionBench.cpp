@@ -14,7 +14,9 @@
 #include "Brennix/World/UpgradeManager.h"
 #include "Brennix/World/Upgrades.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/Core.h"
 #include "Support/Allocations.h"
+#include "Support/Timing.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -33,8 +35,15 @@ using namespace brennix::world;
 
 const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
 
-// Five leaves under the unit group, the player group converting the unit to its player and the
-// weapon group walking the unit's weapons: every leaf holds, so every leaf is asked.
+// The data's paths are lowered through the UTF-8 locale the game installs at start-up.
+std::vector<std::filesystem::path> withLocale()
+{
+    ferun::core::Core::setUTF8Locale();
+    return {dataDirectory};
+}
+
+// Five leaves under the unit group and a player group of two that converts the unit to its
+// player: every leaf holds, so every leaf is asked.
 const char* const tree = R"(<conditions>
 	<unit>
 		<noTrait name="Flyer"/>
@@ -50,7 +59,7 @@ const char* const tree = R"(<conditions>
 // reads it.
 class UnitFixture {
 public:
-    UnitFixture() : application(std::vector<std::filesystem::path>{dataDirectory}), world(application), conditions(world)
+    UnitFixture() : application(withLocale()), world(application), conditions(world)
     {
         world.addDataDirectory(dataDirectory / "World");
         world.computeDataChecksum(1);
@@ -72,6 +81,30 @@ public:
     Unit* unit = nullptr;
 };
 
+// The same questions written out in code, each asked of the unit alone (the tree also asks the
+// traits of the unit's player and tile and the applicability of each trait).
+class WrittenOut {
+public:
+    explicit WrittenOut(const UnitFixture& fixture)
+        : unit(*fixture.unit), alpha(fixture.world.getFactionManager().get("Alpha")),
+          irrigation(fixture.world.getUpgradeManager().get("Alpha/Irrigation"))
+    {
+    }
+
+    bool operator()() const
+    {
+        const Player& player = unit.getPlayer();
+        return unit.getTraits().get("Flyer") == nullptr && unit.getTraits().get("Veteran") != nullptr &&
+               &player.getFaction() == &alpha && unit.getHitpoints() / unit.getHitpointsMax() > 0.5 &&
+               unit.getMovementMax() > 0.0 && !player.isComputer() && !player.getUpgrades().contains(irrigation);
+    }
+
+private:
+    const Unit& unit;
+    const Faction& alpha;
+    const Upgrade& irrigation;
+};
+
 void ConditionTreeOnUnit(benchmark::State& state)
 {
     UnitFixture fixture;
@@ -86,23 +119,25 @@ void ConditionTreeOnUnit(benchmark::State& state)
     }
     state.counters["holds"] = result ? 1.0 : 0.0;
     state.counters["allocations"] = static_cast<double>(allocations);
+    // The tree beside the written-out questions, in alternating batches of this run.
+    const WrittenOut writtenOut(fixture);
+    state.counters["ratioToWrittenOut"] = ferun::bench::interleavedRatio(
+        [&fixture] {
+            benchmark::DoNotOptimize(
+                fixture.conditions.matches(UnitConditionParameters(*fixture.unit), fixture.player));
+        },
+        [&writtenOut] { benchmark::DoNotOptimize(writtenOut()); });
 }
 BENCHMARK(ConditionTreeOnUnit);
 
-// The reference: the same questions written out in code, each asked of the unit alone (the tree
-// also asks the traits of the unit's player and tile and the applicability of each trait).
+// The reference alone.
 void ConditionTreeOnUnitWrittenOut(benchmark::State& state)
 {
     UnitFixture fixture;
-    const Unit& unit = *fixture.unit;
-    const Faction& alpha = fixture.world.getFactionManager().get("Alpha");
-    const Upgrade& irrigation = fixture.world.getUpgradeManager().get("Alpha/Irrigation");
+    const WrittenOut writtenOut(fixture);
     bool result = false;
     for (auto _ : state) {
-        const Player& player = unit.getPlayer();
-        result = unit.getTraits().get("Flyer") == nullptr && unit.getTraits().get("Veteran") != nullptr &&
-                 &player.getFaction() == &alpha && unit.getHitpoints() / unit.getHitpointsMax() > 0.5 &&
-                 unit.getMovementMax() > 0.0 && !player.isComputer() && !player.getUpgrades().contains(irrigation);
+        result = writtenOut();
         benchmark::DoNotOptimize(result);
     }
     state.counters["holds"] = result ? 1.0 : 0.0;

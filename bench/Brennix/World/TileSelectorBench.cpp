@@ -3,10 +3,12 @@
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/TileSelector.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/Core.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/Vector.h"
 #include "Support/Allocations.h"
+#include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,9 +23,16 @@ using namespace brennix::world;
 
 const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
 
+// The data's paths are lowered through the UTF-8 locale the game installs at start-up.
+std::vector<std::filesystem::path> withLocale()
+{
+    ferun::core::Core::setUTF8Locale();
+    return {dataDirectory};
+}
+
 class SelectorFixture {
 public:
-    SelectorFixture() : application(std::vector<std::filesystem::path>{dataDirectory}), world(application)
+    SelectorFixture() : application(withLocale()), world(application)
     {
         world.addDataDirectory(dataDirectory / "World");
         world.computeDataChecksum(1);
@@ -75,6 +84,21 @@ void TileSelectorSelect(benchmark::State& state)
     }
     state.counters["tiles"] = static_cast<double>(selector->getScores().size());
     state.counters["allocations"] = static_cast<double>(allocations);
+    // A pick beside one draw per tile, in alternating batches of this run: 400 picks of one
+    // fresh selector, fewer than the 1,000 the loop above takes from each.
+    selector = std::make_unique<Everywhere>(fixture.world);
+    selector->initialize();
+    const std::size_t tiles = fixture.world.getTileManager().getAllocatedSize();
+    state.counters["ratioToDrawFloor"] = ferun::bench::interleavedRatio(
+        [&selector] { benchmark::DoNotOptimize(selector->select()); },
+        [tiles] {
+            double sum = 0.0;
+            for (std::size_t index = 0; index < tiles; ++index) {
+                sum += ferun::core::Random::getReal(0.99, 1.0);
+            }
+            benchmark::DoNotOptimize(sum);
+        },
+        20, 20);
 }
 BENCHMARK(TileSelectorSelect)->Unit(benchmark::kMicrosecond);
 
