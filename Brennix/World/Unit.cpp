@@ -12,12 +12,18 @@
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/TraitType.h"
 #include "Brennix/World/TraitTypeManager.h"
+#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/WeightedChoices.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Core/Version.h"
 #include "Brennix/World/FeatureCategory.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Player.h"
@@ -1151,6 +1157,280 @@ void Unit::updateOrder(double elapsedTime)
     }
     if (getOrders().empty()) {
         clearOverwatchTargets();
+    }
+}
+
+
+// The unit's record.
+
+namespace {
+
+const ferun::core::Version& overwatchSetsVersion()
+{
+    static const ferun::core::Version version("1.7.6");
+    return version;
+}
+
+const ferun::core::Version& turnFlagsVersion()
+{
+    static const ferun::core::Version version("1.6.5");
+    return version;
+}
+
+// A set of units by id, in id order, so one state gives one byte string.
+void encodeUnitSet(ferun::core::Packet& packet, const std::set<Unit*>& units)
+{
+    std::vector<Unit*> sorted(units.begin(), units.end());
+    std::sort(sorted.begin(), sorted.end(), [](const Unit* a, const Unit* b) { return a->getID() < b->getID(); });
+    serializeEntityPointers(packet, sorted);
+}
+
+// Every id must name a unit; otherwise the packet fails.
+bool decodeUnitSet(ferun::core::Packet& packet, const UnitManager& manager, std::set<Unit*>& units)
+{
+    const std::vector<Unit*> read = deserializeEntityPointers<Unit>(packet, manager);
+    if (!packet.isValid()) {
+        return false;
+    }
+    for (Unit* unit : read) {
+        if (unit == nullptr) {
+            packet.invalidate("Entity does not exist.");
+            return false;
+        }
+        units.insert(unit);
+    }
+    return true;
+}
+
+template <typename T, typename Manager>
+T* decodeReference(ferun::core::Packet& packet, const Manager& manager)
+{
+    T* entity = nullptr;
+    packet.decodeEntity(entity, manager);
+    return entity;
+}
+
+// Weapons are the unit's own: each writes its section of the pass in the unit's record, and a
+// weapon reference is its position in the unit's list.
+constexpr std::uint64_t minimumWeaponRecord = 1 + 1 + 4;
+
+} // namespace
+
+void Unit::serialize(ferun::core::Packet& packet) const
+{
+    Actor::serialize(packet);
+    const World& world = getWorld();
+    const int pass = world.getSerializerPass();
+    const ferun::core::Version& version = world.getSerializerVersion();
+    if (pass == 1) {
+        const UnitType* type = findType();
+        packet.encode(type != nullptr ? type->ferun::core::XMLResource::getName() : std::string());
+        packet.encode(actionPoints);
+        packet.encode(damagedThisTurn);
+        packet.encode(experience);
+        packet.encode(hitpoints);
+        packet.encode(previousHitpoints);
+        packet.encode(morale);
+        packet.encode(moraleLostThisTurn);
+        packet.encode(movement);
+        packet.encode(name);
+        if (version < overwatchSetsVersion()) {
+            packet.encode(!overwatchShooters.empty());
+        }
+        packet.encode(alertTurns);
+        packet.encode(levelUps);
+        packet.encode(token);
+        if (version >= turnFlagsVersion()) {
+            packet.encode(attackedThisTurn);
+            packet.encode(movedThisTurn);
+        }
+        packet.encode(static_cast<std::uint32_t>(weapons.size()));
+        for (const auto& weapon : weapons) {
+            weapon->serialize(packet);
+        }
+    } else if (pass == 2) {
+        // Who may capture the unit is carried by its "Capturable" trait: the set stays empty.
+        packet.encode(std::uint32_t{0});
+        packet.encodeEntityID(city);
+        packet.encodeEntityID(homeTile);
+        // Only a unit is credited after a load; any other source is written as none.
+        packet.encodeEntityID(dynamic_cast<const Unit*>(lastHitpointsSource));
+        serializeEntityPointers(packet, path);
+        packet.encodeEntityID(facingTile);
+        if (version >= overwatchSetsVersion()) {
+            encodeUnitSet(packet, overwatchTargets);
+            encodeUnitSet(packet, overwatchShooters);
+        }
+        packet.encodeEntityID(transport);
+        packet.encode(static_cast<std::uint32_t>(weapons.size()));
+        for (const auto& weapon : weapons) {
+            weapon->serialize(packet);
+        }
+        packet.encode(static_cast<std::uint32_t>(attackWeapons.size()));
+        for (const Weapon* weapon : attackWeapons) {
+            const auto found = std::find_if(weapons.begin(), weapons.end(),
+                                            [weapon](const auto& own) { return own.get() == weapon; });
+            packet.encode(found != weapons.end() ? static_cast<std::int32_t>(found - weapons.begin()) : std::int32_t{-1});
+        }
+        packet.encodeEntityID(questPlayer);
+        cargo->serialize(packet);
+        getItems().serialize(packet);
+    } else if (pass == 4) {
+        packet.encodeEntityID(tile);
+    }
+}
+
+void Unit::deserialize(ferun::core::Packet& packet)
+{
+    Actor::deserialize(packet);
+    if (!packet.isValid()) {
+        return;
+    }
+    World& world = getWorld();
+    const int pass = world.getSerializerPass();
+    const ferun::core::Version& version = world.getSerializerVersion();
+    if (pass == 1) {
+        std::string typeName;
+        double nextActionPoints = 0.0;
+        bool nextDamaged = false;
+        double nextExperience = 0.0;
+        double nextHitpoints = 0.0;
+        double nextPrevious = 0.0;
+        double nextMorale = 0.0;
+        bool nextMoraleLost = false;
+        double nextMovement = 0.0;
+        std::string nextName;
+        std::int32_t nextAlert = 0;
+        std::uint32_t nextLevelUps = 0;
+        std::string nextToken;
+        bool nextAttacked = false;
+        bool nextMoved = false;
+        packet.decode(typeName);
+        packet.decode(nextActionPoints);
+        packet.decode(nextDamaged);
+        packet.decode(nextExperience);
+        packet.decode(nextHitpoints);
+        packet.decode(nextPrevious);
+        packet.decode(nextMorale);
+        packet.decode(nextMoraleLost);
+        packet.decode(nextMovement);
+        packet.decode(nextName);
+        if (version < overwatchSetsVersion()) {
+            bool dropped = false;
+            packet.decode(dropped);
+        }
+        packet.decode(nextAlert);
+        packet.decode(nextLevelUps);
+        packet.decode(nextToken);
+        if (version >= turnFlagsVersion()) {
+            packet.decode(nextAttacked);
+            packet.decode(nextMoved);
+        }
+        const std::uint32_t count = packet.readCount(minimumWeaponRecord);
+        std::vector<std::unique_ptr<Weapon>> nextWeapons;
+        for (std::uint32_t index = 0; index < count && packet.isValid(); ++index) {
+            auto weapon = std::make_unique<Weapon>(world);
+            weapon->deserialize(packet);
+            nextWeapons.push_back(std::move(weapon));
+        }
+        if (!packet.isValid()) {
+            return;
+        }
+        setType(typeName.empty() ? nullptr : world.getUnitTypeManager().find(typeName));
+        actionPoints = nextActionPoints;
+        damagedThisTurn = nextDamaged;
+        experience = nextExperience;
+        hitpoints = nextHitpoints;
+        previousHitpoints = nextPrevious;
+        morale = nextMorale;
+        moraleLostThisTurn = nextMoraleLost;
+        movement = nextMovement;
+        name = nextName;
+        alertTurns = nextAlert;
+        levelUps = nextLevelUps;
+        token = nextToken;
+        attackedThisTurn = nextAttacked;
+        movedThisTurn = nextMoved;
+        attackWeapons.clear();
+        enabledWeapons.clear();
+        weapons = std::move(nextWeapons);
+    } else if (pass == 2) {
+        const std::uint32_t capturers = packet.readCount(sizeof(std::uint32_t));
+        for (std::uint32_t index = 0; index < capturers && packet.isValid(); ++index) {
+            decodeReference<Player>(packet, world.getPlayerManager());
+        }
+        City* nextCity = decodeReference<City>(packet, world.getCityManager());
+        Tile* nextHome = decodeReference<Tile>(packet, world.getTileManager());
+        Unit* nextSource = decodeReference<Unit>(packet, world.getUnitManager());
+        std::vector<Tile*> nextPath = deserializeEntityPointers<Tile>(packet, world.getTileManager());
+        Tile* nextFacing = decodeReference<Tile>(packet, world.getTileManager());
+        std::set<Unit*> nextTargets;
+        std::set<Unit*> nextShooters;
+        if (version >= overwatchSetsVersion()) {
+            decodeUnitSet(packet, world.getUnitManager(), nextTargets);
+            decodeUnitSet(packet, world.getUnitManager(), nextShooters);
+        }
+        Unit* nextTransport = decodeReference<Unit>(packet, world.getUnitManager());
+        std::uint32_t count = 0;
+        packet.decode(count);
+        if (packet.isValid() && count != weapons.size()) {
+            packet.invalidate("The unit's record names " + std::to_string(count) + " weapons instead of " +
+                              std::to_string(weapons.size()) + ".");
+        }
+        for (std::size_t index = 0; index < weapons.size() && packet.isValid(); ++index) {
+            weapons[index]->deserialize(packet);
+            if (packet.isValid() && weapons[index]->findUnit() != this) {
+                packet.invalidate("A weapon of the unit's record belongs to another unit.");
+            }
+        }
+        const std::uint32_t fired = packet.readCount(sizeof(std::int32_t));
+        std::vector<Weapon*> nextAttackWeapons;
+        for (std::uint32_t index = 0; index < fired && packet.isValid(); ++index) {
+            std::int32_t position = -1;
+            packet.decode(position);
+            if (packet.isValid() && (position < 0 || static_cast<std::size_t>(position) >= weapons.size())) {
+                packet.invalidate("Weapon " + std::to_string(position) + " is not one of the unit's.");
+            }
+            if (packet.isValid()) {
+                nextAttackWeapons.push_back(weapons[static_cast<std::size_t>(position)].get());
+            }
+        }
+        Player* nextQuestPlayer = decodeReference<Player>(packet, world.getPlayerManager());
+        if (!packet.isValid()) {
+            return;
+        }
+        cargo->deserialize(packet);
+        getItems().deserialize(packet);
+        if (!packet.isValid()) {
+            return;
+        }
+        city = nextCity;
+        homeTile = nextHome;
+        lastHitpointsSource = nextSource != nullptr ? nextSource : this;
+        path = std::move(nextPath);
+        facingTile = nextFacing;
+        if (version >= overwatchSetsVersion()) {
+            overwatchTargets = std::move(nextTargets);
+            overwatchShooters = std::move(nextShooters);
+        }
+        transport = nextTransport;
+        attackWeapons = std::move(nextAttackWeapons);
+        questPlayer = nextQuestPlayer;
+    } else if (pass == 4) {
+        Tile* next = decodeReference<Tile>(packet, world.getTileManager());
+        if (!packet.isValid()) {
+            return;
+        }
+        if (next != tile) {
+            if (tile != nullptr && tile->getUnit() == this) {
+                tile->setUnit(nullptr);
+            }
+            if (next != nullptr && next->getUnit() == nullptr) {
+                next->setUnit(this);
+            }
+            tile = next;
+        }
+        updateEnabledWeapons();
     }
 }
 

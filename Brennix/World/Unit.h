@@ -241,6 +241,13 @@ public:
     void addOverwatchTarget(Unit& target);
     void clearOverwatchTargets();
 
+    // The unit's record in the world's serializer passes, after its actor part: its values, type
+    // and weapons (pass 1), its references, weapons' references, cargo and items (pass 2) and its
+    // tile (pass 4). A bad record changes nothing of the unit's own fields.
+    void serialize(ferun::core::Packet& packet) const override;
+    void deserialize(ferun::core::Packet& packet) override;
+    using ferun::core::Serializable::deserialize;
+
     // The direction the unit faces: towards its facing tile, else along the last step of its
     // path, else the default diagonal.
     ferun::core::Vector getFacingDirection() const;

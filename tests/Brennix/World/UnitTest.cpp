@@ -3,6 +3,7 @@
 #include "Brennix/World/Cargo.h"
 #include "Brennix/World/Items.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/Support/CombatData.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Tile.h"
@@ -16,6 +17,8 @@
 #include "Brennix/World/WeightedChoices.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Language.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Version.h"
 #include "Ferun/Core/Random.h"
 #include "Support/LogCapture.h"
 #include "Support/LogWarnings.h"
@@ -23,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <set>
 #include <limits>
 #include <memory>
 #include <string>
@@ -445,6 +450,137 @@ TEST_F(UnitTest, DestroyingAUnitFreesItsTileAndLeavesNoDanglingHitpointsSource)
     getWorld().getUnitManager().update(0.0);
     EXPECT_EQ(victim.getLastHitpointsSource(), &victim);
     EXPECT_EQ(map.tile(3, 2).getUnit(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class UnitRecordTest : public testing::Test {
+protected:
+    UnitRecordTest() : world(brennix::test::makeCombatWorld(data)), map(getWorld(), 9, 7)
+    {
+        player = &map.addPlayer("Testers");
+        enemy = &map.addPlayer("Growers");
+        map.finish();
+    }
+
+    World& getWorld() const { return world->get(); }
+    // The unit's section of the pass at the version.
+    ferun::core::Packet write(const Unit& unit, int pass, const std::string& version) const
+    {
+        getWorld().setSerializerState(pass, ferun::core::Version(version));
+        ferun::core::Packet packet;
+        unit.serialize(packet);
+        return packet;
+    }
+    // Reads the sections of passes 1, 2 and 4 into the unit; false when one fails.
+    bool read(Unit& unit, std::vector<ferun::core::Packet>& sections, const std::string& version) const
+    {
+        const int passes[] = {1, 2, 4};
+        for (std::size_t index = 0; index < sections.size(); ++index) {
+            getWorld().setSerializerState(passes[index], ferun::core::Version(version));
+            unit.deserialize(sections[index]);
+            if (!sections[index].isValid()) {
+                return false;
+            }
+            EXPECT_EQ(sections[index].getRemainingSize(), 0u);
+        }
+        return true;
+    }
+
+    DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    TestMap map;
+    Player* player = nullptr;
+    Player* enemy = nullptr;
+};
+
+TEST_F(UnitRecordTest, TheRecordRoundTripsOnEachSideOfItsVersionGates)
+{
+    Unit& unit = map.addUnit(3, 3, *player, "Gunner");
+    unit.createWeapons();
+    Unit& shooter = map.addUnit(4, 3, *enemy, "Pair");
+    shooter.addOverwatchTarget(unit);
+    unit.setHitpoints(6.0, player);
+    unit.setName("Iron Vow");
+    unit.setToken("Vow");
+    unit.setMovedThisTurn(true);
+    unit.setQuestPlayer(enemy);
+    unit.setFacingTile(&map.tile(4, 3));
+    unit.getPath() = {&map.tile(3, 3), &map.tile(2, 3)};
+    unit.addAttackWeapon(*unit.getWeapons()[0]);
+
+    // 1.7.5 still has the overwatch byte and no sets; 1.6.4 has neither turn flag.
+    const std::uint64_t current = write(unit, 1, "1.7.6").getSize();
+    EXPECT_EQ(write(unit, 1, "1.7.5").getSize(), current + 1);
+    EXPECT_EQ(write(unit, 1, "1.6.4").getSize(), current + 1 - 2);
+    EXPECT_EQ(write(unit, 2, "1.7.5").getSize() + 2 * 4 + 4, write(unit, 2, "1.7.6").getSize());
+
+    for (const std::string version : {"1.6.4", "1.7.5", "1.7.6"}) {
+        SCOPED_TRACE(version);
+        std::vector<ferun::core::Packet> sections = {write(unit, 1, version), write(unit, 2, version),
+                                                     write(unit, 4, version)};
+        unit.setName("changed");
+        unit.setQuestPlayer(nullptr);
+        unit.getPath().clear();
+        unit.setMovedThisTurn(false);
+        ASSERT_TRUE(read(unit, sections, version));
+        EXPECT_EQ(unit.getOwnName(), "Iron Vow");
+        EXPECT_EQ(unit.getToken(), "Vow");
+        EXPECT_DOUBLE_EQ(unit.getHitpoints(), 6.0);
+        EXPECT_EQ(unit.getQuestPlayer(), enemy);
+        EXPECT_EQ(unit.getFacingTile(), &map.tile(4, 3));
+        EXPECT_EQ(unit.getPath(), (std::vector<Tile*>{&map.tile(3, 3), &map.tile(2, 3)}));
+        EXPECT_EQ(unit.hasMovedThisTurn(), version != "1.6.4");
+        if (version == "1.7.6") {
+            EXPECT_EQ(unit.getOverwatchShooters(), std::set<Unit*>{&shooter});
+        }
+        EXPECT_EQ(&unit.getTile(), &map.tile(3, 3));
+        EXPECT_EQ(map.tile(3, 3).getUnit(), &unit);
+        ASSERT_EQ(unit.getWeapons().size(), 1u);
+        EXPECT_EQ(unit.getWeapons()[0]->findUnit(), &unit);
+        EXPECT_EQ(&unit.getWeapons()[0]->getData(), &unit.getType().getWeapons()[0]->getData());
+        EXPECT_EQ(unit.getAttackWeapons(), std::vector<Weapon*>{unit.getWeapons()[0].get()});
+        EXPECT_EQ(unit.getEnabledWeapons().size(), 1u);
+        // A player is no unit: no unit is credited with the last hitpoints after a load.
+        EXPECT_EQ(unit.getLastHitpointsSource(), &unit);
+        unit.setMovedThisTurn(true);
+    }
+}
+
+TEST_F(UnitRecordTest, ABadRecordFailsWholeAndChangesNothing)
+{
+    Unit& unit = map.addUnit(3, 3, *player, "Gunner");
+    unit.createWeapons();
+    unit.setName("Kept");
+    const std::string version = "1.7.6";
+    const ferun::core::Packet good1 = write(unit, 1, version);
+
+    // A record cut short.
+    ferun::core::Packet huge = good1;
+    huge.getData().resize(huge.getData().size() - 1);
+    unit.setName("changed");
+    getWorld().setSerializerState(1, ferun::core::Version(version));
+    unit.deserialize(huge);
+    EXPECT_FALSE(huge.isValid());
+    EXPECT_EQ(unit.getOwnName(), "changed");
+    EXPECT_EQ(unit.getWeapons().size(), 1u);
+
+    // Pass 2 naming a fired weapon that is not one of the unit's.
+    unit.addAttackWeapon(*unit.getWeapons()[0]);
+    const ferun::core::Packet fired = write(unit, 2, version);
+    // The tail: attack count, one index, quest player, cargo count, items count (no slots).
+    ASSERT_EQ(unit.getItemSlots() + unit.getCargoSlots(), 0u);
+    const std::size_t tail = 5 * 4;
+    ferun::core::Packet bad = fired;
+    std::int32_t wrong = 3;
+    std::memcpy(bad.getData().data() + bad.getData().size() - tail + 4, &wrong, sizeof(wrong));
+    unit.clearAttackWeapons();
+    getWorld().setSerializerState(2, ferun::core::Version(version));
+    unit.deserialize(bad);
+    EXPECT_FALSE(bad.isValid());
+    EXPECT_TRUE(unit.getAttackWeapons().empty());
 }
 
 } // namespace

@@ -1,0 +1,168 @@
+#include "Brennix/World/Attribute.h"
+#include "Brennix/World/Combat.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/HeadlessApplication.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitType.h"
+#include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/Weapon.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Vector.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the computer players ask most of weapons, the expected damage of one weapon against one
+// target from one tile, beside one attribute evaluation of the same unit (the reference of the
+// same run); and one battle preview between two full units of three weapons each on copies,
+// beside the expected damage of the attacker's three weapons.
+
+namespace {
+
+using namespace brennix::world;
+
+const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+
+// A squad type of ten members with three of the project's weapons, written as a small mod.
+class CombatMod {
+public:
+    CombatMod()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brennix-combat-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        directory = pattern;
+        const std::filesystem::path path = directory / "World" / "Units" / "Duelist.xml";
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << R"(<?xml version="1.0" encoding="utf-8"?>
+<unit><group size="10"/>
+	<modifiers><modifier><effects><armor add="2"/><hitpointsMax add="10"/><moraleMax add="10"/><movementMax add="3"/>
+		</effects></modifier></modifiers>
+	<weapons><weapon name="Rifle"/><weapon name="Lasgun"/><weapon name="FusionBeam"/></weapons>
+</unit>)";
+    }
+    ~CombatMod() { std::filesystem::remove_all(directory); }
+
+    std::filesystem::path directory;
+};
+
+class CombatFixture {
+public:
+    CombatFixture() : application(std::vector<std::filesystem::path>{mod.directory, dataDirectory}), world(application)
+    {
+        world.addDataDirectory(mod.directory / "World");
+        world.addDataDirectory(dataDirectory / "World");
+        world.computeDataChecksum(1);
+        TileManager& tiles = world.getTileManager();
+        for (int row = 0; row < size; ++row) {
+            for (int column = 0; column < size; ++column) {
+                Tile& tile = *tiles.add(std::make_unique<Tile>(world));
+                tile.setPosition(ferun::core::Vector(static_cast<float>(column), static_cast<float>(row), 0.0f, 1.0f));
+                tile.setLevel(2);
+            }
+        }
+        tiles.updateTiles();
+        world.initializePathfinders();
+        const Faction& faction = world.getFactionManager().get("Alpha");
+        attackerPlayer = world.getPlayerManager().add(std::make_unique<Player>(world, &faction));
+        defenderPlayer = world.getPlayerManager().add(std::make_unique<Player>(world, &faction));
+        tiles.forEach([this](Tile& tile) {
+            attackerPlayer->setVisible(tile);
+            attackerPlayer->setExplored(tile);
+        });
+        attacker = &add(*attackerPlayer, 3, 4);
+        defender = &add(*defenderPlayer, 5, 4);
+        world.setLive(true);
+    }
+
+    Tile& tile(int column, int row) const
+    {
+        return *world.getTileManager().getTile(
+            ferun::core::Vector(static_cast<float>(column), static_cast<float>(row), 0.0f, 1.0f));
+    }
+
+    Unit& add(Player& player, int column, int row)
+    {
+        Tile& place = tile(column, row);
+        return *world.getUnitManager().add(
+            std::make_unique<Unit>(world.getUnitTypeManager().get("Duelist"), player, place, nullptr));
+    }
+
+    static constexpr int size = 10;
+    CombatMod mod;
+    HeadlessApplication application;
+    World world;
+    Player* attackerPlayer = nullptr;
+    Player* defenderPlayer = nullptr;
+    Unit* attacker = nullptr;
+    Unit* defender = nullptr;
+};
+
+// Argument 0: the reference, one armour evaluation of the attacker; 1: one expected damage.
+void WeaponExpectedDamage(benchmark::State& state)
+{
+    CombatFixture fixture;
+    const Weapon& weapon = *fixture.attacker->getWeapons()[0];
+    const Tile* from = &fixture.attacker->getTile();
+    const Tile* to = &fixture.defender->getTile();
+    const bool damage = state.range(0) != 0;
+    for (auto _ : state) {
+        if (damage) {
+            benchmark::DoNotOptimize(weapon.getExpectedDamage(from, fixture.defender, to, false));
+        } else {
+            benchmark::DoNotOptimize(fixture.attacker->getAttributeValue<attribute::Armor>(0.0));
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["damage"] = weapon.getExpectedDamage(from, fixture.defender, to, false);
+}
+BENCHMARK(WeaponExpectedDamage)->Arg(0)->Arg(1);
+
+// Argument 0: the reference, the expected damage of the attacker's three weapons; 1: one whole
+// preview on copies of both units (made, fought, destroyed).
+void BattlePreview(benchmark::State& state)
+{
+    CombatFixture fixture;
+    Unit& attacker = *fixture.attacker;
+    Unit& defender = *fixture.defender;
+    const bool preview = state.range(0) != 0;
+    double predicted = 0.0;
+    for (auto _ : state) {
+        if (!preview) {
+            double sum = 0.0;
+            for (const auto& weapon : attacker.getWeapons()) {
+                sum += weapon->getExpectedDamage(&attacker.getTile(), &defender, &defender.getTile(), false);
+            }
+            benchmark::DoNotOptimize(sum);
+            continue;
+        }
+        World::TemporaryScope scope(fixture.world);
+        auto attackerCopy = std::make_unique<Unit>(attacker.getType(), attacker.getPlayer(), attacker.getTile(), nullptr);
+        auto defenderCopy = std::make_unique<Unit>(defender.getType(), defender.getPlayer(), defender.getTile(), nullptr);
+        Combat combat(defender.getTile());
+        combat.attacker = attackerCopy.get();
+        combat.defender = defenderCopy.get();
+        combat.preview = true;
+        combat.execute();
+        predicted = combat.getPreviewHitpoints(*defenderCopy);
+        benchmark::DoNotOptimize(predicted);
+    }
+    state.counters["predicted"] = predicted;
+}
+BENCHMARK(BattlePreview)->Arg(0)->Arg(1);
+
+} // namespace
