@@ -76,6 +76,8 @@ void UnitConditions::deserializeNode(const Node& node)
         addNew<EnemyMajorityInRangeCondition>(node);
     } else if (key == "faction") {
         addNew<FactionCondition>(node);
+    } else if (key == "firingMeleeWeapons") {
+        addNew<FiringMeleeWeaponsCondition>(node);
     } else if (key == "hitpointsFraction") {
         addNew<HitpointsFractionCondition>(node);
     } else if (key == "level") {
@@ -363,6 +365,12 @@ bool UnitConditions::NotMovedThisTurnCondition::matchesUnit(const UnitConditionP
 bool UnitConditions::OverwatchingCondition::matchesUnit(const UnitConditionParameters& parameters, const Player*) const
 {
     return !parameters.unit->getOverwatchTargets().empty();
+}
+
+bool UnitConditions::FiringMeleeWeaponsCondition::matchesUnit(const UnitConditionParameters& parameters,
+                                                              const Player*) const
+{
+    return parameters.unit->isFiringMeleeWeapons();
 }
 
 bool UnitConditions::MissingBoonOfEclipseCondition::matchesUnit(const UnitConditionParameters& parameters,

@@ -142,6 +142,8 @@ public:
     BRENNIX_UNIT_LEAF(NotMovedThisTurnCondition, Condition)
     // The unit holds units under overwatch.
     BRENNIX_UNIT_LEAF(OverwatchingCondition, Condition)
+    // A weapon of the unit's current attack has an active "Melee" trait.
+    BRENNIX_UNIT_LEAF(FiringMeleeWeaponsCondition, Condition)
     // The unit's player has researched a boon the unit does not carry as a trait.
     BRENNIX_UNIT_LEAF(MissingBoonOfEclipseCondition, Condition)
     // A transport carries the unit.
