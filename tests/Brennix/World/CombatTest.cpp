@@ -1,4 +1,6 @@
 #include "Brennix/World/Combat.h"
+#include "Brennix/World/ConditionParameters.h"
+#include "Brennix/World/Conditions.h"
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Support/CombatData.h"
 #include "Brennix/World/Tile.h"
@@ -176,6 +178,28 @@ TEST_F(CombatTest, APreviewOnCopiesPredictsTheFightAndLeavesTheWorldAsItWas)
     real.attacker = &attacker;
     real.execute();
     EXPECT_DOUBLE_EQ(defender.getHitpoints(), predictedDefender);
+}
+
+TEST_F(CombatTest, AMeleeStrikeCountsAsMovingAndShowsInTheUnitsConditions)
+{
+    Unit& attacker = add("Gunner", 3, 3, *player);
+    Weapon& claws = arm(attacker, "Claws");
+    Unit& defender = add("Big", 4, 3, *enemy);
+    const auto tree = brennix::test::parseXML("<c><unit><firingMeleeWeapons/></unit></c>");
+    Conditions firingMelee(getWorld());
+    firingMelee.deserialize(*tree.begin());
+    EXPECT_FALSE(firingMelee.matches(UnitConditionParameters(attacker), nullptr));
+
+    Combat combat(defender.getTile());
+    combat.attacker = &attacker;
+    combat.weapons = {&claws};
+    combat.execute();
+    // The project's claws: accuracy 8, two attacks of 3.
+    EXPECT_DOUBLE_EQ(defender.getHitpoints(), 20.0 - 2.0 * 8.0 / 12.0 * 3.0);
+    EXPECT_TRUE(attacker.isFiringMeleeWeapons());
+    EXPECT_TRUE(attacker.hasMovedThisTurn());
+    EXPECT_TRUE(firingMelee.matches(UnitConditionParameters(attacker), nullptr));
+    EXPECT_FALSE(firingMelee.matches(UnitConditionParameters(defender), nullptr));
 }
 
 } // namespace
