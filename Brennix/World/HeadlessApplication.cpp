@@ -2,6 +2,7 @@
 
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
 #include "Ferun/Core/Language.h"
 
 #include <string>
@@ -12,6 +13,10 @@ HeadlessApplication::HeadlessApplication(const std::vector<std::filesystem::path
     : language(std::make_unique<ferun::core::Language>(nullptr, "language")),
       configuration(std::make_unique<ferun::core::Configuration>(nullptr, "configuration"))
 {
+    // The game installs its UTF-8 locale at start-up, before any world exists; the data's
+    // names and paths are read through it.
+    static const bool localeInstalled = (ferun::core::Core::setUTF8Locale(), true);
+    static_cast<void>(localeInstalled);
     bool haveFallback = false;
     for (const std::filesystem::path& directory : dataDirectories) {
         language->setFromDirectory(directory / "Core" / "Languages" / "English");
