@@ -134,7 +134,8 @@ std::string Animation::readANM(ferun::core::Packet& packet, Content& content)
     content.frameRate = frameRate;
     content.boneNames.resize(boneCount);
     content.bones.resize(boneCount);
-    std::vector<float> values(std::size_t(frameCount) * 10);
+    // Sized only when a bone will fill it: a clip of no bones may claim many frames.
+    std::vector<float> values(boneCount == 0 ? 0 : std::size_t(frameCount) * 10);
     for (std::size_t bone = 0; bone < boneCount && packet.isValid(); ++bone) {
         packet.decode(content.boneNames[bone]);
         packet.decodeData(values.data(), values.size() * sizeof(float));
