@@ -63,6 +63,19 @@ void* operator new(std::size_t size)
 
 void* operator new[](std::size_t size) { return operator new(size); }
 
+// The library's temporary buffers (stable sorts) come from the nothrow form; it must take the
+// same memory as the others, since the replaced delete releases it.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    void* pointer = std::malloc(size == 0 ? 1 : size);
+    if (pointer) {
+        noteAllocation(pointer);
+    }
+    return pointer;
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+
 // The replaced operator new takes its memory from malloc, so free is the matching release; the
 // compiler cannot see that across the replacement.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -75,3 +88,5 @@ void operator delete(void* pointer) noexcept
 void operator delete[](void* pointer) noexcept { operator delete(pointer); }
 void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
 void operator delete[](void* pointer, std::size_t) noexcept { operator delete(pointer); }
+void operator delete(void* pointer, const std::nothrow_t&) noexcept { operator delete(pointer); }
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept { operator delete(pointer); }

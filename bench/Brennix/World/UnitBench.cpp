@@ -44,7 +44,7 @@ public:
             std::abort();
         }
         directory = pattern;
-        write("Units/Sentry.xml", R"(<unit><modifiers><modifier><effects><armor add="2"/><hitpointsMax add="9"/></effects></modifier></modifiers></unit>)");
+        write("Units/Sentry.xml", R"(<unit faction="Neutral"><modifiers><modifier><effects><armor add="2"/><hitpointsMax add="9"/></effects></modifier></modifiers></unit>)");
         for (int index = 0; index < traitTypes; ++index) {
             write("Traits/Bench" + std::to_string(index) + ".xml",
                   R"(<trait category="Buff"><modifiers><modifier><effects><armor add="1"/></effects></modifier></modifiers></trait>)");
