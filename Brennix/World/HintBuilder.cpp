@@ -5,6 +5,7 @@
 #include "Ferun/Core/StringManager.h"
 
 #include <boost/format.hpp>
+#include <boost/locale/conversion.hpp>
 
 namespace brennix::world {
 
@@ -105,6 +106,24 @@ void HintBuilder::addUpkeep(const std::string& name, double value)
         return;
     }
     addAttribute(name, ferun::core::toString(-value), {});
+}
+
+void HintBuilder::addPercent(const std::string& name, double fraction)
+{
+    // A NaN is shown: it is no zero to hide.
+    if (format.hideZero && fraction == 0.0) {
+        return;
+    }
+    addSeparator();
+    format.invert = false;
+    const std::string percent = format.formatPercent(fraction);
+    const std::string key = "Attributes/" + name;
+    if (multiLine) {
+        text += "<icon texture='GUI/Bullet'/>" + percent + " " + strings->get(key + "Icon") + " " +
+                boost::locale::to_lower(strings->get(key), std::locale());
+    } else {
+        text += strings->get(key + "Icon") + " " + percent;
+    }
 }
 
 } // namespace brennix::world

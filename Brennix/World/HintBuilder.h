@@ -32,6 +32,9 @@ public:
     void addFormatted(const std::string& key, double value);
     // Upkeep is a negative yield shown as a positive amount; zero and gains add nothing.
     void addUpkeep(const std::string& name, double value);
+    // A fraction as a percentage under the attribute's icon (and lower-case name, one a line);
+    // from here on no value of the builder is inverted.
+    void addPercent(const std::string& name, double fraction);
 
     const std::string& getText() const { return text; }
 

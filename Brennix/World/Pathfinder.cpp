@@ -285,7 +285,7 @@ bool Pathfinder::getStepCost(const Tile& from, const Tile& to, float fullMovemen
         return false;
     }
     Unit* occupant = to.getUnit();
-    const bool occupied = occupant != nullptr && occupant->isKnownTo(*viewer);
+    const bool occupied = occupant != nullptr && occupant->isVisibleTo(*viewer);
     if (occupied && occupant->getPlayer().isEnemy(unit->getPlayer()) &&
         !((flying && !occupant->hasTrait(trait::flyer)) || phasing)) {
         return false;

@@ -155,6 +155,23 @@ double Player::getPopulationShortageFactor() const
 
 Player::~Player() = default;
 
+void Player::addUnclaimedItem(Item& item)
+{
+    if (std::find(unclaimedItems.begin(), unclaimedItems.end(), &item) == unclaimedItems.end()) {
+        unclaimedItems.push_back(&item);
+    }
+}
+
+bool Player::takeUnclaimedItem(Item& item)
+{
+    const auto found = std::find(unclaimedItems.begin(), unclaimedItems.end(), &item);
+    if (found == unclaimedItems.end()) {
+        return false;
+    }
+    unclaimedItems.erase(found);
+    return true;
+}
+
 bool Player::meetsTraitRequirements(const Trait& trait) const { return trait.requiredUpgradesMet(getUpgrades()); }
 
 const Faction& Player::getFaction() const

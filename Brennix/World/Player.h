@@ -17,6 +17,7 @@ namespace brennix::world {
 
 class City;
 class Faction;
+class Item;
 class PlayerRelations;
 class Research;
 class Tile;
@@ -123,6 +124,11 @@ public:
     // The player's cities and units, in their managers' order.
     std::vector<City*> getCities() const;
     std::vector<Unit*> getUnits() const;
+    // The items of the player that no unit holds, in the order they came back.
+    const std::vector<Item*>& getUnclaimedItems() const { return unclaimedItems; }
+    void addUnclaimedItem(Item& item);
+    // Takes the item out of the unclaimed ones; false when it was not among them.
+    bool takeUnclaimedItem(Item& item);
     // How much a shortage of what its people eat slows their growth: the Biomass, Food or
     // Requisitions factor (the first the faction uses), times the Influence and Ore factors
     // when its people consume those; 1 when nothing is short.
@@ -190,6 +196,7 @@ private:
     std::unique_ptr<ai::PlayerStrategy> strategy;
     std::int32_t team = 0;
     std::int32_t turnGroup = 0;
+    std::vector<Item*> unclaimedItems;
     std::vector<std::uint8_t> visible;
     bool visibilityOutOfDate = false;
     bool won = false;

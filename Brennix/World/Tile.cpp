@@ -521,7 +521,7 @@ bool Tile::isInEnemyZoneOfControl(const Unit& mover, const action::Action* actio
             return true;
         }
         const Player& viewer = controlledView ? getWorld().getControlledPlayer() : player;
-        if (other->isKnownTo(viewer)) {
+        if (other->isVisibleTo(viewer)) {
             return true;
         }
     }

@@ -3,10 +3,15 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/UnitAction.h"
+#include "Brennix/World/Attribute.h"
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/Item.h"
 #include "Brennix/World/Cargo.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/Faction.h"
+#include "Brennix/World/HintBuilder.h"
 #include "Brennix/World/Items.h"
 #include "Brennix/World/Modifiers.h"
 #include "Brennix/World/Trait.h"
@@ -23,19 +28,26 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Core/StringManager.h"
 #include "Ferun/Core/Version.h"
 #include "Brennix/World/FeatureCategory.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/Traits.h"
+#include "Brennix/World/UnitListener.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/Weapon.h"
+#include "Brennix/World/WeaponType.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 
+#include <boost/format.hpp>
+#include <boost/locale/conversion.hpp>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -53,6 +65,11 @@ const std::string crazed = "EclipseHalvorenites/Crazed";
 const std::string mutatedBeyondReason = "EclipseHalvorenites/MutatedBeyondReason";
 const std::string reaper = "Ossurns/Reaper";
 const std::string jetCharge = "Ossurns/JetCharge";
+const std::string mobileCommand = "MobileCommand";
+const std::string psychicBlock = "PsychicBlock";
+const std::string instinctiveFeed = "Morvrins/InstinctiveBehaviourFeed";
+const std::string instinctiveHunt = "Morvrins/InstinctiveBehaviourHunt";
+const std::string instinctiveLurk = "Morvrins/InstinctiveBehaviourLurk";
 
 // The attribute kinds a unit's level raises by 5 % each.
 bool isLevelScaled(const Attribute& attribute) { return attribute.isLevelScaled(); }
@@ -247,9 +264,20 @@ void Unit::modify(Attribute& attribute, const ModifierParameters& parameters) co
     if (const UnitType* type = findType()) {
         type->modify(attribute, parameters);
     }
-    getTraits().modify(attribute, parameters);
     if (isLevelScaled(attribute)) {
         attribute.mult2 = 1.0 + 0.05 * getLevel();
+    }
+    getTraits().modify(attribute, parameters);
+    // What the unit costs and yields is its own: the ground it stands on changes neither, and an
+    // artefact takes nothing from its surroundings at all.
+    if (tile != nullptr && getTraits().isIncludingSurroundings() && !attribute.isCost() && !attribute.isYield()) {
+        tile->modify(attribute, parameters);
+        if (const City* owner = tile->getCity()) {
+            owner->modify(attribute, parameters);
+        }
+    }
+    if (const Player* owner = findPlayer()) {
+        owner->modify(attribute, parameters);
     }
 }
 
@@ -269,9 +297,17 @@ Tile& Unit::getTile() const
 
 void Unit::setTile(Tile* next)
 {
-    tile = next;
     if (!getWorld().isAuthoritative()) {
+        tile = next;
         return;
+    }
+    // A tile takes from its surroundings unless the unit on it does not (an artefact).
+    if (tile != nullptr) {
+        tile->getTraits().setIncludingSurroundings(true);
+    }
+    tile = next;
+    if (tile != nullptr) {
+        tile->getTraits().setIncludingSurroundings(getTraits().isIncludingSurroundings());
     }
     for (Unit* carried : cargo->getSlots()) {
         if (carried != nullptr) {
@@ -281,8 +317,251 @@ void Unit::setTile(Tile* next)
     updated = true;
 }
 
-void Unit::onTileEntered(Tile&) { updated = true; }
-void Unit::onTileLeft(Tile&) { updated = true; }
+namespace {
+
+// The surroundings of a unit on a tile: the tile's features, then the tile.
+template <typename Function>
+void forEachSurrounding(Tile& tile, Function function)
+{
+    for (Feature* feature : tile.getFeatures()) {
+        function(static_cast<Traitable&>(*feature));
+    }
+    function(static_cast<Traitable&>(tile));
+}
+
+} // namespace
+
+void Unit::onTileEntered(Tile& entered)
+{
+    Player* owner = findPlayer();
+    forEachSurrounding(entered, [this, owner](Traitable& holder) {
+        for (Trait* trait : holder.getTraits().getActiveTraits(owner)) {
+            onTraitAdded(*trait);
+        }
+    });
+    updated = true;
+    if (owner == nullptr || getAttributeValue<attribute::PreventEnemyOverwatch>(0.0) > 0.0) {
+        return;
+    }
+    for (Tile* around : entered.getTilesInRange(6, 0)) {
+        Unit* watcher = around->getUnit();
+        if (watcher == nullptr || watcher == this || !watcher->drawsOverwatchFrom(*this)) {
+            continue;
+        }
+        for (action::Action* action : watcher->getActions().getActions()) {
+            if (!action->isValidForOverwatch(&entered)) {
+                continue;
+            }
+            if (watcher->overwatchTargets.empty()) {
+                watcher->cancelAllOrders();
+            }
+            watcher->overwatchTargets.insert(this);
+            watcher->enqueueOrder(Order(*action, &entered));
+            overwatchShooters.insert(watcher);
+            updated = true;
+        }
+    }
+}
+
+bool Unit::drawsOverwatchFrom(const Unit& arrival) const
+{
+    const action::Action* overwatch = getActions().getOverwatch();
+    if (overwatch == nullptr || !overwatch->isEnabled() || getAttributeValue<attribute::PreventOverwatch>(0.0) > 0.0) {
+        return false;
+    }
+    const Player* watcherPlayer = findPlayer();
+    if (watcherPlayer == nullptr || isCapturableBy(arrival.getPlayer(), false)) {
+        return false;
+    }
+    if (arrival.isDead() || arrival.isCapturableBy(*watcherPlayer, false) || arrival.isInvulnerable() ||
+        !arrival.getPlayer().isEnemy(*watcherPlayer) || !arrival.isVisibleTo(*watcherPlayer)) {
+        return false;
+    }
+    // Computer players moving together do not hold each other up.
+    if (watcherPlayer->isComputer() && watcherPlayer->getTurnGroup() == arrival.getPlayer().getTurnGroup()) {
+        return false;
+    }
+    return arrival.overwatchShooters.count(const_cast<Unit*>(this)) == 0;
+}
+
+void Unit::onTileLeft(Tile& left)
+{
+    movedThisTurn = true;
+    Player* owner = findPlayer();
+    forEachSurrounding(left, [this, owner](Traitable& holder) {
+        for (Trait* trait : holder.getTraits().getActiveTraits(owner)) {
+            onTraitRemoved(*trait);
+        }
+    });
+    updated = true;
+}
+
+namespace {
+
+// The part of a maximum that a trait contributes: the trait's own modifiers on an empty
+// accumulator give its additive term and first factor, and the maximum without the trait is
+// v / factor - term. A factor of 0 leaves nothing to take out: no change, never a NaN stored.
+template <typename Kind>
+double traitGain(const Trait& trait, const ModifierParameters& outer, double value)
+{
+    GenericAttribute<Kind> attribute(0.0);
+    const ModifierParameters parameters(trait, outer);
+    trait.modify(attribute, parameters);
+    const double gain = value - (value / attribute.mult - attribute.add);
+    return std::isfinite(gain) ? gain : 0.0;
+}
+
+// How much the maximum was higher with the trait: the trait's modifiers applied to the value it
+// has now.
+template <typename Kind>
+double traitLoss(const Trait& trait, const ModifierParameters& outer, double value)
+{
+    GenericAttribute<Kind> attribute(value);
+    const ModifierParameters parameters(trait, outer);
+    trait.modify(attribute, parameters);
+    const double loss = attribute.getValue() - value;
+    return std::isfinite(loss) ? loss : 0.0;
+}
+
+} // namespace
+
+bool Unit::takesTraitPoints() const
+{
+    return !getWorld().isTemporary() && getTraits().isIncludingSurroundings() && !isDead() && findPlayer() != nullptr;
+}
+
+void Unit::onTraitAdded(Trait& trait)
+{
+    if (!takesTraitPoints()) {
+        Actor::onTraitAdded(trait);
+        return;
+    }
+    const double before = hitpoints;
+    {
+        const ModifierParameters outer(*this);
+        const double actionPointsGain = traitGain<attribute::ActionPointsMax>(trait, outer, getActionPointsMax());
+        const double membersGain = traitGain<attribute::GroupSizeMax>(trait, outer, getGroupSizeMax());
+        const double hitpointsGain = traitGain<attribute::HitpointsMax>(trait, outer, getHitpointsMax());
+        const double moraleGain = traitGain<attribute::MoraleMax>(trait, outer, getMoraleMax());
+        const double movementGain = traitGain<attribute::MovementMax>(trait, outer, getMovementMax());
+        Actor* source = trait.getSourceUnit();
+        setActionPoints(actionPoints + actionPointsGain);
+        if (membersGain > 0.0) {
+            setHitpoints(hitpoints + getHitpointsMaxForGroupSize(static_cast<int>(membersGain)), source, true, true,
+                         true);
+        }
+        setHitpoints(hitpoints + hitpointsGain, source, true, true, true);
+        setMorale(morale + moraleGain, nullptr);
+        setMovement(movement + movementGain);
+    }
+    if (trait.findType() != nullptr && trait.getType().getName() == enslaved && trait.getSourcePlayer() != nullptr) {
+        setPlayer(trait.getSourcePlayer());
+    }
+    if (hitpoints != before) {
+        regroupPending = true;
+    }
+    Actor::onTraitAdded(trait);
+    if (!isDead() && getID() != Entity::noID && trait.findType() != nullptr && isRegistered()) {
+        const ModifierParameters parameters(trait, ModifierParameters(*this));
+        if (trait.getType().isAlwaysVisible() || trait.getType().appliesTo(parameters)) {
+            getWorld().getUnitManager().getListeners().send(UnitTraitAddedMessage(*this, getWorld(), &trait));
+        }
+    }
+}
+
+void Unit::onTraitRemoved(Trait& trait)
+{
+    if (!takesTraitPoints() || trait.findType() == nullptr || getTraits().find(trait.getType().getName()) != nullptr) {
+        Actor::onTraitRemoved(trait);
+        return;
+    }
+    const double before = hitpoints;
+    {
+        const ModifierParameters outer(*this);
+        const double actionPointsLoss = traitLoss<attribute::ActionPointsMax>(trait, outer, getActionPointsMax());
+        const double membersLoss = traitLoss<attribute::GroupSizeMax>(trait, outer, getGroupSizeMax());
+        const double hitpointsLoss = traitLoss<attribute::HitpointsMax>(trait, outer, getHitpointsMax());
+        const double moraleLoss = traitLoss<attribute::MoraleMax>(trait, outer, getMoraleMax());
+        Actor* source = trait.getSourceUnit();
+        // A trait that had lowered the maximum gives no action points back.
+        if (actionPointsLoss > 0.0) {
+            actionPoints = std::clamp(actionPoints - actionPointsLoss, 0.0, std::max(0.0, getActionPointsMax()));
+        }
+        if (membersLoss > 0.0) {
+            setHitpoints(hitpoints - getHitpointsMaxForGroupSize(static_cast<int>(membersLoss)), source, true, true,
+                         true);
+        }
+        setHitpoints(hitpoints - hitpointsLoss, source, true, true, true);
+        setMorale(morale - moraleLoss, nullptr);
+    }
+    if (trait.getType().getName() == enslaved && findOwner() != nullptr) {
+        setPlayer(findOwner());
+    }
+    if (hitpoints != before) {
+        regroupPending = true;
+    }
+    Actor::onTraitRemoved(trait);
+}
+
+void Unit::setOwner(Player* next)
+{
+    Player* previous = findOwner();
+    Actor::setOwner(next);
+    World& world = getWorld();
+    if (world.isLive() && !world.isTemporary() && isRegistered()) {
+        world.getUnitManager().getListeners().send(UnitOwnerUpdatedMessage(*this, world, previous));
+    }
+}
+
+void Unit::setPlayer(Player* next)
+{
+    Player* previous = findPlayer();
+    for (const auto& weapon : weapons) {
+        weapon->getTraits().replacePlayer(previous, next);
+    }
+    getTraits().replacePlayer(previous, next);
+    Actor::setPlayer(next);
+    World& world = getWorld();
+    if (next != nullptr && tile != nullptr && tile->isOutpostCapturableBy(*next)) {
+        tile->capture(*next);
+    }
+    if (previous != nullptr) {
+        previous->setResourcesChanged();
+    }
+    if (next != nullptr) {
+        next->setResourcesChanged();
+    }
+    world.getPlayerManager().invalidateAllPlayersVisibility();
+    onUpdated();
+    if (world.isLive() && !world.isTemporary() && isRegistered()) {
+        world.getUnitManager().getListeners().send(UnitPlayerUpdatedMessage(*this, world, previous));
+    }
+}
+
+void Unit::initialize(const UnitType& nextType, Player& nextPlayer, Tile* nextTile, City* nextCity)
+{
+    city = nextCity;
+    tile = nextTile;
+    setTypeAndPlayer(nextType, nextPlayer);
+    hitpoints = getHitpointsMax();
+    morale = getMoraleMax();
+    movement = getMovementMax();
+}
+
+int Unit::setName(const std::string& next)
+{
+    if (next == name) {
+        return 0;
+    }
+    name = next;
+    updated = true;
+    if (isHeadquarters() && city != nullptr) {
+        return city->setName(next);
+    }
+    return 0;
+}
+
+Unit* Unit::getFacingUnit() const { return facingTile != nullptr ? facingTile->getUnit() : nullptr; }
 
 double Unit::getGroupSizeMax() const
 {
@@ -349,6 +628,46 @@ void Unit::disembark(Unit& previous)
     updated = true;
 }
 
+bool Unit::isInTransportWithoutMobileCommand() const
+{
+    return transport != nullptr && transport->getTraits().get(mobileCommand) == nullptr;
+}
+
+void Unit::payActionCost(const action::UnitAction& action)
+{
+    const action::UnitAction::Data& cost = action.getUnitData();
+    actionPoints -= std::min(std::max(cost.consumedActionPoints, 0.0), actionPoints);
+    movement -= std::min(std::max(cost.consumedMovement, 0.0), movement);
+    updated = true;
+}
+
+void Unit::addItem(Item& item)
+{
+    // The slot is looked for before the item leaves the unclaimed ones, so a unit without room
+    // never loses the player an item.
+    Items& items = getItems();
+    if (!items.hasFreeSlot() || !getPlayer().takeUnclaimedItem(item)) {
+        return;
+    }
+    items.add(item);
+    if (item.getHolder() != this) {
+        getPlayer().addUnclaimedItem(item);
+        return;
+    }
+    updated = true;
+}
+
+void Unit::kill(bool applyMoraleLoss, bool allowDeath)
+{
+    setHitpoints(0.0, nullptr, applyMoraleLoss, allowDeath, true);
+    // A unit type without a death of its own leaves the map as combat's dead do.
+    if (getActions().find("Die") != nullptr) {
+        setOrderByActionName("Die", nullptr);
+    } else if (getActions().find("Disappear") != nullptr) {
+        setOrderByActionName("Disappear", nullptr);
+    }
+}
+
 Weapon& Unit::addWeapon(std::unique_ptr<Weapon> weapon)
 {
     FERUN_ASSERT(weapon);
@@ -385,9 +704,17 @@ void Unit::onWeaponsUsed(const std::vector<Weapon*>& used)
     if (current == nullptr) {
         return;
     }
-    for (Weapon* weapon : enabledWeapons) {
-        if (weapon->getAction() == current) {
-            current->processUse();
+    for (auto position = enabledWeapons.begin(); position != enabledWeapons.end();) {
+        if ((*position)->getAction() != current) {
+            ++position;
+            continue;
+        }
+        current->processUse();
+        // A passive weapon action that is used up keeps its weapon out until the list is rebuilt.
+        if (current->isPassive() && !current->isUsable()) {
+            position = enabledWeapons.erase(position);
+        } else {
+            ++position;
         }
     }
 }
@@ -397,20 +724,39 @@ bool Unit::isInvulnerable() const
     return getTraits().find(trait::invulnerable) != nullptr || getTraits().find(trait::artefact) != nullptr;
 }
 
-bool Unit::hasEnabledWeapon() const
-{
-    return std::any_of(weapons.begin(), weapons.end(), [](const auto& weapon) { return weapon->isEnabled(); });
-}
+bool Unit::hasEnabledWeapon() const { return !enabledWeapons.empty(); }
 
 bool Unit::hasMeleeWeapon() const
 {
-    return std::any_of(weapons.begin(), weapons.end(), [](const auto& weapon) { return weapon->isMelee(); });
+    return std::any_of(enabledWeapons.begin(), enabledWeapons.end(), [](const Weapon* weapon) { return weapon->isMelee(); });
+}
+
+bool Unit::hasRangedWeapon() const
+{
+    return std::any_of(enabledWeapons.begin(), enabledWeapons.end(),
+                       [](const Weapon* weapon) { return !weapon->isMelee(); });
+}
+
+bool Unit::hasWeaponWithTrait(const std::string& traitName) const
+{
+    return std::any_of(enabledWeapons.begin(), enabledWeapons.end(),
+                       [&traitName](const Weapon* weapon) { return weapon->getTraits().get(traitName) != nullptr; });
+}
+
+Weapon* Unit::getWeapon(const std::string& typeName) const
+{
+    for (const auto& weapon : weapons) {
+        if (weapon->findType() != nullptr && weapon->getType().ferun::core::XMLResource::getName() == typeName) {
+            return weapon.get();
+        }
+    }
+    return nullptr;
 }
 
 std::uint32_t Unit::getRangeMax() const
 {
     std::uint32_t range = 0;
-    for (const auto& weapon : weapons) {
+    for (const Weapon* weapon : enabledWeapons) {
         range = std::max(range, weapon->getRangeMax());
     }
     return range;
@@ -418,21 +764,41 @@ std::uint32_t Unit::getRangeMax() const
 
 std::uint32_t Unit::getRangeMin() const
 {
-    if (weapons.empty()) {
-        return 0;
-    }
-    std::uint32_t range = weapons.front()->getRangeMin();
-    for (const auto& weapon : weapons) {
+    std::uint32_t range = std::numeric_limits<std::uint32_t>::max();
+    for (const Weapon* weapon : enabledWeapons) {
         range = std::min(range, weapon->getRangeMin());
     }
     return range;
 }
 
+std::string Unit::getWeaponLabels() const
+{
+    std::string labels;
+    for (const auto& weapon : weapons) {
+        if (!weapon->isEnabled()) {
+            continue;
+        }
+        if (!labels.empty()) {
+            labels += ' ';
+        }
+        labels += weapon->getLabel(nullptr);
+    }
+    return labels;
+}
+
 bool Unit::isImmobile() const { return !mobile; }
 
 bool Unit::hasTrait(const std::string& name) const { return getTraits().get(name) != nullptr; }
+bool Unit::isCapturable() const { return hasTrait(trait::capturable); }
+bool Unit::isHeadquarters() const { return hasTrait(trait::headquarters); }
+bool Unit::isHero() const { return hasTrait(trait::hero); }
 
-bool Unit::isKnownTo(const Player& player) const
+bool Unit::hasInstinctiveBehaviour() const
+{
+    return hasTrait(instinctiveFeed) || hasTrait(instinctiveHunt) || hasTrait(instinctiveLurk);
+}
+
+bool Unit::isVisibleTo(const Player& player) const
 {
     if (tile == nullptr) {
         return false;
@@ -442,23 +808,89 @@ bool Unit::isKnownTo(const Player& player) const
 
 bool Unit::isAttackableBy(const Player& player, bool controlledView) const
 {
-    if (hitpoints <= 0.0 || isCapturableBy(player, controlledView) || hasTrait(trait::invulnerable)) {
+    if (isDead() || isCapturableBy(player, false) || isInvulnerable()) {
         return false;
     }
     if (!player.isEnemy(getPlayer())) {
         return false;
     }
     const Player& viewer = controlledView ? getWorld().getControlledPlayer() : player;
-    return isKnownTo(viewer);
+    return isVisibleTo(viewer);
 }
 
 bool Unit::isCapturableBy(const Player& player, bool controlledView) const
 {
-    if (!hasTrait(trait::capturable) || &player == &getPlayer() || player.isAlly(getPlayer())) {
+    if (isDead() || !isCapturable()) {
+        return false;
+    }
+    const Player& own = getPlayer();
+    if (!player.isEnemy(own) && (!player.isHuman() || &player == &own)) {
         return false;
     }
     const Player& viewer = controlledView ? getWorld().getControlledPlayer() : player;
-    return isKnownTo(viewer);
+    if (!isVisibleTo(viewer)) {
+        return false;
+    }
+    if (!capturableBy.empty()) {
+        return capturableBy.count(&player) != 0;
+    }
+    if (player.isAlly(own)) {
+        return true;
+    }
+    // Guarded: an allied unit next to it that could fight for it keeps enemies off.
+    for (const Tile* neighbor : tile->getNeighbors()) {
+        const Unit* guard = neighbor != nullptr ? neighbor->getUnit() : nullptr;
+        if (guard != nullptr && guard != this && guard->getTraits().find(trait::flyer) == nullptr &&
+            guard->getActionPointsMax() > 0.0 && !guard->isCapturable() && guard->getPlayer().isAlly(own)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Unit::isImmuneTo(const action::Action& action) const
+{
+    if (getTraits().find(trait::invulnerable) != nullptr) {
+        return true;
+    }
+    const Actor* actor = action.getActor();
+    if (!action.isPsychicPower() || actor == nullptr || actor->findPlayer() == nullptr ||
+        !actor->getPlayer().isEnemy(getPlayer()) || getTraits().get(psychicBlock) == nullptr) {
+        return false;
+    }
+    const Trait* block = getTraits().find(psychicBlock);
+    if (block != nullptr && block->getSourceAction() != nullptr) {
+        block->getSourceAction()->processUse();
+    }
+    return true;
+}
+
+int Unit::getSight() const
+{
+    const double sight = getAttributeValue<attribute::Sight>(0.0);
+    return std::isfinite(sight) ? static_cast<int>(std::clamp(sight, -1.0e6, 1.0e6)) : 0;
+}
+
+void Unit::addSightTiles(std::set<Tile*>& visible, std::set<Tile*>& explored) const
+{
+    Tile& own = getTile();
+    visible.insert(&own);
+    explored.insert(&own);
+    const int sight = getSight();
+    if (sight <= 0) {
+        return;
+    }
+    for (Tile* around : own.getTilesInRange(static_cast<std::uint32_t>(sight), 0)) {
+        bool seen = false;
+        bool found = false;
+        own.traceLineOfSight(*around, sight, seen, found, this, around->getUnit());
+        if (seen) {
+            visible.insert(around);
+        }
+        if (found) {
+            explored.insert(around);
+        }
+    }
 }
 
 namespace {
@@ -487,7 +919,7 @@ bool Unit::canEnter(const Tile& target, bool respectVisibility, bool allowBoardi
         const std::uint32_t required = getCargoSlotsRequired();
         boarding = required != 0 && static_cast<int>(required) <= occupant->getFreeCargoSlots();
     }
-    const bool blocked = (other && (!respectVisibility || occupant->isKnownTo(viewer))) ||
+    const bool blocked = (other && (!respectVisibility || occupant->isVisibleTo(viewer))) ||
                          (target.getLevel() < 2 && !crossesLowTiles(*this)) ||
                          (hasTrait(trait::harvestResourceFeatures) &&
                           target.getFeatureByCategory(FeatureCategory::Resource) != nullptr) ||
@@ -504,10 +936,14 @@ bool Unit::canEmbark(const Unit& next) const
     return required != 0 && next.getFreeCargoSlots() >= static_cast<int>(required);
 }
 
+bool Unit::canCapture() const
+{
+    return getTraits().find(trait::flyer) == nullptr && getActionPointsMax() > 0.0;
+}
+
 bool Unit::canCaptureUnit(const Tile& from, const Unit* target, const Tile& targetTile) const
 {
-    if (target == nullptr || getTraits().find(trait::flyer) != nullptr ||
-        getAttributeValue<attribute::ActionPointsMax>(1.0) <= 0.0 || !target->isCapturableBy(getPlayer(), false) ||
+    if (target == nullptr || !canCapture() || !target->isCapturableBy(getPlayer(), false) ||
         &from == &targetTile || from.getDistance(targetTile) != 1) {
         return false;
     }
@@ -518,8 +954,8 @@ bool Unit::canCaptureUnit(const Tile& from, const Unit* target, const Tile& targ
 bool Unit::canAttack(const Tile& from, const Unit* target, const Tile& targetTile, bool meleeOnly,
                      bool requireVisible) const
 {
-    for (const auto& weapon : weapons) {
-        if (!weapon->isEnabled() || (meleeOnly && !weapon->isMelee())) {
+    for (const Weapon* weapon : enabledWeapons) {
+        if (meleeOnly && !weapon->isMelee()) {
             continue;
         }
         if (weapon->canAttack(from, target, targetTile, requireVisible, false)) {
@@ -527,6 +963,20 @@ bool Unit::canAttack(const Tile& from, const Unit* target, const Tile& targetTil
         }
     }
     return false;
+}
+
+bool Unit::canOverwatch(const Tile& from, const Unit* target, const Tile& targetTile) const
+{
+    return std::any_of(enabledWeapons.begin(), enabledWeapons.end(), [&](const Weapon* weapon) {
+        return weapon->canOverwatch() && weapon->canAttack(from, target, targetTile, true, false);
+    });
+}
+
+bool Unit::canOverwatchTile(const Tile& target) const
+{
+    const auto& actions = getActions().getActions();
+    return std::any_of(actions.begin(), actions.end(),
+                       [&target](const action::Action* action) { return action->isValidForOverwatch(&target); });
 }
 
 double Unit::getExpectedDamage(const Tile& from, const Unit& target, const Tile& targetTile,
@@ -1249,8 +1699,10 @@ void Unit::serialize(ferun::core::Packet& packet) const
             weapon->serialize(packet);
         }
     } else if (pass == 2) {
-        // Who may capture the unit is carried by its "Capturable" trait: the set stays empty.
-        packet.encode(std::uint32_t{0});
+        std::vector<const Player*> capturers(capturableBy.begin(), capturableBy.end());
+        std::sort(capturers.begin(), capturers.end(),
+                  [](const Player* a, const Player* b) { return a->getID() < b->getID(); });
+        serializeEntityPointers(packet, capturers);
         packet.encodeEntityID(city);
         packet.encodeEntityID(homeTile);
         // Only a unit is credited after a load; any other source is written as none.
@@ -1356,8 +1808,11 @@ void Unit::deserialize(ferun::core::Packet& packet)
         weapons = std::move(nextWeapons);
     } else if (pass == 2) {
         const std::uint32_t capturers = packet.readCount(sizeof(std::uint32_t));
+        std::set<const Player*> nextCapturableBy;
         for (std::uint32_t index = 0; index < capturers && packet.isValid(); ++index) {
-            decodeReference<Player>(packet, world.getPlayerManager());
+            if (const Player* capturer = decodeReference<Player>(packet, world.getPlayerManager())) {
+                nextCapturableBy.insert(capturer);
+            }
         }
         City* nextCity = decodeReference<City>(packet, world.getCityManager());
         Tile* nextHome = decodeReference<Tile>(packet, world.getTileManager());
@@ -1404,6 +1859,7 @@ void Unit::deserialize(ferun::core::Packet& packet)
         if (!packet.isValid()) {
             return;
         }
+        capturableBy = std::move(nextCapturableBy);
         city = nextCity;
         homeTile = nextHome;
         lastHitpointsSource = nextSource != nullptr ? nextSource : this;
@@ -1432,6 +1888,293 @@ void Unit::deserialize(ferun::core::Packet& packet)
         }
         updateEnabledWeapons();
     }
+}
+
+// Hints and barks.
+
+namespace {
+
+const std::string bullet = "<icon texture='GUI/Bullet'/>";
+
+std::string lowerName(const ferun::core::StringManager& strings, const std::string& name)
+{
+    return boost::locale::to_lower(strings.get("Attributes/" + name), std::locale());
+}
+
+// One bullet line of an extra hint: the value, the attribute's icon and its lower-case name.
+std::string bulletLine(const ferun::core::StringManager& strings, const std::string& value, const std::string& name)
+{
+    return bullet + value + " " + strings.get("Attributes/" + name + "Icon") + " " + lowerName(strings, name);
+}
+
+std::string wholeText(double value) { return ferun::core::toString(std::max(value, 0.0)); }
+
+// "current/maximum" of rounded points, red when none are left.
+std::string pointsText(double current, double maximum)
+{
+    const std::string color = current <= 0.0 ? "<style color='GUI/Red'/>" : std::string();
+    return color + wholeText(std::round(current)) + "/" + wholeText(std::round(maximum)) + "<style color='Default'/>";
+}
+
+// The reductions the armour entry explains, in the order they are listed.
+template <typename... Kinds>
+void addReductions(HintBuilder& builder, const Unit& unit, const ModifierParameters& parameters,
+                   const std::array<const char*, sizeof...(Kinds)>& names)
+{
+    const std::array<double, sizeof...(Kinds)> values{unit.getAttributeValue<Kinds>(0.0, parameters)...};
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        builder.addPercent(names[index], values[index] >= 0.83 ? 0.83 : values[index]);
+    }
+}
+
+} // namespace
+
+std::string Unit::getPropertiesText() const
+{
+    const ferun::core::StringManager& strings = getWorld().getLanguage();
+    const ValueFormat mainFormat(true, true, false, false, false);
+    HintBuilder builder(strings, mainFormat, false);
+    const bool invulnerable = isInvulnerable();
+    if (invulnerable) {
+        builder.addLine(strings.get("GUI/Invulnerable"));
+    } else {
+        const double armor = getAttributeValue<attribute::Armor>(0.0);
+        HintBuilder reductions(strings, ValueFormat(true, true, false, true, false), true);
+        reductions.addPercent("ArmorDamageReduction", std::min(std::max(armor, 0.0), 10.0) / 12.0);
+        const ModifierParameters parameters(const_cast<Unit&>(*this));
+        addReductions<attribute::HeroDamageReduction, attribute::FeelNoPainDamageReduction,
+                      attribute::CityDamageReduction, attribute::InvulnerableDamageReduction,
+                      attribute::WitchfireDamageReduction, attribute::MeleeDamageReduction,
+                      attribute::RangedDamageReduction, attribute::RangedInvulnerableDamageReduction>(
+            reductions, *this, parameters,
+            {"HeroDamageReduction", "FeelNoPainDamageReduction", "CityDamageReduction", "InvulnerableDamageReduction",
+             "WitchfireDamageReduction", "MeleeDamageReduction", "RangedDamageReduction",
+             "RangedInvulnerableDamageReduction"});
+        builder.addAttribute("Armor", ferun::core::toString(armor), reductions.getText());
+
+        const double maximum = getHitpointsMax();
+        const std::string hitpointsHint =
+            bulletLine(strings,
+                       ferun::core::formatDecimal(std::min(std::ceil(10.0 * hitpoints) / 10.0, maximum), 1, false) +
+                           "/" + ferun::core::formatDecimal(maximum, 1, false),
+                       "Hitpoints") +
+            "<br/>" +
+            bulletLine(strings,
+                       std::to_string(static_cast<unsigned>(std::max(0, getCurrentGroupSize()))) + "/" +
+                           ferun::core::toString(getGroupSizeMax()),
+                       "GroupSize") +
+            "<br/>" + bulletLine(strings, mainFormat.formatPercent(getHealingRate()), "HealingRate");
+        builder.addAttribute("Hitpoints",
+                             wholeText(std::ceil(hitpoints - 0.01)) + "/" + wholeText(std::ceil(maximum - 0.01)),
+                             hitpointsHint);
+
+        const double moraleMax = getMoraleMax();
+        std::string moraleHint =
+            bulletLine(strings,
+                       ferun::core::formatDecimal(morale, 1, false) + "/" + ferun::core::formatDecimal(moraleMax, 1, false),
+                       "Morale") +
+            "<br/>" +
+            bulletLine(strings, mainFormat.formatPercent(getAttributeValue<attribute::MoraleRegeneration>(0.0)),
+                       "MoraleRegeneration") +
+            "<br/>" + bulletLine(strings, mainFormat.formatPercent(getMoraleLossFactor()), "MoraleLossFactor");
+        const std::string bark = getBark();
+        if (!bark.empty()) {
+            moraleHint += "<br/><br/><style name='Italic'/>" + bark + "<style name='Default'/><br/>";
+        }
+        std::string moraleText;
+        if (isBroken()) {
+            moraleText = "<style color='GUI/Broken'/>";
+        } else if (isShaken()) {
+            moraleText = "<style color='GUI/Shaken'/>";
+        }
+        moraleText += wholeText(std::round(morale)) + "/" + wholeText(std::round(moraleMax)) + "<style color='Default'/>";
+        builder.addAttribute("Morale", moraleText, moraleHint);
+    }
+    builder.addAttribute("Actions", pointsText(actionPoints, getActionPointsMax()), {});
+    builder.addAttribute("Movement", pointsText(getMovement(), getMovementMax()), {});
+    if (!invulnerable) {
+        const double levelMax = getLevelMax();
+        const double next = std::min(std::trunc(levelMax), static_cast<double>(getLevel() + 1));
+        const std::string& format = strings.get("GUI/LevelHint");
+        std::string levelHint;
+        // A text that is no valid format for the three values shows as it stands.
+        try {
+            boost::format formatted(format);
+            formatted.exceptions(boost::io::all_error_bits ^ boost::io::too_many_args_bit);
+            levelHint = (formatted % ferun::core::formatDecimal(experience, 1, true) % getExperienceForLevel(next) %
+                         ferun::core::formatDecimal(getDeathExperience(), 1, true))
+                            .str();
+        } catch (const boost::io::format_error& error) {
+            FERUN_LOG_WARNING("Format text \"GUI/LevelHint\" is invalid: " + std::string(error.what()));
+            levelHint = format;
+        }
+        builder.addAttribute("Level", std::to_string(getLevel() + 1) + "/" + ferun::core::toString(levelMax + 1.0),
+                             levelHint + "<br/>");
+    }
+    return builder.getText();
+}
+
+std::string Unit::getProperties() const { return transport != nullptr ? getPropertiesText() : std::string(); }
+
+std::string Unit::getDetailedProperties() const
+{
+    const ferun::core::StringManager& strings = getWorld().getLanguage();
+    HintBuilder builder(strings, ValueFormat(true, true, false, false, true), false);
+    const auto heading = [&strings](const std::string& key) {
+        return "<style name='Heading'/>" + strings.get(key) + "<style name='Default'/><br/>";
+    };
+    builder.addLine(heading("GUI/Attributes"));
+    builder.addValue("Armor", getAttributeValue<attribute::Armor>(0.0));
+    builder.addValue("Hitpoints", std::round(getHitpointsMax()));
+    builder.addValue("Morale", getAttributeValue<attribute::MoraleMax>(0.0));
+    builder.addValue("Movement", getAttributeValue<attribute::MovementMax>(0.0));
+    builder.addValue("Sight", getAttributeValue<attribute::Sight>(0.0));
+    builder.addValue("ItemSlots", getAttributeValue<attribute::ItemSlots>(0.0));
+    builder.addValue("CargoSlots", getAttributeValue<attribute::CargoSlots>(0.0));
+    const std::string weaponLabels = getWeaponLabels();
+    if (!weaponLabels.empty()) {
+        builder.addLine("<br/><br/>" + heading("GUI/Weapons"));
+        builder.addLine(weaponLabels);
+    }
+    const ModifierParameters parameters(const_cast<Unit&>(*this));
+    const std::string traitHints = getTraitIconHintText(parameters, false);
+    if (!traitHints.empty()) {
+        builder.addLine("<br/><br/>" + heading("GUI/Traits"));
+        builder.addLine(traitHints);
+    }
+    return builder.getText();
+}
+
+std::string Unit::getUpkeep() const
+{
+    HintBuilder builder(getWorld().getLanguage(), ValueFormat(), false);
+    builder.addUpkeep("Biomass", -getAttributeValue<attribute::BiomassUpkeep>());
+    builder.addUpkeep("Food", -getAttributeValue<attribute::FoodUpkeep>());
+    builder.addUpkeep("Ore", -getAttributeValue<attribute::OreUpkeep>());
+    builder.addUpkeep("Requisitions", -getAttributeValue<attribute::RequisitionsUpkeep>());
+    builder.addUpkeep("Energy", -getAttributeValue<attribute::EnergyUpkeep>());
+    builder.addUpkeep("Influence", -getAttributeValue<attribute::InfluenceUpkeep>());
+    return builder.getText();
+}
+
+std::vector<std::string> Unit::getTraitIconHints(const ModifierParameters& parameters, bool all) const
+{
+    std::vector<std::string> hints = getTraits().getIconHints(TraitVisibilityCategory::Unit, parameters, all);
+    const auto append = [&](const Traits& traits) {
+        std::vector<std::string> more = traits.getIconHints(TraitVisibilityCategory::Unit, parameters, all);
+        hints.insert(hints.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    };
+    if (getTraits().isIncludingSurroundings()) {
+        if (const Player* owner = findPlayer()) {
+            append(owner->getTraits());
+        }
+        if (tile != nullptr) {
+            append(tile->getTraits());
+            for (const Feature* feature : tile->getFeatures()) {
+                append(feature->getTraits());
+            }
+        }
+    }
+    return hints;
+}
+
+std::string Unit::getTraitIconHintText(const ModifierParameters& parameters, bool all) const
+{
+    std::string text;
+    for (const std::string& hint : getTraitIconHints(parameters, all)) {
+        if (!text.empty()) {
+            text += "  ";
+        }
+        text += hint;
+    }
+    return text;
+}
+
+std::string Unit::getBarkText(const std::string& situation, int oneIn) const
+{
+    if (ferun::core::Random::getInt(0, std::max(oneIn, 1) - 1) != 0) {
+        return {};
+    }
+    const ferun::core::Language& strings = getWorld().getLanguage();
+    const std::string typeName = findType() != nullptr ? findType()->ferun::core::XMLResource::getName() : std::string();
+    const std::string* set = strings.find("Barks/" + typeName);
+    const std::string key = "Barks/" + (set != nullptr ? *set : typeName) + ":" + situation;
+    const std::string* countText = strings.find(key + "Count");
+    if (countText == nullptr) {
+        return {};
+    }
+    // A count that is no number, or 0, names no line: the situation stays silent.
+    unsigned count = 0;
+    try {
+        count = ferun::core::toUnsignedInt(*countText);
+    } catch (const std::exception&) {
+        count = 0;
+    }
+    if (count == 0) {
+        FERUN_LOG_WARNING("No barks for \"" + key + "\": \"" + key + "Count\" is not a positive number.");
+        return {};
+    }
+    const int index = ferun::core::Random::getInt(0, static_cast<int>(std::min<unsigned>(count, 1u << 30)) - 1);
+    return strings.get(key + "#" + std::to_string(index));
+}
+
+std::string Unit::getRelationBark(const Unit& other, int oneIn) const
+{
+    std::string bark;
+    if (other.getTraits().get(trait::artefact) != nullptr) {
+        bark = getBarkText("Artefact", oneIn);
+    }
+    if (!bark.empty()) {
+        return bark;
+    }
+    const std::string typeName =
+        other.findType() != nullptr ? other.findType()->ferun::core::XMLResource::getName() : std::string();
+    const std::string factionName = other.getPlayer().getFaction().ferun::core::XMLResource::getName();
+    const bool enemy = other.getPlayer().isEnemy(getPlayer());
+    bark = getBarkText((enemy ? "EnemyUnit:" : "AlliedUnit:") + typeName, oneIn);
+    if (bark.empty()) {
+        bark = getBarkText((enemy ? "EnemyFaction:" : "AlliedFaction:") + factionName, oneIn);
+    }
+    return bark;
+}
+
+std::string Unit::getBark() const
+{
+    std::string bark;
+    if (isBroken()) {
+        bark = getBarkText("Broken", 1);
+    }
+    if (bark.empty() && isShaken()) {
+        bark = getBarkText("Shaken", 1);
+    }
+    if (bark.empty() && tile != nullptr && tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
+        bark = getBarkText("WireWeed", 1);
+    }
+    const double maximum = getHitpointsMax();
+    if (bark.empty() && maximum > 0.0 && hitpoints / maximum <= 0.33) {
+        bark = getBarkText("Hurt", 5);
+    }
+    if (bark.empty() && tile != nullptr) {
+        for (const Tile* around : tile->getNeighborsInRangeCached(3)) {
+            const Unit* other = around->getUnit();
+            if (other != nullptr && other != this && other->findPlayer() != nullptr && getPlayer().isVisible(*around)) {
+                bark = getRelationBark(*other, 5);
+                if (!bark.empty()) {
+                    break;
+                }
+            }
+        }
+    }
+    if (bark.empty() && tile != nullptr &&
+        (tile->getFeatureByCategory(FeatureCategory::Building) != nullptr ||
+         tile->getFeatureByCategory(FeatureCategory::Forest) != nullptr ||
+         tile->getFeatureByCategory(FeatureCategory::HegemonRuins) != nullptr)) {
+        bark = getBarkText("Cover", 5);
+    }
+    if (bark.empty()) {
+        bark = getBarkText("Idle", 1);
+    }
+    return bark;
 }
 
 } // namespace brennix::world

@@ -14,8 +14,14 @@
 
 namespace brennix::world {
 
+namespace action {
+class Action;
+class UnitAction;
+} // namespace action
+
 class Cargo;
 class City;
+class Item;
 class Tile;
 class UnitType;
 class Weapon;
@@ -101,17 +107,35 @@ public:
     void setFacingTile(Tile* next) { facingTile = next; }
     std::vector<Tile*>& getPath() { return path; }
     const std::vector<Tile*>& getPath() const { return path; }
+    void setPath(const std::vector<Tile*>& next) { path = next; }
+    // The unit standing on the facing tile, or none.
+    Unit* getFacingUnit() const;
     City* getCity() const { return city; }
     void setCity(City* next) { city = next; }
     const std::string& getToken() const { return token; }
     void setToken(const std::string& next) { token = next; }
     const std::string& getOwnName() const { return name; }
-    void setName(const std::string& next) { name = next; }
+    // 0 when the name is already the unit's; a headquarters unit renames its city as well and
+    // gives that call's answer.
+    int setName(const std::string& next);
     std::string getName() const override;
 
-    // The tile's hooks of arrival and departure.
+    // The tile's hooks of arrival and departure: the traits of the tile and its features count
+    // like the unit's own while it stands there, and an arrival draws the overwatch of the
+    // enemies within range.
     void onTileEntered(Tile& tile);
     void onTileLeft(Tile& tile);
+    // A trait coming or going carries its change of the maxima into the current points (not in a
+    // temporary scope, not for a unit that takes nothing from its surroundings, not when dead);
+    // an "Enslaved" trait hands the unit to its source player and back to its owner.
+    void onTraitAdded(Trait& trait) override;
+    void onTraitRemoved(Trait& trait) override;
+    // The owner and the player, with their messages once the world is set up.
+    void setOwner(Player* next) override;
+    void setPlayer(Player* next) override;
+    // Sets up a unit made with the world-only constructor: city, tile, type and player (which
+    // rebuild weapons and actions), then full hitpoints, morale and movement.
+    void initialize(const UnitType& type, Player& player, Tile* tile, City* city);
 
     // Hitpoints.
     double getHitpoints() const { return hitpoints; }
@@ -207,6 +231,8 @@ public:
     int getUsedCargoSlots() const;
     std::uint32_t getItemSlots() const;
     Unit* getTransport() const { return transport; }
+    // Carried by a transport without an active "MobileCommand" trait.
+    bool isInTransportWithoutMobileCommand() const;
     void setTransport(Unit* next) { transport = next; }
     Cargo& getCargo() const { return *cargo; }
     // Boards the transport (its first free slot) and stands on its tile.
@@ -230,10 +256,19 @@ public:
     // action of the current order uses up one use.
     void onWeaponsUsed(const std::vector<Weapon*>& used);
     bool hasEnabledWeapon() const;
+    // Among the enabled weapons: one with an active "Melee" trait, one without, one with an
+    // active trait of the name.
     bool hasMeleeWeapon() const;
-    // The largest maximum and the smallest minimum range of the weapons; 0 without weapons.
+    bool hasRangedWeapon() const;
+    bool hasWeaponWithTrait(const std::string& name) const;
+    // The first weapon of the type, enabled or not; null when none.
+    Weapon* getWeapon(const std::string& typeName) const;
+    // The largest maximum range of the enabled weapons (0 without any) and their smallest
+    // minimum range (the largest unsigned value without any).
     std::uint32_t getRangeMax() const;
     std::uint32_t getRangeMin() const;
+    // The labels of the switched-on weapons, joined by one blank.
+    std::string getWeaponLabels() const;
 
     // Overwatch: the units this one fired at, and those that fired at it.
     const std::set<Unit*>& getOverwatchTargets() const { return overwatchTargets; }
@@ -248,6 +283,24 @@ public:
     void deserialize(ferun::core::Packet& packet) override;
     using ferun::core::Serializable::deserialize;
 
+    // Hints. The property text: armour with its damage reductions, hitpoints with members and
+    // healing, morale with the bark, action points, movement and level; shown for a carried
+    // unit by getProperties, and by the selection panel directly.
+    std::string getPropertiesText() const;
+    std::string getProperties() const override;
+    std::string getDetailedProperties() const override;
+    std::string getUpkeep() const override;
+    // The icon hints of the unit's traits and, unless it takes nothing from its surroundings,
+    // of its player's, its tile's and the tile's features' traits.
+    std::vector<std::string> getTraitIconHints(const ModifierParameters& parameters, bool all) const;
+    std::string getTraitIconHintText(const ModifierParameters& parameters, bool all) const;
+
+    // Barks: the unit's line for its situation, or empty. A situation speaks one time in oneIn,
+    // with one of the lines its set ("Barks/" + the type's name, else that name) counts.
+    std::string getBark() const;
+    std::string getBarkText(const std::string& situation, int oneIn) const;
+    std::string getRelationBark(const Unit& other, int oneIn) const;
+
     // The direction the unit faces: towards its facing tile, else along the last step of its
     // path, else the default diagonal.
     ferun::core::Vector getFacingDirection() const;
@@ -258,25 +311,62 @@ public:
     void setMobile(bool next) { mobile = next; }
 
     // The unit's tile is visible to the player, or the unit cannot move and its tile is explored.
-    bool isKnownTo(const Player& player) const;
+    bool isVisibleTo(const Player& player) const;
+    // Alive, not capturable by the player, not invulnerable, an enemy's and seen (by the
+    // controlled player when controlledView, else by the player).
     bool isAttackableBy(const Player& player, bool controlledView) const;
+    // Alive with an active "Capturable" trait, seen, by a listed player when the unit names
+    // any, else by an ally or by an enemy when no allied unit that could fight stands next to it.
     bool isCapturableBy(const Player& player, bool controlledView) const;
+    // The players that alone may capture the unit; empty: any player the rules let.
+    const std::set<const Player*>& getCapturableBy() const { return capturableBy; }
+    void setCapturableBy(std::set<const Player*> next) { capturableBy = std::move(next); }
+    // An "Invulnerable" unit is immune to everything; a "PsychicBlock" unit to enemy psychic
+    // powers, each at the cost of one use of the block's action.
+    bool isImmuneTo(const action::Action& action) const;
+    // The unit's tile, and the tiles within its sight that its line of sight reaches.
+    void addSightTiles(std::set<Tile*>& visible, std::set<Tile*>& explored) const;
+    int getSight() const;
     bool canEnter(const Tile& tile, bool respectVisibility, bool allowBoarding, bool controlledView) const;
     bool canEmbark(const Unit& transport) const;
+    // No "Flyer" trait, active or not, and action points to act with.
+    bool canCapture() const;
     bool canCaptureUnit(const Tile& from, const Unit* target, const Tile& targetTile) const;
     bool canAttack(const Tile& from, const Unit* target, const Tile& targetTile, bool meleeOnly,
                    bool requireVisible) const;
+    // Some enabled weapon may fire overwatch and can attack the visible target.
+    bool canOverwatch(const Tile& from, const Unit* target, const Tile& targetTile) const;
+    // Some action of the unit may fire overwatch at the tile.
+    bool canOverwatchTile(const Tile& tile) const;
+    // Spends what the action consumes, never below 0.
+    void payActionCost(const action::UnitAction& action);
+    // Claims one of the player's unclaimed items into a free item slot; an item that finds no
+    // slot stays unclaimed.
+    void addItem(Item& item);
+    // Hitpoints to 0 (counted as damage) and the order "Die".
+    void kill(bool applyMoraleLoss, bool allowDeath);
     double getExpectedDamage(const Tile& from, const Unit& target, const Tile& targetTile, bool controlledView) const;
 
     bool hasTrait(const std::string& name) const;
     // Carries "Invulnerable" or "Artefact", active or not.
     bool isInvulnerable() const;
+    // An active trait of the name.
+    bool isCapturable() const;
+    bool isHeadquarters() const;
+    bool isHero() const;
+    // An active instinctive behaviour of the creatures.
+    bool hasInstinctiveBehaviour() const;
     // Adds a "Capturable" trait from the unit, or lets the first one go, unless the unit
     // already is (or is not) capturable.
     void setCapturable(bool capturable);
 
 private:
     bool isRegistered() const;
+    // The overwatch tests of this unit as a watcher of the arriving unit.
+    bool drawsOverwatchFrom(const Unit& arrival) const;
+    // Traits change the unit's points: outside a temporary scope, for a unit alive, with a
+    // player, that takes from its surroundings.
+    bool takesTraitPoints() const;
     // The steps of a new unit that need its type: the artefact rule, full values, slot counts.
     void initializeFromType();
     // A new trait of the named type from the unit, permanent unless a duration is given.
@@ -288,6 +378,8 @@ private:
     std::int32_t alertTurns = 0;
     bool attackedThisTurn = false;
     std::vector<Weapon*> attackWeapons;
+    // Players, not their order, matter: membership only.
+    std::set<const Player*> capturableBy;
     std::unique_ptr<Cargo> cargo;
     City* city = nullptr;
     bool damagedThisTurn = false;

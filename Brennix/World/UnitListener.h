@@ -40,6 +40,9 @@ public:
     virtual void onMessage(const UnitHitpointsChangedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitKilledMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitUpgradeAddedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const UnitOwnerUpdatedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const UnitPlayerUpdatedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const UnitTraitAddedMessage& message) { static_cast<void>(message); }
 };
 
 } // namespace brennix::world

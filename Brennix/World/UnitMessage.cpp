@@ -1,5 +1,7 @@
 #include "Brennix/World/UnitMessage.h"
 
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Trait.h"
 #include "Brennix/World/Unit.h"
 #include "Ferun/Core/Packet.h"
 
@@ -19,5 +21,23 @@ void UnitHitpointsChangedMessage::serialize(ferun::core::Packet& packet) const
 }
 
 void UnitKilledMessage::serialize(ferun::core::Packet& packet) const { packet.encodeEntityID(&unit); }
+
+void UnitOwnerUpdatedMessage::serialize(ferun::core::Packet& packet) const
+{
+    packet.encodeEntityID(&unit);
+    packet.encodeEntityID(previousOwner);
+}
+
+void UnitPlayerUpdatedMessage::serialize(ferun::core::Packet& packet) const
+{
+    packet.encodeEntityID(&unit);
+    packet.encodeEntityID(previousPlayer);
+}
+
+void UnitTraitAddedMessage::serialize(ferun::core::Packet& packet) const
+{
+    packet.encodeEntityID(&unit);
+    packet.encodeEntityID(trait);
+}
 
 } // namespace brennix::world

@@ -11,6 +11,8 @@ class Packet;
 namespace brennix::world {
 
 class Actor;
+class Player;
+class Trait;
 class Unit;
 class UnitListener;
 class World;
@@ -69,6 +71,56 @@ public:
 
 private:
     Actor* killer;
+    Unit& unit;
+    World& world;
+};
+
+// The unit changed hands; the previous owner or player goes with it (null for none).
+class UnitOwnerUpdatedMessage : public ferun::core::Message<UnitListener> {
+public:
+    UnitOwnerUpdatedMessage(Unit& unit, World& world, Player* previousOwner)
+        : previousOwner(previousOwner), unit(unit), world(world)
+    {
+    }
+    Unit& getEntity() const { return unit; }
+    Player* getPreviousOwner() const { return previousOwner; }
+    World& getWorld() const { return world; }
+    void serialize(ferun::core::Packet& packet) const;
+
+private:
+    Player* previousOwner;
+    Unit& unit;
+    World& world;
+};
+
+class UnitPlayerUpdatedMessage : public ferun::core::Message<UnitListener> {
+public:
+    UnitPlayerUpdatedMessage(Unit& unit, World& world, Player* previousPlayer)
+        : previousPlayer(previousPlayer), unit(unit), world(world)
+    {
+    }
+    Unit& getEntity() const { return unit; }
+    Player* getPreviousPlayer() const { return previousPlayer; }
+    World& getWorld() const { return world; }
+    void serialize(ferun::core::Packet& packet) const;
+
+private:
+    Player* previousPlayer;
+    Unit& unit;
+    World& world;
+};
+
+// The unit gained a trait that shows.
+class UnitTraitAddedMessage : public ferun::core::Message<UnitListener> {
+public:
+    UnitTraitAddedMessage(Unit& unit, World& world, Trait* trait) : trait(trait), unit(unit), world(world) {}
+    Unit& getEntity() const { return unit; }
+    Trait* getTrait() const { return trait; }
+    World& getWorld() const { return world; }
+    void serialize(ferun::core::Packet& packet) const;
+
+private:
+    Trait* trait;
     Unit& unit;
     World& world;
 };

@@ -57,4 +57,10 @@ std::string ValueFormat::formatIntAtLeast(int value, int minimum)
     return value < minimum ? red + text + plain : text;
 }
 
+std::string ValueFormat::formatPercent(double fraction) const
+{
+    const double percent = fraction * 100.0;
+    return format(percent, ferun::core::formatDecimal(percent, 1, true)) + "%";
+}
+
 } // namespace brennix::world

@@ -23,6 +23,8 @@ public:
     std::string formatDouble(double value) const;
     // Red below the minimum, plain otherwise; the flags play no part.
     static std::string formatIntAtLeast(int value, int minimum);
+    // A fraction as a percentage with at most one decimal ("25%" for 0.25), decorated by format.
+    std::string formatPercent(double fraction) const;
 
     bool colorNegative = true;
     bool colorPositive = true;

@@ -5,6 +5,8 @@
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/ConditionParameters.h"
 #include "Brennix/World/Conditions.h"
+#include "Brennix/World/HintBuilder.h"
+#include "Brennix/World/HintParameters.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Tile.h"
@@ -24,6 +26,9 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/XMLValue.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/StringManager.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
 
@@ -31,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace brennix::world {
@@ -52,7 +58,7 @@ Weapon::Data::Data() = default;
 
 Weapon::Data::~Data() = default;
 
-Weapon::Weapon(World& world) : Entity(world), Traitable(world), data(std::make_shared<Data>()) {}
+Weapon::Weapon(World& world) : Entity(world), Hintable(world), Traitable(world), data(std::make_shared<Data>()) {}
 
 Weapon::Weapon(const WeaponType& type, std::uint32_t count) : Weapon(type.getWorld())
 {
@@ -63,7 +69,7 @@ Weapon::Weapon(const WeaponType& type, std::uint32_t count) : Weapon(type.getWor
 }
 
 Weapon::Weapon(const Weapon& other)
-    : Entity(other), Attributable(other), Traitable(other.getWorld()), ferun::core::Serializable(other), action(other.action), data(other.data),
+    : Entity(other), Attributable(other), Hintable(other), Traitable(other.getWorld()), ferun::core::Serializable(other), action(other.action), data(other.data),
       enabled(other.enabled), slotIndex(other.slotIndex), unit(other.unit)
 {
 }
@@ -756,6 +762,169 @@ void Weapon::deserialize(ferun::core::Packet& packet)
             packet.invalidate("Weapon slot index " + std::to_string(slotIndex) + " names no weapon of the unit type.");
         }
     }
+}
+
+// Hints.
+
+namespace {
+
+std::string decimal(double value) { return ferun::core::formatDecimal(value, 1, true); }
+
+} // namespace
+
+std::string Weapon::getRequirements() const
+{
+    if (data->requiredUpgrade == nullptr) {
+        return {};
+    }
+    const std::string& technology = getWorld().getLanguage().get("GUI/Technology", true);
+    std::string text = "<icon texture='Icons/Attributes/Research' height='20'/> " + technology + ": ";
+    if (!isAvailable()) {
+        text += "<style color='GUI/Red'/>";
+    }
+    return text + static_cast<const Hintable&>(*data->requiredUpgrade).getName() + "<style color='Default'/>";
+}
+
+std::string Weapon::getDescription() const { return data->type != nullptr ? data->type->getDescription() : std::string(); }
+
+std::string Weapon::getFlavor() const { return data->type != nullptr ? data->type->getFlavor() : std::string(); }
+
+std::string Weapon::getName() const
+{
+    std::string text = data->type != nullptr ? static_cast<const Hintable&>(*data->type).getName() : std::string();
+    std::uint64_t count = data->count;
+    if (unit != nullptr) {
+        count *= static_cast<std::uint64_t>(std::max(0, unit->getCurrentGroupSize()));
+    }
+    if (count > 1) {
+        text += " (\u00d7" + std::to_string(count) + ")";
+    }
+    return text;
+}
+
+std::string Weapon::getProperties() const
+{
+    if (unit != nullptr) {
+        const ModifierParameters parameters(*unit, this, nullptr);
+        return getProperties(parameters);
+    }
+    const ModifierParameters parameters(*this);
+    return getProperties(parameters);
+}
+
+std::string Weapon::getProperties(const ModifierParameters& parameters) const
+{
+    const ferun::core::StringManager& strings = getWorld().getLanguage();
+    HintBuilder builder(strings, ValueFormat(), true);
+    builder.addLine("<style name='Heading'/>" + strings.get("GUI/Attributes") + "<style name='Default'/>");
+    const double accuracy = getAccuracy(parameters, parameters, nullptr);
+    const double attacks = getAttacks(parameters);
+    const double count = getTotalCount();
+    const double damage = getDamage(parameters);
+    if (unit != nullptr || damage > 0.0) {
+        builder.addAttribute("Damage", decimal(damage), {});
+    }
+    if (unit != nullptr || attacks > 0.0) {
+        builder.addAttribute("Attacks", count <= 1.0 ? decimal(attacks) : decimal(attacks) + " (\u00d7" + decimal(count) + ")",
+                             {});
+    }
+    builder.addAttribute("ArmorPenetration", decimal(getArmorPenetration(parameters)), {});
+    if (unit != nullptr || accuracy > 2.0) {
+        std::string color;
+        if (accuracy == 0.0) {
+            color = "<style color='GUI/Disabled'/>";
+        } else if (accuracy <= 2.0) {
+            color = "<style color='GUI/Debuff'/>";
+        }
+        const double percent = std::round(accuracy / 12.0 * 100.0);
+        builder.addAttribute("Accuracy",
+                             color + decimal(accuracy) + " (" + ferun::core::toString(percent) +
+                                 "%)<style color='Default'/>",
+                             {});
+    }
+    const std::uint32_t rangeMax = getRangeMax(parameters);
+    if (rangeMax != std::numeric_limits<std::uint32_t>::max()) {
+        if (data->type == nullptr || data->type->getRangeMin() < 2) {
+            builder.addAttribute("Range", std::to_string(rangeMax), {});
+        } else {
+            builder.addAttribute("Range", std::to_string(getRangeMin(parameters)) + " - " + std::to_string(rangeMax), {});
+        }
+    }
+    HintBuilder traits(strings, ValueFormat(), true);
+    traits.addLine(getTraitLines(getTraits(), parameters));
+    if (unit != nullptr) {
+        traits.addLine(getTraitLines(unit->getTraits(), parameters));
+        if (unit->findPlayer() != nullptr) {
+            traits.addLine(getTraitLines(unit->getPlayer().getTraits(), parameters));
+        }
+    }
+    if (!traits.getText().empty()) {
+        builder.addLine("<br/><style name='Heading'/>" + strings.get("GUI/Traits") + "<style name='Default'/><br/>");
+        return builder.getText() + traits.getText();
+    }
+    return builder.getText();
+}
+
+std::string Weapon::getTraitLines(const Traits& container, const ModifierParameters& parameters) const
+{
+    std::vector<Trait*> candidates;
+    if (getWorld().isTemporary()) {
+        container.forEach([&candidates](Trait& trait) { candidates.push_back(&trait); });
+    } else {
+        candidates = container.getActiveTraits(parameters.getSourcePlayer());
+    }
+    const bool own = &container == &getTraits();
+    HintBuilder builder(getWorld().getLanguage(), ValueFormat(), true);
+    for (const Trait* trait : candidates) {
+        const TraitType* type = trait->findType();
+        if (type == nullptr || (!own && type->getVisibilityCategory() != TraitVisibilityCategory::Weapon) ||
+            !type->isVisible() || !trait->isActive()) {
+            continue;
+        }
+        const ModifierParameters traitParameters(*trait, parameters);
+        if (!type->isAlwaysVisible() && !type->appliesTo(traitParameters)) {
+            continue;
+        }
+        builder.addLine(trait->getListEntry(*this));
+    }
+    return builder.getText();
+}
+
+std::string Weapon::getLabel(const Unit* target) const
+{
+    std::string color;
+    if (unit != nullptr && target != nullptr && target->findTile() != nullptr && unit->findTile() != nullptr) {
+        if (!canAttack(unit->getTile(), target, target->getTile(), true, false)) {
+            color = "GUI/Disabled";
+        } else {
+            const ModifierParameters attacker(*unit, this, target);
+            const ModifierParameters defender(const_cast<Unit&>(*target), nullptr, unit);
+            const double accuracy = getAccuracy(attacker, defender, target);
+            if (accuracy == 0.0) {
+                color = "GUI/Disabled";
+            } else if (accuracy <= 2.0) {
+                color = "GUI/Debuff";
+            }
+        }
+    } else {
+        const ModifierParameters parameters(*this);
+        const double accuracy = getAccuracy(parameters, parameters, nullptr);
+        if (accuracy == 0.0) {
+            color = "GUI/Disabled";
+        } else if (accuracy <= 2.0) {
+            color = "GUI/Debuff";
+        }
+    }
+    if (color.empty() && data->requiredUpgrade != nullptr) {
+        color = "GUI/Upgrade";
+    }
+    std::uint64_t count = data->count;
+    if (unit != nullptr) {
+        count *= static_cast<std::uint64_t>(std::max(0, unit->getCurrentGroupSize()));
+    }
+    const std::string icon = data->type != nullptr ? data->type->getIconText(20, color) : std::string();
+    return "<hint>" + getHint(HintParameters("GUI/Hint")) + "</hint>" + icon + "\u00d7" + std::to_string(count) +
+           "<hint/>";
 }
 
 } // namespace brennix::world

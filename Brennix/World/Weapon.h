@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Attributable.h"
+#include "Brennix/World/Hintable.h"
 #include "Brennix/World/Entity.h"
 #include "Brennix/World/Traitable.h"
 #include "Ferun/Core/Serializable.h"
@@ -35,7 +36,7 @@ class Action;
 // holds its own traits and answers what the map's searches and combat ask of it: its ranges,
 // whether it can attack a target from a tile, and what one attack does. Every number is an
 // expected value: no random number is drawn here.
-class Weapon : public Entity, public Attributable, public Traitable, public ferun::core::Serializable {
+class Weapon : public Entity, public Attributable, public Hintable, public Traitable, public ferun::core::Serializable {
 public:
     struct Data {
         Data();
@@ -70,6 +71,7 @@ public:
 
     // Asserts "data->type".
     const WeaponType& getType() const;
+    const WeaponType* findType() const { return data->type; }
     const Data& getData() const { return *data; }
     std::uint32_t getCount() const { return data->count; }
     const std::string& getSlotName() const { return data->slotName; }
@@ -149,6 +151,19 @@ public:
     // Asserts "unit".
     Unit& getUnit() const;
     Unit* findUnit() const { return unit; }
+
+    // Hints: the type's name with the number carried, the upgrade that unlocks the weapon, its
+    // combat numbers and traits, and a compact label coloured by whether it can hit a target.
+    std::string getRequirements() const override;
+    std::string getDescription() const override;
+    std::string getName() const override;
+    std::string getProperties() const override;
+    std::string getFlavor() const override;
+    std::string getProperties(const ModifierParameters& parameters) const;
+    // One line per visible, active trait of the container that shows on weapons (every trait
+    // of the weapon's own container).
+    std::string getTraitLines(const Traits& container, const ModifierParameters& parameters) const;
+    std::string getLabel(const Unit* target) const;
     // Asserts "unit". An authoritative world hands the weapon's traits of the previous unit's
     // player (or none) to the new unit's; a replica takes the shared record of its slot.
     void setUnit(Unit* next);

@@ -132,6 +132,8 @@ void Action::deserializeNode(const Node& node)
         data->baseName = value.data();
     } else if (key == "passive") {
         data->passive = readValue<bool>(value);
+    } else if (key == "psychicPower") {
+        data->psychicPower = readValue<bool>(value);
     } else if (key == "rank") {
         rank = readValue<std::int32_t>(value);
     } else if (key == "rankMax") {

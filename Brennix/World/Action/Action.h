@@ -50,6 +50,8 @@ public:
         bool executeImmediately = false;
         std::unique_ptr<Modifiers> modifiers;
         bool passive = false;
+        // A psychic power: a unit with a "PsychicBlock" trait is immune to it.
+        bool psychicPower = false;
         std::int32_t rankMax = -1;
         const Upgrade* requiredUpgrade = nullptr;
         // The order may be given to a chosen actor, and carries a chosen tile.
@@ -97,6 +99,7 @@ public:
     virtual bool isWeaponAttack() const { return false; }
     void setVisible(bool visible) { data->visible = visible; }
     bool isPassive() const { return data->passive; }
+    bool isPsychicPower() const { return data->psychicPower; }
     bool isDisableable() const { return data->disableable; }
     const Upgrade* getRequiredUpgrade() const { return data->requiredUpgrade; }
 
@@ -136,6 +139,12 @@ public:
     // join these tests with the action framework).
     virtual bool isUsable() const { return !isExhausted() && canAfford(); }
     virtual bool isValid(const Tile* target) const;
+    // The action may fire overwatch at an enemy arriving on the tile (the attacks).
+    virtual bool isValidForOverwatch(const Tile* target) const
+    {
+        static_cast<void>(target);
+        return false;
+    }
     // "Heal", "HoldPosition", "Skip" and "Sleep": kept until something replaces them.
     virtual bool isStandingOrder() const;
     // Seconds an order of the action lasts; above 0 marks a timed order.
