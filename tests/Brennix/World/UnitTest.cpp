@@ -1,7 +1,18 @@
 #include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/GenericAction.h"
+#include "Brennix/World/Action/UnitAction.h"
 #include "Brennix/World/Attribute.h"
 #include "Brennix/World/Cargo.h"
+#include "Brennix/World/Item.h"
+#include "Brennix/World/ItemManager.h"
+#include "Brennix/World/ItemTypeManager.h"
 #include "Brennix/World/Items.h"
+#include "Brennix/World/Order.h"
+#include "Brennix/World/TraitTypeManager.h"
+#include "Brennix/World/UnitListener.h"
+#include "Brennix/World/ValueFormat.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Support/CombatData.h"
 #include "Brennix/World/Support/TestMap.h"
@@ -25,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -85,6 +97,21 @@ void writeUnitTypes(const DataDirectory& data)
 	<traits><trait name="Capturable"/></traits>
 </unit>)");
     data.write("Traits/Swarms.xml", R"(<trait/>)");
+    data.write("Traits/Swift.xml", R"(<trait>
+	<modifiers><modifier><effects><movementMax add="2"/></effects></modifier></modifiers>
+</trait>)");
+    data.write("Traits/Reinforced.xml", R"(<trait>
+	<modifiers><modifier><effects><groupSizeMax add="1"/></effects></modifier></modifiers>
+</trait>)");
+    data.write("Traits/Hale.xml", R"(<trait>
+	<modifiers><modifier><effects><hitpointsMax mul="1"/></effects></modifier></modifiers>
+</trait>)");
+    data.write("Traits/Frail.xml", R"(<trait>
+	<modifiers><modifier><effects><hitpointsMax mul="-1"/></effects></modifier></modifiers>
+</trait>)");
+    data.write("Traits/Stealthy.xml", R"(<trait>
+	<modifiers><modifier><effects><preventEnemyOverwatch add="1"/></effects></modifier></modifiers>
+</trait>)");
     data.write("Traits/Steady.xml", R"(<trait>
 	<modifiers><modifier><effects><moraleLossFactor add="1"/></effects></modifier></modifiers>
 </trait>)");
@@ -452,6 +479,289 @@ TEST_F(UnitTest, DestroyingAUnitFreesItsTileAndLeavesNoDanglingHitpointsSource)
     EXPECT_EQ(map.tile(3, 2).getUnit(), nullptr);
 }
 
+// An attack that answers every overwatch: the unit rules only ask an action whether it may fire
+// at an arrival, so the test brings the simplest such action.
+class Ambush : public action::UnitAction {
+public:
+    using UnitAction::UnitAction;
+    bool isValidForOverwatch(const Tile* target) const override { return target != nullptr; }
+};
+
+action::Action& giveAmbush(Unit& unit)
+{
+    World& world = unit.getWorld();
+    auto made = std::make_unique<action::GenericAction<Ambush>>(world);
+    made->getData().baseName = "Ambush";
+    made->setActor(&unit);
+    action::Action& ambush = *world.getActionManager().add(std::move(made));
+    unit.getActions().insert(ambush);
+    return ambush;
+}
+
+// Moves the unit as the map's movement does: off its tile, onto the next, with both hooks.
+void step(Unit& unit, Tile& next)
+{
+    Tile& previous = unit.getTile();
+    previous.setUnit(nullptr);
+    previous.onUnitLeft(unit);
+    unit.setTile(&next);
+    next.setUnit(&unit);
+    next.onUnitEntered(unit);
+}
+
+bool hasOrderOf(const Unit& unit, const action::Action& action, const Tile& target)
+{
+    const auto& orders = unit.getOrders();
+    return std::any_of(orders.begin(), orders.end(),
+                       [&](const Order& order) { return order.action == &action && order.target == &target; });
+}
+
+TEST_F(UnitTest, TraitsCarryTheirChangeOfTheMaximaIntoThePoints)
+{
+    Unit& squad = make("Squad", 2, 2);
+    squad.setMovement(1.0);
+    map.addTrait(squad, "Swift");
+    EXPECT_EQ(squad.getMovement(), 3.0);
+    // A second trait of the type counts again; taking one of the two away changes nothing.
+    map.addTrait(squad, "Swift");
+    EXPECT_EQ(squad.getMovement(), 5.0);
+    squad.getTraits().remove("Swift");
+    EXPECT_EQ(squad.getMovement(), 5.0);
+    // Movement is never taken back.
+    squad.getTraits().remove("Swift");
+    EXPECT_EQ(squad.getMovementMax(), 3.0);
+    EXPECT_EQ(squad.getMovement(), 5.0);
+
+    // One more member brings its hitpoints, and takes them when it goes.
+    squad.setHitpoints(50.0);
+    map.addTrait(squad, "Reinforced");
+    EXPECT_DOUBLE_EQ(squad.getHitpoints(), 60.0);
+    EXPECT_TRUE(squad.isRegroupPending());
+    squad.getTraits().remove("Reinforced");
+    EXPECT_DOUBLE_EQ(squad.getHitpoints(), 50.0);
+
+    // A doubled maximum doubles the hitpoints: the maximum without the trait is v / 2.
+    squad.setHitpoints(100.0);
+    map.addTrait(squad, "Hale");
+    EXPECT_DOUBLE_EQ(squad.getHitpoints(), 200.0);
+    squad.getTraits().remove("Hale");
+    EXPECT_DOUBLE_EQ(squad.getHitpoints(), 100.0);
+
+    // A factor of 0 leaves no maximum to compute without the trait: nothing changes, no NaN.
+    map.addTrait(squad, "Frail");
+    EXPECT_DOUBLE_EQ(squad.getHitpoints(), 100.0);
+
+    // An artefact takes nothing from traits.
+    Unit& relic = make("Relic", 5, 5);
+    const double movement = relic.getMovement();
+    map.addTrait(relic, "Swift");
+    EXPECT_EQ(relic.getMovement(), movement);
+}
+
+class OwnershipJournal : public UnitListener {
+public:
+    explicit OwnershipJournal(World& world) { world.getUnitManager().getListeners().add(*this); }
+
+    void onMessage(const UnitPlayerUpdatedMessage& message) override { previous.push_back(message.getPreviousPlayer()); }
+    void onMessage(const UnitTraitAddedMessage& message) override { traits.push_back(message.getTrait()); }
+
+    std::vector<Player*> previous;
+    std::vector<Trait*> traits;
+};
+
+TEST_F(UnitTest, AnEnslavedUnitServesItsEnslaverUntilTheTraitGoes)
+{
+    Unit& squad = make("Squad", 2, 2);
+    OwnershipJournal journal(getWorld());
+    Trait& bond = squad.getTraits().add(
+        std::make_unique<Trait>(getWorld(), getWorld().getTraitTypeManager().get("Enslaved"), enemy));
+    EXPECT_EQ(&squad.getPlayer(), enemy);
+    EXPECT_EQ(&squad.getOwner(), player);
+    EXPECT_EQ(journal.traits, std::vector<Trait*>{&bond});
+    squad.getTraits().remove(bond);
+    EXPECT_EQ(&squad.getPlayer(), player);
+    EXPECT_EQ(journal.previous, (std::vector<Player*>{player, enemy}));
+}
+
+TEST_F(UnitTest, AnArrivalDrawsTheOverwatchOfEnemiesWithinSixTiles)
+{
+    Unit& near = make("Squad", 2, 4, enemy);
+    Unit& far = make("Squad", 1, 4, enemy);
+    Unit& beyond = make("Squad", 1, 2, enemy);
+    action::Action& nearAmbush = giveAmbush(near);
+    action::Action& farAmbush = giveAmbush(far);
+    action::Action& beyondAmbush = giveAmbush(beyond);
+    Unit& mover = make("Squad", 7, 2);
+    Tile& arrival = map.tile(7, 4);
+    ASSERT_EQ(map.tile(1, 4).getDistance(arrival), 6u);
+    ASSERT_GT(map.tile(1, 2).getDistance(arrival), 6u);
+
+    step(mover, arrival);
+    EXPECT_TRUE(hasOrderOf(near, nearAmbush, arrival));
+    EXPECT_TRUE(hasOrderOf(far, farAmbush, arrival));
+    EXPECT_FALSE(hasOrderOf(beyond, beyondAmbush, arrival));
+    EXPECT_EQ(near.getOverwatchTargets(), std::set<Unit*>{&mover});
+    EXPECT_EQ(mover.getOverwatchShooters(), (std::set<Unit*>{&near, &far}));
+    EXPECT_TRUE(mover.hasMovedThisTurn());
+
+    // A unit that already draws a watcher's fire draws no second order from it.
+    const std::size_t queued = near.getOrders().size();
+    step(mover, map.tile(6, 4));
+    EXPECT_EQ(near.getOrders().size(), queued);
+
+    // A unit that prevents enemy overwatch draws none.
+    Unit& sneak = make("Squad", 7, 6);
+    map.addTrait(sneak, "Stealthy");
+    step(sneak, map.tile(5, 5));
+    EXPECT_TRUE(sneak.getOverwatchShooters().empty());
+}
+
+TEST_F(UnitTest, ComputerPlayersMovingTogetherDrawNoOverwatchFromEachOther)
+{
+    Player& first = map.addPlayer("Testers", true);
+    Player& second = map.addPlayer("Growers", true);
+    ASSERT_EQ(first.getTurnGroup(), second.getTurnGroup());
+    Unit& watcher = make("Squad", 2, 4, &first);
+    giveAmbush(watcher);
+    Unit& mover = make("Squad", 7, 2, &second);
+    step(mover, map.tile(5, 4));
+    EXPECT_TRUE(watcher.getOverwatchTargets().empty());
+    EXPECT_TRUE(mover.getOverwatchShooters().empty());
+}
+
+TEST_F(UnitTest, CaptureNeedsAnUnguardedCapturableUnitAndTheListedPlayers)
+{
+    Unit& prize = make("Squad", 4, 4);
+    prize.setCapturable(true);
+    EXPECT_TRUE(prize.isCapturableBy(*enemy, false));
+    EXPECT_FALSE(prize.isCapturableBy(*player, false));
+    // Capturable is no target for an attack.
+    EXPECT_FALSE(prize.isAttackableBy(*enemy, false));
+
+    Unit& guard = make("Squad", 5, 4);
+    EXPECT_FALSE(prize.isCapturableBy(*enemy, false));
+    map.addTrait(guard, "Flyer");
+    EXPECT_TRUE(prize.isCapturableBy(*enemy, false));
+    EXPECT_FALSE(guard.canCapture());
+
+    Player& third = map.addPlayer("Growers");
+    prize.setCapturableBy({&third});
+    EXPECT_FALSE(prize.isCapturableBy(*enemy, false));
+    EXPECT_TRUE(prize.isCapturableBy(third, false));
+
+    Unit& taker = make("Squad", 3, 4, &third);
+    EXPECT_TRUE(taker.canCaptureUnit(map.tile(3, 4), &prize, map.tile(4, 4)));
+    EXPECT_FALSE(taker.canCaptureUnit(map.tile(2, 4), &prize, map.tile(4, 4)));
+    map.setLevel(4, 4, 4);
+    EXPECT_FALSE(taker.canCaptureUnit(map.tile(3, 4), &prize, map.tile(4, 4)));
+
+    // An invulnerable unit is never attacked and immune to everything.
+    Unit& saint = make("Squad", 6, 6, enemy);
+    EXPECT_TRUE(saint.isAttackableBy(*player, false));
+    map.addTrait(saint, "Invulnerable");
+    EXPECT_FALSE(saint.isAttackableBy(*player, false));
+    EXPECT_TRUE(saint.isImmuneTo(taker.getCurrentOrder().getAction()));
+
+    // Without weapons the ranges are the empty ones.
+    EXPECT_EQ(saint.getRangeMax(), 0u);
+    EXPECT_EQ(saint.getRangeMin(), std::numeric_limits<std::uint32_t>::max());
+}
+
+TEST_F(UnitTest, CostsItemsAndKillsChangeTheUnitAsAsked)
+{
+    Unit& squad = make("Squad", 2, 2);
+    action::GenericAction<action::UnitAction> charge(getWorld());
+    charge.getUnitData().consumedActionPoints = 3.0;
+    charge.getUnitData().consumedMovement = 2.0;
+    squad.payActionCost(charge);
+    EXPECT_EQ(squad.getActionPoints(), 0.0);
+    EXPECT_EQ(squad.getMovement(), 1.0);
+    squad.payActionCost(charge);
+    EXPECT_EQ(squad.getMovement(), 0.0);
+
+    // An item finds a slot, or stays with the player's unclaimed items.
+    ItemManager& items = getWorld().getItemManager();
+    const ItemType& medkit = getWorld().getItemTypeManager().get("Medkit");
+    std::vector<Item*> kit;
+    for (int index = 0; index < 4; ++index) {
+        kit.push_back(items.add(std::make_unique<Item>(medkit)));
+        player->addUnclaimedItem(*kit.back());
+    }
+    for (int index = 0; index < 4; ++index) {
+        squad.addItem(*kit[static_cast<std::size_t>(index)]);
+    }
+    EXPECT_EQ(kit[0]->getHolder(), &squad);
+    EXPECT_EQ(kit[2]->getHolder(), &squad);
+    EXPECT_EQ(kit[3]->getHolder(), nullptr);
+    EXPECT_EQ(player->getUnclaimedItems(), std::vector<Item*>{kit[3]});
+    // Not the player's: nothing happens.
+    Unit& other = make("Squad", 4, 4, enemy);
+    other.addItem(*kit[3]);
+    EXPECT_EQ(kit[3]->getHolder(), nullptr);
+
+    squad.kill(false, true);
+    EXPECT_EQ(squad.getHitpoints(), 0.0);
+    EXPECT_EQ(squad.getCurrentOrder().getAction().getData().baseName, "Disappear");
+}
+
+TEST_F(UnitTest, ThePropertyTextShowsPointsRoundedAsThePlayerCountsThem)
+{
+    ferun::core::Language& language = getWorld().getLanguage();
+    Unit& squad = make("Squad", 2, 2);
+    squad.setHitpoints(45.31);
+    const std::string text = squad.getPropertiesText();
+    EXPECT_NE(text.find(language.get("Attributes/HitpointsIcon") + " 46/100<hint/>"), std::string::npos) << text;
+    EXPECT_NE(text.find("45.4/100.0"), std::string::npos) << text;
+    EXPECT_NE(text.find("10/10"), std::string::npos) << text;
+    EXPECT_EQ(squad.getProperties(), "");
+
+    squad.setHitpoints(100.0);
+    squad.setMovement(0.0);
+    const std::string full = squad.getPropertiesText();
+    EXPECT_NE(full.find(" 100/100<hint/>"), std::string::npos);
+    EXPECT_NE(full.find("100.0/100.0"), std::string::npos);
+    EXPECT_NE(full.find("<style color='GUI/Red'/>0/3<style color='Default'/>"), std::string::npos) << full;
+    // Level 0 of 5 counts from 1; the next level needs 3 experience.
+    EXPECT_NE(full.find(" 1/6<hint/>"), std::string::npos) << full;
+
+    Unit& relic = make("Relic", 5, 5);
+    const std::string invulnerable = relic.getPropertiesText();
+    EXPECT_EQ(invulnerable.rfind(language.get("GUI/Invulnerable"), 0), 0u) << invulnerable;
+    EXPECT_EQ(invulnerable.find(language.get("Attributes/Armor")), std::string::npos);
+    EXPECT_EQ(invulnerable.find(language.get("Attributes/Level")), std::string::npos);
+
+    const ValueFormat format(true, true, false, false, false);
+    EXPECT_EQ(format.formatPercent(0.25), format.format(25.0, "25") + "%");
+}
+
+TEST_F(UnitTest, BarksComeFromTheTypesSetOnlyWithAUsableCount)
+{
+    ferun::core::Language& language = getWorld().getLanguage();
+    language.set("Barks/Squad:IdleCount", "2");
+    language.set("Barks/Squad:Idle#0", "Waiting.");
+    language.set("Barks/Squad:Idle#1", "Still waiting.");
+    language.set("Barks/Medic", "Squad");
+    Unit& squad = make("Squad", 2, 2);
+    Unit& medic = make("Medic", 6, 6);
+    for (int draw = 0; draw < 8; ++draw) {
+        const std::string bark = squad.getBark();
+        EXPECT_TRUE(bark == "Waiting." || bark == "Still waiting.") << bark;
+        EXPECT_FALSE(medic.getBarkText("Idle", 1).empty());
+    }
+    // No count: no bark, and no word about it.
+    ferun::test::LogCapture capture;
+    EXPECT_EQ(squad.getBarkText("Hurt", 1), "");
+    EXPECT_TRUE(getWarnings(capture).empty());
+    for (const std::string count : {"many", "0"}) {
+        ferun::test::LogCapture warned;
+        language.set("Barks/Squad:ShakenCount", count);
+        EXPECT_EQ(squad.getBarkText("Shaken", 1), "") << count;
+        EXPECT_EQ(getWarnings(warned).size(), 1u) << count;
+    }
+    // A unit's bark closes its morale hint.
+    EXPECT_NE(squad.getPropertiesText().find("<style name='Italic'/>"), std::string::npos);
+}
+
 } // namespace
 
 namespace {
@@ -510,6 +820,7 @@ TEST_F(UnitRecordTest, TheRecordRoundTripsOnEachSideOfItsVersionGates)
     unit.setFacingTile(&map.tile(4, 3));
     unit.getPath() = {&map.tile(3, 3), &map.tile(2, 3)};
     unit.addAttackWeapon(*unit.getWeapons()[0]);
+    unit.setCapturableBy({enemy});
 
     // 1.7.5 still has the overwatch byte and no sets; 1.6.4 has neither turn flag.
     const std::uint64_t current = write(unit, 1, "1.7.6").getSize();
@@ -525,7 +836,9 @@ TEST_F(UnitRecordTest, TheRecordRoundTripsOnEachSideOfItsVersionGates)
         unit.setQuestPlayer(nullptr);
         unit.getPath().clear();
         unit.setMovedThisTurn(false);
+        unit.setCapturableBy({});
         ASSERT_TRUE(read(unit, sections, version));
+        EXPECT_EQ(unit.getCapturableBy(), std::set<const Player*>{enemy});
         EXPECT_EQ(unit.getOwnName(), "Iron Vow");
         EXPECT_EQ(unit.getToken(), "Vow");
         EXPECT_DOUBLE_EQ(unit.getHitpoints(), 6.0);

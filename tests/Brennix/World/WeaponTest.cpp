@@ -1,11 +1,13 @@
 #include "Brennix/World/Support/CombatData.h"
 
+#include "Brennix/World/Hintable.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/WeaponType.h"
 #include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Language.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
 
@@ -251,6 +253,43 @@ TEST_F(WeaponTest, UnitWeaponsShareTheirEntryAndTravelInPackets)
     EXPECT_TRUE(noUnit.isValid());
     EXPECT_EQ(orphan.findUnit(), nullptr);
     EXPECT_NE(&orphan.getData(), &template0.getData());
+}
+
+TEST_F(WeaponTest, HintsNameTheCountCarriedAndListOnlyTheNumbersThatSay)
+{
+    ferun::core::Language& language = getWorld().getLanguage();
+    Unit& unit = gunner();
+    Weapon& probes = *unit.getWeapons()[0];
+    const std::string probeName = static_cast<const Hintable&>(probes.getType()).getName();
+    EXPECT_EQ(probes.getName(), probeName + " (\u00d72)");
+    Unit& trio = map.addUnit(6, 4, *player, "Trio");
+    EXPECT_EQ(arm(trio, "Probe").getName(), probeName + " (\u00d73)");
+    Unit& lone = map.addUnit(7, 4, *player, "Lone");
+    EXPECT_EQ(arm(lone, "Probe").getName(), probeName);
+
+    const std::string properties = probes.getProperties();
+    EXPECT_EQ(properties.rfind("<style name='Heading'/>" + language.get("GUI/Attributes"), 0), 0u);
+    EXPECT_NE(properties.find(" 6 (50%)<style color='Default'/>"), std::string::npos) << properties;
+    EXPECT_NE(properties.find(language.get("Attributes/Range") + " 3<hint/>"), std::string::npos) << properties;
+
+    // Without a unit a number that says nothing is left out; the penetration always shows.
+    const Weapon dud(getWorld().getWeaponTypeManager().get("Dud"), 1);
+    const std::string bare = dud.getProperties();
+    EXPECT_EQ(bare.find(language.get("Attributes/DamageIcon")), std::string::npos) << bare;
+    EXPECT_NE(bare.find(language.get("Attributes/ArmorPenetrationIcon")), std::string::npos);
+
+    // The label: greyed out against a target out of reach, plain against one in reach.
+    Unit& far = map.addUnit(10, 4, *enemy, "Pair");
+    Unit& near = map.addUnit(4, 4, *enemy, "Pair");
+    EXPECT_NE(probes.getLabel(&far).find("color='GUI/Disabled'"), std::string::npos);
+    const std::string label = probes.getLabel(&near);
+    EXPECT_EQ(label.find("color="), std::string::npos) << label;
+    EXPECT_NE(label.find("\u00d72<hint/>"), std::string::npos) << label;
+    EXPECT_EQ(unit.getWeaponLabels(), probes.getLabel(nullptr));
+
+    // A visible, active trait of the weapon is listed whatever its category.
+    Weapon& melee = arm(lone, "Probe", {"Melee"});
+    EXPECT_NE(melee.getProperties().find(language.get("GUI/Traits")), std::string::npos);
 }
 
 } // namespace
