@@ -548,6 +548,38 @@ void Unit::initialize(const UnitType& nextType, Player& nextPlayer, Tile* nextTi
     movement = getMovementMax();
 }
 
+void Unit::copyForPreview(const Unit& source, Tile& next)
+{
+    FERUN_ASSERT_MSG(getWorld().isTemporary(), "temporary scope");
+    tile = &next;
+    setType(source.findType());
+    std::vector<std::unique_ptr<Weapon>> copies;
+    for (const auto& weapon : source.weapons) {
+        auto copy = std::make_unique<Weapon>(*weapon);
+        weapon->getTraits().forEach(
+            [&copy](Trait& trait) { copy->getTraits().add(std::make_unique<Trait>(trait)); });
+        copies.push_back(std::move(copy));
+    }
+    copyFrom(source);
+    cargo = std::make_unique<Cargo>(*source.cargo);
+    attackWeapons.clear();
+    enabledWeapons.clear();
+    weapons = std::move(copies);
+    for (const auto& weapon : weapons) {
+        weapon->setUnit(this);
+    }
+    updateEnabledWeapons();
+    actionPoints = source.actionPoints;
+    attackedThisTurn = source.attackedThisTurn;
+    city = source.city;
+    damagedThisTurn = source.damagedThisTurn;
+    experience = source.experience;
+    hitpoints = source.hitpoints;
+    morale = source.morale;
+    movedThisTurn = source.movedThisTurn;
+    movement = source.movement;
+}
+
 int Unit::setName(const std::string& next)
 {
     if (next == name) {

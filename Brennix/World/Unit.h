@@ -136,6 +136,11 @@ public:
     // Sets up a unit made with the world-only constructor: city, tile, type and player (which
     // rebuild weapons and actions), then full hitpoints, morale and movement.
     void initialize(const UnitType& type, Player& player, Tile* tile, City* city);
+    // Inside a temporary scope, turns a unit made with the world-only constructor into a copy of
+    // the source standing on the tile, for a battle preview: its weapons with copies of their
+    // traits, its actor part, its cargo and its running values. The copy carries the source's id
+    // but is not what the manager holds under it, so it never publishes.
+    void copyForPreview(const Unit& source, Tile& tile);
 
     // Hitpoints.
     double getHitpoints() const { return hitpoints; }

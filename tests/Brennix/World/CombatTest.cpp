@@ -180,6 +180,41 @@ TEST_F(CombatTest, APreviewOnCopiesPredictsTheFightAndLeavesTheWorldAsItWas)
     EXPECT_DOUBLE_EQ(defender.getHitpoints(), predictedDefender);
 }
 
+TEST_F(CombatTest, APreviewOnCopiesOfTheUnitsPredictsTheFightAndLeavesThemAlone)
+{
+    Unit& attacker = add("Gunner", 3, 3, *player);
+    Unit& defender = add("Pair", 4, 3, *enemy);
+    attacker.setHitpoints(7.0);
+    defender.setMovement(1.0);
+    double predicted = 0.0;
+    {
+        World::TemporaryScope scope(getWorld());
+        Unit attackerCopy(getWorld(), nullptr, nullptr);
+        attackerCopy.copyForPreview(attacker, attacker.getTile());
+        Unit defenderCopy(getWorld(), nullptr, nullptr);
+        defenderCopy.copyForPreview(defender, defender.getTile());
+        EXPECT_EQ(attackerCopy.getID(), attacker.getID());
+        EXPECT_DOUBLE_EQ(attackerCopy.getHitpoints(), 7.0);
+        EXPECT_DOUBLE_EQ(defenderCopy.getMovement(), 1.0);
+        ASSERT_EQ(attackerCopy.getEnabledWeapons().size(), attacker.getEnabledWeapons().size());
+        EXPECT_EQ(attackerCopy.getWeapons()[0]->findUnit(), &attackerCopy);
+        EXPECT_EQ(&attackerCopy.getWeapons()[0]->getData(), &attacker.getWeapons()[0]->getData());
+        Combat preview(defender.getTile());
+        preview.attacker = &attackerCopy;
+        preview.defender = &defenderCopy;
+        preview.preview = true;
+        preview.execute();
+        predicted = preview.getPreviewHitpoints(defenderCopy);
+    }
+    EXPECT_DOUBLE_EQ(predicted, 5.0);
+    EXPECT_DOUBLE_EQ(defender.getHitpoints(), 10.0);
+    EXPECT_EQ(attacker.getWeapons()[0]->findUnit(), &attacker);
+    Combat real(defender.getTile());
+    real.attacker = &attacker;
+    real.execute();
+    EXPECT_DOUBLE_EQ(defender.getHitpoints(), predicted);
+}
+
 TEST_F(CombatTest, AMeleeStrikeCountsAsMovingAndShowsInTheUnitsConditions)
 {
     Unit& attacker = add("Gunner", 3, 3, *player);
