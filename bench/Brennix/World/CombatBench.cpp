@@ -151,8 +151,10 @@ void BattlePreview(benchmark::State& state)
             continue;
         }
         World::TemporaryScope scope(fixture.world);
-        auto attackerCopy = std::make_unique<Unit>(attacker.getType(), attacker.getPlayer(), attacker.getTile(), nullptr);
-        auto defenderCopy = std::make_unique<Unit>(defender.getType(), defender.getPlayer(), defender.getTile(), nullptr);
+        auto attackerCopy = std::make_unique<Unit>(fixture.world, nullptr, nullptr);
+        attackerCopy->copyForPreview(attacker, attacker.getTile());
+        auto defenderCopy = std::make_unique<Unit>(fixture.world, nullptr, nullptr);
+        defenderCopy->copyForPreview(defender, defender.getTile());
         Combat combat(defender.getTile());
         combat.attacker = attackerCopy.get();
         combat.defender = defenderCopy.get();
