@@ -270,7 +270,8 @@ void Unit::modify(Attribute& attribute, const ModifierParameters& parameters) co
     getTraits().modify(attribute, parameters);
     // What the unit costs and yields is its own: the ground it stands on changes neither, and an
     // artefact takes nothing from its surroundings at all.
-    if (tile != nullptr && getTraits().isIncludingSurroundings() && !attribute.isCost() && !attribute.isYield()) {
+    if (tile != nullptr && tile != leavingTile && getTraits().isIncludingSurroundings() && !attribute.isCost() &&
+        !attribute.isYield()) {
         tile->modify(attribute, parameters);
         if (const City* owner = tile->getCity()) {
             owner->modify(attribute, parameters);
@@ -388,11 +389,15 @@ void Unit::onTileLeft(Tile& left)
 {
     movedThisTurn = true;
     Player* owner = findPlayer();
+    // What the tile's traits took away or gave is measured against the maxima without the tile,
+    // whether the caller moved the unit on already or not.
+    leavingTile = &left;
     forEachSurrounding(left, [this, owner](Traitable& holder) {
         for (Trait* trait : holder.getTraits().getActiveTraits(owner)) {
             onTraitRemoved(*trait);
         }
     });
+    leavingTile = nullptr;
     updated = true;
 }
 

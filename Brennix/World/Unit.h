@@ -395,6 +395,9 @@ private:
     double hitpoints = 0.0;
     Tile* homeTile = nullptr;
     Actor* lastHitpointsSource = nullptr;
+    // The tile being left while its traits' share of the points is taken back: it no longer
+    // counts among the unit's modifier sources.
+    Tile* leavingTile = nullptr;
     std::uint32_t levelUps = 1;
     bool mobile = true;
     double morale = 0.0;
