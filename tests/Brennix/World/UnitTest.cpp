@@ -551,6 +551,18 @@ TEST_F(UnitTest, TraitsCarryTheirChangeOfTheMaximaIntoThePoints)
     map.addTrait(squad, "Frail");
     EXPECT_DOUBLE_EQ(squad.getHitpoints(), 100.0);
 
+    // The traits of the ground count like its own while the unit stands there.
+    Tile& camp = map.tile(3, 3);
+    camp.getTraits().add(std::make_unique<Trait>(getWorld(), getWorld().getTraitTypeManager().get("Reinforced"), nullptr));
+    Unit& visitor = make("Squad", 4, 3);
+    visitor.setHitpoints(80.0);
+    step(visitor, camp);
+    EXPECT_DOUBLE_EQ(visitor.getHitpointsMax(), 110.0);
+    EXPECT_DOUBLE_EQ(visitor.getHitpoints(), 90.0);
+    step(visitor, map.tile(4, 3));
+    EXPECT_DOUBLE_EQ(visitor.getHitpointsMax(), 100.0);
+    EXPECT_DOUBLE_EQ(visitor.getHitpoints(), 80.0);
+
     // An artefact takes nothing from traits.
     Unit& relic = make("Relic", 5, 5);
     const double movement = relic.getMovement();
