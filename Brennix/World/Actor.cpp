@@ -502,7 +502,8 @@ void Actor::onTraitAdded(Trait& trait)
     }
 }
 
-void Actor::onTraitRemoved(Trait& trait) { onTraitAdded(trait); }
+// The actor's own step only: a kind's handling of an added trait is not that of a removed one.
+void Actor::onTraitRemoved(Trait& trait) { Actor::onTraitAdded(trait); }
 
 void Actor::serialize(ferun::core::Packet& packet) const
 {

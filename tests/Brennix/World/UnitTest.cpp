@@ -724,7 +724,7 @@ TEST_F(UnitTest, ThePropertyTextShowsPointsRoundedAsThePlayerCountsThem)
     const std::string text = squad.getPropertiesText();
     EXPECT_NE(text.find(language.get("Attributes/HitpointsIcon") + " 46/100<hint/>"), std::string::npos) << text;
     EXPECT_NE(text.find("45.4/100.0"), std::string::npos) << text;
-    EXPECT_NE(text.find("10/10"), std::string::npos) << text;
+    EXPECT_NE(text.find("5/10 " + language.get("Attributes/GroupSizeIcon")), std::string::npos) << text;
     EXPECT_EQ(squad.getProperties(), "");
 
     squad.setHitpoints(100.0);

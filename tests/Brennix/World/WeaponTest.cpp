@@ -283,8 +283,8 @@ TEST_F(WeaponTest, HintsNameTheCountCarriedAndListOnlyTheNumbersThatSay)
     Unit& near = map.addUnit(4, 4, *enemy, "Pair");
     EXPECT_NE(probes.getLabel(&far).find("color='GUI/Disabled'"), std::string::npos);
     const std::string label = probes.getLabel(&near);
-    EXPECT_EQ(label.find("color="), std::string::npos) << label;
-    EXPECT_NE(label.find("\u00d72<hint/>"), std::string::npos) << label;
+    EXPECT_NE(label.find("</hint>" + probes.getType().getIconText(20, "") + "\u00d72<hint/>"), std::string::npos)
+        << label;
     EXPECT_EQ(unit.getWeaponLabels(), probes.getLabel(nullptr));
 
     // A visible, active trait of the weapon is listed whatever its category.
