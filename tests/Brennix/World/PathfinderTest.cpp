@@ -270,6 +270,7 @@ TEST_F(PathfinderTest, TheAttackPositionIsTheMostDamagingCheapestTile)
     request.goal = &map.tile(8, 8);
     EXPECT_TRUE(pathfinder().getMostDamagingAttackPath(request).isEmpty());
     trooper.getWeapons().clear();
+    trooper.updateEnabledWeapons();
     request.goal = &map.tile(5, 8);
     EXPECT_TRUE(pathfinder().getMostDamagingAttackPath(request).isEmpty());
     static_cast<void>(bystander);

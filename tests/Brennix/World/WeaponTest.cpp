@@ -275,8 +275,11 @@ TEST_F(WeaponTest, HintsNameTheCountCarriedAndListOnlyTheNumbersThatSay)
     // Without a unit a number that says nothing is left out; the penetration always shows.
     const Weapon dud(getWorld().getWeaponTypeManager().get("Dud"), 1);
     const std::string bare = dud.getProperties();
-    EXPECT_EQ(bare.find(language.get("Attributes/DamageIcon")), std::string::npos) << bare;
-    EXPECT_NE(bare.find(language.get("Attributes/ArmorPenetrationIcon")), std::string::npos);
+    const auto title = [&language](const std::string& name) {
+        return "<style name='Title'/>" + language.get("Attributes/" + name) + "<br/>";
+    };
+    EXPECT_EQ(bare.find(title("Damage")), std::string::npos) << bare;
+    EXPECT_NE(bare.find(title("ArmorPenetration")), std::string::npos) << bare;
 
     // The label: greyed out against a target out of reach, plain against one in reach.
     Unit& far = map.addUnit(10, 4, *enemy, "Pair");
