@@ -1,6 +1,23 @@
 #include "Brennix/World/EffectFactory.h"
 
+#include "Brennix/World/AddBuildingEffect.h"
+#include "Brennix/World/AddFeatureEffect.h"
+#include "Brennix/World/AddRandomBoonOfEclipseEffect.h"
+#include "Brennix/World/AddTraitEffect.h"
+#include "Brennix/World/AddUnitEffect.h"
+#include "Brennix/World/ChangePlayerEffect.h"
+#include "Brennix/World/ConsumeResourcesEffect.h"
+#include "Brennix/World/FoundCityEffect.h"
 #include "Brennix/World/GenericAttributeEffect.h"
+#include "Brennix/World/LoseEffect.h"
+#include "Brennix/World/ProcessUseEffect.h"
+#include "Brennix/World/RefreshMoraleTraitsEffect.h"
+#include "Brennix/World/RemoveFeatureEffect.h"
+#include "Brennix/World/RemoveTraitEffect.h"
+#include "Brennix/World/RemoveUnitEffect.h"
+#include "Brennix/World/RevealEffect.h"
+#include "Brennix/World/WeaponDamageEffect.h"
+#include "Brennix/World/WinEffect.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -14,6 +31,14 @@ void EffectFactory::add(const std::string& key)
 {
     if constexpr (std::is_base_of_v<AttributeEffect, T>) {
         attributeEffects.add<T>(key);
+    } else if constexpr (std::is_base_of_v<PlayerEffect, T>) {
+        playerEffects.add<T>(key);
+    } else if constexpr (std::is_base_of_v<TileEffect, T>) {
+        tileEffects.add<T>(key);
+    } else if constexpr (std::is_base_of_v<TraitEffect, T>) {
+        traitEffects.add<T>(key);
+    } else if constexpr (std::is_base_of_v<UnitEffect, T>) {
+        unitEffects.add<T>(key);
     } else {
         static_assert(sizeof(T) == 0, "An effect class registers in the registry of its kind.");
     }
@@ -30,6 +55,21 @@ void addAttributeEffect(EffectFactory& factory)
     }
 }
 
+// Makes the registry's effect of the key, lets it read the element and appends it; false when
+// the registry has no such key. An effect that fails to read is destroyed before the list sees it.
+template <typename K>
+bool createIn(const ferun::core::Factory<K, World&>& registry, World& world, const EffectFactory::Node& node,
+              std::vector<std::unique_ptr<K>>& list)
+{
+    std::unique_ptr<K> effect = registry.create(node.first, world);
+    if (effect == nullptr) {
+        return false;
+    }
+    effect->deserialize(node);
+    list.push_back(std::move(effect));
+    return true;
+}
+
 } // namespace
 
 EffectFactory::EffectFactory(World& world) : world(world)
@@ -37,20 +77,46 @@ EffectFactory::EffectFactory(World& world) : world(world)
 #define BRENNIX_ATTRIBUTE_KIND(name, kindFlags) addAttributeEffect<attribute::name>(*this);
     BRENNIX_ATTRIBUTE_KINDS
 #undef BRENNIX_ATTRIBUTE_KIND
+
+    add<LoseEffect>("lose");
+    add<WinEffect>("win");
+
+    add<AddBuildingEffect>("addBuilding");
+    add<AddFeatureEffect>("addFeature");
+    add<AddUnitEffect>("addUnit");
+    add<ConsumeResourcesEffect>("consumeResources");
+    add<FoundCityEffect>("foundCity");
+    add<RemoveFeatureEffect>("removeFeature");
+    add<RevealEffect>("reveal");
+
+    add<AddRandomBoonOfEclipseEffect>("addRandomBoonOfEclipse");
+    add<AddTraitEffect>("addTrait");
+    add<RemoveTraitEffect>("removeTrait");
+
+    add<ChangePlayerEffect>("changePlayer");
+    add<ProcessUseEffect>("processUse");
+    add<RefreshMoraleTraitsEffect>("refreshMoraleTraits");
+    add<RemoveUnitEffect>("removeUnit");
+    add<WeaponDamageEffect>("weaponDamage");
 }
 
 EffectFactory::~EffectFactory() = default;
 
-void EffectFactory::create(const Node& node, AttributeEffects& list) const
+void EffectFactory::create(const Node& node, AttributeEffects& attributeList, PlayerEffects& playerList,
+                           TileEffects& tileList, TraitEffects& traitList, UnitEffects& unitList) const
 {
-    if (std::unique_ptr<AttributeEffect> effect = attributeEffects.create(node.first, world)) {
-        effect->deserialize(node);
-        list.push_back(std::move(effect));
+    if (createIn(attributeEffects, world, node, attributeList) || createIn(playerEffects, world, node, playerList) ||
+        createIn(tileEffects, world, node, tileList) || createIn(traitEffects, world, node, traitList) ||
+        createIn(unitEffects, world, node, unitList)) {
         return;
     }
     FERUN_THROW("Invalid effect: \"" + node.first + "\".");
 }
 
-bool EffectFactory::contains(const std::string& key) const { return attributeEffects.contains(key); }
+bool EffectFactory::contains(const std::string& key) const
+{
+    return attributeEffects.contains(key) || playerEffects.contains(key) || tileEffects.contains(key) ||
+           traitEffects.contains(key) || unitEffects.contains(key);
+}
 
 } // namespace brennix::world

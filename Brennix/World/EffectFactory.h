@@ -9,6 +9,10 @@
 namespace brennix::world {
 
 class AttributeEffect;
+class PlayerEffect;
+class TileEffect;
+class TraitEffect;
+class UnitEffect;
 class World;
 
 // Turns one element of an effect list into an effect: the element's name is the key, the
@@ -17,12 +21,17 @@ class World;
 // it without a lock.
 //
 // Every effect class registers once, in the constructor, through add: the 166 attribute keys
-// (one per kind of the kind list that effects may change, in lower camel case) are here; the
-// keys of the player, tile, trait and unit effects join with those entities.
+// (one per kind of the kind list that effects may change, in lower camel case) and the 17 keys
+// of the player, tile, trait and unit effects (the class name without "Effect", in lower camel
+// case). All keys are distinct across the five registries.
 class EffectFactory {
 public:
     using Node = ferun::core::Serializable::Node;
     using AttributeEffects = std::vector<std::unique_ptr<AttributeEffect>>;
+    using PlayerEffects = std::vector<std::unique_ptr<PlayerEffect>>;
+    using TileEffects = std::vector<std::unique_ptr<TileEffect>>;
+    using TraitEffects = std::vector<std::unique_ptr<TraitEffect>>;
+    using UnitEffects = std::vector<std::unique_ptr<UnitEffect>>;
 
     explicit EffectFactory(World& world);
     EffectFactory(const EffectFactory&) = delete;
@@ -31,7 +40,9 @@ public:
 
     // Appends the effect the element names to the list of its kind, or throws
     // "Invalid effect: \"<name>\"." and leaves every list as it was.
-    void create(const Node& node, AttributeEffects& attributeEffects) const;
+    // The registries are asked in the order attribute, player, tile, trait, unit.
+    void create(const Node& node, AttributeEffects& attributeEffects, PlayerEffects& playerEffects,
+                TileEffects& tileEffects, TraitEffects& traitEffects, UnitEffects& unitEffects) const;
 
     bool contains(const std::string& key) const;
 
@@ -43,7 +54,12 @@ public:
 
 private:
     World& world;
+    // Declared in the order they are asked, so they are destroyed in reverse.
     ferun::core::Factory<AttributeEffect, World&> attributeEffects;
+    ferun::core::Factory<PlayerEffect, World&> playerEffects;
+    ferun::core::Factory<TileEffect, World&> tileEffects;
+    ferun::core::Factory<TraitEffect, World&> traitEffects;
+    ferun::core::Factory<UnitEffect, World&> unitEffects;
 };
 
 } // namespace brennix::world

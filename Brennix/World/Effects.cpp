@@ -4,10 +4,17 @@
 #include "Brennix/World/AttributeEffect.h"
 #include "Brennix/World/EffectFactory.h"
 #include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerEffect.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileEffect.h"
+#include "Brennix/World/TraitEffect.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitEffect.h"
+#include "Brennix/World/Weapon.h"
+#include "Brennix/World/XMLValue.h"
 #include "Brennix/World/Upgrade.h"
 #include "Brennix/World/World.h"
-#include "Ferun/Core/Exception.h"
-#include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Random.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -38,7 +45,54 @@ Effects::Effects(World& world) : world(world) {}
 
 Effects::~Effects() = default;
 
-void Effects::deserializeNode(const Node& node) { world.getEffectFactory().create(node, attributeEffects); }
+void Effects::deserialize(ferun::core::Packet&) {}
+
+void Effects::serialize(ferun::core::Packet&) const {}
+
+void Effects::deserializeNode(const Node& node)
+{
+    world.getEffectFactory().create(node, attributeEffects, playerEffects, tileEffects, traitEffects, unitEffects);
+}
+
+void Effects::affect(Unit& unit, const ModifierParameters& parameters) const
+{
+    for (const std::unique_ptr<UnitEffect>& effect : unitEffects) {
+        effect->affect(unit, parameters);
+    }
+    for (const std::unique_ptr<TraitEffect>& effect : traitEffects) {
+        effect->affect(unit, parameters);
+        effect->affect(static_cast<Traitable&>(unit), parameters);
+    }
+}
+
+void Effects::affect(Traitable& holder, const ModifierParameters& parameters) const
+{
+    for (const std::unique_ptr<TraitEffect>& effect : traitEffects) {
+        effect->affect(holder, parameters);
+    }
+}
+
+void Effects::affect(Tile& tile, const ModifierParameters& parameters) const
+{
+    for (const std::unique_ptr<TileEffect>& effect : tileEffects) {
+        effect->affect(tile, parameters);
+    }
+    for (const std::unique_ptr<TraitEffect>& effect : traitEffects) {
+        effect->affect(tile, parameters);
+        effect->affect(static_cast<Traitable&>(tile), parameters);
+    }
+}
+
+void Effects::affect(Player& player, const ModifierParameters& parameters) const
+{
+    for (const std::unique_ptr<PlayerEffect>& effect : playerEffects) {
+        effect->affect(player, parameters);
+    }
+    for (const std::unique_ptr<TraitEffect>& effect : traitEffects) {
+        effect->affect(player, parameters);
+        effect->affect(static_cast<Traitable&>(player), parameters);
+    }
+}
 
 void Effects::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
@@ -84,9 +138,40 @@ std::string Effects::getAttributeDescription(const ModifierParameters& parameter
     return description;
 }
 
-// The player, tile, trait and unit effects join with their entities; until then no effect of
-// this list has a description of its own.
-std::string Effects::getEffectDescription(const ModifierParameters&, const Upgrade*) const { return {}; }
+namespace {
+// A separator before every line once there is text, also before an empty line.
+template <typename K>
+void describe(const std::vector<std::unique_ptr<K>>& effects, const ModifierParameters& parameters,
+              const std::string& suffix, std::string& description)
+{
+    for (const std::unique_ptr<K>& effect : effects) {
+        if (!description.empty()) {
+            description += lineBreak;
+        }
+        description += effect->getDescription(parameters) + suffix;
+    }
+}
+} // namespace
+
+std::string Effects::getEffectDescription(const ModifierParameters& parameters, const Upgrade* upgrade) const
+{
+    const std::string suffix = getUpgradeSuffix(upgrade);
+    std::string description;
+    describe(playerEffects, parameters, suffix, description);
+    describe(tileEffects, parameters, suffix, description);
+    describe(traitEffects, parameters, suffix, description);
+    describe(unitEffects, parameters, suffix, description);
+    return description;
+}
+
+void Effects::createWeapons(std::vector<std::unique_ptr<Weapon>>& weapons, const ModifierParameters& parameters) const
+{
+    for (const std::unique_ptr<UnitEffect>& effect : unitEffects) {
+        if (std::unique_ptr<Weapon> weapon = effect->createWeapon(parameters)) {
+            weapons.push_back(std::move(weapon));
+        }
+    }
+}
 
 std::string Effects::getDescription(const ModifierParameters& parameters, const Upgrade* upgrade) const
 {
@@ -109,24 +194,61 @@ void RandomEffects::deserializeNode(const Node& node)
         Effects::deserializeNode(node);
         return;
     }
-    const std::string& text = getNodeText(node);
-    if (text.find('-') != std::string::npos) {
-        FERUN_THROW("Invalid count \"" + text + "\".");
+    // The checked reader refuses a minus sign instead of wrapping it into billions of draws.
+    count = readValue<std::uint32_t>(node.second);
+}
+
+namespace {
+
+// count draws among the candidates of the two lists (each weighing 100, the first list first);
+// the chosen one is handed to act. No candidate: no draw is made.
+template <typename A, typename B, typename F>
+void draw(std::uint32_t count, const std::vector<std::unique_ptr<A>>& first,
+          const std::vector<std::unique_ptr<B>>* second, F&& act)
+{
+    const std::size_t candidates = first.size() + (second != nullptr ? second->size() : 0);
+    if (candidates == 0) {
+        return;
     }
-    count = ferun::core::toUnsignedInt(text);
+    const std::uint64_t total = 100 * static_cast<std::uint64_t>(candidates);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const auto chosen = static_cast<std::size_t>(ferun::core::Random::getInt(std::uint64_t(0), total - 1) / 100);
+        if (chosen < first.size()) {
+            act(*first[chosen]);
+        } else {
+            act(*(*second)[chosen - first.size()]);
+        }
+    }
+}
+
+} // namespace
+
+void RandomEffects::affect(Unit& unit, const ModifierParameters& parameters) const
+{
+    draw(count, unitEffects, &traitEffects, [&](const Effect& effect) { effect.affect(unit, parameters); });
+}
+
+void RandomEffects::affect(Traitable& holder, const ModifierParameters& parameters) const
+{
+    draw(count, traitEffects, static_cast<const std::vector<std::unique_ptr<TraitEffect>>*>(nullptr),
+         [&](const Effect& effect) { effect.affect(holder, parameters); });
+}
+
+void RandomEffects::affect(Tile& tile, const ModifierParameters& parameters) const
+{
+    draw(count, tileEffects, &traitEffects, [&](const Effect& effect) { effect.affect(tile, parameters); });
+}
+
+void RandomEffects::affect(Player& player, const ModifierParameters& parameters) const
+{
+    draw(count, playerEffects, &traitEffects, [&](const Effect& effect) { effect.affect(player, parameters); });
 }
 
 void RandomEffects::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
-    if (attributeEffects.empty()) {
-        return;
-    }
-    // Every candidate weighs 100; a drawn effect of another kind leaves the accumulator alone.
-    const std::uint64_t total = 100 * static_cast<std::uint64_t>(attributeEffects.size());
-    for (std::uint32_t draw = 0; draw < count; ++draw) {
-        const std::uint64_t roll = ferun::core::Random::getInt(std::uint64_t(0), total - 1);
-        attribute.modify(*attributeEffects[static_cast<std::size_t>(roll / 100)], parameters);
-    }
+    // A drawn effect of another kind leaves the accumulator alone.
+    draw(count, attributeEffects, static_cast<const std::vector<std::unique_ptr<AttributeEffect>>*>(nullptr),
+         [&](const AttributeEffect& effect) { attribute.modify(effect, parameters); });
 }
 
 } // namespace brennix::world

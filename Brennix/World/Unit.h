@@ -365,6 +365,12 @@ public:
     // already is (or is not) capturable.
     void setCapturable(bool capturable);
 
+    // Modifiers changed the unit within an action of their source, or outside one.
+    bool isChangedInAction() const { return changedInAction; }
+    void setChangedInAction(bool next) { changedInAction = next; }
+    bool isChangedOutsideAction() const { return changedOutsideAction; }
+    void setChangedOutsideAction(bool next) { changedOutsideAction = next; }
+
 private:
     bool isRegistered() const;
     // The overwatch tests of this unit as a watcher of the arriving unit.
@@ -386,6 +392,8 @@ private:
     // Players, not their order, matter: membership only.
     std::set<const Player*> capturableBy;
     std::unique_ptr<Cargo> cargo;
+    bool changedInAction = false;
+    bool changedOutsideAction = false;
     City* city = nullptr;
     bool damagedThisTurn = false;
     std::vector<Weapon*> enabledWeapons;

@@ -152,4 +152,14 @@ void Action::modify(Attribute& attribute, const ModifierParameters& parameters) 
     data->modifiers->modify(attribute, parameters);
 }
 
+void Action::addAffectedTile(Tile& tile)
+{
+    FERUN_ASSERT(!isPassive());
+    if (std::find(affectedTiles.begin(), affectedTiles.end(), &tile) == affectedTiles.end()) {
+        affectedTiles.push_back(&tile);
+    }
+}
+
+void Action::onAffected(Actor&) {}
+
 } // namespace brennix::world::action

@@ -163,6 +163,17 @@ public:
     void addTrait(Trait& trait);
     void removeTrait(const Trait& trait);
 
+    // The tiles the action changed while it applied its modifiers, in the order recorded (once
+    // each). Asserts "!isPassive()": a passive action changes nothing as an action.
+    void addAffectedTile(Tile& tile);
+    const std::vector<Tile*>& getAffectedTiles() const { return affectedTiles; }
+    // An area of units, their actions or their weapons is about to affect the actor on behalf
+    // of the action; nothing by default.
+    virtual void onAffected(Actor& actor);
+    // A weapon-damage effect struck on behalf of the action.
+    bool hasDealtWeaponDamage() const { return weaponDamage; }
+    void setWeaponDamage(bool next) { weaponDamage = next; }
+
 protected:
     std::shared_ptr<Data> data;
 
@@ -174,6 +185,8 @@ private:
     std::int32_t rank = 0;
     std::vector<Trait*> traits;
     std::string typeName;
+    std::vector<Tile*> affectedTiles;
+    bool weaponDamage = false;
 };
 
 } // namespace brennix::world::action

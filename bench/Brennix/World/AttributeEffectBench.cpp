@@ -54,8 +54,12 @@ public:
     std::unique_ptr<AttributeEffect> effect(const std::string& xml)
     {
         EffectFactory::AttributeEffects list;
+        EffectFactory::PlayerEffects players;
+        EffectFactory::TileEffects tiles;
+        EffectFactory::TraitEffects traits;
+        EffectFactory::UnitEffects units;
         const auto tree = parse(xml);
-        world.getEffectFactory().create(*tree.begin(), list);
+        world.getEffectFactory().create(*tree.begin(), list, players, tiles, traits, units);
         return std::move(list.front());
     }
 

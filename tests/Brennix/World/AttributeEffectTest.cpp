@@ -39,7 +39,7 @@ protected:
     {
         EffectFactory::AttributeEffects list;
         const auto tree = brennix::test::parseXML(xml);
-        (*world)->getEffectFactory().create(*tree.begin(), list);
+        brennix::test::createEffect(world->get(), *tree.begin(), list);
         return std::move(list.front());
     }
 
@@ -262,7 +262,7 @@ TEST_F(AttributeEffectTest, DisplayNamesAreLowerCasedAndFallBack)
     language.set("Attributes/Sight", "ÉCLAT ÜBER Sicht");
     language.set("Attributes/SightIcon", "<icon texture='Icons/Attributes/Sight'/>");
     EffectFactory::AttributeEffects list;
-    own->getEffectFactory().create(*brennix::test::parseXML("<sight add=\"1\"/>").begin(), list);
+    brennix::test::createEffect(own.get(), *brennix::test::parseXML("<sight add=\"1\"/>").begin(), list);
     EXPECT_EQ(list.front()->getDescription(-1),
               "<icon texture='GUI/Bullet'/><style color='GUI/Green'/>+1.0<style color='Default'/> <icon "
               "texture='Icons/Attributes/Sight'/> éclat über sicht");

@@ -25,7 +25,7 @@ protected:
     {
         EffectFactory::AttributeEffects list;
         const auto tree = brennix::test::parseXML(xml);
-        (*world)->getEffectFactory().create(*tree.begin(), list);
+        brennix::test::createEffect(world->get(), *tree.begin(), list);
         return std::move(list.front());
     }
 

@@ -30,7 +30,7 @@ protected:
             key[0] = static_cast<char>(key[0] - 'A' + 'a');
             if ((*world)->getEffectFactory().contains(key)) {
                 const auto tree = brennix::test::parseXML("<" + key + " add=\"1\"/>");
-                (*world)->getEffectFactory().create(*tree.begin(), members);
+                brennix::test::createEffect(world->get(), *tree.begin(), members);
             }
         }
     }

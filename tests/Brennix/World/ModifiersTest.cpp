@@ -48,7 +48,7 @@ protected:
     {
         EffectFactory::AttributeEffects list;
         const auto tree = brennix::test::parseXML(xml);
-        (*world)->getEffectFactory().create(*tree.begin(), list);
+        brennix::test::createEffect(world->get(), *tree.begin(), list);
         return std::move(list.front());
     }
 
@@ -147,7 +147,7 @@ TEST_F(ModifiersTest, OnlyNamedKindsAreEffects)
         EffectFactory::AttributeEffects list;
         const auto tree = brennix::test::parseXML("<" + name + "/>");
         EXPECT_TRUE(ferun::test::endsWith(
-            ferun::test::messageOf([&] { (*world)->getEffectFactory().create(*tree.begin(), list); }),
+            ferun::test::messageOf([&] { brennix::test::createEffect(world->get(), *tree.begin(), list); }),
             "Invalid effect: \"" + name + "\"."))
             << name;
         EXPECT_TRUE(list.empty());

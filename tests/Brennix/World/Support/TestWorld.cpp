@@ -18,6 +18,18 @@ std::filesystem::path getDataDirectory() { return BRENNIX_DATA_DIRECTORY; }
 
 std::filesystem::path getTestDataDirectory() { return BRENNIX_WORLD_TEST_DATA_DIRECTORY; }
 
+void EffectLists::create(const world::World& world, const world::EffectFactory::Node& node)
+{
+    world.getEffectFactory().create(node, attributes, players, tiles, traits, units);
+}
+
+void createEffect(const world::World& world, const world::EffectFactory::Node& node,
+                  world::EffectFactory::AttributeEffects& attributes)
+{
+    EffectLists others;
+    world.getEffectFactory().create(node, attributes, others.players, others.tiles, others.traits, others.units);
+}
+
 boost::property_tree::ptree parseXML(const std::string& xml)
 {
     std::istringstream stream(xml);

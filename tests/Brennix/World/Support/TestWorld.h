@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/EffectFactory.h"
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/World.h"
 
@@ -23,6 +24,22 @@ std::filesystem::path getTestDataDirectory();
 
 // The tree of an XML text, for readers that take one element (its first child).
 boost::property_tree::ptree parseXML(const std::string& xml);
+
+// The effects the world's factory makes of elements, sorted by kind as an effect list sorts them.
+struct EffectLists {
+    world::EffectFactory::AttributeEffects attributes;
+    world::EffectFactory::PlayerEffects players;
+    world::EffectFactory::TileEffects tiles;
+    world::EffectFactory::TraitEffects traits;
+    world::EffectFactory::UnitEffects units;
+
+    void create(const world::World& world, const world::EffectFactory::Node& node);
+};
+
+// The factory's effect of the element appended to a list of attribute effects (other kinds are
+// made and dropped).
+void createEffect(const world::World& world, const world::EffectFactory::Node& node,
+                  world::EffectFactory::AttributeEffects& attributes);
 
 // A data directory of a test's own in a temporary folder (a mod, or data that replaces the
 // project's), written file by file below its "World" folder.

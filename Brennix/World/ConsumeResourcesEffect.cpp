@@ -1,0 +1,21 @@
+#include "Brennix/World/ConsumeResourcesEffect.h"
+
+#include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Tile.h"
+#include "Ferun/Core/Exception.h"
+
+namespace brennix::world {
+
+void ConsumeResourcesEffect::affect(Tile& tile, const ModifierParameters& modifierParameters) const
+{
+    FERUN_ASSERT(modifierParameters.getSourcePlayer());
+    Player& player = *modifierParameters.getSourcePlayer();
+    const double amount = tile.getAttributeValue<attribute::BiomassOnConsume>();
+    resource::PlayerResources& resources = player.getResources();
+    resources.setBiomass(resources.getBiomass() + amount, true);
+    player.setUpdated();
+}
+
+} // namespace brennix::world
