@@ -6,10 +6,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace brennix::world {
 
+class Tile;
 class World;
+namespace action {
+class Action;
+}
 
 // A disc of tiles around a centre, optionally with a hole, with modifiers that act on one kind
 // of thing there (the city, the player of the unit, the tile, the unit, its actions or its
@@ -25,11 +30,26 @@ public:
     Area& operator=(const Area&) = delete;
     ~Area() override;
 
+    // "affects" is required; "radius" is a whole number (a minus sign is refused); only circles
+    // are drawn, so any other "shape" is refused here rather than failing in the middle of a turn.
     void load(const Node& node);
 
     // The radius in tiles under the parameters: the rank fraction picks within the range, and
-    // the area's own Radius modifiers widen or narrow it.
+    // the area's own Radius modifiers widen or narrow it, never below 0.
     int getRadius(const ModifierParameters& parameters) const;
+    // The tiles reached from the centre within the radius, in the order found; those within the
+    // exclusion radius are left out, and the centre comes last when nothing is excluded.
+    std::vector<Tile*> getTiles(const Tile& centre, const ModifierParameters& parameters) const;
+    bool contains(const Tile& tile, const Tile& centre, const ModifierParameters& parameters) const;
+    // Applies the modifiers to what the area affects on each of its tiles, on behalf of the
+    // action when one is given (an immune unit is skipped). The parameters' condition
+    // parameters are set per call and restored on the way out, also when an effect throws.
+    void modify(const Tile& centre, ModifierParameters& parameters, const action::Action* action) const;
+
+    // "GUI/RadiusTile" or "GUI/RadiusTiles" with the radius (or the range's two ends while the
+    // rank is unknown); empty for radius 0.
+    std::string getRadiusText(const ModifierParameters& parameters) const;
+    std::string getDescription(const ModifierParameters& parameters) const;
     std::string getProperties(const ModifierParameters& parameters) const;
 
     void modify(Attribute& attribute, const ModifierParameters& parameters) const override;

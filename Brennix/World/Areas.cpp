@@ -26,6 +26,18 @@ void Areas::load(const Node& node)
 
 void Areas::clear() { areas.clear(); }
 
+std::string Areas::getDescription(const ModifierParameters& parameters) const
+{
+    std::string text;
+    for (const std::unique_ptr<Area>& area : areas) {
+        if (!text.empty()) {
+            text += "<br/>";
+        }
+        text += area->getDescription(parameters);
+    }
+    return text;
+}
+
 std::string Areas::getProperties(const ModifierParameters& parameters) const
 {
     std::string text;

@@ -27,6 +27,7 @@ public:
     void clear();
     bool isEmpty() const { return areas.empty(); }
     // The areas' texts joined by "<br/>", a separator before every area after the first text.
+    std::string getDescription(const ModifierParameters& parameters) const;
     std::string getProperties(const ModifierParameters& parameters) const;
 
     const std::vector<std::unique_ptr<Area>>& getAreas() const { return areas; }

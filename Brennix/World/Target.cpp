@@ -2,16 +2,19 @@
 
 #include "Brennix/World/Areas.h"
 #include "Brennix/World/Conditions.h"
+#include "Brennix/World/LanguageText.h"
+#include "Brennix/World/Order.h"
+#include "Brennix/World/Unit.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
 
-#include <boost/format.hpp>
 #include <boost/property_tree/ptree.hpp>
 
 #include <initializer_list>
+#include <vector>
 
 namespace brennix::world {
 
@@ -39,18 +42,14 @@ std::uint32_t readBound(const boost::property_tree::ptree& element, const char* 
 
 std::string formatRange(const World& world, const std::string& key, std::initializer_list<std::uint32_t> values)
 {
-    const std::string text = world.getLanguage().get(key, true);
-    try {
-        boost::format format(text);
-        format.exceptions(boost::io::all_error_bits ^ (boost::io::too_many_args_bit | boost::io::too_few_args_bit));
-        for (const std::uint32_t value : values) {
-            format % ferun::core::toString(value);
-        }
-        return format.str();
-    } catch (const boost::io::format_error&) {
-        // A translation with a broken format shows as written rather than failing a hint.
-        return text;
+    std::vector<std::string> texts;
+    for (const std::uint32_t value : values) {
+        texts.push_back(ferun::core::toString(value));
     }
+    if (texts.size() == 1) {
+        return formatLanguageText(world.getLanguage(), key, {texts[0]});
+    }
+    return formatLanguageText(world.getLanguage(), key, {texts[0], texts[1]});
 }
 
 } // namespace
@@ -92,6 +91,29 @@ std::string Target::getRangeText() const
     }
     return formatRange(world, "GUI/RangeTilesMinMax", {rangeMin, rangeMax});
 }
+
+Tile* Target::getTile(const Unit& unit) const
+{
+    if (Tile* target = unit.getCurrentOrder().target) {
+        return target;
+    }
+    return &unit.getTile();
+}
+
+std::string Target::getDescription(const ModifierParameters& parameters) const
+{
+    std::string text = getRangeText();
+    if (!text.empty()) {
+        text += "<br/>";
+    }
+    if (areas != nullptr) {
+        text += areas->getDescription(parameters);
+    }
+    ferun::core::removeTrailing("<br/>", text);
+    return text;
+}
+
+Tile* SelfTarget::getTile(const Unit& unit) const { return &unit.getTile(); }
 
 std::string SelfTarget::getRangeText() const { return world.getLanguage().get("GUI/RangeSelf", true); }
 

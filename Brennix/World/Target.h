@@ -11,6 +11,9 @@ namespace brennix::world {
 
 class Areas;
 class Conditions;
+class ModifierParameters;
+class Tile;
+class Unit;
 class World;
 
 // Which tiles an actor may aim at and what happens around the chosen one: a distance range
@@ -36,6 +39,11 @@ public:
     // "GUI/RangeTilesMax" or "GUI/RangeTilesMinMax" with the bounds; empty for an open range
     // from 0.
     virtual std::string getRangeText() const;
+    // The tile the target designates for the unit: the target of its current order when that
+    // has one, else the unit's own tile.
+    virtual Tile* getTile(const Unit& unit) const;
+    // The range text, then the areas' texts.
+    std::string getDescription(const ModifierParameters& parameters) const;
 
     const Areas* getAreas() const { return areas.get(); }
     const Conditions* getConditions() const { return conditions.get(); }
@@ -63,6 +71,8 @@ public:
 
     // "GUI/RangeSelf".
     std::string getRangeText() const override;
+    // Always the unit's own tile.
+    Tile* getTile(const Unit& unit) const override;
 };
 
 } // namespace brennix::world
