@@ -2,6 +2,9 @@
 
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Modifiers.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/TraitType.h"
+#include "Brennix/World/Upgrades.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
 
@@ -12,7 +15,7 @@
 namespace brennix::world {
 
 BuildableResource::BuildableResource(World& world, const std::string& name, const std::filesystem::path& path)
-    : Resource(world, name, path), modifiers(std::make_unique<Modifiers>())
+    : Resource(world, name, path), Payable(world), modifiers(std::make_unique<Modifiers>())
 {
 }
 
@@ -29,7 +32,7 @@ void BuildableResource::deserializeNode(const Node& node)
 
 const Attributable* BuildableResource::getDefaultModifiers() const { return nullptr; }
 
-void BuildableResource::modify(Attribute& attribute, const ModifierParameters& parameters) const
+void BuildableResource::modifyAttribute(Attribute& attribute, const ModifierParameters& parameters) const
 {
     if (const Attributable* defaults = getDefaultModifiers()) {
         defaults->modify(attribute, parameters);
@@ -37,19 +40,35 @@ void BuildableResource::modify(Attribute& attribute, const ModifierParameters& p
     modifiers->modify(attribute, parameters);
 }
 
-double BuildableResource::getProductionCost() const
+void BuildableResource::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
-    const parameter::WorldParameters& parameters = world.getWorldParameters();
-    return getAttributeValue<attribute::ProductionCost>() * parameters.getPaceModifier() *
-           parameters.getResourceCostModifier();
+    modifyAttribute(attribute, parameters);
+    const Player* player = parameters.getSourcePlayer();
+    if (player == nullptr) {
+        return;
+    }
+    // As for the traits of units, weapons and features: an entry counts when it requires no
+    // upgrade or the player has one of those it names.
+    const Upgrades& upgrades = player->getUpgrades();
+    for (const std::unique_ptr<TraitEntry>& entry : getTraitEntries()) {
+        if (entry->type == nullptr) {
+            continue;
+        }
+        bool met = entry->requiredUpgrades.empty();
+        for (const Upgrade* upgrade : entry->requiredUpgrades) {
+            met = met || (upgrade != nullptr && upgrades.contains(*upgrade));
+        }
+        if (met) {
+            entry->type->getModifiers().modify(attribute, parameters);
+        }
+    }
 }
 
-double BuildableResource::getInfluenceCost() const
-{
-    const parameter::WorldParameters& parameters = world.getWorldParameters();
-    return getAttributeValue<attribute::InfluenceCost>() * parameters.getPaceModifier() *
-           parameters.getResourceCostModifier();
-}
+const Attributable& BuildableResource::getAttributable(const ModifierParameters&) const { return *this; }
+
+double BuildableResource::getProductionCost() const { return getProductionCost(ModifierParameters::getDefault()); }
+
+double BuildableResource::getInfluenceCost() const { return getInfluenceCost(ModifierParameters::getDefault()); }
 
 std::int64_t BuildableResource::getBuildTurns() const
 {

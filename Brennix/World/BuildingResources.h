@@ -2,8 +2,11 @@
 
 #include "Brennix/World/ResourceBlocks.h"
 
+#include <cstdint>
+
 namespace brennix::world {
 class Building;
+class City;
 }
 
 namespace brennix::world::resource {
@@ -22,13 +25,24 @@ public:
     BuildingResources& operator=(const BuildingResources&) = delete;
 
     void reset();
-    // An active building yields its attributes less its upkeep (Buildings); a harmed
-    // headquarters takes its share of the positive yields (Destruction); a resource its player
-    // runs short of lowers the outputs of a building that consumes it (Shortage). Inactive
-    // buildings yield nothing. Marks the building updated.
+    // An active building yields its attributes less its upkeep (Buildings); for a faction of
+    // monolithic buildings, the constructed buildings of its city next to it and the buildings
+    // on its own tile add to its positive yields (AdjacentBuildings); the resource features of
+    // its tile and its city raise them (Features); a harmed headquarters takes its share of the
+    // positive yields (Destruction); a resource its player runs short of lowers them all
+    // (Shortage). Inactive buildings yield nothing. Marks the building updated. Runs on a worker
+    // while the world rests: it writes only this record and the building's flag.
     void update();
 
+    // The monolithic term and the count of adjacent constructed buildings of the last update.
+    double getMonolithicFactor() const { return monolithicFactor; }
+    std::uint32_t getAdjacentBuildings() const { return adjacentBuildings; }
+
 private:
+    void computeNeighbourhood(const City* city);
+
+    double monolithicFactor = 0.0;
+    std::uint32_t adjacentBuildings = 0;
     Building& building;
 };
 

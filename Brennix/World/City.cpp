@@ -516,7 +516,7 @@ void City::modify(Attribute& attribute, const ModifierParameters& parameters) co
 {
     const ActorType* type = findActorType();
     FERUN_ASSERT(type);
-    type->modify(attribute, parameters);
+    type->modifyAttribute(attribute, parameters);
     getTraits().modify(attribute, parameters);
 }
 

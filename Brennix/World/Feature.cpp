@@ -57,7 +57,7 @@ void Feature::onUpdated()
 void Feature::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
     if (type != nullptr) {
-        type->modify(attribute, parameters);
+        type->modifyAttribute(attribute, parameters);
     }
     getTraits().modify(attribute, parameters);
 }

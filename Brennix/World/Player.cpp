@@ -100,7 +100,7 @@ void Player::onUpgradeAdded(const Upgrade& upgrade)
 void Player::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
     if (faction != nullptr) {
-        faction->modify(attribute, parameters);
+        faction->modifyAttribute(attribute, parameters);
     }
     getTraits().modify(attribute, parameters);
 }

@@ -68,9 +68,12 @@ std::string Technology::getCost() const
     const double progress =
         !research.isResearching() || research.getCurrent() == this ? resources.getResearch() : 0.0;
     const double rate = resource::get<resource::ResearchPerTurn>(resource::block<resource::Resources>(resources));
-    // A rate of 0 shows an endless number of turns.
-    const double turns = std::ceil((cost - progress) / rate);
-    builder.addValue("Turns", turns < 1.0 ? 1.0 : turns);
+    // Without research per turn the technology is never done: no number of turns is shown
+    // rather than an endless one.
+    if (rate > 0.0) {
+        const double turns = std::ceil((cost - progress) / rate);
+        builder.addValue("Turns", turns < 1.0 ? 1.0 : turns);
+    }
     const double remaining = std::ceil(cost - progress);
     builder.addValue("ResearchCost", remaining < 0.0 ? 0.0 : remaining);
     return builder.getText();

@@ -28,7 +28,8 @@ public:
     // The required upgrades the player's research knows, red while not researched, joined
     // by "or"; empty without any.
     std::string getRequirements() const override;
-    // The turns left at the player's research rate and the points still missing.
+    // The turns left at the player's research rate (none without research per turn) and the
+    // points still missing.
     std::string getCost() const override;
     std::string getDescription() const override;
     std::string getName() const override;

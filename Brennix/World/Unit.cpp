@@ -262,7 +262,7 @@ void Unit::onOrderEnqueued(const Order& order)
 void Unit::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
     if (const UnitType* type = findType()) {
-        type->modify(attribute, parameters);
+        type->modifyAttribute(attribute, parameters);
     }
     if (isLevelScaled(attribute)) {
         attribute.mult2 = 1.0 + 0.05 * getLevel();

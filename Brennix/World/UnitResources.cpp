@@ -1,5 +1,6 @@
 #include "Brennix/World/UnitResources.h"
 
+#include "Brennix/World/Payable.h"
 #include "Brennix/World/ResourceYields.h"
 #include "Brennix/World/Unit.h"
 
@@ -7,7 +8,8 @@ namespace brennix::world::resource {
 
 void UnitResources::update()
 {
-    const AllResources yields = evaluateYields(unit);
+    // A unit's Loyalty is its evaluated Loyalty: units pay no loyalty upkeep.
+    const AllResources yields = evaluateYields(unit, Payable::getUpkeepFactor(unit.getWorld()), false);
     static_cast<AllResources&>(block<ResourcesFromUnits>(*this)) = yields;
     static_cast<AllResources&>(block<Resources>(*this)) = yields;
 }
