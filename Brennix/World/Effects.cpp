@@ -15,6 +15,7 @@
 #include "Brennix/World/XMLValue.h"
 #include "Brennix/World/Upgrade.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -194,7 +195,12 @@ void RandomEffects::deserializeNode(const Node& node)
         Effects::deserializeNode(node);
         return;
     }
-    // The checked reader refuses a minus sign instead of wrapping it into billions of draws.
+    // A minus sign is refused instead of wrapped into billions of draws; the rest goes through
+    // the checked reader.
+    const std::string& text = getNodeText(node);
+    if (text.find('-') != std::string::npos) {
+        FERUN_THROW("Invalid count \"" + text + "\".");
+    }
     count = readValue<std::uint32_t>(node.second);
 }
 

@@ -14,6 +14,7 @@
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Tile.h"
+#include "Brennix/World/TileEffect.h"
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/TraitManager.h"
 #include "Brennix/World/Traits.h"
@@ -216,8 +217,10 @@ TEST_F(ApplyModifiersTest, CitiesPlayersTilesAndActions)
     EXPECT_EQ(countNotifications(), notifications + 1);
 
     // A cooldown never falls below 0; an unchanged one marks nothing.
-    ASSERT_FALSE(unit.getActions().getActions().empty());
-    action::Action& action = *unit.getActions().getActions().front();
+    load(R"(<addUnit name="Sturdy"/>)")->modify(map.tile(1, 1), Sourced(player));
+    ASSERT_NE(map.tile(1, 1).getUnit(), nullptr);
+    ASSERT_FALSE(map.tile(1, 1).getUnit()->getActions().getActions().empty());
+    action::Action& action = *map.tile(1, 1).getUnit()->getActions().getActions().front();
     action.setCooldownRemaining(3.0);
     load(R"(<cooldown add="-5"/>)")->modify(action, &site, Sourced(player));
     EXPECT_EQ(action.getCooldownRemaining(), 0.0);
@@ -285,9 +288,22 @@ TEST_F(ApplyModifiersTest, TileEffectsChangeTheirTileInOrder)
     third.setVisible(map.tile(8, 6), false);
     load("<reveal/>")->modify(map.tile(8, 6), Sourced(&third));
     EXPECT_TRUE(third.hasExplored(map.tile(8, 6)));
+    // The list asks for the player first; the effect on its own asks too.
     EXPECT_TRUE(ferun::test::endsWith(
         ferun::test::messageOf([&] { load("<foundCity/>")->modify(map.tile(1, 5), ModifierParameters::getDefault()); }),
-        "Assertion \"player\" failed."));
+        "Assertion \"modifierParameters.getSourcePlayer()\" failed."));
+    brennix::test::EffectLists effects;
+    for (const char* element : {"<foundCity/>", "<reveal/>"}) {
+        effects.create(getWorld(), *brennix::test::parseXML(element).begin());
+    }
+    EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([&] {
+                                          effects.tiles[0]->affect(map.tile(1, 5), ModifierParameters::getDefault());
+                                      }),
+                                      "Assertion \"player\" failed."));
+    EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([&] {
+                                          effects.tiles[1]->affect(map.tile(1, 5), ModifierParameters::getDefault());
+                                      }),
+                                      "Assertion \"modifierParameters.getSourcePlayer()\" failed."));
 }
 
 TEST_F(ApplyModifiersTest, TraitEffectsAndTheirDurations)

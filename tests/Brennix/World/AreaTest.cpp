@@ -69,7 +69,7 @@ TEST_F(AreaTest, ReadingRefusesWhatCannotBeDrawn)
     EXPECT_NE(ferun::test::anyMessageOf([&] { area(R"(<area radius="1"/>)"); }), "(no exception)");
     EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([&] { area(R"(<area affects="Sky"/>)"); }),
                                       "Invalid affects \"Sky\"."));
-    for (const std::string& shape : {"Cone", "Line", "circle"}) {
+    for (const std::string shape : {"Cone", "Line", "circle"}) {
         EXPECT_TRUE(ferun::test::endsWith(
             ferun::test::messageOf([&] { area(R"(<area affects="Tile" shape=")" + shape + R"("/>)"); }),
             "Invalid shape \"" + shape + "\"."));

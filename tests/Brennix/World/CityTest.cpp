@@ -18,6 +18,7 @@
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/WorldParameters.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/Traits.h"
@@ -228,9 +229,9 @@ TEST_F(CityTest, DestroyingTheLastCityFreesEverythingAndThePlayerLoses)
     getWorld().getCityManager().take(id).reset();
     EXPECT_EQ(map.tile(2, 2).getCity(), nullptr);
     EXPECT_EQ(map.tile(3, 2).getCity(), nullptr);
-    EXPECT_TRUE(getWorld().getBuildingManager().getEntities().empty() ||
-                std::all_of(getWorld().getBuildingManager().getEntities().begin(),
-                            getWorld().getBuildingManager().getEntities().end(),
+    // One copy of the slots: the begin and end of two separate copies would not meet.
+    const std::vector<Building*> buildings = getWorld().getBuildingManager().getEntities();
+    EXPECT_TRUE(std::all_of(buildings.begin(), buildings.end(),
                             [](const Building* building) { return building == nullptr; }));
     EXPECT_EQ(map.tile(3, 2).getUsedBuildingSlots(), 0u);
     EXPECT_TRUE(player->isLost());
@@ -515,6 +516,8 @@ TEST_F(CityTest, RecordsThatNameNothingFail)
 
 TEST_F(CityTest, GroupRowsShowRoundedTotalsAndShortagesFirst)
 {
+    // Upkeep as the farm writes it (the set-up's factor 1).
+    getWorld().getWorldParameters().getModifierOptions("resourceUpkeeps").setActiveByID(2);
     City& city = found(2, 2, *player);
     Building& farm = build(city, "Alpha/Farm", 2, 2);
     res::PlayerResources& stock = player->getResources();

@@ -110,7 +110,7 @@ TEST_F(EffectListsTest, UnknownNamesAndRefusedElementsLeaveEveryListAlone)
 {
     EffectLists lists;
     create(lists, R"(<addTrait name="Thorns"/>)");
-    for (const std::string& name : {"Armor", "buildScore", "effect", "Win"}) {
+    for (const std::string name : {"Armor", "buildScore", "effect", "Win"}) {
         EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([&] { create(lists, "<" + name + "/>"); }),
                                           "Invalid effect: \"" + name + "\"."))
             << name;
@@ -201,8 +201,12 @@ TEST_F(EffectListsTest, DescriptionsJoinTheLinesOfEveryKind)
 
     // Effects without text still take their separator between the others.
     const auto silent = list(R"(<effects><win/><reveal/></effects>)");
-    EXPECT_EQ(silent->getEffectDescription(parameters, nullptr), "<br/>");
+    EXPECT_EQ(silent->getEffectDescription(parameters, nullptr), "");
     EXPECT_EQ(silent->getDescription(parameters, nullptr), "");
+    const auto between =
+        list(R"(<effects><addBuilding name="Alpha/Generator"/><reveal/><addBuilding name="Alpha/Farm"/></effects>)");
+    EXPECT_EQ(between->getEffectDescription(parameters, nullptr),
+              "<icon texture='GUI/Bullet'/>Generator<br/><br/><icon texture='GUI/Bullet'/>Farm");
     const auto mixed = list(R"(<effects><armor add="1"/><addBuilding name="Alpha/Generator"/></effects>)");
     EXPECT_EQ(mixed->getDescription(parameters, nullptr), line + "<br/><icon texture='GUI/Bullet'/>Generator");
 

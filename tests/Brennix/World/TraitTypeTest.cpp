@@ -146,7 +146,8 @@ TEST_F(TraitTypeTest, AreasAreReadWithTheirRadii)
     EXPECT_EQ(areas[0]->getExcludeRadius(), 0);
     // The area's own Radius modifiers act on its radius.
     EXPECT_EQ(areas[0]->getRadius(ModifierParameters::getDefault()), 3);
-    // A range without a rank: the nearest integer to 2 x min - max.
-    EXPECT_EQ(areas[1]->getRadius(ModifierParameters::getDefault()), -1);
+    // A range without a rank: the nearest integer to 2 x min - max, here -1, which no area can
+    // have: it counts as 0.
+    EXPECT_EQ(areas[1]->getRadius(ModifierParameters::getDefault()), 0);
     EXPECT_EQ(trait("Zoned").getAreaList(TraitType::AreaList::OnTileEntered).getAreas().size(), 1u);
 }

@@ -85,7 +85,7 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     // Item names carry their rarity colour, which comes first in the shown name.
     EXPECT_EQ(namesOf(world->getItemTypeManager()), (std::vector<std::string>{"Relic", "Medkit"}));
     EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 13u);  // with the Compact's outpost headquarters
-    EXPECT_EQ(world->getBuildingTypeManager().getAll().size(), 7u);
+    EXPECT_EQ(world->getBuildingTypeManager().getAll().size(), 8u);
     EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 33u);
     EXPECT_TRUE(world->getUnitTypeManager().isLoaded());
     EXPECT_TRUE(world->getFeatureTypeManager().isLoaded());

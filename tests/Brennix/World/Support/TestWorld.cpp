@@ -1,4 +1,9 @@
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/AttributeEffect.h"
+#include "Brennix/World/PlayerEffect.h"
+#include "Brennix/World/TileEffect.h"
+#include "Brennix/World/TraitEffect.h"
+#include "Brennix/World/UnitEffect.h"
 
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
@@ -17,6 +22,10 @@ namespace brennix::test {
 std::filesystem::path getDataDirectory() { return BRENNIX_DATA_DIRECTORY; }
 
 std::filesystem::path getTestDataDirectory() { return BRENNIX_WORLD_TEST_DATA_DIRECTORY; }
+
+EffectLists::EffectLists() = default;
+
+EffectLists::~EffectLists() = default;
 
 void EffectLists::create(const world::World& world, const world::EffectFactory::Node& node)
 {

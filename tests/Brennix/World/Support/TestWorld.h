@@ -27,6 +27,11 @@ boost::property_tree::ptree parseXML(const std::string& xml);
 
 // The effects the world's factory makes of elements, sorted by kind as an effect list sorts them.
 struct EffectLists {
+    EffectLists();
+    EffectLists(const EffectLists&) = delete;
+    EffectLists& operator=(const EffectLists&) = delete;
+    ~EffectLists();
+
     world::EffectFactory::AttributeEffects attributes;
     world::EffectFactory::PlayerEffects players;
     world::EffectFactory::TileEffects tiles;
