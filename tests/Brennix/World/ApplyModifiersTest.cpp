@@ -1,5 +1,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Building.h"
+#include "Brennix/World/BuildingResources.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/CityResources.h"
@@ -196,6 +198,21 @@ TEST_F(ApplyModifiersTest, CitiesPlayersTilesAndActions)
                                               ->modify(map.tile(1, 1), Sourced(player));
                                       }),
                                       "Assertion \"tile.getCity()\" failed."));
+
+    // A building that is not running yields nothing; without monolithic buildings in the
+    // faction nothing comes from the neighbours.
+    Building& generator = *city.getBuildings().back();
+    resource::BuildingResources& yields = generator.getResources();
+    generator.setConstructed(false);
+    yields.update();
+    EXPECT_EQ(static_cast<const resource::AllResources&>(resource::block<resource::Resources>(yields)),
+              resource::AllResources());
+    generator.setConstructed(true);
+    yields.update();
+    EXPECT_EQ(yields.getAdjacentBuildings(), 0u);
+    EXPECT_EQ(static_cast<const resource::AllResources&>(
+                  resource::block<resource::ResourcesFromAdjacentBuildings>(yields)),
+              resource::AllResources());
 
     // A player's stockpile, with an Energy notification for a source unit even without change.
     resource::PlayerResources& resources = player->getResources();
