@@ -49,7 +49,7 @@ public:
         const std::filesystem::path path = directory / "World" / "Units" / "Duelist.xml";
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << R"(<?xml version="1.0" encoding="utf-8"?>
-<unit><group size="10"/>
+<unit faction="Alpha"><group size="10"/>
 	<modifiers><modifier><effects><armor add="2"/><hitpointsMax add="10"/><moraleMax add="10"/><movementMax add="3"/>
 		</effects></modifier></modifiers>
 	<weapons><weapon name="Rifle"/><weapon name="Lasgun"/><weapon name="FusionBeam"/></weapons>
@@ -67,9 +67,13 @@ public:
         world.addDataDirectory(mod.directory / "World");
         world.addDataDirectory(dataDirectory / "World");
         world.computeDataChecksum(1);
+        // The smallest map of the game: the tile manager takes its grid from the chosen size.
+        world.getWorldParameters().getSizes().setActiveByID(0);
         TileManager& tiles = world.getTileManager();
-        for (int row = 0; row < size; ++row) {
-            for (int column = 0; column < size; ++column) {
+        const int width = static_cast<int>(tiles.getWidth());
+        const int height = static_cast<int>(tiles.getHeight());
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
                 Tile& tile = *tiles.add(std::make_unique<Tile>(world));
                 tile.setPosition(ferun::core::Vector(static_cast<float>(column), static_cast<float>(row), 0.0f, 1.0f));
                 tile.setLevel(2);
