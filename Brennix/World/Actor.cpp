@@ -89,13 +89,7 @@ action::Action& Actor::adoptAction(const action::Action& prototype)
     std::unique_ptr<action::Action> clone = prototype.clone();
     clone->setActor(this);
     action::Action& adopted = *clone;
-    World& world = getWorld();
-    if (world.isTemporary()) {
-        world.parkTemporary(std::move(clone));
-    } else {
-        world.getActionManager().add(std::move(clone));
-    }
-    actions->insert(adopted);
+    actions->add(std::move(clone));
     return adopted;
 }
 
@@ -149,7 +143,7 @@ void Actor::enqueueOrder(const Order& order)
         return;
     }
     action::Action& action = order.getAction();
-    if (action.refusesQueue() || !action.canAfford()) {
+    if (action.refusesQueue() || !action.isAffordable()) {
         return;
     }
     // A standing order gives way to whatever comes next.
@@ -157,7 +151,7 @@ void Actor::enqueueOrder(const Order& order)
         endOrder();
     }
     orders.push_back(order);
-    action.pay();
+    action.payCost();
     updated = true;
 }
 
@@ -168,10 +162,10 @@ void Actor::executeOrder(const Order& order)
         return;
     }
     action::Action& action = order.getAction();
-    if (!action.isValid(order.target)) {
+    if (order.target == nullptr || !action.isValid(order.target)) {
         return;
     }
-    action.execute(order.target);
+    action.execute(*order.target);
     onOrderExecuted(order);
 }
 
@@ -236,9 +230,9 @@ void Actor::cancelQueuedOrder(std::list<Order>::iterator position)
     action::Action& action = position->getAction();
     if (position == orders.begin() && position->id == currentOrder.id) {
         setOrderByActionName("Idle", nullptr);
-        action.abort();
+        action.cancel();
     }
-    action.refund();
+    action.refundCost();
     updated = true;
     orders.erase(position);
 }
@@ -297,7 +291,7 @@ const Order* Actor::getNextOrder() const
         return nullptr;
     }
     for (const Order& order : orders) {
-        if (order.action == nullptr || !order.action->isPlainMovement()) {
+        if (order.action == nullptr || !order.action->isMovement()) {
             return &order;
         }
     }
@@ -321,7 +315,7 @@ void Actor::finishOrderSoon() { orderElapsed = std::max(orderElapsed, orderDurat
 
 double Actor::getRemainingProductionCost() const
 {
-    const double cost = currentOrder.action != nullptr ? currentOrder.action->getProductionCost() : 0.0;
+    const double cost = currentOrder.action != nullptr ? currentOrder.action->getProductionCost(currentOrder.action->getModifierParameters()) : 0.0;
     return cost - progress;
 }
 
@@ -340,7 +334,7 @@ double Actor::getTurnsToComplete() const
 
 std::string Actor::getTurnsToCompleteText() const
 {
-    if (currentOrder.action == nullptr || !(currentOrder.action->getProductionCost() > 0.0)) {
+    if (currentOrder.action == nullptr || !(currentOrder.action->getProductionCost(currentOrder.action->getModifierParameters()) > 0.0)) {
         return {};
     }
     return ferun::core::toString(getTurnsToComplete());
@@ -399,7 +393,7 @@ bool Actor::needsOrders() const
         if (order.action == nullptr) {
             continue;
         }
-        if (order.action->isStandingOrder()) {
+        if (order.action->isHidden()) {
             return false;
         }
         if (order.id != currentOrder.id && !order.action->canBegin(order.target)) {
@@ -432,14 +426,14 @@ void Actor::processTurn()
 {
     World& world = getWorld();
     const std::int32_t turn = currentTurn(world);
-    if (!orders.empty() && orders.front().action != nullptr && orders.front().action->isStandingOrder()) {
+    if (!orders.empty() && orders.front().action != nullptr && orders.front().action->isHidden()) {
         orders.front().turn = turn;
     }
     resetProgressOnNextOrder = true;
     if (action::Action* action = currentOrder.action) {
-        const double cost = action->getProductionCost();
+        const double cost = action->getProductionCost(action->getModifierParameters());
         if (cost > 0.0) {
-            action->processProduction();
+            action->advanceProduction();
             if (cost <= progress && action->canEnd()) {
                 // The surplus carries over to the next order set before the next turn.
                 progress -= cost;
@@ -575,7 +569,7 @@ void Actor::serializeActions(ferun::core::Packet& packet) const
     }
     packet.encode(static_cast<std::uint32_t>(list.size()));
     for (const action::Action* action : list) {
-        packet.encode(action->getTypeName());
+        packet.encode(action->getRegisteredName());
         packet.encodeEntityID(action);
     }
 }
@@ -611,7 +605,7 @@ void Actor::deserializeActions(ferun::core::Packet& packet)
         }
         const action::Action* present = manager.find(actionID);
         if (actionID == ferun::core::Entity::noID ||
-            (present != nullptr && (present->getActor() != this || present->getTypeName() != name))) {
+            (present != nullptr && (present->findActor() != this || present->getRegisteredName() != name))) {
             packet.invalidate("Corrupt stream: action ID " + std::to_string(actionID) + " is taken.");
             return;
         }

@@ -8,6 +8,7 @@
 #include "Brennix/World/CityResources.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/HintBuilder.h"
+#include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/World.h"
@@ -119,7 +120,7 @@ std::string BuildingGroupResources::getEntry(const std::string& name, const char
     builder.addLine(faction.getAttributeHint(name) + "<br/>");
     if constexpr (std::is_same_v<Q, ProductionPerTurn>) {
         const Order& order = group.getCurrentOrder();
-        const double cost = order.action != nullptr ? order.action->getProductionCost() : 0.0;
+        const double cost = order.action != nullptr ? order.action->getProductionCost(order.action->getModifierParameters()) : 0.0;
         const std::string progress = ferun::core::formatDecimal(group.getProgress(), 1, false) + "/" +
                                      ferun::core::formatDecimal(cost, 1, false);
         builder.addLine(formatOne("GUI/ResourceAccumulated", strings.get("GUI/ResourceAccumulated"), progress));

@@ -26,7 +26,7 @@ public:
         return templates.get(name, true).clone();
     }
 
-    void writeType(ferun::core::Packet& packet, const T& entity) const override { packet.encode(entity.getTypeName()); }
+    void writeType(ferun::core::Packet& packet, const T& entity) const override { packet.encode(entity.getRegisteredName()); }
 
 private:
     const TemplateManager& templates;

@@ -14,7 +14,7 @@
 namespace brennix::world {
 
 HintParameters::HintParameters(const action::Action& action, std::string reason)
-    : action(&action), format("Actions/" + action.getTypeName() + "Hint"), reason(std::move(reason))
+    : action(&action), format("Actions/" + action.getData().baseName + "Hint"), reason(std::move(reason))
 {
 }
 

@@ -20,18 +20,11 @@ Item::Item(World& world) : Entity(world), actions(std::make_unique<action::Actio
 Item::Item(const ItemType& type) : Item(type.getWorld())
 {
     this->type = &type;
-    World& world = getWorld();
     for (const action::Action* prototype : type.getActions().getActions()) {
         std::unique_ptr<action::Action> clone = prototype->clone();
         clone->setItem(this);
         clone->setActor(nullptr);
-        action::Action& adopted = *clone;
-        if (world.isTemporary()) {
-            world.parkTemporary(std::move(clone));
-        } else {
-            world.getActionManager().add(std::move(clone));
-        }
-        actions->insert(adopted);
+        actions->add(std::move(clone));
     }
 }
 

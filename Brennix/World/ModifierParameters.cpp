@@ -15,19 +15,15 @@ namespace brennix::world {
 
 namespace {
 
-// rank / rank maximum of the action's type, or -1 for an action without a rank maximum.
-double getRankFraction(const action::Action& action)
-{
-    const std::int32_t rankMax = action.getData().rankMax;
-    return rankMax >= 1 ? static_cast<double>(action.getRank()) / rankMax : -1.0;
-}
+// The action's rank fraction, or -1 for an action without a rank maximum.
+double getRankFraction(const action::Action& action) { return action.getRankFraction(); }
 
 } // namespace
 
 ModifierParameters::ModifierParameters(const action::Action& action) : t(getRankFraction(action)), sourceAction(&action)
 {
     useOwn<ActionConditionParameters>(&action);
-    if (const Actor* actor = action.getActor()) {
+    if (const Actor* actor = action.findActor()) {
         sourcePlayer = actor->findPlayer();
     }
 }

@@ -128,7 +128,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
         } else if (!unit->canEnter(goal, true, true, request.useControlledPlayerView)) {
             return path;
         }
-        flying = unit->hasTrait(trait::flyer) || (request.action != nullptr && request.action->isFlying());
+        flying = unit->hasTrait(trait::flyer) || (request.action != nullptr && request.action->isFlight());
         hovering = unit->hasTrait(trait::ossurnsImmuneToNaturalLaw) || unit->hasTrait(trait::jetbike) ||
                    unit->hasTrait(trait::jetPack) || unit->hasTrait(trait::skimmer) ||
                    unit->hasTrait(trait::ossurnsPhasedrifter);

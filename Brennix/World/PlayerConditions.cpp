@@ -49,7 +49,7 @@ void PlayerConditions::deserializeNode(const Node& node)
 
 bool PlayerConditions::matchesAction(const ActionConditionParameters& parameters, const Player* askingPlayer) const
 {
-    const Actor* actor = parameters.action->getActor();
+    const Actor* actor = parameters.action->findActor();
     FERUN_ASSERT(actor);
     return matchesPlayer(PlayerConditionParameters(&actor->getPlayer()), askingPlayer);
 }

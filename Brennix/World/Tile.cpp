@@ -507,7 +507,7 @@ bool Tile::isInEnemyZoneOfControl(const Unit& mover, const action::Action* actio
     if (mover.getAttributeValue<attribute::IgnoreZoneOfControl>(0.0) != 0.0) {
         return false;
     }
-    const bool flying = mover.hasTrait(trait::flyer) || (action != nullptr && action->isFlying());
+    const bool flying = mover.hasTrait(trait::flyer) || (action != nullptr && action->isFlight());
     const Player& player = mover.getPlayer();
     for (const Tile* tile : neighborsInRange[1]) {
         const Unit* other = tile->unit;

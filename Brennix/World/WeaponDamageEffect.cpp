@@ -61,7 +61,7 @@ void WeaponDamageEffect::affect(Unit& unit, const ModifierParameters& parameters
     combat.weapons = {weapon.get()};
     combat.execute();
     if (parameters.sourceAction != nullptr) {
-        const_cast<action::Action*>(parameters.sourceAction)->setWeaponDamage(true);
+        const_cast<action::Action*>(parameters.sourceAction)->setWeaponDamageDealt(true);
     }
 }
 

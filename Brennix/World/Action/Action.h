@@ -12,181 +12,372 @@
 
 namespace brennix::world {
 class Actor;
+class Conditions;
+class ConditionParameters;
 class Item;
+class ModifierParameters;
 class Modifiers;
+class Player;
+class Target;
 class Tile;
 class Trait;
 class Upgrade;
+class Weapon;
 } // namespace brennix::world
 
 namespace brennix::world::action {
 
+class ActionListener;
+class ActionModel;
 class Actions;
 
 // One action of one owner: the attack of a particular unit, the production order of a building
-// group. Prototypes are read from the type definitions and kept by the world's action template
-// registry under their type name; actors and items get copies, which share the prototype's
-// definition record and carry their own state (cooldown, rank, on/off switch, owner).
+// group, the ability of a player. Prototypes are read from the type definitions and kept by the
+// world's action type manager under their registered name; actors and items get copies, which
+// share the prototype's definition record and carry their own state: charges left, cooldown
+// remaining, rank, the on/off switch, the owner, the traits it created and the tiles it occupies.
 //
-// The definition keys read here are the common ones; the complete set, costs, targets, charges
-// and the hint texts join with the action framework.
+// Costs and the cooldown are attributes computed from the definition's modifiers at every request,
+// never stored.
 class Action : public Entity, public Attributable, public Hintable, public ferun::core::Serializable {
 public:
-    // The definition shared by a prototype and all its copies; read once, never changed.
+    // The definition shared by a prototype and all its copies; read once, never changed after.
     struct Data {
         explicit Data(World& world);
         ~Data();
 
-        // The element's name with its first letter in upper case, unless "name" is given.
-        std::string baseName;
-        std::string variantName;
-        std::string icon;
+        // The targets at which the action can begin (range, sight, areas and conditions of each).
+        std::vector<std::unique_ptr<Target>> beginTargets;
+        // The unit's disappearance begins this action instead when it is unlocked, enabled and
+        // usable.
+        bool beginOnDisappear = false;
+        // Uses when chargesMin and chargesMax are not both given; -1: unlimited.
+        std::int32_t charges = -1;
+        // Uses at full rank and at rank fraction 0; -1: not given.
+        std::int32_t chargesMax = -1;
+        std::int32_t chargesMin = -1;
+        // One use is consumed when they hold at the end of a combat.
+        std::unique_ptr<Conditions> combatEndedProcessUseConditions;
+        std::unique_ptr<Conditions> conditions;
+        // Turns of cooldown after a use when cooldownMin and cooldownMax are not both given.
         std::int32_t cooldown = 0;
+        std::int32_t cooldownMax = -1;
+        std::int32_t cooldownMin = -1;
+        bool cooldownScalesWithPace = false;
+        // Every cost is multiplied by the player's cities plus its queued orders of the kind.
+        bool costScalesWithCities = false;
+        // Every cost is multiplied by the game's pace and resource-cost choices.
+        bool costScalesWithPace = true;
         // The player may switch the action off (overwatch, for instance).
         bool disableable = false;
         // An order of the action ends by itself once this many seconds have passed; 0: never.
         double durationInSeconds = 0.0;
+        // Raising the rank needs unit level 5; the name shows in the elite colour.
+        bool elite = false;
+        std::vector<std::unique_ptr<Target>> endTargets;
         // A click runs the action at once instead of queueing an order (the map tools).
         bool executeImmediately = false;
+        std::string icon;
+        std::string interfaceSound;
+        std::uint32_t interfaceSoundCount = 1;
+        // Weight by which the computer players' level-ups pick this action.
+        double levelUpPriority = 0.0;
+        std::unique_ptr<ActionModel> model;
         std::unique_ptr<Modifiers> modifiers;
+        // baseName, or baseName + "/" + variantName (kept by updateTypeName); the "name" key sets
+        // it plainly.
+        std::string name;
+        // The building, unit or feature type a parameterised kind stands for.
+        std::string variantName;
+        // Never an order: its modifiers act on their own.
         bool passive = false;
-        // A psychic power: a unit with a "PsychicBlock" trait is immune to it.
+        // One use is consumed at the turn step when they hold (unit actions).
+        std::unique_ptr<Conditions> perTurnProcessUseConditions;
+        // Units with the "PsychicBlock" trait are immune to it.
         bool psychicPower = false;
+        // Highest rank of a levelable action; -1: not levelable.
         std::int32_t rankMax = -1;
         const Upgrade* requiredUpgrade = nullptr;
-        // The order may be given to a chosen actor, and carries a chosen tile.
+        // Read by the kinds that scale their influence cost (unit deployment, prayers).
+        bool scaleInfluenceCost = false;
+        // An actor whose current order is this action can be selected.
         bool selectableActor = true;
+        // The action has a target other than its actor.
         bool selectableTarget = false;
+        // Type names of the actor's other actions whose cooldown starts with this one's.
+        std::vector<std::string> sharedCooldowns;
+        std::string shoutString;
+        // The element's name with its first letter in upper case, unless "name" is given.
+        std::string baseName;
+        // The button shows only while the conditions hold (the key is spelled so in the data).
+        bool useConditionsForVisiblity = false;
         bool visible = true;
         World& world;
 
-        // baseName, or baseName + "/" + variantName.
-        std::string getName() const { return variantName.empty() ? baseName : baseName + "/" + variantName; }
+        const std::string& getName() const { return name; }
     };
 
     explicit Action(World& world);
+    // Copies every instance field and shares the definition.
     Action(const Action& other);
     Action& operator=(const Action&) = delete;
+    // On a live authoritative world outside previews the traits it created lose their source
+    // (those meant to die with it leave their holders) and its tiles are released.
     ~Action() override;
 
-    // A copy sharing the definition; the kinds' wrapper makes it.
-    virtual std::unique_ptr<Action> clone() const = 0;
-    // The kinds the list keeps a dedicated entry for store themselves there.
-    virtual void registerWith(Actions& actions);
-    // Once a turn: the cooldown runs down by one turn and the action is marked updated.
-    virtual void updateCooldown();
+    // -- Definition --
 
-    // Sets the base name from the element's name, then applies every key.
+    // Sets the base and full name from the element's name, applies every key (attributes first,
+    // then children in document order), then sets the charges of the current rank and scales a
+    // preset cooldown by the pace when the type asks for it.
     void deserialize(const Node& node) override;
-    using ferun::core::Serializable::deserialize;
+    // The five-pass record: pass 1 the id and the state, pass 2 the created traits, the occupied
+    // tiles and the item. Reading stops at the first invalid field.
+    void deserialize(ferun::core::Packet& packet) override;
+    void serialize(ferun::core::Packet& packet) const override;
+    // One key of the definition; "Invalid node \"<key>\"." for any key the action does not read.
     void deserializeNode(const Node& node) override;
 
-    // The action's modifiers act on the attribute.
-    void modify(Attribute& attribute, const ModifierParameters& parameters) const override;
-    using Attributable::modify;
-
-    // The name the prototype is registered under: its owner's prefix, "/" and the data's name.
-    const std::string& getTypeName() const { return typeName; }
-    void setTypeName(const std::string& name) { typeName = name; }
     const Data& getData() const { return *data; }
     Data& getData() { return *data; }
-
+    // Asserts "data->model".
+    const ActionModel& getModel() const;
+    bool isPassive() const;
     bool isVisible() const { return data->visible; }
-    // The action carries its unit through the air (fly, jet charge, jump pack, levitate): the
-    // map's searches then treat the unit as flying.
-    virtual bool isFlying() const { return false; }
-    // The action is an attack with a weapon.
-    virtual bool isWeaponAttack() const { return false; }
-    void setVisible(bool visible) { data->visible = visible; }
-    bool isPassive() const { return data->passive; }
+    // Units with the "PsychicBlock" trait are immune to a psychic power of an enemy.
     bool isPsychicPower() const { return data->psychicPower; }
-    bool isDisableable() const { return data->disableable; }
+    // Seconds an order of the action lasts in the scene; above 0 marks a timed order.
+    virtual double getDurationInSeconds() const { return data->durationInSeconds; }
+    void setVisible(bool visible) { data->visible = visible; }
     const Upgrade* getRequiredUpgrade() const { return data->requiredUpgrade; }
+    // The owner's name, "/" and the type name, for a prototype of the action type manager.
+    const std::string& getRegisteredName() const { return registeredName; }
+    void setRegisteredName(const std::string& name) { registeredName = name; }
+    // name := baseName, or baseName + "/" + variantName.
+    void updateTypeName();
 
-    Actor* getActor() const { return actor; }
-    void setActor(Actor* next) { actor = next; }
+    // -- Owner --
+
+    // The actor of the item's holder when the action belongs to a held item, else the actor;
+    // asserts "actor" when there is neither.
+    Actor& getActor() const;
+    // The same, or null.
+    Actor* findActor() const;
+    virtual void setActor(Actor* next);
+    virtual bool hasActor() const;
     Item* getItem() const { return item; }
     void setItem(Item* next) { item = next; }
+    // The player of the actor.
+    Player& getPlayer() const;
+
+    // -- Charges, cooldown and rank --
+
+    virtual std::int32_t getRank() const;
+    // rank / rankMax, or -1 when rankMax is below 1 (no rank to interpolate by).
+    double getRankFraction() const;
+    // The charges of the current rank: charges, or chargesMin x (1 - t) + chargesMax x t
+    // truncated when both are given.
+    std::int32_t getChargesMax() const;
+    // The cooldown of the current rank in turns: the base (or its interpolation), changed by the
+    // action's modifiers, scaled by the pace when the type asks for it, rounded half away from 0.
+    double getCooldown() const;
+    std::int32_t getCharges() const { return charges; }
+    virtual void setCharges(std::int32_t next);
     double getCooldownRemaining() const { return cooldownRemaining; }
     void setCooldownRemaining(double turns) { cooldownRemaining = turns; }
-    bool isEnabled() const { return enabled; }
-    void setEnabled(bool next) { enabled = next; }
-    std::int32_t getRank() const { return rank; }
+    std::int32_t getPaymentDepth() const { return paymentDepth; }
+    bool isWeaponDamageDealt() const { return weaponDamageDealt; }
+    void setWeaponDamageDealt(bool next) { weaponDamageDealt = next; }
+    double getLevelUpPriority() const { return data->levelUpPriority; }
 
-    // The steps of an order of the action, as its actor's queue runs them. The plain action is
-    // valid on any tile, begins and ends at once, costs nothing and produces nothing; the kinds
-    // override what they do differently.
-    virtual void begin();
-    virtual bool canBegin(const Tile* target) const { return isValid(target); }
-    virtual bool canEnd() const { return true; }
-    // Undoes what begin started (a cancelled current order).
-    virtual void abort();
-    // The actor pays the costs (factor 1) or gets them back (factor -1).
-    virtual void pay();
-    virtual void refund();
-    // Ends the actor's order: the plain action goes back to "Idle".
-    virtual void end();
-    // An instant order, run at once instead of queued.
-    virtual void execute(const Tile* target);
-    virtual bool canAfford() const { return true; }
-    virtual bool isIdle() const { return false; }
-    // Only unit production refuses, when the type's limit for the player is reached.
-    virtual bool refusesQueue() const { return false; }
-    // Move and fly: a plain step along a path.
-    virtual bool isPlainMovement() const { return false; }
-    virtual bool isExhausted() const { return false; }
-    // Usable now: not exhausted and affordable (the use limit, the conditions and the targets
-    // join these tests with the action framework).
-    virtual bool isUsable() const { return !isExhausted() && canAfford(); }
-    virtual bool isValid(const Tile* target) const;
-    // The action may fire overwatch at an enemy arriving on the tile (the attacks).
-    virtual bool isValidForOverwatch(const Tile* target) const
-    {
-        static_cast<void>(target);
-        return false;
-    }
-    // "Heal", "HoldPosition", "Skip" and "Sleep": kept until something replaces them.
-    virtual bool isStandingOrder() const;
-    // Seconds an order of the action lasts; above 0 marks a timed order.
-    virtual double getDurationInSeconds() const { return 0.0; }
-    // Production orders: the cost to reach and the progress made per turn.
-    virtual double getProductionCost() const { return 0.0; }
-    virtual double getProductionPerTurn() const { return 0.0; }
-    // Adds this turn's production to the actor's progress.
-    virtual void processProduction();
-    // One use: the cooldown starts again.
-    virtual void processUse();
+    // The action itself, its rank fraction and its actor's player.
+    virtual ModifierParameters getModifierParameters() const;
+    // The action's modifiers act on the attribute; without parameters, with the action's own.
+    void modify(Attribute& attribute, const ModifierParameters& parameters) const override;
+    void modify(Attribute& attribute) const override;
 
-    // The traits the action created; each leaves when the action is destroyed on a live
-    // authoritative world.
-    const std::vector<Trait*>& getTraits() const { return traits; }
-    void addTrait(Trait& trait);
-    void removeTrait(const Trait& trait);
+    // -- Targets and occupied tiles --
 
-    // The tiles the action changed while it applied its modifiers, in the order recorded (once
-    // each). Asserts "!isPassive()": a passive action changes nothing as an action.
+    // Asserts "data->beginTargets && data->beginTargets->getAll().size() > i".
+    const Target& getBeginTarget(unsigned i) const;
+    // Occupies the tile while the action is its actor's current order.
     void addAffectedTile(Tile& tile);
+    void releaseAffectedTiles() { clearAffectedTiles(); }
+    void clearAffectedTiles();
     const std::vector<Tile*>& getAffectedTiles() const { return affectedTiles; }
     // An area of units, their actions or their weapons is about to affect the actor on behalf
     // of the action; nothing by default.
     virtual void onAffected(Actor& actor);
-    // A weapon-damage effect struck on behalf of the action.
-    bool hasDealtWeaponDamage() const { return weaponDamage; }
-    void setWeaponDamage(bool next) { weaponDamage = next; }
+
+    // The traits the action put on units and tiles; withdrawing its modifiers removes them.
+    const std::vector<Trait*>& getCreatedTraits() const { return createdTraits; }
+    void addTrait(Trait& trait);
+    void removeTrait(const Trait& trait);
+
+    // -- Costs (each scaled by pace and resource cost, and by cities when the type asks) --
+
+    virtual double getBiomassCost(const ModifierParameters& parameters) const;
+    virtual double getEnergyCost(const ModifierParameters& parameters) const;
+    virtual double getFoodCost(const ModifierParameters& parameters) const;
+    virtual double getInfluenceCost(const ModifierParameters& parameters) const;
+    virtual double getOreCost(const ModifierParameters& parameters) const;
+    virtual double getProductionCost(const ModifierParameters& parameters) const;
+    virtual double getRequisitionsCost(const ModifierParameters& parameters) const;
+    // Production points the actor's current order of this action gains per turn.
+    virtual double getProductionPerTurn() const { return 0.0; }
+    // The player's cities plus the queued orders of this very kind (the player's and its
+    // units'), less the one being paid for; never below 0.
+    std::uint32_t getCityScaleCount() const;
+    // The actor's player holds every cost of the resources its faction uses.
+    virtual bool isAffordable() const;
+
+    // -- The order's steps and the kinds' answers, in the table's order --
+
+    virtual void applyTileModifiers() {}
+    virtual void applyUnitModifiers() {}
+    virtual void applyModifiers();
+    // The scene's visitor: its handler for exactly this kind animates the action.
+    virtual void accept(ActionListener& listener) = 0;
+    // A copy sharing the definition; the kinds' wrapper makes it.
+    virtual std::unique_ptr<Action> clone() const = 0;
+    virtual void begin() {}
+    // False when exhausted, or when the target tile is occupied by an action or busy.
+    virtual bool canBegin(const Tile* target) const;
+    virtual bool canEnd() const { return true; }
+    virtual bool canIncreaseRank() const;
+    // The actor cancels its current order of this action.
+    virtual void cancel() {}
+    // The kinds the list keeps a dedicated entry for store themselves there.
+    virtual void registerWith(Actions& actions);
+    // The player gets the costs back (a cancelled queued order).
+    virtual void refundCost();
+    // Ends the actor's order: the plain action goes back to "Idle".
+    virtual void end();
+    // The player pays the costs (an order is queued); the change is announced.
+    virtual void payCost();
+    // An instant order on the tile: the plain action is used.
+    virtual void execute(Tile& target);
+    // "GUI/Upgrade", "GUI/LevelableAction" or empty.
+    virtual std::string getLevelHintKey() const;
+    virtual double getConsumedActionPoints(const ModifierParameters& parameters) const;
+    virtual double getConsumedMovement(const ModifierParameters& parameters) const;
+    // "Icons/Actions/" + the type name.
+    virtual std::string getDefaultIcon() const;
+    // The item type's icon, else "Icons/" + icon, else the default icon.
+    virtual std::string getIcon() const;
+    // The weapons the weapon-damage effects of the begin targets' areas would use; the caller
+    // owns them.
+    virtual std::vector<std::unique_ptr<Weapon>> createAreaWeapons() const;
+    virtual std::vector<Tile*> getSuggestedTargets() const { return {}; }
+    virtual double getRequiredActionPoints(const ModifierParameters& parameters) const;
+    virtual double getRequiredMovement() const { return 0.0; }
+    virtual int getRequiredUnitLevel() const { return 0; }
+    virtual double getScore(const Tile* target) const;
+    virtual std::vector<Tile*> getTargetTiles() const { return {}; }
+    virtual Weapon* getWeapon() const { return nullptr; }
+    virtual std::string getTileHint(const Tile* tile) const;
+    virtual bool hasValidTarget() const;
+    virtual bool hasTileHint() const { return false; }
+    virtual bool isAttack() const { return false; }
+    // The current order fights with weapons (attack and the weapon kinds).
+    virtual bool isWeaponAttack() const { return false; }
+    virtual bool isAvailable() const;
+    virtual bool isUsable() const;
+    // The unit group follows the order's path.
+    virtual bool followsPath() const { return false; }
+    virtual bool isDisableable() const;
+    virtual bool isEnabled() const { return enabled; }
+    // The action carries its unit through the air: the map's searches treat the unit as flying.
+    virtual bool isFlight() const { return false; }
+    virtual bool isIdle() const { return false; }
+    virtual bool isLimitReached() const { return false; }
+    // A step along a path: skipped when the actor looks for its next order.
+    virtual bool isMovement() const { return false; }
+    // No charge left or a cooldown running.
+    virtual bool isExhausted() const;
+    virtual bool isProduction() const { return false; }
+    virtual bool isUnlocked() const;
+    virtual bool isValid(const Tile* target) const;
+    virtual bool isValidTarget(const Tile* target) const { return isValid(target); }
+    virtual bool isValidForOverwatch(const Tile* target) const;
+    // "Heal", "HoldPosition", "Skip" and "Sleep": never offered, kept until something replaces
+    // them.
+    virtual bool isHidden() const { return false; }
+    virtual bool areConditionsMet() const { return true; }
+    // One use when the end-of-combat conditions hold for the encounter.
+    virtual void processCombatEndedUse(const ConditionParameters& parameters);
+    virtual void onWeaponsUsed(const std::vector<Weapon*>& weapons);
+    virtual void afterWeaponEvaluation() {}
+    virtual void beforeWeaponEvaluation() {}
+    // One turn of production of the actor's current order.
+    virtual void advanceProduction() {}
+    // Once a turn: the cooldown runs down; its end gives back a charge and restarts it.
+    virtual void updateCooldown();
+    virtual void processPerTurnUse() {}
+    // One use: the cooldown (and the shared ones), a charge, an item used up. It neither tests
+    // usability nor pays.
+    virtual void processUse();
+    virtual void reapplyModifiers();
+    virtual void removeUnitModifiers() {}
+    virtual void removeTileModifiers() {}
+    virtual void removeModifiers();
+    virtual bool isDisband() const { return false; }
+    // The selection first queues a move to the target.
+    virtual bool movesToTarget() const { return false; }
+    virtual void onUsedOn(Actor& actor);
+    virtual void setEnabled(bool next);
+    virtual void setRank(std::int32_t next);
+    virtual bool targetsBuildings() const { return false; }
+    // Only unit production refuses, when the type's limit for the player is reached.
+    virtual bool refusesQueue() const { return false; }
+
+    // Why the action cannot be used now (localised), or empty.
+    std::string getUnusableReason() const;
+    bool usesUpgrade(const Upgrade& upgrade) const;
+    void restoreCharges();
+    void resetCooldown() { cooldownRemaining = 0.0; }
+
+    // -- Presentation --
+
+    // The localised name ("Actions/" + base name), decorated with the rank and the elite colour.
+    std::string getName() const override;
+    // Appends " <rank + 1>/<rankMax + 1>" for a ranked action, and wraps an elite one in its
+    // colour.
+    std::string decorateName(std::string text) const;
+    std::string getFlavor() const override;
+    std::string getDescription() const override;
+    std::string getProperties() const override;
+    std::string getUpkeep() const override;
+    // The cooldown, charges, target, passive and required-upgrade lines.
+    virtual std::string getSummary() const;
+    // The production turns and cost, then the actor's cost lines.
+    std::string getCost() const override;
+
+    // Publishes ActionUpdatedMessage when the action is registered in the action manager and no
+    // preview is open; otherwise the flag stays set.
+    void onUpdated() override;
 
 protected:
     std::shared_ptr<Data> data;
 
 private:
+    // The cost attribute A of the action's modifiers with the type's scaling.
+    template <typename A>
+    double computeCost(const ModifierParameters& parameters) const;
+    std::string formatText(const std::string& key, const std::string& argument) const;
+
     Actor* actor = nullptr;
-    Item* item = nullptr;
+    // Insertion order, so the packet and the clean-up walk them the same way on every machine.
+    std::vector<Trait*> createdTraits;
+    std::vector<Tile*> affectedTiles;
+    std::int32_t charges = -1;
     double cooldownRemaining = 0.0;
     bool enabled = true;
+    std::string registeredName;
+    std::int32_t paymentDepth = 0;
+    Item* item = nullptr;
     std::int32_t rank = 0;
-    std::vector<Trait*> traits;
-    std::string typeName;
-    std::vector<Tile*> affectedTiles;
-    bool weaponDamage = false;
+    bool weaponDamageDealt = false;
 };
 
 } // namespace brennix::world::action

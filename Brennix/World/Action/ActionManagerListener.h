@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/EntityMessage.h"
 #include "Brennix/World/EntityRemovedMessage.h"
 #include "Ferun/Core/Listener.h"
 
@@ -8,13 +9,17 @@ namespace brennix::world::action {
 class Action;
 class ActionManagerListener;
 
+using ActionAddedMessage = EntityAddedMessage<Action, ActionManagerListener>;
 using ActionRemovedMessage = EntityRemovedMessage<Action, ActionManagerListener>;
+using ActionUpdatedMessage = EntityUpdatedMessage<Action, ActionManagerListener>;
 
-// Hears the actions that join and leave the world's action manager (the host forwards them to
-// its clients, the panels refresh); every handler does nothing unless overridden.
+// Hears the actions that join, change in and leave the world's action manager (the host forwards
+// them to its clients, the panels refresh); every handler does nothing unless overridden.
 class ActionManagerListener : public ferun::core::Listener {
 public:
+    virtual void onMessage(const ActionAddedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const ActionRemovedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const ActionUpdatedMessage& message) { static_cast<void>(message); }
 };
 
 } // namespace brennix::world::action

@@ -3,6 +3,8 @@
 #include "Brennix/World/Action/Action.h"
 #include "Ferun/Core/DataManager.h"
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace brennix::world::action {
@@ -12,6 +14,21 @@ namespace brennix::world::action {
 class ActionTypeManager : public ferun::core::DataManager<Action> {
 public:
     bool contains(const std::string& name) const { return find(name) != nullptr; }
+
+    // Takes the action under the name when no action holds it, in one step under the lock; a
+    // name taken already leaves the action with the caller and answers false.
+    bool insertIfAbsent(const std::string& name, std::unique_ptr<Action>& action)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto entry = entries.find(name);
+        if (entry != entries.end() && entry->second != nullptr) {
+            return false;
+        }
+        withdraw();
+        list.push_back(action.get());
+        entries[name] = std::move(action);
+        return true;
+    }
 };
 
 } // namespace brennix::world::action

@@ -4,29 +4,56 @@
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
+#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/HintParameters.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Packet.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 namespace brennix::world::action {
 
-Actions::~Actions() = default;
-
-void Actions::add(std::unique_ptr<Action> action, const std::string& prefix)
+Actions::~Actions()
 {
-    const std::string name = prefix + "/" + action->getData().getName();
-    FERUN_ASSERT_MSG(!world.getActionTypeManager().contains(name), name);
-    action->setTypeName(name);
-    action->registerWith(*this);
-    actions.push_back(action.get());
-    world.getActionTypeManager().insert(name, std::move(action));
+    if (world.isLive() && !world.isTemporary()) {
+        clear();
+    }
 }
 
-void Actions::loadFromNode(const Node& node, const std::string& prefix)
+void Actions::add(std::unique_ptr<Action> action)
+{
+    Action& added = *action;
+    added.registerWith(*this);
+    actions.push_back(&added);
+    if (world.isTemporary()) {
+        world.parkTemporary(std::move(action));
+        return;
+    }
+    ActionManager& manager = world.getActionManager();
+    manager.add(std::move(action));
+    manager.getListeners().send(ActionAddedMessage(added, world));
+}
+
+void Actions::add(std::unique_ptr<Action> action, const std::string& name)
+{
+    const std::string registeredName = name + "/" + action->getData().getName();
+    action->setRegisteredName(registeredName);
+    Action& added = *action;
+    // One look-up and insert under the manager's lock: two loaders can never both register a
+    // name.
+    if (!world.getActionTypeManager().insertIfAbsent(registeredName, action)) {
+        FERUN_THROW(ferun::core::Exception::makeAssertionText("!world.getActionTypeManager().contains(name)",
+                                                              registeredName));
+    }
+    added.registerWith(*this);
+    actions.push_back(&added);
+}
+
+void Actions::loadFromNode(const Node& node, const std::string& name)
 {
     for (const Node& child : node.second) {
-        add(world.getActionFactory().create(child), prefix);
+        add(world.getActionFactory().create(child), name);
     }
 }
 
@@ -40,31 +67,41 @@ std::vector<Action*> Actions::release()
 {
     std::vector<Action*> released;
     released.swap(actions);
-    foundCity = nullptr;
-    idle = nullptr;
-    skip = nullptr;
+    resetDedicated();
     return released;
 }
 
 void Actions::clear()
 {
     const std::vector<Action*> released = release();
-    if (world.isTemporary()) {
+    if (world.isTemporary() || !world.isAuthoritative()) {
         return;
     }
     ActionManager& manager = world.getActionManager();
     for (Action* action : released) {
-        if (manager.find(action->getID()) == action) {
+        if (action->getID() != ferun::core::Entity::noID && manager.find(action->getID()) == action) {
             manager.remove(*action);
         }
     }
 }
 
-void Actions::setActor(Actor* actor) const
+void Actions::resetDedicated()
 {
-    for (Action* action : actions) {
-        action->setActor(actor);
-    }
+    appear = nullptr;
+    attack = nullptr;
+    capture = nullptr;
+    die = nullptr;
+    disappear = nullptr;
+    foundCity = nullptr;
+    heal = nullptr;
+    idle = nullptr;
+    markTile = nullptr;
+    move = nullptr;
+    overwatch = nullptr;
+    reclaimUnit = nullptr;
+    rushProduction = nullptr;
+    setRallyPoint = nullptr;
+    skip = nullptr;
 }
 
 Action* Actions::find(const std::string& name) const
@@ -77,10 +114,162 @@ Action* Actions::find(const std::string& name) const
     return nullptr;
 }
 
+std::string Actions::getIconsHint() const
+{
+    std::string text;
+    for (const Action* action : actions) {
+        const Action::Data& data = action->getData();
+        if (!data.visible || data.getName() == "Disband" || action->isHidden()) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += "  ";
+        }
+        std::string color;
+        if (data.rankMax >= 0) {
+            color = "color='GUI/LevelableAction'";
+        } else if (data.requiredUpgrade != nullptr) {
+            color = "color='GUI/Upgrade'";
+        }
+        text += "<hint>" + action->getHint(HintParameters()) + "</hint><icon " + color + " texture='" +
+                action->getIcon() + "' height='40'/><hint/>";
+    }
+    return text;
+}
+
+std::string Actions::getSummary() const
+{
+    std::string text;
+    for (const Action* action : actions) {
+        if (!text.empty()) {
+            text += "<br/>";
+        }
+        text += action->getSummary();
+    }
+    return text;
+}
+
+std::string Actions::getProperties() const
+{
+    std::string text;
+    for (const Action* action : actions) {
+        if (!text.empty()) {
+            text += "<br/>";
+        }
+        text += action->getProperties();
+    }
+    return text;
+}
+
+bool Actions::hasUsableAction() const
+{
+    for (const Action* action : actions) {
+        if (action->isAvailable() && action->isUnlocked() && action->isUsable()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Actions::mayChangeModifiers() const { return world.isAuthoritative() && !world.isTemporary(); }
+
+void Actions::applyTileModifiers()
+{
+    if (mayChangeModifiers()) {
+        for (Action* action : actions) {
+            action->applyTileModifiers();
+        }
+    }
+}
+
+void Actions::processCombatEndedUse(const ConditionParameters& parameters)
+{
+    for (Action* action : actions) {
+        action->processCombatEndedUse(parameters);
+    }
+}
+
+void Actions::onWeaponsUsed(const std::vector<Weapon*>& weapons)
+{
+    for (Action* action : actions) {
+        action->onWeaponsUsed(weapons);
+    }
+}
+
 void Actions::updateCooldowns()
 {
     for (Action* action : actions) {
         action->updateCooldown();
+    }
+}
+
+void Actions::reapplyModifiers()
+{
+    if (mayChangeModifiers()) {
+        for (Action* action : actions) {
+            action->reapplyModifiers();
+        }
+    }
+}
+
+void Actions::removeUnitModifiers()
+{
+    if (mayChangeModifiers()) {
+        for (Action* action : actions) {
+            action->removeUnitModifiers();
+        }
+    }
+}
+
+void Actions::removeTileModifiers()
+{
+    if (mayChangeModifiers()) {
+        for (Action* action : actions) {
+            action->removeTileModifiers();
+        }
+    }
+}
+
+void Actions::setActor(Actor* actor) const
+{
+    for (Action* action : actions) {
+        action->setActor(actor);
+        action->setUpdated();
+    }
+}
+
+void Actions::serialize(ferun::core::Packet& packet) const
+{
+    if (world.getSerializerPass() == 2) {
+        serializeEntityPointers(packet, actions);
+    }
+}
+
+void Actions::deserialize(ferun::core::Packet& packet)
+{
+    if (world.getSerializerPass() != 2) {
+        return;
+    }
+    // The dedicated entries are set afresh from what the packet names, so none keeps pointing
+    // at an action the list no longer holds.
+    actions.clear();
+    resetDedicated();
+    const ActionManager& manager = world.getActionManager();
+    const std::uint32_t count = packet.readCount(sizeof(std::int32_t));
+    std::vector<Action*> read;
+    for (std::uint32_t index = 0; index < count && packet.isValid(); ++index) {
+        Action* action = nullptr;
+        packet.decodeEntity(action, manager);
+        if (action != nullptr) {
+            read.push_back(action);
+        }
+    }
+    if (!packet.isValid()) {
+        return;
+    }
+    actions = std::move(read);
+    for (Action* action : actions) {
+        action->registerWith(*this);
     }
 }
 

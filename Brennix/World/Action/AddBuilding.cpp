@@ -12,6 +12,7 @@ AddBuilding::AddBuilding(const BuildingType& type)
     data->variantName = type.getName();
     data->selectableTarget = true;
     data->baseName = brennix::action::addBuilding;
+    updateTypeName();
     data->visible = false;
 }
 

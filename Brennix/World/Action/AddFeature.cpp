@@ -12,6 +12,7 @@ AddFeature::AddFeature(const FeatureType& type)
     data->variantName = type.getName();
     data->selectableTarget = true;
     data->baseName = brennix::action::addFeature;
+    updateTypeName();
     data->visible = false;
 }
 

@@ -12,6 +12,7 @@ AddUnit::AddUnit(const UnitType& type)
     data->variantName = type.getName();
     data->selectableTarget = true;
     data->baseName = brennix::action::addUnit;
+    updateTypeName();
     data->visible = false;
 }
 

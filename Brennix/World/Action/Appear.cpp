@@ -10,6 +10,7 @@ Appear::Appear(World& world) : UnitAction(world)
     data->durationInSeconds = 60.0;
     data->visible = false;
     data->baseName = brennix::action::appear;
+    updateTypeName();
 }
 
 void Appear::registerWith(Actions& actions) { actions.setAppear(this); }

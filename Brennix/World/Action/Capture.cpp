@@ -11,6 +11,7 @@ Capture::Capture(World& world) : UnitAction(world)
     data->durationInSeconds = 60.0;
     data->visible = false;
     data->baseName = brennix::action::capture;
+    updateTypeName();
 }
 
 void Capture::registerWith(Actions& actions) { actions.setCapture(this); }

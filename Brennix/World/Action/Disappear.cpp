@@ -10,6 +10,7 @@ Disappear::Disappear(World& world) : UnitAction(world)
     data->durationInSeconds = 60.0;
     data->visible = false;
     data->baseName = brennix::action::disappear;
+    updateTypeName();
     data->selectableActor = false;
 }
 

@@ -8,6 +8,7 @@ Disband::Disband(World& world) : UnitAction(world)
 {
     data->durationInSeconds = 0.001;
     data->baseName = brennix::action::disband;
+    updateTypeName();
 }
 
 } // namespace brennix::world::action

@@ -9,6 +9,7 @@ Endure::Endure(World& world) : UnitAction(world)
     data->durationInSeconds = 60.0;
     data->visible = false;
     data->baseName = brennix::action::endure;
+    updateTypeName();
 }
 
 } // namespace brennix::world::action

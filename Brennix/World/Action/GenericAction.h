@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Brennix/World/Action/ActionListener.h"
+
 #include <memory>
 #include <type_traits>
 
@@ -11,10 +13,10 @@ namespace brennix::world::action {
 
 class Action;
 
-// The form in which every action kind X exists: it adds the copy (and, with the scene's
-// visitor, the dispatch by kind).
+// The form in which every action kind X exists: it adds the copy and the scene's visitor dispatch
+// by kind, and no state.
 template <typename X>
-class GenericAction : public X {
+class GenericAction final : public X {
 public:
     explicit GenericAction(World& world) : X(world) {}
     // The kinds made for one type (the map tools that place a building, feature or unit type).
@@ -24,7 +26,12 @@ public:
     {
     }
     GenericAction(const GenericAction&) = default;
+    ~GenericAction() override = default;
 
+    void accept(ActionListener& listener) override
+    {
+        static_cast<BasicActionListener<X>&>(listener).animateAction(*this);
+    }
     std::unique_ptr<Action> clone() const override { return std::make_unique<GenericAction>(*this); }
 };
 

@@ -8,6 +8,7 @@ namespace brennix::world::action {
 Heal::Heal(World& world) : UnitAction(world)
 {
     data->baseName = brennix::action::heal;
+    updateTypeName();
 }
 
 void Heal::registerWith(Actions& actions) { actions.setHeal(this); }

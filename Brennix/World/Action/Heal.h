@@ -9,6 +9,8 @@ class Heal : public UnitAction {
 public:
     explicit Heal(World& world);
 
+    bool isHidden() const override { return true; }
+
     void registerWith(Actions& actions) override;
 };
 

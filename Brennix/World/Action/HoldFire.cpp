@@ -7,6 +7,7 @@ namespace brennix::world::action {
 HoldFire::HoldFire(World& world) : UnitAction(world)
 {
     data->baseName = brennix::action::holdFire;
+    updateTypeName();
 }
 
 } // namespace brennix::world::action

@@ -7,6 +7,7 @@ namespace brennix::world::action {
 HoldPosition::HoldPosition(World& world) : UnitAction(world)
 {
     data->baseName = brennix::action::holdPosition;
+    updateTypeName();
 }
 
 } // namespace brennix::world::action

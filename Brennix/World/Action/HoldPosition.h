@@ -8,6 +8,8 @@ namespace brennix::world::action {
 class HoldPosition : public UnitAction {
 public:
     explicit HoldPosition(World& world);
+
+    bool isHidden() const override { return true; }
 };
 
 } // namespace brennix::world::action

@@ -8,6 +8,7 @@ namespace brennix::world::action {
 Idle::Idle(World& world) : Action(world)
 {
     data->baseName = brennix::action::idle;
+    updateTypeName();
     data->visible = false;
 }
 

@@ -9,6 +9,7 @@ LowerGround::LowerGround(World& world) : Action(world)
     data->executeImmediately = true;
     data->selectableTarget = true;
     data->baseName = brennix::action::lowerGround;
+    updateTypeName();
     data->visible = false;
 }
 

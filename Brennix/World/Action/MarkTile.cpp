@@ -11,6 +11,7 @@ MarkTile::MarkTile(World& world) : Action(world)
     data->selectableTarget = true;
     data->visible = false;
     data->baseName = brennix::action::markTile;
+    updateTypeName();
 }
 
 void MarkTile::registerWith(Actions& actions) { actions.setMarkTile(this); }

@@ -8,6 +8,7 @@ namespace brennix::world::action {
 Overwatch::Overwatch(World& world) : UnitAction(world)
 {
     data->baseName = brennix::action::overwatch;
+    updateTypeName();
 }
 
 void Overwatch::registerWith(Actions& actions) { actions.setOverwatch(this); }

@@ -9,6 +9,7 @@ RaiseGround::RaiseGround(World& world) : Action(world)
     data->executeImmediately = true;
     data->selectableTarget = true;
     data->baseName = brennix::action::raiseGround;
+    updateTypeName();
     data->visible = false;
 }
 

@@ -7,6 +7,7 @@ namespace brennix::world::action {
 Regroup::Regroup(World& world) : UnitAction(world)
 {
     data->baseName = brennix::action::regroup;
+    updateTypeName();
     data->visible = false;
     data->durationInSeconds = 60.0;
 }

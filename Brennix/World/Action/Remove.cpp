@@ -9,6 +9,7 @@ Remove::Remove(World& world) : UnitAction(world)
     data->durationInSeconds = 60.0;
     data->visible = false;
     data->baseName = brennix::action::remove;
+    updateTypeName();
     data->selectableActor = false;
 }
 

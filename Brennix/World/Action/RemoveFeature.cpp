@@ -9,6 +9,7 @@ RemoveFeature::RemoveFeature(World& world) : Action(world)
     data->executeImmediately = true;
     data->selectableTarget = true;
     data->baseName = brennix::action::removeFeature;
+    updateTypeName();
     data->visible = false;
 }
 

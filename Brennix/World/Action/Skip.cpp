@@ -5,7 +5,11 @@
 
 namespace brennix::world::action {
 
-Skip::Skip(World& world) : Action(world) { data->baseName = brennix::action::skip; }
+Skip::Skip(World& world) : Action(world)
+{
+    data->baseName = brennix::action::skip;
+    updateTypeName();
+}
 
 void Skip::registerWith(Actions& actions) { actions.setSkip(this); }
 

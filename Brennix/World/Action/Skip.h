@@ -9,6 +9,8 @@ class Skip : public Action {
 public:
     explicit Skip(World& world);
 
+    bool isHidden() const override { return true; }
+
     void registerWith(Actions& actions) override;
 };
 

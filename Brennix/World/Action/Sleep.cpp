@@ -2,6 +2,10 @@
 
 namespace brennix::world::action {
 
-Sleep::Sleep(World& world) : Action(world) { data->baseName = "Sleep"; }
+Sleep::Sleep(World& world) : Action(world)
+{
+    data->baseName = "Sleep";
+    updateTypeName();
+}
 
 } // namespace brennix::world::action

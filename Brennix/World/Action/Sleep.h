@@ -8,6 +8,8 @@ namespace brennix::world::action {
 class Sleep : public Action {
 public:
     explicit Sleep(World& world);
+
+    bool isHidden() const override { return true; }
 };
 
 } // namespace brennix::world::action

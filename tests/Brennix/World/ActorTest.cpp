@@ -60,35 +60,37 @@ public:
         : Action(world), setup(std::move(setup)), journal(std::move(journal))
     {
         data->baseName = this->setup.name;
+        updateTypeName();
     }
     Probe(const Probe& other) = default;
 
     std::unique_ptr<Action> clone() const override { return std::make_unique<Probe>(*this); }
+    void accept(action::ActionListener&) override {}
     void begin() override { log("begin"); }
-    void abort() override { log("abort"); }
-    void pay() override { log("pay"); }
-    void refund() override { log("refund"); }
+    void cancel() override { log("abort"); }
+    void payCost() override { log("pay"); }
+    void refundCost() override { log("refund"); }
     void end() override
     {
         log("end");
         Action::end();
     }
-    void execute(const Tile*) override { log("execute"); }
+    void execute(Tile&) override { log("execute"); }
     void processUse() override
     {
         log("use");
         Action::processUse();
     }
-    void processProduction() override
+    void advanceProduction() override
     {
         log("produce");
-        getActor()->setProgress(getActor()->getProgress() + setup.productionPerTurn);
+        getActor().setProgress(getActor().getProgress() + setup.productionPerTurn);
     }
-    bool canAfford() const override { return setup.affordable; }
+    bool isAffordable() const override { return setup.affordable; }
     bool isValid(const Tile*) const override { return setup.valid; }
-    bool isPlainMovement() const override { return setup.movement; }
+    bool isMovement() const override { return setup.movement; }
     double getDurationInSeconds() const override { return setup.duration; }
-    double getProductionCost() const override { return setup.productionCost; }
+    double getProductionCost(const ModifierParameters&) const override { return setup.productionCost; }
     double getProductionPerTurn() const override { return setup.productionPerTurn; }
 
     Setup setup;
@@ -186,7 +188,7 @@ TEST_F(ActorTest, StartsIdleWithTheTypesActionsRegistered)
     ASSERT_EQ(unit->getActions().getActions().size(), getWorld().getUnitTypeManager().get("Trooper").getActions().getActions().size());
     for (action::Action* action : unit->getActions().getActions()) {
         EXPECT_EQ(getWorld().getActionManager().find(action->getID()), action);
-        EXPECT_EQ(action->getActor(), unit);
+        EXPECT_EQ(action->findActor(), unit);
     }
     EXPECT_TRUE(unit->needsOrders());
     EXPECT_THROW(unit->enqueueOrderByActionName("Fly", nullptr), ferun::core::Exception);

@@ -97,17 +97,17 @@ TEST_F(ActorTypeTest, EveryActorTypeHasAnIdleAction)
     const auto& town = city("Town").getActions();
     ASSERT_EQ(town.getActions().size(), 1u);
     EXPECT_EQ(town.getIdle(), town.getActions()[0]);
-    EXPECT_EQ(town.getIdle()->getTypeName(), "Cities/Town/Idle");
+    EXPECT_EQ(town.getIdle()->getRegisteredName(), "Cities/Town/Idle");
     EXPECT_FALSE(town.getIdle()->isVisible());
     // A type that defines its own keeps it and gets no second one.
     const auto& camp = city("Camp").getActions();
     ASSERT_EQ(camp.getActions().size(), 2u);
     EXPECT_EQ(camp.getIdle(), camp.getActions()[1]);
     EXPECT_TRUE(camp.getIdle()->isVisible());
-    EXPECT_EQ(camp.getActions()[0]->getTypeName(), "Cities/Camp/Sleep");
+    EXPECT_EQ(camp.getActions()[0]->getRegisteredName(), "Cities/Camp/Sleep");
     EXPECT_FALSE(city("Camp").hasFoundCityAction());
     const auto& scout = (*world)->getUnitTypeManager().get("Neutral/Scout", false).getActions();
-    EXPECT_EQ(scout.getIdle()->getTypeName(), "Units/Neutral/Scout/Idle");
+    EXPECT_EQ(scout.getIdle()->getRegisteredName(), "Units/Neutral/Scout/Idle");
 
     // Naming the idle action twice is the registry's assertion, and the whole load fails.
     DataDirectory twice;
@@ -163,9 +163,9 @@ TEST_F(ActorTypeTest, ProducingBuildingsSleepAndSkipAndBelongToTheirFaction)
     const brennix::world::BuildingType& wall = buildings.get("Neutral/Wall", false);
     EXPECT_EQ(&mill.getFaction(), &(*world)->getFactionManager().get("Neutral", false));
     ASSERT_EQ(mill.getActions().getActions().size(), 3u);
-    EXPECT_EQ(mill.getActions().getActions()[1]->getTypeName(), "Buildings/Neutral/Mill/Sleep");
+    EXPECT_EQ(mill.getActions().getActions()[1]->getRegisteredName(), "Buildings/Neutral/Mill/Sleep");
     EXPECT_TRUE(mill.getActions().getActions()[1]->isVisible());
-    EXPECT_EQ(mill.getActions().getSkip()->getTypeName(), "Buildings/Neutral/Mill/Skip");
+    EXPECT_EQ(mill.getActions().getSkip()->getRegisteredName(), "Buildings/Neutral/Mill/Skip");
     EXPECT_FALSE(mill.getActions().getSkip()->isVisible());
     EXPECT_EQ(wall.getActions().getActions().size(), 1u);
     EXPECT_TRUE(mill.isDisablable());
@@ -187,5 +187,5 @@ TEST_F(ActorTypeTest, ItemNamesShowTheirRarity)
     EXPECT_EQ(items.get("Relic", false).getLocalizedName(), "<style color='GUI/Rare'/>Relic<style color='Default'/>");
     EXPECT_EQ(items.get("Charm", false).getLocalizedName(), "<style color='GUI/Uncommon'/>Charm<style color='Default'/>");
     EXPECT_EQ(items.get("Rock", false).getLocalizedName(), "Rock");
-    EXPECT_EQ(items.get("Charm", false).getActions().getActions()[0]->getTypeName(), "Items/Charm/Sleep");
+    EXPECT_EQ(items.get("Charm", false).getActions().getActions()[0]->getRegisteredName(), "Items/Charm/Sleep");
 }

@@ -41,7 +41,7 @@ TEST(BuildingType, TheProjectsBuildingsProduceSleepAndBelongToTheirFaction)
     // Producing buildings sleep and skip (the skip hidden); the wall produces nothing.
     const BuildingType& farm = buildings.get("Alpha/Farm", false);
     ASSERT_EQ(farm.getActions().getActions().size(), 3u);
-    EXPECT_EQ(farm.getActions().getActions()[1]->getTypeName(), "Buildings/Alpha/Farm/Sleep");
+    EXPECT_EQ(farm.getActions().getActions()[1]->getRegisteredName(), "Buildings/Alpha/Farm/Sleep");
     EXPECT_FALSE(farm.getActions().getSkip()->isVisible());
     EXPECT_TRUE(farm.isDisablable());
     const BuildingType& wall = buildings.get("Alpha/Wall", false);

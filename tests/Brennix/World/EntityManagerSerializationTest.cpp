@@ -76,23 +76,36 @@ TEST_F(EntityManagerSerializationTest, ActionsTravelWithTheirTemplateNameBeforeT
     Packet packet;
     serializeEntityManager<action::Action>(packet, world->getActionManager(), serializer, 1);
 
+    // Each action's own first-pass record follows its id: the id again, the cooldown, the switch,
+    // the rank and the charges.
+    const auto record = [](Packet& into, std::int32_t id) {
+        into.encode(id);
+        into.encode(0.0);
+        into.encode(std::uint8_t(1));
+        into.encode(std::int32_t(0));
+        into.encode(std::int32_t(-1));
+    };
     Packet expected;
     expected.encode(std::uint32_t(2));
     expected.encode("Units/Scout/Sleep");
     expected.encode(std::uint32_t(0));
+    record(expected, 0);
     expected.encode("Cities/Town/Sleep");
     expected.encode(std::uint32_t(3));
+    record(expected, 3);
     EXPECT_EQ(packet.getData(), expected.getData());
-    // Later passes write only each entity's own record (empty for these actions).
+    // Later passes write only each entity's own record: no traits, no tiles, no item.
     Packet later;
+    world->setSerializerState(2, world->getSerializerVersion());
     serializeEntityManager<action::Action>(later, world->getActionManager(), serializer, 2);
-    EXPECT_EQ(later.getSize(), 0u);
+    world->setSerializerState(1, world->getSerializerVersion());
+    EXPECT_EQ(later.getSize(), 24u);
 
     action::ActionManager copies(world.get());
     ASSERT_TRUE(deserializeEntityManager<action::Action>(packet, copies, serializer, world.get(), 1));
     EXPECT_EQ(packet.getRemainingSize(), 0u);
-    EXPECT_EQ(copies.get(0).getTypeName(), "Units/Scout/Sleep");
-    EXPECT_EQ(copies.get(3).getTypeName(), "Cities/Town/Sleep");
+    EXPECT_EQ(copies.get(0).getRegisteredName(), "Units/Scout/Sleep");
+    EXPECT_EQ(copies.get(3).getRegisteredName(), "Cities/Town/Sleep");
     EXPECT_EQ(&copies.get(3).getData(), &world->getActionTypeManager().get("Cities/Town/Sleep", false).getData());
     EXPECT_EQ(copies.find(1), nullptr);
 

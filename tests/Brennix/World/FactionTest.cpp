@@ -179,11 +179,11 @@ TEST_F(FactionTest, EditorToolsForEveryTypeComeFirst)
     const std::size_t features = (*world)->getFeatureTypeManager().getAll().size();
     const std::size_t units = (*world)->getUnitTypeManager().getAll().size();
     ASSERT_EQ(actions.size(), 4 + buildings + features + units + 2);
-    EXPECT_EQ(actions[0]->getTypeName(), "Factions/Questing/LowerGround");
-    EXPECT_EQ(actions[1]->getTypeName(), "Factions/Questing/MarkTile");
+    EXPECT_EQ(actions[0]->getRegisteredName(), "Factions/Questing/LowerGround");
+    EXPECT_EQ(actions[1]->getRegisteredName(), "Factions/Questing/MarkTile");
     EXPECT_EQ(faction("Questing").getActions().getMarkTile(), actions[1]);
-    EXPECT_EQ(actions[2]->getTypeName(), "Factions/Questing/RaiseGround");
-    EXPECT_EQ(actions[3]->getTypeName(), "Factions/Questing/RemoveFeature");
+    EXPECT_EQ(actions[2]->getRegisteredName(), "Factions/Questing/RaiseGround");
+    EXPECT_EQ(actions[3]->getRegisteredName(), "Factions/Questing/RemoveFeature");
     // One tool per type of the registries as they stood while the faction loaded (loading
     // order; the lists are sorted by shown name afterwards).
     const auto sortedNames = [](const auto& types) {
@@ -197,7 +197,7 @@ TEST_F(FactionTest, EditorToolsForEveryTypeComeFirst)
     std::vector<const brennix::world::BuildingType*> built;
     for (std::size_t index = 4; index < 4 + buildings; ++index) {
         const auto& tool = dynamic_cast<const brennix::world::action::AddBuilding&>(*actions[index]);
-        EXPECT_EQ(tool.getTypeName(), "Factions/Questing/AddBuilding/" + tool.getBuildingType().getName());
+        EXPECT_EQ(tool.getRegisteredName(), "Factions/Questing/AddBuilding/" + tool.getBuildingType().getName());
         built.push_back(&tool.getBuildingType());
     }
     EXPECT_EQ(sortedNames(built), sortedNames((*world)->getBuildingTypeManager().getAll()));
@@ -209,8 +209,8 @@ TEST_F(FactionTest, EditorToolsForEveryTypeComeFirst)
     const auto& lastUnit = dynamic_cast<const brennix::world::action::AddUnit&>(*actions[3 + buildings + features + units]);
     EXPECT_TRUE(lastUnit.getData().executeImmediately);
     EXPECT_FALSE(lastUnit.isVisible());
-    EXPECT_EQ(actions[actions.size() - 2]->getTypeName(), "Factions/Questing/Sleep");
-    EXPECT_EQ(actions.back()->getTypeName(), "Factions/Questing/Idle");
+    EXPECT_EQ(actions[actions.size() - 2]->getRegisteredName(), "Factions/Questing/Sleep");
+    EXPECT_EQ(actions.back()->getRegisteredName(), "Factions/Questing/Idle");
 }
 
 TEST_F(FactionTest, QuestsAreRegisteredUnderTheFaction)

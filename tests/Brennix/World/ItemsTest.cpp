@@ -158,7 +158,7 @@ TEST_F(ItemsTest, ItemsChangingHandsWaitATurnAndRemovalsHappenOnce)
     carrier->getItems().add(kit);
     for (const action::Action* action : kit.getActions().getActions()) {
         EXPECT_EQ(action->getCooldownRemaining(), 1.0);
-        EXPECT_EQ(action->getActor(), carrier);
+        EXPECT_EQ(action->findActor(), carrier);
         EXPECT_TRUE(action->isEnabled());
     }
     ItemRemovals removals(getWorld());

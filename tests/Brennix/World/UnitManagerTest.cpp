@@ -30,8 +30,13 @@ namespace {
 // An order that plays for a minute unless hurried.
 class Parade : public action::Action {
 public:
-    explicit Parade(World& world) : Action(world) { data->baseName = "Parade"; }
+    explicit Parade(World& world) : Action(world)
+    {
+        data->baseName = "Parade";
+        updateTypeName();
+    }
     Parade(const Parade& other) = default;
+    void accept(action::ActionListener&) override {}
     std::unique_ptr<Action> clone() const override { return std::make_unique<Parade>(*this); }
     double getDurationInSeconds() const override { return 60.0; }
     bool isValid(const Tile*) const override { return true; }

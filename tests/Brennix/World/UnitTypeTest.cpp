@@ -86,7 +86,7 @@ TEST_F(UnitTypeTest, EveryUnitTypeStartsWithTheActionsOfAllUnits)
     const action::Actions& actions = unit("Neutral/Crawler").getActions();
     std::vector<std::string> names;
     for (const action::Action* entry : actions.getActions()) {
-        names.push_back(entry->getTypeName());
+        names.push_back(entry->getRegisteredName());
     }
     const std::string prefix = "Units/Neutral/Crawler/";
     std::vector<std::string> expected;

@@ -39,9 +39,9 @@ TEST_F(ActionsTest, PrototypesAreRegisteredUnderTheOwnersPrefix)
     actions.loadFromNode(*tree.begin(), "Units/Neutral/Scout");
 
     ASSERT_EQ(actions.getActions().size(), 3u);
-    EXPECT_EQ(actions.getActions()[0]->getTypeName(), "Units/Neutral/Scout/Idle");
-    EXPECT_EQ(actions.getActions()[1]->getTypeName(), "Units/Neutral/Scout/Wait");
-    EXPECT_EQ(actions.getActions()[2]->getTypeName(), "Units/Neutral/Scout/Sleep");
+    EXPECT_EQ(actions.getActions()[0]->getRegisteredName(), "Units/Neutral/Scout/Idle");
+    EXPECT_EQ(actions.getActions()[1]->getRegisteredName(), "Units/Neutral/Scout/Wait");
+    EXPECT_EQ(actions.getActions()[2]->getRegisteredName(), "Units/Neutral/Scout/Sleep");
     EXPECT_EQ(actions.getIdle(), actions.getActions()[0]);
     EXPECT_EQ(actions.getSkip(), actions.getActions()[1]);
     EXPECT_FALSE(actions.getSkip()->isVisible());

@@ -1,0 +1,64 @@
+#pragma once
+
+namespace brennix::world::action {
+
+class AddBuilding;
+class AddFeature;
+class AddUnit;
+class Appear;
+class Capture;
+class Disappear;
+class Disband;
+class Endure;
+class Heal;
+class HoldFire;
+class HoldPosition;
+class Idle;
+class LowerGround;
+class MarkTile;
+class Overwatch;
+class RaiseGround;
+class Regroup;
+class Remove;
+class RemoveFeature;
+class Skip;
+class Sleep;
+
+// The handler of one action kind; it does nothing unless a listener overrides it.
+template <typename T>
+class BasicActionListener {
+public:
+    virtual ~BasicActionListener() = default;
+    virtual void animateAction(const T& action) { static_cast<void>(action); }
+};
+
+// The visitor through which the scene animates actions (unit and player state machines, city and
+// building effects): every action's accept calls the handler of exactly its own kind, so no
+// comparison of names or types decides which handler runs. Each action kind adds its part here
+// when it is written.
+class ActionListener : public BasicActionListener<AddBuilding>,
+                       public BasicActionListener<AddFeature>,
+                       public BasicActionListener<AddUnit>,
+                       public BasicActionListener<Appear>,
+                       public BasicActionListener<Capture>,
+                       public BasicActionListener<Disappear>,
+                       public BasicActionListener<Disband>,
+                       public BasicActionListener<Endure>,
+                       public BasicActionListener<Heal>,
+                       public BasicActionListener<HoldFire>,
+                       public BasicActionListener<HoldPosition>,
+                       public BasicActionListener<Idle>,
+                       public BasicActionListener<LowerGround>,
+                       public BasicActionListener<MarkTile>,
+                       public BasicActionListener<Overwatch>,
+                       public BasicActionListener<RaiseGround>,
+                       public BasicActionListener<Regroup>,
+                       public BasicActionListener<Remove>,
+                       public BasicActionListener<RemoveFeature>,
+                       public BasicActionListener<Skip>,
+                       public BasicActionListener<Sleep> {
+public:
+    ~ActionListener() override = default;
+};
+
+} // namespace brennix::world::action
