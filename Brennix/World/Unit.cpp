@@ -890,7 +890,7 @@ bool Unit::isImmuneTo(const action::Action& action) const
     if (getTraits().find(trait::invulnerable) != nullptr) {
         return true;
     }
-    const Actor* actor = action.getActor();
+    const Actor* actor = action.findActor();
     if (!action.isPsychicPower() || actor == nullptr || actor->findPlayer() == nullptr ||
         !actor->getPlayer().isEnemy(getPlayer()) || getTraits().get(psychicBlock) == nullptr) {
         return false;

@@ -1062,14 +1062,4 @@ std::string Action::getCost() const
     return builder.getText();
 }
 
-void Action::addAffectedTile(Tile& tile)
-{
-    FERUN_ASSERT(!isPassive());
-    if (std::find(affectedTiles.begin(), affectedTiles.end(), &tile) == affectedTiles.end()) {
-        affectedTiles.push_back(&tile);
-    }
-}
-
-void Action::onAffected(Actor&) {}
-
 } // namespace brennix::world::action
