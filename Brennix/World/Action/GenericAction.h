@@ -28,9 +28,12 @@ public:
     GenericAction(const GenericAction&) = default;
     ~GenericAction() override = default;
 
+    // A kind the scene has no entry for (a kind of a mod or a test) has nothing to animate.
     void accept(ActionListener& listener) override
     {
-        static_cast<BasicActionListener<X>&>(listener).animateAction(*this);
+        if constexpr (std::is_base_of_v<BasicActionListener<X>, ActionListener>) {
+            static_cast<BasicActionListener<X>&>(listener).animateAction(*this);
+        }
     }
     std::unique_ptr<Action> clone() const override { return std::make_unique<GenericAction>(*this); }
 };
