@@ -10,13 +10,13 @@ namespace brennix::world {
 class BuildingGroup;
 class BuildingGroupListener;
 
-using BuildingGroupAddedMessage = EntityAddedMessage<BuildingGroup, BuildingGroupListener>;
-using BuildingGroupUpdatedMessage = EntityUpdatedMessage<BuildingGroup, BuildingGroupListener>;
-using BuildingGroupRemovedMessage = EntityRemovedMessage<BuildingGroup, BuildingGroupListener>;
-using BuildingGroupExecuteOrderMessage = EntityOrderRecordMessage<BuildingGroup, BuildingGroupListener, order_message::execute>;
-using BuildingGroupOrderCanceledMessage = EntityOrderCanceledMessage<BuildingGroup, BuildingGroupListener>;
-using BuildingGroupOrderEnqueuedMessage = EntityOrderRecordMessage<BuildingGroup, BuildingGroupListener, order_message::enqueued>;
-using BuildingGroupOrderExecutedMessage = EntityOrderRecordMessage<BuildingGroup, BuildingGroupListener, 4>;
+using BuildingGroupAddedMessage = ActorAddedMessage<BuildingGroup, BuildingGroupListener>;
+using BuildingGroupUpdatedMessage = ActorUpdatedMessage<BuildingGroup, BuildingGroupListener>;
+using BuildingGroupRemovedMessage = ActorRemovedMessage<BuildingGroup, BuildingGroupListener>;
+using BuildingGroupExecuteOrderMessage = ActorExecuteOrderMessage<BuildingGroup, BuildingGroupListener>;
+using BuildingGroupOrderCanceledMessage = ActorOrderCanceledMessage<BuildingGroup, BuildingGroupListener>;
+using BuildingGroupOrderEnqueuedMessage = ActorOrderEnqueuedMessage<BuildingGroup, BuildingGroupListener>;
+using BuildingGroupOrderExecutedMessage = ActorOrderExecutedMessage<BuildingGroup, BuildingGroupListener>;
 
 // Hears the changes of the world's building groups; every handler does nothing unless overridden.
 class BuildingGroupListener : public ferun::core::Listener {

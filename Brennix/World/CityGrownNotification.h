@@ -7,27 +7,32 @@
 namespace brennix::world {
 
 class City;
+class Tile;
 
 // A city gained a person: for the city's player, with the city's name as it was then and its
 // population over its limit ("5 / 6").
 class CityGrownNotification : public Notification {
 public:
-    CityGrownNotification(City& city, std::string text);
+    CityGrownNotification(City& city, const std::string& populationText);
     explicit CityGrownNotification(World& world);
 
-    std::string getName() const override { return "CityGrown"; }
+    std::string getName() const override;
+    // The escaped city name and the population text.
+    std::string getSummary() const override;
+    bool isRecent() const override { return Notification::isRecent() && isControlled(findPlayer()); }
 
-    City* getCity() const { return city; }
     const std::string& getCityName() const { return cityName; }
-    const std::string& getText() const { return text; }
+    const std::string& getPopulationText() const { return populationText; }
+    // Asserts "tile".
+    Tile& getTile() const;
 
     void serialize(ferun::core::Packet& packet) const override;
     void deserialize(ferun::core::Packet& packet) override;
 
 private:
-    City* city = nullptr;
     std::string cityName;
-    std::string text;
+    std::string populationText;
+    Tile* tile = nullptr;
 };
 
 } // namespace brennix::world

@@ -10,21 +10,21 @@ namespace brennix::world {
 class City;
 class CityListener;
 
-using CityAddedMessage = EntityAddedMessage<City, CityListener>;
-using CityUpdatedMessage = EntityUpdatedMessage<City, CityListener>;
-using CityRemovedMessage = EntityRemovedMessage<City, CityListener>;
-class CityFoundedMessage : public EntityUpdatedMessage<City, CityListener> {
+using CityAddedMessage = ActorAddedMessage<City, CityListener>;
+using CityUpdatedMessage = ActorUpdatedMessage<City, CityListener>;
+using CityRemovedMessage = ActorRemovedMessage<City, CityListener>;
+class CityFoundedMessage : public EntityMessage<City, CityListener> {
 public:
-    using EntityUpdatedMessage<City, CityListener>::EntityUpdatedMessage;
+    using EntityMessage<City, CityListener>::EntityMessage;
 };
-class CityPopulationChangedMessage : public EntityUpdatedMessage<City, CityListener> {
+class CityPopulationChangedMessage : public EntityMessage<City, CityListener> {
 public:
-    using EntityUpdatedMessage<City, CityListener>::EntityUpdatedMessage;
+    using EntityMessage<City, CityListener>::EntityMessage;
 };
-using CityOrderBegunMessage = EntityOrderEventMessage<City, CityListener, order_message::begun>;
-using CityOrderEndedMessage = EntityOrderEventMessage<City, CityListener, order_message::ended>;
-using CityOrderCanceledMessage = EntityOrderCanceledMessage<City, CityListener>;
-using CityOrderEnqueuedMessage = EntityOrderRecordMessage<City, CityListener, order_message::enqueued>;
+using CityOrderBegunMessage = ActorOrderBegunMessage<City, CityListener>;
+using CityOrderEndedMessage = ActorOrderEndedMessage<City, CityListener>;
+using CityOrderCanceledMessage = ActorOrderCanceledMessage<City, CityListener>;
+using CityOrderEnqueuedMessage = ActorOrderEnqueuedMessage<City, CityListener>;
 
 // Hears the changes of the world's city entities; every handler does nothing unless overridden.
 class CityListener : public ferun::core::Listener {

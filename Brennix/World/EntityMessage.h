@@ -1,41 +1,226 @@
 #pragma once
 
+#include "Ferun/Core/Entity.h"
+#include "Ferun/Core/EntityManager.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Message.h"
 #include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Serializable.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace brennix::world {
 
+class Building;
+class BuildingGroup;
+class City;
+class Feature;
+class Item;
+class Player;
+class Tile;
+class Trait;
+class Unit;
 class World;
+namespace action {
+class Action;
+}
+namespace quest {
+class Quest;
+}
 
-// An entity of kind E was added to the world, or changed; listeners of L hear it while the
-// entity is whole. Over the network each travels as the entity's id, its state following in the
-// entity's own record.
+// The world's store of one entity kind, by which a message from a peer resolves its ids.
+template <typename E>
+ferun::core::EntityManager<E>& getEntityManager(World& world);
+template <>
+ferun::core::EntityManager<action::Action>& getEntityManager<action::Action>(World& world);
+template <>
+ferun::core::EntityManager<Building>& getEntityManager<Building>(World& world);
+template <>
+ferun::core::EntityManager<BuildingGroup>& getEntityManager<BuildingGroup>(World& world);
+template <>
+ferun::core::EntityManager<City>& getEntityManager<City>(World& world);
+template <>
+ferun::core::EntityManager<Feature>& getEntityManager<Feature>(World& world);
+template <>
+ferun::core::EntityManager<Item>& getEntityManager<Item>(World& world);
+template <>
+ferun::core::EntityManager<Player>& getEntityManager<Player>(World& world);
+template <>
+ferun::core::EntityManager<quest::Quest>& getEntityManager<quest::Quest>(World& world);
+template <>
+ferun::core::EntityManager<Tile>& getEntityManager<Tile>(World& world);
+template <>
+ferun::core::EntityManager<Trait>& getEntityManager<Trait>(World& world);
+template <>
+ferun::core::EntityManager<Unit>& getEntityManager<Unit>(World& world);
+
+// An empty entity of kind E bound to the world, ready to read its record from a peer.
+template <typename E>
+std::unique_ptr<E> makeEmptyEntity(World& world)
+{
+    return std::make_unique<E>(world);
+}
+template <>
+std::unique_ptr<Unit> makeEmptyEntity<Unit>(World& world);
+
+// Whether the world runs the rules (a missing entity in a peer's message is then the peer's
+// problem) or is a client's replica (where it means the replica is out of step).
+bool isAuthoritativeWorld(const World& world);
+// The pass of the world's five-pass serializer (the version stays the world's).
+int getSerializerPass(const World& world);
+void setSerializerPass(World& world, int pass);
+
+// A message about one entity of kind E for listeners of L. The sender names the entity; a
+// message made for reading from a peer names it once read. Over the network it is the entity's
+// 32-bit id; the kinds of message below add their own parts.
 template <typename E, typename L>
-class EntityAddedMessage : public ferun::core::Message<L> {
+class EntityMessage : public ferun::core::Message<L>, public ferun::core::Serializable {
 public:
-    EntityAddedMessage(E& entity, World& world) : entity(entity), world(world) {}
+    EntityMessage(E& entity, World& world) : entity(&entity), world(world) {}
+    // Empty, to be read from a peer.
+    explicit EntityMessage(World& world) : world(world) {}
 
-    E& getEntity() const { return entity; }
+    // Asserts "entity".
+    E& getEntity() const
+    {
+        FERUN_ASSERT(entity);
+        return *entity;
+    }
+    E* findEntity() const { return entity; }
     World& getWorld() const { return world; }
-    void serialize(ferun::core::Packet& packet) const { packet.encodeEntityID(&entity); }
+
+
+    // Asserts "entity".
+    void serialize(ferun::core::Packet& packet) const override
+    {
+        FERUN_ASSERT(entity);
+        packet.encode(entity->getID());
+    }
+
+    // Resolves the id by position, never by search. An id nobody holds leaves the message
+    // without entity on the host, where the handler tests for it; on a client it throws
+    // "Assertion \"entity\" failed: <id>". A short packet resolves nothing.
+    void deserialize(ferun::core::Packet& packet) override { resolve(packet); }
+
+protected:
+    void setEntity(E* next) { entity = next; }
+
+    bool resolve(ferun::core::Packet& packet)
+    {
+        std::uint32_t id = 0;
+        packet.decode(id);
+        if (!packet.isValid()) {
+            return false;
+        }
+        entity = getEntityManager<E>(world).find(id);
+        if (entity == nullptr && !isAuthoritativeWorld(world)) {
+            FERUN_ASSERT_MSG(entity, ferun::core::toString(id));
+        }
+        return entity != nullptr;
+    }
+
+    // The entity's own record for passes 1 to 5, as a save holds it.
+    void serializeBody(ferun::core::Packet& packet) const
+    {
+        const int previous = getSerializerPass(world);
+        for (int pass = 1; pass <= 5; ++pass) {
+            setSerializerPass(world, pass);
+            entity->serialize(packet);
+        }
+        setSerializerPass(world, previous);
+    }
+
+    // Reads the five passes into the entity; stops at the first that fails.
+    void deserializeBody(ferun::core::Packet& packet)
+    {
+        E& target = getEntity();
+        const int previous = getSerializerPass(world);
+        for (int pass = 1; pass <= 5 && packet.isValid(); ++pass) {
+            setSerializerPass(world, pass);
+            // Picked by its exact type: entities that also read XML keep both overloads visible,
+            // and resolving the call would need the property tree's definition.
+            (target.*static_cast<void (E::*)(ferun::core::Packet&)>(&E::deserialize))(packet);
+        }
+        setSerializerPass(world, previous);
+    }
 
 private:
-    E& entity;
+    E* entity = nullptr;
     World& world;
 };
 
+// An entity of kind E was added to the world. Its network form is the id and the entity's
+// whole record: reading it makes the entity under that id (refusing "none", ids beyond the
+// cap and ids taken) and reads the record with the entity already registered, so references
+// to itself resolve. A record that fails takes the entity out again and destroys it.
 template <typename E, typename L>
-class EntityUpdatedMessage : public ferun::core::Message<L> {
+class EntityAddedMessage : public EntityMessage<E, L> {
 public:
-    EntityUpdatedMessage(E& entity, World& world) : entity(entity), world(world) {}
+    using EntityMessage<E, L>::EntityMessage;
 
-    E& getEntity() const { return entity; }
-    World& getWorld() const { return world; }
-    void serialize(ferun::core::Packet& packet) const { packet.encodeEntityID(&entity); }
+    void serialize(ferun::core::Packet& packet) const override
+    {
+        EntityMessage<E, L>::serialize(packet);
+        this->serializeBody(packet);
+    }
 
-private:
-    E& entity;
-    World& world;
+    void deserialize(ferun::core::Packet& packet) override
+    {
+        std::uint32_t id = 0;
+        packet.decode(id);
+        if (!packet.isValid()) {
+            return;
+        }
+        if (id == ferun::core::Entity::noID || id > ferun::core::limits::maxEntityID) {
+            packet.invalidate("Corrupt message: entity ID " + ferun::core::toString(id) + ".");
+            return;
+        }
+        ferun::core::EntityManager<E>& manager = getEntityManager<E>(this->getWorld());
+        E* added = manager.add(makeEmptyEntity<E>(this->getWorld()), id);
+        this->setEntity(added);
+        this->deserializeBody(packet);
+        if (!packet.isValid()) {
+            this->setEntity(nullptr);
+            manager.remove(id);
+        }
+    }
+};
+
+// An entity of kind E changed: the id and the entity's whole record, read over the entity the
+// receiving world holds.
+template <typename E, typename L>
+class EntityUpdatedMessage : public EntityMessage<E, L> {
+public:
+    using EntityMessage<E, L>::EntityMessage;
+
+    void serialize(ferun::core::Packet& packet) const override
+    {
+        EntityMessage<E, L>::serialize(packet);
+        this->serializeBody(packet);
+    }
+
+    void deserialize(ferun::core::Packet& packet) override
+    {
+        if (this->resolve(packet)) {
+            this->deserializeBody(packet);
+        }
+    }
+};
+
+// The same for the actor kinds (units, cities, building groups, players).
+template <typename E, typename L>
+class ActorAddedMessage : public EntityAddedMessage<E, L> {
+public:
+    using EntityAddedMessage<E, L>::EntityAddedMessage;
+};
+
+template <typename E, typename L>
+class ActorUpdatedMessage : public EntityUpdatedMessage<E, L> {
+public:
+    using EntityUpdatedMessage<E, L>::EntityUpdatedMessage;
 };
 
 } // namespace brennix::world

@@ -1,26 +1,22 @@
 #pragma once
 
-#include "Ferun/Core/Message.h"
-#include "Ferun/Core/Packet.h"
+#include "Brennix/World/EntityMessage.h"
 
 namespace brennix::world {
 
-class World;
-
 // An entity of kind E has left its manager and is about to be destroyed. Listeners of L get it
-// while the entity is still whole; over the network it travels as the entity's id.
+// while the entity is still whole; over the network it travels as the entity's id, and the
+// receiver takes the entity out, announces it and destroys it.
 template <typename E, typename L>
-class EntityRemovedMessage : public ferun::core::Message<L> {
+class EntityRemovedMessage : public EntityMessage<E, L> {
 public:
-    EntityRemovedMessage(E& entity, World& world) : entity(entity), world(world) {}
+    using EntityMessage<E, L>::EntityMessage;
+};
 
-    E& getEntity() const { return entity; }
-    World& getWorld() const { return world; }
-    void serialize(ferun::core::Packet& packet) const { packet.encodeEntityID(&entity); }
-
-private:
-    E& entity;
-    World& world;
+template <typename E, typename L>
+class ActorRemovedMessage : public EntityRemovedMessage<E, L> {
+public:
+    using EntityRemovedMessage<E, L>::EntityRemovedMessage;
 };
 
 } // namespace brennix::world

@@ -1,6 +1,15 @@
 #include "Brennix/World/NotificationManager.h"
 
+#include "Brennix/World/EntityManagerSerialization.h"
+#include "Brennix/World/NotificationFactory.h"
+#include "Brennix/World/World.h"
+
 namespace brennix::world {
+
+void storeReceivedNotification(World& world, std::unique_ptr<Notification> notification, std::uint32_t id)
+{
+    world.getNotificationManager().add(std::move(notification), id);
+}
 
 NotificationManager::~NotificationManager() = default;
 
@@ -27,6 +36,25 @@ void NotificationManager::update(double elapsedTime)
         stored.broadcastOccured(getListeners());
     }
     EntityManager<Notification>::update(elapsedTime);
+}
+
+} // namespace brennix::world
+
+namespace brennix::world {
+
+void NotificationManager::serialize(ferun::core::Packet& packet, int pass) const
+{
+    serializeEntityManager<Notification>(packet, *this, world.getNotificationFactory(), pass);
+}
+
+bool NotificationManager::deserialize(ferun::core::Packet& packet, int pass)
+{
+    if (pass == 1) {
+        pending.clear();
+        clearRemovals();
+        static_cast<ferun::core::EntityManager<Notification>&>(*this) = ferun::core::EntityManager<Notification>();
+    }
+    return deserializeEntityManager<Notification>(packet, *this, world.getNotificationFactory(), world, pass);
 }
 
 } // namespace brennix::world

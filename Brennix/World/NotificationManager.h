@@ -5,6 +5,7 @@
 #include "Brennix/World/NotificationListener.h"
 #include "Ferun/Core/Listenable.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,12 +27,28 @@ public:
         addNotification(std::move(notification));
         return stored;
     }
+    // Stores the notification under the id it came with (a save, a peer); throws "Entity
+    // already exists." when the id is taken.
+    template <typename N>
+    N& add(std::unique_ptr<N> notification, std::uint32_t id)
+    {
+        N& stored = *notification;
+        EntityManager<Notification>::add(std::move(notification), id);
+        return stored;
+    }
     // Stored and announced at the next update, in the order queued.
     void enqueue(std::unique_ptr<Notification> notification);
     // Replays every stored notification, in id order, to one listener that came late.
     void notifyAll(NotificationListener& listener) const;
 
     void update(double elapsedTime) override;
+
+    // The save form of one pass, through the world's notification factory: the first pass
+    // writes the count and each notification's type name, id and record, later passes only the
+    // records again. Reading the first pass empties the manager first; a short or corrupt
+    // stream leaves the packet invalid and the answer false.
+    void serialize(ferun::core::Packet& packet, int pass) const;
+    bool deserialize(ferun::core::Packet& packet, int pass);
 
     World& getWorld() const { return world; }
 

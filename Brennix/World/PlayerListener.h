@@ -12,14 +12,14 @@ class Player;
 class PlayerListener;
 
 // The player changed: its whole record travels with the message.
-using PlayerUpdatedMessage = EntityUpdatedMessage<Player, PlayerListener>;
+using PlayerUpdatedMessage = ActorUpdatedMessage<Player, PlayerListener>;
 
 // A stockpile of the player changed: the change (new minus old) and the resource's name
 // ("Biomass" ... "Research"). Over the network it travels as the player only.
-class PlayerResourcesChangedMessage : public EntityUpdatedMessage<Player, PlayerListener> {
+class PlayerResourcesChangedMessage : public EntityMessage<Player, PlayerListener> {
 public:
     PlayerResourcesChangedMessage(Player& player, World& world, double change, std::string resource)
-        : EntityUpdatedMessage<Player, PlayerListener>(player, world), change(change), resource(std::move(resource))
+        : EntityMessage<Player, PlayerListener>(player, world), change(change), resource(std::move(resource))
     {
     }
     double getChange() const { return change; }

@@ -1,5 +1,6 @@
 #include "Brennix/World/ResearchCompletedNotification.h"
 
+#include "Brennix/World/NotificationNames.h"
 #include "Brennix/World/Upgrade.h"
 #include "Brennix/World/UpgradeManager.h"
 #include "Brennix/World/World.h"
@@ -13,6 +14,31 @@ ResearchCompletedNotification::ResearchCompletedNotification(Player& player, con
 }
 
 ResearchCompletedNotification::ResearchCompletedNotification(World& world) : Notification(world) {}
+
+std::string ResearchCompletedNotification::getName() const { return notification_names::researchCompleted; }
+
+std::string ResearchCompletedNotification::getImage() const
+{
+    const std::string image = upgrade != nullptr ? upgrade->getImage() : std::string("Images/Compendium");
+    return image == "Images/Compendium" ? "Images/" + getFactionName(findPlayer()) + "/Research" : image;
+}
+
+std::string ResearchCompletedNotification::getInfo() const
+{
+    return upgrade != nullptr ? upgrade->getInfo() : std::string();
+}
+
+std::string ResearchCompletedNotification::getInfoTitle() const { return getLocalizedName(upgrade); }
+
+std::string ResearchCompletedNotification::getInfoIcon() const
+{
+    return upgrade != nullptr ? upgrade->getIcon() : std::string();
+}
+
+std::string ResearchCompletedNotification::getSound() const
+{
+    return upgrade != nullptr ? upgrade->getReportSound() : std::string();
+}
 
 void ResearchCompletedNotification::serialize(ferun::core::Packet& packet) const
 {

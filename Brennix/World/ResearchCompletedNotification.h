@@ -12,7 +12,15 @@ public:
     ResearchCompletedNotification(Player& player, const Upgrade& upgrade);
     explicit ResearchCompletedNotification(World& world);
 
-    std::string getName() const override { return "ResearchCompleted"; }
+    std::string getName() const override;
+    // The upgrade's report: its picture (the faction's research picture when it has none of its
+    // own), its info text, name, icon and sound.
+    std::string getImage() const override;
+    std::string getInfo() const override;
+    std::string getInfoTitle() const override;
+    std::string getInfoIcon() const override;
+    std::string getSound() const override;
+    bool isRecent() const override { return Notification::isRecent() && isControlled(findPlayer()); }
 
     // Null after reading a name the upgrade registry does not know.
     const Upgrade* getUpgrade() const { return upgrade; }

@@ -1,5 +1,6 @@
 #include "Brennix/World/ResourcesGainedTileNotification.h"
 
+#include "Brennix/World/NotificationNames.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
@@ -14,6 +15,8 @@ ResourcesGainedTileNotification::ResourcesGainedTileNotification(Player& player,
 }
 
 ResourcesGainedTileNotification::ResourcesGainedTileNotification(World& world) : ResourcesGainedNotification(world) {}
+
+std::string ResourcesGainedTileNotification::getName() const { return notification_names::resourcesGainedTile; }
 
 Tile& ResourcesGainedTileNotification::getTile() const
 {

@@ -12,7 +12,7 @@ public:
     ResourcesGainedTileNotification(Player& player, Tile& tile, const std::string& resource, double amount);
     explicit ResourcesGainedTileNotification(World& world);
 
-    std::string getName() const override { return "ResourcesGainedTile"; }
+    std::string getName() const override;
     // Asserts "tile".
     Tile& getTile() const;
 

@@ -1,6 +1,11 @@
 #include "Brennix/World/TileCapturedNotification.h"
 
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/FeatureCategory.h"
+#include "Brennix/World/FeatureType.h"
+#include "Brennix/World/NotificationNames.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Tile.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitType.h"
@@ -17,6 +22,15 @@ TileCapturedNotification::TileCapturedNotification(Tile& tile, Unit& capturer, P
 }
 
 TileCapturedNotification::TileCapturedNotification(World& world) : Notification(world) {}
+
+std::string TileCapturedNotification::getName() const { return notification_names::tileCaptured; }
+
+std::string TileCapturedNotification::getSummary() const
+{
+    const Feature* feature = tile != nullptr ? tile->getFeatureByCategory(FeatureCategory::Resource) : nullptr;
+    return formatSummary({getIconMarkup(findPlayer()) + " " + getLocalizedName(unitType),
+                          getLocalizedName(feature != nullptr ? feature->findType() : nullptr)});
+}
 
 bool TileCapturedNotification::isAlert() const
 {

@@ -15,7 +15,10 @@ public:
     TileCapturedNotification(Tile& tile, Unit& capturer, Player* formerPlayer);
     explicit TileCapturedNotification(World& world);
 
-    std::string getName() const override { return "TileCaptured"; }
+    std::string getName() const override;
+    // The capturer's icon and type, and the resource feature on the tile (empty when the tile
+    // holds none any more).
+    std::string getSummary() const override;
     // The controlled player lost the outpost.
     bool isAlert() const override;
     bool isRecent() const override { return Notification::isRecent() && isAlert(); }

@@ -19,22 +19,18 @@ using TileUpdatedMessage = EntityUpdatedMessage<Tile, TileListener>;
 
 // An outpost changed hands: the new owner and the previous one (null for an unowned outpost).
 // Over the network it travels as the tile's id.
-class TileCapturedMessage : public ferun::core::Message<TileListener> {
+class TileCapturedMessage : public EntityMessage<Tile, TileListener> {
 public:
     TileCapturedMessage(Tile& tile, World& world, Player& owner, Player* previousOwner)
-        : tile(tile), world(world), owner(owner), previousOwner(previousOwner)
+        : EntityMessage<Tile, TileListener>(tile, world), owner(owner), previousOwner(previousOwner)
     {
     }
 
-    Tile& getTile() const { return tile; }
-    World& getWorld() const { return world; }
+    Tile& getTile() const { return getEntity(); }
     Player& getOwner() const { return owner; }
     Player* getPreviousOwner() const { return previousOwner; }
-    void serialize(ferun::core::Packet& packet) const;
 
 private:
-    Tile& tile;
-    World& world;
     Player& owner;
     Player* previousOwner;
 };

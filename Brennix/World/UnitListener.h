@@ -11,18 +11,18 @@ namespace brennix::world {
 class Unit;
 class UnitListener;
 
-using UnitAddedMessage = EntityAddedMessage<Unit, UnitListener>;
-using UnitRemovedMessage = EntityRemovedMessage<Unit, UnitListener>;
-using UnitUpdatedMessage = EntityUpdatedMessage<Unit, UnitListener>;
-using UnitOrderBegunMessage = EntityOrderEventMessage<Unit, UnitListener, order_message::begun>;
-using UnitOrderEndedMessage = EntityOrderEventMessage<Unit, UnitListener, order_message::ended>;
-using UnitOrderEnqueuedMessage = EntityOrderRecordMessage<Unit, UnitListener, order_message::enqueued>;
-using UnitExecuteOrderMessage = EntityOrderRecordMessage<Unit, UnitListener, order_message::execute>;
-using UnitOrderCanceledMessage = EntityOrderCanceledMessage<Unit, UnitListener>;
+using UnitAddedMessage = ActorAddedMessage<Unit, UnitListener>;
+using UnitRemovedMessage = ActorRemovedMessage<Unit, UnitListener>;
+using UnitUpdatedMessage = ActorUpdatedMessage<Unit, UnitListener>;
+using UnitOrderBegunMessage = ActorOrderBegunMessage<Unit, UnitListener>;
+using UnitOrderEndedMessage = ActorOrderEndedMessage<Unit, UnitListener>;
+using UnitOrderEnqueuedMessage = ActorOrderEnqueuedMessage<Unit, UnitListener>;
+using UnitExecuteOrderMessage = ActorExecuteOrderMessage<Unit, UnitListener>;
+using UnitOrderCanceledMessage = ActorOrderCanceledMessage<Unit, UnitListener>;
 // An upgrade of the unit's player reached the unit.
-class UnitUpgradeAddedMessage : public EntityUpdatedMessage<Unit, UnitListener> {
+class UnitUpgradeAddedMessage : public EntityMessage<Unit, UnitListener> {
 public:
-    using EntityUpdatedMessage<Unit, UnitListener>::EntityUpdatedMessage;
+    using EntityMessage<Unit, UnitListener>::EntityMessage;
 };
 
 // Hears the changes of the world's units; every handler does nothing unless overridden.

@@ -3,24 +3,35 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/World.h"
 #include "Ferun/Core/Packet.h"
 
 namespace brennix::world {
 
+Unit& UnitAttributeUpdatedMessage::getSourceUnit() const
+{
+    FERUN_ASSERT(sourceUnit);
+    return *sourceUnit;
+}
+
 void UnitAttributeUpdatedMessage::serialize(ferun::core::Packet& packet) const
 {
-    packet.encodeEntityID(&unit);
-    packet.encodeEntityID(&sourceUnit);
+    EntityMessage<Unit, UnitListener>::serialize(packet);
+    packet.encodeEntityID(sourceUnit);
 }
 
-void UnitHitpointsChangedMessage::serialize(ferun::core::Packet& packet) const
+void UnitAttributeUpdatedMessage::deserialize(ferun::core::Packet& packet)
 {
-    packet.encodeEntityID(&unit);
-    packet.encode(change);
-    packet.encodeEntityID(&source);
+    EntityMessage<Unit, UnitListener>::deserialize(packet);
+    std::uint32_t id = 0;
+    packet.decode(id);
+    if (!packet.isValid()) {
+        return;
+    }
+    sourceUnit = getWorld().getUnitManager().find(id);
+    FERUN_ASSERT_MSG(sourceUnit, ferun::core::toString(id));
 }
-
-void UnitKilledMessage::serialize(ferun::core::Packet& packet) const { packet.encodeEntityID(&unit); }
 
 void UnitOwnerUpdatedMessage::serialize(ferun::core::Packet& packet) const
 {

@@ -1,12 +1,6 @@
 #pragma once
 
-#include "Ferun/Core/Message.h"
-
-#include <cstdint>
-
-namespace ferun::core {
-class Packet;
-}
+#include "Brennix/World/EntityMessage.h"
 
 namespace brennix::world {
 
@@ -15,64 +9,58 @@ class Player;
 class Trait;
 class Unit;
 class UnitListener;
-class World;
 
-// The unit messages that carry a field of their own, written after the unit's id.
+// The unit messages that carry a field of their own.
 
 // The unit's morale, experience or hitpoints changed because of the source unit (the unit
-// itself when nothing else caused it, so never null).
-class UnitAttributeUpdatedMessage : public ferun::core::Message<UnitListener> {
+// itself when nothing else caused it, so never null). Over the network the source's id follows
+// the unit's; a client that lacks the source fails with "Assertion \"sourceUnit\" failed: <id>".
+class UnitAttributeUpdatedMessage : public EntityMessage<Unit, UnitListener> {
 public:
     UnitAttributeUpdatedMessage(Unit& unit, World& world, Unit& sourceUnit)
-        : sourceUnit(sourceUnit), unit(unit), world(world)
+        : EntityMessage<Unit, UnitListener>(unit, world), sourceUnit(&sourceUnit)
     {
     }
-    Unit& getEntity() const { return unit; }
-    Unit& getSourceUnit() const { return sourceUnit; }
-    World& getWorld() const { return world; }
-    void serialize(ferun::core::Packet& packet) const;
+    explicit UnitAttributeUpdatedMessage(World& world) : EntityMessage<Unit, UnitListener>(world) {}
+
+    // Asserts "sourceUnit".
+    Unit& getSourceUnit() const;
+
+    void serialize(ferun::core::Packet& packet) const override;
+    void deserialize(ferun::core::Packet& packet) override;
 
 private:
-    Unit& sourceUnit;
-    Unit& unit;
-    World& world;
+    Unit* sourceUnit = nullptr;
 };
 
 // The unit's hitpoints changed by the amount (a fall below 0 counts only what was left), made
-// by the source (the unit itself when none was given).
-class UnitHitpointsChangedMessage : public ferun::core::Message<UnitListener> {
+// by the source (the unit itself when none was given). Stays on this machine.
+class UnitHitpointsChangedMessage : public EntityMessage<Unit, UnitListener> {
 public:
     UnitHitpointsChangedMessage(Unit& unit, World& world, double change, Actor& source)
-        : change(change), source(source), unit(unit), world(world)
+        : EntityMessage<Unit, UnitListener>(unit, world), change(change), source(&source)
     {
     }
-    Unit& getEntity() const { return unit; }
+
     double getChange() const { return change; }
-    Actor& getSource() const { return source; }
-    World& getWorld() const { return world; }
-    void serialize(ferun::core::Packet& packet) const;
+    Actor& getSource() const { return *source; }
 
 private:
     double change;
-    Actor& source;
-    Unit& unit;
-    World& world;
+    Actor* source;
 };
 
-// The unit died; the killer (its last hitpoints source) stays on this machine.
-class UnitKilledMessage : public ferun::core::Message<UnitListener> {
+// The unit died; the killer (its last hitpoints source, may be null) stays on this machine.
+class UnitKilledMessage : public EntityMessage<Unit, UnitListener> {
 public:
-    UnitKilledMessage(Unit& unit, World& world, Actor* killer) : killer(killer), unit(unit), world(world) {}
-    Unit& getEntity() const { return unit; }
+    UnitKilledMessage(Unit& unit, World& world, Actor* killer) : EntityMessage<Unit, UnitListener>(unit, world), killer(killer)
+    {
+    }
+
     Actor* getKiller() const { return killer; }
-    World& getWorld() const { return world; }
-    // The unit's id only: the killer is not sent.
-    void serialize(ferun::core::Packet& packet) const;
 
 private:
     Actor* killer;
-    Unit& unit;
-    World& world;
 };
 
 // The unit changed hands; the previous owner or player goes with it (null for none).

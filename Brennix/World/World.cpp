@@ -17,7 +17,9 @@
 #include "Brennix/World/ForEachOnPool.h"
 #include "Brennix/World/ItemManager.h"
 #include "Brennix/World/ItemTypeManager.h"
+#include "Brennix/World/NotificationFactory.h"
 #include "Brennix/World/NotificationManager.h"
+#include "Brennix/World/Quest/QuestManager.h"
 #include "Brennix/World/Pathfinder.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
@@ -43,7 +45,7 @@ namespace brennix::world {
 World::World(Application& application)
     : application(application), blueprintManager(std::make_unique<ferun::core::BlueprintManager>()),
       effectFactory(std::make_unique<EffectFactory>(*this)),
-      actionFactory(std::make_unique<action::ActionFactory>(*this)),
+      actionFactory(std::make_unique<action::ActionFactory>(*this)), notificationFactory(std::make_unique<NotificationFactory>(*this)),
       worldParameters(std::make_unique<parameter::WorldParameters>(*this)),
       worldGenerator(std::make_unique<generator::WorldGenerator>(*this)),
       actionTypeManager(std::make_unique<action::ActionTypeManager>()),
@@ -63,7 +65,7 @@ World::World(Application& application)
       buildingGroupManager(std::make_unique<BuildingGroupManager>(*this)),
       buildingManager(std::make_unique<BuildingManager>(*this)), itemManager(std::make_unique<ItemManager>(*this)),
       playerManager(std::make_unique<PlayerManager>(*this)), unitManager(std::make_unique<UnitManager>(*this)),
-      tileManager(std::make_unique<TileManager>(*this)),
+      tileManager(std::make_unique<TileManager>(*this)), questManager(std::make_unique<quest::QuestManager>()),
       notificationManager(std::make_unique<NotificationManager>(*this)), climate(std::make_unique<Climate>(*this))
 {
     const unsigned count = std::max(1u, ferun::core::CPU::getHardwareConcurrency());

@@ -35,6 +35,7 @@ class FeatureManager;
 class FeatureTypeManager;
 class ItemManager;
 class ItemTypeManager;
+class NotificationFactory;
 class NotificationManager;
 class Pathfinder;
 class Player;
@@ -58,8 +59,9 @@ namespace parameter {
 class WorldParameters;
 }
 namespace quest {
+class QuestManager;
 class QuestTypeManager;
-}
+} // namespace quest
 
 // The game world: the registries of the game's definitions, the factories that read them, the
 // set-up of a game and the managers of its entities. It stands on the engine alone and reaches
@@ -116,6 +118,7 @@ public:
     ferun::core::BlueprintManager& getBlueprintManager() const { return *blueprintManager; }
     EffectFactory& getEffectFactory() const { return *effectFactory; }
     action::ActionFactory& getActionFactory() const { return *actionFactory; }
+    NotificationFactory& getNotificationFactory() const { return *notificationFactory; }
     parameter::WorldParameters& getWorldParameters() const { return *worldParameters; }
     // Makes a new game's map (host and single player only).
     generator::WorldGenerator& getWorldGenerator() const { return *worldGenerator; }
@@ -144,6 +147,7 @@ public:
     TraitManager& getTraitManager() const { return *traitManager; }
     UnitManager& getUnitManager() const { return *unitManager; }
     NotificationManager& getNotificationManager() const { return *notificationManager; }
+    quest::QuestManager& getQuestManager() const { return *questManager; }
 
     Climate& getClimate() const { return *climate; }
 
@@ -236,6 +240,7 @@ private:
     std::unique_ptr<ferun::core::BlueprintManager> blueprintManager;
     std::unique_ptr<EffectFactory> effectFactory;
     std::unique_ptr<action::ActionFactory> actionFactory;
+    std::unique_ptr<NotificationFactory> notificationFactory;
     std::unique_ptr<parameter::WorldParameters> worldParameters;
     std::unique_ptr<generator::WorldGenerator> worldGenerator;
     std::unique_ptr<action::ActionTypeManager> actionTypeManager;
@@ -260,6 +265,7 @@ private:
     std::unique_ptr<PlayerManager> playerManager;
     std::unique_ptr<UnitManager> unitManager;
     std::unique_ptr<TileManager> tileManager;
+    std::unique_ptr<quest::QuestManager> questManager;
     std::unique_ptr<NotificationManager> notificationManager;
     std::unique_ptr<Climate> climate;
     std::vector<std::unique_ptr<Pathfinder>> pathfinders;

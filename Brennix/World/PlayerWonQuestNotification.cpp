@@ -1,0 +1,16 @@
+#include "Brennix/World/PlayerWonQuestNotification.h"
+
+#include "Brennix/World/NotificationNames.h"
+
+namespace brennix::world {
+
+std::string PlayerWonQuestNotification::getName() const { return notification_names::playerWonQuest; }
+
+std::string PlayerWonQuestNotification::getInfo() const
+{
+    return getText("Factions/" + getFactionName(findPlayer()) + "WonQuestFlavor");
+}
+
+std::string PlayerWonQuestNotification::getSound() const { return "Factions/" + getFactionName(findPlayer()) + "WonQuest"; }
+
+} // namespace brennix::world

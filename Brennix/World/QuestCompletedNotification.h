@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Brennix/World/QuestNotification.h"
+
+namespace brennix::world {
+
+// The player's quest completed its last stage.
+class QuestCompletedNotification : public QuestNotification {
+public:
+    using QuestNotification::QuestNotification;
+
+    std::string getName() const override;
+};
+
+} // namespace brennix::world

@@ -1,0 +1,36 @@
+#include "Brennix/World/QuestNotification.h"
+
+#include "Brennix/World/Quest/QuestManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Packet.h"
+
+namespace brennix::world {
+
+QuestNotification::QuestNotification(Player& player, quest::Quest& quest) : Notification(player), quest(&quest) {}
+
+QuestNotification::QuestNotification(World& world) : Notification(world) {}
+
+std::string QuestNotification::getSummary() const { return formatSummary({getInfoTitle()}); }
+
+std::string QuestNotification::getInfoTitle() const { return quest != nullptr ? quest->getName() : std::string(); }
+
+quest::Quest& QuestNotification::getQuest() const
+{
+    FERUN_ASSERT(quest);
+    return *quest;
+}
+
+void QuestNotification::serialize(ferun::core::Packet& packet) const
+{
+    Notification::serialize(packet);
+    packet.encodeEntityID(quest);
+}
+
+void QuestNotification::deserialize(ferun::core::Packet& packet)
+{
+    Notification::deserialize(packet);
+    packet.decodeEntity(quest, getWorld().getQuestManager());
+}
+
+} // namespace brennix::world
