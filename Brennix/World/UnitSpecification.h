@@ -42,6 +42,7 @@ public:
     // For groups sized and ranked in code, as the map generator's guards and packs are.
     void setCapturable(bool next) { capturable = next; }
     void setCount(std::uint32_t next) { count = next; }
+    void setName(const std::string& next) { name = next; }
     // Asserts a minimum no greater than the maximum.
     void setRanks(std::uint32_t minimum, std::uint32_t maximum);
 

@@ -17,6 +17,7 @@
 #include "Brennix/World/ForEachOnPool.h"
 #include "Brennix/World/ItemManager.h"
 #include "Brennix/World/ItemTypeManager.h"
+#include "Brennix/World/Events.h"
 #include "Brennix/World/NotificationFactory.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Quest/QuestManager.h"
@@ -66,7 +67,7 @@ World::World(Application& application)
       buildingManager(std::make_unique<BuildingManager>(*this)), itemManager(std::make_unique<ItemManager>(*this)),
       playerManager(std::make_unique<PlayerManager>(*this)), unitManager(std::make_unique<UnitManager>(*this)),
       tileManager(std::make_unique<TileManager>(*this)), questManager(std::make_unique<quest::QuestManager>()),
-      notificationManager(std::make_unique<NotificationManager>(*this)), climate(std::make_unique<Climate>(*this))
+      notificationManager(std::make_unique<NotificationManager>(*this)), events(std::make_unique<Events>(*this)), climate(std::make_unique<Climate>(*this))
 {
     const unsigned count = std::max(1u, ferun::core::CPU::getHardwareConcurrency());
     for (unsigned index = 0; index < count; ++index) {

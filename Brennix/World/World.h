@@ -30,6 +30,7 @@ class CityManager;
 class CityTypeManager;
 class Climate;
 class EffectFactory;
+class Events;
 class FactionManager;
 class FeatureManager;
 class FeatureTypeManager;
@@ -148,6 +149,8 @@ public:
     UnitManager& getUnitManager() const { return *unitManager; }
     NotificationManager& getNotificationManager() const { return *notificationManager; }
     quest::QuestManager& getQuestManager() const { return *questManager; }
+    // The world events (the wandering neutral unit).
+    Events& getEvents() const { return *events; }
 
     Climate& getClimate() const { return *climate; }
 
@@ -267,6 +270,7 @@ private:
     std::unique_ptr<TileManager> tileManager;
     std::unique_ptr<quest::QuestManager> questManager;
     std::unique_ptr<NotificationManager> notificationManager;
+    std::unique_ptr<Events> events;
     std::unique_ptr<Climate> climate;
     std::vector<std::unique_ptr<Pathfinder>> pathfinders;
     std::unique_ptr<ferun::core::ThreadPool> threadPool;

@@ -1,0 +1,225 @@
+#include "Brennix/World/Boneharrower.h"
+
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/BoneharrowerAppearedNotification.h"
+#include "Brennix/World/BoneharrowerDisappearedNotification.h"
+#include "Brennix/World/GenericNotification.h"
+#include "Brennix/World/NotificationManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/TileSelector.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitSpawner.h"
+#include "Brennix/World/UnitSpecification.h"
+#include "Brennix/World/UnitSpecifications.h"
+#include "Brennix/World/UnitType.h"
+#include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Random.h"
+
+namespace brennix::world {
+
+namespace {
+
+const char* const unitTypeName = "Neutral/Boneharrower";
+
+// Near the player's cities, on tiles the spawner may use.
+class SpawnLocationNearCityTileSelector : public NearCityTileSelector {
+public:
+    SpawnLocationNearCityTileSelector(Player& player, const UnitSpawner& spawner)
+        : NearCityTileSelector(player), spawner(spawner)
+    {
+    }
+
+    bool isExcluded(const Tile& tile) const override { return !spawner.isValidTile(tile); }
+
+private:
+    const UnitSpawner& spawner;
+};
+
+// Stores the notification about the unit and tells the manager's listeners at once.
+template <typename X>
+void announce(Unit& unit)
+{
+    NotificationManager& notifications = unit.getWorld().getNotificationManager();
+    X& notification = notifications.add(std::make_unique<GenericNotification<X>>(unit));
+    notifications.getListeners().send(NotificationOccuredMessage<X>(notification));
+}
+
+} // namespace
+
+Boneharrower::Boneharrower(World& world) : Event(world) {}
+
+// The listener base leaves the unit manager's list.
+Boneharrower::~Boneharrower() = default;
+
+void Boneharrower::initialize() { countdown = drawCountdown(105, 115); }
+
+double Boneharrower::drawCountdown(int minimum, int maximum) const
+{
+    const int turns = ferun::core::Random::getInt(minimum, maximum);
+    return turns * getWorld().getWorldParameters().getPaceModifier();
+}
+
+void Boneharrower::processTurn()
+{
+    if (state == ended) {
+        return;
+    }
+    if (countdown > 0.0) {
+        countdown -= 1.0;
+        if (countdown <= 0.0) {
+            if (state == waiting) {
+                state = active;
+                listenToUnits(true);
+                // The factions' "Boneharrower" quests start here once running quests exist.
+            }
+            countdown = -10.0;
+            spawnUnit();
+        }
+    } else if (countdown < 0.0) {
+        countdown += 1.0;
+        if (countdown >= 0.0) {
+            countdown = drawCountdown(25, 35);
+            if (unit != nullptr) {
+                if (unit->getActions().find("WarpOut") != nullptr) {
+                    unit->setOrderByActionName("WarpOut", nullptr);
+                }
+                announce<BoneharrowerDisappearedNotification>(*unit);
+            }
+        }
+    }
+    sendUpdated();
+}
+
+Player* Boneharrower::findStrongestPlayer() const
+{
+    Player* strongest = nullptr;
+    double best = 0.0;
+    getWorld().getPlayerManager().forEach([&](Player& player) {
+        if (player.isNeutral()) {
+            return;
+        }
+        double score = 0.0;
+        getWorld().getUnitManager().forEach([&](Unit& candidate) {
+            if (candidate.findPlayer() == &player) {
+                score += candidate.getCurrentValue();
+            }
+        });
+        if (score > best) {
+            best = score;
+            strongest = &player;
+        }
+    });
+    return strongest;
+}
+
+void Boneharrower::spawnUnit()
+{
+    World& world = getWorld();
+    Player* strongest = findStrongestPlayer();
+    Player* neutral = nullptr;
+    world.getPlayerManager().forEach([&neutral](Player& player) {
+        if (neutral == nullptr && player.isNeutral()) {
+            neutral = &player;
+        }
+    });
+    if (strongest == nullptr || neutral == nullptr) {
+        return;
+    }
+    UnitSpecifications specifications(world);
+    UnitSpecification specification(world.getUnitTypeManager().get(unitTypeName, true));
+    specification.setName("Units/Neutral/Boneharrower");
+    specifications.add(specification);
+    UnitSpawner spawner(*neutral, specifications);
+    SpawnLocationNearCityTileSelector selector(*strongest, spawner);
+    selector.initialize();
+    Tile* tile = selector.select();
+    if (tile == nullptr) {
+        return;
+    }
+    unit = &spawner.spawnRandomlyOnTile(*tile);
+    if (unit->getActions().find("WarpIn") != nullptr) {
+        unit->setOrderByActionName("WarpIn", nullptr);
+    }
+    announce<BoneharrowerAppearedNotification>(*unit);
+}
+
+void Boneharrower::onMessage(const UnitKilledMessage& message)
+{
+    if (unit == nullptr || &message.getEntity() != unit) {
+        return;
+    }
+    unit = nullptr;
+    state = ended;
+    listenToUnits(false);
+    sendUpdated();
+}
+
+void Boneharrower::onMessage(const UnitRemovedMessage& message)
+{
+    if (unit != nullptr && message.findEntity() == unit) {
+        unit = nullptr;
+    }
+}
+
+void Boneharrower::serialize(ferun::core::Packet& packet) const
+{
+    const int pass = getWorld().getSerializerPass();
+    if (pass == 1) {
+        packet.encode(countdown);
+        packet.encode(state);
+    } else if (pass == 2) {
+        packet.encodeEntityID(unit);
+    }
+}
+
+void Boneharrower::deserialize(ferun::core::Packet& packet)
+{
+    const int pass = getWorld().getSerializerPass();
+    if (pass == 1) {
+        double readCountdown = 0.0;
+        std::int32_t readState = 0;
+        packet.decode(readCountdown);
+        packet.decode(readState);
+        if (!packet.isValid()) {
+            return;
+        }
+        if (readState < waiting || readState > ended) {
+            packet.invalidate("Corrupt stream: event state " + std::to_string(readState) + ".");
+            return;
+        }
+        countdown = readCountdown;
+        state = readState;
+        listenToUnits(state == active);
+    } else if (pass == 2) {
+        packet.decodeEntity(unit, getWorld().getUnitManager());
+        if (unit != nullptr && (unit->findType() == nullptr || unit->findType()->getName() != unitTypeName)) {
+            unit = nullptr;
+            state = ended;
+            listenToUnits(false);
+        }
+    }
+}
+
+void Boneharrower::listenToUnits(bool listen)
+{
+    if (listen == listening) {
+        return;
+    }
+    listening = listen;
+    if (listen) {
+        getWorld().getUnitManager().getListeners().add(*this);
+    } else {
+        getWorld().getUnitManager().getListeners().remove(*this);
+    }
+}
+
+void Boneharrower::sendUpdated() { getListeners().send(BoneharrowerUpdatedMessage(*this)); }
+
+} // namespace brennix::world
