@@ -189,7 +189,8 @@ TEST_F(EventsTest, TheEventIsSavedPassByPass)
     // A save whose unit is of another type ends the event; an unknown kind fails the load.
     Events other(getWorld());
     getWorld().setSerializerState(1, getWorld().getSerializerVersion());
-    ferun::core::Packet first = passes[0];
+    ferun::core::Packet first;
+    first.getData() = passes[0].getData();
     other.deserialize(first);
     getWorld().setSerializerState(2, getWorld().getSerializerVersion());
     ferun::core::Packet trooper;

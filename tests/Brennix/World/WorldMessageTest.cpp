@@ -1,5 +1,6 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/RaiseGround.h"
@@ -28,6 +29,16 @@ using brennix::test::TestMap;
 using brennix::test::TestWorld;
 
 namespace {
+
+// A copy of the prototype that the unit owns, as an actor's type gives it its actions.
+brennix::world::action::Action& adopt(brennix::world::Unit& unit, const brennix::world::action::Action& prototype)
+{
+    std::unique_ptr<brennix::world::action::Action> clone = prototype.clone();
+    clone->setActor(&unit);
+    brennix::world::action::Action& adopted = *unit.getWorld().getActionManager().add(std::move(clone));
+    unit.getActions().insert(adopted);
+    return adopted;
+}
 
 // One side of a game in this process: the same map and players on the host and on a client.
 struct Side {
@@ -58,6 +69,17 @@ std::vector<char> record(World& world, const Unit& unit)
     }
     world.setSerializerState(1, world.getSerializerVersion());
     return packet.getData();
+}
+
+// Where two records part, for the failure message.
+std::string firstDifference(const std::vector<char>& left, const std::vector<char>& right)
+{
+    std::size_t index = 0;
+    while (index < left.size() && index < right.size() && left[index] == right[index]) {
+        ++index;
+    }
+    return "sizes " + std::to_string(left.size()) + " and " + std::to_string(right.size()) + ", first difference at " +
+           std::to_string(index);
 }
 
 template <typename M, typename... Arguments>
@@ -93,14 +115,16 @@ TEST_F(WorldMessageTest, AddedUpdatedAndRemovedUnitsReachTheClientWhole)
     EXPECT_EQ(client.get().getUnitManager().find(unit.getID()), &replica);
     EXPECT_EQ(record(client.get(), replica), record(host.get(), unit));
 
-    unit.setHitpoints(unit.getHitpoints() - 1.0, host.player);
+    unit.setMovement(1.0);
     unit.setName("Stone Vow");
     ferun::core::Packet updated = encode<UnitUpdatedMessage>(unit, host.get());
     UnitUpdatedMessage updatedCopy(client.get());
     updatedCopy.deserialize(updated);
     ASSERT_TRUE(updated.isValid());
     EXPECT_EQ(&updatedCopy.getEntity(), &replica);
-    EXPECT_EQ(record(client.get(), replica), record(host.get(), unit));
+    const std::vector<char> replicaRecord = record(client.get(), replica);
+    const std::vector<char> hostRecord = record(host.get(), unit);
+    EXPECT_TRUE(replicaRecord == hostRecord) << firstDifference(replicaRecord, hostRecord);
     EXPECT_EQ(replica.getOwnName(), "Stone Vow");
 
     ferun::core::Packet removed = encode<UnitRemovedMessage>(unit, host.get());
@@ -171,6 +195,9 @@ TEST_F(WorldMessageTest, TheHostCarriesOutOnlyTheOrdersASenderMayGive)
 {
     Unit& unit = host.map.addUnit(3, 3, *host.player, "Trooper");
     Unit& other = host.map.addUnit(5, 5, *host.enemy, "Trooper");
+    const action::Action& prototype = *host.get().getActionTypeManager().getAll().front();
+    adopt(unit, prototype);
+    adopt(other, prototype);
     ferun::core::Packet added = encode<UnitAddedMessage>(unit, host.get());
     UnitAddedMessage addedCopy(client.get());
     addedCopy.deserialize(added);

@@ -84,7 +84,8 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
                                                                                "FusionBeam", "Lasgun", "Rifle", "Rockets"}));
     // Item names carry their rarity colour, which comes first in the shown name.
     EXPECT_EQ(namesOf(world->getItemTypeManager()), (std::vector<std::string>{"Relic", "Medkit"}));
-    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 13u);  // with the Compact's outpost headquarters
+    // With the Compact's outpost headquarters and the wandering Boneharrower.
+    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 14u);
     EXPECT_EQ(world->getBuildingTypeManager().getAll().size(), 8u);
     EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 33u);
     EXPECT_TRUE(world->getUnitTypeManager().isLoaded());
