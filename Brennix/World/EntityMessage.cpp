@@ -88,6 +88,12 @@ std::unique_ptr<Unit> makeEmptyEntity<Unit>(World& world)
     return std::make_unique<Unit>(world, nullptr, nullptr);
 }
 
+template <>
+std::unique_ptr<action::Action> makeEmptyEntity<action::Action>(World&)
+{
+    return nullptr;
+}
+
 bool isAuthoritativeWorld(const World& world) { return world.isAuthoritative(); }
 
 int getSerializerPass(const World& world) { return world.getSerializerPass(); }

@@ -65,6 +65,10 @@ std::unique_ptr<E> makeEmptyEntity(World& world)
 }
 template <>
 std::unique_ptr<Unit> makeEmptyEntity<Unit>(World& world);
+// An action's kind is not in its record (actions reach a peer inside their actor's record), so
+// there is no empty action to read one into: none.
+template <>
+std::unique_ptr<action::Action> makeEmptyEntity<action::Action>(World& world);
 
 // Whether the world runs the rules (a missing entity in a peer's message is then the peer's
 // problem) or is a client's replica (where it means the replica is out of step).
@@ -178,8 +182,13 @@ public:
             packet.invalidate("Corrupt message: entity ID " + ferun::core::toString(id) + ".");
             return;
         }
+        std::unique_ptr<E> empty = makeEmptyEntity<E>(this->getWorld());
+        if (!empty) {
+            packet.invalidate("Corrupt message: entity " + ferun::core::toString(id) + " has no network form.");
+            return;
+        }
         ferun::core::EntityManager<E>& manager = getEntityManager<E>(this->getWorld());
-        E* added = manager.add(makeEmptyEntity<E>(this->getWorld()), id);
+        E* added = manager.add(std::move(empty), id);
         this->setEntity(added);
         this->deserializeBody(packet);
         if (!packet.isValid()) {

@@ -68,7 +68,7 @@ bool isOrderRequestAllowed(const Actor& actor, const Order& order, const Player&
     }
     const action::Action& action = *order.action;
     const std::vector<action::Action*>& own = actor.getActions().getActions();
-    if (std::find(own.begin(), own.end(), order.action) == own.end() || action.getActor() != &actor) {
+    if (std::find(own.begin(), own.end(), order.action) == own.end() || action.findActor() != &actor) {
         return false;
     }
     if (action.getData().selectableTarget && order.target == nullptr) {

@@ -31,7 +31,7 @@ const action::Action* findActionType(World& world, const std::string& name)
 
 UnitUsedActionOnNotification::UnitUsedActionOnNotification(Unit& actor, const action::Action& ability, Unit& target)
     : Notification(target.getPlayer()), attackerUnitID(static_cast<std::int32_t>(actor.getID())),
-      attackerActionType(findActionType(actor.getWorld(), ability.getTypeName())), attackerPlayer(&actor.getPlayer()),
+      attackerActionType(findActionType(actor.getWorld(), ability.getRegisteredName())), attackerPlayer(&actor.getPlayer()),
       attackerType(actor.findType()), defenderUnitID(static_cast<std::int32_t>(target.getID())),
       defenderType(target.findType()), tile(target.findTile())
 {
@@ -91,7 +91,7 @@ void UnitUsedActionOnNotification::serialize(ferun::core::Packet& packet) const
 {
     Notification::serialize(packet);
     packet.encode(attackerUnitID);
-    packet.encode(attackerActionType != nullptr ? attackerActionType->getTypeName() : std::string());
+    packet.encode(attackerActionType != nullptr ? attackerActionType->getRegisteredName() : std::string());
     packet.encodeEntityID(attackerPlayer);
     encodeName(packet, attackerType);
     packet.encode(defenderUnitID);
