@@ -66,16 +66,6 @@ using brennix::test::TestWorld;
 
 namespace {
 
-// A copy of the prototype that the unit owns, as an actor's type gives it its actions.
-brennix::world::action::Action& adopt(brennix::world::Unit& unit, const brennix::world::action::Action& prototype)
-{
-    std::unique_ptr<brennix::world::action::Action> clone = prototype.clone();
-    clone->setActor(&unit);
-    brennix::world::action::Action& adopted = *unit.getWorld().getActionManager().add(std::move(clone));
-    unit.getActions().insert(adopted);
-    return adopted;
-}
-
 std::vector<char> bytes(const Notification& notification)
 {
     ferun::core::Packet packet;
@@ -122,7 +112,7 @@ protected:
         const FeatureType& forest = world.getFeatureTypeManager().get("Forest");
         const UnitType& trooper = world.getUnitTypeManager().get("Trooper");
         trait = std::make_unique<Trait>(world, world.getTraitTypeManager().get("Damaged"), player);
-        const action::Action& ability = adopt(*unit, *world.getActionTypeManager().getAll().front());
+        const action::Action& ability = brennix::test::adoptAction(*unit, *world.getActionTypeManager().getAll().front());
         std::vector<std::unique_ptr<Notification>> all;
         all.push_back(std::make_unique<GenericNotification<CityGrownNotification>>(*city, "3 / 4"));
         all.push_back(std::make_unique<GenericNotification<FeatureExploredNotification>>(

@@ -30,16 +30,6 @@ using brennix::test::TestWorld;
 
 namespace {
 
-// A copy of the prototype that the unit owns, as an actor's type gives it its actions.
-brennix::world::action::Action& adopt(brennix::world::Unit& unit, const brennix::world::action::Action& prototype)
-{
-    std::unique_ptr<brennix::world::action::Action> clone = prototype.clone();
-    clone->setActor(&unit);
-    brennix::world::action::Action& adopted = *unit.getWorld().getActionManager().add(std::move(clone));
-    unit.getActions().insert(adopted);
-    return adopted;
-}
-
 // One side of a game in this process: the same map and players on the host and on a client.
 struct Side {
     explicit Side(const DataDirectory& data, bool host) : world(TestMap::makeWorld(data)), map(world->get(), 8, 8)
@@ -196,8 +186,8 @@ TEST_F(WorldMessageTest, TheHostCarriesOutOnlyTheOrdersASenderMayGive)
     Unit& unit = host.map.addUnit(3, 3, *host.player, "Trooper");
     Unit& other = host.map.addUnit(5, 5, *host.enemy, "Trooper");
     const action::Action& prototype = *host.get().getActionTypeManager().getAll().front();
-    adopt(unit, prototype);
-    adopt(other, prototype);
+    brennix::test::adoptAction(unit, prototype);
+    brennix::test::adoptAction(other, prototype);
     ferun::core::Packet added = encode<UnitAddedMessage>(unit, host.get());
     UnitAddedMessage addedCopy(client.get());
     addedCopy.deserialize(added);

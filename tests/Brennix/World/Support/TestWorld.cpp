@@ -1,8 +1,12 @@
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/AttributeEffect.h"
 #include "Brennix/World/PlayerEffect.h"
 #include "Brennix/World/TileEffect.h"
 #include "Brennix/World/TraitEffect.h"
+#include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitEffect.h"
 
 #include "Ferun/Core/Configuration.h"
@@ -37,6 +41,15 @@ void createEffect(const world::World& world, const world::EffectFactory::Node& n
 {
     EffectLists others;
     world.getEffectFactory().create(node, attributes, others.players, others.tiles, others.traits, others.units);
+}
+
+world::action::Action& adoptAction(world::Unit& unit, const world::action::Action& prototype)
+{
+    std::unique_ptr<world::action::Action> clone = prototype.clone();
+    clone->setActor(&unit);
+    world::action::Action& adopted = *unit.getWorld().getActionManager().add(std::move(clone));
+    unit.getActions().insert(adopted);
+    return adopted;
 }
 
 boost::property_tree::ptree parseXML(const std::string& xml)

@@ -15,6 +15,13 @@ namespace ferun::test {
 class TempDirectory;
 }
 
+namespace brennix::world {
+class Unit;
+namespace action {
+class Action;
+}
+}
+
 namespace brennix::test {
 
 // The project's data folder ("Data" in the source tree) and the data beside the world tests
@@ -45,6 +52,9 @@ struct EffectLists {
 // made and dropped).
 void createEffect(const world::World& world, const world::EffectFactory::Node& node,
                   world::EffectFactory::AttributeEffects& attributes);
+
+// A copy of the prototype that the unit owns, as an actor's type gives it its actions.
+world::action::Action& adoptAction(world::Unit& unit, const world::action::Action& prototype);
 
 // A data directory of a test's own in a temporary folder (a mod, or data that replaces the
 // project's), written file by file below its "World" folder.
