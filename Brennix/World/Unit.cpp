@@ -193,7 +193,15 @@ Unit::~Unit()
             if (owner != nullptr && !owner->isNeutral() && owner->getCities().empty()) {
                 const std::vector<Unit*> remaining = owner->getUnits();
                 if (std::all_of(remaining.begin(), remaining.end(), [this](const Unit* unit) { return unit == this; })) {
-                    owner->setLost(true);
+                    // The same defeat as the loss of a last city: hand-over, announcements and a
+                    // win by elimination. One that fails must not escape a destructor: the player
+                    // is out all the same.
+                    try {
+                        owner->lose();
+                    } catch (const std::exception& exception) {
+                        FERUN_LOG_WARNING("Player \"" + owner->getName() + "\" lost its last unit: " + exception.what());
+                        owner->setLost(true);
+                    }
                 }
             }
         }

@@ -282,6 +282,14 @@ TEST_F(CityTest, TheHeadquartersUnitTakesItsCityAndTheLastUnitLoses)
     neutral.setNeutral(true);
     destroy(map.addUnit(1, 3, neutral, "Alpha/Trooper"));
     EXPECT_FALSE(neutral.isLost());
+
+    // A defeat by the last unit is the whole defeat: the one contender left wins by elimination.
+    Player& loser = map.addPlayer("Alpha");
+    Player& survivor = map.addPlayer("Alpha");
+    map.addUnit(2, 4, survivor, "Alpha/Trooper");
+    destroy(map.addUnit(1, 4, loser, "Alpha/Trooper"));
+    EXPECT_TRUE(loser.isLost());
+    EXPECT_TRUE(survivor.isWon());
 }
 
 TEST_F(CityTest, GroupAndBuildingHintsListTheTraitsThatShowThere)
