@@ -4,6 +4,17 @@ target_compile_options(ferun_options INTERFACE -Wall -Wextra)
 target_include_directories(ferun_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(ferun_options INTERFACE _FILE_OFFSET_BITS=64)
 
+# lld links the large sanitized test programs several times faster than the default linker;
+# it is used when installed (scripts/packages.txt lists it) and the compiler accepts it.
+option(FERUN_USE_LLD "Link with lld when it is installed" ON)
+if(FERUN_USE_LLD)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=lld FERUN_HAVE_LLD)
+    if(FERUN_HAVE_LLD)
+        target_link_options(ferun_options INTERFACE -fuse-ld=lld)
+    endif()
+endif()
+
 if(FERUN_SANITIZE)
     set(FERUN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_compile_options(ferun_options INTERFACE ${FERUN_SANITIZER_FLAGS})
