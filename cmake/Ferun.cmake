@@ -40,6 +40,17 @@ endif()
 
 find_package(Threads REQUIRED)
 
+# The standard library and the property tree take most of a source file's compile time in the
+# sanitizer build; a library with many source files parses them once, in a precompiled header.
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without it, to check that sources include what they use.
+set(FERUN_PRECOMPILED_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <filesystem>
+    <functional> <iomanip> <list> <locale> <map> <memory> <mutex> <optional> <set> <sstream> <string>
+    <string_view> <thread> <unordered_map> <unordered_set> <utility> <vector>
+    <boost/property_tree/ptree.hpp>)
+function(ferun_precompile_headers target)
+    target_precompile_headers(${target} PRIVATE ${FERUN_PRECOMPILED_HEADERS})
+endfunction()
+
 # ferun_add_library(<name> <folder>): one static library holding every source file
 # directly in <folder>; sub-folders name their own libraries or are added explicitly.
 function(ferun_add_library name folder)
