@@ -164,7 +164,8 @@ void Faction::readQuests(const Node& node)
         }
         auto quest = std::make_unique<quest::Quest>(world);
         quest->deserialize(child);
-        const std::string fullName = "Factions/" + getName() + "/" + quest->getName();
+        quest->validate();
+        const std::string fullName = "Factions/" + getName() + "/" + quest->getData().name;
         // The registry keeps one template per name: a second quest of the same name would free
         // the first while this faction still listed it.
         if (templates.contains(fullName)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/EntityMessage.h"
 #include "Brennix/World/EntityRemovedMessage.h"
 #include "Ferun/Core/Listener.h"
 
@@ -8,11 +9,17 @@ namespace brennix::world {
 class Item;
 class ItemListener;
 
+// An item entity joined the world (a reward or a purchase); over the network, its id.
+class ItemAddedMessage : public EntityMessage<Item, ItemListener> {
+public:
+    using EntityMessage<Item, ItemListener>::EntityMessage;
+};
 using ItemRemovedMessage = EntityRemovedMessage<Item, ItemListener>;
 
 // Hears the changes of the world's item entities; every handler does nothing unless overridden.
 class ItemListener : public ferun::core::Listener {
 public:
+    virtual void onMessage(const ItemAddedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const ItemRemovedMessage& message) { static_cast<void>(message); }
 };
 

@@ -10,6 +10,7 @@
 #include "Brennix/World/PlayerWonEliminationNotification.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/Research.h"
 #include "Brennix/World/Traits.h"
 #include "Brennix/World/Unit.h"
@@ -63,6 +64,7 @@ Player::Player(World& world, const Faction* faction)
       research(std::make_unique<Research>(*this)), resources(std::make_unique<resource::PlayerResources>(*this)),
       relations(std::make_unique<PlayerRelations>(*this)), strategy(std::make_unique<ai::PlayerStrategy>())
 {
+    quests = std::make_unique<quest::Quests>(*this);
 }
 
 void Player::onUpdated()
@@ -81,6 +83,7 @@ void Player::processTurn()
     resourcesChanged = false;
     resources->applyIncome();
     research->processTurn();
+    quests->processTurn();
 }
 
 void Player::onUpgradeAdded(const Upgrade& upgrade)
@@ -268,6 +271,7 @@ void Player::lose()
         return;
     }
     lost = true;
+    quests->removeFromListeners();
     PlayerManager& players = world.getPlayerManager();
 
     // The heir: the allied contender whose start is nearest (the earlier one on a tie), else the

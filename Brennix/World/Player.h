@@ -22,6 +22,9 @@ class PlayerRelations;
 class Research;
 class Tile;
 class Unit;
+namespace quest {
+class Quests;
+}
 namespace resource {
 class PlayerResources;
 }
@@ -139,6 +142,8 @@ public:
 
     ai::PlayerStrategy& getStrategy() const { return *strategy; }
     Research& getResearch() const { return *research; }
+    // The quests the player follows and has completed.
+    quest::Quests& getQuests() const { return *quests; }
 
     std::string getName() const override { return name; }
     void setName(const std::string& next) { name = next; }
@@ -188,6 +193,7 @@ private:
     bool lost = false;
     std::string name;
     bool neutral = false;
+    std::unique_ptr<quest::Quests> quests;
     std::unique_ptr<Research> research;
     std::unique_ptr<resource::PlayerResources> resources;
     std::unique_ptr<PlayerRelations> relations;

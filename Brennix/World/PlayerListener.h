@@ -8,6 +8,7 @@
 
 namespace brennix::world {
 
+class Item;
 class Player;
 class PlayerListener;
 
@@ -30,11 +31,26 @@ private:
     std::string resource;
 };
 
+// The player received an item (bought or as a reward). Over the network it travels as the
+// player only.
+class PlayerItemAddedMessage : public EntityMessage<Player, PlayerListener> {
+public:
+    PlayerItemAddedMessage(Player& player, World& world, Item& item)
+        : EntityMessage<Player, PlayerListener>(player, world), item(item)
+    {
+    }
+    Item& getItem() const { return item; }
+
+private:
+    Item& item;
+};
+
 // Hears the changes of the world's players; every handler does nothing unless overridden.
 class PlayerListener : public ferun::core::Listener {
 public:
     virtual void onMessage(const PlayerUpdatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerResourcesChangedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const PlayerItemAddedMessage& message) { static_cast<void>(message); }
 };
 
 } // namespace brennix::world

@@ -1,5 +1,7 @@
 #include "Brennix/World/QuestsConditions.h"
 
+#include "Brennix/World/Quest/Quests.h"
+
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -28,7 +30,9 @@ void QuestsConditions::CompletedCondition::deserializeNode(const Node& node)
     }
 }
 
-// A player's list of completed quests comes with the quests; until then none was completed.
-bool QuestsConditions::CompletedCondition::matchesQuests(const quest::Quests&) const { return false; }
+bool QuestsConditions::CompletedCondition::matchesQuests(const quest::Quests& quests) const
+{
+    return quests.hasCompleted(name);
+}
 
 } // namespace brennix::world

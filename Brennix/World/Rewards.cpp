@@ -1,6 +1,26 @@
 #include "Brennix/World/Rewards.h"
 
+#include "Brennix/World/City.h"
+#include "Brennix/World/ConditionParameters.h"
 #include "Brennix/World/Conditions.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/GenericNotification.h"
+#include "Brennix/World/Item.h"
+#include "Brennix/World/ItemListener.h"
+#include "Brennix/World/ItemManager.h"
+#include "Brennix/World/NotificationManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerListener.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/PlayerWonQuestNotification.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/Traits.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitListener.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/Upgrades.h"
 #include "Brennix/World/ItemType.h"
 #include "Brennix/World/ItemTypeManager.h"
 #include "Brennix/World/TraitType.h"
@@ -14,6 +34,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
 
 #include <boost/locale/conversion.hpp>
@@ -30,6 +51,59 @@ namespace {
 
 // The icon, a blank and the shown name of a type the reward names.
 std::string typeText(const Resource& type) { return type.getIconText(20, "") + " " + type.getLocalizedName(); }
+
+// A unit of the reward for the player on the tile, announced, levelled, tokened, named and sent
+// on its way to the best tile next to it.
+Unit& makeUnit(const UnitReward& reward, Player& player, Tile& tile, City* city)
+{
+    World& world = reward.getWorld();
+    Unit& unit = *world.getUnitManager().add(std::make_unique<Unit>(reward.getUnitType(), player, tile, city));
+    if (world.isLive() && !world.isTemporary()) {
+        world.getUnitManager().getListeners().send(UnitAddedMessage(unit, world));
+    }
+    unit.setExperience(Unit::getExperienceForLevel(reward.getLevel()), nullptr);
+    if (!reward.getToken().empty()) {
+        unit.setToken(player.getToken() + reward.getToken());
+    }
+    if (!reward.getName().empty()) {
+        unit.setName(world.getLanguage().get(reward.getName(), true));
+    }
+    if (Tile* next = tile.getBestTileToMoveTo(unit)) {
+        unit.setOrderByActionName("Move", next);
+    }
+    player.setResourcesChanged();
+    return unit;
+}
+
+// Round half away from zero, as a count that cannot be negative.
+std::uint32_t toCount(double amount)
+{
+    const double rounded = std::round(amount);
+    return !(rounded > 0.0) ? 0u : rounded >= 4294967295.0 ? 4294967295u : static_cast<std::uint32_t>(rounded);
+}
+
+bool usesResource(const Faction& faction, const std::string& name)
+{
+    if (name == "Biomass") {
+        return faction.usesBiomass();
+    }
+    if (name == "Energy") {
+        return faction.usesEnergy();
+    }
+    if (name == "Food") {
+        return faction.usesFood();
+    }
+    if (name == "Influence") {
+        return faction.usesInfluence();
+    }
+    if (name == "Ore") {
+        return faction.usesOre();
+    }
+    if (name == "Requisitions") {
+        return faction.usesRequisitions();
+    }
+    return name == "Research" && faction.usesResearch();
+}
 
 } // namespace
 
@@ -48,6 +122,15 @@ RewardType::RewardType(World& world, const Node& node) : world(world)
 }
 
 RewardType::~RewardType() = default;
+
+void RewardType::deliver(double amount, Unit& unit) const { deliver(amount, unit.getPlayer()); }
+
+void RewardType::deliver(double, Player&) const {}
+
+bool RewardType::isApplicable(const Unit& unit) const
+{
+    return !conditions || conditions->matchesUnit(UnitConditionParameters(unit), unit.findPlayer());
+}
 
 double RewardType::rollAmount(std::uint32_t) const { return getAmount(); }
 
@@ -79,6 +162,42 @@ std::string ResourceRewardType::getDescription() const
     return language.get(key + "Icon", true) + " " + boost::locale::to_lower(language.get(key, true), std::locale());
 }
 
+void ResourceRewardType::deliver(double amount, Player& player) const
+{
+    resource::PlayerResources& resources = player.getResources();
+    const std::string name = getResourceName();
+    if (name == "Biomass") {
+        resources.setBiomass(resources.getBiomass() + amount, true);
+    } else if (name == "Energy") {
+        resources.setEnergy(resources.getEnergy() + amount, true);
+    } else if (name == "Food") {
+        resources.setFood(resources.getFood() + amount, true);
+    } else if (name == "Influence") {
+        resources.setInfluence(resources.getInfluence() + amount, true);
+    } else if (name == "Ore") {
+        resources.setOre(resources.getOre() + amount, true);
+    } else if (name == "Requisitions") {
+        resources.setRequisitions(resources.getRequisitions() + amount, true);
+    } else if (name == "Research") {
+        resources.setResearch(resources.getResearch() + amount, true);
+    }
+    player.setResourcesChanged();
+    player.setUpdated();
+}
+
+bool ResourceRewardType::isApplicable(const Unit& unit) const
+{
+    const Player* player = unit.findPlayer();
+    return RewardType::isApplicable(unit) && player != nullptr && player->findFaction() != nullptr &&
+           usesResource(player->getFaction(), getResourceName());
+}
+
+void ExperienceReward::deliver(double amount, Unit& unit) const
+{
+    unit.setExperience(unit.getExperience() + amount, nullptr);
+    unit.setUpdated();
+}
+
 ItemReward::ItemReward(World& world, const Node& node)
     : QuantitativeRewardType(world, node),
       itemType(world.getItemTypeManager().get(node.second.get<std::string>("<xmlattr>.type"), true))
@@ -86,6 +205,18 @@ ItemReward::ItemReward(World& world, const Node& node)
 }
 
 std::string ItemReward::getDescription() const { return typeText(itemType); }
+
+void ItemReward::deliver(double amount, Player& player) const
+{
+    ItemManager& items = world.getItemManager();
+    for (std::uint32_t count = toCount(amount); count > 0; --count) {
+        Item& item = *items.add(std::make_unique<Item>(itemType));
+        player.addUnclaimedItem(item);
+        player.setUpdated();
+        items.getListeners().send(ItemAddedMessage(item, world));
+        world.getPlayerManager().getListeners().send(PlayerItemAddedMessage(player, world, item));
+    }
+}
 
 std::int32_t ItemReward::getWeight() const
 {
@@ -102,6 +233,40 @@ UnitReward::UnitReward(World& world, const Node& node)
 
 std::string UnitReward::getDescription() const { return typeText(unitType); }
 
+void UnitReward::deliver(double, Player& player) const
+{
+    const std::vector<City*> cities = player.getCities();
+    if (cities.empty()) {
+        FERUN_LOG_WARNING("Player has no cities to deliver unit reward.");
+        return;
+    }
+    City& city = *cities.front();
+    makeUnit(*this, player, city.getTile(), &city).setUpdated();
+}
+
+void UnitReward::deliver(double, Unit& unit) const
+{
+    Tile* tile = unit.findTile();
+    if (tile != nullptr) {
+        makeUnit(*this, unit.getPlayer(), *tile, nullptr);
+    }
+}
+
+bool UnitReward::isApplicable(const Unit& unit) const
+{
+    if (!RewardType::isApplicable(unit)) {
+        return false;
+    }
+    const std::string& typeName = unitType.ferun::core::XMLResource::getName();
+    const std::string faction = typeName.substr(0, typeName.find('/'));
+    if (faction == "Neutral") {
+        return true;
+    }
+    const Player* player = unit.findPlayer();
+    return player != nullptr && player->findFaction() != nullptr &&
+           faction == player->getFaction().ferun::core::XMLResource::getName();
+}
+
 TraitRewardType::TraitRewardType(World& world, const Node& node)
     : RewardType(world, node),
       traitType(world.getTraitTypeManager().get(node.second.get<std::string>("<xmlattr>.name"), true)),
@@ -116,6 +281,24 @@ std::string PlayerTraitReward::getDescription() const
 
 std::string UnitTraitReward::getDescription() const { return typeText(getTraitType()); }
 
+void PlayerTraitReward::deliver(double, Player& player) const
+{
+    const TraitType& type = world.getTraitTypeManager().get(getTraitType().ferun::core::XMLResource::getName(), true);
+    player.getTraits().add(std::make_unique<Trait>(world, type, &player, getDuration()));
+    player.setResourcesChanged();
+    player.setUpdated();
+}
+
+void UnitTraitReward::deliver(double, Unit& unit) const
+{
+    const TraitType& type = world.getTraitTypeManager().get(getTraitType().ferun::core::XMLResource::getName(), true);
+    unit.getTraits().remove(type.ferun::core::XMLResource::getName());
+    auto trait = std::make_unique<Trait>(world, type, unit.findPlayer(), getDuration());
+    trait->setSourceUnit(&unit);
+    unit.getTraits().add(std::move(trait));
+    unit.setUpdated();
+}
+
 UpgradeReward::UpgradeReward(World& world, const Node& node)
     : RewardType(world, node),
       upgrade(world.getUpgradeManager().get(node.second.get<std::string>("<xmlattr>.name"), true))
@@ -123,6 +306,19 @@ UpgradeReward::UpgradeReward(World& world, const Node& node)
 }
 
 std::string UpgradeReward::getDescription() const { return typeText(upgrade) + ": " + upgrade.getDescription(); }
+
+void UpgradeReward::deliver(double, Player& player) const
+{
+    player.getUpgrades().add(upgrade);
+    player.onUpdated();
+    player.onUpgradeAdded(upgrade);
+}
+
+void VictoryReward::deliver(double, Player& player) const
+{
+    player.win(true);
+    world.getNotificationManager().enqueue(std::make_unique<GenericNotification<PlayerWonQuestNotification>>(player));
+}
 
 std::string VictoryReward::getDescription() const
 {

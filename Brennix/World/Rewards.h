@@ -10,7 +10,9 @@ namespace brennix::world {
 
 class Conditions;
 class ItemType;
+class Player;
 class TraitType;
+class Unit;
 class UnitType;
 class Upgrade;
 class World;
@@ -30,11 +32,17 @@ public:
     RewardType& operator=(const RewardType&) = delete;
     virtual ~RewardType();
 
+    // To the unit that explored a feature: by default to its player.
+    virtual void deliver(double amount, Unit& unit) const;
+    // To a quest's player: nothing unless the kind gives players something.
+    virtual void deliver(double amount, Player& player) const;
     virtual double getAmount() const { return 1.0; }
     virtual double getAmountVariation() const { return 0.0; }
     virtual std::string getDescription() const = 0;
     // The chance against the other candidates of a draw; 100 for most kinds.
     virtual std::int32_t getWeight() const { return 100; }
+    // Whether the exploring unit may draw it: its conditions (when there are any) hold for it.
+    virtual bool isApplicable(const Unit& unit) const;
     // The amount delivered at a turn; quantitative kinds draw it from the calling thread's engine.
     virtual double rollAmount(std::uint32_t turn) const;
 
@@ -71,6 +79,11 @@ public:
 
     // "Biomass", "Energy", ...
     virtual std::string getResourceName() const = 0;
+    // Adds the amount to the player's stock (a faction without the resource keeps none).
+    void deliver(double amount, Player& player) const override;
+    using QuantitativeRewardType::deliver;
+    // Also only for units whose faction uses the resource.
+    bool isApplicable(const Unit& unit) const override;
     // The resource's icon and its name in lower case.
     std::string getDescription() const override;
 };
@@ -96,6 +109,8 @@ public:
     using QuantitativeRewardType::QuantitativeRewardType;
 
     std::string getDescription() const override { return "experience"; }
+    void deliver(double amount, Unit& unit) const override;
+    using QuantitativeRewardType::deliver;
 };
 
 // Items of a type (attribute "type", required): the dearer the item in influence, the rarer.
@@ -103,6 +118,9 @@ class ItemReward : public QuantitativeRewardType {
 public:
     ItemReward(World& world, const Node& node);
 
+    // round(amount) unclaimed items for the player.
+    void deliver(double amount, Player& player) const override;
+    using QuantitativeRewardType::deliver;
     std::string getDescription() const override;
     // max(1, round(100 - the item type's influence cost)).
     std::int32_t getWeight() const override;
@@ -118,7 +136,13 @@ class UnitReward : public QuantitativeRewardType {
 public:
     UnitReward(World& world, const Node& node);
 
+    // One unit, whatever the amount: at the player's first city (none without a city) or at
+    // the exploring unit's tile, sent on to the best tile next to it.
+    void deliver(double amount, Player& player) const override;
+    void deliver(double amount, Unit& unit) const override;
     std::string getDescription() const override;
+    // Only units of the explorer's own faction or neutral ones.
+    bool isApplicable(const Unit& unit) const override;
     std::int32_t getWeight() const override { return 1; }
 
     std::int32_t getLevel() const { return level; }
@@ -153,6 +177,8 @@ public:
 
     // The trait's icon, name and description.
     std::string getDescription() const override;
+    void deliver(double amount, Player& player) const override;
+    using TraitRewardType::deliver;
 };
 
 class UnitTraitReward : public TraitRewardType {
@@ -160,6 +186,9 @@ public:
     using TraitRewardType::TraitRewardType;
 
     std::string getDescription() const override;
+    // Replaces the unit's trait of the type.
+    void deliver(double amount, Unit& unit) const override;
+    using TraitRewardType::deliver;
 };
 
 // An upgrade (attribute "name", required) for the player.
@@ -168,6 +197,8 @@ public:
     UpgradeReward(World& world, const Node& node);
 
     std::string getDescription() const override;
+    void deliver(double amount, Player& player) const override;
+    using RewardType::deliver;
 
     const Upgrade& getUpgrade() const { return upgrade; }
 
@@ -181,6 +212,9 @@ public:
     using RewardType::RewardType;
 
     std::string getDescription() const override;
+    // The player wins by quest and is told so.
+    void deliver(double amount, Player& player) const override;
+    using RewardType::deliver;
 };
 
 // Makes the reward an element names: "biomass", "energy", "experience", "food", "influence",

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Brennix/World/Quest/Objective/AccumulateResources.h"
+#include "Brennix/World/PlayerListener.h"
+
+namespace brennix::world::quest::objective {
+
+// The player's influence, turn by turn.
+class AccumulateInfluence : public AccumulateResources, public PlayerListener {
+public:
+    using AccumulateResources::AccumulateResources;
+
+    void addToListeners() override;
+    void removeFromListeners() override;
+    double getAmountPerTurn() const override;
+
+};
+
+} // namespace brennix::world::quest::objective

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Brennix/World/Quest/Objective/AccumulateResources.h"
+
+
+namespace brennix::world::quest::objective {
+
+// The total population of the player's cities (with "checkTotal").
+class AccumulatePopulation : public AccumulateResources {
+public:
+    using AccumulateResources::AccumulateResources;
+
+
+    double getTotalAmount() const override;
+};
+
+} // namespace brennix::world::quest::objective

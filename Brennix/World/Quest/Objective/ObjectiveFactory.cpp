@@ -1,0 +1,65 @@
+#include "Brennix/World/Quest/Objective/ObjectiveFactory.h"
+
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Quest/Objective/GenericObjective.h"
+#include "Brennix/World/Quest/Objective/ObjectiveKinds.h"
+#include "Ferun/Core/Creator.h"
+#include "Brennix/World/Unit.h"
+#include "Ferun/Core/Exception.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <string>
+#include <unordered_map>
+
+namespace brennix::world::quest::objective {
+
+namespace {
+
+using ObjectiveCreator = ferun::core::BasicCreator<Objective, Stage&>;
+
+// The kinds by key. Built once (the first call may come from several loading threads at a
+// time: a function-local static is made once) and only read afterwards.
+class Registry {
+public:
+    Registry()
+    {
+        add<AccumulateBiomass>("accumulateBiomass");
+        add<AccumulateInfluence>("accumulateInfluence");
+        add<AccumulateKillExperience>("accumulateKillExperience");
+        add<AccumulatePopulation>("accumulatePopulation");
+        add<AccumulateResearch>("accumulateResearch");
+    }
+
+    const ObjectiveCreator* find(const std::string& key) const
+    {
+        const auto creator = creators.find(key);
+        return creator != creators.end() ? creator->second.get() : nullptr;
+    }
+
+private:
+    template <typename T>
+    void add(const std::string& key)
+    {
+        // A key registered twice keeps its first creator.
+        creators.try_emplace(key, std::make_unique<ferun::core::Creator<GenericObjective<T>, Objective, Stage&>>());
+    }
+
+    std::unordered_map<std::string, std::unique_ptr<ObjectiveCreator>> creators;
+};
+
+} // namespace
+
+std::unique_ptr<Objective> ObjectiveFactory::create(Stage& stage, const ferun::core::Serializable::Node& node)
+{
+    static const Registry registry;
+    const ObjectiveCreator* creator = registry.find(node.first);
+    if (creator == nullptr) {
+        FERUN_THROW("Invalid objective \"" + node.first + "\".");
+    }
+    std::unique_ptr<Objective> objective = creator->create(stage);
+    objective->deserialize(node);
+    return objective;
+}
+
+} // namespace brennix::world::quest::objective

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Ferun/Core/Serializable.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace brennix::world {
+class Player;
+}
+
+namespace brennix::world::quest {
+
+class Quest;
+
+// A player's quests: those it follows, those it completed (both in the order they got there;
+// the quests themselves live in the world's quest manager), and, within a turn, the templates
+// due to start. Each turn of the player it advances the running quests and may start one
+// quest of the faction for a human player.
+class Quests : public ferun::core::Serializable {
+public:
+    struct ScheduleEntry {
+        std::uint32_t turn = 0;
+        const Quest* quest = nullptr;
+    };
+
+    explicit Quests(Player& player);
+    Quests(const Quests&) = delete;
+    Quests& operator=(const Quests&) = delete;
+    // On a live world the player's quests leave the quest manager with QuestRemovedMessage;
+    // while the world is torn down they are left to the manager.
+    ~Quests() override;
+
+    // Nothing for a player that lost, has no city or plays with quests off; otherwise picks a
+    // scheduled quest (human players only), gives each running quest its turn and starts what
+    // is due.
+    void processTurn();
+    // A copy of the template, added to the quest manager, owned here and started.
+    Quest& startQuest(const Quest& templateQuest);
+    // The faction's quest of the name (its template "Factions/<faction>/<name>"); null when the
+    // faction has none.
+    Quest* startQuest(const std::string& name);
+    // The uncompleted objectives of each running quest's current stage start or stop hearing the
+    // world (after a load; when the player loses or the world is cleared).
+    void addToListeners();
+    void removeFromListeners();
+    // The quest completed its last stage: it moves to the completed list.
+    void onQuestCompleted(Quest& quest);
+
+    // Pass 1 the spare value; pass 2 both lists and the schedule by entity id. The schedule is
+    // always written empty and what a packet holds of it is skipped.
+    void deserialize(ferun::core::Packet& packet) override;
+    using ferun::core::Serializable::deserialize;
+    void serialize(ferun::core::Packet& packet) const override;
+
+    const std::vector<Quest*>& getActiveQuests() const { return activeQuests; }
+    const std::vector<Quest*>& getCompletedQuests() const { return completedQuests; }
+    bool hasCompleted(const std::string& name) const;
+    Player& getPlayer() const { return player; }
+
+private:
+    void updateSchedule();
+
+    std::vector<Quest*> activeQuests;
+    std::vector<Quest*> completedQuests;
+    Player& player;
+    std::list<ScheduleEntry> schedule;
+    std::int32_t spareValue = 0;
+};
+
+} // namespace brennix::world::quest
