@@ -29,6 +29,12 @@ public:
         add<AccumulateKillExperience>("accumulateKillExperience");
         add<AccumulatePopulation>("accumulatePopulation");
         add<AccumulateResearch>("accumulateResearch");
+        add<ProduceLoyaltyFromUtopiaPerTurn>("produceLoyaltyFromUtopiaPerTurn");
+        add<ProduceRequisitionsPerTurn>("produceRequisitionsPerTurn");
+        add<RaiseLoyalty>("raiseLoyalty");
+        add<ReachLevel>("reachLevel");
+        add<ResearchUpgrade>("researchUpgrade");
+        add<ResearchUpgradeTier>("researchUpgradeTier");
     }
 
     const ObjectiveCreator* find(const std::string& key) const
