@@ -1,0 +1,287 @@
+#include "Brennix/World/GenericNotification.h"
+#include "Brennix/World/NotificationManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Quest/Objective/AccumulateKillExperience.h"
+#include "Brennix/World/Quest/Objective/GenericObjective.h"
+#include "Brennix/World/Quest/Objective/ObjectiveFactory.h"
+#include "Brennix/World/Quest/Objective/ObjectiveKinds.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/QuestManager.h"
+#include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/Quest/Stage.h"
+#include "Brennix/World/ResearchCompletedNotification.h"
+#include "Brennix/World/Support/TestMap.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UpgradeManager.h"
+#include "Brennix/World/Upgrades.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/Packet.h"
+#include "Support/ExceptionChain.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <typeindex>
+
+using namespace brennix::world;
+using namespace brennix::world::quest::objective;
+using brennix::test::DataDirectory;
+using brennix::test::TestMap;
+using brennix::test::TestWorld;
+using brennix::world::quest::Quest;
+
+namespace {
+
+class ObjectiveTest : public testing::Test {
+protected:
+    ObjectiveTest() : world(TestMap::makeWorld(data)), map(getWorld(), 8, 8)
+    {
+        player = &map.addPlayer("Alpha");
+        rival = &map.addPlayer("Alpha", true);
+        map.finish();
+    }
+
+    World& getWorld() const { return world->get(); }
+
+    // A quest of one stage holding the objectives, started for the player.
+    Quest& start(const std::string& objectives)
+    {
+        const auto tree = brennix::test::parseXML("<quest name=\"Test\"><stages><stage><objectives>" + objectives +
+                                                  "</objectives></stage></stages></quest>");
+        templates.push_back(std::make_unique<Quest>(getWorld()));
+        templates.back()->deserialize(*tree.begin());
+        return player->getQuests().startQuest(*templates.back());
+    }
+
+    static Objective& first(Quest& quest) { return *quest.getStages()[0]->getObjectives()[0]; }
+
+    resource::Resources& totals(Player& owner) const { return owner.getResources(); }
+
+    DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    TestMap map;
+    Player* player = nullptr;
+    Player* rival = nullptr;
+    std::vector<std::unique_ptr<Quest>> templates;
+};
+
+} // namespace
+
+TEST_F(ObjectiveTest, FactoryMakesTheKindOfEachKeyAndClonesKeepIt)
+{
+    const std::vector<std::pair<std::string, std::type_index>> kinds = {
+        {"accumulateBiomass", typeid(GenericObjective<AccumulateBiomass>)},
+        {"accumulateInfluence", typeid(GenericObjective<AccumulateInfluence>)},
+        {"accumulateKillExperience", typeid(GenericObjective<AccumulateKillExperience>)},
+        {"accumulatePopulation", typeid(GenericObjective<AccumulatePopulation>)},
+        {"accumulateResearch", typeid(GenericObjective<AccumulateResearch>)},
+        {"produceLoyaltyFromUtopiaPerTurn", typeid(GenericObjective<ProduceLoyaltyFromUtopiaPerTurn>)},
+        {"produceRequisitionsPerTurn", typeid(GenericObjective<ProduceRequisitionsPerTurn>)},
+        {"raiseLoyalty", typeid(GenericObjective<RaiseLoyalty>)},
+        {"reachLevel", typeid(GenericObjective<ReachLevel>)},
+        {"researchUpgrade", typeid(GenericObjective<ResearchUpgrade>)},
+        {"researchUpgradeTier", typeid(GenericObjective<ResearchUpgradeTier>)},
+    };
+    Quest quest(getWorld());
+    quest::Stage stage(quest, 0);
+    for (const auto& [key, type] : kinds) {
+        const auto tree = brennix::test::parseXML("<" + key + "/>");
+        const auto objective = ObjectiveFactory::create(stage, *tree.begin());
+        EXPECT_EQ(std::type_index(typeid(*objective)), type) << key;
+        const auto copy = objective->clone();
+        EXPECT_EQ(std::type_index(typeid(*copy)), type) << key;
+        EXPECT_EQ(&copy->getData(), &objective->getData()) << key;
+    }
+}
+
+TEST_F(ObjectiveTest, FactoryRefusesNamesThatAreNoKeys)
+{
+    Quest quest(getWorld());
+    quest::Stage stage(quest, 0);
+    for (const std::string name : {"AccumulateResearch", "accumulateResources", "produceResourcesPerTurn", "objective"}) {
+        const auto tree = brennix::test::parseXML("<" + name + "/>");
+        const std::string message = ferun::test::messageOf([&] { ObjectiveFactory::create(stage, *tree.begin()); });
+        EXPECT_TRUE(ferun::test::endsWith(message, "Invalid objective \"" + name + "\".")) << message;
+    }
+    // A failure inside the element names the objective around the reason.
+    const auto tree = brennix::test::parseXML(R"(<accumulateKillExperience experience="0"/>)");
+    try {
+        ObjectiveFactory::create(stage, *tree.begin());
+        FAIL() << "no exception";
+    } catch (const std::exception& error) {
+        const auto chain = ferun::test::getMessageChain(error);
+        ASSERT_FALSE(chain.empty());
+        EXPECT_NE(chain.front().find("Failed to deserialize objective \"accumulateKillExperience\": "), std::string::npos)
+            << chain.front();
+        EXPECT_NE(chain.front().find("Assertion \"data->experience > 0\" failed."), std::string::npos) << chain.front();
+    }
+}
+
+TEST_F(ObjectiveTest, AccumulationCountsTowardsItsCappedTarget)
+{
+    struct Case {
+        std::string xml;
+        double perTurn;
+        int turns;
+        bool completed;
+        double accumulated;
+    };
+    const std::vector<Case> cases = {
+        {R"(<accumulateResearch count="0"/>)", 0.0, 0, true, 0.0},
+        {R"(<accumulateResearch count="20"/>)", 7.0, 2, false, 14.0},
+        // An income past the target shows the target.
+        {R"(<accumulateResearch count="20"/>)", 7.0, 3, true, 20.0},
+        // A loss lowers the amount, without floor.
+        {R"(<accumulateResearch count="20"/>)", -3.0, 2, false, -6.0},
+        // Population counts only its total.
+        {R"(<accumulatePopulation count="2"/>)", 7.0, 3, false, 0.0},
+        // With checkTotal the other kinds read a total of 0.
+        {R"(<accumulateResearch count="5" checkTotal="1"/>)", 7.0, 3, false, 0.0},
+        {R"(<accumulateInfluence count="10"/>)", 5.0, 2, true, 10.0},
+    };
+    for (const Case& test : cases) {
+        resource::get<resource::ResearchPerTurn>(totals(*player)) = test.perTurn;
+        resource::get<resource::InfluencePerTurn>(totals(*player)) = test.perTurn;
+        Quest& quest = start(test.xml);
+        auto& objective = dynamic_cast<AccumulateResources&>(first(quest));
+        for (int turn = 0; turn < test.turns && !objective.isCompleted(); ++turn) {
+            objective.processTurn();
+        }
+        EXPECT_EQ(objective.isCompleted(), test.completed) << test.xml << " " << test.perTurn;
+        EXPECT_DOUBLE_EQ(objective.getAccumulated(), test.accumulated) << test.xml << " " << test.perTurn;
+    }
+}
+
+TEST_F(ObjectiveTest, AccumulationDescriptionRoundsAndKeepsPassOne)
+{
+    resource::get<resource::ResearchPerTurn>(totals(*player)) = 6.5;
+    Quest& quest = start(R"(<accumulateResearch count="20" descriptionName="Ignored"/>)");
+    first(quest).processTurn();
+    EXPECT_EQ(first(quest).getDescription(), "Accumulate research: 7/20");
+
+    ferun::core::Packet packet;
+    getWorld().setSerializerState(1, getWorld().getSerializerVersion());
+    first(quest).serialize(packet);
+    const auto copy = first(*templates.back()).clone();
+    copy->deserialize(packet);
+    ASSERT_TRUE(packet.isValid());
+    EXPECT_DOUBLE_EQ(dynamic_cast<AccumulateResources&>(*copy).getAccumulated(), 6.5);
+    EXPECT_EQ(packet.getRemainingSize(), 0u);
+
+    // A text that is no valid format shows as it stands.
+    getWorld().getLanguage().set("Objectives/AccumulateResearchDescription", "Research %1% of %2% %4%");
+    EXPECT_EQ(first(quest).getDescription(), "Research %1% of %2% %4%");
+}
+
+TEST_F(ObjectiveTest, KillExperienceCountsFightsOfThePlayer)
+{
+    struct Case {
+        Player* killedOwner;
+        Player* killerOwner;
+        bool counts;
+    };
+    const std::vector<Case> cases = {
+        {rival, player, true},   // the player's unit killed
+        {player, rival, true},   // the player's unit died
+        {player, nullptr, true}, // died without known killer
+        {rival, rival, false},
+        {rival, nullptr, false},
+    };
+    for (const Case& test : cases) {
+        Quest& quest = start(R"(<accumulateKillExperience experience="1000"/>)");
+        auto& objective = dynamic_cast<AccumulateKillExperience&>(first(quest));
+        Unit& killed = map.addUnit(1, 1, *test.killedOwner, "Alpha/Trooper");
+        Unit* killer = test.killerOwner != nullptr ? &map.addUnit(2, 2, *test.killerOwner, "Alpha/Trooper") : nullptr;
+        getWorld().getUnitManager().getListeners().send(UnitKilledMessage(killed, getWorld(), killer));
+        EXPECT_EQ(objective.getAccumulatedExperience() > 0.0, test.counts);
+        EXPECT_DOUBLE_EQ(objective.getAccumulatedExperience(), test.counts ? killed.getDeathExperience() : 0.0);
+        getWorld().getUnitManager().remove(killed);
+        if (killer != nullptr) {
+            getWorld().getUnitManager().remove(*killer);
+        }
+        getWorld().getUnitManager().update(0.0);
+    }
+    // 8 by default.
+    Quest& quest = start("<accumulateKillExperience/>");
+    EXPECT_EQ(first(quest).getDescription(), "Gain experience in battle: 0/8");
+}
+
+TEST_F(ObjectiveTest, ProductionPerTurnTestsAtStartAndOnThePlayersUpdates)
+{
+    EXPECT_TRUE(first(start("<produceRequisitionsPerTurn/>")).isCompleted());
+
+    Quest& quest = start(R"(<produceRequisitionsPerTurn count="10"/>)");
+    Objective& objective = first(quest);
+    EXPECT_FALSE(objective.isCompleted());
+    resource::get<resource::RequisitionsPerTurn>(totals(*player)) = 12.4;
+    getWorld().getPlayerManager().getListeners().send(PlayerUpdatedMessage(*rival, getWorld()));
+    EXPECT_FALSE(objective.isCompleted());
+    EXPECT_EQ(objective.getDescription(), "Produce 10 requisitions per turn: 12/10");
+    getWorld().getPlayerManager().getListeners().send(PlayerUpdatedMessage(*player, getWorld()));
+    EXPECT_TRUE(objective.isCompleted());
+
+    // Without a city there is no loyalty from utopia, whatever the target.
+    Quest& utopia = start(R"(<produceLoyaltyFromUtopiaPerTurn count="0"/>)");
+    getWorld().getPlayerManager().getListeners().send(PlayerUpdatedMessage(*player, getWorld()));
+    EXPECT_FALSE(first(utopia).isCompleted());
+}
+
+TEST_F(ObjectiveTest, ReachLevelWaitsForAnUpdateOfAUnitOfTheType)
+{
+    Unit& trooper = map.addUnit(1, 1, *player, "Alpha/Trooper");
+    trooper.setExperience(3.0, nullptr);
+    Unit& flyer = map.addUnit(2, 2, *player, "Alpha/Flyer");
+    flyer.setExperience(30.0, nullptr);
+    Unit& foreign = map.addUnit(3, 3, *rival, "Alpha/Trooper");
+    foreign.setExperience(30.0, nullptr);
+
+    Quest& quest = start(R"(<reachLevel unitType="Alpha/Trooper"/>)");
+    Objective& objective = first(quest);
+    EXPECT_FALSE(objective.isCompleted());
+    EXPECT_NE(objective.getDescription().find("level 2: 0/1"), std::string::npos) << objective.getDescription();
+    for (Unit* unit : {&flyer, &foreign}) {
+        getWorld().getUnitManager().getListeners().send(UnitUpdatedMessage(*unit, getWorld()));
+    }
+    EXPECT_FALSE(objective.isCompleted());
+    getWorld().getUnitManager().getListeners().send(UnitUpdatedMessage(trooper, getWorld()));
+    EXPECT_TRUE(objective.isCompleted());
+}
+
+TEST_F(ObjectiveTest, ResearchCompletesOnThePlayersResearchOnly)
+{
+    const Upgrade& irrigation = getWorld().getUpgradeManager().get("Alpha/Irrigation");
+    const Upgrade& ballistics = getWorld().getUpgradeManager().get("Alpha/Ballistics");
+    const auto research = [this](Player& owner, const Upgrade& upgrade) {
+        NotificationManager& manager = getWorld().getNotificationManager();
+        auto& notification =
+            manager.add(std::make_unique<GenericNotification<ResearchCompletedNotification>>(owner, upgrade));
+        manager.getListeners().send(NotificationOccuredMessage<ResearchCompletedNotification>(notification));
+    };
+
+    Quest& quest = start(R"(<researchUpgrade upgrade="Alpha/Irrigation"/><researchUpgradeTier tier="10"/>)");
+    Objective& upgrade = *quest.getStages()[0]->getObjectives()[0];
+    Objective& tier = *quest.getStages()[0]->getObjectives()[1];
+    research(*rival, irrigation);
+    research(*rival, ballistics);
+    EXPECT_FALSE(upgrade.isCompleted());
+    EXPECT_FALSE(tier.isCompleted());
+    research(*player, irrigation);
+    EXPECT_TRUE(upgrade.isCompleted());
+    EXPECT_FALSE(tier.isCompleted());
+    research(*player, ballistics);
+    EXPECT_TRUE(tier.isCompleted());
+    EXPECT_TRUE(quest.isCompleted());
+
+    // What is researched already completes at the start.
+    player->getUpgrades().add(ballistics);
+    Quest& again = start(R"(<researchUpgradeTier tier="11"/><researchUpgradeTier tier="12"/>)");
+    EXPECT_TRUE(first(again).isCompleted());
+    EXPECT_FALSE(again.getStages()[0]->getObjectives()[1]->isCompleted());
+    EXPECT_EQ(again.getStages()[0]->getObjectives()[1]->getDescription(), "Research an upgrade of tier 12: 0/1");
+}
