@@ -10,6 +10,8 @@ public:
     using QuestNotification::QuestNotification;
 
     std::string getName() const override;
+    std::string getInfo() const override;
+    std::string getSound() const override;
 };
 
 } // namespace brennix::world

@@ -13,6 +13,8 @@ public:
     explicit QuestUpdatedNotification(World& world);
 
     std::string getName() const override;
+    std::string getInfo() const override;
+    std::string getSound() const override;
 
     std::uint32_t getStage() const { return stage; }
 

@@ -1,5 +1,6 @@
 #include "Brennix/World/Rewards.h"
 
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/ConditionParameters.h"
 #include "Brennix/World/Conditions.h"
@@ -68,7 +69,9 @@ Unit& makeUnit(const UnitReward& reward, Player& player, Tile& tile, City* city)
     if (!reward.getName().empty()) {
         unit.setName(world.getLanguage().get(reward.getName(), true));
     }
-    if (Tile* next = tile.getBestTileToMoveTo(unit)) {
+    // A unit type without a move order stays where it was made.
+    Tile* next = unit.getActions().find("Move") != nullptr ? tile.getBestTileToMoveTo(unit) : nullptr;
+    if (next != nullptr) {
         unit.setOrderByActionName("Move", next);
     }
     player.setResourcesChanged();

@@ -10,6 +10,7 @@
 #include "Brennix/World/Quest/Stage.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ void Quests::processTurn()
             const Quest* due = entry->quest;
             entry = schedule.erase(entry);
             if (due != nullptr) {
-                startQuest(*due);
+                startScheduled(*due);
             }
         } else {
             ++entry;
@@ -118,6 +119,29 @@ Quest& Quests::startQuest(const Quest& templateQuest)
     activeQuests.push_back(&quest);
     quest.start();
     return quest;
+}
+
+void Quests::startScheduled(const Quest& templateQuest)
+{
+    const std::size_t running = activeQuests.size();
+    try {
+        startQuest(templateQuest);
+    } catch (const std::exception& error) {
+        // A start that the map cannot satisfy must not end the game in the middle of a turn:
+        // the quest is dropped (data errors are refused when the quests load).
+        FERUN_LOG_WARNING("Quest \"" + templateQuest.getData().name + "\" could not start: " + error.what());
+        if (activeQuests.size() > running) {
+            // It leaves the list and stops listening; it stays in the quest manager, since the
+            // notification queued for it still names it.
+            Quest* failed = activeQuests.back();
+            activeQuests.pop_back();
+            if (Stage* stage = failed->getCurrentStage()) {
+                for (const auto& objective : stage->getObjectives()) {
+                    objective->removeFromListeners();
+                }
+            }
+        }
+    }
 }
 
 Quest* Quests::startQuest(const std::string& name)

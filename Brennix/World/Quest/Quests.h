@@ -61,6 +61,8 @@ public:
     Player& getPlayer() const { return player; }
 
 private:
+    // Starts a quest the schedule made due; one that fails to start is logged and dropped.
+    void startScheduled(const Quest& templateQuest);
     void updateSchedule();
 
     std::vector<Quest*> activeQuests;

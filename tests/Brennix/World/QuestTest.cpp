@@ -2,6 +2,7 @@
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/FactionManager.h"
+#include "Brennix/World/GenericNotification.h"
 #include "Brennix/World/Notification.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Player.h"
@@ -16,6 +17,7 @@
 #include "Brennix/World/Quest/QuestTypeManager.h"
 #include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/Quest/Stage.h"
+#include "Brennix/World/QuestAddedNotification.h"
 #include "Brennix/World/Rewards.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
@@ -32,6 +34,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 using namespace brennix::world;
 using brennix::test::DataDirectory;
@@ -416,4 +419,44 @@ TEST_F(QuestTest, DestroyingTheListRemovesItsQuests)
     list.reset();
     EXPECT_EQ(getWorld().getQuestManager().find(id), nullptr);
     EXPECT_EQ(log.events.back(), "Removed AlphaLevies");
+}
+
+TEST_F(QuestTest, NotificationsReportTheStagesTheyAreAbout)
+{
+    addCity(*player, 2, 2);
+    Quest& quest = player->getQuests().startQuest(faction("AlphaFoundations"));
+    objective(quest, 0, 0).complete();
+    objective(quest, 1, 0).complete();
+    notifications();
+    std::map<std::string, const Notification*> byName;
+    getWorld().getNotificationManager().forEach(
+        [&byName](Notification& notification) { byName[notification.getName()] = &notification; });
+    ASSERT_EQ(byName.size(), 3u);
+
+    const Notification& added = *byName.at("QuestAdded");
+    EXPECT_EQ(added.getSound(), "Quests/AlphaFoundationsStart");
+    EXPECT_EQ(added.getImage(), "Images/Alpha/Quest");
+    EXPECT_EQ(added.getInfoIcon(), "Icons/Quests/AlphaFoundations");
+    EXPECT_EQ(added.getInfoTitle(), "Foundations");
+    EXPECT_EQ(added.getInfo().find("A city is more than walls"), 0u);
+    EXPECT_NE(added.getInfo().find("Our scholars ask"), std::string::npos);
+
+    const Notification& updated = *byName.at("QuestUpdated");
+    EXPECT_EQ(updated.getSound(), "Quests/AlphaFoundationsWalls");
+    EXPECT_EQ(updated.getInfo().find("<br/><style name='Heading'/>Objectives completed"), 0u) << updated.getInfo();
+    EXPECT_NE(updated.getInfo().find("Rewards received"), std::string::npos);
+    EXPECT_NE(updated.getInfo().find("Now the city must grow."), std::string::npos);
+
+    const Notification& completed = *byName.at("QuestCompleted");
+    EXPECT_EQ(completed.getSound(), "Quests/AlphaFoundationsEnd");
+    const std::string info = completed.getInfo();
+    EXPECT_NE(info.find("Reach a population of 5"), std::string::npos) << info;
+    EXPECT_EQ(info.substr(info.size() - std::string("firm ground.").size()), "firm ground.");
+
+    // A quest without stages has no report.
+    auto empty = readQuest(R"(<quest name="Hollow"/>)");
+    GenericNotification<QuestAddedNotification> hollow(*player, *empty);
+    const std::string message = ferun::test::messageOf([&hollow] { hollow.getInfo(); });
+    EXPECT_TRUE(ferun::test::endsWith(message, "Assertion \"!getQuest().getStages().empty()\" failed: Hollow: 0"))
+        << message;
 }

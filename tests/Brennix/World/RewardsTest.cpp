@@ -1,6 +1,12 @@
 #include "Brennix/World/ItemType.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Rewards.h"
+#include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Traits.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Language.h"
@@ -110,4 +116,90 @@ TEST_F(RewardsTest, DescriptionsAndTheTextOfADeliveredReward)
     EXPECT_EQ(brennix::world::getRewardText(0.2, *ore), "<ore-icon/> ore");
     EXPECT_EQ(brennix::world::getRewardText(-7.0, *ore), "<ore-icon/> ore");
     EXPECT_EQ(brennix::world::getRewardText(24.6, *ore), "25 <ore-icon/> ore");
+}
+
+namespace {
+
+// Rewards delivered into a small live world: to a quest's player and to an exploring unit.
+class RewardDeliveryTest : public testing::Test {
+protected:
+    RewardDeliveryTest() : world(brennix::test::TestMap::makeWorld(data)), map(getWorld(), 6, 6)
+    {
+        player = &map.addPlayer("Alpha");
+        rival = &map.addPlayer("Alpha");
+        map.finish();
+    }
+
+    brennix::world::World& getWorld() const { return world->get(); }
+
+    std::unique_ptr<RewardType> reward(const std::string& xml) const
+    {
+        const auto tree = brennix::test::parseXML(xml);
+        return RewardFactory::create(getWorld(), *tree.begin());
+    }
+
+    brennix::test::DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    brennix::test::TestMap map;
+    brennix::world::Player* player = nullptr;
+    brennix::world::Player* rival = nullptr;
+};
+
+} // namespace
+
+TEST_F(RewardDeliveryTest, PlayersReceiveResourcesItemsTraitsAndVictory)
+{
+    using brennix::world::Player;
+    const double ore = player->getResources().getOre();
+    reward(R"(<ore amount="12"/>)")->deliver(12.0, *player);
+    EXPECT_DOUBLE_EQ(player->getResources().getOre(), ore + 12.0);
+    EXPECT_TRUE(player->isResourcesChanged());
+
+    // Items round half away from zero.
+    const auto items = reward(R"(<item type="Medkit"/>)");
+    items->deliver(2.5, *player);
+    EXPECT_EQ(player->getUnclaimedItems().size(), 3u);
+    items->deliver(0.4, *player);
+    EXPECT_EQ(player->getUnclaimedItems().size(), 3u);
+
+    // Experience and unit traits act on units only.
+    const std::size_t traits = player->getTraits().getCount();
+    reward(R"(<unitTrait name="Burning"/>)")->deliver(1.0, *player);
+    reward(R"(<experience amount="5"/>)")->deliver(5.0, *player);
+    EXPECT_EQ(player->getTraits().getCount(), traits);
+    const auto playerTrait = reward(R"(<playerTrait name="Burning"/>)");
+    playerTrait->deliver(1.0, *player);
+    playerTrait->deliver(1.0, *player);
+    EXPECT_EQ(player->getTraits().getCount(), traits + 2);
+
+    reward("<victory/>")->deliver(1.0, *player);
+    EXPECT_TRUE(player->isWon());
+    EXPECT_TRUE(player->isWonByQuest());
+}
+
+TEST_F(RewardDeliveryTest, UnitsReceiveExperienceTraitsAndTokenedUnits)
+{
+    brennix::world::Unit& explorer = map.addUnit(2, 2, *player, "Alpha/Trooper");
+    reward(R"(<experience amount="3"/>)")->deliver(3.0, explorer);
+    EXPECT_DOUBLE_EQ(explorer.getExperience(), 3.0);
+
+    const auto trait = reward(R"(<unitTrait name="Burning" duration="2"/>)");
+    trait->deliver(1.0, explorer);
+    trait->deliver(1.0, explorer);
+    EXPECT_EQ(explorer.getTraits().getCount(), 1u);
+
+    // The token is the receiving player's: each player's copy finds its own.
+    const auto unit = reward(R"(<unit type="Alpha/Trooper" token="Guide" level="1"/>)");
+    EXPECT_TRUE(unit->isApplicable(explorer));
+    const std::size_t before = getWorld().getUnitManager().getEntities().size();
+    unit->deliver(1.0, explorer);
+    ASSERT_EQ(getWorld().getUnitManager().getEntities().size(), before + 1);
+    const brennix::world::Unit& made = *getWorld().getUnitManager().getEntities().back();
+    EXPECT_EQ(made.getToken(), player->getToken() + "Guide");
+    EXPECT_EQ(made.getLevel(), 1);
+    // Without a city a player's unit reward is skipped.
+    unit->deliver(1.0, *rival);
+    EXPECT_EQ(getWorld().getUnitManager().getEntities().size(), before + 1);
+    // Another faction's unit is never drawn for the explorer.
+    EXPECT_FALSE(reward(R"(<unit type="Beta/Headquarters"/>)")->isApplicable(explorer));
 }

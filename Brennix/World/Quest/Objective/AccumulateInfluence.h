@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/AccumulateResources.h"
 #include "Brennix/World/PlayerListener.h"
+#include "Brennix/World/Quest/Objective/AccumulateResources.h"
 
 namespace brennix::world::quest::objective {
 
@@ -13,7 +13,6 @@ public:
     void addToListeners() override;
     void removeFromListeners() override;
     double getAmountPerTurn() const override;
-
 };
 
 } // namespace brennix::world::quest::objective

@@ -2,14 +2,12 @@
 
 #include "Brennix/World/Quest/Objective/AccumulateResources.h"
 
-
 namespace brennix::world::quest::objective {
 
-// The total population of the player's cities (with "checkTotal").
+// The total population of the player's cities; it only moves with "checkTotal".
 class AccumulatePopulation : public AccumulateResources {
 public:
     using AccumulateResources::AccumulateResources;
-
 
     double getTotalAmount() const override;
 };

@@ -1,12 +1,9 @@
 #include "Brennix/World/Quest/Objective/AccumulateResearch.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerResources.h"
-#include "Brennix/World/World.h"
 
 namespace brennix::world::quest::objective {
-
 
 double AccumulateResearch::getAmountPerTurn() const
 {

@@ -2,7 +2,6 @@
 
 #include "Brennix/World/Quest/Objective/AccumulateResources.h"
 
-
 namespace brennix::world::quest::objective {
 
 // The player's research, turn by turn.
@@ -11,7 +10,6 @@ public:
     using AccumulateResources::AccumulateResources;
 
     double getAmountPerTurn() const override;
-
 };
 
 } // namespace brennix::world::quest::objective

@@ -29,6 +29,10 @@ public:
         add<AccumulateKillExperience>("accumulateKillExperience");
         add<AccumulatePopulation>("accumulatePopulation");
         add<AccumulateResearch>("accumulateResearch");
+        add<ActivateUnit>("activateUnit");
+        add<CaptureUnit>("captureUnit");
+        add<KillUnitWithToken>("killUnitWithToken");
+        add<MoveUnitIntoCity>("moveUnitIntoCity");
         add<ProduceLoyaltyFromUtopiaPerTurn>("produceLoyaltyFromUtopiaPerTurn");
         add<ProduceRequisitionsPerTurn>("produceRequisitionsPerTurn");
         add<RaiseLoyalty>("raiseLoyalty");

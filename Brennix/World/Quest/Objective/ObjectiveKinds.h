@@ -12,3 +12,7 @@
 #include "Brennix/World/Quest/Objective/ReachLevel.h"
 #include "Brennix/World/Quest/Objective/ResearchUpgrade.h"
 #include "Brennix/World/Quest/Objective/ResearchUpgradeTier.h"
+#include "Brennix/World/Quest/Objective/ActivateUnit.h"
+#include "Brennix/World/Quest/Objective/CaptureUnit.h"
+#include "Brennix/World/Quest/Objective/KillUnitWithToken.h"
+#include "Brennix/World/Quest/Objective/MoveUnitIntoCity.h"
