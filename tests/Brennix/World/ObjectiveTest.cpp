@@ -285,3 +285,72 @@ TEST_F(ObjectiveTest, ResearchCompletesOnThePlayersResearchOnly)
     EXPECT_FALSE(again.getStages()[0]->getObjectives()[1]->isCompleted());
     EXPECT_EQ(again.getStages()[0]->getObjectives()[1]->getDescription(), "Research an upgrade of tier 12: 0/1");
 }
+
+TEST_F(ObjectiveTest, UnitObjectivesFollowTheUnitOfTheirToken)
+{
+    Unit& scout = map.addUnit(1, 1, *player, "Alpha/Trooper");
+    scout.setToken(player->getToken() + "Scout");
+    // A rival's unit of the same suffix is not the player's.
+    Unit& foreign = map.addUnit(5, 5, *rival, "Alpha/Trooper");
+    foreign.setToken(rival->getToken() + "Scout");
+
+    Quest& quest = start(R"(<killUnitWithToken token="Scout" descriptionName="KillUnitWithTokenDescription"/>)");
+    auto& objective = dynamic_cast<UnitObjective&>(first(quest));
+    EXPECT_EQ(&objective.getUnit(), &scout);
+    EXPECT_EQ(objective.getTiles(), std::vector<Tile*>{&map.tile(1, 1)});
+    EXPECT_EQ(objective.getDescription(), "Kill " + scout.getName() + ": 0/1");
+
+    // Saved by id in pass 2; an id that names no unit reads as none.
+    ferun::core::Packet packet;
+    for (int pass = 1; pass <= 2; ++pass) {
+        getWorld().setSerializerState(pass, getWorld().getSerializerVersion());
+        objective.serialize(packet);
+    }
+    const auto copy = first(*templates.back()).clone();
+    for (int pass = 1; pass <= 2; ++pass) {
+        getWorld().setSerializerState(pass, getWorld().getSerializerVersion());
+        copy->deserialize(packet);
+    }
+    getWorld().setSerializerState(1, getWorld().getSerializerVersion());
+    ASSERT_TRUE(packet.isValid());
+    EXPECT_EQ(dynamic_cast<UnitObjective&>(*copy).findUnit(), &scout);
+    EXPECT_EQ(dynamic_cast<UnitObjective&>(*copy).getUnitName(), scout.getName());
+
+    getWorld().getUnitManager().remove(foreign);
+    getWorld().getUnitManager().update(0.0);
+    EXPECT_FALSE(objective.isCompleted());
+    getWorld().getUnitManager().remove(scout);
+    getWorld().getUnitManager().update(0.0);
+    EXPECT_TRUE(objective.isCompleted());
+    // The unit is gone: nothing reads it any more.
+    EXPECT_EQ(objective.findUnit(), nullptr);
+    EXPECT_TRUE(objective.getTiles().empty());
+
+    // No unit of the token: the start fails before anything listens.
+    const std::string message = ferun::test::messageOf([this] { start(R"(<captureUnit token="Nobody"/>)"); });
+    EXPECT_NE(message.find("No unit with token"), std::string::npos) << message;
+}
+
+TEST_F(ObjectiveTest, CaptureAndMoveIntoCityNeedTheirOwnCircumstances)
+{
+    Unit& prize = map.addUnit(1, 1, *rival, "Alpha/Trooper");
+    prize.setToken(player->getToken() + "Prize");
+    Unit& own = map.addUnit(2, 2, *player, "Alpha/Trooper");
+    own.setToken(player->getToken() + "Own");
+    Quest& quest = start(R"(<captureUnit token="Prize"/><moveUnitIntoCity token="Prize"/><captureUnit token="Own"/>)");
+    Objective& capture = *quest.getStages()[0]->getObjectives()[0];
+    Objective& move = *quest.getStages()[0]->getObjectives()[1];
+    Objective& captureOwn = *quest.getStages()[0]->getObjectives()[2];
+
+    // Between two other players, or from the player to itself: no capture.
+    getWorld().getUnitManager().getListeners().send(UnitPlayerUpdatedMessage(prize, getWorld(), rival));
+    EXPECT_FALSE(capture.isCompleted());
+    getWorld().getUnitManager().getListeners().send(UnitPlayerUpdatedMessage(own, getWorld(), player));
+    EXPECT_FALSE(captureOwn.isCompleted());
+    prize.setPlayer(player);
+    EXPECT_TRUE(capture.isCompleted());
+
+    // Without a city there is nowhere to go.
+    getWorld().getUnitManager().getListeners().send(UnitUpdatedMessage(prize, getWorld()));
+    EXPECT_FALSE(move.isCompleted());
+}
