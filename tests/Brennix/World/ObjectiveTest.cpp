@@ -1,3 +1,7 @@
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionTypeManager.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
 #include "Brennix/World/GenericNotification.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Player.h"
@@ -26,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <typeindex>
 
@@ -353,4 +358,64 @@ TEST_F(ObjectiveTest, CaptureAndMoveIntoCityNeedTheirOwnCircumstances)
     // Without a city there is nowhere to go.
     getWorld().getUnitManager().getListeners().send(UnitUpdatedMessage(prize, getWorld()));
     EXPECT_FALSE(move.isCompleted());
+}
+
+TEST_F(ObjectiveTest, ControlledCitiesCountFoundingsAndLossesDownToZero)
+{
+    const auto found = [this](Player& owner, int column, int row) -> City& {
+        City& city = *getWorld().getCityManager().add(std::make_unique<City>(owner, map.tile(column, row)));
+        city.found();
+        return city;
+    };
+    City& home = found(*player, 1, 1);
+    Quest& quest = start(R"(<controlCity count="3"/>)");
+    auto& objective = dynamic_cast<ControlCity&>(ObjectiveTest::first(quest));
+    EXPECT_EQ(objective.getProgress(), 1u);
+    found(*rival, 4, 1);
+    EXPECT_EQ(objective.getProgress(), 1u);
+    const auto remove = [this](City& city) {
+        getWorld().getCityManager().getListeners().send(CityRemovedMessage(city, getWorld()));
+    };
+    remove(home);
+    remove(home);
+    EXPECT_EQ(objective.getProgress(), 0u) << "a loss never counted stops at 0";
+    found(*player, 7, 1);
+    found(*player, 1, 5);
+    EXPECT_FALSE(objective.isCompleted());
+    found(*player, 4, 5);
+    EXPECT_TRUE(objective.isCompleted());
+    EXPECT_EQ(objective.getDescription(), "Control cities: 3/3");
+
+    const auto tree = brennix::test::parseXML(R"(<controlCity count="0"/>)");
+    quest::Stage stage(quest, 0);
+    const std::string message = ferun::test::messageOf([&] { ObjectiveFactory::create(stage, *tree.begin()); });
+    EXPECT_NE(message.find("data->count > 0"), std::string::npos) << message;
+}
+
+TEST_F(ObjectiveTest, OrdersCountOnlyTheNamedActionOfThePlayer)
+{
+    Unit& own = map.addUnit(1, 1, *player, "Alpha/Trooper");
+    Unit& foreign = map.addUnit(4, 4, *rival, "Alpha/Trooper");
+    const auto& prototypes = getWorld().getActionTypeManager().getAll();
+    const auto different = std::find_if(prototypes.begin(), prototypes.end(), [&prototypes](const auto& prototype) {
+        return prototype->getData().getName() != prototypes.front()->getData().getName();
+    });
+    ASSERT_NE(different, prototypes.end());
+    action::Action& named = brennix::test::adoptAction(own, *prototypes.front());
+    action::Action& other = brennix::test::adoptAction(own, **different);
+    action::Action& foreignNamed = brennix::test::adoptAction(foreign, *prototypes[0]);
+    Quest& quest = start(R"(<executeUnitOrder count="2" description="ExecuteUnitOrderDescription" name=")" +
+                         named.getData().getName() + R"("/>)");
+    auto& objective = dynamic_cast<ExecuteOrder&>(first(quest));
+    const auto execute = [this](Unit& unit, action::Action& action) {
+        getWorld().getUnitManager().getListeners().send(UnitExecuteOrderMessage(unit, Order(action, nullptr), getWorld()));
+    };
+    execute(own, other);
+    execute(foreign, foreignNamed);
+    EXPECT_EQ(objective.getExecutedCount(), 0u);
+    execute(own, named);
+    EXPECT_EQ(objective.getExecutedCount(), 1u);
+    EXPECT_FALSE(objective.isCompleted());
+    execute(own, named);
+    EXPECT_TRUE(objective.isCompleted());
 }

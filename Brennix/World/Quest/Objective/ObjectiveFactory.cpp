@@ -31,6 +31,10 @@ public:
         add<AccumulateResearch>("accumulateResearch");
         add<ActivateUnit>("activateUnit");
         add<CaptureUnit>("captureUnit");
+        add<ControlCity>("controlCity");
+        add<ExecuteBuildingGroupOrder>("executeBuildingGroupOrder");
+        add<ExecuteCityOrder>("executeCityOrder");
+        add<ExecuteUnitOrder>("executeUnitOrder");
         add<KillUnitWithToken>("killUnitWithToken");
         add<MoveUnitIntoCity>("moveUnitIntoCity");
         add<ProduceLoyaltyFromUtopiaPerTurn>("produceLoyaltyFromUtopiaPerTurn");

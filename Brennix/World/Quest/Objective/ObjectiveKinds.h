@@ -16,3 +16,7 @@
 #include "Brennix/World/Quest/Objective/CaptureUnit.h"
 #include "Brennix/World/Quest/Objective/KillUnitWithToken.h"
 #include "Brennix/World/Quest/Objective/MoveUnitIntoCity.h"
+#include "Brennix/World/Quest/Objective/ControlCity.h"
+#include "Brennix/World/Quest/Objective/ExecuteBuildingGroupOrder.h"
+#include "Brennix/World/Quest/Objective/ExecuteCityOrder.h"
+#include "Brennix/World/Quest/Objective/ExecuteUnitOrder.h"

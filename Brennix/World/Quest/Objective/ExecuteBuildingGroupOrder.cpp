@@ -1,0 +1,21 @@
+#include "Brennix/World/Quest/Objective/ExecuteBuildingGroupOrder.h"
+
+#include "Brennix/World/BuildingGroup.h"
+#include "Brennix/World/BuildingGroupManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/World.h"
+
+namespace brennix::world::quest::objective {
+
+void ExecuteBuildingGroupOrder::addToListeners() { getWorld().getBuildingGroupManager().getListeners().add(*this); }
+
+void ExecuteBuildingGroupOrder::removeFromListeners() { getWorld().getBuildingGroupManager().getListeners().remove(*this); }
+
+void ExecuteBuildingGroupOrder::onMessage(const BuildingGroupOrderExecutedMessage& message)
+{
+    if (const BuildingGroup* actor = message.findEntity()) {
+        count(actor->findPlayer(), message.getOrder());
+    }
+}
+
+} // namespace brennix::world::quest::objective
