@@ -18,6 +18,8 @@
 #include "Brennix/World/ResearchCompletedNotification.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UpgradeManager.h"
@@ -418,4 +420,53 @@ TEST_F(ObjectiveTest, OrdersCountOnlyTheNamedActionOfThePlayer)
     EXPECT_FALSE(objective.isCompleted());
     execute(own, named);
     EXPECT_TRUE(objective.isCompleted());
+}
+
+TEST_F(ObjectiveTest, OutpostsCountCapturesBothWays)
+{
+    Quest& quest = start(R"(<controlOutpost count="2"/>)");
+    auto& objective = dynamic_cast<ControlOutpost&>(first(quest));
+    EXPECT_EQ(objective.getControlledCount(), 0u);
+    const auto capture = [this](Player& owner, Player* previous) {
+        getWorld().getTileManager().getListeners().send(TileCapturedMessage(map.tile(3, 3), getWorld(), owner, previous));
+    };
+    capture(*rival, nullptr);
+    EXPECT_EQ(objective.getControlledCount(), 0u);
+    capture(*rival, player);
+    EXPECT_EQ(objective.getControlledCount(), 0u) << "a loss never counted stops at 0";
+    capture(*player, rival);
+    EXPECT_EQ(objective.getDescription(), "Control outposts: 1/2");
+    capture(*player, nullptr);
+    EXPECT_TRUE(objective.isCompleted());
+}
+
+TEST_F(ObjectiveTest, AUnitThatMustStayThePlayersLosesTheGameWhenHandedOn)
+{
+    player->setTeam(1);
+    rival->setTeam(2);
+    player->setStartTile(&map.tile(1, 1));
+    rival->setStartTile(&map.tile(6, 6));
+    Unit& envoy = map.addUnit(1, 1, *player, "Alpha/Trooper");
+    envoy.setToken(player->getToken() + "Envoy");
+    Quest& quest = start(R"(<controlUnit token="Envoy"/><accumulateResearch count="5"/>)");
+    Objective& control = first(quest);
+    EXPECT_FALSE(control.isRequiringCompletion());
+
+    getWorld().getUnitManager().getListeners().send(UnitPlayerUpdatedMessage(envoy, getWorld(), player));
+    EXPECT_FALSE(player->isLost());
+    envoy.setPlayer(rival);
+    EXPECT_TRUE(player->isLost());
+}
+
+TEST_F(ObjectiveTest, AUnitThatMustStayThePlayersCompletesWithItsStage)
+{
+    Unit& envoy = map.addUnit(1, 1, *player, "Alpha/Trooper");
+    envoy.setToken(player->getToken() + "Envoy");
+    Quest& quest = start(R"(<controlUnit token="Envoy"/><accumulateResearch count="5"/>)");
+    quest.getStages()[0]->getObjectives()[1]->complete();
+    EXPECT_TRUE(first(quest).isCompleted());
+    EXPECT_TRUE(quest.isCompleted());
+    // No longer listening: the unit may change hands.
+    envoy.setPlayer(rival);
+    EXPECT_FALSE(player->isLost());
 }

@@ -3,8 +3,9 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Quest/Objective/GenericObjective.h"
 #include "Brennix/World/Quest/Objective/ObjectiveKinds.h"
-#include "Ferun/Core/Creator.h"
+#include "Brennix/World/Tile.h"
 #include "Brennix/World/Unit.h"
+#include "Ferun/Core/Creator.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -32,6 +33,8 @@ public:
         add<ActivateUnit>("activateUnit");
         add<CaptureUnit>("captureUnit");
         add<ControlCity>("controlCity");
+        add<ControlOutpost>("controlOutpost");
+        add<ControlUnit>("controlUnit");
         add<ExecuteBuildingGroupOrder>("executeBuildingGroupOrder");
         add<ExecuteCityOrder>("executeCityOrder");
         add<ExecuteUnitOrder>("executeUnitOrder");

@@ -20,3 +20,5 @@
 #include "Brennix/World/Quest/Objective/ExecuteBuildingGroupOrder.h"
 #include "Brennix/World/Quest/Objective/ExecuteCityOrder.h"
 #include "Brennix/World/Quest/Objective/ExecuteUnitOrder.h"
+#include "Brennix/World/Quest/Objective/ControlOutpost.h"
+#include "Brennix/World/Quest/Objective/ControlUnit.h"
