@@ -25,6 +25,19 @@ public:
     using EntityMessage<Unit, UnitListener>::EntityMessage;
 };
 
+// The unit's experience gain also yielded research for its player (the research the gain gave).
+class UnitGeneratedResearchFromExperienceMessage : public EntityMessage<Unit, UnitListener> {
+public:
+    UnitGeneratedResearchFromExperienceMessage(Unit& unit, World& world, double research)
+        : EntityMessage<Unit, UnitListener>(unit, world), research(research)
+    {
+    }
+    double getResearch() const { return research; }
+
+private:
+    double research;
+};
+
 // Hears the changes of the world's units; every handler does nothing unless overridden.
 class UnitListener : public ferun::core::Listener {
 public:
@@ -43,6 +56,7 @@ public:
     virtual void onMessage(const UnitOwnerUpdatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitPlayerUpdatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitTraitAddedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const UnitGeneratedResearchFromExperienceMessage& message) { static_cast<void>(message); }
 };
 
 } // namespace brennix::world

@@ -470,3 +470,21 @@ TEST_F(ObjectiveTest, AUnitThatMustStayThePlayersCompletesWithItsStage)
     envoy.setPlayer(rival);
     EXPECT_FALSE(player->isLost());
 }
+
+TEST_F(ObjectiveTest, ResearchFromExperienceCountsOnlyThePlayersUnits)
+{
+    Unit& own = map.addUnit(1, 1, *player, "Alpha/Trooper");
+    Unit& foreign = map.addUnit(5, 5, *rival, "Alpha/Trooper");
+    Quest& quest = start(R"(<generateResearchFromExperience count="2"/>)");
+    auto& objective = dynamic_cast<GenerateResearchFromExperience&>(first(quest));
+    const auto yield = [this](Unit& unit) {
+        getWorld().getUnitManager().getListeners().send(UnitGeneratedResearchFromExperienceMessage(unit, getWorld(), 4.0));
+    };
+    yield(foreign);
+    yield(foreign);
+    EXPECT_EQ(objective.getProgress(), 0u);
+    yield(own);
+    EXPECT_EQ(objective.getDescription(), "Gain research from experience: 1/2");
+    yield(own);
+    EXPECT_TRUE(objective.isCompleted());
+}

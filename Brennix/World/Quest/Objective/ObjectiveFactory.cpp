@@ -38,6 +38,8 @@ public:
         add<ExecuteBuildingGroupOrder>("executeBuildingGroupOrder");
         add<ExecuteCityOrder>("executeCityOrder");
         add<ExecuteUnitOrder>("executeUnitOrder");
+        add<GenerateResearchFromExperience>("generateResearchFromExperience");
+        add<InvokeRapidRiseOnWarrior>("invokeRapidRiseOnWarrior");
         add<KillUnitWithToken>("killUnitWithToken");
         add<MoveUnitIntoCity>("moveUnitIntoCity");
         add<ProduceLoyaltyFromUtopiaPerTurn>("produceLoyaltyFromUtopiaPerTurn");

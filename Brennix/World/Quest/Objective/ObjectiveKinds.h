@@ -22,3 +22,5 @@
 #include "Brennix/World/Quest/Objective/ExecuteUnitOrder.h"
 #include "Brennix/World/Quest/Objective/ControlOutpost.h"
 #include "Brennix/World/Quest/Objective/ControlUnit.h"
+#include "Brennix/World/Quest/Objective/GenerateResearchFromExperience.h"
+#include "Brennix/World/Quest/Objective/InvokeRapidRiseOnWarrior.h"

@@ -1,0 +1,25 @@
+#include "Brennix/World/Quest/Objective/InvokeRapidRiseOnWarrior.h"
+
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/BuildingGroup.h"
+#include "Brennix/World/BuildingGroupManager.h"
+#include "Brennix/World/World.h"
+
+namespace brennix::world::quest::objective {
+
+void InvokeRapidRiseOnWarrior::addToListeners() { getWorld().getBuildingGroupManager().getListeners().add(*this); }
+
+void InvokeRapidRiseOnWarrior::removeFromListeners()
+{
+    getWorld().getBuildingGroupManager().getListeners().remove(*this);
+}
+
+void InvokeRapidRiseOnWarrior::onMessage(const BuildingGroupOrderExecutedMessage& message)
+{
+    const action::Action* action = message.getOrder().findAction();
+    if (action != nullptr && action->getData().getName() == "ProduceUnit/Ossurns/Warrior") {
+        complete();
+    }
+}
+
+} // namespace brennix::world::quest::objective
