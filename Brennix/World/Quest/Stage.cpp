@@ -88,9 +88,12 @@ void Stage::start()
     for (const auto& reward : data->startRewards) {
         reward->deliver(reward->rollAmount(0), quest->getPlayer());
     }
-    // By index: a start that completes the stage at once leaves the list as it is, but the
-    // quest may move on meanwhile.
+    // An objective that completes the stage as it starts moves the quest on: the objectives
+    // after it were completed with the stage and must not start listening.
     for (std::size_t index = 0; index < objectives.size(); ++index) {
+        if (quest->getCurrentStage() != this) {
+            break;
+        }
         objectives[index]->start();
     }
     setUpdated();

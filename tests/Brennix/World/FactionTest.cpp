@@ -49,7 +49,7 @@ protected:
                     </stages>
                 </quest>
                 <note name="Skipped"/>
-                <quest name="Harvest" firstTurn="5" repeatable="1"/>
+                <quest name="Harvest" firstTurn="5" repeatable="1"><stages><stage/></stages></quest>
             </quests>
             <startingUnits>
                 <unit type="Neutral/Beast" count="3" rankMin="1" rankMax="2" capturable="1" token="Pack" name="Units/Neutral/Beast"/>
@@ -233,7 +233,8 @@ TEST_F(FactionTest, QuestsAreRegisteredUnderTheFaction)
     EXPECT_EQ(quests[0]->getStages()[1]->getData().startRewards.size(), 1u);
 
     // The same quest twice would leave the faction with a freed template: the load fails.
-    const auto chain = failureOf(R"(<faction><quests><quest name="Twice"/><quest name="Twice"/></quests></faction>)");
+    const auto chain = failureOf(
+        R"(<faction><quests><quest name="Twice"><stages><stage/></stages></quest><quest name="Twice"><stages><stage/></stages></quest></quests></faction>)");
     ASSERT_FALSE(chain.empty());
     EXPECT_TRUE(ferun::test::endsWith(chain.front(), "Failed to load \"Factions/Broken\"."));
     EXPECT_TRUE(ferun::test::endsWith(chain.back(), "Quest \"Factions/Broken/Twice\" is defined twice.")) << chain.back();

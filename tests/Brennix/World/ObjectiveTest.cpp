@@ -241,14 +241,16 @@ TEST_F(ObjectiveTest, ProductionPerTurnTestsAtStartAndOnThePlayersUpdates)
 
 TEST_F(ObjectiveTest, ReachLevelWaitsForAnUpdateOfAUnitOfTheType)
 {
-    Unit& trooper = map.addUnit(1, 1, *player, "Alpha/Trooper");
+    // Headquarters rise to level 3; troopers stay at 0.
+    Unit& trooper = map.addUnit(1, 1, *player, "Alpha/Headquarters");
     trooper.setExperience(3.0, nullptr);
+    ASSERT_EQ(trooper.getLevel(), 1);
     Unit& flyer = map.addUnit(2, 2, *player, "Alpha/Flyer");
     flyer.setExperience(30.0, nullptr);
-    Unit& foreign = map.addUnit(3, 3, *rival, "Alpha/Trooper");
+    Unit& foreign = map.addUnit(3, 3, *rival, "Alpha/Headquarters");
     foreign.setExperience(30.0, nullptr);
 
-    Quest& quest = start(R"(<reachLevel unitType="Alpha/Trooper"/>)");
+    Quest& quest = start(R"(<reachLevel unitType="Alpha/Headquarters"/>)");
     Objective& objective = first(quest);
     EXPECT_FALSE(objective.isCompleted());
     EXPECT_NE(objective.getDescription().find("level 2: 0/1"), std::string::npos) << objective.getDescription();

@@ -460,3 +460,17 @@ TEST_F(QuestTest, NotificationsReportTheStagesTheyAreAbout)
     EXPECT_TRUE(ferun::test::endsWith(message, "Assertion \"!getQuest().getStages().empty()\" failed: Hollow: 0"))
         << message;
 }
+
+TEST_F(QuestTest, AStageDoneAsItStartsLeavesItsLaterObjectivesSilent)
+{
+    auto templateQuest = readQuest(R"(<quest name="Instant"><stages>
+        <stage><objectives><accumulateResearch count="0"/><accumulateKillExperience requiringCompletion="0"/></objectives></stage>
+        <stage><objectives><accumulateResearch count="9"/></objectives></stage></stages></quest>)");
+    Quest& quest = player->getQuests().startQuest(*templateQuest);
+    EXPECT_EQ(quest.getCompletedStages(), 1u);
+    auto& experience = dynamic_cast<quest::objective::AccumulateKillExperience&>(objective(quest, 0, 1));
+    EXPECT_TRUE(experience.isCompleted());
+    Unit& victim = map.addUnit(3, 3, *player, "Alpha/Trooper");
+    getWorld().getUnitManager().getListeners().send(UnitKilledMessage(victim, getWorld(), nullptr));
+    EXPECT_EQ(experience.getAccumulatedExperience(), 0.0);
+}

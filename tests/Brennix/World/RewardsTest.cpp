@@ -179,7 +179,8 @@ TEST_F(RewardDeliveryTest, PlayersReceiveResourcesItemsTraitsAndVictory)
 
 TEST_F(RewardDeliveryTest, UnitsReceiveExperienceTraitsAndTokenedUnits)
 {
-    brennix::world::Unit& explorer = map.addUnit(2, 2, *player, "Alpha/Trooper");
+    // Headquarters can gain experience (up to level 3).
+    brennix::world::Unit& explorer = map.addUnit(2, 2, *player, "Alpha/Headquarters");
     reward(R"(<experience amount="3"/>)")->deliver(3.0, explorer);
     EXPECT_DOUBLE_EQ(explorer.getExperience(), 3.0);
 
@@ -196,7 +197,7 @@ TEST_F(RewardDeliveryTest, UnitsReceiveExperienceTraitsAndTokenedUnits)
     ASSERT_EQ(getWorld().getUnitManager().getEntities().size(), before + 1);
     const brennix::world::Unit& made = *getWorld().getUnitManager().getEntities().back();
     EXPECT_EQ(made.getToken(), player->getToken() + "Guide");
-    EXPECT_EQ(made.getLevel(), 1);
+    EXPECT_DOUBLE_EQ(made.getExperience(), std::min(3.0, brennix::world::Unit::getExperienceForLevel(made.getLevelMax())));
     // Without a city a player's unit reward is skipped.
     unit->deliver(1.0, *rival);
     EXPECT_EQ(getWorld().getUnitManager().getEntities().size(), before + 1);
