@@ -23,8 +23,10 @@ double getRankFraction(const action::Action& action) { return action.getRankFrac
 ModifierParameters::ModifierParameters(const action::Action& action) : t(getRankFraction(action)), sourceAction(&action)
 {
     useOwn<ActionConditionParameters>(&action);
-    if (const Actor* actor = action.findActor()) {
+    if (Actor* actor = action.findActor()) {
         sourcePlayer = actor->findPlayer();
+        // A unit's order has the unit as its source as well.
+        sourceUnit = dynamic_cast<Unit*>(actor);
     }
 }
 

@@ -216,6 +216,17 @@ bool Player::isVisible(const Tile& tile) const { return isSet(visible, tile); }
 void Player::setExplored(const Tile& tile, bool value) { assign(explored, tile, value); }
 void Player::setVisible(const Tile& tile, bool value) { assign(visible, tile, value); }
 
+void Player::revealTile(const Tile& tile)
+{
+    getWorld().getPlayerManager().forEach([this, &tile](Player& player) {
+        if (&player == this || isAlly(player)) {
+            player.setExplored(tile);
+            player.setVisible(tile);
+            player.setUpdated();
+        }
+    });
+}
+
 void Player::invalidateAllPlayersVisibility() const
 {
     getWorld().getPlayerManager().invalidateAllPlayersVisibility();

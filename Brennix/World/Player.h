@@ -112,6 +112,9 @@ public:
     bool isVisible(const Tile& tile) const;
     void setExplored(const Tile& tile, bool explored = true);
     void setVisible(const Tile& tile, bool visible = true);
+    // The tile joins the explored and visible tiles of the player and of every ally, each marked
+    // updated.
+    void revealTile(const Tile& tile);
 
     bool isVisibilityOutOfDate() const { return visibilityOutOfDate; }
     void setVisibilityOutOfDate(bool next) { visibilityOutOfDate = next; }

@@ -680,9 +680,8 @@ bool Unit::isInTransportWithoutMobileCommand() const
 
 void Unit::payActionCost(const action::UnitAction& action)
 {
-    const action::UnitAction::Data& cost = action.getUnitData();
-    actionPoints -= std::min(std::max(cost.consumedActionPoints, 0.0), actionPoints);
-    movement -= std::min(std::max(cost.consumedMovement, 0.0), movement);
+    actionPoints -= std::min(std::max(action.getConsumedActionPoints(), 0.0), actionPoints);
+    movement -= std::min(std::max(action.getConsumedMovement(), 0.0), movement);
     updated = true;
 }
 

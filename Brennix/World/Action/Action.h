@@ -293,6 +293,9 @@ public:
     virtual bool isLimitReached() const { return false; }
     // A step along a path: skipped when the actor looks for its next order.
     virtual bool isMovement() const { return false; }
+    // An order that carries its unit to the target (Move, Fly): the actor passes over queued
+    // ones when it looks for its next order.
+    virtual bool isMovementOrder() const { return false; }
     // No charge left or a cooldown running.
     virtual bool isExhausted() const;
     virtual bool isProduction() const { return false; }

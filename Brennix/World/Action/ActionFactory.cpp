@@ -1,9 +1,15 @@
 #include "Brennix/World/Action/ActionFactory.h"
 
+#include "Brennix/World/Action/Attack.h"
+#include "Brennix/World/Action/CycleWeapon.h"
+#include "Brennix/World/Action/Fly.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/Idle.h"
+#include "Brennix/World/Action/Move.h"
 #include "Brennix/World/Action/Skip.h"
 #include "Brennix/World/Action/Sleep.h"
+#include "Brennix/World/Action/ToggleWeapon.h"
+#include "Brennix/World/Action/UseWeapon.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -15,6 +21,38 @@ ActionFactory::ActionFactory(World& world) : world(world)
     add<GenericAction<Idle>>("idle");
     add<GenericAction<Skip>>("skip");
     add<GenericAction<Sleep>>("sleep");
+    add<GenericAction<Attack>>("attack");
+    add<GenericAction<AttackBlorp>>("attackBlorp");
+    add<GenericAction<CycleWeapon>>("cycleWeapon");
+    add<GenericAction<CycleWeaponOnUse>>("cycleWeaponOnUse");
+    add<GenericAction<DestroyerBlades>>("destroyerBlades");
+    add<GenericAction<EldritchStorm>>("eldritchStorm");
+    add<GenericAction<ExaltedStrike>>("exaltedStrike");
+    add<GenericAction<FlameBreath>>("flameBreath");
+    add<GenericAction<Frazzle>>("frazzle");
+    add<GenericAction<FrizzBomb>>("frizzBomb");
+    add<GenericAction<HeavyBombClusters>>("heavyBombClusters");
+    add<GenericAction<JetCharge>>("jetCharge");
+    add<GenericAction<JumpPack>>("jumpPack");
+    add<GenericAction<Levitate>>("levitate");
+    add<GenericAction<LifeLeech>>("lifeLeech");
+    add<GenericAction<MoltenBeam>>("moltenBeam");
+    add<GenericAction<Move>>("move");
+    add<GenericAction<PowerStrike>>("powerStrike");
+    add<GenericAction<PreciseShot>>("preciseShot");
+    add<GenericAction<PsychicMaelstrom>>("psychicMaelstrom");
+    add<GenericAction<RollOverThem>>("rollOverThem");
+    add<GenericAction<SeismicAssault>>("seismicAssault");
+    add<GenericAction<SensoryOverload>>("sensoryOverload");
+    add<GenericAction<SerpentShield>>("serpentShield");
+    add<GenericAction<SkyOfFallingStars>>("skyOfFallingStars");
+    add<GenericAction<Stomp>>("stomp");
+    add<GenericAction<ThrowGrenade>>("throwGrenade");
+    add<GenericAction<ToggleWeapon>>("toggleWeapon");
+    add<GenericAction<TransdimensionalThunderbolt>>("transdimensionalThunderbolt");
+    add<GenericAction<UseWeapon>>("useWeapon");
+    add<GenericAction<VoidStrike>>("voidStrike");
+    add<GenericAction<Wireappendage>>("wireappendage");
 }
 
 ActionFactory::~ActionFactory() = default;

@@ -2,6 +2,38 @@
 
 namespace brennix::world::action {
 
+class Attack;
+class AttackBlorp;
+class CycleWeapon;
+class CycleWeaponOnUse;
+class DestroyerBlades;
+class EldritchStorm;
+class ExaltedStrike;
+class FlameBreath;
+class Frazzle;
+class FrizzBomb;
+class HeavyBombClusters;
+class JetCharge;
+class JumpPack;
+class Levitate;
+class LifeLeech;
+class MoltenBeam;
+class Move;
+class PowerStrike;
+class PreciseShot;
+class PsychicMaelstrom;
+class RollOverThem;
+class SeismicAssault;
+class SensoryOverload;
+class SerpentShield;
+class SkyOfFallingStars;
+class Stomp;
+class ThrowGrenade;
+class ToggleWeapon;
+class TransdimensionalThunderbolt;
+class UseWeapon;
+class VoidStrike;
+class Wireappendage;
 class AddBuilding;
 class AddFeature;
 class AddUnit;
@@ -56,7 +88,39 @@ class ActionListener : public BasicActionListener<AddBuilding>,
                        public BasicActionListener<Remove>,
                        public BasicActionListener<RemoveFeature>,
                        public BasicActionListener<Skip>,
-                       public BasicActionListener<Sleep> {
+                       public BasicActionListener<Sleep>,
+                       public BasicActionListener<Attack>,
+                       public BasicActionListener<AttackBlorp>,
+                       public BasicActionListener<CycleWeapon>,
+                       public BasicActionListener<CycleWeaponOnUse>,
+                       public BasicActionListener<DestroyerBlades>,
+                       public BasicActionListener<EldritchStorm>,
+                       public BasicActionListener<ExaltedStrike>,
+                       public BasicActionListener<FlameBreath>,
+                       public BasicActionListener<Frazzle>,
+                       public BasicActionListener<FrizzBomb>,
+                       public BasicActionListener<HeavyBombClusters>,
+                       public BasicActionListener<JetCharge>,
+                       public BasicActionListener<JumpPack>,
+                       public BasicActionListener<Levitate>,
+                       public BasicActionListener<LifeLeech>,
+                       public BasicActionListener<MoltenBeam>,
+                       public BasicActionListener<Move>,
+                       public BasicActionListener<PowerStrike>,
+                       public BasicActionListener<PreciseShot>,
+                       public BasicActionListener<PsychicMaelstrom>,
+                       public BasicActionListener<RollOverThem>,
+                       public BasicActionListener<SeismicAssault>,
+                       public BasicActionListener<SensoryOverload>,
+                       public BasicActionListener<SerpentShield>,
+                       public BasicActionListener<SkyOfFallingStars>,
+                       public BasicActionListener<Stomp>,
+                       public BasicActionListener<ThrowGrenade>,
+                       public BasicActionListener<ToggleWeapon>,
+                       public BasicActionListener<TransdimensionalThunderbolt>,
+                       public BasicActionListener<UseWeapon>,
+                       public BasicActionListener<VoidStrike>,
+                       public BasicActionListener<Wireappendage> {
 public:
     ~ActionListener() override = default;
 };
