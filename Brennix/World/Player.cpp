@@ -227,6 +227,16 @@ void Player::revealTile(const Tile& tile)
     });
 }
 
+void Player::toggleMarkedTile(const Tile& tile)
+{
+    if (markedTiles.erase(tile.getID()) == 0) {
+        markedTiles.insert(tile.getID());
+    }
+    updated = true;
+}
+
+bool Player::isTileMarked(const Tile& tile) const { return markedTiles.contains(tile.getID()); }
+
 void Player::invalidateAllPlayersVisibility() const
 {
     getWorld().getPlayerManager().invalidateAllPlayersVisibility();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <set>
 #include <vector>
 
 namespace brennix::world {
@@ -115,6 +116,10 @@ public:
     // The tile joins the explored and visible tiles of the player and of every ally, each marked
     // updated.
     void revealTile(const Tile& tile);
+    // The player's markers on the map, by tile id: a marked tile loses its mark, another gains
+    // one; the player is marked updated.
+    void toggleMarkedTile(const Tile& tile);
+    bool isTileMarked(const Tile& tile) const;
 
     bool isVisibilityOutOfDate() const { return visibilityOutOfDate; }
     void setVisibilityOutOfDate(bool next) { visibilityOutOfDate = next; }
@@ -191,6 +196,7 @@ private:
     bool computer = false;
     std::uint32_t difficulty = 2;
     std::vector<std::uint8_t> explored;
+    std::set<std::uint32_t> markedTiles;
     const Faction* faction;
     bool human = false;
     bool lost = false;

@@ -327,6 +327,8 @@ public:
     virtual bool isDisband() const { return false; }
     // The selection first queues a move to the target.
     virtual bool movesToTarget() const { return false; }
+    // The player confirms the order with a second click (disbanding).
+    virtual bool requiresConfirmation() const { return false; }
     virtual void onUsedOn(Actor& actor);
     virtual void setEnabled(bool next);
     virtual void setRank(std::int32_t next);

@@ -1,7 +1,9 @@
 #include "Brennix/World/Action/ActionFactory.h"
 
+#include "Brennix/World/Action/Activate.h"
 #include "Brennix/World/Action/Attack.h"
 #include "Brennix/World/Action/CycleWeapon.h"
+#include "Brennix/World/Action/Die.h"
 #include "Brennix/World/Action/Fly.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/Idle.h"
@@ -10,6 +12,8 @@
 #include "Brennix/World/Action/Sleep.h"
 #include "Brennix/World/Action/ToggleWeapon.h"
 #include "Brennix/World/Action/UseWeapon.h"
+#include "Brennix/World/Action/WarpIn.h"
+#include "Brennix/World/Action/WarpOut.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -21,6 +25,10 @@ ActionFactory::ActionFactory(World& world) : world(world)
     add<GenericAction<Idle>>("idle");
     add<GenericAction<Skip>>("skip");
     add<GenericAction<Sleep>>("sleep");
+    add<GenericAction<Activate>>("activate");
+    add<GenericAction<Die>>("die");
+    add<GenericAction<WarpIn>>("warpIn");
+    add<GenericAction<WarpOut>>("warpOut");
     add<GenericAction<Attack>>("attack");
     add<GenericAction<AttackBlorp>>("attackBlorp");
     add<GenericAction<CycleWeapon>>("cycleWeapon");

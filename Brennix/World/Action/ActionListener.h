@@ -2,6 +2,10 @@
 
 namespace brennix::world::action {
 
+class Activate;
+class Die;
+class WarpIn;
+class WarpOut;
 class Attack;
 class AttackBlorp;
 class CycleWeapon;
@@ -120,7 +124,11 @@ class ActionListener : public BasicActionListener<AddBuilding>,
                        public BasicActionListener<TransdimensionalThunderbolt>,
                        public BasicActionListener<UseWeapon>,
                        public BasicActionListener<VoidStrike>,
-                       public BasicActionListener<Wireappendage> {
+                       public BasicActionListener<Wireappendage>,
+                       public BasicActionListener<Activate>,
+                       public BasicActionListener<Die>,
+                       public BasicActionListener<WarpIn>,
+                       public BasicActionListener<WarpOut> {
 public:
     ~ActionListener() override = default;
 };

@@ -2,6 +2,8 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/Unit.h"
 
 namespace brennix::world::action {
 
@@ -14,5 +16,13 @@ Appear::Appear(World& world) : UnitAction(world)
 }
 
 void Appear::registerWith(Actions& actions) { actions.setAppear(this); }
+
+void Appear::end()
+{
+    Unit& unit = getUnit();
+    unit.getTile().onUnitEntered(unit);
+    unit.setOrderByActionName(brennix::action::idle, nullptr);
+    unit.setUpdated();
+}
 
 } // namespace brennix::world::action

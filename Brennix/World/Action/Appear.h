@@ -10,6 +10,8 @@ public:
     explicit Appear(World& world);
 
     void registerWith(Actions& actions) override;
+    // The tile's entry effects, then "Idle".
+    void end() override;
 };
 
 } // namespace brennix::world::action

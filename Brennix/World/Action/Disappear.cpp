@@ -2,6 +2,19 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Area.h"
+#include "Brennix/World/Areas.h"
+#include "Brennix/World/ConditionParameters.h"
+#include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/Modifiers.h"
+#include "Brennix/World/Order.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/TraitType.h"
+#include "Brennix/World/Traits.h"
+#include "Brennix/World/Unit.h"
+#include "Ferun/Core/Logger.h"
 
 namespace brennix::world::action {
 
@@ -15,5 +28,52 @@ Disappear::Disappear(World& world) : UnitAction(world)
 }
 
 void Disappear::registerWith(Actions& actions) { actions.setDisappear(this); }
+
+void Disappear::begin()
+{
+    Unit& unit = getUnit();
+    if (unit.isDead()) {
+        for (Action* action : unit.getActions().getActions()) {
+            if (action->getData().beginOnDisappear && action->isUnlocked() && action->isEnabled() &&
+                action->isUsable()) {
+                unit.endOrder();
+                unit.setOrder(Order(*action, nullptr));
+                return;
+            }
+        }
+    }
+    Tile& tile = unit.getTile();
+    ModifierParameters parameters = getModifierParameters();
+    for (Trait* trait : unit.getTraits().getActiveTraits(unit.findPlayer())) {
+        const TraitType& type = trait->getType();
+        for (const std::unique_ptr<Area>& area : type.getAreaList(TraitType::AreaList::OnUnitDisappeared).getAreas()) {
+            area->modify(tile, parameters, this);
+        }
+        // A trait without a source player has nobody on whose behalf it could act.
+        if (trait->getSourcePlayer() == nullptr) {
+            FERUN_LOG_WARNING("Trait \"" + type.getName() + "\" of a disappearing unit has no source player.");
+            continue;
+        }
+        const Modifiers& modifiers = type.getModifierList(TraitType::ModifierList::OnUnitDisappearedModifiers);
+        ModifierParameters traitParameters(*trait);
+        const auto affect = [&](Unit& target) {
+            const UnitConditionParameters conditions(target);
+            traitParameters.conditionParameters = &conditions;
+            modifiers.modify(target, traitParameters);
+            modifiers.modify(target.getTile(), traitParameters);
+        };
+        if (type.getName() == "Morvrins/SynapticBacklash") {
+            for (Tile* around : tile.getTilesInRange(3, 0)) {
+                if (Unit* other = around->getUnit(); other != nullptr && other != &unit) {
+                    affect(*other);
+                }
+            }
+        } else {
+            affect(unit);
+        }
+    }
+}
+
+void Disappear::end() { getUnit().setOrderByActionName(brennix::action::remove, nullptr); }
 
 } // namespace brennix::world::action

@@ -10,6 +10,11 @@ public:
     explicit Disappear(World& world);
 
     void registerWith(Actions& actions) override;
+    // A dead unit's death-triggered action takes over; otherwise the unit's active traits react
+    // (their disappearance areas and modifiers).
+    void begin() override;
+    // "Remove".
+    void end() override;
 };
 
 } // namespace brennix::world::action

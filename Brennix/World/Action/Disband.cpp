@@ -1,6 +1,8 @@
 #include "Brennix/World/Action/Disband.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitType.h"
 
 namespace brennix::world::action {
 
@@ -9,6 +11,20 @@ Disband::Disband(World& world) : UnitAction(world)
     data->durationInSeconds = 0.001;
     data->baseName = brennix::action::disband;
     updateTypeName();
+}
+
+void Disband::end()
+{
+    Unit& unit = getUnit();
+    unit.grantDeathExperience(nullptr);
+    unit.setOrderByActionName(brennix::action::disappear, nullptr);
+    unit.setUpdated();
+}
+
+bool Disband::isUsable() const
+{
+    const UnitType* type = getUnit().findType();
+    return (type == nullptr || !type->isArtefact()) && UnitAction::isUsable();
 }
 
 } // namespace brennix::world::action

@@ -2,6 +2,8 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Tile.h"
 
 namespace brennix::world::action {
 
@@ -15,5 +17,9 @@ MarkTile::MarkTile(World& world) : Action(world)
 }
 
 void MarkTile::registerWith(Actions& actions) { actions.setMarkTile(this); }
+
+void MarkTile::execute(Tile& target) { getPlayer().toggleMarkedTile(target); }
+
+bool MarkTile::isValid(const Tile* target) const { return target == nullptr || !target->isOnMapEdge(); }
 
 } // namespace brennix::world::action

@@ -1,6 +1,10 @@
 #include "Brennix/World/Action/Remove.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/World.h"
 
 namespace brennix::world::action {
 
@@ -11,6 +15,17 @@ Remove::Remove(World& world) : UnitAction(world)
     data->baseName = brennix::action::remove;
     updateTypeName();
     data->selectableActor = false;
+}
+
+void Remove::begin()
+{
+    Unit& unit = getUnit();
+    unit.cancelAllOrders();
+    getWorld().getUnitManager().remove(unit);
+    if (Player* player = unit.findPlayer()) {
+        player->setUpdated();
+        player->invalidateAllPlayersVisibility();
+    }
 }
 
 } // namespace brennix::world::action

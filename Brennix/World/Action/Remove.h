@@ -8,6 +8,9 @@ namespace brennix::world::action {
 class Remove : public UnitAction {
 public:
     explicit Remove(World& world);
+
+    // Every order goes; the unit manager removes the unit in its next update.
+    void begin() override;
 };
 
 } // namespace brennix::world::action

@@ -10,6 +10,7 @@ public:
     explicit Skip(World& world);
 
     bool isHidden() const override { return true; }
+    double getConsumedMovement(const ModifierParameters&) const override { return 0.0; }
 
     void registerWith(Actions& actions) override;
 };

@@ -1,0 +1,462 @@
+#include "Brennix/World/Action/ActionFactory.h"
+#include "Brennix/World/Action/ActionListener.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/Attack.h"
+#include "Brennix/World/Action/CycleWeapon.h"
+#include "Brennix/World/Action/Fly.h"
+#include "Brennix/World/Action/GenericAction.h"
+#include "Brennix/World/Action/Move.h"
+#include "Brennix/World/Action/ToggleWeapon.h"
+#include "Brennix/World/Action/UseWeapon.h"
+#include "Brennix/World/Order.h"
+#include "Brennix/World/Support/TestMap.h"
+#include "Brennix/World/Target.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/Weapon.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Language.h"
+#include "Support/ExceptionChain.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+using namespace brennix::world;
+using namespace brennix::world::action;
+using brennix::test::DataDirectory;
+using brennix::test::TestMap;
+using brennix::test::TestWorld;
+
+namespace {
+
+std::unique_ptr<Action> make(World& world, const std::string& xml)
+{
+    const auto tree = brennix::test::parseXML(xml);
+    return world.getActionFactory().create(*tree.begin());
+}
+
+// A map of 8 x 6 tiles with the project's Alpha units for one player and an enemy.
+class UnitActionsTest : public testing::Test {
+protected:
+    UnitActionsTest() : world(TestMap::makeWorld(data)), map(getWorld(), 8, 6)
+    {
+        player = &map.addPlayer("Alpha");
+        enemy = &map.addPlayer("Beta");
+        map.finish();
+        getWorld().getWorldParameters().setTurn(2);
+    }
+
+    World& getWorld() const { return world->get(); }
+    Tile& tile(int column, int row) const { return map.tile(column, row); }
+
+    // A unit of the type with its type's weapons and actions and a full turn's budgets.
+    Unit& add(const std::string& type, int column, int row, Player& owner) const
+    {
+        Unit& unit = map.addUnit(column, row, owner, type);
+        unit.setTypeAndPlayer(getWorld().getUnitTypeManager().get(type), owner);
+        unit.setActionPoints(1.0);
+        unit.setMovement(unit.getMovementMax());
+        return unit;
+    }
+
+    template <typename T>
+    static T& find(const Unit& unit, const std::string& name)
+    {
+        Action* action = unit.getActions().find(name);
+        EXPECT_NE(action, nullptr) << name;
+        return dynamic_cast<T&>(*action);
+    }
+
+    DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    TestMap map;
+    Player* player = nullptr;
+    Player* enemy = nullptr;
+};
+
+} // namespace
+
+// -- The wrapper and the catalogue --
+
+TEST_F(UnitActionsTest, EveryKeyMakesExactlyItsKindAndKeylessNamesFail)
+{
+    const auto exact = [this](const std::string& xml, const std::type_info& type) {
+        const std::unique_ptr<Action> action = make(getWorld(), xml);
+        EXPECT_EQ(typeid(*action), type) << xml;
+    };
+    exact("<move/>", typeid(GenericAction<Move>));
+    exact("<jumpPack/>", typeid(GenericAction<JumpPack>));
+    exact("<jetCharge/>", typeid(GenericAction<JetCharge>));
+    exact("<levitate/>", typeid(GenericAction<Levitate>));
+    exact("<attack/>", typeid(GenericAction<Attack>));
+    exact("<useWeapon weaponSlotName=\"Rifle\"/>", typeid(GenericAction<UseWeapon>));
+    exact("<throwGrenade weaponSlotName=\"FragGrenade\"/>", typeid(GenericAction<ThrowGrenade>));
+    exact("<powerStrike weaponSlotName=\"Claws\"/>", typeid(GenericAction<PowerStrike>));
+    exact("<toggleWeapon weaponSlotName=\"Flamer\"/>", typeid(GenericAction<ToggleWeapon>));
+    exact("<attackBlorp weaponSlotName=\"Flamer\"/>", typeid(GenericAction<AttackBlorp>));
+    exact("<cycleWeapon weaponSlotNames=\"Rifle Flamer\"/>", typeid(GenericAction<CycleWeapon>));
+    exact("<cycleWeaponOnUse weaponSlotNames=\"Rifle Flamer\"/>", typeid(GenericAction<CycleWeaponOnUse>));
+
+    // Kinds made only by the type readers, and bases, have no key.
+    for (const std::string key : {"heal", "overwatch", "capture", "unitAction", "weaponAction", "fly", "Move"}) {
+        const std::string message = ferun::test::messageOf([&] { make(getWorld(), "<" + key + "/>"); });
+        EXPECT_TRUE(ferun::test::endsWith(message, "Invalid action: \"" + key + "\".")) << message;
+    }
+}
+
+TEST_F(UnitActionsTest, AWeaponActionIsNamedByItsSlotAndACycleNeedsSlots)
+{
+    const std::unique_ptr<Action> grenade = make(getWorld(), "<throwGrenade weaponSlotName=\"FragGrenade\"/>");
+    EXPECT_EQ(grenade->getData().getName(), "ThrowGrenade/FragGrenade");
+
+    for (const std::string xml : {"<cycleWeapon/>", "<cycleWeapon weaponSlotNames=\"  \"/>"}) {
+        const std::string message = ferun::test::messageOf([&] { make(getWorld(), xml); });
+        EXPECT_TRUE(ferun::test::endsWith(message, "Invalid node \"weaponSlotNames\".")) << message;
+    }
+    const std::unique_ptr<Action> cycle = make(getWorld(), "<cycleWeapon weaponSlotNames=\" A  B\tC \"/>");
+    EXPECT_EQ(dynamic_cast<CycleWeapon&>(*cycle).getCycleData().weaponSlotNames,
+              (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(UnitActionsTest, AClonesSharesItsRecordsAndOutlivesItsSource)
+{
+    std::unique_ptr<Action> source = make(getWorld(), "<throwGrenade weaponSlotName=\"FragGrenade\" cooldown=\"2\"/>");
+    auto& weaponSource = dynamic_cast<UseWeapon&>(*source);
+    const Action::Data* record = &source->getData();
+    const UnitAction::Data* unitRecord = &weaponSource.getUnitData();
+    const WeaponAction::Data* weaponRecord = &weaponSource.getWeaponData();
+
+    const std::unique_ptr<Action> copy = source->clone();
+    source.reset();
+    const auto& weaponCopy = dynamic_cast<UseWeapon&>(*copy);
+    EXPECT_EQ(&copy->getData(), record);
+    EXPECT_EQ(&weaponCopy.getUnitData(), unitRecord);
+    EXPECT_EQ(&weaponCopy.getWeaponData(), weaponRecord);
+    EXPECT_EQ(weaponCopy.getWeaponData().weaponSlotName, "FragGrenade");
+    EXPECT_EQ(copy->getData().cooldown, 2);
+}
+
+namespace {
+
+// Records which handlers ran.
+struct MoveOnlyListener : ActionListener {
+    void animateAction(const Move&) override { ++moves; }
+    int moves = 0;
+};
+
+struct JumpListener : ActionListener {
+    void animateAction(const JumpPack&) override { ++jumps; }
+    int jumps = 0;
+};
+
+} // namespace
+
+TEST_F(UnitActionsTest, DispatchReachesOnlyTheExactKind)
+{
+    const std::unique_ptr<Action> jump = make(getWorld(), "<jumpPack/>");
+    const std::unique_ptr<Action> move = make(getWorld(), "<move/>");
+    MoveOnlyListener moves;
+    jump->accept(moves);
+    EXPECT_EQ(moves.moves, 0);
+    move->accept(moves);
+    EXPECT_EQ(moves.moves, 1);
+    JumpListener jumps;
+    jump->accept(jumps);
+    EXPECT_EQ(jumps.jumps, 1);
+    ActionListener nothing;
+    jump->accept(nothing);
+}
+
+// -- The unit action base --
+
+TEST_F(UnitActionsTest, BudgetsDecideWhetherAnActionMayBegin)
+{
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
+    Unit& target = add("Alpha/Trooper", 4, 3, *enemy);
+    auto& attack = find<Attack>(trooper, "Attack");
+    struct Case {
+        double actionPoints;
+        double movement;
+        double requiredMovement;
+        bool begins;
+    };
+    for (const Case& c : {Case{1.0, 3.0, 0.0, true}, Case{0.5, 3.0, 0.0, false}, Case{1.0, 2.4, 2.0, true},
+                          Case{1.0, 2.4, 3.0, false}, Case{1.0, -0.3, 0.5, false}}) {
+        trooper.setActionPoints(c.actionPoints);
+        trooper.setMovement(c.movement);
+        attack.getUnitData().requiredMovement = c.requiredMovement;
+        EXPECT_EQ(attack.canBegin(&target.getTile()), c.begins) << c.actionPoints << " " << c.movement;
+        EXPECT_EQ(attack.isAvailable(), c.begins) << c.actionPoints << " " << c.movement;
+    }
+    attack.getUnitData().requiredMovement = 0.0;
+    EXPECT_DOUBLE_EQ(attack.getConsumedActionPoints(), 1.0);
+    EXPECT_DOUBLE_EQ(attack.getRequiredActionPoints(), 1.0);
+    EXPECT_EQ(attack.getConsumedMovement(), std::numeric_limits<double>::max());
+}
+
+TEST_F(UnitActionsTest, TargetTilesValidityAndRanks)
+{
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
+    const std::unique_ptr<Action> prototype =
+        make(getWorld(), "<cycleWeapon weaponSlotNames=\"Rifle\" rankMax=\"3\"><beginTargets><target rangeMin=\"0\" "
+                         "rangeMax=\"1\"/></beginTargets></cycleWeapon>");
+    auto& ring = dynamic_cast<UnitAction&>(brennix::test::adoptAction(trooper, *prototype));
+    EXPECT_EQ(ring.getTargetTiles().size(), 7u);
+    ring.getData().beginTargets.front()->load(*brennix::test::parseXML("<target rangeMin=\"1\"/>").begin());
+    EXPECT_EQ(ring.getTargetTiles().size(), 6u);
+
+    EXPECT_FALSE(ring.isValid(&tile(0, 0))) << "the map's edge";
+    EXPECT_TRUE(ring.isValid(&tile(3, 2)));
+
+    // Ranks: 2 x rank + 2, and the unit's level-ups pay for a change.
+    ring.setRank(1);
+    EXPECT_EQ(ring.getRequiredUnitLevel(), 4);
+    trooper.setAvailableLevelUps(1);
+    ring.setRank(3);
+    EXPECT_EQ(ring.getRank(), 1);
+    EXPECT_EQ(trooper.getAvailableLevelUps(), 1u);
+    trooper.setAvailableLevelUps(2);
+    ring.setRank(3);
+    EXPECT_EQ(ring.getRank(), 3);
+    EXPECT_EQ(trooper.getAvailableLevelUps(), 0u);
+    EXPECT_FALSE(ring.canIncreaseRank());
+    ring.getData().elite = true;
+    ring.setRank(0);
+    EXPECT_EQ(ring.getRequiredUnitLevel(), 5);
+}
+
+TEST_F(UnitActionsTest, AFreeActionsHintStartsWithItsLineAndNeverEndsInABreak)
+{
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
+    auto& cycle = find<CycleWeapon>(trooper, "CycleWeapon");
+    const std::string hint = cycle.getUsageHint();
+    EXPECT_EQ(hint.rfind(getWorld().getLanguage().get("GUI/FreeAction", true), 0), 0u) << hint;
+    EXPECT_FALSE(hint.ends_with("<br/>")) << hint;
+    auto& attack = find<Attack>(trooper, "Attack");
+    EXPECT_EQ(attack.getUsageHint().rfind(getWorld().getLanguage().get("GUI/ConsumesAction", true), 0), 0u);
+}
+
+TEST_F(UnitActionsTest, ADeadUnitsOrderEndsInItsDisappearance)
+{
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
+    auto& cycle = find<CycleWeapon>(trooper, "CycleWeapon");
+    trooper.setOrder(Order(cycle, nullptr));
+    trooper.setHitpoints(0.0);
+    cycle.UnitAction::end();
+    EXPECT_EQ(trooper.getCurrentOrder().action, trooper.getActions().getDisappear());
+}
+
+// -- Move and Fly --
+
+TEST_F(UnitActionsTest, AFarMoveStopsAtThisTurnsFurthestTileAndStaysQueued)
+{
+    Unit& trooper = add("Alpha/Trooper", 0, 2, *player);
+    auto& move = find<Move>(trooper, "Move");
+    Tile& goal = tile(7, 2);
+    ASSERT_TRUE(move.isValid(&goal));
+    ASSERT_TRUE(move.canBegin(&goal));
+    trooper.enqueueOrder(Order(move, &goal));
+    trooper.update(0.1);
+    ASSERT_EQ(trooper.getCurrentOrder().action, &move);
+    EXPECT_EQ(&trooper.getTile(), &tile(3, 2)) << "movement 3 carries it three tiles";
+    EXPECT_EQ(tile(3, 2).getUnit(), &trooper);
+    EXPECT_EQ(tile(0, 2).getUnit(), nullptr);
+    EXPECT_EQ(trooper.getPath().size(), 4u);
+    EXPECT_DOUBLE_EQ(trooper.getMovement(), 0.0);
+
+    trooper.update(61.0);
+    EXPECT_EQ(trooper.getCurrentOrder().action, trooper.getActions().getIdle());
+    ASSERT_EQ(trooper.getOrders().size(), 1u) << "the move waits for the next turn";
+    EXPECT_FALSE(move.canBegin(&goal)) << "no movement left";
+}
+
+TEST_F(UnitActionsTest, AMoveStopsInAnEnemyZoneOfControl)
+{
+    Unit& trooper = add("Alpha/Trooper", 0, 2, *player);
+    add("Alpha/Trooper", 3, 1, *enemy);
+    auto& move = find<Move>(trooper, "Move");
+    trooper.enqueueOrder(Order(move, &tile(5, 2)));
+    trooper.update(0.1);
+    const Tile& stop = trooper.getTile();
+    EXPECT_NE(&stop, &tile(0, 2));
+    EXPECT_LE(stop.getDistance(tile(3, 1)), 1u) << "it stands next to the enemy";
+    EXPECT_DOUBLE_EQ(trooper.getMovement(), 0.0);
+}
+
+TEST_F(UnitActionsTest, AMoveBouncesBackFromAnUnseenBlocker)
+{
+    Unit& trooper = add("Alpha/Trooper", 0, 2, *player);
+    Unit& hidden = add("Alpha/Trooper", 2, 2, *enemy);
+    player->setVisible(tile(2, 2), false);
+    auto& move = find<Move>(trooper, "Move");
+    EXPECT_TRUE(move.isValid(&tile(2, 2))) << "the player does not see the occupant";
+    trooper.enqueueOrder(Order(move, &tile(2, 2)));
+    trooper.update(0.1);
+    EXPECT_EQ(&trooper.getTile(), &tile(1, 2));
+    ASSERT_EQ(trooper.getPath().size(), 4u);
+    EXPECT_EQ(trooper.getPath()[2], &tile(2, 2));
+    EXPECT_EQ(trooper.getPath()[3], &tile(1, 2));
+    EXPECT_TRUE(player->isVisible(tile(2, 2))) << "the blocker is revealed";
+    EXPECT_EQ(tile(2, 2).getUnit(), &hidden);
+    EXPECT_FALSE(move.isValid(&tile(2, 2))) << "now the player sees it";
+}
+
+TEST_F(UnitActionsTest, AMoveOntoAnAlliedTransportBoardsIt)
+{
+    Unit& trooper = add("Alpha/Trooper", 1, 2, *player);
+    Unit& transport = add("Alpha/Transport", 3, 2, *player);
+    auto& move = find<Move>(trooper, "Move");
+    trooper.enqueueOrder(Order(move, &tile(3, 2)));
+    trooper.update(0.1);
+    EXPECT_EQ(trooper.getTransport(), &transport);
+    EXPECT_EQ(tile(3, 2).getUnit(), &transport);
+    EXPECT_EQ(tile(1, 2).getUnit(), nullptr);
+}
+
+TEST_F(UnitActionsTest, AJumpTakesOnlyTargetsOfThisTurn)
+{
+    Unit& flyer = add("Alpha/Flyer", 0, 2, *player);
+    auto& jump = find<JumpPack>(flyer, "JumpPack");
+    auto& move = find<Move>(flyer, "Move");
+    EXPECT_EQ(flyer.getActions().getMove(), &move) << "the jump never stands in for the move";
+    EXPECT_TRUE(jump.isFlight());
+    EXPECT_TRUE(jump.isValid(&tile(4, 2)));
+    flyer.setMovement(2.0);
+    EXPECT_FALSE(jump.isValid(&tile(5, 2))) << "two turns away";
+    EXPECT_TRUE(move.isValid(&tile(5, 2)));
+    EXPECT_FALSE(jump.isValid(&flyer.getTile()));
+}
+
+// -- Attack and the weapon actions --
+
+TEST_F(UnitActionsTest, AnAttackFightsTheEnemyAndPays)
+{
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
+    Unit& target = add("Alpha/Trooper", 4, 3, *enemy);
+    Unit& friendly = add("Alpha/Trooper", 2, 3, *player);
+    auto& attack = find<Attack>(trooper, "Attack");
+    EXPECT_TRUE(attack.isValid(&target.getTile()));
+    EXPECT_FALSE(attack.isValid(&friendly.getTile()));
+    EXPECT_FALSE(attack.isValid(&tile(3, 2)));
+    EXPECT_TRUE(attack.hasValidTarget());
+    EXPECT_TRUE(attack.isAttack());
+
+    const double before = target.getHitpoints();
+    trooper.enqueueOrder(Order(attack, &target.getTile()));
+    trooper.update(0.1);
+    EXPECT_LT(target.getHitpoints(), before);
+    EXPECT_DOUBLE_EQ(trooper.getActionPoints(), 0.0);
+    EXPECT_DOUBLE_EQ(trooper.getMovement(), 0.0);
+    trooper.update(61.0);
+    EXPECT_EQ(trooper.getCurrentOrder().action, trooper.getActions().getIdle());
+    EXPECT_TRUE(trooper.getOrders().empty());
+
+    trooper.setActionPoints(1.0);
+    EXPECT_GT(attack.getScore(&target.getTile()), 0.0);
+    EXPECT_EQ(attack.getScore(&friendly.getTile()), 0.0);
+}
+
+TEST_F(UnitActionsTest, AnAttacksTargetValueFollowsDamageAndHealth)
+{
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
+    Unit& target = add("Alpha/Trooper", 4, 3, *enemy);
+    auto& attack = find<Attack>(trooper, "Attack");
+    const double healthy = attack.getTargetScore(trooper.getTile(), target.getTile());
+    trooper.setHitpoints(trooper.getHitpointsMax() / 2.0);
+    EXPECT_NEAR(attack.getTargetScore(trooper.getTile(), target.getTile()), healthy / 2.0, 1e-12);
+    trooper.setHitpoints(trooper.getHitpointsMax());
+    map.addTrait(target, "Enslaved");
+    EXPECT_NEAR(attack.getTargetScore(trooper.getTile(), target.getTile()), healthy / 10.0, 1e-12);
+}
+
+TEST_F(UnitActionsTest, AGrenadeFiresItsWeaponAloneWithinItsRing)
+{
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
+    Unit& target = add("Alpha/Trooper", 5, 3, *enemy);
+    auto& grenade = find<UseWeapon>(trooper, "ThrowGrenade/FragGrenade");
+    EXPECT_EQ(grenade.getWeapon(), trooper.getWeapon("FragGrenade"));
+    // FragGrenade reaches 2 tiles: its ring is the neighbours and the tiles at distance 2.
+    EXPECT_EQ(grenade.getTargetTiles().size(), 18u);
+    EXPECT_TRUE(grenade.isValid(&target.getTile()));
+    EXPECT_FALSE(grenade.isValidForOverwatch(&target.getTile())) << "it needs an action point";
+    EXPECT_GT(grenade.getScore(&target.getTile()), 0.0);
+
+    const double before = target.getHitpoints();
+    trooper.enqueueOrder(Order(grenade, &target.getTile()));
+    trooper.update(0.1);
+    EXPECT_LT(target.getHitpoints(), before);
+    EXPECT_EQ(trooper.getWeapon("FragGrenade")->getAction(), nullptr) << "released after firing";
+    EXPECT_DOUBLE_EQ(trooper.getActionPoints(), 0.0);
+}
+
+TEST_F(UnitActionsTest, CyclingEnablesExactlyTheActiveWeapon)
+{
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
+    auto& cycle = find<CycleWeapon>(trooper, "CycleWeapon");
+    Weapon& rifle = *trooper.getWeapon("Rifle");
+    Weapon& flamer = *trooper.getWeapon("Flamer");
+    EXPECT_EQ(&cycle.getActiveWeapon(), &rifle);
+    EXPECT_FALSE(cycle.isAvailable());
+
+    cycle.execute(trooper.getTile());
+    EXPECT_EQ(cycle.getActiveWeaponIndex(), 1u);
+    EXPECT_FALSE(rifle.isEnabled());
+    EXPECT_TRUE(flamer.isEnabled());
+    const auto& enabled = trooper.getEnabledWeapons();
+    EXPECT_EQ(std::count(enabled.begin(), enabled.end(), &flamer), 1);
+    EXPECT_EQ(std::count(enabled.begin(), enabled.end(), &rifle), 0);
+
+    // A clone starts at the same index and then goes its own way.
+    const std::unique_ptr<Action> copy = cycle.clone();
+    auto& cycled = dynamic_cast<CycleWeapon&>(*copy);
+    EXPECT_EQ(cycled.getActiveWeaponIndex(), 1u);
+    cycle.cycleWeapon();
+    EXPECT_EQ(cycle.getActiveWeaponIndex(), 0u);
+    EXPECT_EQ(cycled.getActiveWeaponIndex(), 1u);
+    EXPECT_TRUE(rifle.isEnabled());
+    EXPECT_FALSE(flamer.isEnabled());
+
+    const std::string properties = cycle.getProperties();
+    EXPECT_NE(properties.find("<style color='GUI/Disabled'/>" + flamer.getName()), std::string::npos) << properties;
+    EXPECT_FALSE(properties.ends_with("<br/>"));
+}
+
+TEST_F(UnitActionsTest, CyclingOnUseFollowsTheActiveWeaponsShots)
+{
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
+    const std::unique_ptr<Action> prototype = make(getWorld(), "<cycleWeaponOnUse weaponSlotNames=\"Rifle Flamer\"/>");
+    auto& onUse = dynamic_cast<CycleWeaponOnUse&>(brennix::test::adoptAction(trooper, *prototype));
+    Weapon* rifle = trooper.getWeapon("Rifle");
+    Weapon* claws = trooper.getWeapon("Claws");
+    onUse.onWeaponsUsed({claws});
+    EXPECT_EQ(onUse.getActiveWeaponIndex(), 0u);
+    onUse.setEnabled(false);
+    onUse.onWeaponsUsed({rifle});
+    EXPECT_EQ(onUse.getActiveWeaponIndex(), 0u);
+    onUse.setEnabled(true);
+    onUse.onWeaponsUsed({claws, rifle});
+    EXPECT_EQ(onUse.getActiveWeaponIndex(), 1u);
+}
+
+TEST_F(UnitActionsTest, AToggleSwitchesItsWeaponOnlyWhileUnlocked)
+{
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
+    const std::unique_ptr<Action> prototype = make(getWorld(), "<toggleWeapon weaponSlotName=\"Flamer\" rankMax=\"1\"/>");
+    auto& toggle = dynamic_cast<ToggleWeapon&>(brennix::test::adoptAction(trooper, *prototype));
+    Weapon& flamer = *trooper.getWeapon("Flamer");
+    EXPECT_EQ(flamer.getAction(), &toggle);
+    toggle.setEnabled(true);
+    EXPECT_TRUE(flamer.isEnabled());
+    trooper.setAvailableLevelUps(1);
+    toggle.setRank(-1);
+    EXPECT_FALSE(toggle.isUnlocked());
+    EXPECT_FALSE(flamer.isEnabled()) << "enabled but locked";
+    toggle.setEnabled(false);
+    toggle.setRank(0);
+    EXPECT_FALSE(flamer.isEnabled());
+}
