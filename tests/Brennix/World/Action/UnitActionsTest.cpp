@@ -255,17 +255,17 @@ TEST_F(UnitActionsTest, ADeadUnitsOrderEndsInItsDisappearance)
 
 TEST_F(UnitActionsTest, AFarMoveStopsAtThisTurnsFurthestTileAndStaysQueued)
 {
-    Unit& trooper = add("Alpha/Trooper", 0, 2, *player);
+    Unit& trooper = add("Alpha/Trooper", 1, 2, *player);
     auto& move = find<Move>(trooper, "Move");
-    Tile& goal = tile(7, 2);
+    Tile& goal = tile(6, 2);
     ASSERT_TRUE(move.isValid(&goal));
     ASSERT_TRUE(move.canBegin(&goal));
     trooper.enqueueOrder(Order(move, &goal));
     trooper.update(0.1);
     ASSERT_EQ(trooper.getCurrentOrder().action, &move);
-    EXPECT_EQ(&trooper.getTile(), &tile(3, 2)) << "movement 3 carries it three tiles";
-    EXPECT_EQ(tile(3, 2).getUnit(), &trooper);
-    EXPECT_EQ(tile(0, 2).getUnit(), nullptr);
+    EXPECT_EQ(&trooper.getTile(), &tile(4, 2)) << "movement 3 carries it three tiles";
+    EXPECT_EQ(tile(4, 2).getUnit(), &trooper);
+    EXPECT_EQ(tile(1, 2).getUnit(), nullptr);
     EXPECT_EQ(trooper.getPath().size(), 4u);
     EXPECT_DOUBLE_EQ(trooper.getMovement(), 0.0);
 
@@ -277,33 +277,37 @@ TEST_F(UnitActionsTest, AFarMoveStopsAtThisTurnsFurthestTileAndStaysQueued)
 
 TEST_F(UnitActionsTest, AMoveStopsInAnEnemyZoneOfControl)
 {
-    Unit& trooper = add("Alpha/Trooper", 0, 2, *player);
+    // Two enemies close column 3: every way east crosses their zones of control.
+    Unit& trooper = add("Alpha/Trooper", 1, 2, *player);
     add("Alpha/Trooper", 3, 1, *enemy);
+    add("Alpha/Trooper", 3, 3, *enemy);
     auto& move = find<Move>(trooper, "Move");
     trooper.enqueueOrder(Order(move, &tile(5, 2)));
     trooper.update(0.1);
     const Tile& stop = trooper.getTile();
-    EXPECT_NE(&stop, &tile(0, 2));
-    EXPECT_LE(stop.getDistance(tile(3, 1)), 1u) << "it stands next to the enemy";
+    EXPECT_NE(&stop, &tile(1, 2));
+    EXPECT_LE(std::min(stop.getDistance(tile(3, 1)), stop.getDistance(tile(3, 3))), 1u) << "it stands next to an enemy";
     EXPECT_DOUBLE_EQ(trooper.getMovement(), 0.0);
 }
 
 TEST_F(UnitActionsTest, AMoveBouncesBackFromAnUnseenBlocker)
 {
-    Unit& trooper = add("Alpha/Trooper", 0, 2, *player);
-    Unit& hidden = add("Alpha/Trooper", 2, 2, *enemy);
-    player->setVisible(tile(2, 2), false);
+    Unit& trooper = add("Alpha/Trooper", 1, 2, *player);
+    // This turn's walk ends on (4, 2), where an enemy stands that the player cannot see (an
+    // unarmed one: it holds no zone of control that would stop the walk before).
+    Unit& hidden = add("Alpha/Transport", 4, 2, *enemy);
+    player->setVisible(tile(4, 2), false);
     auto& move = find<Move>(trooper, "Move");
-    EXPECT_TRUE(move.isValid(&tile(2, 2))) << "the player does not see the occupant";
-    trooper.enqueueOrder(Order(move, &tile(2, 2)));
+    EXPECT_TRUE(move.isValid(&tile(4, 2))) << "the player does not see the occupant";
+    trooper.enqueueOrder(Order(move, &tile(6, 2)));
     trooper.update(0.1);
-    EXPECT_EQ(&trooper.getTile(), &tile(1, 2));
-    ASSERT_EQ(trooper.getPath().size(), 4u);
-    EXPECT_EQ(trooper.getPath()[2], &tile(2, 2));
-    EXPECT_EQ(trooper.getPath()[3], &tile(1, 2));
-    EXPECT_TRUE(player->isVisible(tile(2, 2))) << "the blocker is revealed";
-    EXPECT_EQ(tile(2, 2).getUnit(), &hidden);
-    EXPECT_FALSE(move.isValid(&tile(2, 2))) << "now the player sees it";
+    EXPECT_EQ(&trooper.getTile(), &tile(3, 2));
+    ASSERT_EQ(trooper.getPath().size(), 5u);
+    EXPECT_EQ(trooper.getPath()[3], &tile(4, 2));
+    EXPECT_EQ(trooper.getPath()[4], &tile(3, 2));
+    EXPECT_TRUE(player->isVisible(tile(4, 2))) << "the blocker is revealed";
+    EXPECT_EQ(tile(4, 2).getUnit(), &hidden);
+    EXPECT_FALSE(move.isValid(&tile(4, 2))) << "now the player sees it";
 }
 
 TEST_F(UnitActionsTest, AMoveOntoAnAlliedTransportBoardsIt)
@@ -320,12 +324,12 @@ TEST_F(UnitActionsTest, AMoveOntoAnAlliedTransportBoardsIt)
 
 TEST_F(UnitActionsTest, AJumpTakesOnlyTargetsOfThisTurn)
 {
-    Unit& flyer = add("Alpha/Flyer", 0, 2, *player);
+    Unit& flyer = add("Alpha/Flyer", 1, 2, *player);
     auto& jump = find<JumpPack>(flyer, "JumpPack");
     auto& move = find<Move>(flyer, "Move");
     EXPECT_EQ(flyer.getActions().getMove(), &move) << "the jump never stands in for the move";
     EXPECT_TRUE(jump.isFlight());
-    EXPECT_TRUE(jump.isValid(&tile(4, 2)));
+    EXPECT_TRUE(jump.isValid(&tile(5, 2)));
     flyer.setMovement(2.0);
     EXPECT_FALSE(jump.isValid(&tile(5, 2))) << "two turns away";
     EXPECT_TRUE(move.isValid(&tile(5, 2)));
@@ -366,6 +370,8 @@ TEST_F(UnitActionsTest, AnAttacksTargetValueFollowsDamageAndHealth)
     Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
     Unit& target = add("Alpha/Trooper", 4, 3, *enemy);
     auto& attack = find<Attack>(trooper, "Attack");
+    // Low enough that half the attacker still takes all of it.
+    target.setHitpoints(1.0);
     const double healthy = attack.getTargetScore(trooper.getTile(), target.getTile());
     trooper.setHitpoints(trooper.getHitpointsMax() / 2.0);
     EXPECT_NEAR(attack.getTargetScore(trooper.getTile(), target.getTile()), healthy / 2.0, 1e-12);
@@ -380,8 +386,13 @@ TEST_F(UnitActionsTest, AGrenadeFiresItsWeaponAloneWithinItsRing)
     Unit& target = add("Alpha/Trooper", 5, 3, *enemy);
     auto& grenade = find<UseWeapon>(trooper, "ThrowGrenade/FragGrenade");
     EXPECT_EQ(grenade.getWeapon(), trooper.getWeapon("FragGrenade"));
-    // FragGrenade reaches 2 tiles: its ring is the neighbours and the tiles at distance 2.
-    EXPECT_EQ(grenade.getTargetTiles().size(), 18u);
+    // FragGrenade reaches 2 tiles from RangeMin 0: its ring leaves out the unit's own tile.
+    const std::vector<Tile*> ring = grenade.getTargetTiles();
+    EXPECT_EQ(ring.size(), trooper.getTile().getTilesInRange(2, 0).size());
+    for (const Tile* t : ring) {
+        EXPECT_GE(t->getDistance(trooper.getTile()), 1u);
+        EXPECT_LE(t->getDistance(trooper.getTile()), 2u);
+    }
     EXPECT_TRUE(grenade.isValid(&target.getTile()));
     EXPECT_FALSE(grenade.isValidForOverwatch(&target.getTile())) << "it needs an action point";
     EXPECT_GT(grenade.getScore(&target.getTile()), 0.0);
@@ -460,3 +471,4 @@ TEST_F(UnitActionsTest, AToggleSwitchesItsWeaponOnlyWhileUnlocked)
     toggle.setRank(0);
     EXPECT_FALSE(flamer.isEnabled());
 }
+
