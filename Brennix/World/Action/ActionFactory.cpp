@@ -6,6 +6,7 @@
 #include "Brennix/World/Action/Die.h"
 #include "Brennix/World/Action/Fly.h"
 #include "Brennix/World/Action/GenericAction.h"
+#include "Brennix/World/Action/GenericUnitAbility.h"
 #include "Brennix/World/Action/Idle.h"
 #include "Brennix/World/Action/Move.h"
 #include "Brennix/World/Action/Skip.h"
@@ -25,6 +26,10 @@ ActionFactory::ActionFactory(World& world) : world(world)
     add<GenericAction<Idle>>("idle");
     add<GenericAction<Skip>>("skip");
     add<GenericAction<Sleep>>("sleep");
+    add<GenericAction<AuraOfDiscipline>>("auraOfDiscipline");
+    add<GenericAction<GenericUnitAbility>>("genericUnitAbility");
+    add<GenericAction<MediPack>>("mediPack");
+    add<GenericAction<Shockwave>>("shockwave");
     add<GenericAction<Activate>>("activate");
     add<GenericAction<Die>>("die");
     add<GenericAction<WarpIn>>("warpIn");

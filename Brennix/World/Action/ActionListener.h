@@ -6,6 +6,10 @@ class Activate;
 class Die;
 class WarpIn;
 class WarpOut;
+class AuraOfDiscipline;
+class GenericUnitAbility;
+class MediPack;
+class Shockwave;
 class Attack;
 class AttackBlorp;
 class CycleWeapon;
@@ -128,7 +132,11 @@ class ActionListener : public BasicActionListener<AddBuilding>,
                        public BasicActionListener<Activate>,
                        public BasicActionListener<Die>,
                        public BasicActionListener<WarpIn>,
-                       public BasicActionListener<WarpOut> {
+                       public BasicActionListener<WarpOut>,
+                       public BasicActionListener<AuraOfDiscipline>,
+                       public BasicActionListener<GenericUnitAbility>,
+                       public BasicActionListener<MediPack>,
+                       public BasicActionListener<Shockwave> {
 public:
     ~ActionListener() override = default;
 };

@@ -18,7 +18,12 @@ MarkTile::MarkTile(World& world) : Action(world)
 
 void MarkTile::registerWith(Actions& actions) { actions.setMarkTile(this); }
 
-void MarkTile::execute(Tile& target) { getPlayer().toggleMarkedTile(target); }
+void MarkTile::execute(Tile& target)
+{
+    // The tool belongs to the player itself.
+    Player* player = dynamic_cast<Player*>(&getActor());
+    (player != nullptr ? *player : getPlayer()).toggleMarkedTile(target);
+}
 
 bool MarkTile::isValid(const Tile* target) const { return target == nullptr || !target->isOnMapEdge(); }
 

@@ -2,16 +2,24 @@
 #include "Brennix/World/Action/ActionListener.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/Attack.h"
+#include "Brennix/World/Action/Capture.h"
 #include "Brennix/World/Action/CycleWeapon.h"
 #include "Brennix/World/Action/Fly.h"
 #include "Brennix/World/Action/GenericAction.h"
+#include "Brennix/World/Action/GenericUnitAbility.h"
 #include "Brennix/World/Action/Move.h"
 #include "Brennix/World/Action/ToggleWeapon.h"
 #include "Brennix/World/Action/UseWeapon.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Order.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Target.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/Traits.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitType.h"
 #include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/Weapon.h"
 #include "Brennix/World/WorldParameters.h"
@@ -472,3 +480,135 @@ TEST_F(UnitActionsTest, AToggleSwitchesItsWeaponOnlyWhileUnlocked)
     EXPECT_FALSE(flamer.isEnabled());
 }
 
+
+// -- Small unit actions --
+
+TEST_F(UnitActionsTest, ADeadUnitDisappearsAndIsRemoved)
+{
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
+    const std::uint32_t id = trooper.getID();
+    auto& cycle = find<CycleWeapon>(trooper, "CycleWeapon");
+    trooper.setOrder(Order(cycle, nullptr));
+    trooper.setHitpoints(0.0);
+    cycle.end();
+    ASSERT_EQ(trooper.getCurrentOrder().action, trooper.getActions().getDisappear());
+    trooper.getCurrentOrder().action->end();
+    ASSERT_NE(trooper.getCurrentOrder().action, nullptr);
+    EXPECT_EQ(trooper.getCurrentOrder().action->getData().baseName, "Remove");
+    EXPECT_TRUE(getWorld().getUnitManager().isQueuedForRemoval(trooper));
+    getWorld().getUnitManager().update(0.0);
+    EXPECT_EQ(getWorld().getUnitManager().find(id), nullptr);
+}
+
+TEST_F(UnitActionsTest, ADeadUnitsDeathActionTakesOverItsDisappearance)
+{
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
+    const std::unique_ptr<Action> prototype = make(getWorld(), "<activate beginOnDisappear=\"1\"/>");
+    Action& lastStand = brennix::test::adoptAction(trooper, *prototype);
+    trooper.setHitpoints(0.0);
+    trooper.setOrder(Order(*trooper.getActions().getDisappear(), nullptr));
+    EXPECT_EQ(trooper.getCurrentOrder().action, &lastStand);
+}
+
+TEST_F(UnitActionsTest, CapturingKeepsAnArtefactCapturable)
+{
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
+    Player& neutral = map.addPlayer("Neutral");
+    neutral.setNeutral(true);
+    Unit& artefact = add("Neutral/Artefact", 4, 3, neutral);
+    Unit& stray = add("Alpha/Transport", 3, 2, neutral);
+    map.addTrait(stray, "Capturable");
+    auto& capture = find<Capture>(trooper, "Capture");
+    for (Unit* target : {&artefact, &stray}) {
+        if (!target->isCapturable()) {
+            target->setCapturable(true);
+        }
+        ASSERT_TRUE(capture.isValid(&target->getTile())) << target->getType().getName();
+        trooper.setActionPoints(1.0);
+        trooper.enqueueOrder(Order(capture, &target->getTile()));
+        trooper.update(0.1);
+        EXPECT_EQ(target->findPlayer(), player);
+        trooper.update(61.0);
+    }
+    EXPECT_TRUE(artefact.isCapturable()) << "an artefact can be taken again";
+    EXPECT_FALSE(stray.isCapturable());
+    EXPECT_GE(getWorld().getNotificationManager().getAll().size(), 2u);
+}
+
+TEST_F(UnitActionsTest, MarkingATileTwiceLeavesItUnmarked)
+{
+    // The faction's map tool, as the player's copy of it.
+    const Action* prototype = player->getFaction().getActions().getMarkTile();
+    ASSERT_NE(prototype, nullptr);
+    const std::unique_ptr<Action> copy = prototype->clone();
+    copy->setActor(player);
+    Action* mark = copy.get();
+    EXPECT_FALSE(mark->isValid(&tile(0, 0)));
+    mark->execute(tile(2, 2));
+    EXPECT_TRUE(player->isTileMarked(tile(2, 2)));
+    mark->execute(tile(2, 2));
+    EXPECT_FALSE(player->isTileMarked(tile(2, 2)));
+}
+
+TEST_F(UnitActionsTest, DisbandingIsConfirmedAndNeverForAnArtefact)
+{
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *player);
+    Unit& artefact = add("Neutral/Artefact", 4, 3, *player);
+    Action& disband = *trooper.getActions().find("Disband");
+    EXPECT_TRUE(disband.requiresConfirmation());
+    EXPECT_FALSE(disband.isAvailable());
+    EXPECT_TRUE(disband.isUsable());
+    EXPECT_FALSE(artefact.getActions().find("Disband")->isUsable());
+    trooper.setOrder(Order(disband, nullptr));
+    disband.end();
+    EXPECT_EQ(trooper.getCurrentOrder().action, trooper.getActions().getDisappear());
+}
+
+// -- Unit abilities --
+
+TEST_F(UnitActionsTest, AnAuraIsRenewedAroundItsUnit)
+{
+    Unit& leader = add("Alpha/Trooper", 3, 3, *player);
+    Unit& near = add("Alpha/Transport", 4, 3, *player);
+    auto& aura = find<GenericUnitAbility>(leader, "AuraOfDiscipline");
+    EXPECT_FALSE(aura.isAvailable()) << "an ability never keeps an ordinary unit waiting for orders";
+    aura.reapplyModifiers();
+    Trait* own = leader.getTraits().get("Disciplined");
+    Trait* given = near.getTraits().get("Disciplined");
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given->getSourceAction(), &aura);
+    EXPECT_EQ(own, given) << "one renewal pass makes the trait once";
+
+    // The ally leaves the area; the next renewal takes the aura off it and renews it for the unit.
+    near.getTile().setUnit(nullptr);
+    near.setTile(&tile(6, 3));
+    tile(6, 3).setUnit(&near);
+    aura.removeModifiers();
+    near.getTraits().removeBySourceAction(aura);
+    aura.applyModifiers();
+    EXPECT_EQ(near.getTraits().get("Disciplined"), nullptr);
+    EXPECT_NE(leader.getTraits().get("Disciplined"), nullptr);
+    aura.setEnabled(false);
+    EXPECT_EQ(leader.getTraits().get("Disciplined"), nullptr) << "switching it off takes the aura off";
+}
+
+TEST_F(UnitActionsTest, AnActiveAbilityActsAtItsBeginAndEndAndTellsTheTarget)
+{
+    Unit& trooper = add("Alpha/Trooper", 2, 3, *player);
+    Unit& target = add("Alpha/Trooper", 4, 3, *enemy);
+    auto& shockwave = find<GenericUnitAbility>(trooper, "Shockwave");
+    EXPECT_TRUE(shockwave.isValid(&target.getTile()));
+    EXPECT_FALSE(shockwave.isValid(&tile(6, 3))) << "out of range";
+    const std::size_t notifications = getWorld().getNotificationManager().getAll().size();
+    const double before = target.getHitpoints();
+    trooper.enqueueOrder(Order(shockwave, &target.getTile()));
+    trooper.update(0.1);
+    ASSERT_EQ(trooper.getCurrentOrder().action, &shockwave);
+    EXPECT_LT(target.getHitpoints(), before);
+    EXPECT_DOUBLE_EQ(trooper.getActionPoints(), 0.0);
+    EXPECT_GT(getWorld().getNotificationManager().getAll().size(), notifications);
+    trooper.update(61.0);
+    EXPECT_NE(target.getTraits().get("Shaken"), nullptr);
+    EXPECT_EQ(trooper.getCurrentOrder().action, trooper.getActions().getIdle());
+}

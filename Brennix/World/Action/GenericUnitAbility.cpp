@@ -1,0 +1,269 @@
+#include "Brennix/World/Action/GenericUnitAbility.h"
+
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Area.h"
+#include "Brennix/World/Areas.h"
+#include "Brennix/World/ConditionParameters.h"
+#include "Brennix/World/Conditions.h"
+#include "Brennix/World/GenericNotification.h"
+#include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/Modifiers.h"
+#include "Brennix/World/NotificationManager.h"
+#include "Brennix/World/Order.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Target.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/Traits.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitUsedActionOnNotification.h"
+#include "Brennix/World/Weapon.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+
+namespace brennix::world::action {
+
+GenericUnitAbility::GenericUnitAbility(World& world) : UnitAction(world) { data->durationInSeconds = 60.0; }
+
+bool GenericUnitAbility::keepsAura() const
+{
+    const World& world = getWorld();
+    return world.isAuthoritative() && !world.isTemporary() && data->passive && findUnit() != nullptr;
+}
+
+void GenericUnitAbility::applyUnitModifiers()
+{
+    if (!keepsAura() || !isEnabled() || !isUsable() || !isUnlocked()) {
+        return;
+    }
+    Unit& unit = getUnit();
+    const Areas* areas = getBeginTarget(0).getAreas();
+    if (areas == nullptr) {
+        return;
+    }
+    ModifierParameters parameters = getModifierParameters();
+    // One trait per effect in this pass, shared by everything the effect reaches.
+    ModifierParameters::ExistingTraits created;
+    parameters.existingTraits = &created;
+    for (const std::unique_ptr<Area>& area : areas->getAreas()) {
+        const Area::Affects affects = area->getAffects();
+        if (affects != Area::Affects::Unit && affects != Area::Affects::Weapon) {
+            continue;
+        }
+        for (Tile* tile : area->getTiles(unit.getTile(), parameters)) {
+            Unit* subject = tile == &unit.getTile() ? &unit : tile->getUnit();
+            if (subject == nullptr) {
+                continue;
+            }
+            if (affects == Area::Affects::Unit) {
+                const UnitConditionParameters conditions(*subject);
+                parameters.conditionParameters = &conditions;
+                area->getModifiers().modify(*subject, parameters);
+            } else {
+                for (const std::unique_ptr<Weapon>& weapon : subject->getWeapons()) {
+                    const WeaponConditionParameters conditions(weapon.get());
+                    parameters.conditionParameters = &conditions;
+                    area->getModifiers().modify(static_cast<Traitable&>(*weapon), parameters);
+                }
+            }
+        }
+    }
+}
+
+void GenericUnitAbility::applyTileModifiers()
+{
+    if (!keepsAura() || !isEnabled() || !isUsable() || !isUnlocked()) {
+        return;
+    }
+    Unit& unit = getUnit();
+    if (unit.isInTransportWithoutMobileCommand() && !getUnitData().usableInTransport) {
+        return;
+    }
+    const Areas* areas = getBeginTarget(0).getAreas();
+    if (areas == nullptr) {
+        return;
+    }
+    ModifierParameters parameters = getModifierParameters();
+    ModifierParameters::ExistingTraits created;
+    parameters.existingTraits = &created;
+    for (const std::unique_ptr<Area>& area : areas->getAreas()) {
+        if (area->getAffects() != Area::Affects::Tile) {
+            continue;
+        }
+        for (Tile* tile : area->getTiles(unit.getTile(), parameters)) {
+            const TileConditionParameters conditions(*tile);
+            parameters.conditionParameters = &conditions;
+            area->getModifiers().modify(*tile, parameters);
+        }
+    }
+}
+
+void GenericUnitAbility::removeUnitModifiers()
+{
+    if (!keepsAura()) {
+        return;
+    }
+    const Areas* areas = getBeginTarget(0).getAreas();
+    if (areas == nullptr) {
+        return;
+    }
+    const ModifierParameters parameters = getModifierParameters();
+    for (const std::unique_ptr<Area>& area : areas->getAreas()) {
+        const Area::Affects affects = area->getAffects();
+        if (affects != Area::Affects::Unit && affects != Area::Affects::Weapon) {
+            continue;
+        }
+        for (Tile* tile : area->getTiles(getUnit().getTile(), parameters)) {
+            Unit* subject = tile->getUnit();
+            if (subject == nullptr) {
+                continue;
+            }
+            if (affects == Area::Affects::Unit) {
+                subject->getTraits().removeBySourceAction(*this);
+            } else {
+                for (const std::unique_ptr<Weapon>& weapon : subject->getWeapons()) {
+                    weapon->getTraits().removeBySourceAction(*this);
+                }
+            }
+        }
+    }
+}
+
+void GenericUnitAbility::removeTileModifiers()
+{
+    if (!keepsAura()) {
+        return;
+    }
+    const Areas* areas = getBeginTarget(0).getAreas();
+    if (areas == nullptr) {
+        return;
+    }
+    const ModifierParameters parameters = getModifierParameters();
+    for (const std::unique_ptr<Area>& area : areas->getAreas()) {
+        if (area->getAffects() != Area::Affects::Tile) {
+            continue;
+        }
+        for (Tile* tile : area->getTiles(getUnit().getTile(), parameters)) {
+            tile->getTraits().removeBySourceAction(*this);
+        }
+    }
+}
+
+void GenericUnitAbility::applyTargetAreas(const std::vector<std::unique_ptr<Target>>& targets)
+{
+    Unit& unit = getUnit();
+    for (const std::unique_ptr<Target>& target : targets) {
+        const Areas* areas = target->getAreas();
+        if (areas == nullptr) {
+            continue;
+        }
+        for (const std::unique_ptr<Area>& area : areas->getAreas()) {
+            ModifierParameters parameters = getModifierParameters();
+            Tile* centre = target->getTile(unit);
+            FERUN_ASSERT(centre);
+            area->modify(*centre, parameters, this);
+        }
+    }
+}
+
+void GenericUnitAbility::begin()
+{
+    UnitAction::begin();
+    applyTargetAreas(data->beginTargets);
+    setUpdated();
+    Unit& unit = getUnit();
+    unit.payActionCost(*this);
+    unit.setUpdated();
+}
+
+bool GenericUnitAbility::canBegin(const Tile* target) const
+{
+    return UnitAction::canBegin(target != nullptr ? target : &getUnit().getTile());
+}
+
+void GenericUnitAbility::end()
+{
+    applyTargetAreas(data->endTargets);
+    Unit& unit = getUnit();
+    if (isWeaponDamageDealt()) {
+        setWeaponDamageDealt(false);
+        unit.endAttack();
+    }
+    const Action* current = unit.getCurrentOrder().action;
+    FERUN_ASSERT(current);
+    if (current == unit.getActions().getDisappear()) {
+        return;
+    }
+    UnitAction::end();
+}
+
+bool GenericUnitAbility::isAvailable() const
+{
+    return getUnit().getTraits().get("Artefact") != nullptr && UnitAction::isAvailable();
+}
+
+bool GenericUnitAbility::isValid(const Tile* target) const
+{
+    if (!UnitAction::isValid(target)) {
+        return false;
+    }
+    if (data->passive) {
+        return true;
+    }
+    const Unit& unit = getUnit();
+    const Tile& tile = target != nullptr ? *target : unit.getTile();
+    const Unit* occupant = tile.getUnit();
+    const Target& first = getBeginTarget(0);
+    const Player& player = getPlayer();
+    if (player.isVisible(tile)) {
+        if (occupant != nullptr && occupant->isInvulnerable()) {
+            return false;
+        }
+    } else if (first.isSighted()) {
+        return false;
+    }
+    const std::uint32_t distance = &tile == &unit.getTile() ? 0 : unit.getTile().getDistance(tile);
+    if (distance < first.getRangeMin() || distance > first.getRangeMax()) {
+        return false;
+    }
+    if (first.isMelee() && !unit.getTile().isInMeleeReach(tile, unit, occupant)) {
+        return false;
+    }
+    if (first.isLineOfSight()) {
+        bool visible = false;
+        bool explored = false;
+        unit.getTile().traceLineOfSight(tile, static_cast<double>(first.getRangeMax()), visible, explored, &unit,
+                                        occupant);
+        if (!visible) {
+            return false;
+        }
+    }
+    const Conditions* conditions = first.getConditions();
+    if (conditions == nullptr) {
+        return true;
+    }
+    if (occupant != nullptr) {
+        return conditions->matchesUnit(UnitConditionParameters(*occupant), &player);
+    }
+    return conditions->matchesTile(TileConditionParameters(tile), &player);
+}
+
+void GenericUnitAbility::onAffected(Actor& actor)
+{
+    Unit* target = dynamic_cast<Unit*>(&actor);
+    Unit* unit = findUnit();
+    if (target == nullptr || unit == nullptr) {
+        return;
+    }
+    NotificationManager& notifications = getWorld().getNotificationManager();
+    auto& notification = notifications.add(
+        std::make_unique<GenericNotification<UnitUsedActionOnNotification>>(*unit, *this, *target));
+    notifications.getListeners().send(NotificationOccuredMessage<UnitUsedActionOnNotification>(notification));
+}
+
+void GenericUnitAbility::setEnabled(bool next)
+{
+    UnitAction::setEnabled(next);
+    reapplyModifiers();
+}
+
+} // namespace brennix::world::action
