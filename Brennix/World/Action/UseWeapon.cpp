@@ -108,8 +108,11 @@ bool UseWeapon::isValidForOverwatch(const Tile* targetTile) const
 double UseWeapon::getScore(const Tile* targetTile) const
 {
     FERUN_ASSERT(targetTile);
+    // Scores run on the computer players' workers: a unit gone meanwhile is worth nothing there.
     const Unit* target = targetTile->getUnit();
-    FERUN_ASSERT(target);
+    if (target == nullptr) {
+        return 0.0;
+    }
     const Unit* unit = findUnit();
     const Player* player = unit != nullptr ? unit->findPlayer() : nullptr;
     const Weapon* weapon = findWeapon();

@@ -13,7 +13,8 @@ public:
     void begin() override;
     // The combat's end (the attack's).
     void end() override;
-    // The target value by the bound weapon's damage alone; asserts "targetTile" and "targetUnit".
+    // The target value by the bound weapon's damage alone; 0 without a unit there; asserts
+    // "targetTile".
     double getScore(const Tile* targetTile) const override;
     // Farther than the weapon's RangeMin and at most its RangeMax (1 for 0); none for an
     // unbounded weapon.
