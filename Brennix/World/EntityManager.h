@@ -63,6 +63,24 @@ public:
     }
 
     std::size_t getAllocatedSize() const { return ferun::core::EntityManager<T>::getEntities().size(); }
+
+    // Announces the removal of every stored entity with the kind's removal message, in id order,
+    // leaving them stored (the world announces a whole game's removal before deleting any of it).
+    void announceAll()
+    {
+        forEach([this](T& entity) { announceRemoval(entity); });
+    }
+
+    // Deletes every entity in id order without a message and forgets the removal queue and the
+    // free ids: the next entity gets id 0 again.
+    void clearEntities()
+    {
+        for (std::uint32_t id = 0; id < getAllocatedSize(); ++id) {
+            take(id).reset();
+        }
+        clearRemovals();
+        static_cast<ferun::core::EntityManager<T>&>(*this) = ferun::core::EntityManager<T>();
+    }
     std::size_t getRemovalCount() const { return removalList.size() - removalCursor; }
 
 protected:

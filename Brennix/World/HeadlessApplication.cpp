@@ -38,6 +38,7 @@ HeadlessApplication::HeadlessApplication(const std::vector<std::filesystem::path
     configuration->set("World/MultiplayerMapEditor", "0");
     configuration->set("World/GameName", "");
     configuration->set("General/AnimationSpeed", "0.5");
+    configuration->set("General/Debug", "0");
     configuration->set("World/Boneharrower", "1");
     for (const int number : {1, 4, 6, 8, 10, 12, 14}) {
         configuration->set("World/Supplement" + std::to_string(number), "1");

@@ -23,6 +23,7 @@
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>
@@ -254,6 +255,40 @@ void Player::updateTurnGroup()
         return;
     }
     turnGroup += 2 * static_cast<std::int32_t>(getID());
+}
+
+void Player::endTurn()
+{
+    turnEnded = true;
+    invalidateAllPlayersVisibility();
+}
+
+bool Player::isControlledPlayer() const { return getWorld().getControllerID() == getID(); }
+
+bool Player::canAct() const
+{
+    const World& world = getWorld();
+    if (world.getTurnTimer().isTriggered()) {
+        return false;
+    }
+    const std::int32_t current = world.getPlayerManager().getCurrentTurnGroup();
+    if (!computer && (static_cast<std::uint32_t>(current) & 1u) != 0) {
+        return false;
+    }
+    if (turnGroup == current) {
+        return true;
+    }
+    return world.isAuthoritative() && isControlledPlayer() && world.getConfiguration().getBool("General/Debug");
+}
+
+bool Player::isCommandable() const { return isControlledPlayer() || getWorld().getConfiguration().getBool("General/Debug"); }
+
+void Player::forgetMap()
+{
+    startTile = nullptr;
+    unclaimedItems.clear();
+    explored.clear();
+    visible.clear();
 }
 
 void Player::setDifficulty(std::uint32_t index)

@@ -106,6 +106,26 @@ public:
     void setHuman(bool next) { human = next; }
     bool isComputer() const { return computer; }
     void setComputer(bool next) { computer = next; }
+    // The seat of the machine that made or hosts the game.
+    bool isHost() const { return host; }
+    void setHost(bool next) { host = next; }
+
+    // The player has ended its turn (or its group is not the current one).
+    bool isTurnEnded() const { return turnEnded; }
+    void setTurnEnded(bool next) { turnEnded = next; }
+    // The end of the player's turn: every player recomputes what it sees.
+    void endTurn();
+    // This is the player the machine controls.
+    bool isControlledPlayer() const;
+    // Not once the turn timer has run out, nor for a human while a computer group plays; then
+    // in its own group. Debugging lets the locally controlled player act out of turn on an
+    // authoritative world, never a remote one.
+    bool canAct() const override;
+    // Orders come from this machine: the controlled player, or anyone while debugging.
+    bool isCommandable() const;
+
+    // The world cleared its map: the start tile and unclaimed items are gone.
+    void forgetMap();
 
     // The tiles the player has seen at some time and those it sees now, by tile id. Read by
     // path searches on several threads while the world rests; changed on the main thread.
@@ -158,6 +178,9 @@ public:
     // Red, green, blue and alpha.
     const ferun::core::Vector& getColor() const { return color; }
     void setColor(const ferun::core::Vector& next) { color = next; }
+    // The name of the colour list's entry the colour came from; no two players share one.
+    const std::string& getColorName() const { return colorName; }
+    void setColorName(const std::string& next) { colorName = next; }
     // Where the player's game began (the map's centre for the neutral player and spectators).
     Tile* getStartTile() const { return startTile; }
     void setStartTile(Tile* next) { startTile = next; }
@@ -193,11 +216,13 @@ private:
     bool allianceMember = false;
     double biomass = 0.0;
     ferun::core::Vector color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string colorName;
     bool computer = false;
     std::uint32_t difficulty = 2;
     std::vector<std::uint8_t> explored;
     std::set<std::uint32_t> markedTiles;
     const Faction* faction;
+    bool host = false;
     bool human = false;
     bool lost = false;
     std::string name;
@@ -210,6 +235,7 @@ private:
     Tile* startTile = nullptr;
     std::unique_ptr<ai::PlayerStrategy> strategy;
     std::int32_t team = 0;
+    bool turnEnded = false;
     std::int32_t turnGroup = 0;
     std::vector<Item*> unclaimedItems;
     std::vector<std::uint8_t> visible;

@@ -25,6 +25,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Quest/QuestTypeManager.h"
+#include "Brennix/World/Serializer.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/TraitManager.h"
 #include "Brennix/World/TraitTypeManager.h"
@@ -38,6 +39,7 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Packet.h"
 
 #include <algorithm>
 
@@ -73,6 +75,10 @@ World::World(Application& application)
     for (unsigned index = 0; index < count; ++index) {
         pathfinders.push_back(std::make_unique<Pathfinder>(*this));
     }
+    serializer = std::make_unique<Serializer>(*this);
+    // No turn timer until a game sets its duration.
+    turnTimer.setProgressInterval(1.0);
+    turnTimer.stop();
 }
 
 World::~World()
@@ -137,10 +143,20 @@ void World::setResourceThreads(std::size_t threads)
     resourcePools[1].reset();
 }
 
-Player& World::getControlledPlayer() const
+Player& World::getControlledPlayer() const { return playerManager->get(controllerID); }
+
+Player* World::findControlledPlayer() const { return playerManager->find(controllerID); }
+
+void World::setControlledPlayer(Player* player) { controllerID = player != nullptr ? player->getID() : 0xFFFFFFFF; }
+
+int World::getSerializerPass() const { return serializer->getPass(); }
+
+const ferun::core::Version& World::getSerializerVersion() const { return serializer->getVersion(); }
+
+void World::setSerializerState(int pass, const ferun::core::Version& version)
 {
-    FERUN_ASSERT(controlledPlayer);
-    return *controlledPlayer;
+    serializer->setPass(pass);
+    serializer->setVersion(version);
 }
 
 ferun::core::Language& World::getLanguage() const { return application.getLanguage(); }
@@ -310,23 +326,52 @@ void World::rebuildUpdateList()
 {
     updateList.clear();
     updatePosition = 0;
-    appendUpdatables(*playerManager, updateList);
     appendUpdatables(*tileManager, updateList);
-    appendUpdatables(*featureManager, updateList);
     appendUpdatables(*actionManager, updateList);
-    appendUpdatables(*traitManager, updateList);
-    unitManager->collectUpdatables(updateList);
+    appendUpdatables(*featureManager, updateList);
     appendUpdatables(*cityManager, updateList);
-    appendUpdatables(*buildingGroupManager, updateList);
-    appendUpdatables(*buildingManager, updateList);
+    unitManager->collectUpdatables(updateList);
     appendUpdatables(*itemManager, updateList);
+    appendUpdatables(*traitManager, updateList);
+    appendUpdatables(*buildingManager, updateList);
+    appendUpdatables(*buildingGroupManager, updateList);
+    appendUpdatables(*questManager, updateList);
+    appendUpdatables(*playerManager, updateList);
+    appendUpdatables(*notificationManager, updateList);
 }
 
 void World::update(double elapsedTime)
 {
+    if (!live || !updatesEnabled) {
+        return;
+    }
+    if (turnTimer.isRunning()) {
+        turnTimer.update(elapsedTime);
+    }
     if (!authoritative) {
         return;
     }
+    // Decided before the pass: what the pass changes counts at the next one.
+    const bool mayEnd = turnTimer.isTriggered() || playerManager->isTurnGroupDone();
+    if (!runUpdatePass(elapsedTime) || !mayEnd) {
+        return;
+    }
+    if (isAnyActorBusy()) {
+        endOfTurnCounter = 0;
+        return;
+    }
+    // The second qualifying pass in a row ends the group: one pass lets the orders given in
+    // the last frame of the turn settle.
+    if (endOfTurnCounter < 1) {
+        ++endOfTurnCounter;
+        return;
+    }
+    playerManager->endTurn();
+    endOfTurnCounter = 0;
+}
+
+bool World::runUpdatePass(double elapsedTime)
+{
     {
         std::lock_guard<std::mutex> lock(updateMutex);
         if (updateList.empty()) {
@@ -343,17 +388,138 @@ void World::update(double elapsedTime)
             if (updatePosition >= updateList.size()) {
                 updateList.clear();
                 updatePosition = 0;
-                return;
+                return true;
+            }
+            // The clock is read before each entry, so a frame that continues the pass runs at
+            // least one.
+            if (std::chrono::steady_clock::now() - start > updateBudget) {
+                return false;
             }
             entry = updateList[updatePosition++];
         }
         if (entry != nullptr) {
             entry->update(elapsedTime);
         }
-        if (std::chrono::steady_clock::now() - start >= updateBudget) {
-            return;
+    }
+}
+
+bool World::isAnyActorBusy() const
+{
+    bool busy = false;
+    const auto test = [&busy](const Actor& actor) { busy = busy || actor.isBusy(); };
+    buildingGroupManager->forEach(test);
+    cityManager->forEach(test);
+    playerManager->forEach(test);
+    unitManager->forEach(test);
+    return busy;
+}
+
+bool World::isBusy() const
+{
+    {
+        std::lock_guard<std::mutex> lock(updateMutex);
+        if (!updateList.empty()) {
+            return true;
         }
     }
+    return isAnyActorBusy();
+}
+
+void World::startTurn()
+{
+    getListeners().send(TurnStartedMessage(*this));
+    ferun::core::logger.log("Turn " + std::to_string(worldParameters->getTurn()) + "." +
+                            std::to_string(static_cast<std::uint32_t>(playerManager->getCurrentTurnGroup())) + " started.");
+}
+
+void World::resetTurnTimer()
+{
+    turnTimer.stop();
+    turnTimer.setDuration(worldParameters->getTurnTimerDuration());
+    if (turnTimer.getDuration() != 0.0) {
+        turnTimer.reset();
+        turnTimer.start();
+        getListeners().send(TurnTimerUpdatedMessage(*this));
+    }
+}
+
+void World::stopTurnTimer()
+{
+    if (turnTimer.getDuration() == 0.0) {
+        return;
+    }
+    turnTimer.stop();
+    turnTimer.setRemainingTime(0.0);
+    getListeners().send(TurnTimerUpdatedMessage(*this));
+}
+
+void World::pauseTurnTimer()
+{
+    turnTimer.stop();
+    getListeners().send(TurnTimerUpdatedMessage(*this));
+}
+
+void World::unpauseTurnTimer()
+{
+    turnTimer.start();
+    getListeners().send(TurnTimerUpdatedMessage(*this));
+}
+
+ferun::core::Vector World::getMapExtent() const
+{
+    const ferun::core::Vector& dimension = worldParameters->getSizes().getActive().getDimension();
+    return {dimension.x * 256.0f + 128.0f, dimension.y * 222.0f, 0.0f, 1.0f};
+}
+
+void World::clear(bool full)
+{
+    {
+        std::lock_guard<std::mutex> lock(updateMutex);
+        updateList.clear();
+        updatePosition = 0;
+    }
+    endOfTurnCounter = 0;
+    loadedFromSave = false;
+    updatesEnabled = true;
+
+    // Every removal is announced while the whole game still exists.
+    itemManager->announceAll();
+    unitManager->announceAll();
+    buildingManager->announceAll();
+    buildingGroupManager->announceAll();
+    cityManager->announceAll();
+    featureManager->announceAll();
+    tileManager->announceAll();
+    if (full) {
+        questManager->announceAll();
+        playerManager->announceAll();
+    }
+    // From here on nothing announces itself or joins the update list.
+    live = false;
+
+    worldParameters->setTurn(0);
+    playerManager->setCurrentTurnGroup(0);
+    events->clear();
+
+    // Owners before what they hold, as at destruction: units take their traits and weapons
+    // along, tiles go after the features that leave them.
+    notificationManager->clearEntities();
+    unitManager->clearEntities();
+    itemManager->clearEntities();
+    buildingManager->clearEntities();
+    buildingGroupManager->clearEntities();
+    cityManager->clearEntities();
+    featureManager->clearEntities();
+    traitManager->clearEntities();
+    // The kept players point at none of the map any more.
+    playerManager->forEach([](Player& player) { player.forgetMap(); });
+    tileManager->clearEntities();
+    if (full) {
+        questManager->clearEntities();
+        playerManager->clearEntities();
+        actionManager->clearEntities();
+    }
+    getListeners().send(WorldDestroyedMessage(*this));
 }
 
 std::size_t World::getPendingUpdateCount() const

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Brennix/World/WorldListener.h"
 #include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/CPU.h"
+#include "Ferun/Core/Listenable.h"
+#include "Ferun/Core/Timer.h"
+#include "Ferun/Core/Vector.h"
 #include "Ferun/Core/Version.h"
 
 #include <atomic>
@@ -41,6 +45,7 @@ class NotificationManager;
 class Pathfinder;
 class Player;
 class PlayerManager;
+class Serializer;
 class TileManager;
 class TraitManager;
 class TraitTypeManager;
@@ -71,7 +76,10 @@ class QuestTypeManager;
 // Start-up: the registries are created empty here; addDataDirectory registers the definition
 // files of each data directory (mods first, the base data last), and computeDataChecksum, on
 // the loading thread, configures, loads and sorts them. From then on they are only read.
-class World {
+//
+// World-wide changes (a game made or torn down, turns, the turn timer) reach its listeners as
+// world messages.
+class World : public ferun::core::Listenable<WorldListener> {
 public:
     explicit World(Application& application);
     World(const World&) = delete;
@@ -99,18 +107,63 @@ public:
     // The removal passes of the entity managers, as the world's update runs them.
     void updateManagers();
 
-    // One frame of the world's update list, on an authoritative world only (a replica changes
-    // through the host's messages). When the list is empty it is rebuilt: each manager in the
-    // world's fixed order (players, tiles, features, actions, traits, units, cities, building
-    // groups, buildings, items) adds its registered entities in id order (units shuffled,
-    // those with overwatch targets first), then itself. The
-    // frame resumes where the last one stopped and stops once the budget is spent; reaching the
-    // end empties the list, so every entity is updated at most once per pass.
+    // One frame of the game, on the main thread; nothing happens before a game is loaded or
+    // while updates are held (a hotseat hand-over). The turn timer advances; a replica stops
+    // there (it changes through the host's messages). Then one stretch of the update pass: when
+    // the list is empty it is rebuilt, each manager in the world's fixed order (tiles, actions,
+    // features, cities, units, items, traits, buildings, building groups, quests, players,
+    // notifications) adding its entities in id order (units shuffled, those on overwatch
+    // first), then itself. The frame resumes where the last one stopped and stops once the
+    // budget is spent; reaching the end empties the list, so every entity is updated at most
+    // once per pass. A completed pass may end the turn group: when the timer has run out or
+    // every player of the group has ended its turn, and no actor is busy, the second such pass
+    // in a row ends it.
     void update(double elapsedTime);
     // The wall time one frame may spend on the list (5 ms unless set).
     void setUpdateBudget(std::chrono::nanoseconds next) { updateBudget = next; }
     // Entries left in the pass in progress (0 when none is in progress).
     std::size_t getPendingUpdateCount() const;
+
+    // Announces the current turn group: TurnStartedMessage and "Turn <turn>.<group> started.".
+    void startTurn();
+    // The turn timer of a human group starts afresh with the game's duration; without one (0)
+    // it stays stopped and nothing is sent.
+    void resetTurnTimer();
+    // A computer group runs without the timer: stopped with no time left (duration kept).
+    void stopTurnTimer();
+    // Stops and restarts the timer keeping its time (the in-game menu, the host's order).
+    void pauseTurnTimer();
+    void unpauseTurnTimer();
+    ferun::core::Timer& getTurnTimer() { return turnTimer; }
+    const ferun::core::Timer& getTurnTimer() const { return turnTimer; }
+    // Completed passes in a row at which the turn group could end (0 or 1).
+    std::uint32_t getEndOfTurnCounter() const { return endOfTurnCounter; }
+
+    // An update pass is in progress, or a building group, city, player or unit is busy.
+    bool isBusy() const;
+
+    // Empties the world of its game: every entity's removal is announced first, then the
+    // entities are deleted, then WorldDestroyedMessage is sent. The players, quests and actions
+    // stay unless full; the definitions, parameters (but for the turn), timer, controller and
+    // authority always do.
+    void clear(bool full);
+
+    // The map's extent in world space for the chosen size: width x 256 + 128, height x 222.
+    ferun::core::Vector getMapExtent() const;
+
+    // A game is made or loaded and not cleared since: the world updates, and entities announce
+    // their changes, only then.
+    bool isGameLoaded() const { return live; }
+    void setGameLoaded(bool next) { live = next; }
+    // The game came from a save file.
+    bool isLoadedFromSave() const { return loadedFromSave; }
+    void setLoadedFromSave(bool next) { loadedFromSave = next; }
+    // Held while a hotseat game waits for the next player to take over.
+    bool isUpdatesEnabled() const { return updatesEnabled; }
+    void setUpdatesEnabled(bool next) { updatesEnabled = next; }
+
+    // The five passes of every save, load and network form, and the context of what is read.
+    Serializer& getSerializer() const { return *serializer; }
 
     Application& getApplication() const { return application; }
     ferun::core::Language& getLanguage() const;
@@ -171,24 +224,23 @@ public:
     // Remakes both pools with that many workers each (0 counts as 1).
     void setResourceThreads(std::size_t threads);
 
-    // A game was made or loaded and not cleared since: entities announce their changes only then.
+    // The game-loaded flag by its older name.
     bool isLive() const { return live; }
     void setLive(bool next) { live = next; }
-    // The player this machine controls; asserts "controlledPlayer" when none is set.
+    // The player this machine controls, by id: "Entity does not exist." when the id names no
+    // player (none is set until a game is made, loaded or joined).
     Player& getControlledPlayer() const;
-    Player* findControlledPlayer() const { return controlledPlayer; }
-    void setControlledPlayer(Player* player) { controlledPlayer = player; }
+    Player* findControlledPlayer() const;
+    void setControlledPlayer(Player* player);
+    std::uint32_t getControllerID() const { return controllerID; }
+    void setControllerID(std::uint32_t next) { controllerID = next; }
 
     // Where the world's five-pass serializer is: the pass (1 to 5) and the version of the data
     // (the running one when writing, the stream's when reading), which records ask to learn
     // which fields they hold.
-    int getSerializerPass() const { return serializerPass; }
-    const ferun::core::Version& getSerializerVersion() const { return serializerVersion; }
-    void setSerializerState(int pass, const ferun::core::Version& version)
-    {
-        serializerPass = pass;
-        serializerVersion = version;
-    }
+    int getSerializerPass() const;
+    const ferun::core::Version& getSerializerVersion() const;
+    void setSerializerState(int pass, const ferun::core::Version& version);
 
     // This machine runs the rules (a single-player world or a host); a joined client's world
     // is a replica.
@@ -221,13 +273,19 @@ public:
 private:
     void closeTemporaryScope();
     void rebuildUpdateList();
+    // Runs the update list within the budget; true when the pass completed.
+    bool runUpdatePass(double elapsedTime);
+    bool isAnyActorBusy() const;
 
     Application& application;
     bool authoritative = true;
-    Player* controlledPlayer = nullptr;
+    std::uint32_t controllerID = 0xFFFFFFFF;
     bool live = false;
-    int serializerPass = 1;
-    ferun::core::Version serializerVersion;
+    bool loadedFromSave = false;
+    bool updatesEnabled = true;
+    std::uint32_t endOfTurnCounter = 0;
+    ferun::core::Timer turnTimer{0.0};
+    std::unique_ptr<Serializer> serializer;
     std::atomic<std::uint32_t> temporaryScopes{0};
     std::mutex temporaryMutex;
     std::vector<std::unique_ptr<ferun::core::Updatable>> temporaryObjects;

@@ -17,7 +17,10 @@ public:
     virtual void onMessage(const ShowHotseatMenuMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const TurnEndedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const TurnStartedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const TurnTimerUpdatedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const WorldCreatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const WorldDestroyedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const WorldParametersUpdatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const WorldProcessingCompleteMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const WorldProcessingStartedMessage& message) { static_cast<void>(message); }
 };

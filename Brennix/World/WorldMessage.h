@@ -40,8 +40,9 @@ private:
     std::string path;
 };
 
-// The processing of one player's turn: the player's id in one byte. Reading resolves it in the
-// player manager (throws "Entity does not exist." for an id nobody holds).
+// The processing of one player's turn: the player's id in one byte (a player above 255 cannot be
+// described and is refused when written). Reading resolves it in the player manager (throws
+// "Entity does not exist." for an id nobody holds).
 class WorldProcessingMessage : public WorldMessage {
 public:
     explicit WorldProcessingMessage(Player& player);
@@ -109,6 +110,15 @@ public:
     using WorldMessage::WorldMessage;
 };
 
+// The turn timer changed: its whole state (42 bytes), which a client takes over.
+class TurnTimerUpdatedMessage : public WorldMessage {
+public:
+    using WorldMessage::WorldMessage;
+
+    void serialize(ferun::core::Packet& packet) const override;
+    void deserialize(ferun::core::Packet& packet) override;
+};
+
 // A turn group started: the current turn group, which a client takes over.
 class TurnStartedMessage : public WorldMessage {
 public:
@@ -118,9 +128,26 @@ public:
     void deserialize(ferun::core::Packet& packet) override;
 };
 
+// A new game was made or a game loaded. Its network form, the world itself behind a save's
+// header, comes with the world's own serialization.
+class WorldCreatedMessage : public WorldMessage {
+public:
+    using WorldMessage::WorldMessage;
+};
+
 class WorldDestroyedMessage : public WorldMessage {
 public:
     using WorldMessage::WorldMessage;
+};
+
+// The options of the game changed (or a new turn began): the parameters in the five passes of
+// the world's serializer, which a client reads into its own.
+class WorldParametersUpdatedMessage : public WorldMessage {
+public:
+    using WorldMessage::WorldMessage;
+
+    void serialize(ferun::core::Packet& packet) const override;
+    void deserialize(ferun::core::Packet& packet) override;
 };
 
 class WorldProcessingCompleteMessage : public WorldProcessingMessage {
