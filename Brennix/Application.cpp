@@ -65,6 +65,11 @@ ferun::core::Language& Application::getLanguage() const { return core->getLangua
 
 ferun::core::Configuration& Application::getConfiguration() const { return core->getConfiguration(); }
 
+std::function<void()> Application::getGameCrashTerminateFunction() const
+{
+    return TerminateWithDisableMods(distribution.get());
+}
+
 std::vector<std::string> Application::getModNames() const
 {
     std::vector<std::string> names;

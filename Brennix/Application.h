@@ -57,6 +57,7 @@ public:
     ferun::core::Language& getLanguage() const override;
     ferun::core::Configuration& getConfiguration() const override;
     std::vector<std::string> getModNames() const override;
+    std::function<void()> getGameCrashTerminateFunction() const override;
 
     int run(int argc, char** argv, char** envp);
     void initialize(int argc, char** argv, char** envp);

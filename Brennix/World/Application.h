@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
     virtual ferun::core::Configuration& getConfiguration() const = 0;
     // The names of the mods loaded for this run, in load order; a game records them.
     virtual std::vector<std::string> getModNames() const { return {}; }
+    // The step that ends the program when it crashes while a game's map is made or a game is
+    // loaded (the game's switches the installed mods off for the next start); empty for the
+    // engine's own.
+    virtual std::function<void()> getGameCrashTerminateFunction() const { return {}; }
 };
 
 } // namespace brennix::world

@@ -4,7 +4,28 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Faction.h"
+#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/FeatureTypeManager.h"
+#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/ItemManager.h"
+#include "Brennix/World/UnitTypeManager.h"
+#include "Ferun/Core/Packet.h"
+#include "Brennix/World/FeatureType.h"
+#include "Brennix/World/FeatureTypeDiscoveredNotification.h"
 #include "Brennix/World/GenericNotification.h"
+#include "Brennix/World/PlayerDiscoveredNotification.h"
+#include "Brennix/World/UnitSpecification.h"
+#include "Brennix/World/UnitSpecifications.h"
+#include "Brennix/World/UnitType.h"
+#include "Brennix/World/WeightedChoices.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Random.h"
+#include "Brennix/World/UnitTypeDiscoveredNotification.h"
+#include "Brennix/World/Upgrade.h"
+#include "Brennix/World/UpgradeManager.h"
+#include "Brennix/World/Upgrades.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/PlayerLostNotification.h"
 #include "Brennix/World/PlayerWonEliminationNotification.h"
@@ -27,6 +48,7 @@
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace brennix::world {
@@ -217,16 +239,56 @@ bool Player::isVisible(const Tile& tile) const { return isSet(visible, tile); }
 void Player::setExplored(const Tile& tile, bool value) { assign(explored, tile, value); }
 void Player::setVisible(const Tile& tile, bool value) { assign(visible, tile, value); }
 
-void Player::revealTile(const Tile& tile)
+bool Player::hasRevealed(const Tile& tile) const { return isSet(revealed, tile); }
+
+bool Player::isSpectator() const { return faction != nullptr && faction->getName() == "Spectator"; }
+
+void Player::update(double elapsedTime)
 {
-    getWorld().getPlayerManager().forEach([this, &tile](Player& player) {
-        if (&player == this || isAlly(player)) {
-            player.setExplored(tile);
-            player.setVisible(tile);
-            player.setUpdated();
+    if (resourcesChanged) {
+        resources->compute();
+        resourcesChanged = false;
+    }
+    if (visibilityOutOfDate) {
+        updateVisibility();
+    }
+    Actor::update(elapsedTime);
+}
+
+namespace {
+
+// The players who share in a reveal of the player: its allies, or only itself once the whole
+// map is revealed to it.
+template <typename Function>
+void forRevealSharers(Player& player, Function function)
+{
+    if (!player.isFogOfWar()) {
+        function(player);
+        return;
+    }
+    player.getWorld().getPlayerManager().forEach([&player, &function](Player& other) {
+        if (other.isAlly(player)) {
+            function(other);
         }
     });
 }
+
+template <typename X, typename... Arguments>
+void announce(Player& player, Arguments&&... arguments)
+{
+    NotificationManager& notifications = player.getWorld().getNotificationManager();
+    X& notification = notifications.add(std::make_unique<GenericNotification<X>>(player, std::forward<Arguments>(arguments)...));
+    notifications.getListeners().send(NotificationOccuredMessage<X>(notification));
+}
+
+bool isAnnouncedCategory(FeatureCategory category)
+{
+    return category == FeatureCategory::Building || category == FeatureCategory::HolySite ||
+           category == FeatureCategory::OssurnTomb || category == FeatureCategory::Resource ||
+           category == FeatureCategory::WireWeed;
+}
+
+} // namespace
 
 void Player::toggleMarkedTile(const Tile& tile)
 {
@@ -237,6 +299,376 @@ void Player::toggleMarkedTile(const Tile& tile)
 }
 
 bool Player::isTileMarked(const Tile& tile) const { return markedTiles.contains(tile.getID()); }
+
+void Player::revealTile(const Tile& tile)
+{
+    forRevealSharers(*this, [&tile](Player& sharer) {
+        assign(sharer.revealed, tile, true);
+        sharer.setVisible(tile);
+        sharer.setExplored(tile);
+        sharer.setUpdated();
+    });
+}
+
+void Player::revealMap()
+{
+    getWorld().getTileManager().forEach([this](Tile& tile) {
+        if (!tile.isOnMapEdge()) {
+            revealTile(tile);
+        }
+    });
+    invalidateAllPlayersVisibility();
+}
+
+void Player::setFogOfWar(bool next)
+{
+    if (fogOfWar == next) {
+        return;
+    }
+    fogOfWar = next;
+    if (next) {
+        revealed.clear();
+        invalidateAllPlayersVisibility();
+    } else {
+        revealMap();
+    }
+    setUpdated();
+}
+
+void Player::updateVisibility()
+{
+    World& world = getWorld();
+    if (!world.isGameLoaded()) {
+        return;
+    }
+    TileManager& tiles = world.getTileManager();
+    std::set<Tile*> seen;
+    std::set<Tile*> found;
+    for (std::uint32_t id = 0; id < revealed.size(); ++id) {
+        if (revealed[id] != 0) {
+            if (Tile* tile = tiles.find(id)) {
+                seen.insert(tile);
+            }
+        }
+    }
+    world.getUnitManager().forEach([this, &seen, &found](const Unit& unit) {
+        const Player* owner = unit.findPlayer();
+        if (!unit.isDead() && owner != nullptr && owner->isAlly(*this) && unit.findTile() != nullptr) {
+            unit.addSightTiles(seen, found);
+        }
+    });
+    world.getCityManager().forEach([this, &seen, &found](const City& city) {
+        const Player* owner = city.findPlayer();
+        if (owner == nullptr || !owner->isAlly(*this)) {
+            return;
+        }
+        std::unordered_set<const Tile*> cityVisible;
+        std::unordered_set<const Tile*> cityExplored;
+        city.addVisibleTiles(cityVisible, cityExplored);
+        for (const Tile* tile : cityVisible) {
+            seen.insert(const_cast<Tile*>(tile));
+        }
+        for (const Tile* tile : cityExplored) {
+            found.insert(const_cast<Tile*>(tile));
+        }
+    });
+    if (seen.empty() || isSpectator()) {
+        // Stays out of date: a spectator watches the whole map from now on.
+        lose();
+        return;
+    }
+    visible.assign(visible.size(), 0);
+    for (Tile* tile : seen) {
+        setVisible(*tile);
+        setExplored(*tile);
+    }
+    for (Tile* tile : found) {
+        setExplored(*tile);
+    }
+
+    // Announcements in tile id order, whatever order the sets hold.
+    std::vector<Tile*> seenByID(seen.begin(), seen.end());
+    std::sort(seenByID.begin(), seenByID.end(), [](const Tile* a, const Tile* b) { return a->getID() < b->getID(); });
+    const bool auxiliary = faction != nullptr && faction->isAuxiliary();
+    for (Tile* tile : seenByID) {
+        Unit* unit = tile->getUnit();
+        if (unit == nullptr || unit->findPlayer() == nullptr) {
+            continue;
+        }
+        Player& other = *unit->findPlayer();
+        if (!auxiliary && !other.isNeutral() && other.isEnemy(*this) && discoveredPlayers.insert(other.getID()).second) {
+            announce<PlayerDiscoveredNotification>(*this, other, *tile);
+        }
+        const UnitType& type = unit->getType();
+        if (discoveredUnitTypes.count(type.getName()) != 0) {
+            continue;
+        }
+        // A common unit of the player's own faction is nothing new.
+        const Upgrade* unlock = world.getUpgradeManager().find(type.getName());
+        if (other.faction == faction && (unlock == nullptr || getUpgrades().contains(*unlock))) {
+            continue;
+        }
+        discoveredUnitTypes.insert(type.getName());
+        announce<UnitTypeDiscoveredNotification>(*this, other.isAlly(*this), *tile, type);
+    }
+    for (std::uint32_t id = 0; id < explored.size(); ++id) {
+        Tile* tile = explored[id] != 0 ? tiles.find(id) : nullptr;
+        if (tile == nullptr) {
+            continue;
+        }
+        for (const Feature* feature : tile->getFeatures()) {
+            const FeatureType& type = feature->getType();
+            if (isAnnouncedCategory(type.getCategory()) && discoveredFeatureTypes.insert(type.getName()).second) {
+                announce<FeatureTypeDiscoveredNotification>(*this, type, *tile);
+            }
+        }
+    }
+    setUpdated();
+    visibilityOutOfDate = false;
+}
+
+namespace {
+
+void encodeTileSet(ferun::core::Packet& packet, const std::vector<std::uint8_t>& set)
+{
+    std::set<std::uint32_t> ids;
+    for (std::uint32_t id = 0; id < set.size(); ++id) {
+        if (set[id] != 0) {
+            ids.insert(id);
+        }
+    }
+    packet.encode(ids);
+}
+
+// A set of entity ids; each must name an entity of the manager, else the stream is corrupt.
+template <typename Manager>
+std::set<std::uint32_t> decodeIDSet(ferun::core::Packet& packet, const Manager& manager)
+{
+    std::set<std::uint32_t> ids;
+    const std::uint32_t count = packet.readCount(sizeof(std::uint32_t));
+    for (std::uint32_t index = 0; index < count && packet.isValid(); ++index) {
+        std::uint32_t id = 0;
+        packet.decode(id);
+        if (packet.isValid() && manager.find(id) == nullptr) {
+            packet.invalidate("Corrupt stream: entity ID " + std::to_string(id) + " does not exist.");
+        }
+        ids.insert(id);
+    }
+    return ids;
+}
+
+// Type names read back through their registry, unknown ones as its fallback.
+template <typename Manager>
+std::set<std::string> resolveNames(const std::set<std::string>& names, Manager& manager)
+{
+    std::set<std::string> resolved;
+    for (const std::string& name : names) {
+        resolved.insert(manager.get(name, true).getName());
+    }
+    return resolved;
+}
+
+const ferun::core::Version& wonByQuestVersion()
+{
+    static const ferun::core::Version version("1.11.0");
+    return version;
+}
+
+const ferun::core::Version& disconnectedVersion()
+{
+    static const ferun::core::Version version("1.5.5");
+    return version;
+}
+
+const ferun::core::Version& markedTilesVersion()
+{
+    static const ferun::core::Version version("1.6.3");
+    return version;
+}
+
+} // namespace
+
+void Player::serialize(ferun::core::Packet& packet) const
+{
+    Actor::serialize(packet);
+    const World& world = getWorld();
+    const ferun::core::Version& version = world.getSerializerVersion();
+    const int pass = world.getSerializerPass();
+    if (pass == 1) {
+        packet.encode(name);
+        packet.encode(faction != nullptr ? faction->getName() : std::string());
+        packet.encode(computer);
+        packet.encode(difficulty);
+        packet.encode(team);
+        packet.encode(lost);
+        packet.encode(won);
+        if (version >= wonByQuestVersion()) {
+            packet.encode(wonByQuest);
+        }
+        packet.encode(host);
+        packet.encode(ping);
+        packet.encode(turnEnded);
+        packet.encode(human);
+        packet.encode(neutral);
+        packet.encode(color.x);
+        packet.encode(color.y);
+        packet.encode(color.z);
+        packet.encode(color.w);
+        packet.encode(colorName);
+        packet.encode(fogOfWar);
+        packet.encode(skravaBalance);
+        packet.encode(discoveredFeatureTypes);
+        packet.encode(discoveredUnitTypes);
+        resources->serialize(packet);
+        getUpgrades().serialize(packet);
+        research->serialize(packet);
+        packet.encode(turnGroup);
+        if (version >= disconnectedVersion()) {
+            packet.encode(disconnected);
+        }
+    } else if (pass == 2) {
+        packet.encodeEntityID(startTile);
+        encodeTileSet(packet, explored);
+        encodeTileSet(packet, revealed);
+        encodeTileSet(packet, visible);
+        if (version >= markedTilesVersion()) {
+            packet.encode(markedTiles);
+        }
+        packet.encode(discoveredPlayers);
+        packet.encode(discoveredRegionTiles);
+        serializeEntityPointers(packet, unclaimedItems);
+    }
+}
+
+void Player::deserialize(ferun::core::Packet& packet)
+{
+    Actor::deserialize(packet);
+    if (!packet.isValid()) {
+        return;
+    }
+    World& world = getWorld();
+    const ferun::core::Version& version = world.getSerializerVersion();
+    const int pass = world.getSerializerPass();
+    if (pass == 1) {
+        std::string nextName;
+        std::string factionName;
+        bool nextComputer = false;
+        std::uint32_t nextDifficulty = 0;
+        std::int32_t nextTeam = 0;
+        bool nextLost = false;
+        bool nextWon = false;
+        bool nextWonByQuest = false;
+        bool nextHost = false;
+        double nextPing = 0.0;
+        bool nextTurnEnded = false;
+        bool nextHuman = false;
+        bool nextNeutral = false;
+        ferun::core::Vector nextColor;
+        std::string nextColorName;
+        bool nextFogOfWar = true;
+        double nextSkravaBalance = 0.0;
+        std::set<std::string> featureTypes;
+        std::set<std::string> unitTypes;
+        packet.decode(nextName);
+        packet.decode(factionName);
+        packet.decode(nextComputer);
+        packet.decode(nextDifficulty);
+        packet.decode(nextTeam);
+        packet.decode(nextLost);
+        packet.decode(nextWon);
+        if (version >= wonByQuestVersion()) {
+            packet.decode(nextWonByQuest);
+        }
+        packet.decode(nextHost);
+        packet.decode(nextPing);
+        packet.decode(nextTurnEnded);
+        packet.decode(nextHuman);
+        packet.decode(nextNeutral);
+        packet.decode(nextColor.x);
+        packet.decode(nextColor.y);
+        packet.decode(nextColor.z);
+        packet.decode(nextColor.w);
+        packet.decode(nextColorName);
+        packet.decode(nextFogOfWar);
+        packet.decode(nextSkravaBalance);
+        packet.decode(featureTypes);
+        packet.decode(unitTypes);
+        if (!packet.isValid()) {
+            return;
+        }
+        // A faction this machine does not know leaves the player without one.
+        const Faction* nextFaction = factionName.empty() ? nullptr : world.getFactionManager().find(factionName);
+        resources->deserialize(packet);
+        getUpgrades().deserialize(packet);
+        research->deserialize(packet);
+        std::int32_t nextTurnGroup = 0;
+        bool nextDisconnected = false;
+        packet.decode(nextTurnGroup);
+        if (version >= disconnectedVersion()) {
+            packet.decode(nextDisconnected);
+        }
+        if (!packet.isValid()) {
+            return;
+        }
+        name = nextName;
+        faction = nextFaction;
+        computer = nextComputer;
+        setDifficulty(nextDifficulty);
+        team = nextTeam;
+        lost = nextLost;
+        won = nextWon;
+        wonByQuest = nextWonByQuest;
+        host = nextHost;
+        ping = nextPing;
+        turnEnded = nextTurnEnded;
+        human = nextHuman;
+        neutral = nextNeutral;
+        color = nextColor;
+        colorName = nextColorName;
+        fogOfWar = nextFogOfWar;
+        skravaBalance = std::isfinite(nextSkravaBalance) ? std::clamp(nextSkravaBalance, -10.0, 10.0) : 0.0;
+        discoveredFeatureTypes = resolveNames(featureTypes, world.getFeatureTypeManager());
+        discoveredUnitTypes = resolveNames(unitTypes, world.getUnitTypeManager());
+        turnGroup = nextTurnGroup;
+        disconnected = nextDisconnected;
+    } else if (pass == 2) {
+        TileManager& tiles = world.getTileManager();
+        Tile* nextStart = nullptr;
+        packet.decodeEntity(nextStart, tiles);
+        const std::set<std::uint32_t> nextExplored = decodeIDSet(packet, tiles);
+        const std::set<std::uint32_t> nextRevealed = decodeIDSet(packet, tiles);
+        const std::set<std::uint32_t> nextVisible = decodeIDSet(packet, tiles);
+        std::set<std::uint32_t> nextMarked;
+        if (version >= markedTilesVersion()) {
+            nextMarked = decodeIDSet(packet, tiles);
+        }
+        const std::set<std::uint32_t> nextPlayers = decodeIDSet(packet, world.getPlayerManager());
+        const std::set<std::uint32_t> nextRegions = decodeIDSet(packet, tiles);
+        std::vector<Item*> nextItems = deserializeEntityPointers<Item>(packet, world.getItemManager());
+        if (!packet.isValid()) {
+            return;
+        }
+        startTile = nextStart;
+        const auto fill = [&tiles](std::vector<std::uint8_t>& set, const std::set<std::uint32_t>& ids) {
+            set.assign(tiles.getAllocatedSize(), 0);
+            for (const std::uint32_t id : ids) {
+                set[id] = 1;
+            }
+        };
+        fill(explored, nextExplored);
+        fill(revealed, nextRevealed);
+        fill(visible, nextVisible);
+        markedTiles = nextMarked;
+        discoveredPlayers = nextPlayers;
+        discoveredRegionTiles = nextRegions;
+        nextItems.erase(std::remove(nextItems.begin(), nextItems.end(), nullptr), nextItems.end());
+        unclaimedItems = nextItems;
+    } else if (pass == 5 && !world.isAuthoritative()) {
+        // A replica shows the host's totals at once.
+        resources->compute();
+        resourcesChanged = false;
+    }
+}
 
 void Player::invalidateAllPlayersVisibility() const
 {
@@ -260,6 +692,9 @@ void Player::updateTurnGroup()
 void Player::endTurn()
 {
     turnEnded = true;
+    if (fogOfWar) {
+        revealed.clear();
+    }
     invalidateAllPlayersVisibility();
 }
 
@@ -289,6 +724,78 @@ void Player::forgetMap()
     unclaimedItems.clear();
     explored.clear();
     visible.clear();
+}
+
+void Player::initialize()
+{
+    World& world = getWorld();
+    initializeActions();
+    if (faction != nullptr) {
+        resources->setBiomass(faction->getStartingBiomass(), true);
+        resources->setEnergy(faction->getStartingEnergy(), true);
+        resources->setFood(faction->getStartingFood(), true);
+        resources->setInfluence(faction->getStartingInfluence(), true);
+        resources->setOre(faction->getStartingOre(), true);
+        resources->setRequisitions(faction->getStartingRequisitions(), true);
+        resources->setResearch(faction->getStartingResearch(), true);
+    }
+    if (!neutral) {
+        research->initialize();
+    }
+    if (faction != nullptr) {
+        for (const UnitSpecification& specification : faction->getStartingUnits().get()) {
+            discoveredUnitTypes.insert(specification.getType().getName());
+        }
+        if (const FeatureType* city = world.getFeatureTypeManager().find(faction->getName() + "City")) {
+            discoveredFeatureTypes.insert(city->getName());
+        }
+    }
+    updateTurnGroup();
+    turnEnded = turnGroup != world.getPlayerManager().getCurrentTurnGroup();
+    if (getActions().find("Idle") != nullptr) {
+        setOrderByActionName("Idle", nullptr);
+    }
+}
+
+void Player::chooseComputerName()
+{
+    const ferun::core::Language& language = getWorld().getLanguage();
+    const std::string computerName = language.get("GUI/AI", true);
+    if (!computer || faction == nullptr || faction->isAuxiliary() || name != computerName) {
+        return;
+    }
+    std::set<std::string> taken;
+    getWorld().getPlayerManager().forEach([&taken](const Player& player) { taken.insert(player.getName()); });
+    const std::string prefix = "AI/" + faction->getName();
+    const unsigned count = ferun::core::toUnsignedInt(language.get(prefix + "Count", true));
+    WeightedChoices<std::string> choices;
+    for (unsigned index = 0; index < count; ++index) {
+        const std::string& text = language.get(prefix + std::to_string(index), true);
+        if (taken.count(text) == 0) {
+            choices.setWeight(text, 1);
+        }
+    }
+    std::string chosen;
+    if (choices.getSum() > 0) {
+        chosen = choices.pick(ferun::core::Random::getInt(0, choices.getSum() - 1));
+    } else {
+        // Every name taken: one of them again. A faction without names takes the fallback text.
+        const unsigned index = count == 0 ? 0u : ferun::core::Random::getInt(0u, count - 1);
+        chosen = language.get(prefix + std::to_string(index), true);
+    }
+    name = computerName + " " + chosen;
+}
+
+void Player::updateName()
+{
+    const ferun::core::Language& language = getWorld().getLanguage();
+    if (!computer) {
+        name = language.get("GUI/Player", true) + " " + std::to_string(getID() + 1);
+    } else if (isSpectator()) {
+        name = "[" + language.get("Factions/Spectator", true) + "]";
+    } else {
+        name = language.get("GUI/AI", true);
+    }
 }
 
 void Player::setDifficulty(std::uint32_t index)
@@ -331,17 +838,17 @@ void Player::lose()
     PlayerManager& players = world.getPlayerManager();
 
     // The heir: the allied contender whose start is nearest (the earlier one on a tie), else the
-    // neutral player.
+    // neutral player. A contender without a start tile (a seat that never got onto the map) is
+    // passed over; without a start tile of its own the loser's heir is its first ally.
     Player* heir = players.findNeutral();
     std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
     players.forEach([this, &heir, &best](Player& candidate) {
-        if (&candidate == this || !isContender(candidate) || !candidate.isAlly(*this)) {
+        if (&candidate == this || !isContender(candidate) || !candidate.isAlly(*this) || candidate.startTile == nullptr) {
             return;
         }
-        FERUN_ASSERT(startTile);
-        FERUN_ASSERT(candidate.startTile);
-        const std::uint32_t distance =
-            candidate.startTile == startTile ? 0u : candidate.startTile->getDistance(*startTile);
+        const std::uint32_t distance = candidate.startTile == startTile || startTile == nullptr
+                                           ? 0u
+                                           : candidate.startTile->getDistance(*startTile);
         if (distance < best) {
             best = distance;
             heir = &candidate;

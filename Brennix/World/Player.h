@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <set>
 #include <vector>
@@ -133,9 +134,6 @@ public:
     bool isVisible(const Tile& tile) const;
     void setExplored(const Tile& tile, bool explored = true);
     void setVisible(const Tile& tile, bool visible = true);
-    // The tile joins the explored and visible tiles of the player and of every ally, each marked
-    // updated.
-    void revealTile(const Tile& tile);
     // The player's markers on the map, by tile id: a marked tile loses its mark, another gains
     // one; the player is marked updated.
     void toggleMarkedTile(const Tile& tile);
@@ -143,6 +141,46 @@ public:
 
     bool isVisibilityOutOfDate() const { return visibilityOutOfDate; }
     void setVisibilityOutOfDate(bool next) { visibilityOutOfDate = next; }
+    // Rebuilds what the player sees: its reveals, then the sight of every allied unit and city.
+    // A player that sees nothing, and a spectator, loses. What it sees for the first time (an
+    // enemy player, a unit type, a feature type worth knowing) is announced once. Nothing
+    // happens before a game is loaded.
+    void updateVisibility();
+    // The tile becomes visible and explored until the end of the turn, for the player and its
+    // allies (only for itself once the whole map is revealed to it).
+    void revealTile(const Tile& tile);
+    // Every tile but the map's edge, the same way.
+    void revealMap();
+    bool hasRevealed(const Tile& tile) const;
+    // Normal fog of war; switched off, the whole map is revealed to the player.
+    bool isFogOfWar() const { return fogOfWar; }
+    void setFogOfWar(bool next);
+    // A seat that only watches: the faction "Spectator".
+    bool isSpectator() const;
+    // Players, unit types and feature types already announced, by id and name.
+    const std::set<std::uint32_t>& getDiscoveredPlayers() const { return discoveredPlayers; }
+    const std::set<std::string>& getDiscoveredUnitTypes() const { return discoveredUnitTypes; }
+    const std::set<std::string>& getDiscoveredFeatureTypes() const { return discoveredFeatureTypes; }
+
+    // Once a frame: resources and sight are recomputed when something changed them, then the
+    // actor's own step.
+    void update(double elapsedTime) override;
+
+    // The player's record in the world's serializer passes: the actor's part in every pass;
+    // its own values, resources, upgrades and research in the first; its start tile, the tile
+    // sets and discovered players and its unclaimed items in the second. Fields newer than
+    // the version of the data being read are left out. A short or corrupt record changes none
+    // of the player's own values.
+    void serialize(ferun::core::Packet& packet) const override;
+    void deserialize(ferun::core::Packet& packet) override;
+    using ferun::core::Serializable::deserialize;
+
+    // The round trip of the last network message; 0 for a local seat.
+    double getPing() const { return ping; }
+    void setPing(double next) { ping = next; }
+    // The seat's client left a game in progress.
+    bool isDisconnected() const { return disconnected; }
+    void setDisconnected(bool next) { disconnected = next; }
     // Every player of the world recomputes what it sees.
     void invalidateAllPlayersVisibility() const;
 
@@ -207,6 +245,15 @@ public:
     // loses (keeping its units) and is notified. The caller announces the victory.
     void win(bool byQuest);
 
+    // The start of a new game, once the map is made: the faction's actions and starting stocks,
+    // research, the faction's own unit types and city known, the turn group, and idling.
+    void initialize();
+    // A computer seat still called by the generic computer name takes one of its faction's
+    // names ("AI/<Faction><n>") that no other player bears, drawn at random.
+    void chooseComputerName();
+    // The seat's default name: "Player <n>" for a human, the spectator's or the computer name.
+    void updateName();
+
     // The index into the world's Difficulty options.
     std::uint32_t getDifficulty() const { return difficulty; }
     // Clamped to the last index of the world's Difficulty options.
@@ -240,6 +287,15 @@ private:
     std::vector<Item*> unclaimedItems;
     std::vector<std::uint8_t> visible;
     bool visibilityOutOfDate = false;
+    double ping = 0.0;
+    bool disconnected = false;
+    double skravaBalance = 0.0;
+    std::set<std::uint32_t> discoveredRegionTiles;
+    std::vector<std::uint8_t> revealed;
+    bool fogOfWar = true;
+    std::set<std::uint32_t> discoveredPlayers;
+    std::set<std::string> discoveredUnitTypes;
+    std::set<std::string> discoveredFeatureTypes;
     bool won = false;
     bool wonByQuest = false;
 };

@@ -9,8 +9,27 @@
 
 namespace brennix::world {
 
+namespace {
+
+// A run leaves the pass as it found it: the single-record readers outside a run (the lobby's
+// encodings) read the first pass's records whatever ran before them.
+class PassRestorer {
+public:
+    explicit PassRestorer(Serializer& serializer) : serializer(serializer), pass(serializer.getPass()) {}
+    PassRestorer(const PassRestorer&) = delete;
+    PassRestorer& operator=(const PassRestorer&) = delete;
+    ~PassRestorer() { serializer.setPass(pass); }
+
+private:
+    Serializer& serializer;
+    int pass;
+};
+
+} // namespace
+
 void Serializer::serialize(ferun::core::Packet& packet, const ferun::core::Serializable& object)
 {
+    const PassRestorer restorer(*this);
     for (int next = 1; next <= passCount; ++next) {
         pass = next;
         object.serialize(packet);
@@ -19,6 +38,7 @@ void Serializer::serialize(ferun::core::Packet& packet, const ferun::core::Seria
 
 void Serializer::deserialize(ferun::core::Packet& packet, ferun::core::Serializable& object)
 {
+    const PassRestorer restorer(*this);
     for (int next = 1; next <= passCount; ++next) {
         pass = next;
         object.deserialize(packet);

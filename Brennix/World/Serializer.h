@@ -34,7 +34,7 @@ public:
     // invalid ends the read (what follows would be read out of step).
     void deserialize(ferun::core::Packet& packet, ferun::core::Serializable& object);
 
-    // The pass in progress (1 to 5); the last one after a run.
+    // The pass in progress (1 to 5); after a run, the pass it found.
     int getPass() const { return pass; }
     void setPass(int next) { pass = next; }
     // The version of the data being read or written: the running one unless a save or a joined

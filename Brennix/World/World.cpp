@@ -11,6 +11,7 @@
 #include "Brennix/World/CityTypeManager.h"
 #include "Brennix/World/Climate.h"
 #include "Brennix/World/EffectFactory.h"
+#include "Brennix/World/Faction.h"
 #include "Brennix/World/FactionManager.h"
 #include "Brennix/World/FeatureManager.h"
 #include "Brennix/World/FeatureTypeManager.h"
@@ -38,6 +39,8 @@
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/ExceptionHandler.h"
+#include "Ferun/Core/Random.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 
@@ -379,7 +382,7 @@ bool World::runUpdatePass(double elapsedTime)
         }
     }
     const auto start = std::chrono::steady_clock::now();
-    for (;;) {
+    for (bool first = true;; first = false) {
         ferun::core::Updatable* entry = nullptr;
         {
             // The entry is taken and the position moved on before it runs: an entry that
@@ -390,9 +393,9 @@ bool World::runUpdatePass(double elapsedTime)
                 updatePosition = 0;
                 return true;
             }
-            // The clock is read before each entry, so a frame that continues the pass runs at
-            // least one.
-            if (std::chrono::steady_clock::now() - start > updateBudget) {
+            // The clock is read before each entry but the first, so every frame moves the pass
+            // on by at least one entry.
+            if (!first && std::chrono::steady_clock::now() - start > updateBudget) {
                 return false;
             }
             entry = updateList[updatePosition++];
@@ -423,6 +426,125 @@ bool World::isBusy() const
         }
     }
     return isAnyActorBusy();
+}
+
+namespace {
+
+// While a game's map is made or a game is loaded, a crash ends the program through the
+// application's step (which switches the mods off). The guard puts the engine's own back when
+// the work returns or a caller catches its failure; an exception nobody catches ends the
+// program before any unwinding, with the application's step still in place.
+class GameCrashGuard {
+public:
+    explicit GameCrashGuard(const Application& application)
+    {
+        std::function<void()> terminate = application.getGameCrashTerminateFunction();
+        if (terminate) {
+            ferun::core::ExceptionHandler::setTerminateFunction(std::move(terminate));
+            installed = true;
+        }
+    }
+    GameCrashGuard(const GameCrashGuard&) = delete;
+    GameCrashGuard& operator=(const GameCrashGuard&) = delete;
+    ~GameCrashGuard()
+    {
+        if (installed) {
+            ferun::core::ExceptionHandler::resetTerminateFunction();
+        }
+    }
+
+private:
+    bool installed = false;
+};
+
+// A faction for a "Random" seat: playable and not auxiliary; with duplicates avoided, only the
+// ones fewest players have. Candidates are walked in the faction list's order.
+const Faction& drawFaction(const World& world)
+{
+    std::vector<const Faction*> candidates;
+    for (const Faction* faction : world.getFactionManager().getAll()) {
+        if (faction != nullptr && faction->isPlayable() && !faction->isAuxiliary() &&
+            std::find(candidates.begin(), candidates.end(), faction) == candidates.end()) {
+            candidates.push_back(faction);
+        }
+    }
+    if (world.getWorldParameters().avoidDuplicateRandomFactions && !candidates.empty()) {
+        std::vector<std::size_t> counts;
+        for (const Faction* candidate : candidates) {
+            std::size_t count = 0;
+            world.getPlayerManager().forEach([&count, candidate](const Player& player) {
+                count += player.findFaction() == candidate ? 1 : 0;
+            });
+            counts.push_back(count);
+        }
+        const std::size_t minimum = *std::min_element(counts.begin(), counts.end());
+        std::vector<const Faction*> fewest;
+        for (std::size_t index = 0; index < candidates.size(); ++index) {
+            if (counts[index] == minimum) {
+                fewest.push_back(candidates[index]);
+            }
+        }
+        candidates = fewest;
+    }
+    const std::int32_t total = static_cast<std::int32_t>(candidates.size()) * 100;
+    if (total == 0) {
+        FERUN_THROW(ferun::core::Exception::makeAssertionText("faction"));
+    }
+    const std::int32_t drawn = ferun::core::Random::getInt(0, total - 1);
+    return *candidates[static_cast<std::size_t>(drawn / 100)];
+}
+
+// A seat's colour is chosen with its name; a seat without either has none yet.
+bool hasNoColor(const Player& player)
+{
+    return player.getColorName().empty() || player.getColor() == ferun::core::Vector(-1.0f, -1.0f, -1.0f, -1.0f);
+}
+
+} // namespace
+
+void World::create()
+{
+    ferun::core::logger.log("Creating world ...");
+    ferun::core::logger.log("Seed: " + std::to_string(worldParameters->getSeed()));
+    clear(false);
+    controllerID = 0;
+
+    const Faction* random = factionManager->find("Random");
+    playerManager->forEach([this, random](Player& player) {
+        if (random != nullptr && player.findFaction() == random) {
+            player.setFaction(&drawFaction(*this));
+        }
+        player.chooseComputerName();
+        if (hasNoColor(player)) {
+            const std::vector<FactionManager::Color> available = playerManager->getAvailableColors(&player);
+            if (available.empty()) {
+                FERUN_THROW(ferun::core::Exception::makeAssertionText("!availableColors.empty()"));
+            }
+            const FactionManager::Color& color =
+                available[ferun::core::Random::getInt(std::size_t{0}, available.size() - 1)];
+            player.setColor(color.color);
+            player.setColorName(color.name);
+        }
+    });
+
+    {
+        const GameCrashGuard guard(application);
+        worldGenerator->generate();
+    }
+
+    playerManager->forEach([](Player& player) {
+        player.initialize();
+        player.invalidateAllPlayersVisibility();
+        player.setResourcesChanged(true);
+    });
+    events->initialize();
+    worldParameters->setTurn(1);
+    getListeners().send(WorldParametersUpdatedMessage(*this));
+    resetTurnTimer();
+    live = true;
+    getListeners().send(WorldCreatedMessage(*this));
+    getListeners().send(TurnTimerUpdatedMessage(*this));
+    ferun::core::logger.log("World created.");
 }
 
 void World::startTurn()

@@ -124,6 +124,12 @@ public:
     // Entries left in the pass in progress (0 when none is in progress).
     std::size_t getPendingUpdateCount() const;
 
+    // A new game from the lobby's players and parameters: the world is cleared (the players
+    // stay), "Random" factions and missing colours are drawn, the map is made from the seed,
+    // every player is set up, and the game begins at turn 1, group 0 (announced with
+    // WorldCreatedMessage, not TurnStartedMessage). This machine controls player 0.
+    void create();
+
     // Announces the current turn group: TurnStartedMessage and "Turn <turn>.<group> started.".
     void startTurn();
     // The turn timer of a human group starts afresh with the game's duration; without one (0)
