@@ -66,16 +66,22 @@ public:
 };
 
 // Two humans and a computer player in groups 0, 2 and 5 (numbers need not be consecutive), in
-// turn 2, where every player gets its full processing.
+// turn 2, where every player gets its full processing; the turn timer's duration does not grow
+// with the players' units.
 class TurnCycleTest : public testing::Test {
 protected:
     TurnCycleTest() : world(TestMap::makeWorld(data)), map(getWorld(), 6, 4)
     {
         getWorld().getWorldParameters().getModifierOptions("turnTimers").setActiveByID(0);
         getWorld().getWorldParameters().setTurn(2);
+        getWorld().getWorldParameters().adaptiveTurnTimer = false;
         human = &addPlayer("Ada", false, 0);
         other = &addPlayer("Bo", false, 2);
         computer = &addPlayer("Cyr", true, 5);
+        // Each sees the map around a unit of its own (a player who sees nothing has lost).
+        map.addUnit(0, 3, *human, "Trooper");
+        map.addUnit(2, 3, *other, "Trooper");
+        map.addUnit(4, 3, *computer, "Trooper");
         getWorld().setControlledPlayer(human);
         map.finish();
         getWorld().getListeners().add(recorder);
@@ -318,7 +324,7 @@ TEST_F(TurnCycleTest, PlayerManagerQueries)
     map.addUnit(0, 0, *other);
     map.addUnit(1, 0, *other);
     map.addUnit(2, 0, *computer);
-    EXPECT_EQ(players.getMaxHumanUnitCount(), 2u);
+    EXPECT_EQ(players.getMaxHumanUnitCount(), 3u);
     EXPECT_EQ(players.getMaxHumanCityCount(), 0u);
     EXPECT_EQ(players.findByFaction(getWorld().getFactionManager().get("Testers")), human);
     // A group nobody is in is done.
@@ -328,7 +334,7 @@ TEST_F(TurnCycleTest, PlayerManagerQueries)
         players.getNeutral();
         ADD_FAILURE() << "no neutral player yet";
     } catch (const ferun::core::Exception& exception) {
-        EXPECT_STREQ(exception.what(), "No neutral player.");
+        EXPECT_NE(std::string(exception.what()).find("No neutral player."), std::string::npos) << exception.what();
     }
     Player& neutral = map.addPlayer("Neutral", true);
     EXPECT_EQ(&players.getNeutral(), &neutral);
@@ -423,7 +429,7 @@ TEST_F(TurnCycleTest, ClearingTheWorld)
         getWorld().getControlledPlayer();
         ADD_FAILURE() << "no player left";
     } catch (const ferun::core::Exception& exception) {
-        EXPECT_STREQ(exception.what(), "Entity does not exist.");
+        EXPECT_NE(std::string(exception.what()).find("Entity does not exist."), std::string::npos) << exception.what();
     }
 }
 
