@@ -596,8 +596,10 @@ void Player::deserialize(ferun::core::Packet& packet)
         if (!packet.isValid()) {
             return;
         }
-        // A faction this machine does not know leaves the player without one.
+        // A faction this machine does not know leaves the player without one. The faction is
+        // taken at once: the resources' record depends on what the faction uses.
         const Faction* nextFaction = factionName.empty() ? nullptr : world.getFactionManager().find(factionName);
+        faction = nextFaction;
         resources->deserialize(packet);
         getUpgrades().deserialize(packet);
         research->deserialize(packet);
@@ -729,7 +731,13 @@ void Player::forgetMap()
 void Player::initialize()
 {
     World& world = getWorld();
-    initializeActions();
+    // The faction is the player's actor type: its player actions, starting with idling.
+    if (faction != nullptr) {
+        setType(faction);
+        if (faction->getActions().find("Idle") != nullptr) {
+            initializeActions();
+        }
+    }
     if (faction != nullptr) {
         resources->setBiomass(faction->getStartingBiomass(), true);
         resources->setEnergy(faction->getStartingEnergy(), true);
@@ -752,9 +760,6 @@ void Player::initialize()
     }
     updateTurnGroup();
     turnEnded = turnGroup != world.getPlayerManager().getCurrentTurnGroup();
-    if (getActions().find("Idle") != nullptr) {
-        setOrderByActionName("Idle", nullptr);
-    }
 }
 
 void Player::chooseComputerName()
@@ -769,9 +774,10 @@ void Player::chooseComputerName()
     const std::string prefix = "AI/" + faction->getName();
     const unsigned count = ferun::core::toUnsignedInt(language.get(prefix + "Count", true));
     WeightedChoices<std::string> choices;
+    // A name is taken when a player bears it whole, computer prefix and all.
     for (unsigned index = 0; index < count; ++index) {
         const std::string& text = language.get(prefix + std::to_string(index), true);
-        if (taken.count(text) == 0) {
+        if (taken.count(computerName + " " + text) == 0) {
             choices.setWeight(text, 1);
         }
     }

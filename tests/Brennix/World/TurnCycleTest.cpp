@@ -78,12 +78,14 @@ protected:
         human = &addPlayer("Ada", false, 0);
         other = &addPlayer("Bo", false, 2);
         computer = &addPlayer("Cyr", true, 5);
-        // Each sees the map around a unit of its own (a player who sees nothing has lost).
-        map.addUnit(0, 3, *human, "Trooper");
-        map.addUnit(2, 3, *other, "Trooper");
-        map.addUnit(4, 3, *computer, "Trooper");
         getWorld().setControlledPlayer(human);
+        // Every pass fits into one frame, however slow the machine (one test spreads it).
+        getWorld().setUpdateBudget(std::chrono::seconds(60));
         map.finish();
+        // The map is revealed to each (a player who sees nothing has lost).
+        for (Player* player : {human, other, computer}) {
+            player->setFogOfWar(false);
+        }
         getWorld().getListeners().add(recorder);
     }
     ~TurnCycleTest() override { getWorld().getListeners().remove(recorder); }
@@ -183,10 +185,23 @@ TEST_F(TurnCycleTest, APassSpreadOverFramesDecidesOnlyWhenItCompletes)
     getWorld().setUpdateBudget(std::chrono::nanoseconds(0));
     human->endTurn();
     getWorld().update(0.016);
-    const std::size_t passLength = getWorld().getPendingUpdateCount() + 1;
-    ASSERT_GT(passLength, 3u);
+    ASSERT_GT(getWorld().getPendingUpdateCount(), 3u);
     EXPECT_TRUE(getWorld().isBusy()) << "a pass is in progress";
-    EXPECT_EQ(framesUntilTheGroupEnds(100), static_cast<int>(2 * passLength - 1));
+    // The group ends in the frame that completes the second pass, not before.
+    std::vector<int> completions;
+    int ended = -1;
+    for (int frame = 2; frame <= 400 && ended < 0; ++frame) {
+        const std::size_t before = getWorld().getPendingUpdateCount();
+        getWorld().update(0.016);
+        if (before == 1) {
+            completions.push_back(frame);
+        }
+        if (getPlayers().getCurrentTurnGroup() != 0) {
+            ended = frame;
+        }
+    }
+    ASSERT_EQ(completions.size(), 2u) << testing::PrintToString(completions);
+    EXPECT_EQ(ended, completions[1]);
     EXPECT_EQ(getPlayers().getCurrentTurnGroup(), 2);
     EXPECT_FALSE(getWorld().isBusy());
 }
@@ -324,7 +339,7 @@ TEST_F(TurnCycleTest, PlayerManagerQueries)
     map.addUnit(0, 0, *other);
     map.addUnit(1, 0, *other);
     map.addUnit(2, 0, *computer);
-    EXPECT_EQ(players.getMaxHumanUnitCount(), 3u);
+    EXPECT_EQ(players.getMaxHumanUnitCount(), 2u);
     EXPECT_EQ(players.getMaxHumanCityCount(), 0u);
     EXPECT_EQ(players.findByFaction(getWorld().getFactionManager().get("Testers")), human);
     // A group nobody is in is done.

@@ -47,6 +47,8 @@ protected:
         parameter::WorldParameters& parameters = getWorld().getWorldParameters();
         parameters.seed = 11;
         parameters.getSizes().setActiveByID(0);
+        // No turn timer: resetting it announces nothing.
+        parameters.getModifierOptions("turnTimers").setActiveByID(0);
         const FactionManager& factions = getWorld().getFactionManager();
         human = &addSeat(&factions.get("Alpha"), false);
         human->setName("Ada");
