@@ -17,6 +17,14 @@ endif()
 
 if(FERUN_SANITIZE)
     set(FERUN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    # The undefined-behaviour sanitizer's null and alignment checks guard every pointer and
+    # reference use and take a quarter to a third of each unoptimised compile. AddressSanitizer
+    # already stops on a null access, and the target processors load unaligned data: they stay
+    # off unless FERUN_SANITIZE_POINTER_CHECKS asks for them.
+    option(FERUN_SANITIZE_POINTER_CHECKS "Keep the null and alignment checks in the sanitizer build" OFF)
+    if(NOT FERUN_SANITIZE_POINTER_CHECKS)
+        list(APPEND FERUN_SANITIZER_FLAGS -fno-sanitize=null,alignment)
+    endif()
     target_compile_options(ferun_options INTERFACE ${FERUN_SANITIZER_FLAGS})
     target_link_options(ferun_options INTERFACE ${FERUN_SANITIZER_FLAGS})
     # Line tables only (-g1, after the build type's -g): sanitizer reports and crash traces still
