@@ -431,7 +431,7 @@ void Actor::processTurn()
     }
     resetProgressOnNextOrder = true;
     if (action::Action* action = currentOrder.action) {
-        const double cost = action->getProductionCost(action->getModifierParameters());
+        const double cost = action->getRequiredProduction();
         if (cost > 0.0) {
             action->advanceProduction();
             if (cost <= progress && action->canEnd()) {

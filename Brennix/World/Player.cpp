@@ -80,10 +80,34 @@ void PlayerStrategy::setTileValue(std::uint32_t tileID, std::size_t entry, doubl
     tileRecords[tileID][entry] = value;
 }
 
+double TileData::getHealingScore(const Unit& unit) const
+{
+    static const std::array<std::string, 3> instincts{
+        "Morvrins/InstinctiveBehaviourFeed", "Morvrins/InstinctiveBehaviourHunt", "Morvrins/InstinctiveBehaviourLurk"};
+    if (!synapseLinked &&
+        std::any_of(instincts.begin(), instincts.end(), [&unit](const std::string& name) { return unit.hasTrait(name); })) {
+        return 0.0;
+    }
+    return healingScore;
+}
+
+const TileData& PlayerStrategy::getTileData(const Tile& tile) const
+{
+    FERUN_ASSERT(tile.getID() < tileData.size());
+    return tileData[tile.getID()];
+}
+
+TileData& PlayerStrategy::getTileData(const Tile& tile)
+{
+    FERUN_ASSERT(tile.getID() < tileData.size());
+    return tileData[tile.getID()];
+}
+
 } // namespace ai
 
+// A player's own actions (tactics, deployments, map tools) act for the player itself.
 Player::Player(World& world, const Faction* faction)
-    : Actor(world), Upgradable(world), faction(faction),
+    : Actor(world, this), Upgradable(world), faction(faction),
       research(std::make_unique<Research>(*this)), resources(std::make_unique<resource::PlayerResources>(*this)),
       relations(std::make_unique<PlayerRelations>(*this)), strategy(std::make_unique<ai::PlayerStrategy>())
 {

@@ -33,6 +33,22 @@ class PlayerResources;
 
 namespace ai {
 
+// What the last strategy pass learnt of one tile for the player.
+struct TileData {
+    // The tile's city-site score for the player when the pass ran.
+    double citySiteScore = 0.0;
+    // How good the tile is for a damaged unit of the player to rest on; 0 where resting is ruled
+    // out.
+    double healingScore = 0.0;
+    // The strength of the units the player may attack on the tile and next to it.
+    double nearbyEnemyStrength = 0.0;
+    // The tile carries the player's own synapse link.
+    bool synapseLinked = false;
+
+    // healingScore, but 0 for a unit driven by instinct off the synapse link.
+    double getHealingScore(const Unit& unit) const;
+};
+
 // The computer player's view of the game: the weights that its agents score choices with
 // (numbered 1 to 25) and per-tile records. Path searches of one player's movement area run under
 // its lock, one at a time.
@@ -51,7 +67,35 @@ public:
 
     std::mutex& getMutex() const { return mutex; }
 
+    // The weights the actions' scores read, by their numbers.
+    double getCitiesWeight() const { return getWeight(5); }
+    double getEnergyWeight() const { return getWeight(9); }
+    double getFoodWeight() const { return getWeight(10); }
+    double getInfluenceWeight() const { return getWeight(16); }
+    double getLoyaltyWeight() const { return getWeight(17); }
+    double getOreWeight() const { return getWeight(18); }
+    double getPopulationLimitWeight() const { return getWeight(19); }
+    double getResearchWeight() const { return getWeight(23); }
+
+    // One record per tile, by tile id; asserts "tile.getID() < tileData.size()".
+    const TileData& getTileData(const Tile& tile) const;
+    TileData& getTileData(const Tile& tile);
+    void resizeTileData(std::size_t count) { tileData.resize(count); }
+    // The explored tiles whose city-site score was positive, in the order of the explored set.
+    const std::vector<Tile*>& getCitySites() const { return citySites; }
+    void setCitySites(std::vector<Tile*> next) { citySites = std::move(next); }
+    // The own unit's tile nearest to the centre of the allied forces; null when there is none.
+    Tile* getFocusTile() const { return focusTile; }
+    void setFocusTile(Tile* next) { focusTile = next; }
+    // A headquarters of the player is damaged or in danger.
+    bool isThreatened() const { return threatened; }
+    void setThreatened(bool next) { threatened = next; }
+
 private:
+    std::vector<TileData> tileData;
+    std::vector<Tile*> citySites;
+    Tile* focusTile = nullptr;
+    bool threatened = false;
     std::array<double, weightCount> weights{};
     std::map<std::uint32_t, std::array<double, tileRecordSize>> tileRecords;
     mutable std::mutex mutex;

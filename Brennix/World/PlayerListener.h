@@ -11,6 +11,9 @@ namespace brennix::world {
 class Item;
 class Player;
 class PlayerListener;
+namespace action {
+class Tactic;
+}
 
 // The player changed: its whole record travels with the message.
 using PlayerUpdatedMessage = ActorUpdatedMessage<Player, PlayerListener>;
@@ -45,12 +48,26 @@ private:
     Item& item;
 };
 
+// The player activated a tactic (a prayer, a purchase, a rite of one of its cities).
+class PlayerTacticActivatedMessage : public EntityMessage<Player, PlayerListener> {
+public:
+    PlayerTacticActivatedMessage(Player& player, World& world, const action::Tactic& tactic)
+        : EntityMessage<Player, PlayerListener>(player, world), tactic(tactic)
+    {
+    }
+    const action::Tactic& getTactic() const { return tactic; }
+
+private:
+    const action::Tactic& tactic;
+};
+
 // Hears the changes of the world's players; every handler does nothing unless overridden.
 class PlayerListener : public ferun::core::Listener {
 public:
     virtual void onMessage(const PlayerUpdatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerResourcesChangedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerItemAddedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const PlayerTacticActivatedMessage& message) { static_cast<void>(message); }
 };
 
 } // namespace brennix::world

@@ -732,6 +732,8 @@ double Action::getRequiredActionPoints(const ModifierParameters&) const { return
 
 double Action::getScore(const Tile*) const { return 0.0; }
 
+double Action::getRequiredProduction() const { return getProductionCost(getModifierParameters()); }
+
 std::string Action::getTileHint(const Tile*) const { return {}; }
 
 bool Action::isValid(const Tile*) const { return true; }

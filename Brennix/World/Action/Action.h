@@ -225,6 +225,8 @@ public:
     virtual double getRequisitionsCost(const ModifierParameters& parameters) const;
     // Production points the actor's current order of this action gains per turn.
     virtual double getProductionPerTurn() const { return 0.0; }
+    // The production an order of this action must gather before it ends: its production cost.
+    virtual double getRequiredProduction() const;
     // The player's cities plus the queued orders of this very kind (the player's and its
     // units'), less the one being paid for; never below 0.
     std::uint32_t getCityScaleCount() const;

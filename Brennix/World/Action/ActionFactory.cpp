@@ -1,17 +1,38 @@
 #include "Brennix/World/Action/ActionFactory.h"
 
+#include "Brennix/World/Action/AcquireTile.h"
 #include "Brennix/World/Action/Activate.h"
 #include "Brennix/World/Action/Attack.h"
+#include "Brennix/World/Action/Canticle.h"
+#include "Brennix/World/Action/ClearTile.h"
+#include "Brennix/World/Action/ClearTileUnitAbility.h"
 #include "Brennix/World/Action/CycleWeapon.h"
+#include "Brennix/World/Action/DeployCity.h"
 #include "Brennix/World/Action/Die.h"
 #include "Brennix/World/Action/Fly.h"
+#include "Brennix/World/Action/FoundCity.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/GenericUnitAbility.h"
 #include "Brennix/World/Action/Idle.h"
+#include "Brennix/World/Action/IthmereiArrivals.h"
 #include "Brennix/World/Action/Move.h"
+#include "Brennix/World/Action/Praxival.h"
+#include "Brennix/World/Action/PurchaseEnergy.h"
+#include "Brennix/World/Action/PurchaseFood.h"
+#include "Brennix/World/Action/PurchaseOre.h"
+#include "Brennix/World/Action/PurchaseResearch.h"
+#include "Brennix/World/Action/Rite.h"
+#include "Brennix/World/Action/RiteOfBlood.h"
+#include "Brennix/World/Action/RiteOfChange.h"
+#include "Brennix/World/Action/RiteOfPestilence.h"
+#include "Brennix/World/Action/RiteOfUnholyPleasure.h"
+#include "Brennix/World/Action/Shop.h"
 #include "Brennix/World/Action/Skip.h"
 #include "Brennix/World/Action/Sleep.h"
+#include "Brennix/World/Action/SoulHunger.h"
+#include "Brennix/World/Action/Tactic.h"
 #include "Brennix/World/Action/ToggleWeapon.h"
+#include "Brennix/World/Action/TranscendentBliss.h"
 #include "Brennix/World/Action/UseWeapon.h"
 #include "Brennix/World/Action/WarpIn.h"
 #include "Brennix/World/Action/WarpOut.h"
@@ -66,6 +87,27 @@ ActionFactory::ActionFactory(World& world) : world(world)
     add<GenericAction<UseWeapon>>("useWeapon");
     add<GenericAction<VoidStrike>>("voidStrike");
     add<GenericAction<Wireappendage>>("wireappendage");
+    add<GenericAction<FoundCity>>("foundCity");
+    add<GenericAction<DeployCity>>("deployCity");
+    add<GenericAction<AcquireTile>>("acquireTile");
+    add<GenericAction<ClearTile>>("clearTile");
+    add<GenericAction<ClearTileUnitAbility>>("clearTileUnitAbility");
+    add<GenericAction<Shop>>("shop");
+    add<GenericAction<Tactic>>("tactic");
+    add<GenericAction<PurchaseEnergy>>("purchaseEnergy");
+    add<GenericAction<PurchaseFood>>("purchaseFood");
+    add<GenericAction<PurchaseOre>>("purchaseOre");
+    add<GenericAction<PurchaseResearch>>("purchaseResearch");
+    add<GenericAction<SoulHunger>>("soulHunger");
+    add<GenericAction<IthmereiArrivals>>("ithmereiArrivals");
+    add<GenericAction<TranscendentBliss>>("transcendentBliss");
+    add<GenericAction<Rite>>("rite");
+    add<GenericAction<RiteOfBlood>>("riteOfBlood");
+    add<GenericAction<RiteOfChange>>("riteOfChange");
+    add<GenericAction<RiteOfPestilence>>("riteOfPestilence");
+    add<GenericAction<RiteOfUnholyPleasure>>("riteOfUnholyPleasure");
+    add<GenericAction<Canticle>>("canticle");
+    add<GenericAction<Praxival>>("praxival");
 }
 
 ActionFactory::~ActionFactory() = default;

@@ -23,6 +23,10 @@ public:
     AddBuilding(const AddBuilding& other);
     ~AddBuilding() override;
 
+    // Runs at once, costs nothing and uses no charge.
+    void execute(Tile& target) override;
+    bool isValid(const Tile* target) const override;
+
     const BuildingType& getBuildingType() const { return *typeData->buildingType; }
 
 private:

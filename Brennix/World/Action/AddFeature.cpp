@@ -1,6 +1,12 @@
 #include "Brennix/World/Action/AddFeature.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/FeatureListener.h"
+#include "Brennix/World/FeatureManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/World.h"
 #include "Brennix/World/FeatureType.h"
 
 namespace brennix::world::action {
@@ -19,5 +25,16 @@ AddFeature::AddFeature(const FeatureType& type)
 AddFeature::AddFeature(const AddFeature& other) = default;
 
 AddFeature::~AddFeature() = default;
+
+void AddFeature::execute(Tile& target)
+{
+    World& world = getWorld();
+    FeatureManager& manager = world.getFeatureManager();
+    Feature& feature = *manager.add(std::make_unique<Feature>(target, getFeatureType(), &getPlayer()));
+    manager.getListeners().send(FeatureAddedMessage(feature, world));
+    target.setUpdated();
+}
+
+bool AddFeature::isValid(const Tile* target) const { return target->getFeature(getFeatureType()) == nullptr; }
 
 } // namespace brennix::world::action

@@ -23,6 +23,10 @@ public:
     AddFeature(const AddFeature& other);
     ~AddFeature() override;
 
+    // Runs at once, costs nothing and uses no charge.
+    void execute(Tile& target) override;
+    bool isValid(const Tile* target) const override;
+
     const FeatureType& getFeatureType() const { return *typeData->featureType; }
 
 private:

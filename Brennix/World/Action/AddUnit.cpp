@@ -1,6 +1,12 @@
 #include "Brennix/World/Action/AddUnit.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitListener.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/World.h"
 #include "Brennix/World/UnitType.h"
 
 namespace brennix::world::action {
@@ -19,5 +25,18 @@ AddUnit::AddUnit(const UnitType& type)
 AddUnit::AddUnit(const AddUnit& other) = default;
 
 AddUnit::~AddUnit() = default;
+
+void AddUnit::execute(Tile& target)
+{
+    World& world = getUnitType().getWorld();
+    UnitManager& manager = world.getUnitManager();
+    Unit& unit = *manager.add(std::make_unique<Unit>(getUnitType(), getPlayer(), target, nullptr));
+    manager.getListeners().send(UnitAddedMessage(unit, world));
+    unit.setOrderByActionName("Idle", nullptr);
+    unit.getPlayer().setResourcesChanged();
+    unit.getPlayer().invalidateAllPlayersVisibility();
+}
+
+bool AddUnit::isValid(const Tile* target) const { return target->getUnit() == nullptr; }
 
 } // namespace brennix::world::action

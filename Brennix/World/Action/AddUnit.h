@@ -23,6 +23,10 @@ public:
     AddUnit(const AddUnit& other);
     ~AddUnit() override;
 
+    // Runs at once, costs nothing and uses no charge.
+    void execute(Tile& target) override;
+    bool isValid(const Tile* target) const override;
+
     const UnitType& getUnitType() const { return *typeData->unitType; }
 
 private:

@@ -1,6 +1,7 @@
 #include "Brennix/World/Action/LowerGround.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/Tile.h"
 
 namespace brennix::world::action {
 
@@ -12,5 +13,13 @@ LowerGround::LowerGround(World& world) : Action(world)
     updateTypeName();
     data->visible = false;
 }
+
+void LowerGround::execute(Tile& target)
+{
+    target.setLevel(target.getLevel() - 1);
+    target.setUpdated();
+}
+
+bool LowerGround::isValid(const Tile* target) const { return target->getLevel() > 0; }
 
 } // namespace brennix::world::action

@@ -1,6 +1,7 @@
 #include "Brennix/World/Action/RaiseGround.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/Tile.h"
 
 namespace brennix::world::action {
 
@@ -12,5 +13,13 @@ RaiseGround::RaiseGround(World& world) : Action(world)
     updateTypeName();
     data->visible = false;
 }
+
+void RaiseGround::execute(Tile& target)
+{
+    target.setLevel(target.getLevel() + 1);
+    target.setUpdated();
+}
+
+bool RaiseGround::isValid(const Tile* target) const { return target->getLevel() < 4; }
 
 } // namespace brennix::world::action

@@ -8,6 +8,10 @@ namespace brennix::world::action {
 class RaiseGround : public Action {
 public:
     explicit RaiseGround(World& world);
+
+    // Runs at once, costs nothing and uses no charge.
+    void execute(Tile& target) override;
+    bool isValid(const Tile* target) const override;
 };
 
 } // namespace brennix::world::action

@@ -1,6 +1,11 @@
 #include "Brennix/World/Action/RemoveFeature.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/FeatureListener.h"
+#include "Brennix/World/FeatureManager.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/World.h"
 
 namespace brennix::world::action {
 
@@ -12,5 +17,21 @@ RemoveFeature::RemoveFeature(World& world) : Action(world)
     updateTypeName();
     data->visible = false;
 }
+
+void RemoveFeature::execute(Tile& target)
+{
+    Feature& newest = *target.getFeatures().back();
+    World& world = getWorld();
+    FeatureManager& manager = world.getFeatureManager();
+    std::unique_ptr<Feature> owned = manager.take(newest.getID());
+    if (owned != nullptr) {
+        manager.getListeners().send(FeatureRemovedMessage(*owned, world));
+    }
+    // Destroying the feature takes it off the tile.
+    owned.reset();
+    target.setUpdated();
+}
+
+bool RemoveFeature::isValid(const Tile* target) const { return !target->getFeatures().empty(); }
 
 } // namespace brennix::world::action
