@@ -112,9 +112,13 @@ TEST_F(UnitTypeTest, EveryUnitTypeStartsWithTheActionsOfAllUnits)
     EXPECT_EQ(overwatch.getUnitData().consumedMovement, 0.0);
     EXPECT_TRUE(overwatch.isPassive());
     EXPECT_TRUE(overwatch.isDisableable());
-    // The others keep the unit action defaults.
+    // Resting costs nothing either; the others keep the unit action defaults.
     const auto& heal = dynamic_cast<const action::UnitAction&>(*actions.getHeal());
-    EXPECT_EQ(heal.getUnitData().consumedActionPoints, 1.0);
+    EXPECT_EQ(heal.getUnitData().consumedActionPoints, 0.0);
+    EXPECT_EQ(heal.getUnitData().requiredActionPoints, 0.0);
+    EXPECT_EQ(heal.getUnitData().consumedMovement, 0.0);
+    const auto& regroup = dynamic_cast<const action::UnitAction&>(*actions.find("Regroup"));
+    EXPECT_EQ(regroup.getUnitData().consumedActionPoints, 1.0);
     EXPECT_FALSE(actions.getCapture()->isVisible());
     EXPECT_TRUE(actions.getCapture()->getData().selectableTarget);
     EXPECT_EQ(actions.getCapture()->getData().durationInSeconds, 60.0);

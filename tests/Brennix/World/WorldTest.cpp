@@ -84,10 +84,11 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
                                                                                "FusionBeam", "Lasgun", "Rifle", "Rockets"}));
     // Item names carry their rarity colour, which comes first in the shown name.
     EXPECT_EQ(namesOf(world->getItemTypeManager()), (std::vector<std::string>{"Relic", "Medkit"}));
-    // With the Compact's outpost headquarters and the wandering Boneharrower.
-    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 14u);
+    // With the Compact's outpost headquarters, settler and tower and the wandering Boneharrower;
+    // the features with the cluster mines and the bazaar.
+    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 16u);
     EXPECT_EQ(world->getBuildingTypeManager().getAll().size(), 8u);
-    EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 33u);
+    EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 35u);
     EXPECT_TRUE(world->getUnitTypeManager().isLoaded());
     EXPECT_TRUE(world->getFeatureTypeManager().isLoaded());
 
