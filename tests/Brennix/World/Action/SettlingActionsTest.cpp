@@ -10,6 +10,7 @@
 #include "Brennix/World/Action/Shop.h"
 #include "Brennix/World/Building.h"
 #include "Brennix/World/BuildingGroup.h"
+#include "Brennix/World/BuildingGroupResources.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/CityResources.h"
@@ -494,4 +495,43 @@ TEST_F(SettlingActionsTest, TheMapToolsChangeTheMapAtOnceWithinTheirLimits)
     ASSERT_EQ(city.getBuildings().size(), buildings + 1);
     EXPECT_EQ(&city.getBuildings().back()->getPlayer(), enemy);
     EXPECT_TRUE(player->isResourcesChanged());
+}
+
+TEST_F(SettlingActionsTest, AnAcquisitionCompletesInTheTurnItsCappedProductionIsReached)
+{
+    City& city = cityAt(*player, 10, 5);
+    BuildingGroup& group = *city.getBuildingGroups().front();
+    auto& acquire = own<AcquireTile>(
+        group, "<acquireTile><modifiers><modifier><effects><productionCost base=\"100\"/></effects></modifier></modifiers></acquireTile>");
+    resource::get<resource::CityRadius>(resource::block<resource::Resources>(city.getResources())) = 2.0;
+    resource::get<resource::ProductionPerTurn>(resource::block<resource::Resources>(group.getResources())) = 20.0;
+    Tile& next = tile(11, 5);
+    ASSERT_TRUE(acquire.isValid(&next));
+    group.setOrder(Order(acquire, &next));
+    for (int turn = 1; turn <= 3; ++turn) {
+        group.Actor::processTurn();
+        EXPECT_EQ(next.getCity(), nullptr) << turn;
+    }
+    group.Actor::processTurn();
+    EXPECT_EQ(next.getCity(), &city);
+}
+
+TEST_F(SettlingActionsTest, AUnitClearsAtOnceButNeverUnderAnEnemy)
+{
+    Unit& settler = add("Alpha/Settler", 20, 5, *player);
+    Action& clear = *settler.getActions().find("ClearGround");
+    map.addFeature(21, 5, "WireWeed");
+    map.addFeature(22, 5, "WireWeed");
+    EXPECT_FALSE(clear.isValid(nullptr));
+    EXPECT_FALSE(clear.isValid(&tile(19, 5))) << "nothing to clear";
+    EXPECT_FALSE(clear.isValid(&tile(22, 5))) << "out of reach";
+    add("Alpha/Trooper", 21, 5, *enemy);
+    EXPECT_FALSE(clear.isValid(&tile(21, 5)));
+    tile(21, 5).getUnit()->setPlayer(player);
+    EXPECT_TRUE(clear.isValid(&tile(21, 5)));
+
+    const std::size_t notices = getWorld().getNotificationManager().getAllocatedSize();
+    settler.setOrder(Order(clear, &tile(21, 5)));
+    EXPECT_TRUE(tile(21, 5).getFeatures().empty());
+    EXPECT_EQ(getWorld().getNotificationManager().getAllocatedSize(), notices);
 }
