@@ -164,7 +164,9 @@ public:
     // The hover text for the controlled player.
     std::string getHint() const;
     double getResourceYield(const Player& player) const;
-    double getCitySiteScore(Player& player) const;
+    // With yields (by tile id, NaN where not yet known), each tile's yield is computed once for
+    // a whole pass over many sites.
+    double getCitySiteScore(Player& player, std::vector<double>* yields = nullptr) const;
 
     // -- Outposts --
 

@@ -198,8 +198,18 @@ double Tile::getResourceYield(const Player& player) const
     return sum / count;
 }
 
-double Tile::getCitySiteScore(Player& player) const
+double Tile::getCitySiteScore(Player& player, std::vector<double>* yields) const
 {
+    const auto yieldOf = [&player, yields](const Tile& tile) {
+        if (yields == nullptr || tile.getID() >= yields->size()) {
+            return tile.getResourceYield(player);
+        }
+        double& known = (*yields)[tile.getID()];
+        if (std::isnan(known)) {
+            known = tile.getResourceYield(player);
+        }
+        return known;
+    };
     if (onMapEdge || level < 2 || city != nullptr) {
         return 0.0;
     }
@@ -235,7 +245,7 @@ double Tile::getCitySiteScore(Player& player) const
         }
     }
     const World& world = getWorld();
-    double total = 10.0 * getResourceYield(player);
+    double total = 10.0 * yieldOf(*this);
     double weights = 10.0;
     int high = 0;
     int deposits = 0;
@@ -246,7 +256,7 @@ double Tile::getCitySiteScore(Player& player) const
         const double weight = getDistance(*tile) == 1 ? 1.0 : 0.75;
         double value = 0.0;
         if (!world.isLive() || player.hasExplored(*tile)) {
-            value = tile->getResourceYield(player);
+            value = yieldOf(*tile);
             high += tile->level >= 2 ? 1 : 0;
             deposits += tile->getFeatureByCategory(FeatureCategory::Resource) != nullptr ? 1 : 0;
         } else {

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace brennix::world::action {
 
@@ -74,14 +75,18 @@ double DeployCity::getScore(const Tile* target) const
 {
     FERUN_ASSERT(target);
     Player& player = getPlayer();
-    const double site = getCitySiteScore(*target, player);
+    return scoreSite(getCitySiteScore(*target, player), *target, player);
+}
+
+double DeployCity::scoreSite(double site, const Tile& target, const Player& player)
+{
     if (site < 0.25) {
         return 0.0;
     }
     // A player without a start tile (a seat that joined a running game) scores as if the tile
     // were its start.
     const Tile* start = player.getStartTile();
-    const double distance = start != nullptr ? static_cast<double>(start->getDistance(*target)) : 0.0;
+    const double distance = start != nullptr ? static_cast<double>(start->getDistance(target)) : 0.0;
     return std::pow(0.9, distance * 0.0625) * site;
 }
 
@@ -101,12 +106,16 @@ void DeployCity::end()
 std::vector<Tile*> DeployCity::getSuggestedTargets() const
 {
     Player& player = getPlayer();
+    const TileManager& tiles = getWorld().getTileManager();
+    // Every site looks at the yields of the tiles around it: each is computed once per pass.
+    std::vector<double> yields(tiles.getAllocatedSize(), std::numeric_limits<double>::quiet_NaN());
     std::vector<std::pair<double, Tile*>> scored;
-    getWorld().getTileManager().forEach([&](Tile& tile) {
+    tiles.forEach([&](Tile& tile) {
         if (!player.hasExplored(tile)) {
             return;
         }
-        const double score = getScore(&tile);
+        const double site = player.isComputer() ? getCitySiteScore(tile, player) : tile.getCitySiteScore(player, &yields);
+        const double score = scoreSite(site, tile, player);
         if (score > 0.0) {
             scored.emplace_back(score, &tile);
         }

@@ -66,6 +66,9 @@ public:
     static void foundCity(Player& player, Tile& tile);
 
 private:
+    // A site score of 0.25 or more, lowered by a tenth for every 16 tiles from the start tile.
+    static double scoreSite(double site, const Tile& target, const Player& player);
+
     std::shared_ptr<Data> deployData;
 };
 

@@ -535,3 +535,29 @@ TEST_F(SettlingActionsTest, AUnitClearsAtOnceButNeverUnderAnEnemy)
     EXPECT_TRUE(tile(21, 5).getFeatures().empty());
     EXPECT_EQ(getWorld().getNotificationManager().getAllocatedSize(), notices);
 }
+
+TEST_F(SettlingActionsTest, AHumansHighlightsAreTheBestSitesScoredOneByOne)
+{
+    for (int row = 1; row < 9; ++row) {
+        for (int column = 4; column < 16; ++column) {
+            plain(column, row);
+            if ((column + row) % 3 == 0) {
+                map.addFeature(column, row, "Deposit");
+            }
+        }
+    }
+    player->setStartTile(&tile(4, 4));
+    // A player that wants every resource: yields count in full.
+    for (const std::size_t weight : {9, 10, 16, 17, 18, 22, 23}) {
+        player->getStrategy().setWeight(weight, 1.0);
+    }
+    auto& deploy = own<DeployCity>(*player, "<deployCity/>");
+    std::vector<std::pair<double, Tile*>> scored;
+    getWorld().getTileManager().forEach([&](Tile& site) {
+        if (const double score = deploy.getScore(&site); score > 0.0) {
+            scored.emplace_back(score, &site);
+        }
+    });
+    ASSERT_GE(scored.size(), 2u);
+    EXPECT_EQ(deploy.getSuggestedTargets(), DeployCity::pickBest(scored));
+}
