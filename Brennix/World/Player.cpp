@@ -67,6 +67,12 @@ void PlayerStrategy::setWeight(std::size_t number, double value)
     weights[number - 1] = value;
 }
 
+double PlayerStrategy::getUnitTypeFactor(const std::string& unitTypeName) const
+{
+    const auto found = unitTypeFactors.find(unitTypeName);
+    return found != unitTypeFactors.end() ? found->second : 1.0;
+}
+
 double PlayerStrategy::getTileValue(std::uint32_t tileID, std::size_t entry) const
 {
     FERUN_ASSERT(entry < tileRecordSize);

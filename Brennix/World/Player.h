@@ -90,6 +90,11 @@ public:
     // A headquarters of the player is damaged or in danger.
     bool isThreatened() const { return threatened; }
     void setThreatened(bool next) { threatened = next; }
+    // How much the player wants units of a type, by the type's name; 1 for a type without an
+    // entry. Rebuilt each computer turn.
+    double getUnitTypeFactor(const std::string& unitTypeName) const;
+    std::map<std::string, double>& getUnitTypeFactors() { return unitTypeFactors; }
+    const std::map<std::string, double>& getUnitTypeFactors() const { return unitTypeFactors; }
 
 private:
     std::vector<TileData> tileData;
@@ -97,6 +102,7 @@ private:
     Tile* focusTile = nullptr;
     bool threatened = false;
     std::array<double, weightCount> weights{};
+    std::map<std::string, double> unitTypeFactors;
     std::map<std::uint32_t, std::array<double, tileRecordSize>> tileRecords;
     mutable std::mutex mutex;
 };

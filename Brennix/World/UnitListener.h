@@ -19,6 +19,12 @@ using UnitOrderEndedMessage = ActorOrderEndedMessage<Unit, UnitListener>;
 using UnitOrderEnqueuedMessage = ActorOrderEnqueuedMessage<Unit, UnitListener>;
 using UnitExecuteOrderMessage = ActorExecuteOrderMessage<Unit, UnitListener>;
 using UnitOrderCanceledMessage = ActorOrderCanceledMessage<Unit, UnitListener>;
+// A building group finished training the unit.
+class UnitProducedMessage : public EntityMessage<Unit, UnitListener> {
+public:
+    using EntityMessage<Unit, UnitListener>::EntityMessage;
+};
+
 // An upgrade of the unit's player reached the unit.
 class UnitUpgradeAddedMessage : public EntityMessage<Unit, UnitListener> {
 public:
@@ -53,6 +59,7 @@ public:
     virtual void onMessage(const UnitHitpointsChangedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitKilledMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitUpgradeAddedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const UnitProducedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitOwnerUpdatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitPlayerUpdatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitTraitAddedMessage& message) { static_cast<void>(message); }

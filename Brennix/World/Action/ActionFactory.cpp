@@ -6,6 +6,9 @@
 #include "Brennix/World/Action/Canticle.h"
 #include "Brennix/World/Action/ClearTile.h"
 #include "Brennix/World/Action/ClearTileUnitAbility.h"
+#include "Brennix/World/Action/ConstructBuilding.h"
+#include "Brennix/World/Action/ConstructFeature.h"
+#include "Brennix/World/Action/ConstructPlayerAction.h"
 #include "Brennix/World/Action/CycleWeapon.h"
 #include "Brennix/World/Action/DeployCity.h"
 #include "Brennix/World/Action/Die.h"
@@ -27,6 +30,10 @@
 #include "Brennix/World/Action/RiteOfPestilence.h"
 #include "Brennix/World/Action/RiteOfUnholyPleasure.h"
 #include "Brennix/World/Action/Shop.h"
+#include "Brennix/World/Action/ProduceUnit.h"
+#include "Brennix/World/Action/ReclaimUnit.h"
+#include "Brennix/World/Action/RushProduction.h"
+#include "Brennix/World/Action/SetRallyPoint.h"
 #include "Brennix/World/Action/Skip.h"
 #include "Brennix/World/Action/Sleep.h"
 #include "Brennix/World/Action/SoulHunger.h"
@@ -108,6 +115,15 @@ ActionFactory::ActionFactory(World& world) : world(world)
     add<GenericAction<RiteOfUnholyPleasure>>("riteOfUnholyPleasure");
     add<GenericAction<Canticle>>("canticle");
     add<GenericAction<Praxival>>("praxival");
+    add<GenericAction<ConstructBuilding>>("constructBuilding");
+    add<GenericAction<ConstructFeature>>("constructFeature");
+    add<GenericAction<ConstructFortification>>("constructFortification");
+    add<GenericAction<ConstructPlayerAction>>("constructPlayerAction");
+    add<GenericAction<ProduceUnit>>("produceUnit");
+    add<GenericAction<RapidRise>>("rapidRise");
+    add<GenericAction<ReclaimUnit>>("reclaimUnit");
+    add<GenericAction<RushProduction>>("rushProduction");
+    add<GenericAction<SetRallyPoint>>("setRallyPoint");
 }
 
 ActionFactory::~ActionFactory() = default;

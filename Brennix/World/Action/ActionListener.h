@@ -63,6 +63,15 @@ class Remove;
 class RemoveFeature;
 class Skip;
 class Sleep;
+class ConstructBuilding;
+class ConstructFeature;
+class ConstructFortification;
+class ConstructPlayerAction;
+class ProduceUnit;
+class RapidRise;
+class ReclaimUnit;
+class RushProduction;
+class SetRallyPoint;
 
 // The handler of one action kind; it does nothing unless a listener overrides it.
 template <typename T>
@@ -136,7 +145,16 @@ class ActionListener : public BasicActionListener<AddBuilding>,
                        public BasicActionListener<AuraOfDiscipline>,
                        public BasicActionListener<GenericUnitAbility>,
                        public BasicActionListener<MediPack>,
-                       public BasicActionListener<Shockwave> {
+                       public BasicActionListener<Shockwave>,
+                       public BasicActionListener<ConstructBuilding>,
+                       public BasicActionListener<ConstructFeature>,
+                       public BasicActionListener<ConstructFortification>,
+                       public BasicActionListener<ConstructPlayerAction>,
+                       public BasicActionListener<ProduceUnit>,
+                       public BasicActionListener<RapidRise>,
+                       public BasicActionListener<ReclaimUnit>,
+                       public BasicActionListener<RushProduction>,
+                       public BasicActionListener<SetRallyPoint> {
 public:
     ~ActionListener() override = default;
 };
