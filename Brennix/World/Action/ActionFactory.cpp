@@ -35,6 +35,7 @@
 #include "Brennix/World/Action/RushProduction.h"
 #include "Brennix/World/Action/SetRallyPoint.h"
 #include "Brennix/World/Action/Skip.h"
+#include "Brennix/World/Action/SpawnUnits.h"
 #include "Brennix/World/Action/Sleep.h"
 #include "Brennix/World/Action/SoulHunger.h"
 #include "Brennix/World/Action/Tactic.h"
@@ -124,6 +125,7 @@ ActionFactory::ActionFactory(World& world) : world(world)
     add<GenericAction<ReclaimUnit>>("reclaimUnit");
     add<GenericAction<RushProduction>>("rushProduction");
     add<GenericAction<SetRallyPoint>>("setRallyPoint");
+    add<GenericAction<SpawnUnits>>("spawnUnits");
 }
 
 ActionFactory::~ActionFactory() = default;

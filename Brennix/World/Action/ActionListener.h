@@ -72,6 +72,7 @@ class RapidRise;
 class ReclaimUnit;
 class RushProduction;
 class SetRallyPoint;
+class SpawnUnits;
 
 // The handler of one action kind; it does nothing unless a listener overrides it.
 template <typename T>
@@ -154,7 +155,8 @@ class ActionListener : public BasicActionListener<AddBuilding>,
                        public BasicActionListener<RapidRise>,
                        public BasicActionListener<ReclaimUnit>,
                        public BasicActionListener<RushProduction>,
-                       public BasicActionListener<SetRallyPoint> {
+                       public BasicActionListener<SetRallyPoint>,
+                       public BasicActionListener<SpawnUnits> {
 public:
     ~ActionListener() override = default;
 };
