@@ -111,7 +111,8 @@ TileData& PlayerStrategy::getTileData(const Tile& tile)
 
 } // namespace ai
 
-// A player's own actions (tactics, deployments, map tools) act for the player itself.
+// A player is an actor whose own player (and owner) is itself: its abilities are paid from its
+// own stock.
 Player::Player(World& world, const Faction* faction)
     : Actor(world, this), Upgradable(world), faction(faction),
       research(std::make_unique<Research>(*this)), resources(std::make_unique<resource::PlayerResources>(*this)),

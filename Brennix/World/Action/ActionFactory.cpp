@@ -11,10 +11,12 @@
 #include "Brennix/World/Action/ConstructPlayerAction.h"
 #include "Brennix/World/Action/CycleWeapon.h"
 #include "Brennix/World/Action/DeployCity.h"
+#include "Brennix/World/Action/DeployUnit.h"
 #include "Brennix/World/Action/Die.h"
 #include "Brennix/World/Action/Fly.h"
 #include "Brennix/World/Action/FoundCity.h"
 #include "Brennix/World/Action/GenericAction.h"
+#include "Brennix/World/Action/GenericPlayerAbility.h"
 #include "Brennix/World/Action/GenericUnitAbility.h"
 #include "Brennix/World/Action/Idle.h"
 #include "Brennix/World/Action/IthmereiArrivals.h"
@@ -126,6 +128,32 @@ ActionFactory::ActionFactory(World& world) : world(world)
     add<GenericAction<RushProduction>>("rushProduction");
     add<GenericAction<SetRallyPoint>>("setRallyPoint");
     add<GenericAction<SpawnUnits>>("spawnUnits");
+    add<GenericAction<DeployUnit>>("deployUnit");
+    add<GenericAction<DeployFortress>>("deployFortress");
+    add<GenericAction<DeployOstrigMacroCannon>>("deployOstrigMacroCannon");
+    add<GenericAction<GenericPlayerAbility>>("genericPlayerAbility");
+    add<GenericAction<OrbitalScan>>("orbitalScan");
+    add<GenericAction<ActivateLumveyGate>>("activateLumveyGate");
+    add<GenericAction<ZevurovInspection>>("zevurovInspection");
+    add<GenericAction<PowerSurge>>("powerSurge");
+    add<GenericAction<PurchasePopulation>>("purchasePopulation");
+    add<GenericAction<LumveyRedoubt>>("lumveyRedoubt");
+    add<GenericAction<LitanyOfTheDizivuzuvaviv>>("litanyOfTheDizivuzuvaviv");
+    add<GenericAction<OrbitalBombardment>>("orbitalBombardment");
+    add<GenericAction<LumveyArtillery>>("lumveyArtillery");
+    add<GenericAction<ConvertWildlife>>("convertWildlife");
+    add<GenericAction<ForTheKethravelon>>("forTheKethravelon");
+    add<GenericAction<InstallSupportSystem>>("installSupportSystem");
+    add<GenericAction<SubvertCity>>("subvertCity");
+    add<GenericAction<IconOfDespair>>("iconOfDespair");
+    add<GenericAction<IconOfExcess>>("iconOfExcess");
+    add<GenericAction<IconOfFlame>>("iconOfFlame");
+    add<GenericAction<IconOfVengeance>>("iconOfVengeance");
+    add<GenericAction<IconOfWrath>>("iconOfWrath");
+    add<GenericAction<MarkOfOskrel>>("markOfOskrel");
+    add<GenericAction<MarkOfGlaust>>("markOfGlaust");
+    add<GenericAction<MarkOfYsmereth>>("markOfYsmereth");
+    add<GenericAction<MarkOfQuoravex>>("markOfQuoravex");
 }
 
 ActionFactory::~ActionFactory() = default;

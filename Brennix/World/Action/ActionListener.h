@@ -73,6 +73,32 @@ class ReclaimUnit;
 class RushProduction;
 class SetRallyPoint;
 class SpawnUnits;
+class DeployUnit;
+class DeployFortress;
+class DeployOstrigMacroCannon;
+class GenericPlayerAbility;
+class OrbitalScan;
+class ActivateLumveyGate;
+class ZevurovInspection;
+class PowerSurge;
+class PurchasePopulation;
+class LumveyRedoubt;
+class LitanyOfTheDizivuzuvaviv;
+class OrbitalBombardment;
+class LumveyArtillery;
+class ConvertWildlife;
+class ForTheKethravelon;
+class InstallSupportSystem;
+class SubvertCity;
+class IconOfDespair;
+class IconOfExcess;
+class IconOfFlame;
+class IconOfVengeance;
+class IconOfWrath;
+class MarkOfOskrel;
+class MarkOfGlaust;
+class MarkOfYsmereth;
+class MarkOfQuoravex;
 
 // The handler of one action kind; it does nothing unless a listener overrides it.
 template <typename T>
@@ -156,7 +182,33 @@ class ActionListener : public BasicActionListener<AddBuilding>,
                        public BasicActionListener<ReclaimUnit>,
                        public BasicActionListener<RushProduction>,
                        public BasicActionListener<SetRallyPoint>,
-                       public BasicActionListener<SpawnUnits> {
+                       public BasicActionListener<SpawnUnits>,
+                       public BasicActionListener<DeployUnit>,
+                       public BasicActionListener<DeployFortress>,
+                       public BasicActionListener<DeployOstrigMacroCannon>,
+                       public BasicActionListener<GenericPlayerAbility>,
+                       public BasicActionListener<OrbitalScan>,
+                       public BasicActionListener<ActivateLumveyGate>,
+                       public BasicActionListener<ZevurovInspection>,
+                       public BasicActionListener<PowerSurge>,
+                       public BasicActionListener<PurchasePopulation>,
+                       public BasicActionListener<LumveyRedoubt>,
+                       public BasicActionListener<LitanyOfTheDizivuzuvaviv>,
+                       public BasicActionListener<OrbitalBombardment>,
+                       public BasicActionListener<LumveyArtillery>,
+                       public BasicActionListener<ConvertWildlife>,
+                       public BasicActionListener<ForTheKethravelon>,
+                       public BasicActionListener<InstallSupportSystem>,
+                       public BasicActionListener<SubvertCity>,
+                       public BasicActionListener<IconOfDespair>,
+                       public BasicActionListener<IconOfExcess>,
+                       public BasicActionListener<IconOfFlame>,
+                       public BasicActionListener<IconOfVengeance>,
+                       public BasicActionListener<IconOfWrath>,
+                       public BasicActionListener<MarkOfOskrel>,
+                       public BasicActionListener<MarkOfGlaust>,
+                       public BasicActionListener<MarkOfYsmereth>,
+                       public BasicActionListener<MarkOfQuoravex> {
 public:
     ~ActionListener() override = default;
 };

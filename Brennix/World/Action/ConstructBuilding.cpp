@@ -56,7 +56,9 @@ void ConstructBuilding::deserializeNode(const Node& node)
 
 const BuildingType& ConstructBuilding::getBuildingType() const
 {
-    FERUN_ASSERT(typeData->buildingType);
+    if (typeData->buildingType == nullptr) {
+        FERUN_THROW(ferun::core::Exception::makeAssertionText("data->buildingType"));
+    }
     return *typeData->buildingType;
 }
 

@@ -51,7 +51,9 @@ void ConstructFeature::deserializeNode(const Node& node)
 
 const FeatureType& ConstructFeature::getFeatureType() const
 {
-    FERUN_ASSERT(typeData->featureType);
+    if (typeData->featureType == nullptr) {
+        FERUN_THROW(ferun::core::Exception::makeAssertionText("data->featureType"));
+    }
     return *typeData->featureType;
 }
 

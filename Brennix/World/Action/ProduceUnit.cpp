@@ -53,7 +53,9 @@ void ProduceUnit::deserializeNode(const Node& node)
 
 const UnitType& ProduceUnit::getUnitType() const
 {
-    FERUN_ASSERT(typeData->unitType);
+    if (typeData->unitType == nullptr) {
+        FERUN_THROW(ferun::core::Exception::makeAssertionText("data->unitType"));
+    }
     return *typeData->unitType;
 }
 

@@ -43,7 +43,9 @@ void SpawnUnits::deserializeNode(const Node& node)
 
 const UnitType& SpawnUnits::getUnitType() const
 {
-    FERUN_ASSERT(typeData->unitType);
+    if (typeData->unitType == nullptr) {
+        FERUN_THROW(ferun::core::Exception::makeAssertionText("data->unitType"));
+    }
     return *typeData->unitType;
 }
 

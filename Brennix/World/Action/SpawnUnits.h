@@ -31,7 +31,7 @@ public:
     void deserializeNode(const Node& node) override;
     using UnitAction::deserialize;
 
-    // Asserts "typeData->unitType".
+    // Asserts "data->unitType".
     const UnitType& getUnitType() const;
     std::int32_t getCountMax() const { return typeData->countMax; }
 

@@ -112,8 +112,13 @@ protected:
     static std::unique_ptr<TestWorld> makeWorld(const DataDirectory& directory)
     {
         directory.write("Units/Alpha/Champion.xml", R"(<unit>
-	<modifiers><modifier><effects><movementMax base="3"/><hitpointsMax base="8"/><oreCost base="30"/><productionCost base="20"/><duplicateTypeCost add="10"/><typeLimit base="3"/></effects></modifier></modifiers>
+	<modifiers><modifier><effects><movementMax base="3"/><hitpointsMax base="8"/><oreCost base="30"/><productionCost base="20"/><duplicateTypeCost add="10"/><typeLimit base="3"/><levelMax base="5"/></effects></modifier></modifiers>
 	<actions><move/></actions>
+</unit>)");
+        directory.write("Units/Alpha/Captain.xml", R"(<unit>
+	<modifiers><modifier><effects><movementMax base="3"/><hitpointsMax base="8"/><productionCost base="20"/><levelMax base="10"/></effects></modifier></modifiers>
+	<actions><move/></actions>
+	<traits><trait name="Hero"/></traits>
 </unit>)");
         return TestMap::makeWorld(directory);
     }
@@ -220,7 +225,7 @@ TEST_F(ProductionActionsTest, KeysMakeTheirKindsNamedByWhatTheyMake)
     // A production without the thing it makes is a broken definition.
     for (const std::string xml : {"<constructBuilding/>", "<constructFeature/>", "<produceUnit/>"}) {
         const std::string message = ferun::test::messageOf([&] { make(xml); });
-        EXPECT_NE(message.find("Assertion \"typeData->"), std::string::npos) << message;
+        EXPECT_NE(message.find("Assertion \"data->"), std::string::npos) << message;
     }
 
     // The project's groups carry them, named after what they make.
@@ -228,7 +233,9 @@ TEST_F(ProductionActionsTest, KeysMakeTheirKindsNamedByWhatTheyMake)
     EXPECT_EQ(farm.getName(), "Build Farm");
     EXPECT_EQ(find<ProduceUnit>(headquarters(), "ProduceUnit/Alpha/Trooper").getName(), "Train Trooper");
     EXPECT_NE(headquarters().getActions().getRushProduction(), nullptr);
-    EXPECT_NE(city->getHeadquartersUnit().getActions().getSetRallyPoint(), nullptr);
+    Unit& hq = city->getHeadquartersUnit();
+    hq.setTypeAndPlayer(hq.getType(), *player);
+    EXPECT_NE(hq.getActions().getSetRallyPoint(), nullptr);
     EXPECT_FALSE(headquarters().getActions().getRushProduction()->isVisible());
 }
 
@@ -268,7 +275,9 @@ TEST_F(ProductionActionsTest, ABuildingStandsUnfinishedFromItsStartAndIsComplete
     EXPECT_EQ(group.getBuildingUnderConstruction(), nullptr);
     EXPECT_TRUE(group.getCurrentOrder().action->isIdle());
     EXPECT_DOUBLE_EQ(group.getProgress(), turns * 10.0 - cost);
-    EXPECT_NEAR(hq.getHitpoints(), 5.0 + cost / 6.0, 1e-9);
+    const double scale = getWorld().getWorldParameters().getPaceModifier() *
+                         getWorld().getWorldParameters().getResourceCostModifier();
+    EXPECT_NEAR(hq.getHitpoints(), 5.0 + cost / scale / 6.0, 1e-9);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"completed Generator", "building updated", "building constructed"}));
 }
 
@@ -342,9 +351,9 @@ TEST_F(ProductionActionsTest, TurnsLeftCountCarriedProgressOnlyForTheNextOrder)
         int turns;
     } cases[] = {
         {10.0, 7.0, false, static_cast<int>(std::ceil((cost - 7.0) / 10.0))},
-        {10.0, 7.0, true, static_cast<int>(std::ceil(cost / 10.0))},
         {10.0, cost + 5.0, false, 1},
         {0.0, 0.0, false, 99},
+        {10.0, 7.0, true, static_cast<int>(std::ceil(cost / 10.0))},
     };
     for (const auto& entry : cases) {
         setProductionPerTurn(group, entry.perTurn);
@@ -369,7 +378,8 @@ TEST_F(ProductionActionsTest, AFeatureIsPlacedAndAnnouncedAroundTheNotification)
     ASSERT_NE(placed, nullptr);
     EXPECT_DOUBLE_EQ(placed->getDuration(), 10.0);
     EXPECT_EQ(placed->getPlayer(), player);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"feature added", "completed Zuboid Fungus", "feature constructed"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"feature added", "completed " + fungus.getBuildable().getName(),
+                                                  "feature constructed"}));
     EXPECT_TRUE(group.getCurrentOrder().action->isIdle());
     EXPECT_FALSE(fungus.isValid(&tile(4, 3)));
 
@@ -424,19 +434,35 @@ TEST_F(ProductionActionsTest, AProducedUnitMarchesToTheRallyPoint)
     EXPECT_TRUE(group.getCurrentOrder().action->isIdle());
 }
 
-TEST_F(ProductionActionsTest, ADifficultyStartsProducedUnitsAtItsLevelAtFullStrength)
+TEST_F(ProductionActionsTest, ProducedUnitsStartAtTheDifficultysLevelAndHeroesCatchUpWithTheGame)
 {
+    const auto produce = [this](const std::string& type) -> Unit& {
+        BuildingGroup& group = headquarters();
+        auto& production = give<ProduceUnit>(group, "<produceUnit unit=\"" + type + "\"/>");
+        order(group, production, nullptr);
+        group.setProgress(1000.0);
+        group.processTurn();
+        const std::vector<Unit*> units = ofType(production.getUnitType());
+        if (units.empty()) {
+            throw std::runtime_error("nothing produced");
+        }
+        return *units.back();
+    };
+    // The difficulty whose level modifier is 1.
     player->setDifficulty(2);
-    BuildingGroup& group = headquarters();
-    auto& trooper = find<ProduceUnit>(group, "ProduceUnit/Alpha/Trooper");
-    order(group, trooper, nullptr);
-    group.setProgress(1000.0);
-    group.processTurn();
-    const std::vector<Unit*> units = ofType(trooper.getUnitType());
-    ASSERT_EQ(units.size(), 1u);
-    EXPECT_EQ(units.front()->getLevel(), 1);
-    EXPECT_DOUBLE_EQ(units.front()->getExperience(), Unit::getExperienceForLevel(1.0));
-    EXPECT_DOUBLE_EQ(units.front()->getHitpoints(), units.front()->getHitpointsMax());
+    Unit& champion = produce("Alpha/Champion");
+    EXPECT_EQ(champion.getLevel(), 1);
+    EXPECT_DOUBLE_EQ(champion.getExperience(), Unit::getExperienceForLevel(1.0));
+    EXPECT_DOUBLE_EQ(champion.getHitpoints(), champion.getHitpointsMax());
+    EXPECT_DOUBLE_EQ(champion.getMorale(), champion.getMoraleMax());
+
+    // A hero trained at turn 60 at a pace of 1 gains (60 - 20) / 20 levels more.
+    player->setDifficulty(1);
+    getWorld().getWorldParameters().setTurn(60);
+    const double w = getWorld().getWorldParameters().getPaceModifier() * 20.0;
+    Unit& captain = produce("Alpha/Captain");
+    ASSERT_TRUE(captain.isHero());
+    EXPECT_DOUBLE_EQ(captain.getExperience(), Unit::getExperienceForLevel(std::max(60.0 - w, 0.0) / w));
 }
 
 TEST_F(ProductionActionsTest, AFinishedUnitWaitsForAFreeTileStillGainingProduction)
@@ -523,7 +549,10 @@ TEST_F(ProductionActionsTest, RushingPaysFourInfluencePerMissingPointAndFinishes
 TEST_F(ProductionActionsTest, TheRallyPointIsAnyExploredTile)
 {
     Unit& hq = city->getHeadquartersUnit();
-    auto& rally = dynamic_cast<SetRallyPoint&>(*hq.getActions().getSetRallyPoint());
+    hq.setTypeAndPlayer(hq.getType(), *player);
+    auto* found = dynamic_cast<SetRallyPoint*>(hq.getActions().getSetRallyPoint());
+    ASSERT_NE(found, nullptr);
+    SetRallyPoint& rally = *found;
     EXPECT_FALSE(rally.isAvailable());
     EXPECT_TRUE(rally.isValid(&tile(7, 7)));
     player->setExplored(tile(0, 7), false);

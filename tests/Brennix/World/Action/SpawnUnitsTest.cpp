@@ -138,6 +138,8 @@ TEST_F(SpawnUnitsTest, TheSpawnedListTravelsWithTheActionAndOldSavesDropTheirExt
         return packet;
     };
     ferun::core::Packet pass2 = write(2);
+    // The action's own part of the record, before the list's count and two ids.
+    const std::vector<char> actionPart(pass2.getData().begin(), pass2.getData().end() - 12);
     spawn->getSpawnedUnits().clear();
     world.setSerializerState(2, ferun::core::Version::getRunning());
     spawn->deserialize(pass2);
@@ -146,11 +148,8 @@ TEST_F(SpawnUnitsTest, TheSpawnedListTravelsWithTheActionAndOldSavesDropTheirExt
 
     // An id beyond the manager's slots reads as an empty entry.
     {
-        ferun::core::Packet packet = write(2);
         ferun::core::Packet tampered;
-        // The action's own pass-2 record stays as written; the list is replaced.
-        const std::vector<char>& bytes = packet.getData();
-        tampered.encodeData(bytes.data(), bytes.size() - 12);
+        tampered.encodeData(actionPart.data(), actionPart.size());
         tampered.encode(std::uint32_t{1});
         tampered.encode(std::int32_t{1000000});
         spawn->deserialize(tampered);
@@ -159,10 +158,8 @@ TEST_F(SpawnUnitsTest, TheSpawnedListTravelsWithTheActionAndOldSavesDropTheirExt
     }
     // A count larger than the bytes left fails the record and leaves the list empty.
     {
-        ferun::core::Packet packet = write(2);
         ferun::core::Packet tampered;
-        const std::vector<char>& bytes = packet.getData();
-        tampered.encodeData(bytes.data(), bytes.size() - 12);
+        tampered.encodeData(actionPart.data(), actionPart.size());
         tampered.encode(std::uint32_t{0x7FFFFFFF});
         tampered.encode(std::int32_t{0});
         spawn->deserialize(tampered);

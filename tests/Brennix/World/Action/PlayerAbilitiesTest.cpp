@@ -1,0 +1,224 @@
+#include "Brennix/World/Action/ActionFactory.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/DeployUnit.h"
+#include "Brennix/World/Action/GenericAction.h"
+#include "Brennix/World/Action/GenericPlayerAbility.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
+#include "Brennix/World/CityResources.h"
+#include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/Order.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Support/TestMap.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitType.h"
+#include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Support/ExceptionChain.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace brennix::world;
+using namespace brennix::world::action;
+using brennix::test::DataDirectory;
+using brennix::test::TestMap;
+using brennix::test::TestWorld;
+
+namespace {
+
+// A Compact player and a Beta player with a city at (6, 4) on a map of 10 x 8 tiles.
+class PlayerAbilitiesTest : public testing::Test {
+protected:
+    PlayerAbilitiesTest() : world(makeWorld(data)), map(getWorld(), 10, 8)
+    {
+        player = &map.addPlayer("Alpha");
+        // The faction is the player's actor type, as the start of a game makes it.
+        player->setType(player->findFaction());
+        player->initializeActions();
+        enemy = &map.addPlayer("Beta");
+        map.finish();
+        getWorld().getWorldParameters().setTurn(2);
+        player->getResources().setInfluence(100.0, false);
+        enemyCity = getWorld().getCityManager().add(std::make_unique<City>(*enemy, map.tile(6, 4)));
+        enemyCity->found();
+    }
+
+    // A creature that gains levels and costs ore.
+    static std::unique_ptr<TestWorld> makeWorld(const DataDirectory& directory)
+    {
+        directory.write("Units/Neutral/Grazer.xml", R"(<unit>
+	<modifiers><modifier><effects><movementMax base="2"/><hitpointsMax base="6"/><oreCost base="10"/><levelMax base="5"/></effects></modifier></modifiers>
+</unit>)");
+        return TestMap::makeWorld(directory);
+    }
+
+    World& getWorld() const { return world->get(); }
+    Tile& tile(int column, int row) const { return map.tile(column, row); }
+
+    std::unique_ptr<Action> make(const std::string& xml) const
+    {
+        const auto tree = brennix::test::parseXML(xml);
+        return getWorld().getActionFactory().create(*tree.begin());
+    }
+
+    // The factory's action for the element, as one of the player's own.
+    template <typename T>
+    T& give(const std::string& xml) const
+    {
+        std::unique_ptr<Action> made = make(xml);
+        T& action = dynamic_cast<T&>(*made);
+        action.setActor(player);
+        player->getActions().add(std::move(made));
+        return action;
+    }
+
+    DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    TestMap map;
+    Player* player = nullptr;
+    Player* enemy = nullptr;
+    City* enemyCity = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlayerAbilitiesTest, ADeployedUnitArrivesWithoutBudgetsAndAppears)
+{
+    auto& deploy = give<DeployUnit>("<deployUnit unit=\"Alpha/Bastion\"><beginTargets><target/></beginTargets></deployUnit>");
+    EXPECT_EQ(deploy.getData().getName(), "DeployUnit/Alpha/Bastion");
+    EXPECT_TRUE(deploy.isValid(&tile(2, 2)));
+    player->setVisible(tile(2, 3), false);
+    EXPECT_FALSE(deploy.isValid(&tile(2, 3)));
+
+    player->setOrder(Order(deploy, &tile(2, 2)));
+    deploy.end();
+    Unit* unit = tile(2, 2).getUnit();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->findPlayer(), player);
+    EXPECT_EQ(unit->getType().getName(), "Alpha/Bastion");
+    EXPECT_DOUBLE_EQ(unit->getActionPoints(), 0.0);
+    EXPECT_DOUBLE_EQ(unit->getMovement(), 0.0);
+    EXPECT_EQ(unit->getCurrentOrder().action, unit->getActions().getAppear());
+    EXPECT_TRUE(player->getCurrentOrder().action->isIdle());
+}
+
+TEST_F(PlayerAbilitiesTest, ATileTakenDuringTheOrderGetsNothingAndThePlayerIsPaidBack)
+{
+    auto& deploy = give<DeployUnit>(R"(<deployUnit unit="Alpha/Bastion">
+        <beginTargets><target/></beginTargets>
+        <modifiers><modifier><effects><influenceCost base="20"/></effects></modifier></modifiers>
+    </deployUnit>)");
+    const std::size_t units = getWorld().getUnitManager().getEntities().size();
+    const double cost = deploy.getInfluenceCost(ModifierParameters(deploy));
+    ASSERT_GT(cost, 0.0);
+    player->enqueueOrder(Order(deploy, &tile(2, 2)));
+    EXPECT_DOUBLE_EQ(player->getResources().getInfluence(), 100.0 - cost);
+    player->updateOrder(0.0);
+    ASSERT_EQ(player->getCurrentOrder().action, &deploy);
+    Unit& intruder = map.addUnit(2, 2, *enemy, "Alpha/Trooper");
+    deploy.end();
+    EXPECT_EQ(tile(2, 2).getUnit(), &intruder);
+    EXPECT_EQ(getWorld().getUnitManager().getEntities().size(), units + 1);
+    EXPECT_DOUBLE_EQ(player->getResources().getInfluence(), 100.0);
+    EXPECT_TRUE(player->getCurrentOrder().action->isIdle());
+}
+
+TEST_F(PlayerAbilitiesTest, AScaledInfluenceCostMakesTheFirstUnitFree)
+{
+    auto& deploy = give<DeployUnit>(R"(<deployUnit unit="Alpha/Bastion" scaleInfluenceCost="1">
+        <beginTargets><target/></beginTargets>
+        <modifiers><modifier><effects><influenceCost base="20"/></effects></modifier></modifiers>
+    </deployUnit>)");
+    const ModifierParameters parameters(deploy);
+    const double base = 20.0 * getWorld().getWorldParameters().getPaceModifier() *
+                        getWorld().getWorldParameters().getResourceCostModifier();
+    EXPECT_DOUBLE_EQ(deploy.getInfluenceCost(parameters), 0.0);
+    map.addUnit(1, 1, *player, "Alpha/Bastion");
+    EXPECT_DOUBLE_EQ(deploy.getInfluenceCost(parameters), base);
+    map.addUnit(1, 2, *player, "Alpha/Bastion");
+    EXPECT_DOUBLE_EQ(deploy.getInfluenceCost(parameters), 2.0 * base);
+    // Only a harvester scores.
+    EXPECT_DOUBLE_EQ(deploy.getScore(&tile(3, 3)), 0.0);
+}
+
+TEST_F(PlayerAbilitiesTest, TargetsMustBeSeenUnlessTheTargetSaysOtherwiseAndNeverInvulnerable)
+{
+    auto& sighted = give<OrbitalScan>("<orbitalScan><beginTargets><target/></beginTargets></orbitalScan>");
+    auto& blind = give<OrbitalBombardment>("<orbitalBombardment><beginTargets><target sighted=\"0\"/></beginTargets></orbitalBombardment>");
+    player->setVisible(tile(1, 1), false);
+    EXPECT_FALSE(sighted.isValid(&tile(1, 1)));
+    EXPECT_TRUE(blind.isValid(&tile(1, 1)));
+    EXPECT_TRUE(sighted.isValid(&tile(2, 1)));
+    map.addUnit(2, 1, *enemy, "Alpha/Trooper", {"Invulnerable"});
+    EXPECT_FALSE(sighted.isValid(&tile(2, 1)));
+    const std::string message = ferun::test::messageOf([&] { static_cast<void>(sighted.isValid(nullptr)); });
+    EXPECT_NE(message.find("Assertion \"targetTile\" failed."), std::string::npos) << message;
+
+    // A player who has lost or won has no powers left.
+    EXPECT_FALSE(sighted.isExhausted());
+    player->setLost(true);
+    EXPECT_TRUE(sighted.isExhausted());
+}
+
+TEST_F(PlayerAbilitiesTest, TargetCostsAreHeldPaidAndLabelled)
+{
+    auto& subvert = give<SubvertCity>("<subvertCity><beginTargets><target/></beginTargets></subvertCity>");
+    enemyCity->getResources().setPopulation(6);
+    EXPECT_DOUBLE_EQ(subvert.getTargetCost(tile(6, 4)), 60.0);
+    EXPECT_DOUBLE_EQ(subvert.getTargetCost(tile(1, 1)), 0.0);
+    player->getResources().setInfluence(60.0, false);
+    EXPECT_TRUE(subvert.isValid(&tile(6, 4)));
+    EXPECT_EQ(subvert.getTargetLabel(tile(6, 4)).find("GUI/Red"), std::string::npos);
+    player->getResources().setInfluence(59.0, false);
+    EXPECT_FALSE(subvert.isValid(&tile(6, 4)));
+    const std::string label = subvert.getTargetLabel(tile(6, 4));
+    EXPECT_NE(label.find("<style color='GUI/Red'/>-60"), std::string::npos) << label;
+    // The headquarters stands on the city tile; an AI that spends influence wants the city.
+    EXPECT_DOUBLE_EQ(subvert.getScore(&tile(6, 4)), 6.0 / 12.0 + 0.5);
+    player->getStrategy().setWeight(16, 0.5);
+    EXPECT_DOUBLE_EQ(subvert.getScore(&tile(6, 4)), 0.0);
+
+    // Paying happens when the order begins.
+    player->getResources().setInfluence(100.0, false);
+    player->setOrder(Order(subvert, &tile(6, 4)));
+    EXPECT_DOUBLE_EQ(player->getResources().getInfluence(), 40.0);
+}
+
+TEST_F(PlayerAbilitiesTest, ConvertingACreatureCostsThriceItsCostsRaisedByLevel)
+{
+    auto& convert = give<ConvertWildlife>("<convertWildlife><beginTargets><target/></beginTargets></convertWildlife>");
+    Unit& trooper = map.addUnit(3, 3, *enemy, "Neutral/Grazer");
+    const double costs = trooper.getType().getOreCost(ModifierParameters(trooper));
+    ASSERT_GT(costs, 0.0);
+    EXPECT_DOUBLE_EQ(convert.getTargetCost(tile(3, 3)), 3.0 * costs);
+    trooper.setExperience(Unit::getExperienceForLevel(5.0), nullptr);
+    ASSERT_EQ(trooper.getLevel(), 5);
+    EXPECT_DOUBLE_EQ(convert.getTargetCost(tile(3, 3)), 3.0 * 1.5 * costs);
+    const std::string message = ferun::test::messageOf([&] { static_cast<void>(convert.getScore(&tile(4, 4))); });
+    EXPECT_NE(message.find("Assertion \"targetTile->getUnit()\" failed."), std::string::npos) << message;
+}
+
+TEST_F(PlayerAbilitiesTest, ARedoubtKeepsItsDistanceFromCityCentres)
+{
+    auto& redoubt = give<LumveyRedoubt>("<lumveyRedoubt><beginTargets><target/></beginTargets></lumveyRedoubt>");
+    EXPECT_EQ(redoubt.getMinCityDistance(), 5);
+    // (6, 4) is the enemy's city centre; (2, 4) lies four tiles from it, (1, 4) five.
+    ASSERT_EQ(tile(2, 4).getDistance(tile(6, 4)), 4u);
+    EXPECT_FALSE(redoubt.isValid(&tile(2, 4)));
+    ASSERT_EQ(tile(1, 4).getDistance(tile(6, 4)), 5u);
+    EXPECT_TRUE(redoubt.isValid(&tile(1, 4)));
+
+    for (const std::string distance : {"0", "10", "-3"}) {
+        const std::string message =
+            ferun::test::messageOf([&] { make("<lumveyRedoubt minCityDistance=\"" + distance + "\"/>"); });
+        EXPECT_NE(message.find("minCityDistance"), std::string::npos) << message;
+    }
+    EXPECT_NO_THROW(make("<lumveyRedoubt minCityDistance=\"9\"/>"));
+}
