@@ -41,6 +41,7 @@
 #include "Brennix/World/Action/Sleep.h"
 #include "Brennix/World/Action/SoulHunger.h"
 #include "Brennix/World/Action/Tactic.h"
+#include "Brennix/World/Action/Teleport.h"
 #include "Brennix/World/Action/ToggleWeapon.h"
 #include "Brennix/World/Action/TranscendentBliss.h"
 #include "Brennix/World/Action/UseWeapon.h"
@@ -154,6 +155,15 @@ ActionFactory::ActionFactory(World& world) : world(world)
     add<GenericAction<MarkOfGlaust>>("markOfGlaust");
     add<GenericAction<MarkOfYsmereth>>("markOfYsmereth");
     add<GenericAction<MarkOfQuoravex>>("markOfQuoravex");
+    add<GenericAction<Teleport>>("teleport");
+    add<GenericAction<Skeddo>>("skeddo");
+    add<GenericAction<DimensionalKey>>("dimensionalKey");
+    add<GenericAction<GateOfInfinity>>("gateOfInfinity");
+    add<GenericAction<HuntersFromHyperspace>>("huntersFromHyperspace");
+    add<GenericAction<DimensionalCorridor>>("dimensionalCorridor");
+    add<GenericAction<OrbitalDeployment>>("orbitalDeployment");
+    add<GenericAction<SubterraneanAssault>>("subterraneanAssault");
+    add<GenericAction<LumveyTravel>>("lumveyTravel");
 }
 
 ActionFactory::~ActionFactory() = default;

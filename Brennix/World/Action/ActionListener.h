@@ -99,6 +99,15 @@ class MarkOfOskrel;
 class MarkOfGlaust;
 class MarkOfYsmereth;
 class MarkOfQuoravex;
+class Teleport;
+class Skeddo;
+class DimensionalKey;
+class GateOfInfinity;
+class HuntersFromHyperspace;
+class DimensionalCorridor;
+class OrbitalDeployment;
+class SubterraneanAssault;
+class LumveyTravel;
 
 // The handler of one action kind; it does nothing unless a listener overrides it.
 template <typename T>
@@ -208,7 +217,16 @@ class ActionListener : public BasicActionListener<AddBuilding>,
                        public BasicActionListener<MarkOfOskrel>,
                        public BasicActionListener<MarkOfGlaust>,
                        public BasicActionListener<MarkOfYsmereth>,
-                       public BasicActionListener<MarkOfQuoravex> {
+                       public BasicActionListener<MarkOfQuoravex>,
+                       public BasicActionListener<Teleport>,
+                       public BasicActionListener<Skeddo>,
+                       public BasicActionListener<DimensionalKey>,
+                       public BasicActionListener<GateOfInfinity>,
+                       public BasicActionListener<HuntersFromHyperspace>,
+                       public BasicActionListener<DimensionalCorridor>,
+                       public BasicActionListener<OrbitalDeployment>,
+                       public BasicActionListener<SubterraneanAssault>,
+                       public BasicActionListener<LumveyTravel> {
 public:
     ~ActionListener() override = default;
 };
