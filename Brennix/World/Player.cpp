@@ -73,6 +73,35 @@ double PlayerStrategy::getUnitTypeFactor(const std::string& unitTypeName) const
     return found != unitTypeFactors.end() ? found->second : 1.0;
 }
 
+void PlayerStrategy::rebuildUnitTypeFactors(const Player& player)
+{
+    unitTypeFactors.clear();
+    std::map<std::string, double> counts;
+    for (const Unit* unit : player.getWorld().getUnitManager().getEntities()) {
+        if (unit == nullptr) {
+            continue;
+        }
+        if (&unit->getPlayer() != &player) {
+            continue;
+        }
+        const UnitType* type = unit->findType();
+        if (type == nullptr || !(type->getProductionWeight() > 0.0)) {
+            continue;
+        }
+        counts[type->getName()] += 1.0 / type->getProductionWeight();
+    }
+    if (counts.empty()) {
+        return;
+    }
+    double smallest = counts.begin()->second;
+    for (const auto& [name, count] : counts) {
+        smallest = std::min(smallest, count);
+    }
+    for (const auto& [name, count] : counts) {
+        unitTypeFactors[name] = std::pow(0.95, count - smallest + 1.0);
+    }
+}
+
 double PlayerStrategy::getTileValue(std::uint32_t tileID, std::size_t entry) const
 {
     FERUN_ASSERT(entry < tileRecordSize);

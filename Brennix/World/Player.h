@@ -95,6 +95,10 @@ public:
     double getUnitTypeFactor(const std::string& unitTypeName) const;
     std::map<std::string, double>& getUnitTypeFactors() { return unitTypeFactors; }
     const std::map<std::string, double>& getUnitTypeFactors() const { return unitTypeFactors; }
+    // Each AI turn: every unit type the player has units of gets 0.95^(n - m + 1), with n its
+    // units each counting 1 / the type's production weight and m the smallest such n, so the
+    // rarest type is wanted most. Asserts "player" for a unit without one.
+    void rebuildUnitTypeFactors(const Player& player);
 
 private:
     std::vector<TileData> tileData;

@@ -5,6 +5,7 @@
 #include "Brennix/World/Action/ConstructPlayerAction.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/ProduceUnit.h"
+#include "Brennix/World/Action/ReclaimUnit.h"
 #include "Brennix/World/Action/RushProduction.h"
 #include "Brennix/World/Action/SetRallyPoint.h"
 #include "Brennix/World/Action/Skip.h"
@@ -17,6 +18,7 @@
 #include "Brennix/World/BuildingTypeManager.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
+#include "Brennix/World/Faction.h"
 #include "Brennix/World/Feature.h"
 #include "Brennix/World/FeatureListener.h"
 #include "Brennix/World/FeatureManager.h"
@@ -41,6 +43,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -113,7 +117,12 @@ protected:
     {
         directory.write("Units/Alpha/Champion.xml", R"(<unit>
 	<modifiers><modifier><effects><movementMax base="3"/><hitpointsMax base="8"/><oreCost base="30"/><productionCost base="20"/><duplicateTypeCost add="10"/><typeLimit base="3"/><levelMax base="5"/></effects></modifier></modifiers>
+	<strategyModifiers><modifier><effects><increaseInfantryScore add="1"/></effects></modifier></strategyModifiers>
 	<actions><move/></actions>
+</unit>)");
+        directory.write("Factions/Morvrins.xml", R"(<faction biomass="1" food="1" influence="1"/>)");
+        directory.write("Units/Morvrins/Grub.xml", R"(<unit>
+	<modifiers><modifier><effects><movementMax base="2"/><hitpointsMax base="6"/><biomassCost base="20"/><productionCost base="40"/><levelMax base="5"/></effects></modifier></modifiers>
 </unit>)");
         directory.write("Units/Alpha/Captain.xml", R"(<unit>
 	<modifiers><modifier><effects><movementMax base="3"/><hitpointsMax base="8"/><productionCost base="20"/><levelMax base="10"/></effects></modifier></modifiers>
@@ -564,4 +573,97 @@ TEST_F(ProductionActionsTest, TheRallyPointIsAnyExploredTile)
     EXPECT_EQ(city->getRallyPoint(), &tile(7, 7));
     EXPECT_TRUE(hq.getCurrentOrder().action->isIdle());
     EXPECT_DOUBLE_EQ(hq.getActionPoints(), actionPoints);
+}
+
+TEST_F(ProductionActionsTest, TheComputerTrainsWhatItWantsWhenTheCityNeedsNoBuildings)
+{
+    BuildingGroup& group = headquarters();
+    auto& champion = give<ProduceUnit>(group, "<produceUnit unit=\"Alpha/Champion\"/>");
+    ai::PlayerStrategy& strategy = player->getStrategy();
+    // The infantry weight times the type's infantry value of 1.
+    strategy.setWeight(13, 0.5);
+    EXPECT_DOUBLE_EQ(champion.getScore(nullptr), 0.5);
+    strategy.setWeight(13, 0.2);
+    EXPECT_DOUBLE_EQ(champion.getScore(nullptr), 0.0);
+    strategy.setWeight(13, 0.5);
+    // A city that still has room to build, while the player wants resources, builds instead.
+    strategy.setWeight(10, 0.5);
+    EXPECT_DOUBLE_EQ(champion.getScore(nullptr), 0.0);
+    strategy.setWeight(10, 0.0);
+
+    // A type the player already has many of is wanted less.
+    map.addUnit(5, 5, *player, "Alpha/Champion");
+    strategy.rebuildUnitTypeFactors(*player);
+    EXPECT_DOUBLE_EQ(champion.getScore(nullptr), 0.5 * 0.95);
+}
+
+TEST_F(ProductionActionsTest, UnitTypeFactorsFavourTheRarestTypeByProductionWeight)
+{
+    // The bastion's production weight of 0.5 makes each count twice.
+    for (int column = 0; column < 3; ++column) {
+        map.addUnit(column, 6, *player, "Alpha/Trooper");
+    }
+    map.addUnit(5, 6, *player, "Alpha/Bastion");
+    map.addUnit(6, 6, *enemy, "Alpha/Flyer");
+    ai::PlayerStrategy& strategy = player->getStrategy();
+    strategy.rebuildUnitTypeFactors(*player);
+    const double trooperWeight = getWorld().getUnitTypeManager().get("Alpha/Trooper").getProductionWeight();
+    const double bastionWeight = getWorld().getUnitTypeManager().get("Alpha/Bastion").getProductionWeight();
+    const double trooperCount = 3.0 / trooperWeight;
+    const double bastionCount = 1.0 / bastionWeight;
+    // The city's headquarters unit counts as well.
+    const double headquartersCount =
+        1.0 / getWorld().getUnitTypeManager().get("Alpha/Headquarters").getProductionWeight();
+    const double least = std::min({trooperCount, bastionCount, headquartersCount});
+    EXPECT_EQ(strategy.getUnitTypeFactors().size(), 3u);
+    EXPECT_DOUBLE_EQ(strategy.getUnitTypeFactor("Alpha/Trooper"), std::pow(0.95, trooperCount - least + 1.0));
+    EXPECT_DOUBLE_EQ(strategy.getUnitTypeFactor("Alpha/Bastion"), std::pow(0.95, bastionCount - least + 1.0));
+    // Another player's units and types without units have no entry.
+    EXPECT_DOUBLE_EQ(strategy.getUnitTypeFactor("Alpha/Flyer"), 1.0);
+    EXPECT_EQ(strategy.getUnitTypeFactors().count("Alpha/Flyer"), 0u);
+
+    strategy.rebuildUnitTypeFactors(*enemy);
+    EXPECT_EQ(strategy.getUnitTypeFactors().size(), 1u);
+    EXPECT_DOUBLE_EQ(strategy.getUnitTypeFactor("Alpha/Flyer"), 0.95);
+}
+
+TEST_F(ProductionActionsTest, ReclaimingAUnitReturnsItsBiomassAndHalfItsProductionByLevel)
+{
+    BuildingGroup& group = construction();
+    auto& reclaim = give<ReclaimUnit>(group, R"(<reclaimUnit>
+        <modifiers><modifier><effects><influenceCost base="5"/></effects></modifier></modifiers>
+    </reclaimUnit>)");
+    EXPECT_EQ(group.getActions().getReclaimUnit(), &reclaim);
+    EXPECT_FALSE(reclaim.isAvailable());
+    Unit& grub = map.addUnit(4, 3, *player, "Morvrins/Grub");
+    grub.setTypeAndPlayer(grub.getType(), *player);
+    grub.setExperience(Unit::getExperienceForLevel(3.0), nullptr);
+    ASSERT_EQ(grub.getLevel(), 3);
+    const ModifierParameters parameters(reclaim);
+    const double biomass = grub.getType().getBiomassCost(parameters) * 1.3;
+    const double production = grub.getType().getProductionCost(ModifierParameters(grub)) * 0.5 * 1.3;
+    EXPECT_DOUBLE_EQ(reclaim.getBiomassRegained(grub), biomass);
+    EXPECT_DOUBLE_EQ(reclaim.getProductionRegained(grub), production);
+    const std::string label = reclaim.getTargetLabel(tile(4, 3));
+    EXPECT_NE(label.find(" " + std::to_string(static_cast<int>(std::round(biomass))) + "<br/>"), std::string::npos) << label;
+
+    // Not the faction's, not on the city, another player's, or too dear: refused.
+    Unit& trooper = map.addUnit(2, 3, *player, "Alpha/Trooper");
+    EXPECT_FALSE(reclaim.isValid(&tile(2, 3)));
+    EXPECT_FALSE(reclaim.isValid(&tile(5, 5)));
+    static_cast<void>(trooper);
+    EXPECT_TRUE(reclaim.isValid(&tile(4, 3)));
+    const double price = reclaim.getInfluenceCost(parameters);
+    player->getResources().setInfluence(price - 1.0, false);
+    EXPECT_FALSE(reclaim.isValid(&tile(4, 3)));
+    player->getResources().setInfluence(price + 10.0, false);
+
+    const double stock = player->getResources().getBiomass();
+    group.setProgress(2.0);
+    group.executeOrder(Order(reclaim, &tile(4, 3)));
+    // The Compact keep no biomass stock; a biomass faction's grows.
+    EXPECT_DOUBLE_EQ(player->getResources().getBiomass(), player->findFaction()->usesBiomass() ? stock + biomass : stock);
+    EXPECT_DOUBLE_EQ(player->getResources().getInfluence(), 10.0);
+    EXPECT_DOUBLE_EQ(group.getProgress(), 2.0 + production);
+    EXPECT_EQ(grub.getCurrentOrder().action, grub.getActions().getDisappear());
 }
