@@ -37,6 +37,7 @@
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Language.h"
 #include "Support/ExceptionChain.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -240,6 +241,10 @@ TEST_F(ProductionActionsTest, KeysMakeTheirKindsNamedByWhatTheyMake)
     // The project's groups carry them, named after what they make.
     const auto& farm = find<ConstructBuilding>(construction(), "ConstructBuilding/Alpha/Farm");
     EXPECT_EQ(farm.getName(), "Build Farm");
+    // A pattern from the data that does not format is shown as it is.
+    world->getApplication().getLanguage().set("Actions/ConstructBuilding", "Build %2% of %1");
+    EXPECT_EQ(farm.getName(), "Build %2% of %1");
+    world->getApplication().getLanguage().set("Actions/ConstructBuilding", "Build %1%");
     EXPECT_EQ(find<ProduceUnit>(headquarters(), "ProduceUnit/Alpha/Trooper").getName(), "Train Trooper");
     EXPECT_NE(headquarters().getActions().getRushProduction(), nullptr);
     Unit& hq = city->getHeadquartersUnit();
