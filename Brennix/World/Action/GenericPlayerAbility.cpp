@@ -39,13 +39,12 @@ namespace {
 constexpr std::size_t citiesWeight = 5;
 constexpr std::size_t influenceWeight = 16;
 
-Unit& unitOn(const Tile* targetTile)
+// The unit a score reads; scores run on the computer players' workers, so a tile without one
+// scores 0 instead of failing there.
+const Unit* unitOn(const Tile* targetTile)
 {
     FERUN_ASSERT(targetTile);
-    if (targetTile->getUnit() == nullptr) {
-        FERUN_THROW(ferun::core::Exception::makeAssertionText("targetTile->getUnit()"));
-    }
-    return *targetTile->getUnit();
+    return targetTile->getUnit();
 }
 
 } // namespace
@@ -298,8 +297,8 @@ double ConvertWildlife::getTargetCost(const Tile& targetTile) const
 
 double ConvertWildlife::getScore(const Tile* targetTile) const
 {
-    const Unit& unit = unitOn(targetTile);
-    return holdsInfluenceBack() ? 0.0 : getStrengthScore(unit);
+    const Unit* unit = unitOn(targetTile);
+    return unit == nullptr || holdsInfluenceBack() ? 0.0 : getStrengthScore(*unit);
 }
 
 double ForTheKethravelon::getTargetCost(const Tile& targetTile) const
@@ -314,8 +313,8 @@ double ForTheKethravelon::getTargetCost(const Tile& targetTile) const
 
 double ForTheKethravelon::getScore(const Tile* targetTile) const
 {
-    const Unit& unit = unitOn(targetTile);
-    return holdsInfluenceBack() ? 0.0 : getStrengthScore(unit);
+    const Unit* unit = unitOn(targetTile);
+    return unit == nullptr || holdsInfluenceBack() ? 0.0 : getStrengthScore(*unit);
 }
 
 double InstallSupportSystem::getTargetCost(const Tile& targetTile) const
@@ -368,9 +367,8 @@ double SubvertCity::getTargetCost(const Tile& targetTile) const
 
 double SubvertCity::getScore(const Tile* targetTile) const
 {
-    unitOn(targetTile);
     const City* city = targetTile->getCity();
-    if (holdsInfluenceBack() || city == nullptr) {
+    if (unitOn(targetTile) == nullptr || holdsInfluenceBack() || city == nullptr) {
         return 0.0;
     }
     return city->getResources().getPopulation() / 12.0 + 0.5;

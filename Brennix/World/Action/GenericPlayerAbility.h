@@ -139,7 +139,7 @@ class ConvertWildlife : public PlayerAbilityWithTargetCost {
 public:
     using PlayerAbilityWithTargetCost::PlayerAbilityWithTargetCost;
     double getTargetCost(const Tile& targetTile) const override;
-    // Asserts "targetTile->getUnit()".
+    // 0 without a unit on the tile.
     double getScore(const Tile* targetTile) const override;
 };
 
@@ -147,7 +147,7 @@ class ForTheKethravelon : public PlayerAbilityWithTargetCost {
 public:
     using PlayerAbilityWithTargetCost::PlayerAbilityWithTargetCost;
     double getTargetCost(const Tile& targetTile) const override;
-    // Asserts "targetTile->getUnit()".
+    // 0 without a unit on the tile.
     double getScore(const Tile* targetTile) const override;
 };
 
@@ -217,7 +217,7 @@ class SubvertCity : public PlayerAbilityWithTargetCost {
 public:
     using PlayerAbilityWithTargetCost::PlayerAbilityWithTargetCost;
     double getTargetCost(const Tile& targetTile) const override;
-    // Asserts "targetTile->getUnit()".
+    // 0 without a unit on the tile.
     double getScore(const Tile* targetTile) const override;
 };
 

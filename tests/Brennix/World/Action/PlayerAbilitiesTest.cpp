@@ -201,8 +201,8 @@ TEST_F(PlayerAbilitiesTest, ConvertingACreatureCostsThriceItsCostsRaisedByLevel)
     trooper.setExperience(Unit::getExperienceForLevel(5.0), nullptr);
     ASSERT_EQ(trooper.getLevel(), 5);
     EXPECT_DOUBLE_EQ(convert.getTargetCost(tile(3, 3)), 3.0 * 1.5 * costs);
-    const std::string message = ferun::test::messageOf([&] { static_cast<void>(convert.getScore(&tile(4, 4))); });
-    EXPECT_NE(message.find("Assertion \"targetTile->getUnit()\" failed."), std::string::npos) << message;
+    // Scores run on the computer players' workers: an empty tile scores 0 rather than failing.
+    EXPECT_DOUBLE_EQ(convert.getScore(&tile(4, 4)), 0.0);
 }
 
 TEST_F(PlayerAbilitiesTest, ARedoubtKeepsItsDistanceFromCityCentres)
