@@ -604,8 +604,11 @@ void Actor::deserializeActions(ferun::core::Packet& packet)
             return;
         }
         const action::Action* present = manager.find(actionID);
-        if (actionID == ferun::core::Entity::noID ||
-            (present != nullptr && (present->findActor() != this || present->getRegisteredName() != name))) {
+        // A whole world's read makes the actions first, with no actor yet: the actor that lists
+        // one under its name takes it.
+        const bool mine = present != nullptr && present->getRegisteredName() == name &&
+                          (present->findActor() == this || present->findActor() == nullptr);
+        if (actionID == ferun::core::Entity::noID || (present != nullptr && !mine)) {
             packet.invalidate("Corrupt stream: action ID " + std::to_string(actionID) + " is taken.");
             return;
         }
@@ -626,6 +629,8 @@ void Actor::deserializeActions(ferun::core::Packet& packet)
             std::unique_ptr<action::Action> clone = prototypes[index]->clone();
             clone->setActor(this);
             action = manager.add(std::move(clone), entries[index].second);
+        } else if (action->findActor() == nullptr) {
+            action->setActor(this);
         }
         actions->insert(*action);
     }

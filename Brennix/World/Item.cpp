@@ -5,6 +5,7 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/ItemManager.h"
 #include "Brennix/World/ItemType.h"
+#include "Brennix/World/ItemTypeManager.h"
 #include "Brennix/World/Itemizable.h"
 #include "Brennix/World/Items.h"
 #include "Brennix/World/Player.h"
@@ -12,6 +13,10 @@
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Packet.h"
+
+// The overloads read from XML take part in overload resolution with the packet form.
+#include <boost/property_tree/ptree.hpp>
 
 namespace brennix::world {
 
@@ -71,6 +76,36 @@ void Item::destroy()
         holder->getItems().remove(*this);
     }
     getWorld().getItemManager().remove(*this);
+}
+
+void Item::serialize(ferun::core::Packet& packet) const
+{
+    const int pass = getWorld().getSerializerPass();
+    if (pass == 1) {
+        packet.encode(type != nullptr ? type->getName() : std::string());
+    } else if (pass == 2) {
+        actions->serialize(packet);
+    }
+}
+
+void Item::deserialize(ferun::core::Packet& packet)
+{
+    World& world = getWorld();
+    const int pass = world.getSerializerPass();
+    if (pass == 1) {
+        std::string name;
+        packet.decode(name);
+        if (packet.isValid()) {
+            type = name.empty() ? nullptr : &world.getItemTypeManager().get(name, true);
+        }
+    } else if (pass == 2) {
+        actions->deserialize(packet);
+        if (packet.isValid()) {
+            for (action::Action* action : actions->getActions()) {
+                action->setItem(this);
+            }
+        }
+    }
 }
 
 } // namespace brennix::world

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Entity.h"
+#include "Ferun/Core/Serializable.h"
 
 #include <memory>
 
@@ -15,7 +16,7 @@ class Actions;
 
 // A piece of equipment of an item type: it gives its holder copies of the type's actions. It is
 // in one holder's slots, or among its player's unclaimed items with no holder.
-class Item : public Entity {
+class Item : public Entity, public ferun::core::Serializable {
 public:
     // An empty item, about to be read.
     explicit Item(World& world);
@@ -40,6 +41,13 @@ public:
     void processTurn();
     // Leaves its holder and joins the item manager's removal queue.
     void destroy();
+
+    // The world's save form: the type's name in the first pass (a name the data no longer holds
+    // reads as the registry's fallback), the ids of its actions in the second. Its holder is
+    // named by the holder's slots.
+    void serialize(ferun::core::Packet& packet) const override;
+    void deserialize(ferun::core::Packet& packet) override;
+    using ferun::core::Serializable::deserialize;
 
 private:
     std::unique_ptr<action::Actions> actions;

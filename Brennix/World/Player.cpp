@@ -32,6 +32,7 @@
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/Statistics.h"
 #include "Brennix/World/Research.h"
 #include "Brennix/World/Traits.h"
 #include "Brennix/World/Unit.h"
@@ -148,6 +149,7 @@ Player::Player(World& world, const Faction* faction)
       relations(std::make_unique<PlayerRelations>(*this)), strategy(std::make_unique<ai::PlayerStrategy>())
 {
     quests = std::make_unique<quest::Quests>(*this);
+    statistics = std::make_unique<Statistics>(*this);
 }
 
 void Player::onUpdated()
@@ -551,6 +553,8 @@ const ferun::core::Version& markedTilesVersion()
 void Player::serialize(ferun::core::Packet& packet) const
 {
     Actor::serialize(packet);
+    quests->serialize(packet);
+    statistics->serialize(packet);
     const World& world = getWorld();
     const ferun::core::Version& version = world.getSerializerVersion();
     const int pass = world.getSerializerPass();
@@ -603,6 +607,12 @@ void Player::serialize(ferun::core::Packet& packet) const
 void Player::deserialize(ferun::core::Packet& packet)
 {
     Actor::deserialize(packet);
+    if (packet.isValid()) {
+        quests->deserialize(packet);
+    }
+    if (packet.isValid()) {
+        statistics->deserialize(packet);
+    }
     if (!packet.isValid()) {
         return;
     }

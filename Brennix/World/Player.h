@@ -22,6 +22,7 @@ class Faction;
 class Item;
 class PlayerRelations;
 class Research;
+class Statistics;
 class Tile;
 class Unit;
 namespace quest {
@@ -264,6 +265,8 @@ public:
     Research& getResearch() const { return *research; }
     // The quests the player follows and has completed.
     quest::Quests& getQuests() const { return *quests; }
+    // What the player did over the game, turn by turn.
+    Statistics& getStatistics() const { return *statistics; }
 
     std::string getName() const override { return name; }
     void setName(const std::string& next) { name = next; }
@@ -329,6 +332,7 @@ private:
     std::string name;
     bool neutral = false;
     std::unique_ptr<quest::Quests> quests;
+    std::unique_ptr<Statistics> statistics;
     std::unique_ptr<Research> research;
     std::unique_ptr<resource::PlayerResources> resources;
     std::unique_ptr<PlayerRelations> relations;

@@ -17,6 +17,8 @@ class Tactic;
 
 // The player changed: its whole record travels with the message.
 using PlayerUpdatedMessage = ActorUpdatedMessage<Player, PlayerListener>;
+// A player joined the world (a scene built late hears the existing ones replayed).
+using PlayerAddedMessage = ActorAddedMessage<Player, PlayerListener>;
 
 // A stockpile of the player changed: the change (new minus old) and the resource's name
 // ("Biomass" ... "Research"). Over the network it travels as the player only.
@@ -65,6 +67,7 @@ private:
 class PlayerListener : public ferun::core::Listener {
 public:
     virtual void onMessage(const PlayerUpdatedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const PlayerAddedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerResourcesChangedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerItemAddedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerTacticActivatedMessage& message) { static_cast<void>(message); }

@@ -1,5 +1,6 @@
 #include "Brennix/World/PlayerManager.h"
 
+#include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Events.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/World.h"
@@ -32,6 +33,8 @@ void PlayerManager::endTurn()
     const auto current = static_cast<std::uint32_t>(currentTurnGroup);
     ferun::core::logger.log("Turn " + std::to_string(parameters.getTurn()) + "." + std::to_string(current) + " ended.");
     world.getListeners().send(TurnEndedMessage(world));
+    // The next group's computer players start again from their first pass.
+    world.getAI().resetPass();
 
     std::optional<std::uint32_t> next;
     forEach([&](Player& player) {

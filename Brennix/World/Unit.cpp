@@ -121,8 +121,12 @@ void Unit::initializeFromType()
     } else if (!artefact && getTraits().get(trait::capturable) != nullptr) {
         getTraits().remove(trait::capturable);
     }
-    // An artefact is what it is wherever it lies: nothing around it changes it.
+    // An artefact is what it is wherever it lies: nothing around it changes it. The tile it
+    // already stands on follows at once, as it does when the unit moves.
     getTraits().setIncludingSurroundings(!artefact);
+    if (tile != nullptr && getWorld().isAuthoritative()) {
+        tile->getTraits().setIncludingSurroundings(!artefact);
+    }
     actionPoints = getActionPointsMax();
     hitpoints = getHitpointsMax();
     previousHitpoints = hitpoints;

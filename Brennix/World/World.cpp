@@ -1,5 +1,6 @@
 #include "Brennix/World/World.h"
 
+#include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
@@ -19,6 +20,23 @@
 #include "Brennix/World/ItemManager.h"
 #include "Brennix/World/ItemTypeManager.h"
 #include "Brennix/World/Events.h"
+#include "Brennix/World/Building.h"
+#include "Brennix/World/BuildingGroup.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/ClonedEntityTypeSerializer.h"
+#include "Brennix/World/EntityManagerSerialization.h"
+#include "Brennix/World/EntityMessage.h"
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/Item.h"
+#include "Brennix/World/Order.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/QuestListener.h"
+#include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/SaveGame.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/Unit.h"
+#include "Ferun/Core/Configuration.h"
 #include "Brennix/World/NotificationFactory.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Quest/QuestManager.h"
@@ -45,6 +63,7 @@
 #include "Ferun/Core/Packet.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace brennix::world {
 
@@ -79,6 +98,7 @@ World::World(Application& application)
         pathfinders.push_back(std::make_unique<Pathfinder>(*this));
     }
     serializer = std::make_unique<Serializer>(*this);
+    ai = std::make_unique<ai::AI>(*this);
     // No turn timer until a game sets its duration.
     turnTimer.setProgressInterval(1.0);
     turnTimer.stop();
@@ -86,6 +106,12 @@ World::World(Application& application)
 
 World::~World()
 {
+    // A save being written is completed before anything goes.
+    if (saveThread.joinable()) {
+        saveThread.join();
+    }
+    // The computer players' workers read the whole world: they stop before any of it goes.
+    ai.reset();
     // Entities first, while the types, templates and the update list they refer to exist. The
     // world is no longer live, so nothing detaches or announces itself on the way out; tiles go
     // last, after the features that take themselves off them.
@@ -113,6 +139,20 @@ void World::initializePathfinders()
 {
     for (const auto& pathfinder : pathfinders) {
         pathfinder->initialize();
+    }
+}
+
+Pathfinder& World::getPathfinder() const
+{
+    return ai::AI::getThreadID() >= 0 && ai != nullptr ? ai->getPathfinder() : *pathfinders.front();
+}
+
+void World::setAIWorkers(std::size_t workers)
+{
+    ai.reset();
+    ai = std::make_unique<ai::AI>(*this, std::max<std::size_t>(workers, 1));
+    if (live) {
+        ai->initialize();
     }
 }
 
@@ -345,6 +385,7 @@ void World::rebuildUpdateList()
 
 void World::update(double elapsedTime)
 {
+    reportSaveOutcome(true);
     if (!live || !updatesEnabled) {
         return;
     }
@@ -352,6 +393,11 @@ void World::update(double elapsedTime)
         turnTimer.update(elapsedTime);
     }
     if (!authoritative) {
+        return;
+    }
+    // While the computer players think, the world stands still for them.
+    ai->update(elapsedTime);
+    if (ai->isRunning()) {
         return;
     }
     // Decided before the pass: what the pass changes counts at the next one.
@@ -531,6 +577,7 @@ void World::create()
         const GameCrashGuard guard(application);
         worldGenerator->generate();
     }
+    ai->initialize();
 
     playerManager->forEach([](Player& player) {
         player.initialize();
@@ -595,6 +642,7 @@ ferun::core::Vector World::getMapExtent() const
 
 void World::clear(bool full)
 {
+    ai->clear();
     {
         std::lock_guard<std::mutex> lock(updateMutex);
         updateList.clear();
@@ -605,6 +653,7 @@ void World::clear(bool full)
     updatesEnabled = true;
 
     // Every removal is announced while the whole game still exists.
+    clearing = true;
     itemManager->announceAll();
     unitManager->announceAll();
     buildingManager->announceAll();
@@ -618,6 +667,7 @@ void World::clear(bool full)
     }
     // From here on nothing announces itself or joins the update list.
     live = false;
+    clearing = false;
 
     worldParameters->setTurn(0);
     playerManager->setCurrentTurnGroup(0);
@@ -690,6 +740,301 @@ void World::removeUpdatable(ferun::core::Updatable* updatable)
     if (found != updateList.end()) {
         *found = nullptr;
     }
+}
+
+namespace {
+
+// From here on a save holds the player manager's turn-processing flag.
+const ferun::core::Version& turnProcessingVersion()
+{
+    static const ferun::core::Version version("1.10.1");
+    return version;
+}
+
+// Units are made empty, bound to the world, and read their type with their record.
+class UnitTypeSerializer : public EntityTypeSerializer<Unit> {
+public:
+    std::unique_ptr<Unit> create(ferun::core::Packet&, World& world) const override { return makeEmptyEntity<Unit>(world); }
+    void writeType(ferun::core::Packet&, const Unit&) const override {}
+};
+
+// A running quest is a copy of its faction's template, named before its id; a template this
+// data no longer holds gives the registry's fallback.
+class QuestTypeSerializer : public EntityTypeSerializer<quest::Quest> {
+public:
+    explicit QuestTypeSerializer(const quest::QuestTypeManager& templates) : templates(templates) {}
+
+    std::unique_ptr<quest::Quest> create(ferun::core::Packet& packet, World&) const override
+    {
+        std::string name;
+        packet.decode(name);
+        if (!packet.isValid()) {
+            return nullptr;
+        }
+        return std::make_unique<quest::Quest>(templates.get(name, true));
+    }
+
+    void writeType(ferun::core::Packet& packet, const quest::Quest& quest) const override
+    {
+        packet.encode(quest.getFullName());
+    }
+
+private:
+    const quest::QuestTypeManager& templates;
+};
+
+std::string joinMods(const std::vector<std::string>& mods)
+{
+    std::string text;
+    for (const std::string& mod : mods) {
+        text += (text.empty() ? "" : ", ") + mod;
+    }
+    return text;
+}
+
+template <typename T, typename Manager>
+void readManager(ferun::core::Packet& packet, Manager& manager, const EntityTypeSerializer<T>& typeSerializer, World& world,
+                 int pass)
+{
+    if (packet.isValid()) {
+        deserializeEntityManager<T>(packet, manager, typeSerializer, world, pass);
+    }
+}
+
+// Every entity of the manager, in id order, announced with its kind's Added message.
+template <typename Message, typename Manager>
+void announceAdded(World& world, Manager& manager)
+{
+    manager.forEach([&world, &manager](auto& entity) { manager.getListeners().send(Message(entity, world)); });
+}
+
+} // namespace
+
+void World::serialize(ferun::core::Packet& packet) const
+{
+    const int pass = serializer->getPass();
+    if (pass == 1) {
+        packet.encode(Order::getLastID());
+        packet.encode(playerManager->getCurrentTurnGroup());
+        if (serializer->getVersion() >= turnProcessingVersion()) {
+            packet.encode(playerManager->isTurnProcessing());
+        }
+    } else if (pass == 2) {
+        packet.encode(controllerID);
+    }
+    worldParameters->serialize(packet);
+    if (pass == 1) {
+        climate->serialize(packet);
+    }
+    events->serialize(packet);
+    serializeEntityManager<action::Action>(packet, *actionManager,
+                                           ClonedEntityTypeSerializer<action::Action, action::ActionTypeManager>(*actionTypeManager), pass);
+    serializeEntityManager<Trait>(packet, *traitManager, DefaultEntityTypeSerializer<Trait>(), pass);
+    serializeEntityManager<Player>(packet, *playerManager, DefaultEntityTypeSerializer<Player>(), pass);
+    serializeEntityManager<Tile>(packet, *tileManager, DefaultEntityTypeSerializer<Tile>(), pass);
+    serializeEntityManager<Feature>(packet, *featureManager, DefaultEntityTypeSerializer<Feature>(), pass);
+    serializeEntityManager<City>(packet, *cityManager, DefaultEntityTypeSerializer<City>(), pass);
+    serializeEntityManager<BuildingGroup>(packet, *buildingGroupManager, DefaultEntityTypeSerializer<BuildingGroup>(), pass);
+    serializeEntityManager<Building>(packet, *buildingManager, DefaultEntityTypeSerializer<Building>(), pass);
+    serializeEntityManager<Unit>(packet, *unitManager, UnitTypeSerializer(), pass);
+    serializeEntityManager<Item>(packet, *itemManager, DefaultEntityTypeSerializer<Item>(), pass);
+    serializeEntityManager<quest::Quest>(packet, *questManager, QuestTypeSerializer(*questTypeManager), pass);
+    notificationManager->serialize(packet, pass);
+}
+
+void World::deserialize(ferun::core::Packet& packet)
+{
+    const int pass = serializer->getPass();
+    if (pass == 1) {
+        std::uint32_t lastOrderID = 0;
+        std::int32_t turnGroup = 0;
+        bool turnProcessing = playerManager->isTurnProcessing();
+        packet.decode(lastOrderID);
+        packet.decode(turnGroup);
+        if (serializer->getVersion() >= turnProcessingVersion()) {
+            packet.decode(turnProcessing);
+        }
+        if (!packet.isValid()) {
+            return;
+        }
+        Order::setLastID(lastOrderID);
+        playerManager->setCurrentTurnGroup(turnGroup);
+        playerManager->setTurnProcessing(turnProcessing);
+    } else if (pass == 2) {
+        std::uint32_t controller = 0;
+        packet.decode(controller);
+        if (!packet.isValid()) {
+            return;
+        }
+        // Only a hotseat game hands the machine to the player whose turn it was.
+        if (worldParameters->isHotseat()) {
+            controllerID = controller;
+        }
+    }
+    worldParameters->deserialize(packet);
+    if (pass == 1 && packet.isValid()) {
+        climate->deserialize(packet);
+    }
+    if (packet.isValid()) {
+        events->deserialize(packet);
+    }
+    // Each manager reads only while everything before it was read whole.
+    readManager<action::Action>(packet, *actionManager,
+                                ClonedEntityTypeSerializer<action::Action, action::ActionTypeManager>(*actionTypeManager), *this, pass);
+    readManager<Trait>(packet, *traitManager, DefaultEntityTypeSerializer<Trait>(), *this, pass);
+    readManager<Player>(packet, *playerManager, DefaultEntityTypeSerializer<Player>(), *this, pass);
+    readManager<Tile>(packet, *tileManager, DefaultEntityTypeSerializer<Tile>(), *this, pass);
+    readManager<Feature>(packet, *featureManager, DefaultEntityTypeSerializer<Feature>(), *this, pass);
+    readManager<City>(packet, *cityManager, DefaultEntityTypeSerializer<City>(), *this, pass);
+    readManager<BuildingGroup>(packet, *buildingGroupManager, DefaultEntityTypeSerializer<BuildingGroup>(), *this, pass);
+    readManager<Building>(packet, *buildingManager, DefaultEntityTypeSerializer<Building>(), *this, pass);
+    readManager<Unit>(packet, *unitManager, UnitTypeSerializer(), *this, pass);
+    readManager<Item>(packet, *itemManager, DefaultEntityTypeSerializer<Item>(), *this, pass);
+    readManager<quest::Quest>(packet, *questManager, QuestTypeSerializer(*questTypeManager), *this, pass);
+    if (packet.isValid()) {
+        notificationManager->deserialize(packet, pass);
+    }
+}
+
+void World::serializeLobby(ferun::core::Packet& packet) const
+{
+    serializer->setPass(1);
+    worldParameters->serialize(packet);
+    serializeEntityManager<Player>(packet, *playerManager, DefaultEntityTypeSerializer<Player>(), 1);
+}
+
+void World::deserializeLobby(ferun::core::Packet& packet)
+{
+    serializer->setPass(1);
+    worldParameters->deserialize(packet);
+    if (!packet.isValid()) {
+        return;
+    }
+    if (!worldParameters->mods.empty()) {
+        ferun::core::logger.log("World mods: " + joinMods(worldParameters->mods));
+    }
+    deserializeEntityManager<Player>(packet, *playerManager, DefaultEntityTypeSerializer<Player>(), *this, 1);
+}
+
+bool World::saveToFile(const std::filesystem::path& path)
+{
+    if (saveThread.joinable()) {
+        saveThread.join();
+        reportSaveOutcome(false);
+    }
+    try {
+        ferun::core::logger.log("Saving game to \"" + path.string() + "\" ...");
+        auto outcome = std::make_shared<SaveGame::Outcome>();
+        saveThread = SaveGame::save(path, *this, outcome);
+        saveOutcome = std::move(outcome);
+        savePath = path;
+        getListeners().send(GameSavedMessage(*this, path.string()));
+        return true;
+    } catch (const std::exception& exception) {
+        FERUN_LOG_WARNING("Error saving game to \"" + path.string() + "\": " + exception.what());
+        return false;
+    }
+}
+
+void World::waitForSave()
+{
+    if (saveThread.joinable()) {
+        saveThread.join();
+    }
+    reportSaveOutcome(false);
+}
+
+void World::reportSaveOutcome(bool poll)
+{
+    if (saveOutcome == nullptr || (poll && !saveOutcome->done.load(std::memory_order_acquire))) {
+        return;
+    }
+    if (saveThread.joinable()) {
+        saveThread.join();
+    }
+    const std::shared_ptr<SaveGame::Outcome> outcome = std::move(saveOutcome);
+    saveOutcome.reset();
+    if (!outcome->error.empty()) {
+        getListeners().send(GameSaveFailedMessage(*this, savePath.string(), outcome->error));
+    }
+}
+
+void World::loadFromFile(const std::filesystem::path& path)
+{
+    const std::uintmax_t size = std::filesystem::file_size(path);
+    ferun::core::logger.log("Loading game from \"" + path.string() + "\" (" + std::to_string(SaveGame::toKilobytes(size)) +
+                            " kB) ...");
+    getListeners().send(LoadingGameMessage(*this, path.string()));
+    controllerID = 0;
+    worldParameters->setAnimationSpeed(getConfiguration().getFloat("General/AnimationSpeed"));
+    ferun::core::Packet packet = SaveGame::load(path);
+    loadFromPacket(packet);
+    resetTurnTimer();
+    getListeners().send(WorldCreatedMessage(*this));
+    getListeners().send(TurnTimerUpdatedMessage(*this));
+    // Listener registrations are no part of a save: the open objectives hear the world again.
+    playerManager->forEach([](Player& player) {
+        player.setResourcesChanged(true);
+        if (!player.isLost()) {
+            player.getQuests().addToListeners();
+        }
+    });
+    loadedFromSave = true;
+    getListeners().send(GameLoadedMessage(*this, path.string()));
+    ferun::core::logger.log("Game loaded.");
+}
+
+void World::loadFromPacket(ferun::core::Packet& packet)
+{
+    clear(true);
+    SaveGame::Header header;
+    header.deserialize(packet);
+    ferun::core::logger.log("World game version: " + header.version.getString() + " r" + header.version.getRevision());
+    if (!header.version.isSupported()) {
+        FERUN_THROW("Save not compatible.");
+    }
+    if (!packet.isValid()) {
+        FERUN_THROW("The saved game's header is damaged.");
+    }
+    ferun::core::logger.log("World data checksum: " + std::to_string(header.checksum));
+    if (!header.mods.empty()) {
+        ferun::core::logger.log("World mods: " + joinMods(header.mods));
+    }
+    serializer->setVersion(header.version);
+    {
+        // Restores the running version whether the read succeeds or not.
+        struct VersionRestorer {
+            Serializer& serializer;
+            ~VersionRestorer() { serializer.setVersion(ferun::core::Version::getRunning()); }
+        } restorer{*serializer};
+        const GameCrashGuard guard(application);
+        serializer->deserialize(packet, *this);
+    }
+    if (!packet.isValid()) {
+        FERUN_THROW("The saved game is damaged.");
+    }
+    tileManager->updateTiles();
+    initializePathfinders();
+    ai->initialize();
+    live = true;
+    ferun::core::logger.log("World seed: " + std::to_string(worldParameters->getSeed()));
+}
+
+void World::sendCreationMessages()
+{
+    sendingCreationMessages = true;
+    getListeners().send(SendingCreationMessagesStartedMessage(*this));
+    announceAdded<PlayerAddedMessage>(*this, *playerManager);
+    announceAdded<quest::QuestAddedMessage>(*this, *questManager);
+    announceAdded<TileAddedMessage>(*this, *tileManager);
+    announceAdded<FeatureAddedMessage>(*this, *featureManager);
+    announceAdded<CityAddedMessage>(*this, *cityManager);
+    announceAdded<BuildingGroupAddedMessage>(*this, *buildingGroupManager);
+    announceAdded<BuildingAddedMessage>(*this, *buildingManager);
+    announceAdded<UnitAddedMessage>(*this, *unitManager);
+    announceAdded<TraitAddedMessage>(*this, *traitManager);
+    getListeners().send(SendingCreationMessagesCompleteMessage(*this));
+    sendingCreationMessages = false;
 }
 
 } // namespace brennix::world

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Brennix/World/SaveGame.h"
 #include "Brennix/World/WorldListener.h"
 #include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/CPU.h"
 #include "Ferun/Core/Listenable.h"
+#include "Ferun/Core/Serializable.h"
 #include "Ferun/Core/Timer.h"
 #include "Ferun/Core/Vector.h"
 #include "Ferun/Core/Version.h"
@@ -14,12 +16,15 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace ferun::core {
 class BlueprintManager;
 class Configuration;
 class Language;
+class Packet;
 class ThreadPool;
 class Updatable;
 } // namespace ferun::core
@@ -58,6 +63,9 @@ class ActionFactory;
 class ActionManager;
 class ActionTypeManager;
 } // namespace action
+namespace ai {
+class AI;
+}
 namespace generator {
 class WorldGenerator;
 }
@@ -79,7 +87,7 @@ class QuestTypeManager;
 //
 // World-wide changes (a game made or torn down, turns, the turn timer) reach its listeners as
 // world messages.
-class World : public ferun::core::Listenable<WorldListener> {
+class World : public ferun::core::Listenable<WorldListener>, public ferun::core::Serializable {
 public:
     explicit World(Application& application);
     World(const World&) = delete;
@@ -217,9 +225,8 @@ public:
     // searches give each of their jobs one of the others. initializePathfinders copies the tile
     // links into each, after a map is made or loaded.
     const std::vector<std::unique_ptr<Pathfinder>>& getPathfinders() const { return pathfinders; }
-    // The calling thread's pathfinder: the main thread's (the computer players' workers bring
-    // their own).
-    Pathfinder& getPathfinder() const { return *pathfinders.front(); }
+    // The calling thread's pathfinder: the main thread's, or a computer players' worker's own.
+    Pathfinder& getPathfinder() const;
     void initializePathfinders();
     // The world's pool for the map's parallel searches, made when first asked for (main thread).
     ferun::core::ThreadPool& getThreadPool();
@@ -276,7 +283,46 @@ public:
     void addUpdatable(ferun::core::Updatable* updatable);
     void removeUpdatable(ferun::core::Updatable* updatable);
 
+    // The whole game, one pass at a time (the five-pass serializer calls these once per pass):
+    // the world-wide values of the pass, the parameters, the climate and the events (first pass),
+    // then every entity manager in a fixed order. A save's body and the world a joining client
+    // receives. Reading expects a cleared world; a read that fails leaves the packet invalid.
+    using ferun::core::Serializable::deserialize;
+    void serialize(ferun::core::Packet& packet) const override;
+    void deserialize(ferun::core::Packet& packet) override;
+    // The lobby's form: the parameters and the players, first-pass records only.
+    void serializeLobby(ferun::core::Packet& packet) const;
+    void deserializeLobby(ferun::core::Packet& packet);
+
+    // Starts a save of the game as it is now: the packets are built here and written on a
+    // thread of the save's own (a save still being written is waited for first). False, with a
+    // warning, when the save could not be started; the outcome of the writing arrives later as
+    // GameSaveFailedMessage when it failed.
+    bool saveToFile(const std::filesystem::path& path);
+    // Waits until the save being written, if any, is on disk and reports its outcome.
+    void waitForSave();
+    // Turns the world into the saved game; throws on failure (the world is then cleared and
+    // may be partly filled).
+    void loadFromFile(const std::filesystem::path& path);
+    // The same from a packet holding a save's header and the world, read position at the header.
+    void loadFromPacket(ferun::core::Packet& packet);
+    // Announces every existing entity again, kind after kind in id order, between
+    // SendingCreationMessagesStartedMessage and SendingCreationMessagesCompleteMessage, for a
+    // scene built after the world was filled.
+    void sendCreationMessages();
+    bool isSendingCreationMessages() const { return sendingCreationMessages; }
+    // The game is being cleared: what is removed now is not lost in play.
+    bool isClearing() const { return clearing; }
+
+    // The computer players' driver.
+    ai::AI& getAI() const { return *ai; }
+    // Remakes the driver with that many workers (between passes only; 0 counts as 1).
+    void setAIWorkers(std::size_t workers);
+
 private:
+    // The outcome of the last save's writer, sent to the listeners once it is known (main thread).
+    // Polling, only once the writer is done; otherwise after joining it.
+    void reportSaveOutcome(bool poll);
     void closeTemporaryScope();
     void rebuildUpdateList();
     // Runs the update list within the budget; true when the pass completed.
@@ -301,6 +347,13 @@ private:
     std::size_t updatePosition = 0;
     bool dataLoaded = false;
     std::uint32_t dataChecksum = 0;
+    bool sendingCreationMessages = false;
+    bool clearing = false;
+    // The save being written and the path it goes to; its thread sets the text of what went
+    // wrong (empty on success) before it ends.
+    std::thread saveThread;
+    std::filesystem::path savePath;
+    std::shared_ptr<SaveGame::Outcome> saveOutcome;
 
     // Declared so that entities go before the types they point to, and the types before the
     // action templates and factories.
@@ -337,6 +390,8 @@ private:
     std::unique_ptr<Events> events;
     std::unique_ptr<Climate> climate;
     std::vector<std::unique_ptr<Pathfinder>> pathfinders;
+    // Stopped first on destruction: its workers read the whole world.
+    std::unique_ptr<ai::AI> ai;
     std::unique_ptr<ferun::core::ThreadPool> threadPool;
     std::size_t resourceThreads = 0;
     std::unique_ptr<ferun::core::ThreadPool> resourcePools[2];

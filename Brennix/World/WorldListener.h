@@ -11,6 +11,7 @@ public:
     virtual void onMessage(const ControllerChangedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const GameLoadedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const GameSavedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const GameSaveFailedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const LoadingGameMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const SendingCreationMessagesCompleteMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const SendingCreationMessagesStartedMessage& message) { static_cast<void>(message); }

@@ -78,6 +78,22 @@ public:
     using GameSaveFileMessage::GameSaveFileMessage;
 };
 
+// A save that was started could not be written (the disk, the folder or the compressor
+// failed); the previous file at the path, if any, is unchanged. Sent on the main thread once the
+// writer has ended, so the game can tell the player.
+class GameSaveFailedMessage : public GameSaveFileMessage {
+public:
+    GameSaveFailedMessage(World& world, std::string path, std::string reason)
+        : GameSaveFileMessage(world, std::move(path)), reason(std::move(reason))
+    {
+    }
+
+    const std::string& getReason() const { return reason; }
+
+private:
+    std::string reason;
+};
+
 class LoadingGameMessage : public GameSaveFileMessage {
 public:
     using GameSaveFileMessage::GameSaveFileMessage;

@@ -37,6 +37,12 @@ inline constexpr std::uint64_t minEncodedElementSize = 1;
 // as its default limit.
 inline constexpr std::uint64_t maxUncompressedSize = std::uint64_t(1) << 30;
 
+// A save's header is read on its own to list the save: a version, a player's name, the turn,
+// the checksum and the active mods. 256 mods with names of up to 255 bytes come to 64 KiB; the
+// header reader reads on past its first 4 KiB block up to 1 MiB = 2^20 bytes, a factor of 16,
+// and treats a file whose header is longer as no save.
+inline constexpr std::uint64_t maxSaveHeaderSize = std::uint64_t(1) << 20;
+
 // ---------------------------------------------------------------------------------------------
 // Entity ids
 // ---------------------------------------------------------------------------------------------

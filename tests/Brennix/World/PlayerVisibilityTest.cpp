@@ -152,8 +152,9 @@ TEST_F(PlayerVisibilityTest, TheRecordTravelsWholeAndVersionGatesHold)
     EXPECT_EQ(copy.getDiscoveredPlayers(), ada->getDiscoveredPlayers());
     EXPECT_EQ(copy.getDiscoveredUnitTypes(), ada->getDiscoveredUnitTypes());
 
-    // Older layouts: no won-by-quest flag before 1.11.0, no disconnected flag before 1.5.5.
-    EXPECT_EQ(write("1.10.9").getSize(), write("1.11.0").getSize() - 1);
+    // Older layouts: no won-by-quest flag before 1.11.0, no disconnected flag before 1.5.5. The
+    // statistics inside change there too: no broken-unit flag, but their retired 8-byte field.
+    EXPECT_EQ(write("1.10.9").getSize(), write("1.11.0").getSize() - 1 - 1 + 8);
     ferun::core::Packet old = write("1.5.4");
     Player& older = *getWorld().getPlayerManager().add(std::make_unique<Player>(getWorld()));
     serializer.deserialize(old, older);

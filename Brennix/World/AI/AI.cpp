@@ -1,0 +1,212 @@
+#include "Brennix/World/AI/AI.h"
+
+#include "Brennix/World/AI/Agent.h"
+#include "Brennix/World/AI/ClaimItemAgent.h"
+#include "Brennix/World/AI/LevelUpAgent.h"
+#include "Brennix/World/AI/ResearchAgent.h"
+#include "Brennix/World/Pathfinder.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/CPU.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Logger.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <utility>
+
+namespace brennix::world::ai {
+
+namespace {
+
+thread_local int threadID = -1;
+
+} // namespace
+
+World& Agent::getWorld() const { return ai.getWorld(); }
+
+std::size_t AI::getDefaultWorkerCount()
+{
+    const unsigned hardware = ferun::core::CPU::getHardwareConcurrency();
+    return hardware > 1 ? hardware - 1 : 1;
+}
+
+AI::AI(World& world, std::size_t workers)
+    : world(world), passBarrier(std::max<std::size_t>(workers, 1)), startBarrier(std::max<std::size_t>(workers, 1) + 1)
+{
+    const std::size_t count = std::max<std::size_t>(workers, 1);
+    for (std::size_t index = 0; index < count; ++index) {
+        pathfinders.push_back(std::make_unique<Pathfinder>(world));
+    }
+    agents.push_back(std::make_unique<LevelUpAgent>(*this));
+    agents.push_back(std::make_unique<ClaimItemAgent>(*this));
+    agents.push_back(std::make_unique<ResearchAgent>(*this));
+    try {
+        for (std::size_t index = 0; index < count; ++index) {
+            threads.emplace_back(&AI::workerMain, this, static_cast<unsigned>(index));
+        }
+    } catch (...) {
+        // The workers that started are waiting for a pass: let them go before the error leaves.
+        {
+            std::lock_guard<std::mutex> lock(quitMutex);
+            quit = true;
+        }
+        startBarrier.release();
+        passBarrier.release();
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        throw;
+    }
+}
+
+AI::~AI()
+{
+    waitForPass();
+    {
+        std::lock_guard<std::mutex> lock(quitMutex);
+        quit = true;
+    }
+    startBarrier.release();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+}
+
+int AI::getThreadID() { return threadID; }
+
+Pathfinder& AI::getPathfinder() const
+{
+    FERUN_ASSERT(threadID >= 0 && static_cast<std::size_t>(threadID) < pathfinders.size());
+    return *pathfinders[static_cast<std::size_t>(threadID)];
+}
+
+void AI::setAgents(std::vector<std::unique_ptr<Agent>> next)
+{
+    FERUN_ASSERT(!running);
+    agents = std::move(next);
+}
+
+template <typename Step>
+void AI::runStage(Step&& step)
+{
+    try {
+        step();
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(finishedMutex);
+        if (failure == nullptr) {
+            failure = std::current_exception();
+        }
+    }
+}
+
+void AI::workerMain(unsigned index)
+{
+    threadID = static_cast<int>(index);
+    for (;;) {
+        startBarrier.wait();
+        {
+            std::lock_guard<std::mutex> lock(quitMutex);
+            if (quit) {
+                return;
+            }
+        }
+        // Within a pass every agent's gathering is complete before its items are processed,
+        // and every worker has processed before any finishes; agents never overlap.
+        for (const std::unique_ptr<Agent>& agent : agents) {
+            passBarrier.wait();
+            if (index == 0) {
+                runStage([&agent] { agent->gather(); });
+            }
+            passBarrier.wait();
+            runStage([&agent, index] { agent->process(index); });
+            passBarrier.wait();
+            runStage([&agent, index] { agent->finish(index); });
+        }
+        std::lock_guard<std::mutex> lock(finishedMutex);
+        ++finished;
+    }
+}
+
+void AI::update(double timeStep)
+{
+    if (running) {
+        std::exception_ptr failed;
+        {
+            std::lock_guard<std::mutex> lock(finishedMutex);
+            if (finished < threads.size()) {
+                return;
+            }
+            failed = std::exchange(failure, nullptr);
+        }
+        running = false;
+        finished = 0;
+        const std::uint32_t done = pass++;
+        if (failed != nullptr) {
+            for (const std::unique_ptr<Agent>& agent : agents) {
+                agent->reset();
+            }
+            try {
+                std::rethrow_exception(failed);
+            } catch (...) {
+                FERUN_THROW("The computer players' pass " + std::to_string(done) + " failed.");
+            }
+        }
+        ferun::core::logger.log("Processed AI pass " + std::to_string(done) + ".");
+        for (const std::unique_ptr<Agent>& agent : agents) {
+            agent->apply();
+            agent->reset();
+        }
+        return;
+    }
+    // A group whose players have all ended their turn has nothing left to decide.
+    PlayerManager& players = world.getPlayerManager();
+    if (players.getCurrentTurnGroup() % 2 == 0 || players.isTurnGroupDone() || world.isBusy() || !(timeStep != 0.0)) {
+        return;
+    }
+    if (pass >= passCount) {
+        players.setCurrentGroupTurnEnded(true);
+        return;
+    }
+    running = true;
+    ferun::core::logger.log("Processing AI pass " + std::to_string(pass) + " ...");
+    startBarrier.wait();
+}
+
+void AI::initialize()
+{
+    for (const std::unique_ptr<Pathfinder>& pathfinder : pathfinders) {
+        pathfinder->initialize();
+    }
+}
+
+void AI::waitForPass()
+{
+    while (running) {
+        {
+            std::lock_guard<std::mutex> lock(finishedMutex);
+            if (finished == threads.size()) {
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+void AI::clear()
+{
+    waitForPass();
+    running = false;
+    pass = 0;
+    {
+        std::lock_guard<std::mutex> lock(finishedMutex);
+        finished = 0;
+        failure = nullptr;
+    }
+    for (const std::unique_ptr<Agent>& agent : agents) {
+        agent->reset();
+    }
+}
+
+} // namespace brennix::world::ai

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Brennix/World/AI/Agent.h"
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace brennix::world {
+class Player;
+}
+
+namespace brennix::world::ai {
+
+// An agent that decides per computer player: the players that may act are gathered, then the
+// workers take them one at a time, each player on exactly one worker.
+class PlayerAgent : public Agent {
+public:
+    using Agent::Agent;
+
+    void gather() override;
+    void process(unsigned thread) override;
+    void reset() override;
+
+protected:
+    virtual void processPlayer(unsigned thread, Player& player) = 0;
+
+private:
+    std::vector<Player*> players;
+    std::uint32_t next = 0;
+    std::mutex mutex;
+};
+
+} // namespace brennix::world::ai

@@ -1,0 +1,41 @@
+#include "Brennix/World/AI/UnitAgent.h"
+
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/World.h"
+
+namespace brennix::world::ai {
+
+void UnitAgent::gather()
+{
+    getWorld().getUnitManager().forEach([this](Unit& unit) {
+        const Player& player = unit.getPlayer();
+        if (player.isComputer() && player.canAct() && isEligible(unit)) {
+            units.push_back(&unit);
+        }
+    });
+}
+
+void UnitAgent::process(unsigned)
+{
+    for (;;) {
+        Unit* unit = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (next >= units.size()) {
+                return;
+            }
+            unit = units[next++];
+        }
+        processUnit(*unit);
+    }
+}
+
+void UnitAgent::reset()
+{
+    units.clear();
+    next = 0;
+}
+
+} // namespace brennix::world::ai

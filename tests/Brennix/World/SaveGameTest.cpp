@@ -1,0 +1,438 @@
+#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/SaveGame.h"
+#include "Brennix/World/SavedGames.h"
+#include "Brennix/World/Serializer.h"
+#include "Brennix/World/Statistics.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/TileListener.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/UnitListener.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/WorldListener.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Compressor.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Version.h"
+#include "Support/LogCapture.h"
+#include "Support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+using namespace brennix::world;
+using brennix::test::DataDirectory;
+using brennix::test::TestWorld;
+
+namespace {
+
+// The running build and the older versions it reads, as the game sets them at start-up; the
+// previous ones come back when the test ends.
+class RunningVersion {
+public:
+    RunningVersion() : running(ferun::core::Version::getRunning()), supported(ferun::core::Version::getSupported())
+    {
+        ferun::core::Version::setRunning(ferun::core::Version("1.14.2", "", "main", "4711", "Debug"));
+        ferun::core::Version::setSupported({"1.5.0", "1.5.1", "1.5.2", "1.5.3", "1.10.0", "1.10.1", "1.14.1"});
+    }
+    RunningVersion(const RunningVersion&) = delete;
+    RunningVersion& operator=(const RunningVersion&) = delete;
+    ~RunningVersion()
+    {
+        ferun::core::Version::setRunning(running);
+        ferun::core::Version::setSupported(supported);
+    }
+
+private:
+    ferun::core::Version running;
+    std::unordered_set<std::string> supported;
+};
+
+class Announcements : public WorldListener {
+public:
+    using WorldListener::onMessage;
+    void onMessage(const GameLoadedMessage& message) override { log.push_back("GameLoaded " + message.getPath()); }
+    void onMessage(const GameSavedMessage& message) override { log.push_back("GameSaved " + message.getPath()); }
+    void onMessage(const GameSaveFailedMessage& message) override { log.push_back("GameSaveFailed " + message.getPath()); }
+    void onMessage(const LoadingGameMessage& message) override { log.push_back("LoadingGame " + message.getPath()); }
+    void onMessage(const SendingCreationMessagesStartedMessage&) override { log.push_back("CreationStarted"); }
+    void onMessage(const SendingCreationMessagesCompleteMessage&) override { log.push_back("CreationComplete"); }
+    void onMessage(const TurnTimerUpdatedMessage&) override { log.push_back("TurnTimerUpdated"); }
+    void onMessage(const WorldCreatedMessage&) override { log.push_back("WorldCreated"); }
+    void onMessage(const WorldDestroyedMessage&) override { log.push_back("WorldDestroyed"); }
+    std::vector<std::string> log;
+};
+
+class Replays : public TileListener, public UnitListener {
+public:
+    using TileListener::onMessage;
+    using UnitListener::onMessage;
+    void onMessage(const TileAddedMessage& message) override { tiles.push_back(message.getEntity().getID()); }
+    void onMessage(const UnitAddedMessage& message) override { units.push_back(message.getEntity().getID()); }
+    std::vector<std::uint32_t> tiles;
+    std::vector<std::uint32_t> units;
+};
+
+// A game made from a fixed seed over the project's data: a human of the first faction and two
+// computer players.
+class SaveGameTest : public testing::Test {
+protected:
+    SaveGameTest()
+    {
+        mod.write("Factions/Random.xml", "<faction auxiliary=\"1\"/>");
+        source = makeWorld();
+        World& world = source->get();
+        parameter::WorldParameters& parameters = world.getWorldParameters();
+        parameters.seed = 11;
+        parameters.getSizes().setActiveByID(0);
+        parameters.getModifierOptions("turnTimers").setActiveByID(0);
+        parameters.mods = {"Sharper Claws"};
+        const FactionManager& factions = world.getFactionManager();
+        addSeat(world, &factions.get("Alpha"), false).setName("Ada");
+        addSeat(world, &factions.get("Random"), true);
+        addSeat(world, &factions.get("Random"), true);
+        world.create();
+    }
+
+    std::unique_ptr<TestWorld> makeWorld() const
+    {
+        TestWorld::Options options;
+        options.mods = {mod.getPath()};
+        return std::make_unique<TestWorld>(options);
+    }
+
+    static Player& addSeat(World& world, const Faction* faction, bool computer)
+    {
+        Player& player = *world.getPlayerManager().add(std::make_unique<Player>(world, faction));
+        player.setComputer(computer);
+        player.setHuman(!computer);
+        player.setName(world.getLanguage().get("GUI/AI", true));
+        for (std::size_t number = 1; number <= ai::PlayerStrategy::weightCount; ++number) {
+            player.getStrategy().setWeight(number, 1.0);
+        }
+        return player;
+    }
+
+    World& getWorld() const { return source->get(); }
+
+    // The world's five-pass bytes as its serializer writes them.
+    static std::vector<char> bytesOf(World& world)
+    {
+        ferun::core::Packet packet;
+        world.getSerializer().serialize(packet, world);
+        return packet.getData();
+    }
+
+    // A save's packet: the header, then the world.
+    static ferun::core::Packet packetOf(World& world)
+    {
+        ferun::core::Packet packet;
+        SaveGame::Header(world).serialize(packet);
+        world.getSerializer().serialize(packet, world);
+        return packet;
+    }
+
+    RunningVersion version;
+    DataDirectory mod;
+    ferun::test::TempDirectory directory;
+    std::unique_ptr<TestWorld> source;
+};
+
+std::string messageOf(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& exception) {
+        return exception.what();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(SaveGameTest, AWorldReadBackWritesTheSameBytes)
+{
+    // A few frames move the game on first, so units and players carry more than a new game.
+    for (int frame = 0; frame < 20; ++frame) {
+        getWorld().update(0.05);
+    }
+    const std::vector<char> written = bytesOf(getWorld());
+    ASSERT_GT(written.size(), 1000u);
+
+    std::unique_ptr<TestWorld> copy = makeWorld();
+    ferun::core::Packet packet = packetOf(getWorld());
+    ferun::test::LogCapture log;
+    copy->get().loadFromPacket(packet);
+    EXPECT_TRUE(packet.isValid());
+    EXPECT_EQ(packet.getRemainingSize(), 0u);
+    EXPECT_TRUE(copy->get().isGameLoaded());
+    EXPECT_EQ(copy->get().getSerializer().getVersion(), ferun::core::Version::getRunning());
+    EXPECT_TRUE(log.contains("World game version: 1.14.2 r4711"));
+    EXPECT_TRUE(log.contains("World mods: Sharper Claws"));
+    EXPECT_TRUE(log.contains("World seed: 11"));
+
+    EXPECT_EQ(copy->get().getTileManager().getAll().size(), getWorld().getTileManager().getAll().size());
+    EXPECT_EQ(copy->get().getUnitManager().getAll().size(), getWorld().getUnitManager().getAll().size());
+    // Outside a hotseat game the controller stays this machine's own (loading from a file sets it).
+    EXPECT_EQ(copy->get().getControllerID(), 0xFFFFFFFFu);
+    copy->get().setControllerID(getWorld().getControllerID());
+    const std::vector<char> again = bytesOf(copy->get());
+    EXPECT_TRUE(again == written) << "sizes " << written.size() << " and " << again.size() << ", first difference at "
+                                  << (std::mismatch(written.begin(), written.end(), again.begin(), again.end()).first -
+                                      written.begin());
+
+    // Loading again over a loaded game replaces it whole.
+    ferun::core::Packet second = packetOf(getWorld());
+    copy->get().loadFromPacket(second);
+    copy->get().setControllerID(getWorld().getControllerID());
+    EXPECT_TRUE(bytesOf(copy->get()) == written);
+}
+
+TEST_F(SaveGameTest, TheDataChecksumDoesNotDependOnTheWorkers)
+{
+    TestWorld::Options options;
+    options.load = false;
+    std::vector<std::uint32_t> checksums;
+    for (const unsigned threads : {1u, 4u, 8u}) {
+        TestWorld world(options);
+        world.load(threads);
+        checksums.push_back(world->getDataChecksum());
+    }
+    EXPECT_NE(checksums[0], 0u);
+    EXPECT_EQ(checksums[1], checksums[0]);
+    EXPECT_EQ(checksums[2], checksums[0]);
+}
+
+TEST_F(SaveGameTest, ASaveFileLoadsIntoAFreshWorld)
+{
+    const std::filesystem::path path = SavedGames::getSinglePlayerDirectory(directory.getPath()) / "First.BrennixSave";
+    EXPECT_TRUE(std::filesystem::is_directory(directory / "SavedGames" / "SinglePlayer"));
+    Announcements saving;
+    getWorld().getListeners().add(saving);
+    ferun::test::LogCapture saveLog;
+    ASSERT_TRUE(getWorld().saveToFile(path));
+    getWorld().waitForSave();
+    getWorld().getListeners().remove(saving);
+    EXPECT_EQ(saving.log, (std::vector<std::string>{"GameSaved " + path.string()}));
+    EXPECT_TRUE(saveLog.contains("Saving game to \"" + path.string() + "\" ..."));
+    EXPECT_TRUE(saveLog.contains("Game saved ("));
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".part"));
+
+    // The header and the version alone, as the save list reads them.
+    EXPECT_EQ(SaveGame::loadVersion(path).getString(), "1.14.2");
+    const SaveGame::Header header = SaveGame::loadHeader(path);
+    EXPECT_EQ(header.version.getRevision(), "4711");
+    EXPECT_EQ(header.playerName, "Ada");
+    EXPECT_EQ(header.turn, 1);
+    EXPECT_EQ(header.checksum, getWorld().getDataChecksum());
+    EXPECT_EQ(header.mods, std::vector<std::string>{"Sharper Claws"});
+
+    std::unique_ptr<TestWorld> copy = makeWorld();
+    Announcements loading;
+    copy->get().getListeners().add(loading);
+    ferun::test::LogCapture loadLog;
+    copy->get().loadFromFile(path);
+    copy->get().getListeners().remove(loading);
+    EXPECT_EQ(loading.log, (std::vector<std::string>{"LoadingGame " + path.string(), "WorldDestroyed", "WorldCreated",
+                                                     "TurnTimerUpdated", "GameLoaded " + path.string()}));
+    EXPECT_TRUE(loadLog.contains("Game loaded."));
+    EXPECT_TRUE(copy->get().isLoadedFromSave());
+    EXPECT_EQ(copy->get().getControllerID(), 0u);
+    EXPECT_TRUE(bytesOf(copy->get()) == bytesOf(getWorld()));
+
+    // The scene of the loaded game hears every tile and unit again, framed, in id order.
+    Replays replays;
+    copy->get().getTileManager().getListeners().add(replays);
+    copy->get().getUnitManager().getListeners().add(replays);
+    copy->get().getListeners().add(loading);
+    loading.log.clear();
+    const auto unitsAdded = [&copy] {
+        std::uint32_t count = 0;
+        copy->get().getPlayerManager().forEach([&count](const Player& player) {
+            for (const auto& [type, added] : player.getStatistics().getUnitsAdded()) {
+                count += added;
+            }
+        });
+        return count;
+    };
+    const std::uint32_t addedBefore = unitsAdded();
+    copy->get().sendCreationMessages();
+    EXPECT_EQ(unitsAdded(), addedBefore) << "a replay adds no units";
+    EXPECT_EQ(loading.log, (std::vector<std::string>{"CreationStarted", "CreationComplete"}));
+    EXPECT_FALSE(copy->get().isSendingCreationMessages());
+    EXPECT_EQ(replays.tiles.size(), copy->get().getTileManager().getAll().size());
+    EXPECT_TRUE(std::is_sorted(replays.tiles.begin(), replays.tiles.end()));
+    EXPECT_FALSE(replays.units.empty());
+    copy->get().getListeners().remove(loading);
+}
+
+TEST_F(SaveGameTest, AFailedWriteKeepsThePreviousSave)
+{
+    const std::filesystem::path path = directory / "Kept.BrennixSave";
+    ASSERT_TRUE(getWorld().saveToFile(path));
+    getWorld().waitForSave();
+    const std::string previous = ferun::test::readFile(path);
+
+    // The temporary file cannot be made: the writer fails, the file stays as it was, and the
+    // game hears of it on its next frame.
+    std::filesystem::create_directory(path.string() + ".part");
+    Announcements announcements;
+    getWorld().getListeners().add(announcements);
+    ferun::test::LogCapture log;
+    getWorld().getWorldParameters().mods.push_back("Another");
+    ASSERT_TRUE(getWorld().saveToFile(path));
+    getWorld().waitForSave();
+    getWorld().getListeners().remove(announcements);
+    EXPECT_EQ(announcements.log,
+              (std::vector<std::string>{"GameSaved " + path.string(), "GameSaveFailed " + path.string()}));
+    EXPECT_TRUE(log.contains("Error saving game to \"" + path.string() + "\": "));
+    EXPECT_EQ(ferun::test::readFile(path), previous);
+
+    // Nobody to name in the header: the save does not start.
+    getWorld().setControllerID(77);
+    EXPECT_FALSE(getWorld().saveToFile(directory / "Nobody.BrennixSave"));
+    EXPECT_FALSE(std::filesystem::exists(directory / "Nobody.BrennixSave"));
+}
+
+TEST_F(SaveGameTest, HeadersOfOlderVersionsReadWhatTheyHold)
+{
+    // Hand-made headers: the version, its descriptions from 1.5.3 on, the name, the turn, the
+    // retired string set of 1.5.0 and 1.5.1, then the checksum and the mods from 1.5.3 on.
+    struct Case {
+        std::string version;
+        bool details;
+        bool stringSet;
+        bool checksum;
+    };
+    for (const Case& testCase : std::vector<Case>{{"1.5.0", false, true, false},
+                                                  {"1.5.1", false, true, false},
+                                                  {"1.5.2", false, false, false},
+                                                  {"1.5.3", true, false, true},
+                                                  {"1.10.0", true, false, true}}) {
+        ferun::core::Packet packet;
+        packet.encode(testCase.version);
+        if (testCase.details) {
+            packet.encode("branch");
+            packet.encode("77");
+            packet.encode("Release");
+        }
+        packet.encode("Bo");
+        packet.encode(std::int32_t{42});
+        if (testCase.stringSet) {
+            packet.encode(std::vector<std::string>{"old", "strings"});
+        }
+        if (testCase.checksum) {
+            packet.encode(std::uint32_t{0xABCD});
+            packet.encode(std::vector<std::string>{"A", "B"});
+        }
+        packet.encode("after");
+        SaveGame::Header header;
+        header.deserialize(packet);
+        std::string rest;
+        packet.decode(rest);
+        EXPECT_TRUE(packet.isValid()) << testCase.version;
+        EXPECT_EQ(rest, "after") << testCase.version;
+        EXPECT_EQ(header.playerName, "Bo") << testCase.version;
+        EXPECT_EQ(header.turn, 42) << testCase.version;
+        EXPECT_EQ(header.checksum, testCase.checksum ? 0xABCDu : 0u) << testCase.version;
+        EXPECT_EQ(header.mods.size(), testCase.checksum ? 2u : 0u) << testCase.version;
+        EXPECT_EQ(header.version.getRevision(), testCase.details ? "77" : "") << testCase.version;
+    }
+
+    // A version this program does not read: only the version is filled.
+    ferun::core::Packet unsupported;
+    unsupported.encode("0.9.0");
+    unsupported.encode("Bo");
+    SaveGame::Header header;
+    header.deserialize(unsupported);
+    EXPECT_EQ(header.version.getString(), "0.9.0");
+    EXPECT_TRUE(header.playerName.empty());
+
+    // A header written for "1.5.1" carries the empty string set.
+    SaveGame::Header old;
+    old.version = ferun::core::Version("1.5.1");
+    old.playerName = "Bo";
+    ferun::core::Packet written;
+    old.serialize(written);
+    SaveGame::Header read;
+    read.deserialize(written);
+    EXPECT_EQ(read.playerName, "Bo");
+    // The writer always adds the checksum and the mods; a reader of 1.5.1 stops before them.
+    EXPECT_EQ(written.getRemainingSize(), 4u + 4u);
+}
+
+TEST_F(SaveGameTest, AnOlderSaveLeavesTheTurnProcessingFlagAlone)
+{
+    // The world as a build of 1.10.0 wrote it, which knew nothing of the flag.
+    getWorld().getPlayerManager().setTurnProcessing(false);
+    getWorld().getSerializer().setVersion(ferun::core::Version("1.10.0"));
+    SaveGame::Header header(getWorld());
+    header.version = ferun::core::Version("1.10.0");
+    ferun::core::Packet packet;
+    header.serialize(packet);
+    getWorld().getSerializer().serialize(packet, getWorld());
+
+    std::unique_ptr<TestWorld> copy = makeWorld();
+    copy->get().getPlayerManager().setTurnProcessing(true);
+    copy->get().loadFromPacket(packet);
+    EXPECT_TRUE(packet.isValid());
+    EXPECT_EQ(packet.getRemainingSize(), 0u);
+    EXPECT_TRUE(copy->get().getPlayerManager().isTurnProcessing());
+
+    // The same world from this build restores it.
+    getWorld().getSerializer().setVersion(ferun::core::Version::getRunning());
+    ferun::core::Packet current = packetOf(getWorld());
+    copy->get().loadFromPacket(current);
+    EXPECT_FALSE(copy->get().getPlayerManager().isTurnProcessing());
+}
+
+TEST_F(SaveGameTest, DamagedAndForeignSavesAreRefused)
+{
+    const std::filesystem::path path = directory / "Game.BrennixSave";
+    ASSERT_TRUE(getWorld().saveToFile(path));
+    getWorld().waitForSave();
+    std::unique_ptr<TestWorld> copy = makeWorld();
+
+    // Inflating stops at its limit.
+    EXPECT_NE(messageOf([&path] { SaveGame::load(path, 64); }), "");
+
+    // A version this build does not read is refused after its version line, before the world.
+    {
+        SaveGame::Header future;
+        future.version = ferun::core::Version("2.0.0");
+        ferun::core::Packet packet;
+        future.serialize(packet);
+        packet.encode("not a world");
+        ferun::test::LogCapture log;
+        EXPECT_NE(messageOf([&] { copy->get().loadFromPacket(packet); }).find("Save not compatible."), std::string::npos);
+        EXPECT_TRUE(log.contains("World game version: 2.0.0 r"));
+    }
+
+    // Files that are no saves: too short, no version text, a cut-off stream.
+    const std::string whole = ferun::test::readFile(path);
+    const std::filesystem::path cut = directory / "Cut.BrennixSave";
+    ferun::test::writeFile(cut, whole.substr(0, whole.size() / 2));
+    EXPECT_NE(messageOf([&] { copy->get().loadFromFile(cut); }), "");
+    const std::filesystem::path tiny = directory / "Tiny.BrennixSave";
+    ferun::test::writeFile(tiny, "1.14");
+    EXPECT_FALSE(SaveGame::loadVersion(tiny).isSupported());
+    EXPECT_FALSE(SaveGame::loadHeader(tiny).version.isSupported());
+    EXPECT_NE(messageOf([&] { copy->get().loadFromFile(directory / "Missing.BrennixSave"); }), "");
+
+    // A header longer than the first block (a long list of mods) is still read whole.
+    getWorld().getWorldParameters().mods.assign(100, std::string(80, 'm'));
+    const std::filesystem::path modded = directory / "Modded.BrennixSave";
+    ASSERT_TRUE(getWorld().saveToFile(modded));
+    getWorld().waitForSave();
+    EXPECT_EQ(SaveGame::loadHeader(modded).mods.size(), 100u);
+}
