@@ -221,6 +221,18 @@ std::vector<Unit*> Player::getUnits() const
     return units;
 }
 
+double Player::getMilitaryStrength() const
+{
+    double strength = 0.0;
+    for (const Unit* unit : getWorld().getUnitManager().getEntities()) {
+        if (unit != nullptr && unit->findPlayer() == this && !unit->isDead() && unit->isMobile() &&
+            unit->getMovementMax() > 0.0) {
+            strength += unit->getCurrentValue();
+        }
+    }
+    return strength;
+}
+
 double Player::getPopulationShortageFactor() const
 {
     const Faction& own = getFaction();

@@ -248,6 +248,9 @@ public:
     // The player's cities and units, in their managers' order.
     std::vector<City*> getCities() const;
     std::vector<Unit*> getUnits() const;
+    // What the player could send into a fight: the current value of each living unit that can
+    // move (headquarters and fortifications, without movement, hold their ground and do not count).
+    double getMilitaryStrength() const;
     // The items of the player that no unit holds, in the order they came back.
     const std::vector<Item*>& getUnclaimedItems() const { return unclaimedItems; }
     void addUnclaimedItem(Item& item);

@@ -63,6 +63,19 @@ private:
     const action::Tactic& tactic;
 };
 
+// The player parted with an item (sold it).
+class PlayerItemRemovedMessage : public EntityMessage<Player, PlayerListener> {
+public:
+    PlayerItemRemovedMessage(Player& player, World& world, Item& item)
+        : EntityMessage<Player, PlayerListener>(player, world), item(item)
+    {
+    }
+    Item& getItem() const { return item; }
+
+private:
+    Item& item;
+};
+
 // Hears the changes of the world's players; every handler does nothing unless overridden.
 class PlayerListener : public ferun::core::Listener {
 public:
@@ -71,6 +84,7 @@ public:
     virtual void onMessage(const PlayerResourcesChangedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerItemAddedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerTacticActivatedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const PlayerItemRemovedMessage& message) { static_cast<void>(message); }
 };
 
 } // namespace brennix::world

@@ -43,6 +43,7 @@ public:
     void setCapturable(bool next) { capturable = next; }
     void setCount(std::uint32_t next) { count = next; }
     void setName(const std::string& next) { name = next; }
+    void setToken(const std::string& next) { token = next; }
     // Asserts a minimum no greater than the maximum.
     void setRanks(std::uint32_t minimum, std::uint32_t maximum);
 

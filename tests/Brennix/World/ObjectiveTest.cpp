@@ -3,6 +3,9 @@
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/GenericNotification.h"
+#include "Brennix/World/Item.h"
+#include "Brennix/World/ItemManager.h"
+#include "Brennix/World/ItemTypeManager.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
@@ -20,12 +23,15 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/TileManager.h"
+#include "Brennix/World/Traits.h"
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitType.h"
 #include "Brennix/World/UpgradeManager.h"
 #include "Brennix/World/Upgrades.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Random.h"
 #include "Support/ExceptionChain.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -489,4 +495,316 @@ TEST_F(ObjectiveTest, ResearchFromExperienceCountsOnlyThePlayersUnits)
     EXPECT_EQ(objective.getDescription(), "Gain research from experience: 1/2");
     yield(own);
     EXPECT_TRUE(objective.isCompleted());
+}
+
+namespace {
+
+// The objectives that set up the map around the player: a neutral player for their camps,
+// spawns and guards, and a city of the player for them to gather around.
+class MapObjectiveTest : public ObjectiveTest {
+protected:
+    MapObjectiveTest()
+    {
+        neutral = &map.addPlayer("Neutral", true);
+        neutral->setNeutral(true);
+        ferun::core::Random::seed(5);
+    }
+
+    City& found(Player& owner, int column, int row)
+    {
+        City& city = *getWorld().getCityManager().add(std::make_unique<City>(owner, map.tile(column, row)));
+        city.found();
+        return city;
+    }
+
+    void announceUpdate(Unit& unit) { getWorld().getUnitManager().getListeners().send(UnitUpdatedMessage(unit, getWorld())); }
+    void announceKill(Unit& unit, Actor* killer)
+    {
+        getWorld().getUnitManager().getListeners().send(UnitKilledMessage(unit, getWorld(), killer));
+    }
+    void removeUnit(Unit& unit)
+    {
+        getWorld().getUnitManager().remove(unit);
+        getWorld().getUnitManager().update(0.0);
+    }
+    std::vector<Unit*> unitsOf(const Player& owner) const
+    {
+        std::vector<Unit*> units;
+        for (Unit* unit : getWorld().getUnitManager().getEntities()) {
+            if (unit != nullptr && unit->findPlayer() == &owner) {
+                units.push_back(unit);
+            }
+        }
+        return units;
+    }
+
+    // The objective's passes 1 and 2 read into a clone of the template's objective.
+    std::unique_ptr<Objective> roundTrip(const Objective& objective, Quest& quest)
+    {
+        ferun::core::Packet packet;
+        for (int pass = 1; pass <= 2; ++pass) {
+            getWorld().setSerializerState(pass, getWorld().getSerializerVersion());
+            objective.serialize(packet);
+        }
+        auto copy = objective.clone();
+        copy->setStage(*quest.getStages()[0]);
+        for (int pass = 1; pass <= 2; ++pass) {
+            getWorld().setSerializerState(pass, getWorld().getSerializerVersion());
+            copy->deserialize(packet);
+        }
+        getWorld().setSerializerState(1, getWorld().getSerializerVersion());
+        EXPECT_TRUE(packet.isValid());
+        EXPECT_EQ(packet.getRemainingSize(), 0u);
+        // A copy joins the lists its source is in; this one only shows what was read.
+        copy->removeFromListeners();
+        return copy;
+    }
+
+    Player* neutral = nullptr;
+};
+
+} // namespace
+
+TEST_F(MapObjectiveTest, FactoryMakesEveryMapKind)
+{
+    const std::vector<std::pair<std::string, std::type_index>> kinds = {
+        {"claimLumveyGateWithMiravelle", typeid(GenericObjective<ClaimLumveyGateWithMiravelle>)},
+        {"clearHolySite", typeid(GenericObjective<ClearHolySite>)},
+        {"clearInfestation", typeid(GenericObjective<ClearInfestation>)},
+        {"defendTileWithEntrance", typeid(GenericObjective<DefendTileWithEntrance>)},
+        {"deployFortress", typeid(GenericObjective<DeployFortress>)},
+        {"destroySpawnedCity", typeid(GenericObjective<DestroySpawnedCity>)},
+        {"exploreDepths", typeid(GenericObjective<ExploreDepths>)},
+        {"foundCity", typeid(GenericObjective<FoundCity>)},
+        {"foundCityNearEntrance", typeid(GenericObjective<FoundCityNearEntrance>)},
+        {"foundCityOnOssurnTomb", typeid(GenericObjective<FoundCityOnOssurnTomb>)},
+        {"infiltrateCamp", typeid(GenericObjective<InfiltrateCamp>)},
+        {"keepAvatarOfSarnekAlive", typeid(GenericObjective<KeepAvatarOfSarnekAlive>)},
+        {"keepLumveyGateAlive", typeid(GenericObjective<KeepLumveyGateAlive>)},
+        {"keepUnitAlive", typeid(GenericObjective<KeepUnitAlive>)},
+        {"killBoneharrower", typeid(GenericObjective<KillBoneharrower>)},
+        {"killCamp", typeid(GenericObjective<KillCamp>)},
+        {"killCampWithCarvossitCrown", typeid(GenericObjective<KillCampWithCarvossitCrown>)},
+        {"killCampWithCogmendant", typeid(GenericObjective<KillCampWithCogmendant>)},
+        {"killCampWithDeceiver", typeid(GenericObjective<KillCampWithDeceiver>)},
+        {"killCampWithLumveyGate", typeid(GenericObjective<KillCampWithLumveyGate>)},
+        {"killCampWithMorthavelsir", typeid(GenericObjective<KillCampWithMorthavelsir>)},
+        {"killCampWithRebelOssurnArmy", typeid(GenericObjective<KillCampWithRebelOssurnArmy>)},
+        {"killCampWithStrongholdOfVantrels", typeid(GenericObjective<KillCampWithStrongholdOfVantrels>)},
+        {"killSpawnedUnits", typeid(GenericObjective<KillSpawnedUnits>)},
+        {"killUnit", typeid(GenericObjective<KillUnit>)},
+        {"recoverUnit", typeid(GenericObjective<RecoverUnit>)},
+        {"recoverVantecrine", typeid(GenericObjective<RecoverVantecrine>)},
+        {"surviveAgainstAll", typeid(GenericObjective<SurviveAgainstAll>)},
+        {"surviveInvasion", typeid(GenericObjective<SurviveInvasion>)},
+        {"visitTile", typeid(GenericObjective<VisitTile>)},
+        {"visitTileEclipseCultist", typeid(GenericObjective<VisitTileEclipseCultist>)},
+        {"visitTileMorthavelsir", typeid(GenericObjective<VisitTileMorthavelsir>)},
+        {"visitTileOstreli", typeid(GenericObjective<VisitTileOstreli>)},
+    };
+    Quest quest(getWorld());
+    quest::Stage stage(quest, 0);
+    for (const auto& [key, type] : kinds) {
+        const auto tree = brennix::test::parseXML("<" + key + "/>");
+        const auto objective = ObjectiveFactory::create(stage, *tree.begin());
+        EXPECT_EQ(std::type_index(typeid(*objective)), type) << key;
+        EXPECT_EQ(std::type_index(typeid(*objective->clone())), type) << key;
+    }
+    // Bases without a key of their own, and data that cannot work, are refused as they load.
+    for (const std::string xml : {"<defendTile/>", "<campObjective/>", "<spawnedUnitsObjective/>", "<surviveInvasion waves=\"0\"/>",
+                                  "<recoverVantecrine count=\"0\"/>"}) {
+        const auto tree = brennix::test::parseXML(xml);
+        EXPECT_THROW(ObjectiveFactory::create(stage, *tree.begin()), std::exception) << xml;
+    }
+}
+
+TEST_F(MapObjectiveTest, KillsCountOnlyTheChosenVictimsOfThePlayersUnits)
+{
+    struct Case {
+        std::string xml;
+        Player* victimOwner;
+        std::string victimType;
+        Player* killerOwner;
+        bool counts;
+    };
+    const std::vector<Case> cases = {
+        {R"(<killUnit unitType="Alpha/Flyer"/>)", rival, "Alpha/Flyer", player, true},
+        {R"(<killUnit unitType="Alpha/Flyer"/>)", rival, "Alpha/Trooper", player, false},
+        // Another killer, the player's own unit, or no known killer.
+        {R"(<killUnit unitType="Alpha/Flyer"/>)", neutral, "Alpha/Flyer", rival, false},
+        {R"(<killUnit unitType="Alpha/Flyer"/>)", player, "Alpha/Flyer", player, false},
+        {R"(<killUnit unitType="Alpha/Flyer"/>)", rival, "Alpha/Flyer", nullptr, false},
+        // Natives: any unit of the neutral player, and still the type of other players.
+        {R"(<killUnit native="1" unitType="Alpha/Flyer"/>)", neutral, "Alpha/Trooper", player, true},
+        {R"(<killUnit native="1" unitType="Alpha/Flyer"/>)", rival, "Alpha/Flyer", player, true},
+        {R"(<killUnit native="1"/>)", rival, "Alpha/Trooper", player, false},
+        {R"(<killUnit/>)", neutral, "Alpha/Trooper", player, false},
+    };
+    for (const Case& test : cases) {
+        Quest& quest = start(test.xml);
+        auto& objective = dynamic_cast<KillUnit&>(first(quest));
+        Unit& victim = map.addUnit(1, 1, *test.victimOwner, test.victimType);
+        Unit* killer = test.killerOwner != nullptr ? &map.addUnit(2, 2, *test.killerOwner, "Alpha/Trooper") : nullptr;
+        announceKill(victim, killer);
+        EXPECT_EQ(objective.isCompleted(), test.counts) << test.xml << " " << test.victimType;
+        removeUnit(victim);
+        if (killer != nullptr) {
+            removeUnit(*killer);
+        }
+    }
+
+    Quest& quest = start(R"(<killUnit count="2" unitType="Alpha/Flyer" highlight="1"/>)");
+    auto& objective = dynamic_cast<KillUnit&>(first(quest));
+    Unit& hunter = map.addUnit(2, 2, *player, "Alpha/Trooper");
+    Unit& prey = map.addUnit(4, 4, *rival, "Alpha/Flyer");
+    map.addUnit(5, 5, *player, "Alpha/Flyer");
+    EXPECT_EQ(objective.getTiles(), std::vector<Tile*>{&map.tile(4, 4)}) << "only enemies are highlighted";
+    announceKill(prey, &hunter);
+    EXPECT_EQ(objective.getProgress(), 1u);
+    EXPECT_FALSE(objective.isCompleted());
+    EXPECT_EQ(objective.getDescription(), "Kill " + prey.getType().getLocalizedName() + ": 1/2");
+    const auto copy = roundTrip(objective, quest);
+    EXPECT_EQ(dynamic_cast<KillUnit&>(*copy).getProgress(), 1u);
+    announceKill(prey, &hunter);
+    EXPECT_TRUE(objective.isCompleted());
+}
+
+TEST_F(MapObjectiveTest, SpawnedUnitsAreDealtWithOnceEachAndForgottenWhenGone)
+{
+    found(*player, 1, 1);
+    Quest& quest = start(R"(<killSpawnedUnits count="3" unitType="Alpha/Trooper"/><recoverUnit count="2" unitType="Alpha/Flyer"/>)");
+    auto& kill = dynamic_cast<SpawnedUnitsObjective&>(first(quest));
+    auto& recover = dynamic_cast<SpawnedUnitsObjective&>(*quest.getStages()[0]->getObjectives()[1]);
+    const std::vector<Unit*> targets = kill.findPendingUnits();
+    const std::vector<Unit*> lost = recover.findPendingUnits();
+    ASSERT_EQ(targets.size(), 3u);
+    ASSERT_EQ(lost.size(), 2u);
+    for (const Unit* unit : targets) {
+        EXPECT_EQ(unit->findPlayer(), neutral);
+        EXPECT_EQ(unit->getQuestPlayer(), player);
+        EXPECT_EQ(unit->getType().getName(), "Alpha/Trooper");
+    }
+    // One per tile, and only the player may take the lost.
+    EXPECT_NE(targets[0]->findTile(), targets[1]->findTile());
+    for (const Unit* unit : lost) {
+        EXPECT_TRUE(unit->isCapturable());
+        EXPECT_TRUE(unit->isCapturableBy(*player, false));
+        EXPECT_FALSE(unit->isCapturableBy(*rival, false));
+        EXPECT_EQ(unit->getQuestPlayer(), nullptr);
+    }
+    EXPECT_EQ(kill.getTiles().size(), 3u);
+
+    // Killed by anyone.
+    Unit& stranger = map.addUnit(7, 7, *rival, "Alpha/Trooper");
+    announceKill(*targets[0], &stranger);
+    EXPECT_EQ(kill.getDescription(), "Kill the intruders: 1/3");
+    const auto copy = roundTrip(kill, quest);
+    EXPECT_EQ(dynamic_cast<SpawnedUnitsObjective&>(*copy).getDoneUnits().size(), 1u);
+    EXPECT_EQ(dynamic_cast<SpawnedUnitsObjective&>(*copy).getPendingUnits().size(), 2u);
+    removeUnit(*targets[0]);
+    EXPECT_EQ(kill.getDescription(), "Kill the intruders: 1/3") << "the dead still count once gone";
+    // A unit that leaves without being killed no longer needs killing.
+    removeUnit(*targets[1]);
+    EXPECT_EQ(kill.getDescription(), "Kill the intruders: 1/2");
+    announceKill(*targets[2], nullptr);
+    EXPECT_TRUE(kill.isCompleted());
+
+    // A capture by another player does not count, the player's does.
+    lost[0]->setPlayer(rival);
+    EXPECT_EQ(recover.getPendingUnits().size(), 2u);
+    lost[1]->setPlayer(player);
+    EXPECT_EQ(recover.getDescription(), "Recover the lost: 1/2");
+    removeUnit(*lost[0]);
+    EXPECT_TRUE(recover.isCompleted());
+
+    // Data the start cannot work with.
+    for (const std::string xml : {"<killSpawnedUnits count=\"2\"/>", "<recoverUnit unitType=\"Alpha/Flyer\"/>"}) {
+        const std::string message = ferun::test::messageOf([&] { start(xml); });
+        EXPECT_NE(message.find("Assertion"), std::string::npos) << xml << " " << message;
+    }
+}
+
+TEST_F(MapObjectiveTest, AKeptUnitThatDiesLosesTheGame)
+{
+    player->setStartTile(&map.tile(1, 1));
+    rival->setStartTile(&map.tile(6, 6));
+    Unit& hero = map.addUnit(1, 1, *player, "Alpha/Trooper");
+    hero.setToken(player->getToken() + "Hero");
+    Unit& other = map.addUnit(2, 2, *player, "Alpha/Trooper");
+    Quest& quest = start(R"(<keepUnitAlive token="Hero"/><accumulateResearch count="5"/>)");
+    auto& keep = dynamic_cast<KeepUnitAlive&>(first(quest));
+    EXPECT_FALSE(keep.isRequiringCompletion());
+    EXPECT_EQ(keep.getDescription(), "Keep " + hero.getName() + " alive");
+    announceKill(other, nullptr);
+    EXPECT_FALSE(player->isLost());
+    announceKill(hero, nullptr);
+    EXPECT_TRUE(player->isLost());
+    EXPECT_EQ(keep.getDescription(), "");
+    EXPECT_TRUE(keep.getTiles().empty());
+}
+
+TEST_F(MapObjectiveTest, AGateToKeepIsHandedToThePlayerAndTheAvatarIsTheFirst)
+{
+    Unit& gate = map.addUnit(3, 3, *neutral, "Oravi/LumveyGate", {"Invulnerable"});
+    gate.setToken(player->getToken() + "Gate");
+    Quest& quest = start(R"(<keepLumveyGateAlive token="Gate"/><accumulateResearch count="5"/>)");
+    EXPECT_EQ(gate.findPlayer(), player);
+    EXPECT_EQ(gate.getTraits().find("Invulnerable"), nullptr);
+    EXPECT_EQ(&dynamic_cast<KeepUnitAlive&>(first(quest)).getUnit(), &gate);
+    // The stage completes the keeping with it.
+    quest.getStages()[0]->getObjectives()[1]->complete();
+    EXPECT_TRUE(first(quest).isCompleted());
+
+    const std::string message = ferun::test::messageOf([this] { start("<keepAvatarOfSarnekAlive/>"); });
+    EXPECT_NE(message.find("Assertion \"unit\" failed."), std::string::npos) << message;
+    map.addUnit(5, 5, *rival, "Oravi/AvatarOfSarnek");
+    Unit& avatar = map.addUnit(4, 4, *player, "Oravi/AvatarOfSarnek");
+    map.addUnit(6, 6, *player, "Oravi/AvatarOfSarnek");
+    Quest& again = start("<keepAvatarOfSarnekAlive/>");
+    EXPECT_EQ(&dynamic_cast<KeepUnitAlive&>(first(again)).getUnit(), &avatar);
+}
+
+TEST_F(MapObjectiveTest, ArtefactsCountWhateverWayTheyCome)
+{
+    ItemTypeManager& items = getWorld().getItemTypeManager();
+    Item& relic = *getWorld().getItemManager().add(std::make_unique<Item>(items.get("Relic")));
+    player->addUnclaimedItem(relic);
+    Unit& artefact = map.addUnit(4, 4, *rival, "Alpha/Trooper", {"Artefact"});
+    // Ignored keys: the objective stays required and visible.
+    Quest& quest = start(R"(<recoverVantecrine count="3" requiringCompletion="0" visible="0"/>)");
+    auto& objective = dynamic_cast<RecoverVantecrine&>(first(quest));
+    EXPECT_TRUE(objective.isRequiringCompletion());
+    EXPECT_TRUE(objective.getData().visible);
+    EXPECT_EQ(objective.getProgress(), 1u);
+    artefact.setPlayer(player);
+    EXPECT_EQ(objective.getDescription(), "Recover artefacts: 2/3");
+    artefact.setPlayer(rival);
+    EXPECT_EQ(objective.getProgress(), 1u);
+    const auto sell = [this](Item& item) {
+        getWorld().getPlayerManager().getListeners().send(PlayerItemRemovedMessage(*player, getWorld(), item));
+    };
+    sell(relic);
+    sell(relic);
+    EXPECT_EQ(objective.getProgress(), 0u) << "a sale never counted stops at 0";
+    Item& medkit = *getWorld().getItemManager().add(std::make_unique<Item>(items.get("Medkit")));
+    for (Item* item : {&medkit, &relic, &relic}) {
+        getWorld().getPlayerManager().getListeners().send(PlayerItemAddedMessage(*player, getWorld(), *item));
+    }
+    EXPECT_EQ(objective.getProgress(), 2u);
+    artefact.setPlayer(player);
+    EXPECT_TRUE(objective.isCompleted());
+}
+
+TEST_F(MapObjectiveTest, MilitaryStrengthCountsLivingUnitsThatMove)
+{
+    EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), 0.0);
+    Unit& trooper = map.addUnit(1, 1, *player, "Alpha/Trooper");
+    Unit& flyer = map.addUnit(2, 2, *player, "Alpha/Flyer");
+    map.addUnit(3, 3, *rival, "Alpha/Flyer");
+    EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), trooper.getCurrentValue() + flyer.getCurrentValue());
+    flyer.setHitpoints(0.0);
+    EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), trooper.getCurrentValue());
+    const City& city = found(*player, 5, 5);
+    ASSERT_GT(city.getHeadquartersUnit().getCurrentValue(), 0.0);
+    EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), trooper.getCurrentValue()) << "a headquarters holds its ground";
 }

@@ -113,12 +113,12 @@ Player& Objective::getPlayer() const { return stage->getQuest().getPlayer(); }
 
 World& Objective::getWorld() const { return stage->getQuest().getWorld(); }
 
-bool Objective::isEnemyUnitNear(const Tile& tile) const
+bool Objective::isEnemyUnitNear(const Tile& tile, const Unit* ignored) const
 {
     const Player& player = getPlayer();
     for (const Tile* near : tile.getNeighborsInRangeCached(2)) {
         const Unit* unit = near != nullptr ? near->getUnit() : nullptr;
-        if (unit != nullptr && !unit->isDead() && unit->findPlayer() != nullptr &&
+        if (unit != nullptr && unit != ignored && !unit->isDead() && unit->findPlayer() != nullptr &&
             player.isEnemy(*unit->findPlayer())) {
             return true;
         }

@@ -10,6 +10,7 @@ namespace brennix::world {
 class Modifiers;
 class Player;
 class Tile;
+class Unit;
 class World;
 namespace quest {
 class Stage;
@@ -79,8 +80,9 @@ public:
     void setStage(Stage& next) { stage = &next; }
     const Data& getData() const { return *data; }
     bool isCompleted() const { return completed; }
-    // A living unit of an enemy of the player stands within two tiles.
-    bool isEnemyUnitNear(const Tile& tile) const;
+    // A living unit of an enemy of the player stands within two tiles; a unit on its way out of
+    // the world (its removal is being announced) may be ignored.
+    bool isEnemyUnitNear(const Tile& tile, const Unit* ignored = nullptr) const;
 
 protected:
     // The text of "Objectives/<key>" with the arguments; a text that is no valid format shows

@@ -48,6 +48,39 @@ public:
         add<ReachLevel>("reachLevel");
         add<ResearchUpgrade>("researchUpgrade");
         add<ResearchUpgradeTier>("researchUpgradeTier");
+        add<ClaimLumveyGateWithMiravelle>("claimLumveyGateWithMiravelle");
+        add<ClearHolySite>("clearHolySite");
+        add<ClearInfestation>("clearInfestation");
+        add<DefendTileWithEntrance>("defendTileWithEntrance");
+        add<DeployFortress>("deployFortress");
+        add<DestroySpawnedCity>("destroySpawnedCity");
+        add<ExploreDepths>("exploreDepths");
+        add<InfiltrateCamp>("infiltrateCamp");
+        add<FoundCity>("foundCity");
+        add<FoundCityNearEntrance>("foundCityNearEntrance");
+        add<FoundCityOnOssurnTomb>("foundCityOnOssurnTomb");
+        add<KeepAvatarOfSarnekAlive>("keepAvatarOfSarnekAlive");
+        add<KeepLumveyGateAlive>("keepLumveyGateAlive");
+        add<KeepUnitAlive>("keepUnitAlive");
+        add<KillBoneharrower>("killBoneharrower");
+        add<KillCamp>("killCamp");
+        add<KillCampWithCarvossitCrown>("killCampWithCarvossitCrown");
+        add<KillCampWithCogmendant>("killCampWithCogmendant");
+        add<KillCampWithDeceiver>("killCampWithDeceiver");
+        add<KillCampWithLumveyGate>("killCampWithLumveyGate");
+        add<KillCampWithMorthavelsir>("killCampWithMorthavelsir");
+        add<KillCampWithRebelOssurnArmy>("killCampWithRebelOssurnArmy");
+        add<KillCampWithStrongholdOfVantrels>("killCampWithStrongholdOfVantrels");
+        add<KillSpawnedUnits>("killSpawnedUnits");
+        add<KillUnit>("killUnit");
+        add<RecoverUnit>("recoverUnit");
+        add<RecoverVantecrine>("recoverVantecrine");
+        add<SurviveAgainstAll>("surviveAgainstAll");
+        add<SurviveInvasion>("surviveInvasion");
+        add<VisitTile>("visitTile");
+        add<VisitTileEclipseCultist>("visitTileEclipseCultist");
+        add<VisitTileMorthavelsir>("visitTileMorthavelsir");
+        add<VisitTileOstreli>("visitTileOstreli");
     }
 
     const ObjectiveCreator* find(const std::string& key) const

@@ -87,6 +87,8 @@ Unit* UnitObjective::findUnit() const
 
 bool UnitObjective::isAbout(const Unit* unit) const { return unit != nullptr && unitID != noUnit && unit->getID() == unitID; }
 
+void UnitObjective::setUnit(const Unit* unit) { unitID = unit != nullptr ? unit->getID() : noUnit; }
+
 Unit& UnitObjective::getUnit() const
 {
     Unit* unit = findUnit();

@@ -45,6 +45,8 @@ public:
 protected:
     // Whether the message is about the objective's unit.
     bool isAbout(const Unit* unit) const;
+    // Makes the unit the objective's without touching its recorded name; none forgets it.
+    void setUnit(const Unit* unit);
 
 private:
     static constexpr std::uint32_t noUnit = 0xFFFFFFFFu;

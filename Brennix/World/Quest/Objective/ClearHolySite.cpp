@@ -1,0 +1,70 @@
+#include "Brennix/World/Quest/Objective/ClearHolySite.h"
+
+#include "Brennix/World/FeatureExploredNotification.h"
+#include "Brennix/World/FeatureType.h"
+#include "Brennix/World/NotificationManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/XMLValue.h"
+#include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Packet.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/Feature.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world::quest::objective {
+
+ClearHolySite::ClearHolySite(Stage& stage) : Objective(stage), data(std::make_shared<Data>()) {}
+
+void ClearHolySite::deserializeNode(const Node& node)
+{
+    if (node.first == "count") {
+        data->count = readValue<std::uint32_t>(node.second);
+    } else {
+        Objective::deserializeNode(node);
+    }
+}
+
+void ClearHolySite::deserialize(ferun::core::Packet& packet)
+{
+    Objective::deserialize(packet);
+    if (getWorld().getSerializerPass() == 1) {
+        packet.decode(progress);
+    }
+}
+
+void ClearHolySite::serialize(ferun::core::Packet& packet) const
+{
+    Objective::serialize(packet);
+    if (getWorld().getSerializerPass() == 1) {
+        packet.encode(progress);
+    }
+}
+
+void ClearHolySite::addToListeners() { getWorld().getNotificationManager().getListeners().add(*this); }
+
+void ClearHolySite::removeFromListeners() { getWorld().getNotificationManager().getListeners().remove(*this); }
+
+std::string ClearHolySite::getDescription() const
+{
+    return formatDescription(getOwnDescriptionKey(), {ferun::core::toString(progress), ferun::core::toString(data->count)});
+}
+
+void ClearHolySite::onMessage(const NotificationOccuredMessage<FeatureExploredNotification>& message)
+{
+    const FeatureExploredNotification* notification = message.findNotification();
+    if (notification == nullptr || notification->findPlayer() != &getPlayer() ||
+        notification->getFeatureType().getName() != "HolySite") {
+        return;
+    }
+    ++progress;
+    if (progress < data->count) {
+        setUpdated();
+    } else {
+        complete();
+    }
+}
+
+} // namespace brennix::world::quest::objective

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Brennix/World/Quest/Objective/KillCamp.h"
+
+namespace brennix::world::quest::objective {
+
+// A camp of its own story: the camp's rules, its own description texts.
+class KillCampWithRebelOssurnArmy : public KillCamp {
+public:
+    using KillCamp::KillCamp;
+};
+
+} // namespace brennix::world::quest::objective

@@ -1,0 +1,127 @@
+#include "Brennix/World/Quest/Objective/KillUnit.h"
+
+#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitType.h"
+#include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/XMLValue.h"
+#include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Packet.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world::quest::objective {
+
+KillUnit::KillUnit(Stage& stage) : Objective(stage), data(std::make_shared<Data>()) {}
+
+void KillUnit::deserializeNode(const Node& node)
+{
+    const std::string& key = node.first;
+    if (key == "count") {
+        data->count = readValue<std::uint32_t>(node.second);
+    } else if (key == "highlight") {
+        data->highlight = readValue<bool>(node.second);
+    } else if (key == "native") {
+        data->native = readValue<bool>(node.second);
+    } else if (key == "unitType") {
+        data->unitType = &getWorld().getUnitTypeManager().get(node.second.data(), true);
+    } else {
+        Objective::deserializeNode(node);
+    }
+}
+
+void KillUnit::deserialize(ferun::core::Packet& packet)
+{
+    Objective::deserialize(packet);
+    if (getWorld().getSerializerPass() == 1) {
+        packet.decode(progress);
+    }
+}
+
+void KillUnit::serialize(ferun::core::Packet& packet) const
+{
+    Objective::serialize(packet);
+    if (getWorld().getSerializerPass() == 1) {
+        packet.encode(progress);
+    }
+}
+
+void KillUnit::addToListeners() { getWorld().getUnitManager().getListeners().add(*this); }
+
+void KillUnit::removeFromListeners() { getWorld().getUnitManager().getListeners().remove(*this); }
+
+std::string KillUnit::getDescription() const
+{
+    const std::string name = getData().name;
+    if (data->native) {
+        return formatDescription(name + "NativeDescription",
+                                 {ferun::core::toString(progress), ferun::core::toString(data->count)});
+    }
+    return formatDescription(name + "Description", {getUnitTypeName(), ferun::core::toString(progress),
+                                                    ferun::core::toString(data->count)});
+}
+
+std::vector<Tile*> KillUnit::getTiles() const
+{
+    std::vector<Tile*> tiles;
+    if (!data->highlight || data->unitType == nullptr) {
+        return tiles;
+    }
+    const Player& player = getPlayer();
+    for (const Unit* unit : getWorld().getUnitManager().getEntities()) {
+        if (unit != nullptr && !unit->isDead() && unit->findType() == data->unitType && unit->findPlayer() != nullptr &&
+            player.isEnemy(*unit->findPlayer()) && unit->findTile() != nullptr) {
+            tiles.push_back(unit->findTile());
+        }
+    }
+    return tiles;
+}
+
+void KillUnit::onMessage(const UnitKilledMessage& message)
+{
+    const Unit* killed = message.findEntity();
+    const Actor* killer = message.getKiller();
+    // A death without a known killer was dealt by nobody of the player.
+    if (killed == nullptr || killer == nullptr || killer == killed) {
+        return;
+    }
+    const Player& player = getPlayer();
+    if (&killer->getPlayer() != &player || killed->findPlayer() == &player) {
+        return;
+    }
+    const Player* owner = killed->findPlayer();
+    const Faction* neutral = getWorld().getFactionManager().find("Neutral");
+    const bool counts = (data->native && owner != nullptr && neutral != nullptr && owner->findFaction() == neutral) ||
+                        (data->unitType != nullptr && killed->findType() == data->unitType);
+    if (!counts) {
+        return;
+    }
+    ++progress;
+    if (progress < data->count) {
+        setUpdated();
+    } else {
+        complete();
+    }
+}
+
+void KillUnit::onMessage(const UnitUpdatedMessage& message)
+{
+    const Unit* unit = message.findEntity();
+    if (!data->highlight || data->unitType == nullptr || unit == nullptr || unit->findType() != data->unitType ||
+        unit->findPlayer() == nullptr) {
+        return;
+    }
+    if (getPlayer().isEnemy(*unit->findPlayer())) {
+        setUpdated();
+    }
+}
+
+std::string KillUnit::getUnitTypeName() const
+{
+    return data->unitType != nullptr ? data->unitType->getLocalizedName() : std::string();
+}
+
+} // namespace brennix::world::quest::objective

@@ -1,0 +1,40 @@
+#include "Brennix/World/Quest/Objective/RecoverUnit.h"
+
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitSpawner.h"
+#include "Brennix/World/UnitSpecification.h"
+#include "Brennix/World/UnitSpecifications.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+
+namespace brennix::world::quest::objective {
+
+void RecoverUnit::start()
+{
+    FERUN_ASSERT(getKindData().unitType);
+    UnitSpecifications specifications(getWorld());
+    UnitSpecification specification(*getKindData().unitType);
+    specification.setCapturable(true);
+    specifications.add(specification);
+    UnitSpawner spawner(getWorld().getPlayerManager().getNeutral(), specifications);
+    spawner.excludedFeatureCategories.push_back(FeatureCategory::WireWeed);
+    spawnUnits(spawner);
+    // Only the player may take them.
+    for (Unit* unit : findPendingUnits()) {
+        unit->setCapturableBy({&getPlayer()});
+    }
+    Objective::start();
+}
+
+void RecoverUnit::onMessage(const UnitPlayerUpdatedMessage& message)
+{
+    const Unit& unit = message.getEntity();
+    if (unit.findPlayer() == &getPlayer()) {
+        markDone(unit);
+    }
+}
+
+} // namespace brennix::world::quest::objective

@@ -1,0 +1,41 @@
+#include "Brennix/World/Quest/Objective/TileTarget.h"
+
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Packet.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/Feature.h"
+
+#include <cstdint>
+
+namespace brennix::world::quest::objective {
+
+void TileTarget::serialize(const World& world, ferun::core::Packet& packet) const
+{
+    if (world.getSerializerPass() == 2) {
+        packet.encode(tile != nullptr ? static_cast<std::int32_t>(tile->getID()) : std::int32_t{-1});
+    }
+}
+
+void TileTarget::deserialize(const World& world, ferun::core::Packet& packet)
+{
+    if (world.getSerializerPass() == 2) {
+        Tile* next = nullptr;
+        packet.decodeEntity(next, world.getTileManager());
+        if (packet.isValid()) {
+            tile = next;
+        }
+    }
+}
+
+std::vector<Tile*> TileTarget::asList() const
+{
+    if (tile == nullptr) {
+        return {};
+    }
+    return {tile};
+}
+
+} // namespace brennix::world::quest::objective
