@@ -1,7 +1,14 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
+#include "Brennix/World/Boneharrower.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/FeatureExploredNotification.h"
+#include "Brennix/World/FeatureManager.h"
+#include "Brennix/World/FeatureTypeManager.h"
+#include "Brennix/World/Events.h"
+#include "Brennix/World/Faction.h"
 #include "Brennix/World/GenericNotification.h"
 #include "Brennix/World/Item.h"
 #include "Brennix/World/ItemManager.h"
@@ -27,7 +34,9 @@
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitType.h"
+#include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/UpgradeManager.h"
+#include "Brennix/World/WorldParameters.h"
 #include "Brennix/World/Upgrades.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Packet.h"
@@ -517,6 +526,23 @@ protected:
         return city;
     }
 
+    // A unit of the type on the tile, whole with the actions of its type, as the game makes one.
+    Unit& addUnitOn(Tile& tile, Player& owner, const std::string& type = "Alpha/Trooper")
+    {
+        const UnitType& unitType = getWorld().getUnitTypeManager().get(type);
+        return *getWorld().getUnitManager().add(std::make_unique<Unit>(unitType, owner, tile, nullptr));
+    }
+    // The unit stands idle on the tile, as after a move, and says so.
+    void arrive(Unit& unit, Tile& tile)
+    {
+        if (unit.findTile() != nullptr && unit.findTile()->getUnit() == &unit) {
+            unit.findTile()->setUnit(nullptr);
+        }
+        unit.setTile(&tile);
+        tile.setUnit(&unit);
+        unit.setOrderByActionName("Idle", nullptr);
+        announceUpdate(unit);
+    }
     void announceUpdate(Unit& unit) { getWorld().getUnitManager().getListeners().send(UnitUpdatedMessage(unit, getWorld())); }
     void announceKill(Unit& unit, Actor* killer)
     {
@@ -804,7 +830,528 @@ TEST_F(MapObjectiveTest, MilitaryStrengthCountsLivingUnitsThatMove)
     EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), trooper.getCurrentValue() + flyer.getCurrentValue());
     flyer.setHitpoints(0.0);
     EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), trooper.getCurrentValue());
-    const City& city = found(*player, 5, 5);
-    ASSERT_GT(city.getHeadquartersUnit().getCurrentValue(), 0.0);
-    EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), trooper.getCurrentValue()) << "a headquarters holds its ground";
+    const Unit& bastion = addUnitOn(map.tile(5, 5), *player, "Alpha/Bastion");
+    ASSERT_GT(bastion.getCurrentValue(), 0.0);
+    EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), trooper.getCurrentValue()) << "a fortification holds its ground";
+}
+
+TEST_F(MapObjectiveTest, VisitsNeedAnIdleUnitOfThePlayerOnEachTarget)
+{
+    found(*player, 3, 3);
+    Quest& quest = start(R"(<visitTile count="2"/><visitTile turns="2"/>)");
+    auto& visit = dynamic_cast<VisitTile&>(first(quest));
+    auto& limited = dynamic_cast<VisitTile&>(*quest.getStages()[0]->getObjectives()[1]);
+    ASSERT_EQ(visit.getTargetTiles().size(), 2u);
+    ASSERT_EQ(limited.getTargetTiles().size(), 1u);
+    Tile& first = *visit.getTargetTiles()[0];
+    Tile& second = *visit.getTargetTiles()[1];
+    for (const Tile* target : {&first, &second, limited.getTargetTiles()[0]}) {
+        EXPECT_FALSE(target->isOnMapEdge());
+        EXPECT_EQ(target->getCity(), nullptr);
+    }
+    EXPECT_NE(limited.getTargetTiles()[0], &first);
+
+    // Passing over a target is no visit, nor is a rival's unit standing on it.
+    Unit& walker = addUnitOn(map.tile(1, 1), *player);
+    arrive(walker, first);
+    walker.setOrderByActionName("Move", &second);
+    announceUpdate(walker);
+    Unit& stranger = addUnitOn(second, *neutral);
+    stranger.setOrderByActionName("Idle", nullptr);
+    announceUpdate(stranger);
+    EXPECT_EQ(visit.getVisitedTiles(), std::vector<Tile*>{&first});
+    EXPECT_EQ(visit.getDescription(), "Visit the marked places: 1/2");
+    EXPECT_EQ(visit.getTiles(), std::vector<Tile*>{&second});
+
+    const auto copy = roundTrip(visit, quest);
+    EXPECT_EQ(dynamic_cast<VisitTile&>(*copy).getTargetTiles(), std::vector<Tile*>{&second});
+    EXPECT_EQ(dynamic_cast<VisitTile&>(*copy).getVisitedTiles(), std::vector<Tile*>{&first});
+
+    removeUnit(stranger);
+    arrive(walker, second);
+    EXPECT_TRUE(visit.isCompleted());
+
+    // The turn limit: the second turn without the visit loses the game.
+    limited.processTurn();
+    EXPECT_EQ(limited.getDescription(), "Visit the marked places within 1 turns: 0/1");
+    EXPECT_FALSE(player->isLost());
+    limited.processTurn();
+    EXPECT_TRUE(player->isLost());
+    EXPECT_FALSE(limited.isCompleted());
+}
+
+TEST_F(MapObjectiveTest, AVisitedTileCountsOnceNoEnemyStandsNear)
+{
+    found(*player, 3, 3);
+    Quest& quest = start(R"(<visitTile clearEnemies="1" unitType="Alpha/Flyer"/>)");
+    auto& visit = dynamic_cast<VisitTile&>(first(quest));
+    ASSERT_EQ(visit.getTargetTiles().size(), 1u);
+    Tile& target = *visit.getTargetTiles()[0];
+    const Tile* near = target.getNeighborsInRangeCached(2).back();
+    Unit& enemy = addUnitOn(*const_cast<Tile*>(near), *rival);
+    Unit& trooper = addUnitOn(map.tile(1, 1), *player);
+    arrive(trooper, target);
+    EXPECT_TRUE(visit.getVisitedTiles().empty()) << "only the named type visits";
+    removeUnit(trooper);
+    Unit& flyer = addUnitOn(map.tile(1, 1), *player, "Alpha/Flyer");
+    arrive(flyer, target);
+    EXPECT_EQ(visit.getVisitedTiles().size(), 1u);
+    EXPECT_TRUE(visit.getClearedTiles().empty());
+    EXPECT_EQ(visit.getTiles(), std::vector<Tile*>{&target}) << "still to clear";
+    visit.processTurn();
+    EXPECT_FALSE(visit.isCompleted());
+    // The enemy leaving the world clears the tile, although it still stands there as it goes.
+    removeUnit(enemy);
+    EXPECT_TRUE(visit.isCompleted());
+}
+
+TEST_F(MapObjectiveTest, VisitsMarkTheDepthsTheSeerAndLeadTheCultists)
+{
+    found(*player, 3, 3);
+    Quest& quest = start(R"(<visitTileOstreli/><visitTileMorthavelsir/>)");
+    auto& ostreli = dynamic_cast<VisitTile&>(first(quest));
+    auto& seer = dynamic_cast<VisitTile&>(*quest.getStages()[0]->getObjectives()[1]);
+    Unit& scout = addUnitOn(map.tile(1, 1), *player);
+    Tile& depths = *ostreli.getTargetTiles()[0];
+    arrive(scout, depths);
+    EXPECT_TRUE(ostreli.isCompleted());
+    EXPECT_EQ(depths.getToken(), player->getToken() + "Ostreli");
+    Unit& pilgrim = addUnitOn(map.tile(1, 2), *player);
+    arrive(pilgrim, *seer.getTargetTiles()[0]);
+    EXPECT_TRUE(seer.isCompleted());
+    EXPECT_EQ(pilgrim.getToken(), player->getToken() + "Morthavelsir");
+    EXPECT_NE(pilgrim.getTraits().find("Stunned"), nullptr);
+
+    Quest& cult = start(R"(<visitTileEclipseCultist count="2"/>)");
+    auto& cultists = dynamic_cast<VisitTile&>(first(cult));
+    ASSERT_EQ(cultists.getTargetTiles().size(), 2u);
+    for (const Tile* target : cultists.getTargetTiles()) {
+        EXPECT_EQ(target->getUnit(), nullptr);
+        EXPECT_LE(target->getDistance(pilgrim.getTile()), 8u);
+    }
+    Unit& cultist = addUnitOn(map.tile(2, 1), *player);
+    arrive(cultist, *cultists.getTargetTiles()[0]);
+    EXPECT_TRUE(cultist.isDead()) << "the visitor dies on arrival";
+    EXPECT_EQ(cultists.getVisitedTiles().size(), 1u);
+
+    // The depths: explorers vanish there, waves of attackers come out.
+    Quest& down = start(R"(<exploreDepths waveInterval="2.5">
+        <explorers><unit type="Alpha/Trooper" count="2"/><unit type="Alpha/Flyer"/></explorers>
+        <attackers><unit type="Neutral/Beast"/></attackers></exploreDepths>)");
+    auto& explore = dynamic_cast<ExploreDepths&>(first(down));
+    EXPECT_EQ(explore.getTile(), &depths);
+    const auto beasts = [this] { return unitsOf(*neutral).size(); };
+    EXPECT_EQ(beasts(), 1u) << "the first wave comes at once";
+    std::vector<int> waves;
+    for (int turn = 1; turn <= 10; ++turn) {
+        const std::size_t before = beasts();
+        explore.processTurn();
+        if (beasts() > before) {
+            waves.push_back(turn);
+        }
+    }
+    EXPECT_EQ(waves, (std::vector<int>{3, 5, 8, 10}));
+
+    // The scout still stands on the depths; in a transport or moving it would not count.
+    scout.setOrderByActionName("Move", &map.tile(1, 1));
+    announceUpdate(scout);
+    EXPECT_EQ(explore.getSent(), (std::vector<std::uint32_t>{0, 0}));
+    arrive(scout, depths);
+    EXPECT_EQ(explore.getSent(), (std::vector<std::uint32_t>{1, 0}));
+    EXPECT_EQ(scout.getCurrentOrder().getAction().getData().getName(), "Disappear");
+    EXPECT_EQ(explore.getDescription(), "Send explorers into the depths<br>" + scout.getType().getLocalizedName() +
+                                            ": 1/2<br>" +
+                                            getWorld().getUnitTypeManager().get("Alpha/Flyer").getLocalizedName() + ": 0/1");
+    EXPECT_EQ(dynamic_cast<ExploreDepths&>(*roundTrip(explore, down)).getSent(), explore.getSent());
+
+    // A record whose counts do not fit the explorers is refused whole.
+    ferun::core::Packet packet;
+    packet.encode(false);
+    packet.encode(1.0);
+    packet.encode(std::vector<std::uint32_t>{1, 2, 3});
+    auto copy = explore.clone();
+    copy->removeFromListeners();
+    copy->deserialize(packet);
+    EXPECT_FALSE(packet.isValid());
+    EXPECT_EQ(dynamic_cast<ExploreDepths&>(*copy).getSent(), explore.getSent());
+}
+
+TEST_F(MapObjectiveTest, TheEntranceIsMarkedFoundedNearAndHeld)
+{
+    player->setStartTile(&map.tile(3, 3));
+    rival->setStartTile(&map.tile(6, 6));
+    found(*player, 3, 3);
+    map.addFeature(1, 5, "Ruin");
+    map.addFeature(5, 1, "Ruin");
+    map.tile(5, 1).setToken("Taken");
+    Quest& quest = start("<foundCityNearEntrance/><foundCity/>");
+    auto& nearEntrance = dynamic_cast<FoundCityNearEntrance&>(first(quest));
+    Objective& second = *quest.getStages()[0]->getObjectives()[1];
+    EXPECT_EQ(nearEntrance.getTile(), &map.tile(1, 5)) << "a marked ruin is never chosen";
+    EXPECT_EQ(map.tile(1, 5).getToken(), player->getToken() + "Entrance");
+    EXPECT_EQ(dynamic_cast<FoundCityNearEntrance&>(*roundTrip(nearEntrance, quest)).getTile(), &map.tile(1, 5));
+    found(*rival, 2, 6);
+    EXPECT_FALSE(nearEntrance.isCompleted());
+    EXPECT_FALSE(second.isCompleted());
+    found(*player, 5, 5); // 4 steps away
+    EXPECT_FALSE(nearEntrance.isCompleted());
+    EXPECT_TRUE(second.isCompleted()) << "two cities";
+    found(*player, 4, 6); // 3 steps away
+    EXPECT_TRUE(nearEntrance.isCompleted());
+
+    // No ruin left: the start fails before anything listens.
+    const std::string message = ferun::test::messageOf([this] { start("<foundCityNearEntrance/>"); });
+    EXPECT_NE(message.find("Assertion \"tile\" failed."), std::string::npos) << message;
+
+    // The entrance is held: an enemy standing on it loses the game, a friend does nothing.
+    Quest& defence = start(R"(<defendTileWithEntrance turns="3"/>)");
+    auto& defend = dynamic_cast<DefendTile&>(first(defence));
+    EXPECT_EQ(defend.getTile(), &map.tile(1, 5));
+    EXPECT_EQ(defend.getDescription(), "Hold the entrance for 3 more turns: 0/1");
+    defend.processTurn();
+    defend.processTurn();
+    EXPECT_EQ(defend.getDescription(), "Hold the entrance for 1 more turns: 0/1");
+    announceUpdate(addUnitOn(map.tile(1, 5), *player));
+    EXPECT_FALSE(player->isLost());
+    Quest& other = start("<defendTileWithEntrance/>");
+    defend.processTurn();
+    EXPECT_TRUE(defend.isCompleted());
+    EXPECT_EQ(defend.getDescription(), "Hold the entrance for 0 more turns: 1/1");
+    Unit& intruder = addUnitOn(map.tile(2, 4), *neutral);
+    arrive(intruder, map.tile(1, 5));
+    EXPECT_TRUE(player->isLost());
+    EXPECT_FALSE(first(other).isCompleted());
+}
+
+TEST_F(MapObjectiveTest, AFortressDeploysBesideAResourceWithNoEnemyNear)
+{
+    map.addFeature(4, 4, "OreField");
+    Unit& onResource = addUnitOn(map.tile(4, 4), *player, "Alpha/Bastion");
+    Unit& enemy = addUnitOn(map.tile(6, 3), *rival);
+    Quest& quest = start(R"(<deployFortress unitType="Alpha/Bastion"/>)");
+    auto& deploy = dynamic_cast<DeployFortress&>(first(quest));
+    EXPECT_FALSE(deploy.isCompleted()) << "the resource must be beside the unit, not under it";
+    static_cast<void>(onResource);
+    // Beside the resource, two steps from the enemy.
+    Unit& bastion = addUnitOn(map.tile(4, 3), *player, "Alpha/Bastion");
+    getWorld().getUnitManager().getListeners().send(UnitAddedMessage(bastion, getWorld()));
+    EXPECT_FALSE(deploy.isCompleted());
+    EXPECT_EQ(deploy.getDescription(), "Deploy " + bastion.getType().getLocalizedName() + " next to a resource: 0/1");
+    removeUnit(enemy);
+    EXPECT_TRUE(deploy.isCompleted());
+}
+
+TEST_F(MapObjectiveTest, SitesAreClaimedExploredAndInfested)
+{
+    Unit& gate = addUnitOn(map.tile(4, 4), *neutral, "Oravi/LumveyGate");
+    gate.setToken(player->getToken() + "Gate");
+    Quest& quest = start("<claimLumveyGateWithMiravelle/><clearHolySite count=\"2\"/>");
+    auto& claim = dynamic_cast<ClaimLumveyGateWithMiravelle&>(first(quest));
+    auto& holy = dynamic_cast<ClearHolySite&>(*quest.getStages()[0]->getObjectives()[1]);
+    EXPECT_EQ(claim.findGate(), &gate);
+    // Another unit beside the gate, or the saint two steps away, does not claim it.
+    arrive(addUnitOn(map.tile(1, 1), *player), map.tile(5, 4));
+    Unit& saint = addUnitOn(map.tile(1, 1 + 1), *player, "VowsOfValsennet/SaintMiravelle");
+    arrive(saint, map.tile(4, 6));
+    EXPECT_FALSE(claim.isCompleted());
+    arrive(saint, map.tile(4, 5));
+    EXPECT_TRUE(claim.isCompleted());
+    EXPECT_EQ(saint.getToken(), player->getToken() + "Miravelle");
+    EXPECT_EQ(claim.getDescription(), "Bring the saint to the gate: 1/1");
+
+    const auto explore = [this](Player& explorer, const std::string& type) {
+        NotificationManager& manager = getWorld().getNotificationManager();
+        auto& notification = manager.add(std::make_unique<GenericNotification<FeatureExploredNotification>>(
+            explorer, map.tile(2, 2), getWorld().getFeatureTypeManager().get(type), std::vector<std::string>{}));
+        manager.getListeners().send(NotificationOccuredMessage<FeatureExploredNotification>(notification));
+    };
+    explore(*rival, "HolySite");
+    explore(*player, "Ruin");
+    explore(*player, "HolySite");
+    EXPECT_EQ(holy.getDescription(), "Explore holy sites: 1/2");
+    explore(*player, "HolySite");
+    EXPECT_TRUE(holy.isCompleted());
+
+    // A gate that leaves the world is no longer read.
+    Quest& again = start("<claimLumveyGateWithMiravelle/>");
+    auto& later = dynamic_cast<ClaimLumveyGateWithMiravelle&>(first(again));
+    removeUnit(gate);
+    EXPECT_EQ(later.findGate(), nullptr);
+    arrive(saint, map.tile(3, 4));
+    EXPECT_FALSE(later.isCompleted());
+    // Without a gate the claim fails to start and leaves nothing listening.
+    const std::string message = ferun::test::messageOf([this] { start("<claimLumveyGateWithMiravelle/>"); });
+    EXPECT_NE(message.find("No unit with token"), std::string::npos) << message;
+
+    // The hive goes on an explored land tile without a resource, for the neutral player; the
+    // infestation is cleared when it leaves the world.
+    Quest& infestation = start("<clearInfestation/>");
+    auto& infest = dynamic_cast<ClearInfestation&>(first(infestation));
+    Feature* hive = infest.findHive();
+    ASSERT_NE(hive, nullptr);
+    EXPECT_EQ(hive->getType().getName(), "Hive");
+    EXPECT_EQ(hive->getPlayer(), neutral);
+    EXPECT_EQ(infest.getDescription(), "Destroy the Hive: 0/1");
+    getWorld().getFeatureManager().remove(*hive);
+    getWorld().getFeatureManager().update(0.0);
+    EXPECT_TRUE(infest.isCompleted());
+}
+
+TEST_F(MapObjectiveTest, ACampFallsWithItsLeaderOrItsLastDefender)
+{
+    found(*player, 3, 3);
+    // No ground with room for buildings yet.
+    const std::string message = ferun::test::messageOf([this] { start("<killCamp/>"); });
+    EXPECT_NE(message.find("Assertion \"tile\" failed."), std::string::npos) << message;
+    // The only ground with room for buildings.
+    map.addFeature(6, 3, "Grassland");
+    const std::string camp = R"(<boss type="Alpha/Trooper" token="Chief"/>
+        <defenders><unit type="Alpha/Trooper" count="2"/><unit type="Alpha/Flyer" capturable="1"/></defenders>)";
+    Quest& quest = start(R"(<killCamp addFeature="Hive" turns="3">)" + camp + "</killCamp>");
+    auto& kill = dynamic_cast<KillCamp&>(first(quest));
+    ASSERT_EQ(kill.getTile(), &map.tile(6, 3));
+    ASSERT_EQ(kill.getUnitIDs().size(), 4u);
+    Unit& leader = *kill.findLeader();
+    EXPECT_EQ(leader.findTile(), kill.getTile());
+    EXPECT_EQ(leader.getToken(), player->getToken() + "Chief");
+    EXPECT_EQ(leader.findPlayer(), neutral);
+    EXPECT_NE(kill.getTile()->getFeature(getWorld().getFeatureTypeManager().get("Hive")), nullptr);
+    const std::vector<Unit*> units = kill.findUnits();
+    for (std::size_t index = 1; index < units.size(); ++index) {
+        EXPECT_NE(units[index]->findTile(), kill.getTile()) << "the leader's tile is its own";
+    }
+    EXPECT_EQ(kill.getDescription(), "Destroy the camp within 3 turns: 0/1");
+    const auto copy = roundTrip(kill, quest);
+    EXPECT_EQ(dynamic_cast<KillCamp&>(*copy).getUnitIDs(), kill.getUnitIDs());
+    EXPECT_EQ(dynamic_cast<KillCamp&>(*copy).getTile(), kill.getTile());
+
+    removeUnit(*units[1]);
+    EXPECT_FALSE(kill.isCompleted()) << "a defender is left";
+    units[2]->setPlayer(rival);
+    EXPECT_FALSE(kill.isCompleted()) << "a third player's gain tests nothing";
+    removeUnit(leader);
+    EXPECT_TRUE(kill.isCompleted());
+    EXPECT_TRUE(kill.getTiles().empty());
+
+    // Without the leader deciding, the capturable defender does not hold the camp.
+    map.addFeature(1, 6, "Grassland");
+    Quest& again = start(R"(<killCampWithRebelOssurnArmy bossKillCompletes="0" turns="2">)" + camp +
+                         "</killCampWithRebelOssurnArmy>");
+    auto& rebels = dynamic_cast<KillCamp&>(first(again));
+    ASSERT_EQ(rebels.getUnitIDs().size(), 4u);
+    EXPECT_EQ(rebels.getDescription(), "Destroy the rebel army within 2 turns: 0/1");
+    const std::vector<Unit*> rebelUnits = rebels.findUnits();
+    removeUnit(*rebelUnits[0]);
+    removeUnit(*rebelUnits[1]);
+    EXPECT_FALSE(rebels.isCompleted());
+    rebelUnits[2]->setPlayer(player);
+    EXPECT_TRUE(rebels.isCompleted());
+}
+
+TEST_F(MapObjectiveTest, ACampTurnLimitAndItsInfiltration)
+{
+    found(*player, 3, 3);
+    map.addFeature(6, 3, "Grassland");
+    map.addFeature(1, 6, "Grassland");
+    Quest& quest = start(R"(<infiltrateCamp infiltrationUnitType="Alpha/Flyer" infiltrationUnitCount="2" strength="10"
+        relativeStrength="0.5"><boss type="Alpha/Trooper"/></infiltrateCamp>
+        <killCamp turns="2"><defenders><unit type="Alpha/Trooper"/></defenders></killCamp>)");
+    auto& infiltrate = dynamic_cast<InfiltrateCamp&>(first(quest));
+    auto& limited = dynamic_cast<KillCamp&>(*quest.getStages()[0]->getObjectives()[1]);
+    Tile& camp = *infiltrate.getTile();
+    EXPECT_DOUBLE_EQ(infiltrate.getDefenderBudget(30.0), 15.0);
+    EXPECT_DOUBLE_EQ(infiltrate.getDefenderBudget(10.0), 10.0);
+    EXPECT_EQ(infiltrate.getUnitIDs().size(), 1u) << "a strength without defenders to spend it on";
+    EXPECT_EQ(infiltrate.getDescription(),
+              "Bring " + getWorld().getUnitTypeManager().get("Alpha/Flyer").getLocalizedName() + " into the camp: 0/2");
+
+    // Not on the camp, not two steps away, not another type: only beside it, and each once.
+    Unit& trooper = addUnitOn(map.tile(1, 1), *player);
+    Unit& far = addUnitOn(map.tile(1, 2), *player, "Alpha/Flyer");
+    Unit& near = addUnitOn(map.tile(2, 1), *player, "Alpha/Flyer");
+    std::vector<Tile*> ring;
+    for (Tile* tile : camp.getNeighborsInRangeCached(2)) {
+        if (tile->getUnit() == nullptr) {
+            ring.push_back(tile);
+        }
+    }
+    const auto at = [&camp, &ring](std::uint32_t distance) {
+        return *std::find_if(ring.begin(), ring.end(), [&](Tile* tile) { return tile->getDistance(camp) == distance; });
+    };
+    arrive(trooper, *at(1));
+    arrive(far, *at(2));
+    EXPECT_EQ(infiltrate.getProgress(), 0u);
+    arrive(near, *at(1));
+    EXPECT_EQ(infiltrate.getProgress(), 1u);
+    EXPECT_EQ(near.getCurrentOrder().getAction().getData().getName(), "Disappear");
+    announceUpdate(near);
+    EXPECT_EQ(infiltrate.getProgress(), 1u) << "on its way in, it counts once";
+
+    // The turn limit runs out: the player loses.
+    EXPECT_EQ(limited.getDescription(), "Destroy the camp within 2 turns: 0/1");
+    limited.processTurn();
+    EXPECT_FALSE(player->isLost());
+    limited.processTurn();
+    EXPECT_TRUE(player->isLost());
+}
+
+TEST_F(MapObjectiveTest, InfiltratorsLoseTheGameWithTheLeader)
+{
+    found(*player, 3, 3);
+    map.addFeature(6, 3, "Grassland");
+    Quest& quest = start(R"(<infiltrateCamp infiltrationUnitType="Alpha/Flyer"><boss type="Alpha/Trooper"/>
+        <defenders><unit type="Alpha/Trooper"/></defenders></infiltrateCamp>)");
+    auto& infiltrate = dynamic_cast<InfiltrateCamp&>(first(quest));
+    const std::vector<Unit*> units = infiltrate.findUnits();
+    ASSERT_EQ(units.size(), 2u);
+    removeUnit(*units[1]);
+    EXPECT_FALSE(player->isLost());
+    removeUnit(*units[0]);
+    EXPECT_TRUE(player->isLost());
+}
+
+TEST_F(MapObjectiveTest, CampVariantsGuardTheirGateCrownAndDeceiver)
+{
+    found(*player, 3, 3);
+    map.addFeature(6, 3, "Grassland");
+    map.addFeature(1, 6, "Grassland");
+    map.addFeature(6, 6, "Grassland");
+    Quest& quest = start(R"(<killCampWithLumveyGate><boss type="Oravi/LumveyGate" token="Gate"/>
+        <defenders><unit type="Alpha/Trooper"/></defenders></killCampWithLumveyGate>)");
+    auto& gateCamp = dynamic_cast<KillCamp&>(first(quest));
+    Unit& gate = getWorld().getUnitManager().getByToken(player->getToken() + "Gate");
+    EXPECT_NE(gate.getTraits().find("Invulnerable"), nullptr);
+    ASSERT_EQ(gateCamp.getUnitIDs().size(), 2u);
+    EXPECT_EQ(gateCamp.getUnitIDs()[0], KillCamp::noUnit) << "the leader's place stays, empty";
+    removeUnit(gate);
+    EXPECT_FALSE(gateCamp.isCompleted());
+    removeUnit(*gateCamp.findUnits()[0]);
+    EXPECT_TRUE(gateCamp.isCompleted());
+
+    Quest& crown = start(R"(<killCampWithCarvossitCrown><defenders><unit type="Alpha/Trooper"/></defenders>
+        </killCampWithCarvossitCrown>)");
+    auto& crownCamp = dynamic_cast<KillCamp&>(first(crown));
+    Unit& guardian = getWorld().getUnitManager().getByToken(player->getToken() + "Morthavelsir");
+    EXPECT_EQ(guardian.findPlayer(), neutral);
+    EXPECT_GE(guardian.getLevel(), 9) << "rank 9, and the difficulty on top";
+    EXPECT_NE(guardian.getTraits().find("Invulnerable"), nullptr);
+    EXPECT_EQ(crownCamp.getUnitIDs().size(), 1u) << "the guardian is no camp unit";
+    removeUnit(*crownCamp.findUnits()[0]);
+    EXPECT_TRUE(crownCamp.isCompleted());
+    EXPECT_TRUE(guardian.isDead());
+
+    Quest& deceit = start(R"(<killCampWithDeceiver><defenders><unit type="Alpha/Trooper"/></defenders>
+        </killCampWithDeceiver>)");
+    auto& deceiver = dynamic_cast<KillCamp&>(first(deceit));
+    Unit& fallen = *deceiver.findUnits()[0];
+    Tile& tile = fallen.getTile();
+    removeUnit(fallen);
+    EXPECT_TRUE(deceiver.isCompleted());
+    Unit& risen = getWorld().getUnitManager().getByToken(player->getToken() + "Deceiver");
+    EXPECT_EQ(risen.findPlayer(), player);
+    EXPECT_EQ(risen.getType().getName(), "Ossurns/TranscendentVhor");
+    EXPECT_EQ(tile.getUnit(), &risen);
+    EXPECT_EQ(risen.getName(), "Velthrimsander the Elite");
+}
+
+TEST_F(MapObjectiveTest, ASpawnedCityFallsOnlyWhenItLeavesTheWorld)
+{
+    found(*player, 3, 3);
+    map.addFeature(6, 3, "Grassland");
+    Quest& quest = start(R"(<destroySpawnedCity><defenders><unit type="Alpha/Trooper" count="2"/></defenders>
+        </destroySpawnedCity>)");
+    auto& destroy = dynamic_cast<DestroySpawnedCity&>(first(quest));
+    City* city = destroy.findCity();
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(&city->getTile(), &map.tile(6, 3));
+    EXPECT_EQ(city->findPlayer(), neutral);
+    EXPECT_EQ(city->getFaction().getName(), "Brannockhelder");
+    std::size_t garrison = 0;
+    for (const Unit* unit : unitsOf(*neutral)) {
+        if (unit->getType().getName() == "Alpha/Trooper") {
+            ++garrison;
+            EXPECT_NE(unit->findTile(), &city->getTile());
+            EXPECT_EQ(unit->getQuestPlayer(), player);
+        }
+    }
+    EXPECT_EQ(garrison, 4u) << "the list twice";
+    EXPECT_EQ(destroy.getTiles(), std::vector<Tile*>{&map.tile(6, 3)});
+    EXPECT_EQ(dynamic_cast<DestroySpawnedCity&>(*roundTrip(destroy, quest)).findCity(), city);
+    city->setPlayer(rival);
+    EXPECT_FALSE(destroy.isCompleted());
+    getWorld().getCityManager().remove(*city);
+    getWorld().getCityManager().update(0.0);
+    EXPECT_TRUE(destroy.isCompleted());
+    EXPECT_TRUE(destroy.getTiles().empty());
+}
+
+TEST_F(MapObjectiveTest, InvasionsComeInWavesUntilTheLastInvaderIsGone)
+{
+    found(*player, 3, 3);
+    Unit& guard = map.addUnit(3, 4, *player, "Alpha/Trooper");
+    Quest& quest = start(R"(<surviveInvasion waves="5" waveInterval="1.5" relativeStrength="0.5" bossWave="4">
+        <attackers><unit type="Neutral/Beast"/></attackers><boss type="Alpha/Flyer"/></surviveInvasion>)");
+    auto& invasion = dynamic_cast<SurviveInvasion&>(first(quest));
+    EXPECT_DOUBLE_EQ(invasion.getWaveStrength(), player->getMilitaryStrength() * 0.5 / 5);
+    EXPECT_GT(invasion.getWaveStrength(), 0.0);
+    EXPECT_EQ(invasion.getWavesLeft(), 4u);
+    std::vector<int> waves;
+    for (int turn = 1; turn <= 8; ++turn) {
+        const std::uint32_t before = invasion.getWavesLeft();
+        invasion.processTurn();
+        if (invasion.getWavesLeft() < before) {
+            waves.push_back(turn);
+        }
+    }
+    EXPECT_EQ(waves, (std::vector<int>{2, 3, 5, 6}));
+    const std::vector<std::uint32_t> invaders = invasion.getAttackerUnits();
+    ASSERT_GE(invaders.size(), 6u);
+    const Unit* boss = getWorld().getUnitManager().find(invaders.back());
+    EXPECT_EQ(boss->getType().getName(), "Alpha/Flyer") << "the boss comes with the last wave";
+    const auto copy = roundTrip(invasion, quest);
+    EXPECT_EQ(dynamic_cast<SurviveInvasion&>(*copy).getAttackerUnits(), invaders);
+    EXPECT_EQ(dynamic_cast<SurviveInvasion&>(*copy).getWavesLeft(), 0u);
+    for (const std::uint32_t id : invaders) {
+        EXPECT_FALSE(invasion.isCompleted());
+        removeUnit(*getWorld().getUnitManager().find(id));
+    }
+    EXPECT_TRUE(invasion.isCompleted());
+    static_cast<void>(guard);
+
+    // A turn limit ends it while invaders remain, without a wave in that turn.
+    Quest& limited = start(R"(<surviveAgainstAll turns="2" turnCounterModifier="1" waveInterval="1">
+        <attackers><unit type="Neutral/Beast"/></attackers></surviveAgainstAll>)");
+    auto& against = dynamic_cast<SurviveInvasion&>(first(limited));
+    EXPECT_EQ(against.getDescription(), "Survive against all for 3 more turns: 0/1");
+    against.processTurn();
+    const std::uint32_t wavesLeft = against.getWavesLeft();
+    against.processTurn();
+    EXPECT_TRUE(against.isCompleted());
+    EXPECT_EQ(against.getWavesLeft(), wavesLeft);
+    EXPECT_FALSE(against.getAttackerUnits().empty());
+}
+
+TEST_F(MapObjectiveTest, TheWanderingUnitsCountdownShowsWhileItIsOnTheMap)
+{
+    found(*player, 3, 3);
+    getWorld().getWorldParameters().setContentEnabled("Boneharrower", true);
+    getWorld().getEvents().initialize();
+    Boneharrower* event = getWorld().getEvents().getBoneharrower();
+    ASSERT_NE(event, nullptr);
+    // It comes to the strongest.
+    addUnitOn(map.tile(2, 2), *player);
+    Quest& quest = start(R"(<killBoneharrower unitType="Neutral/Boneharrower"/>)");
+    auto& kill = dynamic_cast<KillBoneharrower&>(first(quest));
+    const std::string name = getWorld().getUnitTypeManager().get("Neutral/Boneharrower").getLocalizedName();
+    EXPECT_EQ(kill.getDescription(), "Kill " + name + " when it comes");
+    event->spawnUnit();
+    ASSERT_NE(event->getUnit(), nullptr);
+    event->setCountdown(-7.0);
+    event->getListeners().send(BoneharrowerUpdatedMessage(*event));
+    EXPECT_EQ(kill.getTurnsLeft(), 7);
+    EXPECT_EQ(kill.getDescription(), "Kill " + name + " before it leaves in 7 turns: 0/1");
+    EXPECT_EQ(dynamic_cast<KillBoneharrower&>(*roundTrip(kill, quest)).getTurnsLeft(), 7);
+    Unit& hunter = map.addUnit(1, 1, *player, "Alpha/Trooper");
+    announceKill(*event->getUnit(), &hunter);
+    EXPECT_TRUE(kill.isCompleted());
 }

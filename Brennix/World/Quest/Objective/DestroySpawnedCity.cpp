@@ -90,7 +90,8 @@ void DestroySpawnedCity::start()
     cityID = city.getID();
     city.found();
 
-    if (data->strength > 0.0 || data->relativeStrength > 0.0) {
+    // A strength with no defender to spend it on buys nothing; the city stands as founded.
+    if ((data->strength > 0.0 || data->relativeStrength > 0.0) && spawner.getTotalWeight() > 0) {
         spawner.spawnRandomlyAroundTile(*tile, std::max(player.getMilitaryStrength() * data->relativeStrength, data->strength));
     } else {
         spawner.spawnOnTile(*tile);
