@@ -18,6 +18,7 @@
 #include "Brennix/World/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
+#include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Random.h"
 
@@ -164,7 +165,16 @@ void Quest::onStageComplete()
     Player& owner = getPlayer();
     if (completedStages < stages.size()) {
         enqueue<QuestUpdatedNotification>(owner, *this);
-        stages[completedStages]->start();
+        try {
+            stages[completedStages]->start();
+        } catch (const std::exception& error) {
+            // The next stage may need a place the map no longer has; that must not end the game
+            // in the middle of a turn or a message: the quest is dropped.
+            FERUN_LOG_WARNING("Quest \"" + data->name + "\" could not go on: " + error.what());
+            if (quests != nullptr) {
+                quests->drop(*this);
+            }
+        }
         setUpdated();
     } else {
         enqueue<QuestCompletedNotification>(owner, *this);

@@ -131,15 +131,21 @@ void Quests::startScheduled(const Quest& templateQuest)
         // the quest is dropped (data errors are refused when the quests load).
         FERUN_LOG_WARNING("Quest \"" + templateQuest.getData().name + "\" could not start: " + error.what());
         if (activeQuests.size() > running) {
-            // It leaves the list and stops listening; it stays in the quest manager, since the
-            // notification queued for it still names it.
-            Quest* failed = activeQuests.back();
-            activeQuests.pop_back();
-            if (Stage* stage = failed->getCurrentStage()) {
-                for (const auto& objective : stage->getObjectives()) {
-                    objective->removeFromListeners();
-                }
-            }
+            drop(*activeQuests.back());
+        }
+    }
+}
+
+void Quests::drop(Quest& quest)
+{
+    const auto found = std::find(activeQuests.begin(), activeQuests.end(), &quest);
+    if (found == activeQuests.end()) {
+        return;
+    }
+    activeQuests.erase(found);
+    if (Stage* stage = quest.getCurrentStage()) {
+        for (const auto& objective : stage->getObjectives()) {
+            objective->removeFromListeners();
         }
     }
 }

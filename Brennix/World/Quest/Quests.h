@@ -48,6 +48,9 @@ public:
     void removeFromListeners();
     // The quest completed its last stage: it moves to the completed list.
     void onQuestCompleted(Quest& quest);
+    // A quest that cannot go on (a stage found no place on the map) leaves the list and stops
+    // listening; it stays in the quest manager, since notifications queued for it still name it.
+    void drop(Quest& quest);
 
     // Pass 1 the spare value; pass 2 both lists and the schedule by entity id. The schedule is
     // always written empty and what a packet holds of it is skipped.

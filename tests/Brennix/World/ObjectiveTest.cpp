@@ -1355,3 +1355,20 @@ TEST_F(MapObjectiveTest, TheWanderingUnitsCountdownShowsWhileItIsOnTheMap)
     announceKill(*event->getUnit(), &hunter);
     EXPECT_TRUE(kill.isCompleted());
 }
+
+TEST_F(MapObjectiveTest, AStageTheMapCannotHoldDropsItsQuestInsteadOfFailingTheMessage)
+{
+    const auto tree = brennix::test::parseXML(R"(<quest name="Entrance"><stages>
+        <stage><objectives><killUnit unitType="Alpha/Flyer"/></objectives></stage>
+        <stage><objectives><foundCityNearEntrance/></objectives></stage></stages></quest>)");
+    templates.push_back(std::make_unique<Quest>(getWorld()));
+    templates.back()->deserialize(*tree.begin());
+    Quest& quest = player->getQuests().startQuest(*templates.back());
+    Unit& hunter = addUnitOn(map.tile(1, 1), *player);
+    Unit& prey = addUnitOn(map.tile(2, 2), *rival, "Alpha/Flyer");
+    // No ruin on the map: the second stage cannot start.
+    EXPECT_NO_THROW(announceKill(prey, &hunter));
+    EXPECT_EQ(quest.getCompletedStages(), 1u);
+    EXPECT_TRUE(player->getQuests().getActiveQuests().empty());
+    EXPECT_FALSE(player->isLost());
+}
