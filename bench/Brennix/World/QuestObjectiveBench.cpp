@@ -1,0 +1,178 @@
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
+#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/FeatureManager.h"
+#include "Brennix/World/FeatureTypeManager.h"
+#include "Brennix/World/HeadlessApplication.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Quest/Objective/DeployFortress.h"
+#include "Brennix/World/Quest/Objective/KillCamp.h"
+#include "Brennix/World/Quest/Objective/SurviveInvasion.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/Quest/Stage.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Random.h"
+#include "Ferun/Core/Vector.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+
+#include <filesystem>
+#include <sstream>
+
+// The per-turn work of the objectives that keep things on the map, on a medium map (64 x 48):
+// a camp with its defenders, a wave of an invasion, and a fortress check over every unit of the
+// world, each beside a bare walk over the same units (the least any such check must do).
+
+namespace {
+
+using namespace brennix::world;
+
+const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+
+std::vector<std::filesystem::path> withLocale()
+{
+    ferun::core::Core::setUTF8Locale();
+    return {dataDirectory};
+}
+
+class QuestMapFixture {
+public:
+    QuestMapFixture() : application(withLocale()), world(application)
+    {
+        world.addDataDirectory(dataDirectory / "World");
+        world.computeDataChecksum(1);
+        auto& sizes = world.getWorldParameters().getSizes();
+        sizes.setActiveByID(1);
+        const auto width = static_cast<int>(world.getTileManager().getWidth());
+        const auto height = static_cast<int>(world.getTileManager().getHeight());
+        const FeatureType& grassland = world.getFeatureTypeManager().get("Grassland");
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                Tile& tile = *world.getTileManager().add(std::make_unique<Tile>(world));
+                tile.setPosition(ferun::core::Vector(static_cast<float>(column), static_cast<float>(row)));
+                tile.setLevel(2);
+                world.getFeatureManager().add(std::make_unique<Feature>(tile, grassland, nullptr));
+            }
+        }
+        world.getTileManager().updateTiles();
+        world.initializePathfinders();
+        world.setLive(true);
+        player = world.getPlayerManager().add(std::make_unique<Player>(world, &world.getFactionManager().get("Alpha")));
+        neutral = world.getPlayerManager().add(std::make_unique<Player>(world, &world.getFactionManager().get("Neutral")));
+        neutral->setNeutral(true);
+        world.getCityManager().add(std::make_unique<City>(*player, tile(width / 2, height / 2)))->found();
+    }
+
+    Tile& tile(int column, int row)
+    {
+        return *world.getTileManager().getTile(ferun::core::Vector(static_cast<float>(column), static_cast<float>(row)));
+    }
+
+    // A running quest of one stage holding the objective.
+    quest::Quest& start(const std::string& objective)
+    {
+        std::istringstream stream("<quest name=\"Bench\"><stages><stage><objectives>" + objective +
+                                  "</objectives></stage></stages></quest>");
+        boost::property_tree::ptree tree;
+        boost::property_tree::read_xml(stream, tree);
+        templates.push_back(std::make_unique<quest::Quest>(world));
+        templates.back()->deserialize(*tree.begin());
+        return player->getQuests().startQuest(*templates.back());
+    }
+
+    static quest::objective::Objective& first(quest::Quest& quest) { return *quest.getStages()[0]->getObjectives()[0]; }
+
+    std::size_t walkUnits() const
+    {
+        std::size_t living = 0;
+        for (const Unit* unit : world.getUnitManager().getEntities()) {
+            living += unit != nullptr && !unit->isDead() ? 1 : 0;
+        }
+        return living;
+    }
+
+    HeadlessApplication application;
+    World world;
+    Player* player = nullptr;
+    Player* neutral = nullptr;
+    std::vector<std::unique_ptr<quest::Quest>> templates;
+};
+
+void QuestCampTurn(benchmark::State& state)
+{
+    QuestMapFixture fixture;
+    ferun::core::Random::seed(1);
+    quest::Quest& quest = fixture.start(R"(<killCamp turns="1000000"><boss type="Alpha/Trooper"/>
+        <defenders><unit type="Alpha/Trooper" count="6"/><unit type="Neutral/Beast" count="4"/></defenders></killCamp>)");
+    auto& camp = dynamic_cast<quest::objective::KillCamp&>(QuestMapFixture::first(quest));
+    for (auto _ : state) {
+        quest.processTurn();
+        benchmark::DoNotOptimize(camp.isDefended());
+    }
+    state.counters["campUnits"] = static_cast<double>(camp.getUnitIDs().size());
+}
+BENCHMARK(QuestCampTurn);
+
+void QuestInvasionWave(benchmark::State& state)
+{
+    QuestMapFixture fixture;
+    ferun::core::Random::seed(1);
+    quest::Quest& quest = fixture.start(R"(<surviveInvasion waves="1000000" relativeStrength="0" strength="1000000">
+        <attackers><unit type="Neutral/Beast" count="3"/><unit type="Alpha/Trooper"/></attackers></surviveInvasion>)");
+    auto& invasion = dynamic_cast<quest::objective::SurviveInvasion&>(QuestMapFixture::first(quest));
+    std::size_t invaders = 0;
+    for (auto _ : state) {
+        invasion.spawn();
+        state.PauseTiming();
+        invaders = invasion.getAttackerUnits().size();
+        for (const std::uint32_t id : std::vector<std::uint32_t>(invasion.getAttackerUnits())) {
+            fixture.world.getUnitManager().remove(*fixture.world.getUnitManager().find(id));
+        }
+        fixture.world.getUnitManager().update(0.0);
+        state.ResumeTiming();
+    }
+    state.counters["invadersPerWave"] = static_cast<double>(invaders);
+}
+BENCHMARK(QuestInvasionWave)->Unit(benchmark::kMillisecond);
+
+// A deploy check that never succeeds (no resource anywhere) tests every trooper of the player
+// for enemies around it and resources beside it; beside it the bare walk over the units.
+void QuestDeployCheck(benchmark::State& state)
+{
+    QuestMapFixture fixture;
+    const UnitType& trooper = fixture.world.getUnitTypeManager().get("Alpha/Trooper");
+    const auto width = static_cast<int>(fixture.world.getTileManager().getWidth());
+    const auto height = static_cast<int>(fixture.world.getTileManager().getHeight());
+    for (int row = 1; row < height - 1; row += 2) {
+        for (int column = 1; column < width - 1; column += 2) {
+            Player& owner = (row / 2 + column / 2) % 2 == 0 ? *fixture.player : *fixture.neutral;
+            fixture.world.getUnitManager().add(std::make_unique<Unit>(trooper, owner, fixture.tile(column, row), nullptr));
+        }
+    }
+    quest::Quest& quest = fixture.start(R"(<deployFortress unitType="Alpha/Trooper"/>)");
+    auto& deploy = dynamic_cast<quest::objective::DeployFortress&>(QuestMapFixture::first(quest));
+    const bool bare = state.range(0) != 0;
+    for (auto _ : state) {
+        if (bare) {
+            benchmark::DoNotOptimize(fixture.walkUnits());
+        } else {
+            deploy.checkDeployment();
+        }
+    }
+    state.counters["units"] = static_cast<double>(fixture.walkUnits());
+    state.SetLabel(bare ? "bare walk over the units" : "deploy check");
+}
+BENCHMARK(QuestDeployCheck)->Arg(0)->Arg(1);
+
+} // namespace
