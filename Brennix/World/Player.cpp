@@ -221,6 +221,20 @@ std::vector<Unit*> Player::getUnits() const
     return units;
 }
 
+void Player::onExecuteOrder(const Order& order)
+{
+    if (getWorld().getPlayerManager().find(getID()) == this) {
+        getWorld().getPlayerManager().getListeners().send(PlayerExecuteOrderMessage(*this, order, getWorld()));
+    }
+}
+
+void Player::onOrderBegun()
+{
+    if (getWorld().getPlayerManager().find(getID()) == this) {
+        getWorld().getPlayerManager().getListeners().send(PlayerOrderBegunMessage(*this, getWorld()));
+    }
+}
+
 double Player::getMilitaryStrength() const
 {
     double strength = 0.0;

@@ -129,6 +129,9 @@ public:
     void processTurn() override;
     // The player's cities and units learn of the upgrade too.
     void onUpgradeAdded(const Upgrade& upgrade) override;
+    // The player's own orders are announced to the player manager's listeners.
+    void onExecuteOrder(const Order& order) override;
+    void onOrderBegun() override;
 
     // The faction's modifiers, then those of the player's active traits.
     void modify(Attribute& attribute, const ModifierParameters& parameters) const override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/World/EntityMessage.h"
+#include "Brennix/World/OrderMessage.h"
 #include "Ferun/Core/Listener.h"
 
 #include <string>
@@ -14,6 +15,10 @@ class PlayerListener;
 namespace action {
 class Tactic;
 }
+
+// The player's own order began, or was carried out at once (the message carries that order).
+using PlayerOrderBegunMessage = ActorOrderBegunMessage<Player, PlayerListener>;
+using PlayerExecuteOrderMessage = ActorExecuteOrderMessage<Player, PlayerListener>;
 
 // The player changed: its whole record travels with the message.
 using PlayerUpdatedMessage = ActorUpdatedMessage<Player, PlayerListener>;
@@ -85,6 +90,8 @@ public:
     virtual void onMessage(const PlayerItemAddedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerTacticActivatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerItemRemovedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const PlayerOrderBegunMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const PlayerExecuteOrderMessage& message) { static_cast<void>(message); }
 };
 
 } // namespace brennix::world

@@ -595,6 +595,8 @@ TEST_F(MapObjectiveTest, FactoryMakesEveryMapKind)
 {
     const std::vector<std::pair<std::string, std::type_index>> kinds = {
         {"claimLumveyGateWithMiravelle", typeid(GenericObjective<ClaimLumveyGateWithMiravelle>)},
+        {"convertWildlife", typeid(GenericObjective<ConvertWildlife>)},
+        {"executePlayerOrder", typeid(GenericObjective<ExecutePlayerOrder>)},
         {"clearHolySite", typeid(GenericObjective<ClearHolySite>)},
         {"clearInfestation", typeid(GenericObjective<ClearInfestation>)},
         {"defendTileWithEntrance", typeid(GenericObjective<DefendTileWithEntrance>)},
@@ -1371,4 +1373,26 @@ TEST_F(MapObjectiveTest, AStageTheMapCannotHoldDropsItsQuestInsteadOfFailingTheM
     EXPECT_EQ(quest.getCompletedStages(), 1u);
     EXPECT_TRUE(player->getQuests().getActiveQuests().empty());
     EXPECT_FALSE(player->isLost());
+}
+
+TEST_F(MapObjectiveTest, ThePlayersOwnOrdersCountAndTheWildlifeWaitsNearItsCities)
+{
+    found(*player, 3, 3);
+    Unit& holder = addUnitOn(map.tile(1, 1), *player);
+    action::Action& named = brennix::test::adoptAction(holder, *getWorld().getActionTypeManager().getAll().front());
+    Quest& quest = start(R"(<convertWildlife count="2" description="ExecuteUnitOrderDescription" name=")" +
+                         named.getData().getName() + R"("/>)");
+    auto& objective = dynamic_cast<ExecuteOrder&>(first(quest));
+    const std::vector<Unit*> wildlife = unitsOf(*neutral);
+    ASSERT_EQ(wildlife.size(), 1u);
+    EXPECT_EQ(wildlife[0]->getType().getName(), "Neutral/HylathTarrowbin");
+    const auto order = [this, &named](Player& owner) {
+        getWorld().getPlayerManager().getListeners().send(PlayerExecuteOrderMessage(owner, Order(named, nullptr), getWorld()));
+    };
+    order(*rival);
+    EXPECT_EQ(objective.getExecutedCount(), 0u);
+    order(*player);
+    EXPECT_EQ(objective.getExecutedCount(), 1u);
+    order(*player);
+    EXPECT_TRUE(objective.isCompleted());
 }

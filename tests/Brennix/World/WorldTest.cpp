@@ -87,7 +87,7 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     // With the Compact's outpost headquarters, settler and tower, the wandering Boneharrower and
     // the units and the free city that quests bring onto the map; the features with the cluster
     // mines and the bazaar.
-    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 21u);
+    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 22u);
     EXPECT_EQ(world->getBuildingTypeManager().getAll().size(), 10u);
     EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 35u);
     EXPECT_TRUE(world->getUnitTypeManager().isLoaded());

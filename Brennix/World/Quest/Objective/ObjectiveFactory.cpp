@@ -35,8 +35,10 @@ public:
         add<ControlCity>("controlCity");
         add<ControlOutpost>("controlOutpost");
         add<ControlUnit>("controlUnit");
+        add<ConvertWildlife>("convertWildlife");
         add<ExecuteBuildingGroupOrder>("executeBuildingGroupOrder");
         add<ExecuteCityOrder>("executeCityOrder");
+        add<ExecutePlayerOrder>("executePlayerOrder");
         add<ExecuteUnitOrder>("executeUnitOrder");
         add<GenerateResearchFromExperience>("generateResearchFromExperience");
         add<InvokeRapidRiseOnWarrior>("invokeRapidRiseOnWarrior");

@@ -57,3 +57,5 @@
 #include "Brennix/World/Quest/Objective/ExploreDepths.h"
 #include "Brennix/World/Quest/Objective/SurviveAgainstAll.h"
 #include "Brennix/World/Quest/Objective/SurviveInvasion.h"
+#include "Brennix/World/Quest/Objective/ConvertWildlife.h"
+#include "Brennix/World/Quest/Objective/ExecutePlayerOrder.h"
