@@ -730,6 +730,8 @@ double Action::getConsumedMovement(const ModifierParameters&) const { return std
 
 double Action::getRequiredActionPoints(const ModifierParameters&) const { return 0.0; }
 
+void Action::addOrderCandidates(ai::OrderAgent&) {}
+
 double Action::getScore(const Tile*) const { return 0.0; }
 
 double Action::getRequiredProduction() const { return getProductionCost(getModifierParameters()); }

@@ -25,6 +25,10 @@ class Upgrade;
 class Weapon;
 } // namespace brennix::world
 
+namespace brennix::world::ai {
+class OrderAgent;
+}
+
 namespace brennix::world::action {
 
 class ActionListener;
@@ -242,6 +246,9 @@ public:
     virtual void accept(ActionListener& listener) = 0;
     // A copy sharing the definition; the kinds' wrapper makes it.
     virtual std::unique_ptr<Action> clone() const = 0;
+    // Offers the computer player's order agent the targets worth scoring, one addOrder call per
+    // target; nothing by default.
+    virtual void addOrderCandidates(ai::OrderAgent& agent);
     virtual void begin() {}
     // False when exhausted, or when the target tile is occupied by an action or busy.
     virtual bool canBegin(const Tile* target) const;
