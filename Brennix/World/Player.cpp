@@ -133,6 +133,13 @@ const TileData& PlayerStrategy::getTileData(const Tile& tile) const
     return tileData[tile.getID()];
 }
 
+double PlayerStrategy::getAlliedStrengthRatio(const Tile& tile) const
+{
+    const TileData& record = getTileData(tile);
+    const double total = record.nearbyEnemyStrength + record.alliedStrength;
+    return total == 0.0 ? 0.5 : record.alliedStrength / total;
+}
+
 TileData& PlayerStrategy::getTileData(const Tile& tile)
 {
     FERUN_ASSERT(tile.getID() < tileData.size());

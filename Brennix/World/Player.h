@@ -36,8 +36,14 @@ namespace ai {
 
 // What the last strategy pass learnt of one tile for the player.
 struct TileData {
+    // 0 where the strategy rules attacking on the tile out; 1 on the tiles the player knows.
+    double attackWeight = 1.0;
+    // The strength of the player's and its allies' healthy units on the tile and around it.
+    double alliedStrength = 0.0;
     // The tile's city-site score for the player when the pass ran.
     double citySiteScore = 0.0;
+    // How much the player wants the surroundings of the tile explored (0 or more).
+    double explorationValue = 0.0;
     // How good the tile is for a damaged unit of the player to rest on; 0 where resting is ruled
     // out.
     double healingScore = 0.0;
@@ -81,6 +87,9 @@ public:
     // One record per tile, by tile id; asserts "tile.getID() < tileData.size()".
     const TileData& getTileData(const Tile& tile) const;
     TileData& getTileData(const Tile& tile);
+    // alliedStrength / (enemy strength + alliedStrength) of the tile's record; 0.5 when both
+    // are 0, so a quiet tile counts as an even match.
+    double getAlliedStrengthRatio(const Tile& tile) const;
     void resizeTileData(std::size_t count) { tileData.resize(count); }
     // The explored tiles whose city-site score was positive, in the order of the explored set.
     const std::vector<Tile*>& getCitySites() const { return citySites; }

@@ -10,6 +10,203 @@ class AuraOfDiscipline;
 class GenericUnitAbility;
 class MediPack;
 class Shockwave;
+class AegisHarness;
+class AggressionOverride;
+class Agile;
+class AmmoRunt;
+class AncientEvil;
+class AuraOfFear;
+class AwakenTheMachine;
+class BeaconOfFaith;
+class Belsha;
+class BigBoss;
+class BlessingsOfTheCorvandel;
+class BlightGrenade;
+class BlindGrenade;
+class BloodDancer;
+class BloodyCrusade;
+class BolsterDefences;
+class BondingKnifeRitual;
+class BoonOfMutation;
+class BreakComposure;
+class BrekkovaCherub;
+class BringItDown;
+class BrisvaldWing;
+class BustHeads;
+class CalmOfTides;
+class CanticlesOfWrath;
+class Catalyst;
+class CatechismOfRepugnance;
+class ChannelMentalEmissions;
+class Cindermoult;
+class ClusterMines;
+class CombatDrugs;
+class CombatStimulant;
+class Command;
+class ConstructArcspindle;
+class ConstructCarvossitCrown;
+class ConstructCorlanskGunrig;
+class ConstructHegemonStrongpoint;
+class ConstructVoidShieldGenerator;
+class ConsumeTile;
+class ControlEdict;
+class CreateSmokeScreen;
+class CrucibleOfMalediction;
+class CrystalTargetingMatrix;
+class CultistSacrifice;
+class DataBlessedPreachwire;
+class DeathBeforeDisgrace;
+class DeedsOfGlory;
+class DefensiveProtocols;
+class DeployGravInhibitorDrone;
+class DeployGunDrone;
+class DeployInterceptorDrone;
+class DeployMarkerDrone;
+class DeployPulseAcceleratorDrone;
+class DeployReconDrone;
+class DeployShieldDrone;
+class DeployShieldedMissileDrone;
+class DeployStealthDrone;
+class DestructionProtocols;
+class DestructorRenewer;
+class DiffusionField;
+class DispenseChaff;
+class DivineGuidance;
+class DogmaPravenos;
+class Dominate;
+class Doom;
+class Dynasty;
+class ElectroShocked;
+class EmboldenHorrify;
+class EndlessCrusade;
+class Enfeeble;
+class EnrichedRounds;
+class Enslavement;
+class ExperimentalProcedure;
+class ExploitWeaknesses;
+class ExtraTrox;
+class FabricatorClawArray;
+class FipsTools;
+class FlankSpeed;
+class ForbiddenKnowledge;
+class ForceDomeGenerator;
+class FullThrottle;
+class GalvanicField;
+class GiftOfContagion;
+class GorvixImplants;
+class GraspingTail;
+class GravityWaveProjector;
+class GunnersKillOnSight;
+class Hallucination;
+class HammerOfJudgement;
+class HealingSurge;
+class HealingTears;
+class HiveCommander;
+class Hurrgan;
+class IchorBlood;
+class Incursion;
+class InfernalPower;
+class InstinctiveBehaviourOverride;
+class IronWill;
+class Jink;
+class LaurelsOfCommand;
+class LeadTheRighteous;
+class LightOfTheHalcyre;
+class LinkedFire;
+class LivingIncubator;
+class LumaveilorCountermeasures;
+class Lumenvector;
+class MabbrinDigitalWeapon;
+class MassIncubation;
+class MasterOfMachines;
+class MasterOfMechanisms;
+class Mendicorra;
+class MindControl;
+class MindWar;
+class MiraculousIntervention;
+class Misfortune;
+class NoEscape;
+class NovaBoost;
+class NovaElectromagneticShockwave;
+class NovaFire;
+class NovaShield;
+class NullmakerGauntlet;
+class ObjurationTorvasmith;
+class Onslaught;
+class OrationOfRestoration;
+class OrbitalStrike;
+class OrvastrelleScarabs;
+class Ossova;
+class OssurnplateRepair;
+class Paroxysm;
+class PowerOfTheMachineSpirit;
+class PoweredBolas;
+class ProjectShield;
+class ProphetOfTheSkrava;
+class ProtectJinx;
+class PsychicScream;
+class PulseAccelerator;
+class QuakTools;
+class QuantumShielding;
+class Quarvenlathe;
+class RapaciousHunger;
+class Reaper;
+class Repair;
+class ReprogramDorvinakRobot;
+class ResurrectionOrb;
+class ReturnToTheShadows;
+class RighteousJudgement;
+class RitesOfWar;
+class RoyalGuard;
+class Rudova;
+class SacredHealing;
+class Sacrifice;
+class SarneksMight;
+class ScarabHive;
+class ScourgeOfTheBrood;
+class Scout;
+class SenseOfStone;
+class ShatterDefences;
+class Shrouding;
+class SnatchHooka;
+class SolaceInAnguish;
+class SolarPulse;
+class SoulHarvest;
+class SpaceSlip;
+class SplinteredGenius;
+class SporeMine;
+class StasimorDome;
+class StealthField;
+class StormOfFire;
+class StrikeAndShroud;
+class StunGrenade;
+class SummaryExecution;
+class Supersonic;
+class TaleOfTheFaithful;
+class TaleOfTheStoic;
+class TaleOfTheWarrior;
+class Tallowsight;
+class TechAdept;
+class TemporaryShield;
+class TheBoundCoalescent;
+class TheHalcyresVengeance;
+class TheHorror;
+class ThePassion;
+class Tirrak;
+class TurboBoost;
+class VectorDancer;
+class VectoredAfterburners;
+class VectoredEngines;
+class VerseOfHolyPiety;
+class VorlenGaze;
+class WarHymn;
+class WarShout;
+class Warpath;
+class WhirlingDeath;
+class WillOfIthmere;
+class WrathOfMars;
+class ZephyrsGrace;
+class Zivuduruve;
 class Attack;
 class AttackBlorp;
 class CycleWeapon;
@@ -182,6 +379,203 @@ class ActionListener : public BasicActionListener<AddBuilding>,
                        public BasicActionListener<GenericUnitAbility>,
                        public BasicActionListener<MediPack>,
                        public BasicActionListener<Shockwave>,
+                       public BasicActionListener<AegisHarness>,
+                       public BasicActionListener<AggressionOverride>,
+                       public BasicActionListener<Agile>,
+                       public BasicActionListener<AmmoRunt>,
+                       public BasicActionListener<AncientEvil>,
+                       public BasicActionListener<AuraOfFear>,
+                       public BasicActionListener<AwakenTheMachine>,
+                       public BasicActionListener<BeaconOfFaith>,
+                       public BasicActionListener<Belsha>,
+                       public BasicActionListener<BigBoss>,
+                       public BasicActionListener<BlessingsOfTheCorvandel>,
+                       public BasicActionListener<BlightGrenade>,
+                       public BasicActionListener<BlindGrenade>,
+                       public BasicActionListener<BloodDancer>,
+                       public BasicActionListener<BloodyCrusade>,
+                       public BasicActionListener<BolsterDefences>,
+                       public BasicActionListener<BondingKnifeRitual>,
+                       public BasicActionListener<BoonOfMutation>,
+                       public BasicActionListener<BreakComposure>,
+                       public BasicActionListener<BrekkovaCherub>,
+                       public BasicActionListener<BringItDown>,
+                       public BasicActionListener<BrisvaldWing>,
+                       public BasicActionListener<BustHeads>,
+                       public BasicActionListener<CalmOfTides>,
+                       public BasicActionListener<CanticlesOfWrath>,
+                       public BasicActionListener<Catalyst>,
+                       public BasicActionListener<CatechismOfRepugnance>,
+                       public BasicActionListener<ChannelMentalEmissions>,
+                       public BasicActionListener<Cindermoult>,
+                       public BasicActionListener<ClusterMines>,
+                       public BasicActionListener<CombatDrugs>,
+                       public BasicActionListener<CombatStimulant>,
+                       public BasicActionListener<Command>,
+                       public BasicActionListener<ConstructArcspindle>,
+                       public BasicActionListener<ConstructCarvossitCrown>,
+                       public BasicActionListener<ConstructCorlanskGunrig>,
+                       public BasicActionListener<ConstructHegemonStrongpoint>,
+                       public BasicActionListener<ConstructVoidShieldGenerator>,
+                       public BasicActionListener<ConsumeTile>,
+                       public BasicActionListener<ControlEdict>,
+                       public BasicActionListener<CreateSmokeScreen>,
+                       public BasicActionListener<CrucibleOfMalediction>,
+                       public BasicActionListener<CrystalTargetingMatrix>,
+                       public BasicActionListener<CultistSacrifice>,
+                       public BasicActionListener<DataBlessedPreachwire>,
+                       public BasicActionListener<DeathBeforeDisgrace>,
+                       public BasicActionListener<DeedsOfGlory>,
+                       public BasicActionListener<DefensiveProtocols>,
+                       public BasicActionListener<DeployGravInhibitorDrone>,
+                       public BasicActionListener<DeployGunDrone>,
+                       public BasicActionListener<DeployInterceptorDrone>,
+                       public BasicActionListener<DeployMarkerDrone>,
+                       public BasicActionListener<DeployPulseAcceleratorDrone>,
+                       public BasicActionListener<DeployReconDrone>,
+                       public BasicActionListener<DeployShieldDrone>,
+                       public BasicActionListener<DeployShieldedMissileDrone>,
+                       public BasicActionListener<DeployStealthDrone>,
+                       public BasicActionListener<DestructionProtocols>,
+                       public BasicActionListener<DestructorRenewer>,
+                       public BasicActionListener<DiffusionField>,
+                       public BasicActionListener<DispenseChaff>,
+                       public BasicActionListener<DivineGuidance>,
+                       public BasicActionListener<DogmaPravenos>,
+                       public BasicActionListener<Dominate>,
+                       public BasicActionListener<Doom>,
+                       public BasicActionListener<Dynasty>,
+                       public BasicActionListener<ElectroShocked>,
+                       public BasicActionListener<EmboldenHorrify>,
+                       public BasicActionListener<EndlessCrusade>,
+                       public BasicActionListener<Enfeeble>,
+                       public BasicActionListener<EnrichedRounds>,
+                       public BasicActionListener<Enslavement>,
+                       public BasicActionListener<ExperimentalProcedure>,
+                       public BasicActionListener<ExploitWeaknesses>,
+                       public BasicActionListener<ExtraTrox>,
+                       public BasicActionListener<FabricatorClawArray>,
+                       public BasicActionListener<FipsTools>,
+                       public BasicActionListener<FlankSpeed>,
+                       public BasicActionListener<ForbiddenKnowledge>,
+                       public BasicActionListener<ForceDomeGenerator>,
+                       public BasicActionListener<FullThrottle>,
+                       public BasicActionListener<GalvanicField>,
+                       public BasicActionListener<GiftOfContagion>,
+                       public BasicActionListener<GorvixImplants>,
+                       public BasicActionListener<GraspingTail>,
+                       public BasicActionListener<GravityWaveProjector>,
+                       public BasicActionListener<GunnersKillOnSight>,
+                       public BasicActionListener<Hallucination>,
+                       public BasicActionListener<HammerOfJudgement>,
+                       public BasicActionListener<HealingSurge>,
+                       public BasicActionListener<HealingTears>,
+                       public BasicActionListener<HiveCommander>,
+                       public BasicActionListener<Hurrgan>,
+                       public BasicActionListener<IchorBlood>,
+                       public BasicActionListener<Incursion>,
+                       public BasicActionListener<InfernalPower>,
+                       public BasicActionListener<InstinctiveBehaviourOverride>,
+                       public BasicActionListener<IronWill>,
+                       public BasicActionListener<Jink>,
+                       public BasicActionListener<LaurelsOfCommand>,
+                       public BasicActionListener<LeadTheRighteous>,
+                       public BasicActionListener<LightOfTheHalcyre>,
+                       public BasicActionListener<LinkedFire>,
+                       public BasicActionListener<LivingIncubator>,
+                       public BasicActionListener<LumaveilorCountermeasures>,
+                       public BasicActionListener<Lumenvector>,
+                       public BasicActionListener<MabbrinDigitalWeapon>,
+                       public BasicActionListener<MassIncubation>,
+                       public BasicActionListener<MasterOfMachines>,
+                       public BasicActionListener<MasterOfMechanisms>,
+                       public BasicActionListener<Mendicorra>,
+                       public BasicActionListener<MindControl>,
+                       public BasicActionListener<MindWar>,
+                       public BasicActionListener<MiraculousIntervention>,
+                       public BasicActionListener<Misfortune>,
+                       public BasicActionListener<NoEscape>,
+                       public BasicActionListener<NovaBoost>,
+                       public BasicActionListener<NovaElectromagneticShockwave>,
+                       public BasicActionListener<NovaFire>,
+                       public BasicActionListener<NovaShield>,
+                       public BasicActionListener<NullmakerGauntlet>,
+                       public BasicActionListener<ObjurationTorvasmith>,
+                       public BasicActionListener<Onslaught>,
+                       public BasicActionListener<OrationOfRestoration>,
+                       public BasicActionListener<OrbitalStrike>,
+                       public BasicActionListener<OrvastrelleScarabs>,
+                       public BasicActionListener<Ossova>,
+                       public BasicActionListener<OssurnplateRepair>,
+                       public BasicActionListener<Paroxysm>,
+                       public BasicActionListener<PowerOfTheMachineSpirit>,
+                       public BasicActionListener<PoweredBolas>,
+                       public BasicActionListener<ProjectShield>,
+                       public BasicActionListener<ProphetOfTheSkrava>,
+                       public BasicActionListener<ProtectJinx>,
+                       public BasicActionListener<PsychicScream>,
+                       public BasicActionListener<PulseAccelerator>,
+                       public BasicActionListener<QuakTools>,
+                       public BasicActionListener<QuantumShielding>,
+                       public BasicActionListener<Quarvenlathe>,
+                       public BasicActionListener<RapaciousHunger>,
+                       public BasicActionListener<Reaper>,
+                       public BasicActionListener<Repair>,
+                       public BasicActionListener<ReprogramDorvinakRobot>,
+                       public BasicActionListener<ResurrectionOrb>,
+                       public BasicActionListener<ReturnToTheShadows>,
+                       public BasicActionListener<RighteousJudgement>,
+                       public BasicActionListener<RitesOfWar>,
+                       public BasicActionListener<RoyalGuard>,
+                       public BasicActionListener<Rudova>,
+                       public BasicActionListener<SacredHealing>,
+                       public BasicActionListener<Sacrifice>,
+                       public BasicActionListener<SarneksMight>,
+                       public BasicActionListener<ScarabHive>,
+                       public BasicActionListener<ScourgeOfTheBrood>,
+                       public BasicActionListener<Scout>,
+                       public BasicActionListener<SenseOfStone>,
+                       public BasicActionListener<ShatterDefences>,
+                       public BasicActionListener<Shrouding>,
+                       public BasicActionListener<SnatchHooka>,
+                       public BasicActionListener<SolaceInAnguish>,
+                       public BasicActionListener<SolarPulse>,
+                       public BasicActionListener<SoulHarvest>,
+                       public BasicActionListener<SpaceSlip>,
+                       public BasicActionListener<SplinteredGenius>,
+                       public BasicActionListener<SporeMine>,
+                       public BasicActionListener<StasimorDome>,
+                       public BasicActionListener<StealthField>,
+                       public BasicActionListener<StormOfFire>,
+                       public BasicActionListener<StrikeAndShroud>,
+                       public BasicActionListener<StunGrenade>,
+                       public BasicActionListener<SummaryExecution>,
+                       public BasicActionListener<Supersonic>,
+                       public BasicActionListener<TaleOfTheFaithful>,
+                       public BasicActionListener<TaleOfTheStoic>,
+                       public BasicActionListener<TaleOfTheWarrior>,
+                       public BasicActionListener<Tallowsight>,
+                       public BasicActionListener<TechAdept>,
+                       public BasicActionListener<TemporaryShield>,
+                       public BasicActionListener<TheBoundCoalescent>,
+                       public BasicActionListener<TheHalcyresVengeance>,
+                       public BasicActionListener<TheHorror>,
+                       public BasicActionListener<ThePassion>,
+                       public BasicActionListener<Tirrak>,
+                       public BasicActionListener<TurboBoost>,
+                       public BasicActionListener<VectorDancer>,
+                       public BasicActionListener<VectoredAfterburners>,
+                       public BasicActionListener<VectoredEngines>,
+                       public BasicActionListener<VerseOfHolyPiety>,
+                       public BasicActionListener<VorlenGaze>,
+                       public BasicActionListener<WarHymn>,
+                       public BasicActionListener<WarShout>,
+                       public BasicActionListener<Warpath>,
+                       public BasicActionListener<WhirlingDeath>,
+                       public BasicActionListener<WillOfIthmere>,
+                       public BasicActionListener<WrathOfMars>,
+                       public BasicActionListener<ZephyrsGrace>,
+                       public BasicActionListener<Zivuduruve>,
                        public BasicActionListener<ConstructBuilding>,
                        public BasicActionListener<ConstructFeature>,
                        public BasicActionListener<ConstructFortification>,

@@ -1,5 +1,6 @@
 #include "Brennix/World/Action/GenericUnitAbility.h"
 
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Area.h"
 #include "Brennix/World/Areas.h"
@@ -264,6 +265,137 @@ void GenericUnitAbility::setEnabled(bool next)
 {
     UnitAction::setEnabled(next);
     reapplyModifiers();
+}
+
+void GenericUnitAbility::addOrderCandidates(ai::OrderAgent& agent)
+{
+    if (!data->selectableTarget) {
+        Tile& own = getUnit().getTile();
+        if (isValid(&own)) {
+            agent.addOrder(this, &own);
+        }
+        return;
+    }
+    for (Tile* tile : getTargetTiles()) {
+        if (isValid(tile)) {
+            agent.addOrder(this, tile);
+        }
+    }
+}
+
+// -- Scoring measures --
+
+const ai::PlayerStrategy& GenericUnitAbility::getStrategy() const { return getPlayer().getStrategy(); }
+
+const ai::TileData& GenericUnitAbility::getTileData(const Tile& tile) const { return getStrategy().getTileData(tile); }
+
+double GenericUnitAbility::getThreat(const Tile& tile) const { return getTileData(tile).nearbyEnemyStrength; }
+
+double GenericUnitAbility::getEnemyThreatScore(const Tile& tile) const { return getThreat(tile) > 0.0 ? 1.0 : 0.0; }
+
+double GenericUnitAbility::getEnemyNeighborsScore(const Tile& tile) const
+{
+    const Player& player = getPlayer();
+    double score = 0.0;
+    for (const Tile* near : tile.getNeighborsInRangeCached(1)) {
+        const Unit* other = near->getUnit();
+        if (other == nullptr || other->getTraits().find("Artefact") != nullptr) {
+            continue;
+        }
+        // A weight the strategy never computed (NaN) does not rule the tile out.
+        if (getTileData(*near).attackWeight == 0.0) {
+            continue;
+        }
+        const Player* owner = other->findOwner();
+        if (owner != nullptr && owner->isEnemy(player)) {
+            score += 1.0 / 6.0;
+        }
+    }
+    return score;
+}
+
+double GenericUnitAbility::getAlliedNeighborsScore(const Tile& tile, bool damagedOnly) const
+{
+    const Player& player = getPlayer();
+    double score = 0.0;
+    for (const Tile* near : tile.getNeighborsInRangeCached(1)) {
+        const Unit* other = near->getUnit();
+        if (other == nullptr) {
+            continue;
+        }
+        const Player* owner = other->findOwner();
+        if (owner == nullptr || !owner->isAlly(player)) {
+            continue;
+        }
+        if (damagedOnly && other->getHitpoints() >= other->getHitpointsMax()) {
+            continue;
+        }
+        score += 1.0 / 6.0;
+    }
+    return score;
+}
+
+double GenericUnitAbility::getHealingScore(const Tile& tile, double hitpointsNormalizedThreshold) const
+{
+    FERUN_ASSERT(hitpointsNormalizedThreshold > 0);
+    const Unit* unit = tile.getUnit();
+    // Scores run on the computer players' workers: a unit that left the tile scores nothing.
+    if (unit == nullptr || !(unit->getHitpointsMax() > 0.0)) {
+        return 0.0;
+    }
+    const double share = unit->getHitpoints() / unit->getHitpointsMax();
+    return hitpointsNormalizedThreshold > share ? 1.0 - share / hitpointsNormalizedThreshold : 0.0;
+}
+
+// -- Abilities with a rule of their own --
+
+bool ConsumeTile::isValid(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    if (targetTile->isOnMapEdge()) {
+        return false;
+    }
+    const Tile& own = getUnit().getTile();
+    const std::uint32_t distance = targetTile == &own ? 0 : own.getDistance(*targetTile);
+    const Target& first = getBeginTarget(0);
+    if (distance < first.getRangeMin() || distance > first.getRangeMax()) {
+        return false;
+    }
+    const Conditions* conditions = first.getConditions();
+    if (conditions == nullptr) {
+        return true;
+    }
+    const Player& player = getPlayer();
+    if (const Unit* occupant = targetTile->getUnit()) {
+        return conditions->matchesUnit(UnitConditionParameters(*occupant), &player);
+    }
+    return conditions->matchesTile(TileConditionParameters(*targetTile), &player);
+}
+
+void GenericUnitAbility::attackWithOnly(Unit& unit, const std::string& weaponType)
+{
+    unit.clearAttackWeapons();
+    if (Weapon* weapon = unit.getWeapon(weaponType)) {
+        unit.addAttackWeapon(*weapon);
+    }
+}
+
+void LinkedFire::begin()
+{
+    GenericUnitAbility::begin();
+    attackWithOnly(getUnit(), "LumenboreLance");
+}
+
+void LinkedFire::end()
+{
+    GenericUnitAbility::end();
+    getUnit().clearAttackWeapons();
+}
+
+void SummaryExecution::end()
+{
+    GenericUnitAbility::end();
+    getUnit().clearAttackWeapons();
 }
 
 } // namespace brennix::world::action
