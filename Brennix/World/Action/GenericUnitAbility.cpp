@@ -4,6 +4,7 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Area.h"
 #include "Brennix/World/Areas.h"
+#include "Brennix/World/Attribute.h"
 #include "Brennix/World/ConditionParameters.h"
 #include "Brennix/World/Conditions.h"
 #include "Brennix/World/GenericNotification.h"
@@ -16,6 +17,7 @@
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/Traits.h"
 #include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitType.h"
 #include "Brennix/World/UnitUsedActionOnNotification.h"
 #include "Brennix/World/Weapon.h"
 #include "Brennix/World/World.h"
@@ -370,6 +372,13 @@ bool ConsumeTile::isValid(const Tile* targetTile) const
         return conditions->matchesUnit(UnitConditionParameters(*occupant), &player);
     }
     return conditions->matchesTile(TileConditionParameters(*targetTile), &player);
+}
+
+double InstinctiveBehaviourOverride::getInfluenceCost(const ModifierParameters& parameters) const
+{
+    const Unit* unit = findUnit();
+    const double base = unit != nullptr && unit->findType() != nullptr ? 12.0 * unit->getType().getValue() : 0.0;
+    return getAttributeValue<attribute::InfluenceCost>(base, parameters);
 }
 
 void GenericUnitAbility::attackWithOnly(Unit& unit, const std::string& weaponType)

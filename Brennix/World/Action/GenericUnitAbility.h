@@ -186,7 +186,6 @@ BRENNIX_SCORED_UNIT_ABILITY_KIND(Hurrgan)
 BRENNIX_SCORED_UNIT_ABILITY_KIND(IchorBlood)
 BRENNIX_SCORED_UNIT_ABILITY_KIND(Incursion)
 BRENNIX_SCORED_UNIT_ABILITY_KIND(InfernalPower)
-BRENNIX_SCORED_UNIT_ABILITY_KIND(InstinctiveBehaviourOverride)
 BRENNIX_SCORED_UNIT_ABILITY_KIND(Jink)
 BRENNIX_SCORED_UNIT_ABILITY_KIND(LeadTheRighteous)
 BRENNIX_SCORED_UNIT_ABILITY_KIND(LightOfTheHalcyre)
@@ -272,6 +271,17 @@ public:
 
     // Asserts "targetTile"; the range and conditions of the first begin target decide.
     bool isValid(const Tile* targetTile) const override;
+    double getScore(const Tile* targetTile) const override;
+};
+
+// Overrides a creature's instinct; its influence cost follows the creature's worth, whatever the
+// game's pace or the player's cities.
+class InstinctiveBehaviourOverride : public GenericUnitAbility {
+public:
+    using GenericUnitAbility::GenericUnitAbility;
+
+    // 12 times the worth of the unit's type, changed by the ability's own modifiers.
+    double getInfluenceCost(const ModifierParameters& parameters) const override;
     double getScore(const Tile* targetTile) const override;
 };
 

@@ -9,12 +9,14 @@
 #include "Brennix/World/Action/SummonUnitAbility.h"
 #include "Brennix/World/Action/VorlenGaze.h"
 #include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/Order.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Language.h"
 #include "Support/ExceptionChain.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -420,4 +422,82 @@ TEST_F(UnitAbilityScoresTest, EveryAbilityKeyMakesItsKind)
         });
         EXPECT_TRUE(ferun::test::endsWith(message, "Invalid action: \"" + key + "\".")) << message;
     }
+}
+
+TEST_F(UnitAbilityScoresTest, ADroneTakesItsNameIconAndTextsFromItsUnitType)
+{
+    Unit& unit = add(tile(4, 3), *player);
+    getWorld().getLanguage().set("Actions/DeployGunDrone", "Deploy %1%");
+    getWorld().getLanguage().set("Actions/DeployGunDroneDescription", "Sets down a %1%: %2%");
+    getWorld().getLanguage().set("Units/Beacon", "Signal beacon");
+    getWorld().getLanguage().set("Units/BeaconDescription", "It calls.");
+    getWorld().getLanguage().set("Units/BeaconFlavor", "Blink.");
+    auto& drone = ability<DeployDrone>(unit, R"(<deployGunDrone unitType="Beacon"/>)");
+    const UnitType& beacon = getWorld().getUnitTypeManager().get("Beacon");
+    EXPECT_EQ(&drone.getUnitType(), &beacon);
+    EXPECT_EQ(drone.getData().getName(), "DeployGunDrone/Beacon");
+    EXPECT_EQ(drone.getDefaultIcon(), beacon.getIcon());
+    EXPECT_EQ(drone.getName(), "Deploy Signal beacon");
+    EXPECT_EQ(drone.getDescription(), "Sets down a Signal beacon: It calls.");
+    EXPECT_EQ(drone.getFlavor(), "Blink.");
+
+    // A malformed pattern from a mod is shown as written.
+    getWorld().getLanguage().set("Actions/DeployGunDrone", "Deploy %1");
+    EXPECT_EQ(drone.getName(), "Deploy %1");
+
+    auto& unnamed = ability<DeployDrone>(unit, "<deployShieldDrone/>");
+    const std::string message = ferun::test::messageOf([&] { static_cast<void>(unnamed.getUnitType()); });
+    EXPECT_TRUE(ferun::test::endsWith(message, "Assertion \"data->unitType\" failed.")) << message;
+}
+
+TEST_F(UnitAbilityScoresTest, AnAbilityThatFiresOneWeaponAttacksWithItAloneUntilItEnds)
+{
+    Unit& unit = add(tile(4, 3), *player);
+    auto& linked = ability(unit, "<linkedFire><beginTargets><selfTarget/></beginTargets></linkedFire>");
+    unit.addAttackWeapon(*unit.getWeapons().front());
+    unit.enqueueOrder(Order(linked, &unit.getTile()));
+    unit.update(0.1);
+    ASSERT_EQ(unit.getCurrentOrder().action, &linked);
+    EXPECT_TRUE(unit.getAttackWeapons().empty()) << "the trooper has no lance";
+    unit.addAttackWeapon(*unit.getWeapons().front());
+    unit.update(61.0);
+    EXPECT_EQ(unit.getCurrentOrder().action, unit.getActions().getIdle());
+    EXPECT_TRUE(unit.getAttackWeapons().empty()) << "the order's end empties the attack";
+}
+
+TEST_F(UnitAbilityScoresTest, OverridingAnInstinctCostsTwelveTimesTheCreaturesWorth)
+{
+    Unit& unit = add(tile(4, 3), *player);
+    auto& overriding = ability(unit, R"(<instinctiveBehaviourOverride costScalesWithCities="1"/>)");
+    const double cost = overriding.getInfluenceCost(overriding.getModifierParameters());
+    EXPECT_DOUBLE_EQ(cost, 12.0 * unit.getType().getValue()) << "neither pace nor cities scale it";
+    EXPECT_GT(cost, 0.0);
+
+    // Worth it off the synapse link, for a player that does not want influence, with a steady unit.
+    EXPECT_EQ(overriding.getScore(&unit.getTile()), 1.0);
+    record(unit.getTile()).synapseLinked = true;
+    EXPECT_EQ(overriding.getScore(&unit.getTile()), 0.0);
+}
+
+TEST_F(UnitAbilityScoresTest, LookingAgainOffersExploredTilesOutOfSight)
+{
+    Unit& unit = add(tile(4, 3), *player);
+    auto& gaze = ability<VorlenGaze>(
+        unit, R"(<tallowsight selectableTarget="1"><beginTargets><target rangeMax="8" sighted="0"/></beginTargets></tallowsight>)");
+    Tile& dark = tile(7, 5);
+    Tile& unseen = tile(2, 6);
+    player->setVisible(dark, false);
+    player->setVisible(unseen, false);
+    player->setExplored(unseen, false);
+    ai::OrderAgent agent(getWorld().getAI());
+    gaze.addOrderCandidates(agent);
+    ASSERT_EQ(agent.getCandidates().size(), 1u);
+    EXPECT_EQ(agent.getCandidates()[0].target, &dark);
+
+    // A quarter of the wish to explore, or of the allied share where enemies are.
+    record(dark).explorationValue = 0.4;
+    EXPECT_DOUBLE_EQ(gaze.getScore(&dark), 0.1);
+    threaten(dark, 1.0);
+    record(dark).alliedStrength = 3.0;
+    EXPECT_DOUBLE_EQ(gaze.getScore(&dark), 0.25 * 0.75);
 }
