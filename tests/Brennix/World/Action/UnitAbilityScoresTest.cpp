@@ -26,6 +26,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -500,4 +501,63 @@ TEST_F(UnitAbilityScoresTest, LookingAgainOffersExploredTilesOutOfSight)
     threaten(dark, 1.0);
     record(dark).alliedStrength = 3.0;
     EXPECT_DOUBLE_EQ(gaze.getScore(&dark), 0.25 * 0.75);
+}
+
+// Every key of the ability catalogue, as the factory knows them.
+const char* const abilityKeys =
+    "aegisHarness aggressionOverride agile ammoRunt ancientEvil auraOfDiscipline auraOfFear "
+    "awakenTheMachine beaconOfFaith belsha bigBoss blessingsOfTheCorvandel blightGrenade blindGrenade "
+    "bloodDancer bloodyCrusade bolsterDefences bondingKnifeRitual boonOfMutation breakComposure "
+    "brekkovaCherub bringItDown brisvaldWing bustHeads calmOfTides canticlesOfWrath catalyst "
+    "catechismOfRepugnance channelMentalEmissions cindermoult clearTileUnitAbility clusterMines "
+    "combatDrugs combatStimulant command constructArcspindle constructCarvossitCrown "
+    "constructCorlanskGunrig constructHegemonStrongpoint constructVoidShieldGenerator consumeTile "
+    "controlEdict createSmokeScreen crucibleOfMalediction crystalTargetingMatrix cultistSacrifice "
+    "dataBlessedPreachwire deathBeforeDisgrace deedsOfGlory defensiveProtocols deployGravInhibitorDrone "
+    "deployGunDrone deployInterceptorDrone deployMarkerDrone deployPulseAcceleratorDrone deployReconDrone "
+    "deployShieldDrone deployShieldedMissileDrone deployStealthDrone destructionProtocols "
+    "destructorRenewer diffusionField dispenseChaff divineGuidance dogmaPravenos dominate doom dynasty "
+    "electroShocked emboldenHorrify endlessCrusade enfeeble enrichedRounds enslavement "
+    "experimentalProcedure exploitWeaknesses extraTrox fabricatorClawArray fipsTools flankSpeed "
+    "forbiddenKnowledge forceDomeGenerator fullThrottle galvanicField genericUnitAbility giftOfContagion "
+    "gorvixImplants graspingTail gravityWaveProjector gunnersKillOnSight hallucination hammerOfJudgement "
+    "healingSurge healingTears hiveCommander hurrgan ichorBlood incursion infernalPower "
+    "instinctiveBehaviourOverride ironWill jink laurelsOfCommand leadTheRighteous lightOfTheHalcyre "
+    "linkedFire livingIncubator lumaveilorCountermeasures lumenvector mabbrinDigitalWeapon massIncubation "
+    "masterOfMachines masterOfMechanisms mediPack mendicorra mindControl mindWar miraculousIntervention "
+    "misfortune noEscape novaBoost novaElectromagneticShockwave novaFire novaShield nullmakerGauntlet "
+    "objurationTorvasmith onslaught orationOfRestoration orbitalStrike orvastrelleScarabs ossova "
+    "ossurnplateRepair paroxysm powerOfTheMachineSpirit poweredBolas projectShield prophetOfTheSkrava "
+    "protectJinx psychicScream pulseAccelerator quakTools quantumShielding quarvenlathe rapaciousHunger "
+    "reaper repair reprogramDorvinakRobot resurrectionOrb returnToTheShadows righteousJudgement "
+    "ritesOfWar royalGuard rudova sacredHealing sacrifice sarneksMight scarabHive scourgeOfTheBrood scout "
+    "senseOfStone shatterDefences shockwave shrouding snatchHooka solaceInAnguish solarPulse soulHarvest "
+    "spaceSlip splinteredGenius sporeMine stasimorDome stealthField stormOfFire strikeAndShroud "
+    "stunGrenade summaryExecution supersonic taleOfTheFaithful taleOfTheStoic taleOfTheWarrior "
+    "tallowsight techAdept temporaryShield theBoundCoalescent theHalcyresVengeance theHorror thePassion "
+    "tirrak turboBoost vectorDancer vectoredAfterburners vectoredEngines verseOfHolyPiety vorlenGaze "
+    "warHymn warShout warpath whirlingDeath willOfIthmere wrathOfMars zephyrsGrace zivuduruve ";
+
+TEST_F(UnitAbilityScoresTest, EveryAbilityScoresAnyTileWithoutFailingOrNaN)
+{
+    Unit& unit = add(tile(4, 3), *player);
+    Tile& empty = tile(6, 4);
+    Tile& threatened = tile(2, 2);
+    threaten(threatened);
+    add(threatened, *enemy);
+    std::istringstream keys(abilityKeys);
+    std::string key;
+    int count = 0;
+    while (keys >> key) {
+        ++count;
+        auto& scored = ability(unit, "<" + key + "/>");
+        for (const Tile* target : {&empty, &threatened, &unit.getTile()}) {
+            const double score = scored.getScore(target);
+            EXPECT_TRUE(std::isfinite(score)) << key;
+            if (target == &empty) {
+                EXPECT_GE(score, 0.0) << key;
+            }
+        }
+    }
+    EXPECT_EQ(count, 202);
 }
