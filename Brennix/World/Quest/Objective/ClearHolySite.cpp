@@ -6,8 +6,6 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/XMLValue.h"
-#include "Ferun/Core/LexicalCast.h"
-#include "Ferun/Core/Packet.h"
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/Feature.h"
@@ -16,7 +14,7 @@
 
 namespace brennix::world::quest::objective {
 
-ClearHolySite::ClearHolySite(Stage& stage) : Objective(stage), data(std::make_shared<Data>()) {}
+ClearHolySite::ClearHolySite(Stage& stage) : CountingObjective(stage), data(std::make_shared<Data>()) {}
 
 void ClearHolySite::deserializeNode(const Node& node)
 {
@@ -27,29 +25,13 @@ void ClearHolySite::deserializeNode(const Node& node)
     }
 }
 
-void ClearHolySite::deserialize(ferun::core::Packet& packet)
-{
-    Objective::deserialize(packet);
-    if (getWorld().getSerializerPass() == 1) {
-        packet.decode(progress);
-    }
-}
-
-void ClearHolySite::serialize(ferun::core::Packet& packet) const
-{
-    Objective::serialize(packet);
-    if (getWorld().getSerializerPass() == 1) {
-        packet.encode(progress);
-    }
-}
-
 void ClearHolySite::addToListeners() { getWorld().getNotificationManager().getListeners().add(*this); }
 
 void ClearHolySite::removeFromListeners() { getWorld().getNotificationManager().getListeners().remove(*this); }
 
 std::string ClearHolySite::getDescription() const
 {
-    return formatDescription(getOwnDescriptionKey(), {ferun::core::toString(progress), ferun::core::toString(data->count)});
+    return describeProgress(getOwnDescriptionKey());
 }
 
 void ClearHolySite::onMessage(const NotificationOccuredMessage<FeatureExploredNotification>& message)
@@ -59,12 +41,7 @@ void ClearHolySite::onMessage(const NotificationOccuredMessage<FeatureExploredNo
         notification->getFeatureType().getName() != "HolySite") {
         return;
     }
-    ++progress;
-    if (progress < data->count) {
-        setUpdated();
-    } else {
-        complete();
-    }
+    countOne();
 }
 
 } // namespace brennix::world::quest::objective

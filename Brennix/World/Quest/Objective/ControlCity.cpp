@@ -6,14 +6,12 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/XMLValue.h"
 #include "Ferun/Core/Exception.h"
-#include "Ferun/Core/LexicalCast.h"
-#include "Ferun/Core/Packet.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 namespace brennix::world::quest::objective {
 
-ControlCity::ControlCity(Stage& stage) : Objective(stage), data(std::make_shared<Data>()) {}
+ControlCity::ControlCity(Stage& stage) : CountingObjective(stage), data(std::make_shared<Data>()) {}
 
 void ControlCity::deserializeNode(const Node& node)
 {
@@ -25,38 +23,20 @@ void ControlCity::deserializeNode(const Node& node)
     }
 }
 
-void ControlCity::deserialize(ferun::core::Packet& packet)
-{
-    Objective::deserialize(packet);
-    if (getWorld().getSerializerPass() == 1) {
-        packet.decode(progress);
-    }
-}
-
-void ControlCity::serialize(ferun::core::Packet& packet) const
-{
-    Objective::serialize(packet);
-    if (getWorld().getSerializerPass() == 1) {
-        packet.encode(progress);
-    }
-}
-
 void ControlCity::addToListeners() { getWorld().getCityManager().getListeners().add(*this); }
 
 void ControlCity::removeFromListeners() { getWorld().getCityManager().getListeners().remove(*this); }
 
 std::string ControlCity::getDescription() const
 {
-    return formatDescription(getOwnDescriptionKey(), {ferun::core::toString(progress), ferun::core::toString(data->count)});
+    return describeProgress(getOwnDescriptionKey());
 }
 
 void ControlCity::start()
 {
     Objective::start();
-    progress = static_cast<std::uint32_t>(getPlayer().getCities().size());
-    if (progress >= data->count) {
-        complete();
-    }
+    setProgress(static_cast<std::uint32_t>(getPlayer().getCities().size()));
+    completeIfReached();
 }
 
 void ControlCity::onMessage(const CityFoundedMessage& message)
@@ -65,12 +45,7 @@ void ControlCity::onMessage(const CityFoundedMessage& message)
     if (city == nullptr || city->findPlayer() != &getPlayer()) {
         return;
     }
-    ++progress;
-    if (progress < data->count) {
-        setUpdated();
-    } else {
-        complete();
-    }
+    countOne();
 }
 
 void ControlCity::onMessage(const CityRemovedMessage& message)
@@ -80,10 +55,7 @@ void ControlCity::onMessage(const CityRemovedMessage& message)
         return;
     }
     // A city gained without being founded and then lost was never counted: the count stops at 0.
-    if (progress > 0) {
-        --progress;
-    }
-    setUpdated();
+    countOneLess();
 }
 
 } // namespace brennix::world::quest::objective

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/Objective.h"
+#include "Brennix/World/Quest/Objective/CountingObjective.h"
 #include "Brennix/World/TileListener.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@ namespace brennix::world::quest::objective {
 
 // The player holds "count" outposts (3 by default, above 0): those it owns at the start, then
 // one more for each it captures and one less for each captured from it (never below 0).
-class ControlOutpost : public Objective, public TileListener {
+class ControlOutpost : public CountingObjective, public TileListener {
 public:
     struct Data {
         std::uint32_t count = 3;
@@ -19,21 +19,18 @@ public:
     explicit ControlOutpost(Stage& stage);
 
     void deserializeNode(const Node& node) override;
-    void deserialize(ferun::core::Packet& packet) override;
-    using Objective::deserialize;
-    void serialize(ferun::core::Packet& packet) const override;
     void addToListeners() override;
     void removeFromListeners() override;
     std::string getDescription() const override;
     void start() override;
+    std::uint32_t getTarget() const override { return data->count; }
 
     void onMessage(const TileCapturedMessage& message) override;
     using TileListener::onMessage;
 
-    std::uint32_t getControlledCount() const { return controlledCount; }
+    std::uint32_t getControlledCount() const { return getProgress(); }
 
 private:
-    std::uint32_t controlledCount = 0;
     std::shared_ptr<Data> data;
 };
 

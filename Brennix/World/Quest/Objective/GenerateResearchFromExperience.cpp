@@ -5,15 +5,13 @@
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/XMLValue.h"
-#include "Ferun/Core/LexicalCast.h"
-#include "Ferun/Core/Packet.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 namespace brennix::world::quest::objective {
 
 GenerateResearchFromExperience::GenerateResearchFromExperience(Stage& stage)
-    : Objective(stage), data(std::make_shared<Data>())
+    : CountingObjective(stage), data(std::make_shared<Data>())
 {
 }
 
@@ -26,22 +24,6 @@ void GenerateResearchFromExperience::deserializeNode(const Node& node)
     }
 }
 
-void GenerateResearchFromExperience::deserialize(ferun::core::Packet& packet)
-{
-    Objective::deserialize(packet);
-    if (getWorld().getSerializerPass() == 1) {
-        packet.decode(progress);
-    }
-}
-
-void GenerateResearchFromExperience::serialize(ferun::core::Packet& packet) const
-{
-    Objective::serialize(packet);
-    if (getWorld().getSerializerPass() == 1) {
-        packet.encode(progress);
-    }
-}
-
 void GenerateResearchFromExperience::addToListeners() { getWorld().getUnitManager().getListeners().add(*this); }
 
 void GenerateResearchFromExperience::removeFromListeners()
@@ -51,7 +33,7 @@ void GenerateResearchFromExperience::removeFromListeners()
 
 std::string GenerateResearchFromExperience::getDescription() const
 {
-    return formatDescription(getOwnDescriptionKey(), {ferun::core::toString(progress), ferun::core::toString(data->count)});
+    return describeProgress(getOwnDescriptionKey());
 }
 
 void GenerateResearchFromExperience::onMessage(const UnitGeneratedResearchFromExperienceMessage& message)
@@ -61,12 +43,7 @@ void GenerateResearchFromExperience::onMessage(const UnitGeneratedResearchFromEx
     if (unit == nullptr || unit->findPlayer() != &getPlayer()) {
         return;
     }
-    ++progress;
-    if (progress < data->count) {
-        setUpdated();
-    } else {
-        complete();
-    }
+    countOne();
 }
 
 } // namespace brennix::world::quest::objective

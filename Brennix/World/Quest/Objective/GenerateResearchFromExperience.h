@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/Objective.h"
+#include "Brennix/World/Quest/Objective/CountingObjective.h"
 #include "Brennix/World/UnitListener.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@ namespace brennix::world::quest::objective {
 
 // Units of the player yield research from their experience "count" times (1 by default); each
 // yield counts once, whatever its amount. Other players' units never count.
-class GenerateResearchFromExperience : public Objective, public UnitListener {
+class GenerateResearchFromExperience : public CountingObjective, public UnitListener {
 public:
     struct Data {
         std::uint32_t count = 1;
@@ -19,20 +19,15 @@ public:
     explicit GenerateResearchFromExperience(Stage& stage);
 
     void deserializeNode(const Node& node) override;
-    void deserialize(ferun::core::Packet& packet) override;
-    using Objective::deserialize;
-    void serialize(ferun::core::Packet& packet) const override;
     void addToListeners() override;
     void removeFromListeners() override;
     std::string getDescription() const override;
+    std::uint32_t getTarget() const override { return data->count; }
 
     void onMessage(const UnitGeneratedResearchFromExperienceMessage& message) override;
     using UnitListener::onMessage;
 
-    std::uint32_t getProgress() const { return progress; }
-
 private:
-    std::uint32_t progress = 0;
     std::shared_ptr<Data> data;
 };
 

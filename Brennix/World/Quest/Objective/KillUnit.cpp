@@ -8,14 +8,12 @@
 #include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/XMLValue.h"
-#include "Ferun/Core/LexicalCast.h"
-#include "Ferun/Core/Packet.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 namespace brennix::world::quest::objective {
 
-KillUnit::KillUnit(Stage& stage) : Objective(stage), data(std::make_shared<Data>()) {}
+KillUnit::KillUnit(Stage& stage) : CountingObjective(stage), data(std::make_shared<Data>()) {}
 
 void KillUnit::deserializeNode(const Node& node)
 {
@@ -33,22 +31,6 @@ void KillUnit::deserializeNode(const Node& node)
     }
 }
 
-void KillUnit::deserialize(ferun::core::Packet& packet)
-{
-    Objective::deserialize(packet);
-    if (getWorld().getSerializerPass() == 1) {
-        packet.decode(progress);
-    }
-}
-
-void KillUnit::serialize(ferun::core::Packet& packet) const
-{
-    Objective::serialize(packet);
-    if (getWorld().getSerializerPass() == 1) {
-        packet.encode(progress);
-    }
-}
-
 void KillUnit::addToListeners() { getWorld().getUnitManager().getListeners().add(*this); }
 
 void KillUnit::removeFromListeners() { getWorld().getUnitManager().getListeners().remove(*this); }
@@ -57,11 +39,9 @@ std::string KillUnit::getDescription() const
 {
     const std::string name = getData().name;
     if (data->native) {
-        return formatDescription(name + "NativeDescription",
-                                 {ferun::core::toString(progress), ferun::core::toString(data->count)});
+        return describeProgress(name + "NativeDescription");
     }
-    return formatDescription(name + "Description", {getUnitTypeName(), ferun::core::toString(progress),
-                                                    ferun::core::toString(data->count)});
+    return describeProgress(name + "Description", {getUnitTypeName()});
 }
 
 std::vector<Tile*> KillUnit::getTiles() const
@@ -99,12 +79,7 @@ void KillUnit::onMessage(const UnitKilledMessage& message)
     if (!counts) {
         return;
     }
-    ++progress;
-    if (progress < data->count) {
-        setUpdated();
-    } else {
-        complete();
-    }
+    countOne();
 }
 
 void KillUnit::onMessage(const UnitUpdatedMessage& message)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/Objective.h"
+#include "Brennix/World/Quest/Objective/CountingObjective.h"
 #include "Brennix/World/UnitListener.h"
 
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace brennix::world::quest::objective {
 
 // The player's units kill "count" units (1 by default) of "unitType", or with "native" any unit
 // of the neutral player. With "highlight" the map shows the enemy units of the type.
-class KillUnit : public Objective, public UnitListener {
+class KillUnit : public CountingObjective, public UnitListener {
 public:
     struct Data {
         std::uint32_t count = 1;
@@ -26,22 +26,17 @@ public:
     explicit KillUnit(Stage& stage);
 
     void deserializeNode(const Node& node) override;
-    // Pass 1: the kills so far.
-    void deserialize(ferun::core::Packet& packet) override;
-    using Objective::deserialize;
-    void serialize(ferun::core::Packet& packet) const override;
     void addToListeners() override;
     void removeFromListeners() override;
     // The native text with the kills and the target, or the type's name before them.
     std::string getDescription() const override;
     // With "highlight": the tiles of the living enemy units of the type, in the units' order.
     std::vector<Tile*> getTiles() const override;
+    std::uint32_t getTarget() const override { return data->count; }
 
     void onMessage(const UnitKilledMessage& message) override;
     void onMessage(const UnitUpdatedMessage& message) override;
     using UnitListener::onMessage;
-
-    std::uint32_t getProgress() const { return progress; }
 
 protected:
     const Data& getKindData() const { return *data; }
@@ -49,7 +44,6 @@ protected:
     std::string getUnitTypeName() const;
 
 private:
-    std::uint32_t progress = 0;
     std::shared_ptr<Data> data;
 };
 
