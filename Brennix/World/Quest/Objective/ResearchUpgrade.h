@@ -1,19 +1,13 @@
 #pragma once
 
-#include "Brennix/World/NotificationListener.h"
-#include "Brennix/World/Quest/Objective/Objective.h"
+#include "Brennix/World/Quest/Objective/ResearchObjective.h"
 
-#include <cstdint>
 #include <memory>
-
-namespace brennix::world {
-class Upgrade;
-}
 
 namespace brennix::world::quest::objective {
 
 // The player has researched "upgrade" (before the start or after).
-class ResearchUpgrade : public Objective, public NotificationListener {
+class ResearchUpgrade : public ResearchObjective {
 public:
     struct Data {
         const Upgrade* upgrade = nullptr;
@@ -22,19 +16,13 @@ public:
     explicit ResearchUpgrade(Stage& stage);
 
     void deserializeNode(const Node& node) override;
-    void addToListeners() override;
-    void removeFromListeners() override;
-    // What is asked, the completed flag and 1 (one upgrade).
-    std::string getDescription() const override;
-    // Completes at once when the player has researched a satisfying upgrade already.
-    void start() override;
 
-    void onMessage(const NotificationOccuredMessage<ResearchCompletedNotification>& message) override;
-    using NotificationListener::onMessage;
+protected:
+    bool isSatisfiedBy(const Upgrade& upgrade) const override;
+    // The upgrade's name; empty without one (nothing can satisfy such an objective).
+    std::string getSubject() const override;
 
 private:
-    bool isSatisfiedBy(const Upgrade& upgrade) const;
-
     std::shared_ptr<Data> data;
 };
 
