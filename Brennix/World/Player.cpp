@@ -242,6 +242,13 @@ void Player::onOrderBegun()
     }
 }
 
+void Player::onOrderEnded()
+{
+    if (getWorld().getPlayerManager().find(getID()) == this) {
+        getWorld().getPlayerManager().getListeners().send(PlayerOrderEndedMessage(*this, getWorld()));
+    }
+}
+
 double Player::getMilitaryStrength() const
 {
     double strength = 0.0;

@@ -141,6 +141,7 @@ public:
     // The player's own orders are announced to the player manager's listeners.
     void onExecuteOrder(const Order& order) override;
     void onOrderBegun() override;
+    void onOrderEnded() override;
 
     // The faction's modifiers, then those of the player's active traits.
     void modify(Attribute& attribute, const ModifierParameters& parameters) const override;

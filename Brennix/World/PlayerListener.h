@@ -18,6 +18,7 @@ class Tactic;
 
 // The player's own order began, or was carried out at once (the message carries that order).
 using PlayerOrderBegunMessage = ActorOrderBegunMessage<Player, PlayerListener>;
+using PlayerOrderEndedMessage = ActorOrderEndedMessage<Player, PlayerListener>;
 using PlayerExecuteOrderMessage = ActorExecuteOrderMessage<Player, PlayerListener>;
 
 // The player changed: its whole record travels with the message.
@@ -92,6 +93,8 @@ public:
     virtual void onMessage(const PlayerItemRemovedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerOrderBegunMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerExecuteOrderMessage& message) { static_cast<void>(message); }
+    // Sent while the ended order is still the player's current one.
+    virtual void onMessage(const PlayerOrderEndedMessage& message) { static_cast<void>(message); }
 };
 
 } // namespace brennix::world
