@@ -46,6 +46,7 @@ public:
     City* findCity() const { return city; }
     void setCity(City* next) { city = next; }
     Player& getPlayer() const;
+    Player* findPlayer() const { return player; }
     // The tile it stands on; null before it is placed.
     Tile* getTile() const { return tile; }
     Tile* findTile() const { return tile; }

@@ -1,4 +1,12 @@
 #include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionFactory.h"
+#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/Tactic.h"
+#include "Brennix/World/Building.h"
+#include "Brennix/World/BuildingManager.h"
+#include "Brennix/World/BuildingType.h"
+#include "Brennix/World/BuildingTypeManager.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/Boneharrower.h"
 #include "Brennix/World/City.h"
@@ -14,6 +22,7 @@
 #include "Brennix/World/ItemManager.h"
 #include "Brennix/World/ItemTypeManager.h"
 #include "Brennix/World/NotificationManager.h"
+#include "Brennix/World/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerResources.h"
@@ -83,6 +92,17 @@ protected:
 
     static Objective& first(Quest& quest) { return *quest.getStages()[0]->getObjectives()[0]; }
 
+    // An action made from the element and owned by the actor, as a type gives its actors theirs.
+    action::Action& give(Actor& actor, const std::string& xml) const
+    {
+        const auto tree = brennix::test::parseXML(xml);
+        std::unique_ptr<action::Action> made = getWorld().getActionFactory().create(*tree.begin());
+        made->setActor(&actor);
+        action::Action& added = *getWorld().getActionManager().add(std::move(made));
+        actor.getActions().insert(added);
+        return added;
+    }
+
     resource::Resources& totals(Player& owner) const { return owner.getResources(); }
 
     DataDirectory data;
@@ -103,6 +123,16 @@ TEST_F(ObjectiveTest, FactoryMakesTheKindOfEachKeyAndClonesKeepIt)
         {"accumulateKillExperience", typeid(GenericObjective<AccumulateKillExperience>)},
         {"accumulatePopulation", typeid(GenericObjective<AccumulatePopulation>)},
         {"accumulateResearch", typeid(GenericObjective<AccumulateResearch>)},
+        {"activateCanticle", typeid(GenericObjective<ActivateCanticle>)},
+        {"activatePraxival", typeid(GenericObjective<ActivatePraxival>)},
+        {"activateSacredRite", typeid(GenericObjective<ActivateSacredRite>)},
+        {"activateTactic", typeid(GenericObjective<ActivateTactic>)},
+        {"constructBuilding", typeid(GenericObjective<ConstructBuilding>)},
+        {"constructBuildingOnSameTile", typeid(GenericObjective<ConstructBuildingOnSameTile>)},
+        {"constructFeature", typeid(GenericObjective<ConstructFeature>)},
+        {"produceUnit", typeid(GenericObjective<ProduceUnit>)},
+        {"scanTiles", typeid(GenericObjective<ScanTiles>)},
+        {"startEdict", typeid(GenericObjective<StartEdict>)},
         {"produceLoyaltyFromUtopiaPerTurn", typeid(GenericObjective<ProduceLoyaltyFromUtopiaPerTurn>)},
         {"produceRequisitionsPerTurn", typeid(GenericObjective<ProduceRequisitionsPerTurn>)},
         {"raiseLoyalty", typeid(GenericObjective<RaiseLoyalty>)},
@@ -504,6 +534,148 @@ TEST_F(ObjectiveTest, ResearchFromExperienceCountsOnlyThePlayersUnits)
     EXPECT_EQ(objective.getDescription(), "Gain research from experience: 1/2");
     yield(own);
     EXPECT_TRUE(objective.isCompleted());
+}
+
+TEST_F(ObjectiveTest, TacticObjectivesCompleteOnTheirKindOfTacticOnly)
+{
+    const auto make = [this](const std::string& xml) {
+        const auto tree = brennix::test::parseXML(xml);
+        auto made = getWorld().getActionFactory().create(*tree.begin());
+        return std::unique_ptr<action::Tactic>(&dynamic_cast<action::Tactic&>(*made.release()));
+    };
+    const auto tactic = make("<tactic/>");
+    const auto canticle = make("<canticle/>");
+    const auto praxival = make("<praxival/>");
+    struct Case {
+        std::string xml;
+        const action::Tactic* tactic;
+        Player* owner;
+        bool completes;
+    };
+    const std::vector<Case> cases = {
+        {"<activateTactic/>", tactic.get(), player, true},
+        {"<activateTactic/>", praxival.get(), player, true},
+        {"<activateTactic/>", tactic.get(), rival, false},
+        {"<activateCanticle/>", canticle.get(), player, true},
+        {"<activateCanticle/>", praxival.get(), player, false},
+        {"<activateCanticle/>", tactic.get(), player, false},
+        {"<activateCanticle/>", canticle.get(), rival, false},
+        {"<activatePraxival/>", praxival.get(), player, true},
+        {"<activatePraxival/>", canticle.get(), player, false},
+        {"<activatePraxival/>", praxival.get(), rival, false},
+        {R"(<activateSacredRite count="1"/>)", canticle.get(), player, true},
+        {R"(<activateSacredRite count="1"/>)", tactic.get(), rival, false},
+        // Three by default.
+        {"<activateSacredRite/>", tactic.get(), player, false},
+    };
+    for (const Case& test : cases) {
+        Quest& quest = start(test.xml);
+        getWorld().getPlayerManager().getListeners().send(
+            PlayerTacticActivatedMessage(*test.owner, getWorld(), *test.tactic));
+        EXPECT_EQ(first(quest).isCompleted(), test.completes) << test.xml << " " << test.tactic->getData().getName();
+    }
+
+    // The litany stands in for a canticle when the player's order of it begins.
+    Quest& litany = start("<activateCanticle/>");
+    action::Action& other = give(*rival, R"(<skip name="Torvaskelandrites/LitanyOfTheFulminar"/>)");
+    rival->setOrder(Order(other, nullptr));
+    action::Action& skip = give(*player, "<skip/>");
+    player->setOrder(Order(skip, nullptr));
+    EXPECT_FALSE(first(litany).isCompleted());
+    action::Action& own = give(*player, R"(<skip name="Torvaskelandrites/LitanyOfTheFulminar"/>)");
+    player->setOrder(Order(own, nullptr));
+    EXPECT_TRUE(first(litany).isCompleted());
+}
+
+TEST_F(ObjectiveTest, SacredRitesCountEveryTacticOfThePlayerAcrossASave)
+{
+    const auto tree = brennix::test::parseXML("<praxival/>");
+    const std::unique_ptr<action::Action> made = getWorld().getActionFactory().create(*tree.begin());
+    const auto& praxival = dynamic_cast<const action::Tactic&>(*made);
+    Quest& quest = start(R"(<activateSacredRite count="2"/>)");
+    auto& objective = dynamic_cast<ActivateSacredRite&>(first(quest));
+    getWorld().getPlayerManager().getListeners().send(PlayerTacticActivatedMessage(*player, getWorld(), praxival));
+    EXPECT_EQ(objective.getDescription(), "Activate tactics: 1/2");
+
+    ferun::core::Packet packet;
+    getWorld().setSerializerState(1, getWorld().getSerializerVersion());
+    objective.serialize(packet);
+    const auto copy = first(*templates.back()).clone();
+    copy->setStage(*quest.getStages()[0]);
+    copy->deserialize(packet);
+    ASSERT_TRUE(packet.isValid());
+    EXPECT_EQ(packet.getRemainingSize(), 0u);
+    EXPECT_EQ(dynamic_cast<ActivateSacredRite&>(*copy).getProgress(), 1u);
+
+    getWorld().getPlayerManager().getListeners().send(PlayerTacticActivatedMessage(*player, getWorld(), praxival));
+    EXPECT_TRUE(objective.isCompleted());
+
+    Quest stub(getWorld());
+    quest::Stage stage(stub, 0);
+    const auto zero = brennix::test::parseXML(R"(<activateSacredRite count="0"/>)");
+    const std::string message = ferun::test::messageOf([&] { ObjectiveFactory::create(stage, *zero.begin()); });
+    EXPECT_NE(message.find("data->count > 0"), std::string::npos) << message;
+}
+
+TEST_F(ObjectiveTest, ProducedUnitsCountWhatTheyAskForFromTheStartOrFromNowOn)
+{
+    map.addUnit(1, 1, *player, "Alpha/Trooper", {"Veteran"});
+    map.addUnit(2, 1, *player, "Alpha/Trooper");
+    map.addUnit(3, 1, *player, "Alpha/Flyer");
+    map.addUnit(4, 1, *rival, "Alpha/Trooper", {"Veteran"});
+    struct Case {
+        std::string xml;
+        std::uint32_t progress;
+        bool completed;
+    };
+    const std::vector<Case> cases = {
+        {"<produceUnit/>", 1, true},
+        {R"(<produceUnit count="3"/>)", 3, true},
+        {R"(<produceUnit count="4"/>)", 3, false},
+        {R"(<produceUnit count="2" ignoreExisting="1"/>)", 0, false},
+        {R"(<produceUnit count="5" unitType="Alpha/Trooper"/>)", 2, false},
+        {R"(<produceUnit count="5" traitType="Veteran"/>)", 1, false},
+        {R"(<produceUnit count="5" unitType="Alpha/Flyer" traitType="Veteran"/>)", 0, false},
+    };
+    for (const Case& test : cases) {
+        auto& objective = dynamic_cast<ProduceUnit&>(first(start(test.xml)));
+        EXPECT_EQ(objective.getProgress(), test.progress) << test.xml;
+        EXPECT_EQ(objective.isCompleted(), test.completed) << test.xml;
+    }
+
+    Quest& quest = start(R"(<produceUnit count="2" unitType="Alpha/Trooper" ignoreExisting="1"/>)");
+    auto& objective = dynamic_cast<ProduceUnit&>(first(quest));
+    const auto produce = [this](Player& owner, const std::string& type, int column) {
+        Unit& unit = map.addUnit(column, 5, owner, type);
+        getWorld().getUnitManager().getListeners().send(UnitProducedMessage(unit, getWorld()));
+    };
+    produce(*rival, "Alpha/Trooper", 1);
+    produce(*player, "Alpha/Flyer", 2);
+    EXPECT_EQ(objective.getProgress(), 0u);
+    produce(*player, "Alpha/Trooper", 3);
+    const std::string trooper = getWorld().getUnitTypeManager().get("Alpha/Trooper").getLocalizedName();
+    EXPECT_EQ(objective.getDescription(), "Command units of the kind " + trooper + ": 1/2");
+    produce(*player, "Alpha/Trooper", 4);
+    EXPECT_TRUE(objective.isCompleted());
+    // Without type or trait the plain text.
+    EXPECT_EQ(first(start(R"(<produceUnit count="9"/>)")).getDescription(), "Command units: 6/9");
+}
+
+TEST_F(ObjectiveTest, AnEdictIsAnyOrderBegunByACityOfThePlayer)
+{
+    const auto found = [this](Player& owner, int column, int row) -> City& {
+        City& city = *getWorld().getCityManager().add(std::make_unique<City>(owner, map.tile(column, row)));
+        city.found();
+        return city;
+    };
+    City& own = found(*player, 1, 1);
+    City& foreign = found(*rival, 5, 5);
+    Quest& quest = start("<startEdict/>");
+    getWorld().getCityManager().getListeners().send(CityOrderBegunMessage(foreign, getWorld()));
+    EXPECT_FALSE(first(quest).isCompleted());
+    EXPECT_EQ(first(quest).getDescription(), "Proclaim an edict in one of your cities: 0/1");
+    getWorld().getCityManager().getListeners().send(CityOrderBegunMessage(own, getWorld()));
+    EXPECT_TRUE(first(quest).isCompleted());
 }
 
 namespace {
@@ -1395,4 +1567,132 @@ TEST_F(MapObjectiveTest, ThePlayersOwnOrdersCountAndTheWildlifeWaitsNearItsCitie
     EXPECT_EQ(objective.getExecutedCount(), 1u);
     order(*player);
     EXPECT_TRUE(objective.isCompleted());
+}
+
+TEST_F(MapObjectiveTest, BuildingsCountWhenConstructedAndOnOneTileTheMostThatStandThere)
+{
+    City& city = found(*player, 3, 3);
+    City& foreign = found(*rival, 6, 6);
+    const BuildingType& farm = getWorld().getBuildingTypeManager().get("Alpha/Farm");
+    const BuildingType& wall = getWorld().getBuildingTypeManager().get("Alpha/Wall");
+    const auto build = [this](const BuildingType& type, int column, int row, City& owner, bool constructed) -> Building& {
+        return *getWorld().getBuildingManager().add(
+            std::make_unique<Building>(type, map.tile(column, row), owner, constructed));
+    };
+    const auto constructed = [this](Building& building) {
+        building.setConstructed(true);
+        getWorld().getBuildingManager().getListeners().send(BuildingConstructedMessage(building, getWorld()));
+    };
+    build(farm, 2, 3, city, true);
+    Building& pending = build(farm, 4, 3, city, false);
+    build(farm, 6, 5, foreign, true);
+
+    struct Case {
+        std::string xml;
+        std::uint32_t progress;
+        bool completed;
+    };
+    const std::vector<Case> cases = {
+        // Under construction does not count yet.
+        {R"(<constructBuilding buildingType="Alpha/Farm" count="3"/>)", 1, false},
+        {R"(<constructBuilding buildingType="Alpha/Farm"/>)", 1, true},
+        {R"(<constructBuilding buildingType="Alpha/Farm" count="0"/>)", 1, true},
+        {R"(<constructBuilding count="0"/>)", 0, false},
+        {R"(<constructBuildingOnSameTile buildingType="Alpha/Farm" count="2"/>)", 1, false},
+    };
+    std::vector<CountingObjective*> objectives;
+    for (const Case& test : cases) {
+        auto& objective = dynamic_cast<CountingObjective&>(first(start(test.xml)));
+        EXPECT_EQ(objective.getProgress(), test.progress) << test.xml;
+        EXPECT_EQ(objective.isCompleted(), test.completed) << test.xml;
+        objectives.push_back(&objective);
+    }
+    CountingObjective& some = *objectives[0];
+    CountingObjective& together = *objectives[4];
+
+    constructed(pending);
+    constructed(build(farm, 5, 6, foreign, false));
+    constructed(build(wall, 2, 3, city, false));
+    EXPECT_EQ(some.getProgress(), 2u);
+    EXPECT_EQ(together.getProgress(), 1u) << "one farm each on two tiles";
+    EXPECT_EQ(some.getDescription(), "Construct " + farm.getLocalizedName() + ": 2/3");
+
+    constructed(build(farm, 2, 3, city, false));
+    EXPECT_TRUE(some.isCompleted());
+    EXPECT_TRUE(together.isCompleted());
+    EXPECT_EQ(together.getProgress(), 2u);
+    EXPECT_FALSE(objectives[3]->isCompleted());
+}
+
+TEST_F(MapObjectiveTest, FeaturesOfTheTypeCountAtTheStartAndWhenConstructed)
+{
+    map.addFeature(1, 1, "Shard", player);
+    map.addFeature(6, 6, "Shard", rival);
+    map.addFeature(2, 2, "Rocks", player);
+    Quest& quest = start(R"(<constructFeature type="Shard" count="3"/>)");
+    auto& objective = dynamic_cast<ConstructFeature&>(first(quest));
+    EXPECT_EQ(objective.getProgress(), 1u);
+    const auto construct = [this](int column, int row, const std::string& type, Player& owner) {
+        Feature& feature = map.addFeature(column, row, type, &owner);
+        getWorld().getFeatureManager().getListeners().send(FeatureConstructedMessage(feature, getWorld()));
+    };
+    construct(5, 5, "Shard", *rival);
+    construct(4, 4, "Rocks", *player);
+    construct(3, 4, "Shard", *player);
+    const std::string shard = getWorld().getFeatureTypeManager().get("Shard").getLocalizedName();
+    EXPECT_EQ(objective.getDescription(), "Construct " + shard + ": 2/3");
+    construct(4, 5, "Shard", *player);
+    EXPECT_TRUE(objective.isCompleted());
+
+    // Enough of them at the start complete it there; without a type nothing counts.
+    EXPECT_TRUE(first(start(R"(<constructFeature type="Shard" count="2"/>)")).isCompleted());
+    EXPECT_EQ(dynamic_cast<ConstructFeature&>(first(start(R"(<constructFeature count="5"/>)"))).getProgress(), 0u);
+}
+
+TEST_F(MapObjectiveTest, ChosenTilesAreScannedOneByOneWithTheOrbitalScan)
+{
+    found(*player, 3, 3);
+    // Only two tiles are open: the rest lies low, on the edge or under a unit.
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            map.setLevel(column, row, 1);
+        }
+    }
+    for (const auto& [column, row] : std::vector<std::pair<int, int>>{{2, 5}, {5, 5}, {5, 2}, {0, 4}, {3, 3}}) {
+        map.setLevel(column, row, 2);
+    }
+    addUnitOn(map.tile(5, 2), *rival);
+    Quest& quest = start(R"(<scanTiles count="5"/>)");
+    auto& objective = dynamic_cast<ScanTiles&>(first(quest));
+    std::vector<Tile*> chosen = objective.getTiles();
+    std::sort(chosen.begin(), chosen.end(), [](const Tile* a, const Tile* b) { return a->getID() < b->getID(); });
+    ASSERT_EQ(chosen, (std::vector<Tile*>{&map.tile(2, 5), &map.tile(5, 5)}));
+
+    action::Action& scan = give(*player, "<orbitalScan><beginTargets><target/></beginTargets></orbitalScan>");
+    action::Action& other = give(*player, "<orbitalBombardment><beginTargets><target/></beginTargets></orbitalBombardment>");
+    const auto end = [this](action::Action& action, Tile& target) {
+        player->setOrder(Order(action, &target));
+        getWorld().getPlayerManager().getListeners().send(PlayerOrderEndedMessage(*player, getWorld()));
+    };
+    Tile& firstTarget = *objective.getTiles()[0];
+    Tile& secondTarget = *objective.getTiles()[1];
+    end(other, firstTarget);
+    EXPECT_EQ(objective.getTiles().size(), 2u);
+    end(scan, map.tile(1, 1));
+    EXPECT_EQ(objective.getTiles().size(), 2u);
+    end(scan, secondTarget);
+    EXPECT_EQ(objective.getTiles(), std::vector<Tile*>{&firstTarget});
+    EXPECT_EQ(objective.getDescription(), "Scan the marked places with " + scan.getName() + ": 1/5");
+
+    const auto copy = roundTrip(objective, quest);
+    EXPECT_EQ(copy->getTiles(), std::vector<Tile*>{&firstTarget});
+    EXPECT_EQ(dynamic_cast<ScanTiles&>(*copy).getScannedTiles(), std::vector<Tile*>{&secondTarget});
+
+    end(scan, firstTarget);
+    EXPECT_TRUE(objective.isCompleted());
+    // With nothing to choose the first scan completes it.
+    Quest& empty = start("<scanTiles/>");
+    EXPECT_TRUE(first(empty).getTiles().empty());
+    end(scan, map.tile(1, 1));
+    EXPECT_TRUE(first(empty).isCompleted());
 }
