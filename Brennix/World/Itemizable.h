@@ -5,6 +5,7 @@
 namespace brennix::world {
 
 class Actor;
+class Item;
 class Items;
 class World;
 
@@ -20,6 +21,11 @@ public:
     virtual Actor& getHoldingActor() = 0;
 
     Items& getItems() const { return *items; }
+
+    // Sells a held item: the player's listeners hear of it while the item still exists (quests
+    // count what the player lets go), half of the item type's costs come back to the player and
+    // the item leaves the world. False, and nothing happens, for an item held elsewhere.
+    bool sellItem(Item& item);
 
 protected:
     // The holder's own destructor lets the items go while it is still whole.

@@ -20,7 +20,10 @@
 #include "Brennix/World/GenericNotification.h"
 #include "Brennix/World/Item.h"
 #include "Brennix/World/ItemManager.h"
+#include "Brennix/World/ItemType.h"
 #include "Brennix/World/ItemTypeManager.h"
+#include "Brennix/World/Items.h"
+#include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Order.h"
 #include "Brennix/World/Player.h"
@@ -995,6 +998,29 @@ TEST_F(MapObjectiveTest, ArtefactsCountWhateverWayTheyCome)
     EXPECT_TRUE(objective.isCompleted());
 }
 
+TEST_F(MapObjectiveTest, ASoldArtefactLeavesTheCountAndHalfItsPriceComesBack)
+{
+    const ItemType& relicType = getWorld().getItemTypeManager().get("Relic");
+    Item& relic = *getWorld().getItemManager().add(std::make_unique<Item>(relicType));
+    Unit& bearer = addUnitOn(map.tile(2, 2), *player);
+    bearer.getItems().setSlotCount(2);
+    bearer.getItems().add(relic);
+    Quest& quest = start(R"(<recoverVantecrine count="2"/>)");
+    auto& objective = dynamic_cast<RecoverVantecrine&>(first(quest));
+    ASSERT_EQ(objective.getProgress(), 1u);
+
+    Unit& other = addUnitOn(map.tile(5, 5), *player);
+    EXPECT_FALSE(other.sellItem(relic)) << "only the bearer can sell it";
+    const double price = relicType.getInfluenceCost(ModifierParameters(*player));
+    ASSERT_GT(price, 0.0);
+    const double influence = player->getResources().getInfluence();
+    EXPECT_TRUE(bearer.sellItem(relic));
+    EXPECT_EQ(objective.getProgress(), 0u);
+    EXPECT_DOUBLE_EQ(player->getResources().getInfluence(), influence + price / 2.0);
+    EXPECT_FALSE(bearer.getItems().contains(relic));
+    EXPECT_TRUE(getWorld().getItemManager().isQueuedForRemoval(relic));
+}
+
 TEST_F(MapObjectiveTest, MilitaryStrengthCountsLivingUnitsThatMove)
 {
     EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), 0.0);
@@ -1688,7 +1714,11 @@ TEST_F(MapObjectiveTest, ChosenTilesAreScannedOneByOneWithTheOrbitalScan)
     EXPECT_EQ(copy->getTiles(), std::vector<Tile*>{&firstTarget});
     EXPECT_EQ(dynamic_cast<ScanTiles&>(*copy).getScannedTiles(), std::vector<Tile*>{&secondTarget});
 
-    end(scan, firstTarget);
+    // The player's own timed order announces its end with its target still in place.
+    action::Action& timed = give(*player, R"(<orbitalScan durationInSeconds="1"><beginTargets><target/></beginTargets></orbitalScan>)");
+    give(*player, "<idle/>");
+    player->setOrder(Order(timed, &firstTarget));
+    player->update(2.0);
     EXPECT_TRUE(objective.isCompleted());
     // With nothing to choose the first scan completes it.
     Quest& empty = start("<scanTiles/>");
