@@ -3,13 +3,16 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/BoneharrowerAppearedNotification.h"
 #include "Brennix/World/BoneharrowerDisappearedNotification.h"
+#include "Brennix/World/Faction.h"
 #include "Brennix/World/GenericNotification.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/SpawnLocationNearCityTileSelector.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/TileManager.h"
-#include "Brennix/World/TileSelector.h"
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitSpawner.h"
@@ -27,20 +30,6 @@ namespace brennix::world {
 namespace {
 
 const char* const unitTypeName = "Neutral/Boneharrower";
-
-// Near the player's cities, on tiles the spawner may use.
-class SpawnLocationNearCityTileSelector : public NearCityTileSelector {
-public:
-    SpawnLocationNearCityTileSelector(Player& player, const UnitSpawner& spawner)
-        : NearCityTileSelector(player), spawner(spawner)
-    {
-    }
-
-    bool isExcluded(const Tile& tile) const override { return !spawner.isValidTile(tile); }
-
-private:
-    const UnitSpawner& spawner;
-};
 
 // Stores the notification about the unit and tells the manager's listeners at once.
 template <typename X>
@@ -77,7 +66,7 @@ void Boneharrower::processTurn()
             if (state == waiting) {
                 state = active;
                 listenToUnits(true);
-                // The factions' "Boneharrower" quests start here once running quests exist.
+                startQuests();
             }
             countdown = -10.0;
             spawnUnit();
@@ -95,6 +84,25 @@ void Boneharrower::processTurn()
         }
     }
     sendUpdated();
+}
+
+void Boneharrower::startQuests() const
+{
+    World& world = getWorld();
+    if (!world.getWorldParameters().quests) {
+        return;
+    }
+    world.getPlayerManager().forEach([](Player& player) {
+        const Faction* faction = player.findFaction();
+        if (player.isNeutral() || faction == nullptr) {
+            return;
+        }
+        for (const quest::Quest* templateQuest : faction->getQuests()) {
+            if (templateQuest != nullptr && templateQuest->getData().name == "Boneharrower") {
+                player.getQuests().startScheduled(*templateQuest);
+            }
+        }
+    });
 }
 
 Player* Boneharrower::findStrongestPlayer() const

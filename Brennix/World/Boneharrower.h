@@ -55,6 +55,9 @@ private:
     // Turns times the game's pace.
     double drawCountdown(int minimum, int maximum) const;
     void listenToUnits(bool listen);
+    // At the first appearance, with quests on: every player but the neutral one starts its
+    // faction's quests of the event's name, in id order.
+    void startQuests() const;
     void sendUpdated();
 
     double countdown = 0.0;

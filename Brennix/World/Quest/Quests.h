@@ -39,6 +39,9 @@ public:
     void processTurn();
     // A copy of the template, added to the quest manager, owned here and started.
     Quest& startQuest(const Quest& templateQuest);
+    // The same from within the turn (the schedule, a world event): a quest whose start the map
+    // cannot satisfy is logged and dropped instead of ending the game.
+    void startScheduled(const Quest& templateQuest);
     // The faction's quest of the name (its template "Factions/<faction>/<name>"); null when the
     // faction has none.
     Quest* startQuest(const std::string& name);
@@ -64,8 +67,6 @@ public:
     Player& getPlayer() const { return player; }
 
 private:
-    // Starts a quest the schedule made due; one that fails to start is logged and dropped.
-    void startScheduled(const Quest& templateQuest);
     void updateSchedule();
 
     std::vector<Quest*> activeQuests;

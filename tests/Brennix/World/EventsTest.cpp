@@ -6,6 +6,8 @@
 #include "Brennix/World/Events.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/UnitManager.h"
@@ -227,4 +229,43 @@ TEST_F(EventsTest, ProcessingMessagesCarryThePlayerInOneByte)
     unknown.encode(std::uint8_t(200));
     WorldProcessingCompleteMessage missing(getWorld());
     EXPECT_THROW(missing.deserialize(unknown), ferun::core::Exception);
+}
+
+TEST_F(EventsTest, TheFirstAppearanceStartsTheFactionsQuestOfTheEventOnce)
+{
+    const auto named = [](const Player& owner) {
+        std::vector<std::string> names;
+        for (const quest::Quest* quest : owner.getQuests().getActiveQuests()) {
+            names.push_back(quest->getData().name);
+        }
+        return names;
+    };
+    getWorld().getWorldParameters().quests = true;
+    map.addUnit(8, 8, *player, "Alpha/Trooper");
+    Boneharrower& event = start();
+    event.setCountdown(1.0);
+    getWorld().getEvents().processTurn();
+    ASSERT_NE(event.getUnit(), nullptr);
+    const std::vector<std::string> expected{"Boneharrower"};
+    EXPECT_EQ(named(*player), expected);
+    EXPECT_EQ(named(*rival), expected);
+    EXPECT_TRUE(named(*neutral).empty());
+
+    // Coming back is no first appearance.
+    event.setCountdown(-1.0);
+    getWorld().getEvents().processTurn();
+    event.setCountdown(1.0);
+    getWorld().getEvents().processTurn();
+    EXPECT_EQ(named(*player), expected);
+}
+
+TEST_F(EventsTest, WithQuestsOffTheEventStartsNoQuest)
+{
+    getWorld().getWorldParameters().quests = false;
+    map.addUnit(8, 8, *player, "Alpha/Trooper");
+    Boneharrower& event = start();
+    event.setCountdown(1.0);
+    getWorld().getEvents().processTurn();
+    ASSERT_NE(event.getUnit(), nullptr);
+    EXPECT_TRUE(player->getQuests().getActiveQuests().empty());
 }
