@@ -1695,7 +1695,8 @@ TEST_F(MapObjectiveTest, ChosenTilesAreScannedOneByOneWithTheOrbitalScan)
     ASSERT_EQ(chosen, (std::vector<Tile*>{&map.tile(2, 5), &map.tile(5, 5)}));
 
     action::Action& scan = give(*player, "<orbitalScan><beginTargets><target/></beginTargets></orbitalScan>");
-    action::Action& other = give(*player, "<orbitalBombardment><beginTargets><target/></beginTargets></orbitalBombardment>");
+    action::Action& other =
+        give(*player, "<orbitalBombardment><beginTargets><target/></beginTargets></orbitalBombardment>");
     const auto end = [this](action::Action& action, Tile& target) {
         player->setOrder(Order(action, &target));
         getWorld().getPlayerManager().getListeners().send(PlayerOrderEndedMessage(*player, getWorld()));
@@ -1715,7 +1716,8 @@ TEST_F(MapObjectiveTest, ChosenTilesAreScannedOneByOneWithTheOrbitalScan)
     EXPECT_EQ(dynamic_cast<ScanTiles&>(*copy).getScannedTiles(), std::vector<Tile*>{&secondTarget});
 
     // The player's own timed order announces its end with its target still in place.
-    action::Action& timed = give(*player, R"(<orbitalScan durationInSeconds="1"><beginTargets><target/></beginTargets></orbitalScan>)");
+    action::Action& timed =
+        give(*player, R"(<orbitalScan durationInSeconds="1"><beginTargets><target/></beginTargets></orbitalScan>)");
     give(*player, "<idle/>");
     player->setOrder(Order(timed, &firstTarget));
     player->update(2.0);

@@ -9,7 +9,6 @@
 namespace brennix::world {
 class Building;
 class BuildingType;
-class Tile;
 }
 
 namespace brennix::world::quest::objective {
