@@ -13,7 +13,24 @@
 #include "Ferun/GUI/LabelStyleManager.h"
 #include "Ferun/Input/ControlManager.h"
 #include "Ferun/Input/Input.h"
+#include "Ferun/Core/Math.h"
+#include "Ferun/Video/DefaultUniforms.h"
+#include "Ferun/Video/DeletionQueue.h"
+#include "Ferun/Video/Font.h"
+#include "Ferun/Video/FontAtlas.h"
+#include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/Pipeline.h"
+#include "Ferun/Video/PipelineManager.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/UniformBuffer.h"
+#include "Ferun/Video/UniformBufferManager.h"
+#include "Ferun/Video/UniformBufferPool.h"
+#include "Ferun/Video/Video.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace ferun::gui {
@@ -23,11 +40,169 @@ namespace {
 using ferun::core::UTF32String;
 
 const UTF32String noBreakSpace(std::u32string(1, U'\u00A0'));
+const UTF32String ellipsis("...");
+
+// Trailing blanks of a line that ends where it was broken: right-aligned text ends flush.
+void trimLineEnd(GUI& gui, Label::Line& line)
+{
+    while (!line.empty()) {
+        Label::LineItem& last = line.back();
+        if (last.isIcon()) {
+            return;
+        }
+        std::size_t end = last.text.size();
+        while (end > 0 && last.text[end - 1] == U' ') {
+            --end;
+        }
+        if (end == 0) {
+            line.pop_back();
+            continue;
+        }
+        if (end != last.text.size()) {
+            last.text.resize(end);
+            last.measure(gui);
+        }
+        return;
+    }
+}
+
+// A fresh dynamic mesh of flat vertices (x, y, u, v), or the one the item has.
+ferun::video::Mesh& meshOf(GUI& gui, Label::ItemMesh& holder)
+{
+    if (holder.mesh == nullptr) {
+        holder.mesh = std::make_unique<ferun::video::Mesh>(gui.getVideo(), std::string());
+        holder.mesh->setUsage(ferun::video::Mesh::Usage::DYNAMIC);
+        ferun::video::VertexLayout& layout = holder.mesh->getVertices().getLayout();
+        layout.addAttribute(ferun::video::VertexLayout::position, 2);
+        layout.addAttribute(ferun::video::VertexLayout::textureCoordinate, 2);
+    }
+    holder.uploaded = false;
+    holder.mesh->getVertices().getData().clear();
+    holder.mesh->getIndices()->getData().clear();
+    return *holder.mesh;
+}
+
+void appendQuad(ferun::video::Mesh& mesh, float left, float top, float right, float bottom, float uLeft, float vTop,
+                float uRight, float vBottom)
+{
+    std::vector<float>& vertices = mesh.getVertices().getData();
+    std::vector<std::uint32_t>& indices = mesh.getIndices()->getData();
+    const auto first = static_cast<std::uint32_t>(vertices.size() / 4);
+    vertices.insert(vertices.end(), {left, bottom, uLeft, vBottom, right, bottom, uRight, vBottom, right, top, uRight,
+                                     vTop, left, top, uLeft, vTop});
+    indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+}
 
 } // namespace
 
+Label::ItemMesh::ItemMesh() = default;
+
+Label::ItemMesh::ItemMesh(ItemMesh&& other) noexcept : mesh(std::move(other.mesh)), uploaded(other.uploaded)
+{
+    other.uploaded = false;
+}
+
+Label::ItemMesh& Label::ItemMesh::operator=(ItemMesh&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        mesh = std::move(other.mesh);
+        uploaded = other.uploaded;
+        other.uploaded = false;
+    }
+    return *this;
+}
+
+Label::ItemMesh::~ItemMesh() { reset(); }
+
+void Label::ItemMesh::reset()
+{
+    if (mesh != nullptr) {
+        ferun::video::Video& video = mesh->getVideo();
+        video.getDeletionQueue().add(std::move(mesh));
+    }
+    uploaded = false;
+}
+
+void Label::LineItem::buildString(GUI& gui)
+{
+    const LabelStyle effective = getEffectiveStyle(gui);
+    if (fontAtlas == nullptr) {
+        mesh.reset();
+        return;
+    }
+    ferun::video::FontAtlas& atlas = *fontAtlas;
+    ferun::video::Font& font = atlas.getFont();
+    ferun::video::Mesh& glyphs = meshOf(gui, mesh);
+    glyphs.getVertices().getData().reserve(text.size() * 16);
+    glyphs.getIndices()->getData().reserve(text.size() * 6);
+    const float fontSize = static_cast<float>(effective.size.value_or(0));
+    float pen = 0;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const ferun::video::FontGlyph& glyph = atlas.getGlyph(text[index]);
+        if (index > 0) {
+            font.activateSize(atlas.getStyle());
+            pen += static_cast<float>(font.getKerning(text[index - 1], text[index]));
+        }
+        const float left = pen + glyph.bearing.x;
+        const float top = fontSize + glyph.bearing.y;
+        // The rectangle holds the far corner first, then the near one, in atlas pixels.
+        const ferun::core::Vector& far = glyph.textureRectangle[0];
+        const ferun::core::Vector& near = glyph.textureRectangle[1];
+        appendQuad(glyphs, left, top, left + glyph.size.x, top + glyph.size.y, near.x, near.y, far.x, far.y);
+        pen += static_cast<float>(glyph.advance);
+    }
+}
+
+void Label::LineItem::buildIcon(GUI& gui)
+{
+    ferun::video::Mesh& quad = meshOf(gui, mesh);
+    appendQuad(quad, 0, 0, size.x, size.y, 0, 0, 1, 1);
+}
+
+float Label::LineItem::render(GUI& gui, ferun::video::CommandBuffer& commandBuffer, ferun::core::Vector position,
+                              std::uint32_t itemLineHeight, const ferun::core::Color& color, const LineItem* previous)
+{
+    ferun::video::Texture* image = isText() ? (fontAtlas != nullptr ? &fontAtlas->getTexture() : nullptr)
+                                            : findTexture(gui);
+    if (image == nullptr || mesh.mesh == nullptr) {
+        return isText() || isIcon() ? getAdvance(previous) : 0.0f;
+    }
+    // An atlas or icon that is not on the GPU yet shows from the next frame on: uploads
+    // cannot be recorded inside the render pass.
+    if (!image->isBuilt()) {
+        return getAdvance(previous);
+    }
+    ferun::video::Video& video = gui.getVideo();
+    ferun::video::Pipeline& pipeline = video.getPipelineManager().get(isText() ? "GUIFont" : "GUI", true);
+    pipeline.bind(commandBuffer);
+    if (isText() && previous != nullptr) {
+        position.x += static_cast<float>(previous->getKerning(text.front()));
+    }
+    position.y += std::round((static_cast<float>(itemLineHeight) - size.y) / 2);
+    const LabelStyle effective = getEffectiveStyle(gui);
+    const ferun::core::Color tint = effective.color.value_or(ferun::core::Color(1, 1, 1, 1));
+    ferun::video::DefaultUniforms uniforms;
+    uniforms.transformation = gui.getProjection() * ferun::core::Math::getTranslationMatrix(position);
+    uniforms.color = ferun::core::Vector(color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a);
+    ferun::video::UniformBuffer& uniformBuffer =
+        video.getUniformBufferManager().getPool<ferun::video::DefaultUniforms>().acquire();
+    uniformBuffer.update(uniforms);
+    uniformBuffer.bind(commandBuffer);
+    image->markUsed(commandBuffer);
+    image->bind(commandBuffer);
+    if (!mesh.uploaded) {
+        mesh.mesh->build(commandBuffer);
+        mesh.uploaded = true;
+    }
+    mesh.mesh->bind(commandBuffer);
+    mesh.mesh->draw(commandBuffer);
+    return getAdvance(previous);
+}
+
 Label::LineItem::LineItem(const LineItem& other)
-    : lineHeight(other.lineHeight), size(other.size), text(other.text), style(other.style), texture(other.texture)
+    : fontAtlas(other.fontAtlas), lineHeight(other.lineHeight), size(other.size), text(other.text), style(other.style),
+      texture(other.texture)
 {
     if (other.hintLabel != nullptr) {
         setHint(other.hintLabel->getGUI(), other.hintLabel->getCaption());
@@ -55,6 +230,100 @@ void Label::LineItem::setHint(GUI& gui, const UTF32String& hint)
         hintLabel = std::make_unique<Label>(gui);
     }
     hintLabel->setCaption(hint);
+}
+
+LabelStyle Label::LineItem::getEffectiveStyle(GUI& gui) const
+{
+    LabelStyle effective = style;
+    const LabelStyle* fallback = gui.getLabelStyleManager().getDefaultStyle();
+    if (fallback != nullptr && fallback->isLoaded()) {
+        effective.inheritFrom(*fallback);
+    }
+    return effective;
+}
+
+ferun::video::Texture* Label::LineItem::findTexture(GUI& gui) const
+{
+    if (texture.empty()) {
+        return nullptr;
+    }
+    ferun::video::TextureManager& textures = gui.getVideo().getTextureManager();
+    if (ferun::video::Texture* found = textures.find(texture)) {
+        return found;
+    }
+    // A missing icon shows the manager's stand-in once it has one.
+    return textures.getFallbackName().empty() ? nullptr : &textures.get(texture, true);
+}
+
+void Label::LineItem::measure(GUI& gui)
+{
+    fontAtlas = nullptr;
+    const LabelStyle effective = getEffectiveStyle(gui);
+    if (isText()) {
+        // Labels are laid out from the first frame, the styles and fonts only once the loading
+        // thread has them: until then the text takes no room. A loaded style without a font is
+        // a fault of the data.
+        const LabelStyle* fallback = gui.getLabelStyleManager().getDefaultStyle();
+        if (fallback == nullptr || !fallback->isLoaded()) {
+            size = ferun::core::Vector(0, 0, 0, 1);
+            return;
+        }
+        ferun::video::Font* font = effective.getFont();
+        if (font != nullptr && (!font->isLoaded() || font->getFace() == nullptr)) {
+            size = ferun::core::Vector(0, 0, 0, 1);
+            return;
+        }
+        ferun::video::FontAtlas& atlas = effective.getFontAtlas();
+        fontAtlas = &atlas;
+        const std::uint32_t fontSize = effective.size.value_or(0);
+        size = ferun::core::Vector(static_cast<float>(atlas.getWidth(text, UTF32String())), static_cast<float>(fontSize),
+                                   0, 1);
+        std::uint32_t spacing = effective.minLineSpacing
+                                    ? *effective.minLineSpacing
+                                    : static_cast<std::uint32_t>(std::max(0, atlas.getLineHeight()));
+        if (effective.minLineSpacingMultiplier) {
+            spacing = static_cast<std::uint32_t>(std::max(0.0f, spacing * *effective.minLineSpacingMultiplier));
+        }
+        lineHeight = std::max(spacing, fontSize);
+        return;
+    }
+    const ferun::video::Texture* icon = findTexture(gui);
+    if (icon == nullptr) {
+        size = ferun::core::Vector(0, 0, 0, 1);
+        return;
+    }
+    ferun::core::Vector scaled = icon->getSize();
+    const float limits[2] = {static_cast<float>(effective.width.value_or(0)),
+                             static_cast<float>(effective.height.value_or(0))};
+    const float sizes[2] = {scaled.x, scaled.y};
+    float factor = 1;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (sizes[axis] > 0 && limits[axis] > 0) {
+            factor = std::min(factor, limits[axis] / sizes[axis]);
+        }
+    }
+    size = ferun::core::Vector(std::round(scaled.x * factor), std::round(scaled.y * factor),
+                               std::round(scaled.z * factor), 1);
+    lineHeight = static_cast<std::uint32_t>(size.y);
+}
+
+int Label::LineItem::getKerning(char32_t next) const
+{
+    if (text.empty() || fontAtlas == nullptr) {
+        return 0;
+    }
+    ferun::video::Font& font = fontAtlas->getFont();
+    font.activateSize(fontAtlas->getStyle());
+    return font.getKerning(text.back(), next);
+}
+
+float Label::LineItem::getAdvance(const LineItem* previous) const
+{
+    float advance = size.x;
+    if (isText() && previous != nullptr) {
+        advance += static_cast<float>(previous->getKerning(text.front()));
+    }
+    return advance;
 }
 
 Label::Label(GUI& gui) : Component(gui), style(gui)
@@ -131,9 +400,357 @@ void Label::setWordWrap(bool value)
     }
 }
 
-void Label::refresh() { buildLines(); }
+void Label::refresh()
+{
+    for (Line& line : lines) {
+        for (LineItem& item : line) {
+            if (item.isText()) {
+                item.buildString(gui);
+            } else if (item.isIcon() && item.size.x > 0 && item.size.y > 0) {
+                item.buildIcon(gui);
+            }
+        }
+    }
+    refreshPending = false;
+}
 
-void Label::resizeForWrapContent() { buildLines(); }
+void Label::render(ferun::video::CommandBuffer& commandBuffer)
+{
+    if (!caption.empty()) {
+        if (refreshPending) {
+            refresh();
+        }
+        const ferun::core::Color shade(color.r, color.g, color.b, color.a * static_cast<float>(getOpacity()));
+        const ferun::core::Vector block = ferun::core::Aligner::getOffset(
+            ferun::core::Vector(0, getTextHeight(), 0, 1), getSize(), alignment);
+        const ferun::core::Vector& position = getPosition();
+        float y = block.y + position.y;
+        for (Line& line : lines) {
+            const std::uint32_t height = getLineHeight(line);
+            float x = block.x + position.x - ferun::core::Aligner::getHorizontalOffset(0, getLineWidth(line), alignment);
+            const LineItem* previous = nullptr;
+            for (LineItem& item : line) {
+                x += item.render(gui, commandBuffer, ferun::core::Vector(x, y, 0, 1), height, shade, previous);
+                previous = &item;
+            }
+            y += static_cast<float>(height);
+        }
+    }
+    Component::render(commandBuffer);
+}
+
+void Label::resizeForWrapContent()
+{
+    buildLines();
+    measureLineItems();
+    const ferun::core::Vector& wish = getPreferredSize();
+    const ferun::core::Vector& minimum = getMinSize();
+    const ferun::core::Vector& maximum = getMaxSize();
+    if (wish.x == wrapContent) {
+        float width = std::max(getTextWidth(), minimum.x);
+        if (maximum.x > 0) {
+            width = std::min(width, maximum.x);
+        }
+        setSize(ferun::core::Vector(width, getSize().y, getSize().z, getSize().w));
+    }
+    wrapLines();
+    ferun::core::Vector next = getSize();
+    if (wish.x == wrapContent) {
+        next.x = getTextWidth();
+    }
+    if (wish.y == wrapContent) {
+        next.y = getTextHeight();
+    }
+    setSize(next);
+}
+
+void Label::onResized()
+{
+    cutLines();
+    Component::onResized();
+}
+
+void Label::measureLineItems()
+{
+    for (Line& line : lines) {
+        for (LineItem& item : line) {
+            item.measure(gui);
+        }
+    }
+    refreshPending = true;
+}
+
+float Label::getLineWidth(const Line& line)
+{
+    float width = 0;
+    const LineItem* previous = nullptr;
+    for (const LineItem& item : line) {
+        width += item.getAdvance(previous);
+        previous = &item;
+    }
+    return width;
+}
+
+std::uint32_t Label::getLineHeight(const Line& line)
+{
+    std::uint32_t height = 0;
+    for (const LineItem& item : line) {
+        height = std::max(height, item.lineHeight);
+    }
+    return height;
+}
+
+float Label::getTextWidth() const
+{
+    float width = 0;
+    for (const Line& line : lines) {
+        width = std::max(width, getLineWidth(line));
+    }
+    return width;
+}
+
+float Label::getTextHeight() const
+{
+    float height = 0;
+    for (const Line& line : lines) {
+        height += static_cast<float>(getLineHeight(line));
+    }
+    return height;
+}
+
+void Label::wrapLines()
+{
+    ferun::core::ScopedTimer timer("Label::wrapLines", 0.025);
+    if (!wordWrap) {
+        return;
+    }
+    const float width = std::trunc(getSize().x);
+    const float height = std::trunc(getSize().y);
+    Lines output;
+    float finishedHeight = 0;
+    for (Line& line : lines) {
+        wrapLine(line, width, height, output, finishedHeight);
+    }
+    lines = std::move(output);
+    measureLineItems();
+}
+
+// Words are cut from the items at blanks and before icons; a word's pieces stay together on
+// one line unless the word alone is wider than the label.
+void Label::wrapLine(Line& source, float width, float height, Lines& output, float& finishedHeight)
+{
+    struct Word {
+        Line pieces;
+        float width = 0;
+        std::uint32_t lineHeight = 0;
+        bool hasText = false;
+    };
+    std::vector<Word> words(1);
+    const auto addPiece = [&](LineItem piece) {
+        piece.measure(gui);
+        Word& word = words.back();
+        const LineItem* previous = word.pieces.empty() ? nullptr : &word.pieces.back();
+        word.width += piece.getAdvance(previous);
+        word.lineHeight = std::max(word.lineHeight, piece.lineHeight);
+        word.hasText = word.hasText || piece.isText();
+        word.pieces.push_back(std::move(piece));
+    };
+    for (const LineItem& item : source) {
+        if (!item.isText()) {
+            // An icon may move to the next line on its own; what follows it up to the next
+            // blank moves with it.
+            if (!words.back().pieces.empty()) {
+                words.emplace_back();
+            }
+            addPiece(item);
+            continue;
+        }
+        std::size_t start = 0;
+        while (start < item.text.size()) {
+            std::size_t end = start;
+            while (end < item.text.size() && item.text[end] != U' ') {
+                ++end;
+            }
+            const bool blanks = end < item.text.size();
+            while (end < item.text.size() && item.text[end] == U' ') {
+                ++end;
+            }
+            LineItem piece(item);
+            piece.text = UTF32String(item.text.substr(start, end - start));
+            addPiece(std::move(piece));
+            if (blanks) {
+                words.emplace_back();
+            }
+            start = end;
+        }
+    }
+
+    Line current;
+    float x = 0;
+    bool breaking = true;
+    const auto currentHeight = [&] { return static_cast<float>(getLineHeight(current)); };
+    const auto newLineAllowed = [&](std::uint32_t nextHeight) {
+        return height <= 0 || finishedHeight + currentHeight() + static_cast<float>(nextHeight) <= height;
+    };
+    const auto finishLine = [&](bool broken) {
+        if (broken) {
+            trimLineEnd(gui, current);
+        }
+        finishedHeight += currentHeight();
+        // An empty source line stays a line; a break never leaves one behind.
+        if (!broken || !current.empty()) {
+            output.push_back(std::move(current));
+        }
+        current = Line();
+        x = 0;
+    };
+    const auto place = [&](LineItem piece) {
+        const LineItem* previous = current.empty() ? nullptr : &current.back();
+        x += piece.getAdvance(previous);
+        current.push_back(std::move(piece));
+    };
+    for (Word& word : words) {
+        if (word.pieces.empty()) {
+            continue;
+        }
+        const LineItem* previous = current.empty() ? nullptr : &current.back();
+        const float kerning = previous != nullptr && word.pieces.front().isText()
+                                  ? static_cast<float>(previous->getKerning(word.pieces.front().text.front()))
+                                  : 0.0f;
+        if (!breaking || x + kerning + word.width <= width) {
+            for (LineItem& piece : word.pieces) {
+                place(std::move(piece));
+            }
+            continue;
+        }
+        if (!newLineAllowed(word.lineHeight)) {
+            // The height is used up: the rest of the source line stays as it is.
+            breaking = false;
+            for (LineItem& piece : word.pieces) {
+                place(std::move(piece));
+            }
+            continue;
+        }
+        if (!current.empty()) {
+            finishLine(true);
+        }
+        if (word.width <= width) {
+            for (LineItem& piece : word.pieces) {
+                place(std::move(piece));
+            }
+            continue;
+        }
+        // Wider than the label: cut between characters, each piece but the last ending a line.
+        for (LineItem& piece : word.pieces) {
+            if (!piece.isText()) {
+                const float advance = piece.size.x;
+                if (!current.empty() && x + advance > width && breaking && newLineAllowed(piece.lineHeight)) {
+                    finishLine(true);
+                }
+                place(std::move(piece));
+                continue;
+            }
+            LineItem part(piece);
+            part.text.clear();
+            float partWidth = 0;
+            for (const char32_t character : piece.text) {
+                const auto advanceOf = [&](const UTF32String& preceding) {
+                    return piece.fontAtlas == nullptr
+                               ? 0.0f
+                               : static_cast<float>(
+                                     piece.fontAtlas->getWidth(UTF32String(std::u32string(1, character)), preceding));
+                };
+                float advance =
+                    advanceOf(part.text.empty() ? UTF32String() : UTF32String(std::u32string(1, part.text.back())));
+                if (x + partWidth + advance > width && (!part.text.empty() || !current.empty()) && breaking &&
+                    newLineAllowed(piece.lineHeight)) {
+                    if (!part.text.empty()) {
+                        part.measure(gui);
+                        place(part);
+                    }
+                    finishLine(true);
+                    part.text.clear();
+                    partWidth = 0;
+                    advance = advanceOf(UTF32String());
+                }
+                part.text += character;
+                partWidth += advance;
+            }
+            if (!part.text.empty()) {
+                part.measure(gui);
+                place(std::move(part));
+            }
+        }
+    }
+    finishLine(false);
+}
+
+void Label::cutLines()
+{
+    ferun::core::ScopedTimer timer("Label::cutLines", 0.025);
+    if (!wordCut || lines.empty()) {
+        return;
+    }
+    const float width = getSize().x;
+    Line& last = lines.back();
+    if (!((lines.size() > 1 && getSize().y < getTextHeight()) || getLineWidth(last) > width)) {
+        return;
+    }
+    LineItem dots(gui);
+    dots.text = ellipsis;
+    float x = 0;
+    for (std::size_t position = 0; position < last.size(); ++position) {
+        LineItem& item = last[position];
+        const LineItem* previous = position > 0 ? &last[position - 1] : nullptr;
+        if (item.isText()) {
+            dots.style = item.style;
+            dots.measure(gui);
+            if (item.fontAtlas == nullptr) {
+                x += item.getAdvance(previous);
+                continue;
+            }
+            ferun::video::FontAtlas& atlas = *item.fontAtlas;
+            for (std::size_t index = 0; index < item.text.size(); ++index) {
+                const char32_t character = item.text[index];
+                UTF32String preceding;
+                if (index > 0) {
+                    preceding = UTF32String(std::u32string(1, item.text[index - 1]));
+                } else if (previous != nullptr && previous->isText()) {
+                    preceding = UTF32String(std::u32string(1, previous->text.back()));
+                }
+                const float after = x + static_cast<float>(atlas.getWidth(UTF32String(std::u32string(1, character)), preceding));
+                // The dots would stand where this character stands.
+                const float dotsWidth = static_cast<float>(atlas.getWidth(ellipsis, preceding));
+                if (width <= after + dotsWidth) {
+                    item.text.resize(index);
+                    item.text += ellipsis;
+                    item.measure(gui);
+                    last.erase(last.begin() + static_cast<std::ptrdiff_t>(position) + 1, last.end());
+                    measureLineItems();
+                    return;
+                }
+                x = after;
+            }
+            continue;
+        }
+        if (item.isIcon()) {
+            const float dotsWidth = dots.fontAtlas != nullptr ? dots.size.x : 0.0f;
+            if (width <= x + item.getAdvance(previous) + dotsWidth) {
+                if (position > 0 && last[position - 1].isText()) {
+                    last[position - 1].text += ellipsis;
+                    last.erase(last.begin() + static_cast<std::ptrdiff_t>(position), last.end());
+                } else {
+                    last.erase(last.begin() + static_cast<std::ptrdiff_t>(position), last.end());
+                    last.push_back(dots);
+                }
+                measureLineItems();
+                return;
+            }
+        }
+        x += item.getAdvance(previous);
+    }
+    measureLineItems();
+}
 
 void Label::buildLines()
 {

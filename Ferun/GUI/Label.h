@@ -6,10 +6,18 @@
 #include "Ferun/GUI/Component.h"
 #include "Ferun/GUI/LabelStyle.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace ferun::video {
+class CommandBuffer;
+class FontAtlas;
+class Mesh;
+class Texture;
+} // namespace ferun::video
 
 namespace ferun::gui {
 
@@ -19,6 +27,21 @@ namespace ferun::gui {
 // of text in one style, or one icon.
 class Label : public Component {
 public:
+    // An item's mesh: owned by the item alone, and handed to the deferred deletion when the
+    // item goes or takes another one, since frames in flight may still draw it.
+    class ItemMesh {
+    public:
+        ItemMesh();
+        ItemMesh(ItemMesh&& other) noexcept;
+        ItemMesh& operator=(ItemMesh&& other) noexcept;
+        ~ItemMesh();
+        void reset();
+
+        std::unique_ptr<ferun::video::Mesh> mesh;
+        // Whether the mesh's buffers hold what its lists hold.
+        bool uploaded = false;
+    };
+
     // One run of text in one style, or one icon (empty text and a texture name).
     struct LineItem {
         explicit LineItem(GUI& gui) : style(gui) {}
@@ -30,7 +53,31 @@ public:
 
         // An empty hint removes the hint label; any other is the caption of a label of its own.
         void setHint(GUI& gui, const ferun::core::UTF32String& hint);
+        // The item's style with what it leaves unset taken from the GUI's default style.
+        LabelStyle getEffectiveStyle(GUI& gui) const;
+        // Size and line height: text by its font's atlas, an icon by its texture within the
+        // style's width and height limits (never enlarged). Until the styles and the fonts
+        // have loaded, text measures as nothing.
+        void measure(GUI& gui);
+        // The kerning of the item's last character before the given one; 0 without text.
+        int getKerning(char32_t next) const;
+        // The width, plus the kerning of the previous item before the first character.
+        float getAdvance(const LineItem* previous) const;
+        bool isText() const { return !text.empty(); }
+        bool isIcon() const { return text.empty() && !texture.empty(); }
+        // The icon's texture, or null when it has none or the texture manager lacks it.
+        ferun::video::Texture* findTexture(GUI& gui) const;
+        // The glyph quads of a text item, one per character, in the atlas's pixels.
+        void buildString(GUI& gui);
+        // One quad over the measured size.
+        void buildIcon(GUI& gui);
+        // Draws the item at the position, centred in the line's height; returns its advance.
+        float render(GUI& gui, ferun::video::CommandBuffer& commandBuffer, ferun::core::Vector position,
+                     std::uint32_t lineHeight, const ferun::core::Color& color, const LineItem* previous);
 
+        ItemMesh mesh;
+        // The glyph atlas the item was last measured with; null for icons and empty items.
+        ferun::video::FontAtlas* fontAtlas = nullptr;
         std::unique_ptr<Label> hintLabel;
         std::uint32_t lineHeight = 0;
         ferun::core::Vector size{0, 0, 0, 1};
@@ -53,6 +100,9 @@ public:
     void deserializeNode(const Node& node) override;
     void refresh() override;
     void resizeForWrapContent() override;
+    void onResized() override;
+    // The lines aligned in the label, each item in the label's colour times its style's.
+    void render(ferun::video::CommandBuffer& commandBuffer) override;
 
     void setCaption(const ferun::core::UTF32String& text);
     const ferun::core::UTF32String& getCaption() const { return caption; }
@@ -77,7 +127,20 @@ public:
     void buildLines();
     // Turns every item of the lines into parsed items.
     void parseLines();
+    // Measures every item; the items' meshes are built again at the next draw.
+    void measureLineItems();
+    // Breaks the lines after blanks so that they fit the label's width, a word wider than the
+    // label between its characters; breaking stops once the label's height is used up.
+    void wrapLines();
+    // When the text does not fit, the last line ends in "..." where it reaches the width.
+    void cutLines();
     const Lines& getLines() const { return lines; }
+    // The widest line and the sum of the line heights.
+    float getTextWidth() const;
+    float getTextHeight() const;
+    static float getLineWidth(const Line& line);
+    static std::uint32_t getLineHeight(const Line& line);
+    bool isRefreshPending() const { return refreshPending; }
 
     ferun::core::Alignment alignment = ferun::core::Alignment::TopLeft;
 
@@ -88,11 +151,13 @@ private:
                     Line& current, ferun::core::UTF32String& hint, unsigned depth);
     void addTextRuns(const ferun::core::UTF32String& text, const LabelStyle& style, Line& current,
                      const ferun::core::UTF32String& hint);
+    void wrapLine(Line& source, float width, float height, Lines& output, float& finishedHeight);
 
     ferun::core::UTF32String caption;
     ferun::core::Color color{1, 1, 1, 1};
     Lines lines;
     bool parse = true;
+    bool refreshPending = false;
     LabelStyle style;
     bool wordCut = true;
     bool wordWrap = true;

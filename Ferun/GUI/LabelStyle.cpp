@@ -7,6 +7,10 @@
 #include "Ferun/Core/XMLParser.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/LabelStyleManager.h"
+#include "Ferun/Video/Font.h"
+#include "Ferun/Video/FontManager.h"
+#include "Ferun/Video/FontStyle.h"
+#include "Ferun/Video/Video.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -240,6 +244,36 @@ void LabelStyle::clear()
 {
     GUI* kept = gui;
     *this = LabelStyle(*kept);
+}
+
+ferun::video::FontStyle LabelStyle::getFontStyle() const
+{
+    ferun::video::FontStyle fontStyle;
+    if (hinting) {
+        fontStyle.hinting = static_cast<ferun::video::FontHinting>(*hinting);
+    }
+    fontStyle.oblique = oblique;
+    fontStyle.size = size;
+    fontStyle.strokeSize = strokeSize;
+    fontStyle.weight = weight;
+    return fontStyle;
+}
+
+ferun::video::Font* LabelStyle::getFont() const
+{
+    if (!font || font->empty()) {
+        return nullptr;
+    }
+    return &gui->getVideo().getFontManager().get(*font, true);
+}
+
+ferun::video::FontAtlas& LabelStyle::getFontAtlas() const
+{
+    ferun::video::Font* resolved = getFont();
+    if (resolved == nullptr) {
+        FERUN_THROW(ferun::core::Exception::makeAssertionText("font && *font"));
+    }
+    return resolved->getFontAtlas(getFontStyle());
 }
 
 std::string LabelStyle::toString() const

@@ -8,6 +8,12 @@
 #include <optional>
 #include <string>
 
+namespace ferun::video {
+class Font;
+class FontAtlas;
+class FontStyle;
+} // namespace ferun::video
+
 namespace ferun::gui {
 
 class GUI;
@@ -37,6 +43,13 @@ public:
     void unload() override;
     // Every field unset again.
     void clear();
+    // What the font engine rasterises by: size, hinting, stroke, obliqueness and weight.
+    ferun::video::FontStyle getFontStyle() const;
+    // The named font from the font manager (its fallback for a missing name); null when the
+    // style names none.
+    ferun::video::Font* getFont() const;
+    // The font's glyph atlas for this style; a style without a font fails.
+    ferun::video::FontAtlas& getFontAtlas() const;
     std::string toString() const;
 
     std::optional<Hinting> hinting;

@@ -47,6 +47,7 @@ public:
     // Uploads the texture when glyphs were added since the last call.
     void update();
 
+    Font& getFont() const { return font; }
     Texture& getTexture() const { return *texture; }
     const FontStyle& getStyle() const { return style; }
     std::int32_t getLineHeight() const { return lineHeight; }

@@ -1,11 +1,17 @@
+#include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/LabelStyleManager.h"
 #include "Ferun/Input/ControlManager.h"
+#include "Ferun/Video/FontManager.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
 
 #include "Support/GUIHarness.h"
+#include "Support/GUIPicture.h"
 #include "Support/LogWarnings.h"
 
 #include <gtest/gtest.h>
@@ -115,4 +121,193 @@ TEST(Label, BadMarkupIsShownAsTextAndSelfInsertionStops)
     EXPECT_NE(std::find_if(warnings.begin(), warnings.end(),
                            [](const std::string& line) { return line.find("deeper than 16 levels") != std::string::npos; }),
               warnings.end());
+}
+
+namespace {
+
+// A GUI whose labels measure with the game's fonts and its default label styles, and one
+// 64 by 16 icon texture.
+struct FontedGUI {
+    FontedGUI()
+    {
+        ferun::video::Video& video = harness.video.getVideo();
+        harness.video.getCore().getColorManager().setFromDirectory(GUI_DATA_DIRECTORY "/Core/Colors");
+        video.getFontManager().addDirectory(GUI_DATA_DIRECTORY "/Video/Fonts");
+        video.getFontManager().loadUnloaded(1);
+        ferun::gui::LabelStyleManager& styles = harness.gui->getLabelStyleManager();
+        styles.addDirectory(GUI_DATA_DIRECTORY "/GUI/LabelStyles/Default");
+        styles.loadAll(1);
+        video.getTextureManager().add(std::make_unique<ferun::video::Texture>(
+            video, "Icons/Test", ferun::core::Vector(64, 16), ferun::video::TextureFormat::R8G8B8A8Unorm,
+            std::vector<std::uint8_t>(64 * 16 * 4, 255)));
+        // The default face is monospaced: every character advances alike.
+        Label probe(*harness.gui);
+        probe.setCaption(UTF32String("x"));
+        probe.rearrange();
+        advance = probe.getSize().x;
+        lineHeight = probe.getSize().y;
+    }
+
+    GUIHarness harness;
+    float advance = 0;
+    float lineHeight = 0;
+};
+
+// The label laid out at a fixed size (a height of 0 wraps its content), its lines as in linesOf.
+Lines layOut(Label& label, const std::string& caption, float width, float height)
+{
+    label.setCaption(UTF32String(caption));
+    label.setPreferredSize(ferun::core::Vector(width, height > 0 ? height : Label::wrapContent, 0, 1));
+    label.rearrange();
+    Lines result;
+    for (const Label::Line& line : label.getLines()) {
+        std::string text;
+        for (const Label::LineItem& item : line) {
+            if (!text.empty()) {
+                text += "|";
+            }
+            text += item.text.empty() ? "[" + item.texture + "]" : item.text.toUTF8();
+        }
+        result.push_back(text);
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(Label, MeasuresWrapsAndSizesItselfWithTheFont)
+{
+    FontedGUI fonted;
+    const float a = fonted.advance;
+    ASSERT_GT(a, 0);
+    ASSERT_GE(fonted.lineHeight, 14);
+    Label label(*fonted.harness.gui);
+    // Wrapping alone: an icon wider than the label is not cut here.
+    label.setWordCut(false);
+    const std::string nbsp = "\u00A0";
+    struct Case {
+        std::string caption;
+        float width;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        // A word ending exactly at the width stays; one pixel less moves it on, and the blanks
+        // at the end of a broken line go.
+        {"aaa bbb ccc", 8 * a, {"aaa |bbb", "ccc"}},
+        {"aaa bbb ccc", 8 * a - 1, {"aaa", "bbb |ccc"}},
+        // Longer than the label: cut between characters.
+        {"abcdefgh", 3 * a, {"abc", "def", "gh"}},
+        {"x abcdefgh", 3 * a, {"x", "abc", "def", "gh"}},
+        // The no-break space holds its neighbours together.
+        {"x aa<nbsp/>bb", 6 * a, {"x", "aa" + nbsp + "bb"}},
+        {"x aa bb", 6 * a, {"x |aa", "bb"}},
+        // Blanks at the end of the last line stay.
+        {"ab  ", 20 * a, {"ab  "}},
+        // A word runs over styles; an icon may move on alone.
+        {"ab<style size='14'/>cd ef", 5 * a, {"ab|cd", "ef"}},
+        {"ab <icon texture='Icons/Test'/>", 2 * a + 10, {"ab", "[Icons/Test]"}},
+        {"one<br/><br/>three", 20 * a, {"one", nbsp, "three"}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.caption + " in " + std::to_string(testCase.width));
+        EXPECT_EQ(layOut(label, testCase.caption, testCase.width, 0), testCase.lines);
+        // Wrapping its content, the label is as high as its lines.
+        EXPECT_EQ(label.getSize().y, label.getTextHeight());
+        EXPECT_EQ(label.getSize().x, testCase.width);
+    }
+
+    // Wrapping its content with a maximum width: wrapped there, then as wide as its widest line.
+    Label wrapping(*fonted.harness.gui);
+    wrapping.setMaxSize(ferun::core::Vector(5 * a, 0, 0, 1));
+    wrapping.setCaption(UTF32String("aaa bbb"));
+    wrapping.rearrange();
+    EXPECT_EQ(wrapping.getLines().size(), 2u);
+    EXPECT_EQ(wrapping.getSize().x, 3 * a);
+    EXPECT_EQ(wrapping.getSize().y, 2 * fonted.lineHeight);
+
+    // Icons are scaled down to their style's limits, never up.
+    Label icons(*fonted.harness.gui);
+    layOut(icons, "<icon texture='Icons/Test' height='8'/><icon texture='Icons/Test' height='20'/>", 0, 0);
+    icons.setPreferredSize(ferun::core::Vector(Label::wrapContent, Label::wrapContent, 0, 1));
+    icons.rearrange();
+    ASSERT_EQ(icons.getLines().size(), 1u);
+    ASSERT_EQ(icons.getLines()[0].size(), 2u);
+    EXPECT_EQ(icons.getLines()[0][0].size.x, 32);
+    EXPECT_EQ(icons.getLines()[0][0].size.y, 8);
+    EXPECT_EQ(icons.getLines()[0][1].size.x, 64);
+    EXPECT_EQ(icons.getSize().x, 96);
+}
+
+TEST(Label, TextThatDoesNotFitEndsInDots)
+{
+    FontedGUI fonted;
+    const float a = fonted.advance;
+    const float line = fonted.lineHeight;
+    Label label(*fonted.harness.gui);
+    struct Case {
+        std::string caption;
+        float width;
+        float height;
+        bool wrap;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        // The dots go where they still fit; the character they would pass is cut.
+        {"abcdefgh", 5 * a, line, false, {"a..."}},
+        {"abcdefgh", 8 * a, line, false, {"abcdefgh"}},
+        // Too low: breaking stops once the height is used, and the last line is cut.
+        {"aaa bbb ccc", 6 * a, line, true, {"aa..."}},
+        // Only too tall: the last line with dots still fits, so it stays as it is.
+        {"aaa<br/>b", 6 * a, line, true, {"aaa", "b"}},
+        // An icon that passes the width: the text before it takes the dots; first in the
+        // line it is replaced by them.
+        {"ab<icon texture='Icons/Test'/>", 5 * a + 1, line, false, {"ab..."}},
+        {"<icon texture='Icons/Test'/>ab", 10, line, false, {"..."}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.caption + " in " + std::to_string(testCase.width));
+        label.setWordWrap(testCase.wrap);
+        EXPECT_EQ(layOut(label, testCase.caption, testCase.width, testCase.height), testCase.lines);
+    }
+    label.setWordCut(false);
+    label.setWordWrap(false);
+    EXPECT_EQ(layOut(label, "abcdefgh", 5 * a, line), (Lines{"abcdefgh"}));
+}
+
+TEST(Label, DrawsItsLinesAlignedInItsColour)
+{
+    ferun::test::GUIPicture picture(GUI_DATA_DIRECTORY);
+    Label label(*picture.gui);
+    label.setCaption(UTF32String("Hello<br/>world"));
+    label.setPreferredPosition(ferun::core::Vector(10, 10, 0, 1));
+    label.setColor(ferun::core::Color(1, 0, 0, 1));
+    picture.gui->addChild(label);
+    picture.draw();
+    const auto width = static_cast<std::uint32_t>(label.getSize().x);
+    const auto height = static_cast<std::uint32_t>(label.getSize().y);
+    ASSERT_GT(width, 20u);
+    ASSERT_GT(height, 20u);
+    // Both lines are drawn, inside the label and nowhere else, in red (the label's colour
+    // times the style's).
+    const std::uint32_t lit = picture.countLit(10, 10, 10 + width, 10 + height);
+    EXPECT_GT(picture.countLit(10, 10, 10 + width, 10 + height / 2), 20u);
+    EXPECT_GT(picture.countLit(10, 10 + height / 2, 10 + width, 10 + height), 20u);
+    EXPECT_EQ(picture.countLit(0, 0, picture.width, 240), lit);
+    for (std::uint32_t y = 10; y < 10 + height; ++y) {
+        for (std::uint32_t x = 10; x < 10 + width; ++x) {
+            const ferun::test::GUIPicture::Pixel pixel = picture.at(x, y);
+            EXPECT_EQ(pixel[1], 0);
+            EXPECT_EQ(pixel[2], 0);
+        }
+    }
+
+    // Bottom right in a larger box: the text moves to that corner, each line flush right.
+    label.setPreferredSize(ferun::core::Vector(200, 100, 0, 1));
+    label.alignment = ferun::core::Alignment::BottomRight;
+    picture.draw();
+    EXPECT_EQ(picture.countLit(10, 10, 210, 110 - height), 0u);
+    EXPECT_EQ(picture.countLit(10, 10, 210 - width, 110), 0u);
+    EXPECT_EQ(picture.countLit(210 - width, 110 - height, 210, 110), lit);
+    picture.gui->removeChild(label);
+    EXPECT_EQ(picture.video.getValidationReports(), std::vector<std::string>());
 }
