@@ -23,6 +23,7 @@
 #include "Ferun/Network/TCP/TCP.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/FontManager.h"
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/FramebufferManager.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
@@ -33,7 +34,10 @@
 #include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Video.h"
 
+#include <vulkan/vulkan_core.h>
+
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 
 namespace ferun::gui {
@@ -180,6 +184,8 @@ void GUI::frame()
         audio->getMixer().update(seconds);
     }
     if (!isMinimized()) {
+        // Atlases that gained glyphs are uploaded before the frame's render pass begins.
+        video.getFontManager().buildAll(1);
         render();
         // Drawing and submission both stop while the window is iconified, so no image is
         // acquired from a surface of size zero.
@@ -225,6 +231,7 @@ void GUI::render()
 void GUI::render(ferun::video::CommandBuffer& commandBuffer)
 {
     clipBox = ferun::core::Box(Vector(0, 0, 0, 1), getSize());
+    projectClipBox();
     Container::render(commandBuffer);
     if (dragComponent != nullptr && dragComponent->isVisible()) {
         dragComponent->render(commandBuffer);
@@ -424,7 +431,12 @@ void GUI::onMessage(const ferun::video::DisplayUnminimizedMessage&)
     updateTickrateLimit();
 }
 
-void GUI::onMessage(const ferun::video::DisplayModeChangedMessage&) { applyScale(); }
+void GUI::onMessage(const ferun::video::DisplayModeChangedMessage&)
+{
+    const Vector& displaySize = video.getDisplay().getViewportSize();
+    projection = ferun::video::Renderer::getOrthographicProjection(0, displaySize.x, displaySize.y, 0, -1, 1);
+    applyScale();
+}
 
 void GUI::setScale(double value)
 {
@@ -453,7 +465,35 @@ void GUI::onMessage(const ComponentResizedMessage& message)
     viewBox.setMax(viewBox.getMin() + getSize());
 }
 
-void GUI::setClipBox(const ferun::core::Box& box, ferun::video::CommandBuffer*) { clipBox = box; }
+void GUI::projectClipBox()
+{
+    const Vector& min = clipBox.getMin();
+    const Vector& max = clipBox.getMax();
+    projection = ferun::video::Renderer::getOrthographicProjection(min.x, max.x, max.y, min.y, -1, 1);
+}
+
+void GUI::setClipBox(const ferun::core::Box& box, ferun::video::CommandBuffer* commandBuffer)
+{
+    clipBox = box;
+    if (commandBuffer == nullptr) {
+        return;
+    }
+    // The box in pixels of the picture: drawing outside it is cut off.
+    const Vector& origin = viewBox.getMin();
+    const float factor = static_cast<float>(scale);
+    const float left = (box.getMin().x - origin.x) * factor;
+    const float top = (box.getMin().y - origin.y) * factor;
+    const float width = std::max(0.0f, (box.getMax().x - box.getMin().x) * factor);
+    const float height = std::max(0.0f, (box.getMax().y - box.getMin().y) * factor);
+    VkViewport viewport{left, top, width, height, 0.0f, 1.0f};
+    VkRect2D scissor{};
+    scissor.offset = {static_cast<std::int32_t>(std::max(0.0f, std::floor(left))),
+                      static_cast<std::int32_t>(std::max(0.0f, std::floor(top)))};
+    scissor.extent = {static_cast<std::uint32_t>(std::ceil(width)), static_cast<std::uint32_t>(std::ceil(height))};
+    vkCmdSetViewport(commandBuffer->getHandle(), 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer->getHandle(), 0, 1, &scissor);
+    projectClipBox();
+}
 
 void GUI::addToDeletionQueue(std::unique_ptr<Component> component)
 {

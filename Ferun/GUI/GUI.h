@@ -2,6 +2,7 @@
 
 #include "Ferun/Core/Box.h"
 #include "Ferun/Core/Listenable.h"
+#include "Ferun/Core/Matrix.h"
 #include "Ferun/Core/TickrateLimiter.h"
 #include "Ferun/Core/Timer.h"
 #include "Ferun/GUI/Container.h"
@@ -84,6 +85,8 @@ public:
     // Without a command buffer only the box for hit tests changes.
     void setClipBox(const ferun::core::Box& box, ferun::video::CommandBuffer* commandBuffer = nullptr);
     const ferun::core::Box& getClipBox() const { return clipBox; }
+    // The orthographic projection of the clip box: GUI units to the viewport.
+    const ferun::core::Matrix& getProjection() const { return projection; }
     const ferun::core::Box& getViewBox() const { return viewBox; }
     void setScale(double value);
     double getScale() const { return scale; }
@@ -135,6 +138,7 @@ private:
     void updateStatistics(double seconds);
     // The display's size in GUI units and the mouse's scale follow the GUI scale.
     void applyScale();
+    void projectClipBox();
 
     ferun::audio::Audio* audio = nullptr;
     bool layoutEnabled = true;
@@ -160,6 +164,7 @@ private:
     ferun::network::Network* network = nullptr;
     std::unique_ptr<Label> statisticsLabel;
     ferun::core::Timer statisticsTimer{1.0};
+    ferun::core::Matrix projection;
     std::atomic<bool> quit{false};
     double scale = 1.0;
     ferun::core::TickrateLimiter tickrateLimiter;

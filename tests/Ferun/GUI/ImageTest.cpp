@@ -1,8 +1,10 @@
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
 
 #include "Support/GUIHarness.h"
+#include "Support/GUIPicture.h"
 #include "Support/LogWarnings.h"
 
 #include <gtest/gtest.h>
@@ -122,4 +124,54 @@ TEST(Image, WrapsToItsTextureAndReadsItsKeys)
     EXPECT_FALSE(image.isGlowing());
     EXPECT_THROW(image.deserializeNode({"rotation", boost::property_tree::ptree("quarter")}), std::exception);
     gui.removeChild(image);
+}
+
+TEST(Image, DrawsItsTextureTintedWhereItStands)
+{
+    ferun::test::GUIPicture picture(GUI_DATA_DIRECTORY);
+    ferun::video::Video& video = picture.video.getVideo();
+    // Two by two texels: red, green over blue, white; drawn with nearest filtering.
+    auto texture = std::make_unique<ferun::video::Texture>(
+        video, "Checker", Vector(2, 2), ferun::video::TextureFormat::R8G8B8A8Unorm,
+        std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    texture->setFiltering(ferun::video::Texture::nearest);
+    texture->build();
+    ferun::video::Texture& checker = *video.getTextureManager().add(std::move(texture));
+
+    Image plain(*picture.gui);
+    plain.setTexture(&checker);
+    plain.setPreferredSize(Vector(40, 20, 0, 1));
+    plain.setPreferredPosition(Vector(8, 4, 0, 1));
+    picture.gui->addChild(plain);
+    // Mirrored and at half strength: blue over white on the left, each channel halved.
+    Image tinted(*picture.gui);
+    tinted.setTexture(&checker);
+    tinted.setFlip(Image::Flip::Horizontal);
+    tinted.setPreferredSize(Vector(20, 20, 0, 1));
+    tinted.setPreferredPosition(Vector(100, 50, 0, 1));
+    tinted.setOpacity(0.5);
+    picture.gui->addChild(tinted);
+    picture.draw();
+
+    using Pixel = ferun::test::GUIPicture::Pixel;
+    struct Sample {
+        std::uint32_t x, y;
+        Pixel pixel;
+    };
+    const std::vector<Sample> samples = {
+        {8, 4, {255, 0, 0, 255}},     {27, 13, {255, 0, 0, 255}},   {28, 4, {0, 255, 0, 255}},
+        {47, 13, {0, 255, 0, 255}},   {8, 14, {0, 0, 255, 255}},    {47, 23, {255, 255, 255, 255}},
+        {7, 4, {0, 0, 0, 255}},       {48, 23, {0, 0, 0, 255}},     {8, 24, {0, 0, 0, 255}},
+        {100, 50, {0, 128, 0, 255}},  {119, 69, {0, 0, 128, 255}}, {100, 69, {128, 128, 128, 255}}, {110, 50, {128, 0, 0, 255}},
+    };
+    for (const Sample& sample : samples) {
+        SCOPED_TRACE(std::to_string(sample.x) + ", " + std::to_string(sample.y));
+        const Pixel pixel = picture.at(sample.x, sample.y);
+        for (std::size_t channel = 0; channel < 4; ++channel) {
+            EXPECT_NEAR(pixel[channel], sample.pixel[channel], 1);
+        }
+    }
+    picture.gui->removeChild(plain);
+    picture.gui->removeChild(tinted);
+    EXPECT_EQ(picture.video.getValidationReports(), std::vector<std::string>());
 }

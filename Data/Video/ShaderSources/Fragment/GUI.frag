@@ -1,0 +1,17 @@
+#version 450
+
+// GUI images: the texture tinted by the component's colour, whose alpha carries the opacity.
+layout(set = 0, binding = 1) uniform FragmentUniforms {
+    vec4 color;
+} fragmentUniforms;
+
+layout(set = 1, binding = 0) uniform sampler2D image;
+
+layout(location = 0) in vec2 textureCoordinate;
+
+layout(location = 0) out vec4 color;
+
+void main()
+{
+    color = texture(image, textureCoordinate) * fragmentUniforms.color;
+}
