@@ -459,6 +459,9 @@ void Application::initializeVideo()
         budget.setLimit(*bytes);
     }
     logger.log("Budgeting " + std::to_string(budget.getLimit() / 1000000) + " MB of video memory.");
+    if (data != nullptr && renderer.getDevice() != nullptr) {
+        data->loadDefaultResources();
+    }
 }
 
 void Application::initializeAudio()

@@ -404,7 +404,39 @@ void Data::addGUIDirectory(const std::filesystem::path& path)
     styles.addDirectory(folder / "LabelStyles" / "Default");
 }
 
-void Data::loadDefaultResources() {}
+void Data::loadDefaultResources()
+{
+    ferun::video::Video* video = application->getVideo();
+    if (video == nullptr) {
+        return;
+    }
+    // What the GUI draws with before the loading thread has loaded anything: its shaders,
+    // pipelines, cursor, icon and load-screen pictures, the pass and the picture it draws into,
+    // loaded and built now on the main thread. The managers have no fallback before the
+    // loading thread gives them their blueprints, so what the data leaves out is skipped: the
+    // GUI draws without it.
+    const auto loadAndBuild = [](auto& manager, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            if (auto* resource = manager.find(name)) {
+                resource->load();
+                resource->build();
+            }
+        }
+    };
+    loadAndBuild(video->getShaderManager(),
+                 {"Vertex/GUI", "Vertex/GUIFontGlowing", "Fragment/GUI", "Fragment/GUIFont", "Fragment/GUIFontGlowing",
+                  "Fragment/GUIGlowing", "Fragment/GUIPlanar", "Fragment/GUISurface"});
+    loadAndBuild(video->getTextureManager(),
+                 {"GUI/Cursor", "GUI/ShadowedSurface", "GUI/Spinner", "Images/LoadScreenBackground",
+                  "Images/FerunsoftSplashLogo", "Images/QuillmoorSplashLogo", "Images/DravmarkSplashLogo", "Icon"});
+    loadAndBuild(video->getRenderPassManager(), {"Default"});
+    loadAndBuild(video->getFramebufferManager(), {"Display"});
+    loadAndBuild(video->getPipelineManager(), {"GUI", "GUIFont", "GUIFontGlowing", "GUISurface"});
+    if (ferun::video::Font* font = video->getFontManager().find("PT_Serif-Web-Italic")) {
+        font->load();
+        font->build();
+    }
+}
 
 void Data::createLoadScreen()
 {

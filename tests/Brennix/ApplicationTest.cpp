@@ -223,3 +223,35 @@ TEST(Application, CtrlCDuringStartUpEndsItAtTheNextStep)
                                         "Quitting ...", "Destroying core ...", "Quit."}));
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "Initializing distribution ..."), lines.end());
 }
+
+TEST(Application, TheGameDrawsItsFramesUnderValidation)
+{
+    ferun::test::VirtualDisplay display;
+    TempDocuments documents;
+    TempDirectory output;
+    {
+        ferun::core::Configuration configuration(nullptr, "configuration");
+        configuration.setDirectory(configurationPath(documents.getPath()).parent_path());
+        configuration.setFileName("Brennix.xml");
+        configuration.set("Video/ValidationLayers", "1");
+        configuration.save();
+    }
+    ChildProgram game(gamePath(), {}, {{"XDG_DOCUMENTS_DIR", documents.getPath().string()}}, output.getPath());
+    // The load screen draws from the first frame on; after the loading thread, the game's own.
+    ASSERT_TRUE(ferun::test::waitForText(logPath(documents.getPath()), "Loading GUI blueprints ...")) << game.getErrors();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait(), 0) << game.getErrors();
+    const std::vector<std::string> lines = ferun::test::readLogLines(logPath(documents.getPath()));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Enabled Vulkan validation layers: VK_LAYER_KHRONOS_validation"),
+              lines.end());
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.rfind("Swap chain: ", 0) == 0; }),
+              lines.end());
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("[VK_EXT_debug_utils] Error"), std::string::npos) << line;
+        EXPECT_EQ(line.find("[VK_EXT_debug_utils] Warning"), std::string::npos) << line;
+    }
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(shutDownLines.size()), lines.end()),
+              shutDownLines);
+}
