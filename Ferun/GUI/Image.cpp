@@ -7,9 +7,7 @@
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/Video/DefaultUniforms.h"
-#include "Ferun/Video/DeletionQueue.h"
 #include "Ferun/Video/GlowingUniforms.h"
-#include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/PipelineManager.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Texture.h"
@@ -35,63 +33,39 @@ Image::Image(GUI& gui) : Component(gui)
     getListeners().add(*this);
 }
 
-Image::~Image()
-{
-    if (quadMesh != nullptr) {
-        getVideo().getDeletionQueue().add(std::move(quadMesh));
-    }
-}
-
 void Image::render(ferun::video::CommandBuffer& commandBuffer)
 {
-    if (texture != nullptr && texture->isBuilt() && (refreshPending || quadMesh == nullptr)) {
-        refresh();
-    }
-    if (texture != nullptr && texture->isBuilt() && quadMesh != nullptr) {
+    // A texture that is not on the GPU yet shows from a later frame on: uploads cannot be
+    // recorded inside the GUI's render pass.
+    if (texture != nullptr && texture->isBuilt()) {
+        if (refreshPending || !mesh.exists()) {
+            refresh();
+        }
         ferun::video::Video& engineVideo = getVideo();
+        const ferun::core::Matrix transformation =
+            gui.getProjection() * ferun::core::Math::getTranslationMatrix(getPosition());
+        const ferun::core::Vector tint(color.r, color.g, color.b, color.a * static_cast<float>(getOpacity()));
         // The glowing look needs its own pipeline; data without it draws the plain one.
         ferun::video::PipelineManager& pipelines = engineVideo.getPipelineManager();
-        ferun::video::Pipeline* glowing = isGlowing() ? pipelines.find("GUIGlowing") : nullptr;
-        pipeline = glowing != nullptr ? glowing : &pipelines.get("GUI", true);
-        if (glowing != nullptr) {
-            uniformBufferPool = &engineVideo.getUniformBufferManager().getPool<ferun::video::GlowingUniforms>();
+        ferun::video::UniformBufferManager& uniformBuffers = engineVideo.getUniformBufferManager();
+        if (ferun::video::Pipeline* glowing = isGlowing() ? pipelines.find("GUIGlowing") : nullptr) {
+            ferun::video::GlowingUniforms uniforms;
+            uniforms.transformation = transformation;
+            uniforms.color = tint;
+            uniforms.glowColor = ferun::core::Vector(glowColor.r, glowColor.g, glowColor.b, glowColor.a);
+            ferun::video::UniformBuffer& buffer = uniformBuffers.getPool<ferun::video::GlowingUniforms>().acquire();
+            buffer.update(uniforms);
+            mesh.draw(commandBuffer, *glowing, buffer, *texture);
         } else {
-            uniformBufferPool = &engineVideo.getUniformBufferManager().getPool<ferun::video::DefaultUniforms>();
+            ferun::video::DefaultUniforms uniforms;
+            uniforms.transformation = transformation;
+            uniforms.color = tint;
+            ferun::video::UniformBuffer& buffer = uniformBuffers.getPool<ferun::video::DefaultUniforms>().acquire();
+            buffer.update(uniforms);
+            mesh.draw(commandBuffer, pipelines.get("GUI", true), buffer, *texture);
         }
-        if (!quadCurrent) {
-            quadMesh->build(commandBuffer);
-            quadCurrent = true;
-        }
-        texture->markUsed(commandBuffer);
-        bind(commandBuffer);
-        quadMesh->draw(commandBuffer);
     }
     Component::render(commandBuffer);
-}
-
-void Image::bind(ferun::video::CommandBuffer& commandBuffer)
-{
-    Renderable::bind(commandBuffer);
-    texture->bind(commandBuffer);
-}
-
-void Image::updateUniforms(ferun::video::UniformBuffer& uniformBuffer)
-{
-    const ferun::core::Matrix transformation =
-        gui.getProjection() * ferun::core::Math::getTranslationMatrix(getPosition());
-    ferun::core::Vector tint(color.r, color.g, color.b, color.a * static_cast<float>(getOpacity()));
-    if (uniformBufferPool == &getVideo().getUniformBufferManager().getPool<ferun::video::GlowingUniforms>()) {
-        ferun::video::GlowingUniforms uniforms;
-        uniforms.transformation = transformation;
-        uniforms.color = tint;
-        uniforms.glowColor = ferun::core::Vector(glowColor.r, glowColor.g, glowColor.b, glowColor.a);
-        uniformBuffer.update(uniforms);
-        return;
-    }
-    ferun::video::DefaultUniforms uniforms;
-    uniforms.transformation = transformation;
-    uniforms.color = tint;
-    uniformBuffer.update(uniforms);
 }
 
 void Image::deserializeNode(const Node& node)
@@ -177,19 +151,9 @@ void Image::refresh()
                      rotation, flip, isGlowing() && texture != nullptr);
     refreshPending = false;
     // Made on first use only: images that are never drawn (tests without a device) need none.
-    if (quadMesh == nullptr && getVideo().getRenderer().getDevice() != nullptr) {
-        quadMesh = std::make_unique<ferun::video::Mesh>(getVideo(), std::string());
-        quadMesh->setUsage(ferun::video::Mesh::Usage::DYNAMIC);
-        quadMesh->getVertices().getLayout().addAttribute(ferun::video::VertexLayout::position, 2);
-        quadMesh->getVertices().getLayout().addAttribute(ferun::video::VertexLayout::textureCoordinate, 2);
-        quadMesh->getIndices()->getData().assign(indices.begin(), indices.end());
-        mesh = quadMesh.get();
-    }
-    if (quadMesh != nullptr) {
-        quadMesh->getVertices().getData().assign(quad.begin(), quad.end());
-        // Rebuilt at the next draw, straight into a host-visible buffer; the one it replaces
-        // goes when the frames that may read it are done.
-        quadCurrent = false;
+    if (mesh.exists() || getVideo().getRenderer().getDevice() != nullptr) {
+        mesh.setGeometry(getVideo(), std::vector<float>(quad.begin(), quad.end()),
+                         std::vector<std::uint32_t>(indices.begin(), indices.end()));
     }
     Component::refresh();
 }

@@ -2,7 +2,7 @@
 
 #include "Ferun/Core/Color.h"
 #include "Ferun/GUI/Component.h"
-#include "Ferun/Video/Renderable.h"
+#include "Ferun/GUI/GUIMesh.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +10,6 @@
 #include <string>
 
 namespace ferun::video {
-class Mesh;
 class Texture;
 } // namespace ferun::video
 
@@ -18,7 +17,7 @@ namespace ferun::gui {
 
 // One texture as a quad: which part of it shows (fitting), rotation, mirroring, a tint and an
 // optional glow around it. A wrapping image takes its texture's size.
-class Image : public Component, public ferun::video::Renderable {
+class Image : public Component {
 public:
     enum class Fitting : std::int32_t { Center = 0, Scale = 1, ScaleAndCrop = 2 };
     enum class Flip : std::int32_t { None = 0, Horizontal = 1, Vertical = 2 };
@@ -30,8 +29,6 @@ public:
     static constexpr float glowBorder = 2;
 
     explicit Image(GUI& gui);
-    // The quad goes through the deferred deletion: frames in flight may still draw it.
-    ~Image() override;
 
     void deserializeNode(const Node& node) override;
     void refresh() override;
@@ -41,8 +38,6 @@ public:
     // The quad with its texture, then the highlight. A texture that is not on the GPU yet is
     // left out of this frame: uploads cannot be recorded inside the GUI's render pass.
     void render(ferun::video::CommandBuffer& commandBuffer) override;
-    void bind(ferun::video::CommandBuffer& commandBuffer) override;
-    void updateUniforms(ferun::video::UniformBuffer& uniformBuffer) override;
 
     // A texture size of 0 on an axis is no texture.
     static Quad buildQuad(const ferun::core::Vector& size, const ferun::core::Vector& textureSize, Fitting fitting,
@@ -73,9 +68,7 @@ private:
     Flip flip = Flip::None;
     bool refreshPending = true;
     Quad quad{};
-    std::unique_ptr<ferun::video::Mesh> quadMesh;
-    // Whether the mesh's buffers hold the quad.
-    bool quadCurrent = false;
+    GUIMesh mesh;
 };
 
 } // namespace ferun::gui

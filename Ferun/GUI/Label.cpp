@@ -15,7 +15,6 @@
 #include "Ferun/Input/Input.h"
 #include "Ferun/Core/Math.h"
 #include "Ferun/Video/DefaultUniforms.h"
-#include "Ferun/Video/DeletionQueue.h"
 #include "Ferun/Video/Font.h"
 #include "Ferun/Video/FontAtlas.h"
 #include "Ferun/Video/Mesh.h"
@@ -66,63 +65,7 @@ void trimLineEnd(GUI& gui, Label::Line& line)
     }
 }
 
-// A fresh dynamic mesh of flat vertices (x, y, u, v), or the one the item has.
-ferun::video::Mesh& meshOf(GUI& gui, Label::ItemMesh& holder)
-{
-    if (holder.mesh == nullptr) {
-        holder.mesh = std::make_unique<ferun::video::Mesh>(gui.getVideo(), std::string());
-        holder.mesh->setUsage(ferun::video::Mesh::Usage::DYNAMIC);
-        ferun::video::VertexLayout& layout = holder.mesh->getVertices().getLayout();
-        layout.addAttribute(ferun::video::VertexLayout::position, 2);
-        layout.addAttribute(ferun::video::VertexLayout::textureCoordinate, 2);
-    }
-    holder.uploaded = false;
-    holder.mesh->getVertices().getData().clear();
-    holder.mesh->getIndices()->getData().clear();
-    return *holder.mesh;
-}
-
-void appendQuad(ferun::video::Mesh& mesh, float left, float top, float right, float bottom, float uLeft, float vTop,
-                float uRight, float vBottom)
-{
-    std::vector<float>& vertices = mesh.getVertices().getData();
-    std::vector<std::uint32_t>& indices = mesh.getIndices()->getData();
-    const auto first = static_cast<std::uint32_t>(vertices.size() / 4);
-    vertices.insert(vertices.end(), {left, bottom, uLeft, vBottom, right, bottom, uRight, vBottom, right, top, uRight,
-                                     vTop, left, top, uLeft, vTop});
-    indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
-}
-
 } // namespace
-
-Label::ItemMesh::ItemMesh() = default;
-
-Label::ItemMesh::ItemMesh(ItemMesh&& other) noexcept : mesh(std::move(other.mesh)), uploaded(other.uploaded)
-{
-    other.uploaded = false;
-}
-
-Label::ItemMesh& Label::ItemMesh::operator=(ItemMesh&& other) noexcept
-{
-    if (this != &other) {
-        reset();
-        mesh = std::move(other.mesh);
-        uploaded = other.uploaded;
-        other.uploaded = false;
-    }
-    return *this;
-}
-
-Label::ItemMesh::~ItemMesh() { reset(); }
-
-void Label::ItemMesh::reset()
-{
-    if (mesh != nullptr) {
-        ferun::video::Video& video = mesh->getVideo();
-        video.getDeletionQueue().add(std::move(mesh));
-    }
-    uploaded = false;
-}
 
 void Label::LineItem::buildString(GUI& gui)
 {
@@ -133,9 +76,9 @@ void Label::LineItem::buildString(GUI& gui)
     }
     ferun::video::FontAtlas& atlas = *fontAtlas;
     ferun::video::Font& font = atlas.getFont();
-    ferun::video::Mesh& glyphs = meshOf(gui, mesh);
-    glyphs.getVertices().getData().reserve(text.size() * 16);
-    glyphs.getIndices()->getData().reserve(text.size() * 6);
+    mesh.clear(gui.getVideo());
+    mesh.getMesh()->getVertices().getData().reserve(text.size() * 16);
+    mesh.getMesh()->getIndices()->getData().reserve(text.size() * 6);
     const float fontSize = static_cast<float>(effective.size.value_or(0));
     float pen = 0;
     for (std::size_t index = 0; index < text.size(); ++index) {
@@ -149,15 +92,15 @@ void Label::LineItem::buildString(GUI& gui)
         // The rectangle holds the far corner first, then the near one, in atlas pixels.
         const ferun::core::Vector& far = glyph.textureRectangle[0];
         const ferun::core::Vector& near = glyph.textureRectangle[1];
-        appendQuad(glyphs, left, top, left + glyph.size.x, top + glyph.size.y, near.x, near.y, far.x, far.y);
+        mesh.appendQuad(left, top, left + glyph.size.x, top + glyph.size.y, near.x, near.y, far.x, far.y);
         pen += static_cast<float>(glyph.advance);
     }
 }
 
 void Label::LineItem::buildIcon(GUI& gui)
 {
-    ferun::video::Mesh& quad = meshOf(gui, mesh);
-    appendQuad(quad, 0, 0, size.x, size.y, 0, 0, 1, 1);
+    mesh.clear(gui.getVideo());
+    mesh.appendQuad(0, 0, size.x, size.y, 0, 0, 1, 1);
 }
 
 float Label::LineItem::render(GUI& gui, ferun::video::CommandBuffer& commandBuffer, ferun::core::Vector position,
@@ -165,7 +108,7 @@ float Label::LineItem::render(GUI& gui, ferun::video::CommandBuffer& commandBuff
 {
     ferun::video::Texture* image = isText() ? (fontAtlas != nullptr ? &fontAtlas->getTexture() : nullptr)
                                             : findTexture(gui);
-    if (image == nullptr || mesh.mesh == nullptr) {
+    if (image == nullptr || !mesh.exists()) {
         return isText() || isIcon() ? getAdvance(previous) : 0.0f;
     }
     // An atlas or icon that is not on the GPU yet shows from the next frame on: uploads
@@ -175,7 +118,6 @@ float Label::LineItem::render(GUI& gui, ferun::video::CommandBuffer& commandBuff
     }
     ferun::video::Video& video = gui.getVideo();
     ferun::video::Pipeline& pipeline = video.getPipelineManager().get(isText() ? "GUIFont" : "GUI", true);
-    pipeline.bind(commandBuffer);
     if (isText() && previous != nullptr) {
         position.x += static_cast<float>(previous->getKerning(text.front()));
     }
@@ -188,15 +130,7 @@ float Label::LineItem::render(GUI& gui, ferun::video::CommandBuffer& commandBuff
     ferun::video::UniformBuffer& uniformBuffer =
         video.getUniformBufferManager().getPool<ferun::video::DefaultUniforms>().acquire();
     uniformBuffer.update(uniforms);
-    uniformBuffer.bind(commandBuffer);
-    image->markUsed(commandBuffer);
-    image->bind(commandBuffer);
-    if (!mesh.uploaded) {
-        mesh.mesh->build(commandBuffer);
-        mesh.uploaded = true;
-    }
-    mesh.mesh->bind(commandBuffer);
-    mesh.mesh->draw(commandBuffer);
+    mesh.draw(commandBuffer, pipeline, uniformBuffer, *image);
     return getAdvance(previous);
 }
 

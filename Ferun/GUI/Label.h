@@ -4,6 +4,7 @@
 #include "Ferun/Core/Color.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/Component.h"
+#include "Ferun/GUI/GUIMesh.h"
 #include "Ferun/GUI/LabelStyle.h"
 
 #include <cstdint>
@@ -15,7 +16,6 @@
 namespace ferun::video {
 class CommandBuffer;
 class FontAtlas;
-class Mesh;
 class Texture;
 } // namespace ferun::video
 
@@ -27,21 +27,6 @@ namespace ferun::gui {
 // of text in one style, or one icon.
 class Label : public Component {
 public:
-    // An item's mesh: owned by the item alone, and handed to the deferred deletion when the
-    // item goes or takes another one, since frames in flight may still draw it.
-    class ItemMesh {
-    public:
-        ItemMesh();
-        ItemMesh(ItemMesh&& other) noexcept;
-        ItemMesh& operator=(ItemMesh&& other) noexcept;
-        ~ItemMesh();
-        void reset();
-
-        std::unique_ptr<ferun::video::Mesh> mesh;
-        // Whether the mesh's buffers hold what its lists hold.
-        bool uploaded = false;
-    };
-
     // One run of text in one style, or one icon (empty text and a texture name).
     struct LineItem {
         explicit LineItem(GUI& gui) : style(gui) {}
@@ -75,7 +60,7 @@ public:
         float render(GUI& gui, ferun::video::CommandBuffer& commandBuffer, ferun::core::Vector position,
                      std::uint32_t lineHeight, const ferun::core::Color& color, const LineItem* previous);
 
-        ItemMesh mesh;
+        GUIMesh mesh;
         // The glyph atlas the item was last measured with; null for icons and empty items.
         ferun::video::FontAtlas* fontAtlas = nullptr;
         std::unique_ptr<Label> hintLabel;

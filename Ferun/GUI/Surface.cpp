@@ -3,8 +3,15 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/GUI.h"
+#include "Ferun/Core/Math.h"
+#include "Ferun/Video/DefaultUniforms.h"
+#include "Ferun/Video/PipelineManager.h"
+#include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Texture.h"
 #include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/UniformBuffer.h"
+#include "Ferun/Video/UniformBufferManager.h"
+#include "Ferun/Video/UniformBufferPool.h"
 #include "Ferun/Video/Video.h"
 
 #include <array>
@@ -57,7 +64,31 @@ void Surface::refresh()
 {
     slices = texture != nullptr ? buildSlices(getSize(), texture->getSize(), delta, padding) : Slices();
     refreshRequired = false;
+    // Made on first use only: surfaces that are never drawn (tests without a device) need none.
+    if (mesh.exists() || getVideo().getRenderer().getDevice() != nullptr) {
+        mesh.setGeometry(getVideo(), slices.vertices, slices.indices);
+    }
     Component::refresh();
+}
+
+void Surface::render(ferun::video::CommandBuffer& commandBuffer)
+{
+    if (texture != nullptr && texture->isBuilt()) {
+        if (refreshRequired || !mesh.exists()) {
+            refresh();
+        }
+        if (mesh.exists() && !slices.indices.empty()) {
+            ferun::video::Video& engineVideo = getVideo();
+            ferun::video::DefaultUniforms uniforms;
+            uniforms.transformation = gui.getProjection() * ferun::core::Math::getTranslationMatrix(getPosition());
+            uniforms.color = ferun::core::Vector(color.r, color.g, color.b, color.a * static_cast<float>(getOpacity()));
+            ferun::video::UniformBuffer& buffer =
+                engineVideo.getUniformBufferManager().getPool<ferun::video::DefaultUniforms>().acquire();
+            buffer.update(uniforms);
+            mesh.draw(commandBuffer, engineVideo.getPipelineManager().get("GUISurface", true), buffer, *texture);
+        }
+    }
+    Component::render(commandBuffer);
 }
 
 Surface::Slices Surface::buildSlices(const ferun::core::Vector& size, const ferun::core::Vector& textureSize,

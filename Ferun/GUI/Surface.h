@@ -3,6 +3,7 @@
 #include "Ferun/Core/Box.h"
 #include "Ferun/Core/Color.h"
 #include "Ferun/GUI/Component.h"
+#include "Ferun/GUI/GUIMesh.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,10 @@ public:
     void refresh() override;
     void onMessage(const ComponentResizedMessage& message) override;
     using ComponentListener::onMessage;
+    // The slices with the texture tinted by the colour and faded by the opacity, then the
+    // children. A texture not on the GPU yet is left out: uploads cannot be recorded inside the
+    // GUI's render pass.
+    void render(ferun::video::CommandBuffer& commandBuffer) override;
 
     // The nine quads row by row from the top, each row from the left; empty without a texture.
     static Slices buildSlices(const ferun::core::Vector& size, const ferun::core::Vector& textureSize,
@@ -55,6 +60,7 @@ private:
     ferun::video::Texture* texture = nullptr;
     bool refreshRequired = true;
     Slices slices;
+    GUIMesh mesh;
 };
 
 } // namespace ferun::gui

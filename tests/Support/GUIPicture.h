@@ -47,7 +47,7 @@ public:
         engine.getRenderPassManager().get("Default", false).load();
         engine.getRenderPassManager().get("Default", false).build();
         engine.getFramebufferManager().get("Display", false).load();
-        for (const char* name : {"GUI", "GUIFont"}) {
+        for (const char* name : {"GUI", "GUIFont", "GUISurface"}) {
             video::Pipeline& pipeline = engine.getPipelineManager().get(name, false);
             pipeline.load();
             pipeline.build();

@@ -12,6 +12,7 @@
 #include "Ferun/GUI/Surface.h"
 
 #include "Support/GUIHarness.h"
+#include "Support/GUIPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -249,4 +250,50 @@ TEST(Panel, DragsByItsTitleAndComesToTheFront)
     harness.button(ferun::input::Event::ButtonReleased);
     back.removeFromParent();
     front.removeFromParent();
+}
+
+TEST(Button, DrawsItsSurfaceAndLabel)
+{
+    ferun::test::GUIPicture picture(GUI_DATA_DIRECTORY);
+    ferun::gui::GUI& gui = *picture.gui;
+    gui.getBlueprintManager().addDirectory(GUI_DATA_DIRECTORY "/GUI/Blueprints");
+    gui.getBlueprintManager().loadAll(1);
+    ferun::video::Video& video = picture.video.getVideo();
+    std::vector<std::uint8_t> orange;
+    for (int texel = 0; texel < 32 * 32; ++texel) {
+        orange.insert(orange.end(), {200, 100, 50, 255});
+    }
+    auto texture = std::make_unique<ferun::video::Texture>(video, "Orange", Vector(32, 32),
+                                                           ferun::video::TextureFormat::R8G8B8A8Unorm, orange);
+    texture->build();
+    ferun::video::Texture& surfaceTexture = *video.getTextureManager().add(std::move(texture));
+    Button button(gui);
+    button.setTexture(&surfaceTexture);
+    button.getLabel()->setCaption(ferun::core::UTF32String("Go"));
+    button.setPreferredPosition(Vector(10, 10, 0, 1));
+    gui.addChild(button);
+    picture.draw();
+
+    const auto right = static_cast<std::uint32_t>(10 + button.getSize().x);
+    const auto bottom = static_cast<std::uint32_t>(10 + button.getSize().y);
+    ASSERT_GE(right, 106u);
+    // The surface fills the button; the label's text stands out of it in the middle.
+    using Pixel = ferun::test::GUIPicture::Pixel;
+    const Pixel surface{200, 100, 50, 255};
+    std::uint32_t covered = 0;
+    std::uint32_t text = 0;
+    for (std::uint32_t y = 10; y < bottom; ++y) {
+        for (std::uint32_t x = 10; x < right; ++x) {
+            const Pixel pixel = picture.at(x, y);
+            covered += pixel[0] != 0 ? 1 : 0;
+            text += pixel != surface ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(covered, (right - 10) * (bottom - 10));
+    EXPECT_GT(text, 10u);
+    EXPECT_EQ(picture.at(11, 11), surface);
+    EXPECT_EQ(picture.at(right - 1, bottom - 1), surface);
+    EXPECT_EQ(picture.at(right, bottom), (Pixel{0, 0, 0, 255}));
+    gui.removeChild(button);
+    EXPECT_EQ(picture.video.getValidationReports(), std::vector<std::string>());
 }
