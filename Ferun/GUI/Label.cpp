@@ -17,6 +17,7 @@
 #include "Ferun/Video/DefaultUniforms.h"
 #include "Ferun/Video/Font.h"
 #include "Ferun/Video/FontAtlas.h"
+#include "Ferun/Video/FontManager.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/Pipeline.h"
 #include "Ferun/Video/PipelineManager.h"
@@ -203,7 +204,8 @@ void Label::LineItem::measure(GUI& gui)
             return;
         }
         ferun::video::Font* font = effective.getFont();
-        if (font != nullptr && (!font->isLoaded() || font->getFace() == nullptr)) {
+        const bool named = effective.font && !effective.font->empty();
+        if ((named && font == nullptr) || (font != nullptr && (!font->isLoaded() || font->getFace() == nullptr))) {
             size = ferun::core::Vector(0, 0, 0, 1);
             return;
         }
@@ -839,11 +841,44 @@ void Label::addTextRuns(const UTF32String& text, const LabelStyle& runStyle, Lin
     if (text.empty()) {
         return;
     }
-    LineItem run(gui);
-    run.text = text;
-    run.style = runStyle;
-    run.setHint(gui, hint);
-    current.push_back(std::move(run));
+    // A character the style's font lacks is drawn from the first fallback font that has it, in
+    // an item of its own; the text around it stays in the style's font.
+    ferun::video::Font* font = nullptr;
+    const LabelStyle* fallback = gui.getLabelStyleManager().getDefaultStyle();
+    if (fallback != nullptr && fallback->isLoaded()) {
+        LabelStyle lookup = runStyle;
+        lookup.inheritFrom(*fallback);
+        font = lookup.getFont();
+    }
+    const std::vector<ferun::video::Font*>& fallbackFonts = gui.getVideo().getFontManager().getFallbackFonts();
+    const auto emit = [&](const UTF32String& run, const std::optional<std::string>& choice) {
+        LineItem item(gui);
+        item.text = run;
+        item.style = runStyle;
+        item.style.font = choice;
+        item.setHint(gui, hint);
+        current.push_back(std::move(item));
+    };
+    UTF32String run;
+    std::optional<std::string> runChoice = runStyle.font;
+    for (const char32_t character : text) {
+        std::optional<std::string> choice = runStyle.font;
+        if (font != nullptr && font->isLoaded() && !font->hasCharacter(character)) {
+            for (ferun::video::Font* candidate : fallbackFonts) {
+                if (candidate->hasCharacter(character)) {
+                    choice = candidate->getName();
+                    break;
+                }
+            }
+        }
+        if (choice != runChoice && !run.empty()) {
+            emit(run, runChoice);
+            run.clear();
+        }
+        run += character;
+        runChoice = choice;
+    }
+    emit(run, runChoice);
 }
 
 } // namespace ferun::gui

@@ -264,7 +264,13 @@ ferun::video::Font* LabelStyle::getFont() const
     if (!font || font->empty()) {
         return nullptr;
     }
-    return &gui->getVideo().getFontManager().get(*font, true);
+    ferun::video::FontManager& fonts = gui->getVideo().getFontManager();
+    if (ferun::video::Font* found = fonts.find(*font)) {
+        return found;
+    }
+    // Before the manager has its fallback (its blueprint comes with the loading thread) a
+    // missing name resolves to nothing rather than ending the frame.
+    return fonts.getFallbackName().empty() ? nullptr : &fonts.get(*font, true);
 }
 
 ferun::video::FontAtlas& LabelStyle::getFontAtlas() const

@@ -46,7 +46,7 @@ public:
     // What the font engine rasterises by: size, hinting, stroke, obliqueness and weight.
     ferun::video::FontStyle getFontStyle() const;
     // The named font from the font manager (its fallback for a missing name); null when the
-    // style names none.
+    // style names none, or a missing one while the manager has no fallback yet.
     ferun::video::Font* getFont() const;
     // The font's glyph atlas for this style; a style without a font fails.
     ferun::video::FontAtlas& getFontAtlas() const;

@@ -39,6 +39,10 @@ public:
         video.getCore().getColorManager().setFromDirectory(data / "Core" / "Colors");
         engine.getFontManager().addDirectory(data / "Video" / "Fonts");
         engine.getFontManager().loadUnloaded(1);
+        // The fallback fonts come with the manager's blueprint.
+        engine.getBlueprintManager().addDirectory(data / "Video" / "Blueprints");
+        engine.getBlueprintManager().loadAll(1);
+        engine.getFontManager().setBlueprint(&engine.getBlueprintManager().get("FontManager", false));
         engine.getShaderManager().loadUnloaded(1);
         engine.getShaderManager().buildAll(1);
         for (const char* name : {"Display", "DisplayDepth"}) {

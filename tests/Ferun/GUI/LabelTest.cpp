@@ -134,6 +134,9 @@ struct FontedGUI {
         harness.video.getCore().getColorManager().setFromDirectory(GUI_DATA_DIRECTORY "/Core/Colors");
         video.getFontManager().addDirectory(GUI_DATA_DIRECTORY "/Video/Fonts");
         video.getFontManager().loadUnloaded(1);
+        video.getBlueprintManager().addDirectory(GUI_DATA_DIRECTORY "/Video/Blueprints");
+        video.getBlueprintManager().loadAll(1);
+        video.getFontManager().setBlueprint(&video.getBlueprintManager().get("FontManager", false));
         ferun::gui::LabelStyleManager& styles = harness.gui->getLabelStyleManager();
         styles.addDirectory(GUI_DATA_DIRECTORY "/GUI/LabelStyles/Default");
         styles.loadAll(1);
@@ -308,6 +311,33 @@ TEST(Label, DrawsItsLinesAlignedInItsColour)
     EXPECT_EQ(picture.countLit(10, 10, 210, 110 - height), 0u);
     EXPECT_EQ(picture.countLit(10, 10, 210 - width, 110), 0u);
     EXPECT_EQ(picture.countLit(210 - width, 110 - height, 210, 110), lit);
+    picture.gui->removeChild(label);
+    EXPECT_EQ(picture.video.getValidationReports(), std::vector<std::string>());
+}
+
+TEST(Label, ALetterTheFontLacksComesFromTheFallbackFont)
+{
+    ferun::test::GUIPicture picture(GUI_DATA_DIRECTORY);
+    Label label(*picture.gui);
+    // The default style's monospaced face has no Hebrew; the fallback face has.
+    label.setCaption(UTF32String("ab\u05D0c"));
+    label.setPreferredPosition(ferun::core::Vector(10, 10, 0, 1));
+    picture.gui->addChild(label);
+    picture.draw();
+    ASSERT_EQ(label.getLines().size(), 1u);
+    const Label::Line& line = label.getLines()[0];
+    ASSERT_EQ(line.size(), 3u);
+    EXPECT_EQ(line[0].text.toUTF8(), "ab");
+    EXPECT_FALSE(line[0].style.font.has_value());
+    EXPECT_EQ(line[1].text.toUTF8(), "\u05D0");
+    EXPECT_EQ(line[1].style.font, "DejaVuSans");
+    EXPECT_EQ(line[2].text.toUTF8(), "c");
+    EXPECT_FALSE(line[2].style.font.has_value());
+    // The letter is drawn where its item stands, between the others.
+    const float start = 10 + line[0].getAdvance(nullptr);
+    const float end = start + line[1].getAdvance(&line[0]);
+    const auto height = static_cast<std::uint32_t>(label.getSize().y);
+    EXPECT_GT(picture.countLit(static_cast<std::uint32_t>(start), 10, static_cast<std::uint32_t>(end), 10 + height), 10u);
     picture.gui->removeChild(label);
     EXPECT_EQ(picture.video.getValidationReports(), std::vector<std::string>());
 }
