@@ -16,8 +16,9 @@ namespace ferun::test {
 // game, events are pushed into the queue the way the display's callbacks push them.
 class GUIHarness {
 public:
-    explicit GUIHarness(core::Vector size = {800, 600})
-        : video(VideoHarness::withoutWindow()), gui(std::make_unique<gui::GUI>(video.getCore(), video.getVideo()))
+    // With options that open a window, the display's clipboard and cursor are real.
+    explicit GUIHarness(core::Vector size = {800, 600}, VideoHarness::Options options = VideoHarness::withoutWindow())
+        : video(std::move(options)), gui(std::make_unique<gui::GUI>(video.getCore(), video.getVideo()))
     {
         gui->initialize();
         gui->setPreferredSize(size);

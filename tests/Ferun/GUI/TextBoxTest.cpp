@@ -34,7 +34,8 @@ struct Recorder : ferun::gui::TextBoxListener {
 
 // A text box at (10, 10) under the root, listened to.
 struct Fixture : ferun::test::GUIHarness {
-    Fixture() : box(nullptr)
+    explicit Fixture(ferun::test::VideoHarness::Options options = ferun::test::VideoHarness::withoutWindow())
+        : GUIHarness({800, 600}, std::move(options)), box(nullptr)
     {
         video.getCore().getColorManager().setFromDirectory(GUI_DATA_DIRECTORY "/Core/Colors");
         gui->getBlueprintManager().addDirectory(GUI_DATA_DIRECTORY "/GUI/Blueprints");
@@ -132,4 +133,23 @@ TEST(TextBox, LengthLimitMaskingAndDisabling)
     box.startEdit();
     EXPECT_TRUE(box.isEditing());
     EXPECT_FALSE(box.getLabel()->isParse());
+}
+
+TEST(TextBox, PastesTheDisplaysClipboardAsText)
+{
+    // The clipboard belongs to the window.
+    Fixture fixture{ferun::test::VideoHarness::Options{}};
+    TextBox& box = *fixture.box;
+    fixture.video.getDisplay().setClipboardString("<b>\u00E9");
+    box.setText("a");
+    box.startEdit();
+    fixture.recorder.take();
+    fixture.press(86, 2);
+    EXPECT_EQ(box.getText(), "a<b>\u00E9");
+    EXPECT_EQ(fixture.shown(), "a<b>\u00E9|");
+    EXPECT_EQ(fixture.recorder.take(), (std::vector<std::string>{"Edited"}));
+    // Without Control the key is no paste.
+    fixture.press(86);
+    EXPECT_EQ(box.getText(), "a<b>\u00E9");
+    EXPECT_EQ(fixture.video.getValidationReports(), std::vector<std::string>());
 }
