@@ -3,13 +3,22 @@
 //   frame of the loop over that screen with nothing to lay out;
 // - turning a 1 kB caption with 20 tags into line items, beside a plain UTF-8 decode of the
 //   same bytes;
-// - the main loop's CPU use while the window is minimised at its cap of 8 frames a second.
+// - the main loop's CPU use while the window is minimised at its cap of 8 frames a second;
+// - a 500-component screen built from a blueprint beside the same tree built in code (at most
+//   twice as long);
+// - the rearrange after one item is inserted into a 1,000-item list beside a full rearrange of
+//   the list.
+#include "Ferun/Core/Blueprint.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/CoreParameters.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/Container.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/List.h"
+#include "Ferun/GUI/ListItem.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
@@ -22,6 +31,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -216,5 +226,133 @@ void minimisedLoop(benchmark::State& state)
     display.getListeners().send(ferun::video::DisplayFocusedMessage(display));
 }
 BENCHMARK(minimisedLoop)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 50 rows of one label and eight components each, plus the rows and the root: 501 components.
+constexpr int screenRows = 50;
+constexpr int rowComponents = 8;
+
+ferun::core::Blueprint& screenBlueprint()
+{
+    static ferun::core::Blueprint* blueprint = [] {
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ferun-bench-blueprints";
+        std::filesystem::create_directories(folder);
+        std::ofstream file(folder / "Screen.xml");
+        file << "<container layout=\"Flow\" preferredSize=\"1920 1080\">";
+        for (int row = 0; row < screenRows; ++row) {
+            file << "<container name=\"Row" << row << "\" preferredSize=\"FillParent WrapContent\">";
+            file << "<label caption=\"Row " << row << "\" interactive=\"0\"/>";
+            for (int index = 0; index < rowComponents; ++index) {
+                file << "<component preferredSize=\"" << 20 + index << " 18\" margin=\"2 2\"/>";
+            }
+            file << "</container>";
+        }
+        file << "</container>";
+        file.close();
+        ferun::core::BlueprintManager& blueprints = Root::get().gui->getBlueprintManager();
+        blueprints.addDirectory(folder);
+        blueprints.loadAll(1);
+        std::filesystem::remove_all(folder);
+        return &blueprints.get("Screen", false);
+    }();
+    return *blueprint;
+}
+
+void buildScreenFromBlueprint(benchmark::State& state)
+{
+    ferun::gui::GUI& gui = *Root::get().gui;
+    ferun::core::Blueprint& blueprint = screenBlueprint();
+    for (auto _ : state) {
+        ferun::gui::Container screen(gui);
+        blueprint.build(screen);
+        benchmark::DoNotOptimize(screen.getChildren().size());
+    }
+    state.counters["components"] = 1 + screenRows * (2 + rowComponents);
+}
+BENCHMARK(buildScreenFromBlueprint)->Unit(benchmark::kMillisecond);
+
+void buildScreenInCode(benchmark::State& state)
+{
+    ferun::gui::GUI& gui = *Root::get().gui;
+    for (auto _ : state) {
+        ferun::gui::Container screen(gui);
+        screen.setPreferredSize(Vector(1920, 1080, 0, 1));
+        for (int row = 0; row < screenRows; ++row) {
+            auto line = std::make_unique<ferun::gui::Container>(gui);
+            line->setName("Row" + std::to_string(row));
+            line->setPreferredSize(Vector(ferun::gui::Component::fillParent, ferun::gui::Component::wrapContent, 0, 1));
+            auto label = std::make_unique<ferun::gui::Label>(gui);
+            label->setCaption(ferun::core::UTF32String("Row " + std::to_string(row)));
+            label->setInteractive(false);
+            line->addOwnedChild(std::move(label));
+            for (int index = 0; index < rowComponents; ++index) {
+                auto component = std::make_unique<ferun::gui::Component>(gui);
+                component->setPreferredSize(Vector(20.0f + static_cast<float>(index), 18, 0, 1));
+                component->setMargin(Vector(2, 2, 0, 1), Vector(0, 0, 0, 1));
+                line->addOwnedChild(std::move(component));
+            }
+            screen.addOwnedChild(std::move(line));
+        }
+        benchmark::DoNotOptimize(screen.getChildren().size());
+    }
+    state.counters["components"] = 1 + screenRows * (2 + rowComponents);
+}
+BENCHMARK(buildScreenInCode)->Unit(benchmark::kMillisecond);
+
+// A list of 1,000 items; one more added and the list laid out again, beside
+// laying the whole list out anew.
+// The project's GUI blueprints and colours, loaded once: lists are built from theirs.
+ferun::gui::GUI& guiWithData()
+{
+    static ferun::gui::GUI& gui = [] () -> ferun::gui::GUI& {
+        Root& root = Root::get();
+        root.core->getColorManager().setFromDirectory(BRENNIX_DATA_DIRECTORY "/Core/Colors");
+        root.gui->getBlueprintManager().addDirectory(BRENNIX_DATA_DIRECTORY "/GUI/Blueprints");
+        root.gui->getBlueprintManager().loadUnloaded(1);
+        return *root.gui;
+    }();
+    return gui;
+}
+
+struct LongList {
+    explicit LongList(ferun::gui::GUI& gui) : list(guiWithData())
+    {
+        list.setPreferredSize(Vector(400, 600, 0, 1));
+        for (int index = 0; index < 1000; ++index) {
+            auto item = std::make_unique<ferun::gui::ListItem>(gui);
+            item->setPreferredSize(Vector(ferun::gui::Component::fillParent, 20, 0, 1));
+            list.addItem(std::move(item));
+        }
+        gui.addChild(list);
+        gui.rearrange();
+    }
+    ~LongList() { list.removeFromParent(); }
+
+    ferun::gui::List list;
+};
+
+void listRearrangeAfterInsertion(benchmark::State& state)
+{
+    ferun::gui::GUI& gui = *Root::get().gui;
+    LongList longList(gui);
+    for (auto _ : state) {
+        auto item = std::make_unique<ferun::gui::ListItem>(gui);
+        item->setPreferredSize(Vector(ferun::gui::Component::fillParent, 20, 0, 1));
+        longList.list.addItem(std::move(item));
+        gui.rearrange();
+    }
+}
+BENCHMARK(listRearrangeAfterInsertion)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void listFullRearrange(benchmark::State& state)
+{
+    ferun::gui::GUI& gui = *Root::get().gui;
+    LongList longList(gui);
+    for (auto _ : state) {
+        longList.list.setRearrangeRequired(true);
+        gui.setRearrangeRequired(true);
+        gui.rearrange();
+    }
+}
+BENCHMARK(listFullRearrange)->Unit(benchmark::kMicrosecond);
 
 } // namespace
