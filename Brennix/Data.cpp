@@ -462,6 +462,20 @@ void Data::createLoadScreen()
         }
     }
     styles.setDefaultStyle(styles.find("Default"));
+    // The load screen's text is measured with the fonts of these styles from its first frame:
+    // they open now rather than with the other fonts on the loading thread.
+    if (ferun::video::Video* video = application->getVideo()) {
+        for (const char* name : {"Default", "Shadowed"}) {
+            const ferun::gui::LabelStyle* style = styles.find(name);
+            if (style == nullptr || !style->font) {
+                continue;
+            }
+            ferun::video::Font* font = video->getFontManager().find(*style->font);
+            if (font != nullptr && !font->isLoaded()) {
+                font->load();
+            }
+        }
+    }
     // The pass and the picture every frame of the GUI is drawn into.
     if (ferun::video::Video* video = application->getVideo()) {
         if (ferun::video::RenderPass* pass = video->getRenderPassManager().find("Default")) {
