@@ -10,9 +10,11 @@
 #include "Ferun/Core/ScopedTimer.h"
 #include "Ferun/Core/XMLParser.h"
 #include "Ferun/GUI/GUI.h"
+#include "Ferun/GUI/HintContainer.h"
 #include "Ferun/GUI/LabelStyleManager.h"
 #include "Ferun/Input/ControlManager.h"
 #include "Ferun/Input/Input.h"
+#include "Ferun/Input/Mouse.h"
 #include "Ferun/Core/Math.h"
 #include "Ferun/Video/DefaultUniforms.h"
 #include "Ferun/Video/Font.h"
@@ -139,9 +141,7 @@ Label::LineItem::LineItem(const LineItem& other)
     : fontAtlas(other.fontAtlas), lineHeight(other.lineHeight), size(other.size), text(other.text), style(other.style),
       texture(other.texture)
 {
-    if (other.hintLabel != nullptr) {
-        setHint(other.hintLabel->getGUI(), other.hintLabel->getCaption());
-    }
+    hintLabel = other.hintLabel;
 }
 
 Label::LineItem& Label::LineItem::operator=(const LineItem& other)
@@ -162,7 +162,7 @@ void Label::LineItem::setHint(GUI& gui, const UTF32String& hint)
         return;
     }
     if (hintLabel == nullptr) {
-        hintLabel = std::make_unique<Label>(gui);
+        hintLabel = std::make_shared<Label>(gui);
     }
     hintLabel->setCaption(hint);
 }
@@ -348,6 +348,40 @@ void Label::refresh()
         }
     }
     refreshPending = false;
+}
+
+bool Label::processInput()
+{
+    if (gui.getFocusedComponent() == this && getInput().getMouse().isMoved()) {
+        const ferun::core::Vector& cursor = getInput().getMouse().getCursorPosition();
+        const ferun::core::Vector& position = getPosition();
+        const LineItem* item = getLineItemAt(ferun::core::Vector(cursor.x - position.x, cursor.y - position.y, 0, 1));
+        gui.setHintComponent(item != nullptr && item->hintLabel != nullptr ? item->hintLabel.get()
+                                                                           : getHintComponent());
+    }
+    return Component::processInput();
+}
+
+const Label::LineItem* Label::getLineItemAt(const ferun::core::Vector& point) const
+{
+    const ferun::core::Vector block =
+        ferun::core::Aligner::getOffset(ferun::core::Vector(0, getTextHeight(), 0, 1), getSize(), alignment);
+    float y = block.y;
+    for (const Line& line : lines) {
+        const auto height = static_cast<float>(getLineHeight(line));
+        float x = block.x - ferun::core::Aligner::getHorizontalOffset(0, getLineWidth(line), alignment);
+        const LineItem* previous = nullptr;
+        for (const LineItem& item : line) {
+            const float advance = item.getAdvance(previous);
+            if (point.x >= x && point.x <= x + advance && point.y >= y && point.y <= y + height) {
+                return &item;
+            }
+            x += advance;
+            previous = &item;
+        }
+        y += height;
+    }
+    return nullptr;
 }
 
 void Label::render(ferun::video::CommandBuffer& commandBuffer)
@@ -713,6 +747,28 @@ void Label::buildLines()
         parseLines();
         parse = wasParsing;
     }
+    forgetUnusedHintLabels();
+}
+
+std::shared_ptr<Label> Label::getHintLabel(const UTF32String& hint)
+{
+    if (hint.empty()) {
+        return nullptr;
+    }
+    std::shared_ptr<Label>& entry = hintLabels[hint];
+    if (entry == nullptr) {
+        entry = std::make_shared<Label>(gui);
+        entry->setCaption(hint);
+    }
+    return entry;
+}
+
+void Label::forgetUnusedHintLabels()
+{
+    const HintContainer* hints = gui.getHintContainer();
+    std::erase_if(hintLabels, [hints](const auto& entry) {
+        return entry.second.use_count() == 1 && (hints == nullptr || hints->getHintComponent() != entry.second.get());
+    });
 }
 
 void Label::parseLines()
@@ -807,7 +863,7 @@ void Label::parseLineItem(const LineItem& item, Lines& output, Line& current, UT
                     icon.style.applyAttribute(attributeName, value);
                 }
             }
-            icon.setHint(gui, hint);
+            icon.hintLabel = getHintLabel(hint);
             current.push_back(std::move(icon));
         } else if (name == "string" || name == "configuration" || name == "control") {
             for (const auto& [attribute, value] : attributes) {
@@ -856,7 +912,7 @@ void Label::addTextRuns(const UTF32String& text, const LabelStyle& runStyle, Lin
         item.text = run;
         item.style = runStyle;
         item.style.font = choice;
-        item.setHint(gui, hint);
+        item.hintLabel = getHintLabel(hint);
         current.push_back(std::move(item));
     };
     UTF32String run;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +64,9 @@ public:
         GUIMesh mesh;
         // The glyph atlas the item was last measured with; null for icons and empty items.
         ferun::video::FontAtlas* fontAtlas = nullptr;
-        std::unique_ptr<Label> hintLabel;
+        // Shared by the copies of the item and kept by the label across layouts, so a hint
+        // being shown survives the rearrange that showing it causes.
+        std::shared_ptr<Label> hintLabel;
         std::uint32_t lineHeight = 0;
         ferun::core::Vector size{0, 0, 0, 1};
         ferun::core::UTF32String text;
@@ -86,6 +89,12 @@ public:
     void refresh() override;
     void resizeForWrapContent() override;
     void onResized() override;
+    // Hovering an item that has a hint shows that item's hint label, elsewhere the label's own
+    // hint; then the component's own input handling.
+    bool processInput() override;
+    // The item whose box (from its x to x plus its advance, over its line's height, bounds
+    // included) holds the point, relative to the label, laid out as drawing lays it out.
+    const LineItem* getLineItemAt(const ferun::core::Vector& point) const;
     // The lines aligned in the label, each item in the label's colour times its style's.
     void render(ferun::video::CommandBuffer& commandBuffer) override;
 
@@ -137,9 +146,13 @@ private:
     void addTextRuns(const ferun::core::UTF32String& text, const LabelStyle& style, Line& current,
                      const ferun::core::UTF32String& hint);
     void wrapLine(Line& source, float width, float height, Lines& output, float& finishedHeight);
+    // The label of a hint text, made once and kept while an item uses it or it is shown.
+    std::shared_ptr<Label> getHintLabel(const ferun::core::UTF32String& hint);
+    void forgetUnusedHintLabels();
 
     ferun::core::UTF32String caption;
     ferun::core::Color color{1, 1, 1, 1};
+    std::map<std::u32string, std::shared_ptr<Label>> hintLabels;
     Lines lines;
     bool parse = true;
     bool refreshPending = false;

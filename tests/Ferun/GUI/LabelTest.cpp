@@ -3,6 +3,7 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/GUI/GUI.h"
+#include "Ferun/GUI/HintContainer.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/LabelStyleManager.h"
 #include "Ferun/Input/ControlManager.h"
@@ -340,4 +341,44 @@ TEST(Label, ALetterTheFontLacksComesFromTheFallbackFont)
     EXPECT_GT(picture.countLit(static_cast<std::uint32_t>(start), 10, static_cast<std::uint32_t>(end), 10 + height), 10u);
     picture.gui->removeChild(label);
     EXPECT_EQ(picture.video.getValidationReports(), std::vector<std::string>());
+}
+
+TEST(Label, HoveringAnItemWithAHintShowsThatHint)
+{
+    FontedGUI fonted;
+    const float a = fonted.advance;
+    GUIHarness& harness = fonted.harness;
+    Label label(*harness.gui);
+    label.setCaption(UTF32String("ab<hint>Tip</hint>cd<br/>ef"));
+    label.setPreferredPosition(ferun::core::Vector(10, 10, 0, 1));
+    harness.gui->addChild(label);
+    harness.gui->rearrange();
+    ASSERT_EQ(label.getLines().size(), 2u);
+    const Label::LineItem& hinted = label.getLines()[0][1];
+    ASSERT_NE(hinted.hintLabel, nullptr);
+    const float middle = 10 + fonted.lineHeight / 2;
+
+    // The item under a point, bounds included; nothing beside the text.
+    EXPECT_EQ(label.getLineItemAt(ferun::core::Vector(0, 0, 0, 1)), &label.getLines()[0][0]);
+    EXPECT_EQ(label.getLineItemAt(ferun::core::Vector(3 * a, fonted.lineHeight, 0, 1)), &hinted);
+    EXPECT_EQ(label.getLineItemAt(ferun::core::Vector(2 * a, 1, 0, 1)), &label.getLines()[0][0]);
+    EXPECT_EQ(label.getLineItemAt(ferun::core::Vector(a, fonted.lineHeight + 1, 0, 1)), &label.getLines()[1][0]);
+    EXPECT_EQ(label.getLineItemAt(ferun::core::Vector(4 * a + 1, 1, 0, 1)), nullptr);
+
+    // Showing the hint lays the GUI out again, which builds the label's items anew: the hint
+    // label they share stays the one shown.
+    const Label* tip = hinted.hintLabel.get();
+    ferun::gui::HintContainer& hints = *harness.gui->getHintContainer();
+    harness.moveTo(10 + a, middle);
+    harness.moveTo(10 + 3 * a, middle);
+    EXPECT_EQ(hints.getHintComponent(), tip);
+    ASSERT_EQ(label.getLines().size(), 2u);
+    EXPECT_EQ(label.getLines()[0][1].hintLabel.get(), tip);
+    EXPECT_EQ(tip->getCaption().toUTF8(), "Tip");
+    // The hint holds over the line break.
+    harness.moveTo(10 + a, middle + fonted.lineHeight);
+    EXPECT_EQ(hints.getHintComponent(), tip);
+    harness.moveTo(10 + a, middle);
+    EXPECT_EQ(hints.getHintComponent(), nullptr);
+    harness.gui->removeChild(label);
 }
