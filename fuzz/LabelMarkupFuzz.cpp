@@ -1,5 +1,8 @@
 // Captions as players, servers and mods write them: every input must end in lines (the mark-up
-// read, or shown as text when it does not parse), never in an exception or a crash.
+// read, or shown as text when it does not parse), never in an exception or a crash. The lines
+// are then measured with the game's fonts, wrapped and cut at a size the first two bytes pick.
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/CoreParameters.h"
 #include "Ferun/Core/Language.h"
@@ -7,6 +10,8 @@
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/LabelStyleManager.h"
+#include "Ferun/Video/FontManager.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Video/Video.h"
 #include "Ferun/Video/WindowSystem.h"
@@ -37,6 +42,14 @@ struct World {
         input = std::make_unique<ferun::input::Input>(*core);
         video = std::make_unique<ferun::video::Video>(*core, *input);
         gui = std::make_unique<ferun::gui::GUI>(*core, *video);
+        core->getColorManager().setFromDirectory(GUI_DATA_DIRECTORY "/Core/Colors");
+        video->getFontManager().addDirectory(GUI_DATA_DIRECTORY "/Video/Fonts");
+        video->getFontManager().loadUnloaded(1);
+        video->getBlueprintManager().addDirectory(GUI_DATA_DIRECTORY "/Video/Blueprints");
+        video->getBlueprintManager().loadAll(1);
+        video->getFontManager().setBlueprint(&video->getBlueprintManager().get("FontManager", false));
+        gui->getLabelStyleManager().addDirectory(GUI_DATA_DIRECTORY "/GUI/LabelStyles/Default");
+        gui->getLabelStyleManager().loadAll(1);
         gui->initialize();
         // Strings that insert each other, and one that inserts itself.
         core->getLanguage().set("A", "a<string name='B'/><br/>");
@@ -60,10 +73,19 @@ struct World {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static World world;
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (size < 2) {
+        return 0;
+    }
+    // Widths of 0 to 255 pixels, heights of 0 (wrapping the text) to 127.
+    const float width = data[0];
+    const float height = data[1] & 0x7F;
+    const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
     world.label->setCaption(ferun::core::UTF32String(text));
+    world.label->setWordCut((data[1] & 0x80) == 0);
+    world.label->setPreferredSize(ferun::core::Vector(
+        width, height > 0 ? height : ferun::gui::Component::wrapContent, 0, 1));
     try {
-        world.label->buildLines();
+        world.label->rearrange();
     } catch (...) {
         std::abort();
     }

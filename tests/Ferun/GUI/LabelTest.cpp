@@ -2,6 +2,7 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Language.h"
+#include "Ferun/Core/Random.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/HintContainer.h"
 #include "Ferun/GUI/Label.h"
@@ -381,4 +382,29 @@ TEST(Label, HoveringAnItemWithAHintShowsThatHint)
     harness.moveTo(10 + a, middle);
     EXPECT_EQ(hints.getHintComponent(), nullptr);
     harness.gui->removeChild(label);
+}
+
+TEST(Label, AnyTextLaysOutAtAnySize)
+{
+    // Pieces of mark-up, blanks, icons, wide and missing characters in random order and sizes:
+    // every layout ends in lines, never in a failure.
+    FontedGUI fonted;
+    Label label(*fonted.harness.gui);
+    const std::vector<std::string> pieces = {"a",      " ",      "  ",    "word", "<br/>", "<nbsp/>", "\\<", "<",
+                                             "<hint>h</hint>", "<icon texture='Icons/Test' height='9'/>",
+                                             "<style size='30'/>", "\u05D0", "\u4E2D", "\U0001F600", "...", "'"};
+    ferun::core::Random::seed(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string caption;
+        const int count = ferun::core::Random::getInt(0, 12);
+        for (int index = 0; index < count; ++index) {
+            caption += pieces[ferun::core::Random::getInt(0, static_cast<int>(pieces.size()) - 1)];
+        }
+        const float width = static_cast<float>(ferun::core::Random::getInt(0, 120));
+        const float height = static_cast<float>(ferun::core::Random::getInt(0, 40));
+        label.setWordCut(ferun::core::Random::getInt(0, 1) == 1);
+        SCOPED_TRACE(caption + " in " + std::to_string(width) + " by " + std::to_string(height));
+        EXPECT_NO_THROW(layOut(label, caption, width, height));
+        EXPECT_FALSE(label.getLines().empty());
+    }
 }
