@@ -1,8 +1,8 @@
 // The GUI's CPU costs, each beside a reference measured in the same run:
 // - a full rearrange of a 1,000-component screen (its warning threshold is 0.05 s), and one
 //   frame of the loop over that screen with nothing to lay out;
-// - turning a 1 kB caption with 20 tags into line items, beside a plain UTF-8 decode of the
-//   same bytes;
+// - turning a 1 kB caption with 20 tags into line items, and laying it out with the fonts,
+//   beside a plain UTF-8 decode of the same bytes;
 // - the main loop's CPU use while the window is minimised at its cap of 8 frames a second;
 // - a 500-component screen built from a blueprint beside the same tree built in code (at most
 //   twice as long);
@@ -17,11 +17,13 @@
 #include "Ferun/GUI/Container.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/LabelStyleManager.h"
 #include "Ferun/GUI/List.h"
 #include "Ferun/GUI/ListItem.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/FontManager.h"
 #include "Ferun/Video/Video.h"
 
 #include "Support/VirtualDisplay.h"
@@ -188,6 +190,34 @@ void captionToLines(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * caption.size()));
 }
 BENCHMARK(captionToLines);
+
+// The same caption laid out in a 400-pixel label with the game's fonts: parsed, measured,
+// wrapped and cut.
+void captionLayout(benchmark::State& state)
+{
+    static const bool loaded = [] {
+        Root& root = Root::get();
+        root.core->getColorManager().setFromDirectory(BRENNIX_DATA_DIRECTORY "/Core/Colors");
+        root.video->getFontManager().addDirectory(BRENNIX_DATA_DIRECTORY "/Video/Fonts");
+        root.video->getFontManager().loadUnloaded(1);
+        root.gui->getLabelStyleManager().addDirectory(BRENNIX_DATA_DIRECTORY "/GUI/LabelStyles/Default");
+        root.gui->getLabelStyleManager().loadAll(1);
+        return true;
+    }();
+    benchmark::DoNotOptimize(loaded);
+    ferun::gui::Label label(*Root::get().gui);
+    const std::string caption = captionWithTags();
+    const ferun::core::UTF32String text(caption);
+    label.setPreferredSize(Vector(400, ferun::gui::Component::wrapContent, 0, 1));
+    for (auto _ : state) {
+        label.setCaption(text);
+        label.rearrange();
+        benchmark::DoNotOptimize(label.getLines().size());
+    }
+    state.counters["lines"] = static_cast<double>(label.getLines().size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * caption.size()));
+}
+BENCHMARK(captionLayout);
 
 void captionDecodeReference(benchmark::State& state)
 {
