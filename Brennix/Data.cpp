@@ -431,7 +431,7 @@ void Data::loadDefaultResources()
                   "Images/FerunsoftSplashLogo", "Images/QuillmoorSplashLogo", "Images/DravmarkSplashLogo", "Icon"});
     loadAndBuild(video->getRenderPassManager(), {"Default"});
     loadAndBuild(video->getFramebufferManager(), {"Display"});
-    loadAndBuild(video->getPipelineManager(), {"GUI", "GUIFont", "GUIFontGlowing", "GUISurface"});
+    loadAndBuild(video->getPipelineManager(), {"GUI", "GUIFont", "GUIFontGlowing", "GUIGlowing", "GUISurface"});
     if (ferun::video::Font* font = video->getFontManager().find("PT_Serif-Web-Italic")) {
         font->load();
         font->build();

@@ -48,7 +48,8 @@ void Image::render(ferun::video::CommandBuffer& commandBuffer)
         // The glowing look needs its own pipeline; data without it draws the plain one.
         ferun::video::PipelineManager& pipelines = engineVideo.getPipelineManager();
         ferun::video::UniformBufferManager& uniformBuffers = engineVideo.getUniformBufferManager();
-        if (ferun::video::Pipeline* glowing = isGlowing() ? pipelines.find("GUIGlowing") : nullptr) {
+        ferun::video::Pipeline* glowing = isGlowing() ? pipelines.find("GUIGlowing") : nullptr;
+        if (glowing != nullptr && glowing->isBuilt()) {
             ferun::video::GlowingUniforms uniforms;
             uniforms.transformation = transformation;
             uniforms.color = tint;
@@ -85,8 +86,7 @@ void Image::deserializeNode(const Node& node)
             FERUN_LOG_WARNING("Invalid fitting \"" + value + "\".");
         }
     } else if (key == "glowColor") {
-        glowColor = ferun::core::Color(getCore(), value);
-        refreshPending = true;
+        setGlowColor(ferun::core::Color(getCore(), value));
     } else if (key == "rotation") {
         setRotation(ferun::core::toFloat(value));
     } else if (key == "texture") {
@@ -117,6 +117,12 @@ void Image::setTexture(ferun::video::Texture* value)
         setRearrangeRequired(true);
     }
     texture = value;
+    refreshPending = true;
+}
+
+void Image::setGlowColor(const ferun::core::Color& value)
+{
+    glowColor = value;
     refreshPending = true;
 }
 

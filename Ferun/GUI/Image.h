@@ -45,6 +45,8 @@ public:
 
     void setTexture(const std::string& name);
     void setTexture(ferun::video::Texture* value);
+    // (-1, -1, -1, -1) is no glow.
+    void setGlowColor(const ferun::core::Color& value);
     void setFitting(Fitting value);
     void setRotation(float degrees);
     void setFlip(Flip value);

@@ -151,6 +151,13 @@ TEST(Image, DrawsItsTextureTintedWhereItStands)
     tinted.setPreferredPosition(Vector(100, 50, 0, 1));
     tinted.setOpacity(0.5);
     picture.gui->addChild(tinted);
+    // A green glow two units wide around the image; the image itself as drawn without one.
+    Image glowing(*picture.gui);
+    glowing.setTexture(&checker);
+    glowing.setGlowColor(ferun::core::Color(0, 1, 0, 1));
+    glowing.setPreferredSize(Vector(20, 20, 0, 1));
+    glowing.setPreferredPosition(Vector(200, 100, 0, 1));
+    picture.gui->addChild(glowing);
     picture.draw();
 
     using Pixel = ferun::test::GUIPicture::Pixel;
@@ -162,6 +169,9 @@ TEST(Image, DrawsItsTextureTintedWhereItStands)
         {8, 4, {255, 0, 0, 255}},     {27, 13, {255, 0, 0, 255}},   {28, 4, {0, 255, 0, 255}},
         {47, 13, {0, 255, 0, 255}},   {8, 14, {0, 0, 255, 255}},    {47, 23, {255, 255, 255, 255}},
         {7, 4, {0, 0, 0, 255}},       {48, 23, {0, 0, 0, 255}},     {8, 24, {0, 0, 0, 255}},
+        {198, 110, {0, 255, 0, 255}}, {221, 119, {0, 255, 0, 255}}, {210, 98, {0, 255, 0, 255}},
+        {197, 110, {0, 0, 0, 255}},   {222, 110, {0, 0, 0, 255}},   {200, 100, {255, 0, 0, 255}},
+        {219, 119, {255, 255, 255, 255}},
         {100, 50, {0, 128, 0, 255}},  {119, 69, {0, 0, 128, 255}}, {100, 69, {128, 128, 128, 255}}, {110, 50, {128, 0, 0, 255}},
     };
     for (const Sample& sample : samples) {
@@ -173,5 +183,6 @@ TEST(Image, DrawsItsTextureTintedWhereItStands)
     }
     picture.gui->removeChild(plain);
     picture.gui->removeChild(tinted);
+    picture.gui->removeChild(glowing);
     EXPECT_EQ(picture.video.getValidationReports(), std::vector<std::string>());
 }
