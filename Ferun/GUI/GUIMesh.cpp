@@ -7,6 +7,7 @@
 #include "Ferun/Video/UniformBuffer.h"
 #include "Ferun/Video/Video.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -41,14 +42,21 @@ void GUIMesh::reset()
     uploaded = false;
 }
 
-void GUIMesh::clear(ferun::video::Video& video)
+void GUIMesh::clear(ferun::video::Video& video, bool withRectangles)
 {
+    if (mesh != nullptr && rectangles != withRectangles) {
+        reset();
+    }
+    rectangles = withRectangles;
     if (mesh == nullptr) {
         mesh = std::make_unique<ferun::video::Mesh>(video, std::string());
         mesh->setUsage(ferun::video::Mesh::Usage::DYNAMIC);
         ferun::video::VertexLayout& layout = mesh->getVertices().getLayout();
         layout.addAttribute(ferun::video::VertexLayout::position, 2);
         layout.addAttribute(ferun::video::VertexLayout::textureCoordinate, 2);
+        if (withRectangles) {
+            layout.addAttribute("glyphRectangle", 4);
+        }
     }
     mesh->getVertices().getData().clear();
     mesh->getIndices()->getData().clear();
@@ -63,6 +71,21 @@ void GUIMesh::appendQuad(float left, float top, float right, float bottom, float
     const auto first = static_cast<std::uint32_t>(vertices.size() / 4);
     vertices.insert(vertices.end(), {left, bottom, uLeft, vBottom, right, bottom, uRight, vBottom, right, top, uRight,
                                      vTop, left, top, uLeft, vTop});
+    indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+}
+
+void GUIMesh::appendQuad(float left, float top, float right, float bottom, float uLeft, float vTop, float uRight,
+                         float vBottom, const float (&rectangle)[4])
+{
+    std::vector<float>& vertices = mesh->getVertices().getData();
+    std::vector<std::uint32_t>& indices = mesh->getIndices()->getData();
+    const auto first = static_cast<std::uint32_t>(vertices.size() / 8);
+    const float corners[4][4] = {
+        {left, bottom, uLeft, vBottom}, {right, bottom, uRight, vBottom}, {right, top, uRight, vTop}, {left, top, uLeft, vTop}};
+    for (const auto& corner : corners) {
+        vertices.insert(vertices.end(), std::begin(corner), std::end(corner));
+        vertices.insert(vertices.end(), std::begin(rectangle), std::end(rectangle));
+    }
     indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
 }
 

@@ -26,12 +26,17 @@ public:
     GUIMesh& operator=(GUIMesh&& other) noexcept;
     ~GUIMesh();
 
-    // Empties the geometry, making the mesh on first use.
-    void clear(ferun::video::Video& video);
+    // Empties the geometry, making the mesh on first use. Glowing text carries the glyph's
+    // own atlas rectangle with every vertex (four more floats), so that its halo is read
+    // from that glyph alone.
+    void clear(ferun::video::Video& video, bool withRectangles = false);
     // A quad from its top-left to its bottom-right corner; vertices left-bottom, right-bottom,
     // right-top, left-top, drawn as the triangles 0, 1, 2 and 2, 3, 0.
     void appendQuad(float left, float top, float right, float bottom, float uLeft, float vTop, float uRight,
                     float vBottom);
+    // A quad as above whose vertices carry the rectangle (left, top, right, bottom).
+    void appendQuad(float left, float top, float right, float bottom, float uLeft, float vTop, float uRight,
+                    float vBottom, const float (&rectangle)[4]);
     // Replaces the geometry with vertices and indices as they are.
     void setGeometry(ferun::video::Video& video, const std::vector<float>& vertices,
                      const std::vector<std::uint32_t>& indices);
@@ -43,11 +48,13 @@ public:
     void reset();
 
     bool exists() const { return mesh != nullptr; }
+    bool hasRectangles() const { return rectangles; }
     ferun::video::Mesh* getMesh() const { return mesh.get(); }
 
 private:
     std::unique_ptr<ferun::video::Mesh> mesh;
     bool uploaded = false;
+    bool rectangles = false;
 };
 
 } // namespace ferun::gui

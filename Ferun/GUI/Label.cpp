@@ -17,6 +17,7 @@
 #include "Ferun/Input/Mouse.h"
 #include "Ferun/Core/Math.h"
 #include "Ferun/Video/DefaultUniforms.h"
+#include "Ferun/Video/GlowingUniforms.h"
 #include "Ferun/Video/Font.h"
 #include "Ferun/Video/FontAtlas.h"
 #include "Ferun/Video/FontManager.h"
@@ -70,6 +71,18 @@ void trimLineEnd(GUI& gui, Label::Line& line)
 
 } // namespace
 
+namespace {
+
+// The pipeline of that name when it is ready to draw with; glowing looks fall back to plain
+// ones in data without it.
+ferun::video::Pipeline* findBuiltPipeline(GUI& gui, const char* name)
+{
+    ferun::video::Pipeline* pipeline = gui.getVideo().getPipelineManager().find(name);
+    return pipeline != nullptr && pipeline->isBuilt() ? pipeline : nullptr;
+}
+
+} // namespace
+
 void Label::LineItem::buildString(GUI& gui)
 {
     const LabelStyle effective = getEffectiveStyle(gui);
@@ -77,12 +90,14 @@ void Label::LineItem::buildString(GUI& gui)
         mesh.reset();
         return;
     }
+    glowing = effective.glowColor.has_value() && findBuiltPipeline(gui, "GUIFontGlowing") != nullptr;
     ferun::video::FontAtlas& atlas = *fontAtlas;
     ferun::video::Font& font = atlas.getFont();
-    mesh.clear(gui.getVideo());
-    mesh.getMesh()->getVertices().getData().reserve(text.size() * 16);
+    mesh.clear(gui.getVideo(), glowing);
+    mesh.getMesh()->getVertices().getData().reserve(text.size() * (glowing ? 32 : 16));
     mesh.getMesh()->getIndices()->getData().reserve(text.size() * 6);
     const float fontSize = static_cast<float>(effective.size.value_or(0));
+    const float border = glowing ? 2.0f : 0.0f;
     float pen = 0;
     for (std::size_t index = 0; index < text.size(); ++index) {
         const ferun::video::FontGlyph& glyph = atlas.getGlyph(text[index]);
@@ -95,15 +110,28 @@ void Label::LineItem::buildString(GUI& gui)
         // The rectangle holds the far corner first, then the near one, in atlas pixels.
         const ferun::core::Vector& far = glyph.textureRectangle[0];
         const ferun::core::Vector& near = glyph.textureRectangle[1];
-        mesh.appendQuad(left, top, left + glyph.size.x, top + glyph.size.y, near.x, near.y, far.x, far.y);
+        if (glowing) {
+            const float rectangle[4] = {near.x, near.y, far.x, far.y};
+            mesh.appendQuad(left - border, top - border, left + glyph.size.x + border, top + glyph.size.y + border,
+                            near.x - border, near.y - border, far.x + border, far.y + border, rectangle);
+        } else {
+            mesh.appendQuad(left, top, left + glyph.size.x, top + glyph.size.y, near.x, near.y, far.x, far.y);
+        }
         pen += static_cast<float>(glyph.advance);
     }
 }
 
 void Label::LineItem::buildIcon(GUI& gui)
 {
+    glowing = getEffectiveStyle(gui).glowColor.has_value() && findBuiltPipeline(gui, "GUIGlowing") != nullptr;
     mesh.clear(gui.getVideo());
-    mesh.appendQuad(0, 0, size.x, size.y, 0, 0, 1, 1);
+    if (glowing) {
+        const float w = size.x;
+        const float h = size.y;
+        mesh.appendQuad(-2, -2, w + 2, h + 2, -2 / w, -2 / h, 1 + 2 / w, 1 + 2 / h);
+    } else {
+        mesh.appendQuad(0, 0, size.x, size.y, 0, 0, 1, 1);
+    }
 }
 
 float Label::LineItem::render(GUI& gui, ferun::video::CommandBuffer& commandBuffer, ferun::core::Vector position,
@@ -120,20 +148,41 @@ float Label::LineItem::render(GUI& gui, ferun::video::CommandBuffer& commandBuff
         return getAdvance(previous);
     }
     ferun::video::Video& video = gui.getVideo();
-    ferun::video::Pipeline& pipeline = video.getPipelineManager().get(isText() ? "GUIFont" : "GUI", true);
+    ferun::video::Pipeline* glowingPipeline =
+        glowing ? findBuiltPipeline(gui, isText() ? "GUIFontGlowing" : "GUIGlowing") : nullptr;
     if (isText() && previous != nullptr) {
         position.x += static_cast<float>(previous->getKerning(text.front()));
     }
     position.y += std::round((static_cast<float>(itemLineHeight) - size.y) / 2);
     const LabelStyle effective = getEffectiveStyle(gui);
     const ferun::core::Color tint = effective.color.value_or(ferun::core::Color(1, 1, 1, 1));
+    const ferun::core::Matrix transformation =
+        gui.getProjection() * ferun::core::Math::getTranslationMatrix(position);
+    const ferun::core::Vector shade(color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a);
+    if (glowingPipeline != nullptr) {
+        const ferun::core::Color glow = effective.glowColor.value_or(ferun::core::Color(0, 0, 0, 0));
+        ferun::video::GlowingUniforms uniforms;
+        uniforms.transformation = transformation;
+        uniforms.color = shade;
+        uniforms.glowColor = ferun::core::Vector(glow.r, glow.g, glow.b, glow.a * color.a);
+        ferun::video::UniformBuffer& uniformBuffer =
+            video.getUniformBufferManager().getPool<ferun::video::GlowingUniforms>().acquire();
+        uniformBuffer.update(uniforms);
+        mesh.draw(commandBuffer, *glowingPipeline, uniformBuffer, *image);
+        return getAdvance(previous);
+    }
+    if (glowing) {
+        // Built for a glowing pipeline that is gone: nothing to draw this geometry with.
+        return getAdvance(previous);
+    }
     ferun::video::DefaultUniforms uniforms;
-    uniforms.transformation = gui.getProjection() * ferun::core::Math::getTranslationMatrix(position);
-    uniforms.color = ferun::core::Vector(color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a);
+    uniforms.transformation = transformation;
+    uniforms.color = shade;
     ferun::video::UniformBuffer& uniformBuffer =
         video.getUniformBufferManager().getPool<ferun::video::DefaultUniforms>().acquire();
     uniformBuffer.update(uniforms);
-    mesh.draw(commandBuffer, pipeline, uniformBuffer, *image);
+    mesh.draw(commandBuffer, video.getPipelineManager().get(isText() ? "GUIFont" : "GUI", true), uniformBuffer,
+              *image);
     return getAdvance(previous);
 }
 

@@ -62,6 +62,9 @@ public:
                      std::uint32_t lineHeight, const ferun::core::Color& color, const LineItem* previous);
 
         GUIMesh mesh;
+        // Whether the mesh was built for the glowing pipelines (the style's glow colour, when
+        // the data has those pipelines).
+        bool glowing = false;
         // The glyph atlas the item was last measured with; null for icons and empty items.
         ferun::video::FontAtlas* fontAtlas = nullptr;
         // Shared by the copies of the item and kept by the label across layouts, so a hint

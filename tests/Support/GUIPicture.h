@@ -51,7 +51,7 @@ public:
         engine.getRenderPassManager().get("Default", false).load();
         engine.getRenderPassManager().get("Default", false).build();
         engine.getFramebufferManager().get("Display", false).load();
-        for (const char* name : {"GUI", "GUIFont", "GUIGlowing", "GUISurface"}) {
+        for (const char* name : {"GUI", "GUIFont", "GUIFontGlowing", "GUIGlowing", "GUISurface"}) {
             video::Pipeline& pipeline = engine.getPipelineManager().get(name, false);
             pipeline.load();
             pipeline.build();

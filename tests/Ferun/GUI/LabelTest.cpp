@@ -408,3 +408,32 @@ TEST(Label, AnyTextLaysOutAtAnySize)
         EXPECT_FALSE(label.getLines().empty());
     }
 }
+
+TEST(Label, AGlowingStyleDrawsAHaloAroundTheText)
+{
+    ferun::test::GUIPicture picture(GUI_DATA_DIRECTORY);
+    Label label(*picture.gui);
+    label.setCaption(UTF32String("<style glowColor='0 0 1 1'/>Hi"));
+    label.setColor(ferun::core::Color(1, 0, 0, 1));
+    label.setPreferredPosition(ferun::core::Vector(20, 20, 0, 1));
+    picture.gui->addChild(label);
+    picture.draw();
+    const auto right = static_cast<std::uint32_t>(20 + label.getSize().x);
+    const auto bottom = static_cast<std::uint32_t>(20 + label.getSize().y);
+    // Red text on a blue halo that reaches two pixels beyond the glyphs, no further.
+    std::uint32_t red = 0;
+    std::uint32_t blue = 0;
+    for (std::uint32_t y = 16; y < bottom + 4; ++y) {
+        for (std::uint32_t x = 16; x < right + 4; ++x) {
+            const ferun::test::GUIPicture::Pixel pixel = picture.at(x, y);
+            red += pixel[0] > 128 && pixel[2] < 64 ? 1 : 0;
+            blue += pixel[2] > 128 && pixel[0] < 64 ? 1 : 0;
+            EXPECT_EQ(pixel[1], 0);
+        }
+    }
+    EXPECT_GT(red, 10u);
+    EXPECT_GT(blue, 10u);
+    EXPECT_EQ(picture.countLit(0, 0, picture.width, 240), picture.countLit(16, 16, right + 4, bottom + 4));
+    picture.gui->removeChild(label);
+    EXPECT_EQ(picture.video.getValidationReports(), std::vector<std::string>());
+}
