@@ -485,11 +485,14 @@ void GUI::setClipBox(const ferun::core::Box& box, ferun::video::CommandBuffer* c
     const float top = (box.getMin().y - origin.y) * factor;
     const float width = std::max(0.0f, (box.getMax().x - box.getMin().x) * factor);
     const float height = std::max(0.0f, (box.getMax().y - box.getMin().y) * factor);
-    VkViewport viewport{left, top, width, height, 0.0f, 1.0f};
+    // A viewport is never empty; an empty box draws nothing through its scissor instead.
+    VkViewport viewport{left, top, std::max(width, 1.0f), std::max(height, 1.0f), 0.0f, 1.0f};
+    const float scissorLeft = std::max(0.0f, std::floor(left));
+    const float scissorTop = std::max(0.0f, std::floor(top));
     VkRect2D scissor{};
-    scissor.offset = {static_cast<std::int32_t>(std::max(0.0f, std::floor(left))),
-                      static_cast<std::int32_t>(std::max(0.0f, std::floor(top)))};
-    scissor.extent = {static_cast<std::uint32_t>(std::ceil(width)), static_cast<std::uint32_t>(std::ceil(height))};
+    scissor.offset = {static_cast<std::int32_t>(scissorLeft), static_cast<std::int32_t>(scissorTop)};
+    scissor.extent = {static_cast<std::uint32_t>(std::max(0.0f, std::ceil(left + width) - scissorLeft)),
+                      static_cast<std::uint32_t>(std::max(0.0f, std::ceil(top + height) - scissorTop))};
     vkCmdSetViewport(commandBuffer->getHandle(), 0, 1, &viewport);
     vkCmdSetScissor(commandBuffer->getHandle(), 0, 1, &scissor);
     projectClipBox();

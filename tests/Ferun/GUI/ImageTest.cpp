@@ -1,3 +1,5 @@
+#include "Ferun/GUI/AbsoluteLayout.h"
+#include "Ferun/GUI/Container.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/Video/Texture.h"
@@ -184,5 +186,21 @@ TEST(Image, DrawsItsTextureTintedWhereItStands)
     picture.gui->removeChild(plain);
     picture.gui->removeChild(tinted);
     picture.gui->removeChild(glowing);
+
+    // A clipping container shows only the part of its child inside itself.
+    ferun::gui::Container clipping(*picture.gui);
+    clipping.setClipMode(ferun::gui::ClipMode::Clipped);
+    clipping.setLayout(std::make_unique<ferun::gui::AbsoluteLayout>());
+    clipping.setPreferredSize(Vector(10, 10, 0, 1));
+    clipping.setPreferredPosition(Vector(60, 150, 0, 1));
+    Image clipped(*picture.gui);
+    clipped.setTexture(&checker);
+    clipped.setPreferredSize(Vector(40, 40, 0, 1));
+    clipping.addChild(clipped);
+    picture.gui->addChild(clipping);
+    picture.draw();
+    EXPECT_EQ(picture.countLit(60, 150, 70, 160), 100u);
+    EXPECT_EQ(picture.countLit(0, 0, picture.width, 240), 100u);
+    picture.gui->removeChild(clipping);
     EXPECT_EQ(picture.video.getValidationReports(), std::vector<std::string>());
 }
