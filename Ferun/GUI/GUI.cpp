@@ -217,6 +217,7 @@ void GUI::render()
     if (!framebuffer.isLoaded() || !pass.isLoaded()) {
         return;
     }
+    buildRequested();
     if (!pass.isBuilt()) {
         pass.build();
     }
@@ -463,6 +464,28 @@ void GUI::onMessage(const ComponentResizedMessage& message)
     }
     clipBox.setMax(clipBox.getMin() + getSize());
     viewBox.setMax(viewBox.getMin() + getSize());
+}
+
+void GUI::requestBuild(const ferun::video::Texture& texture)
+{
+    const std::string& name = texture.getName();
+    if (std::find(requestedBuilds.begin(), requestedBuilds.end(), name) == requestedBuilds.end()) {
+        requestedBuilds.push_back(name);
+    }
+}
+
+void GUI::buildRequested()
+{
+    ferun::video::TextureManager& textures = video.getTextureManager();
+    for (const std::string& name : requestedBuilds) {
+        ferun::video::Texture* texture = textures.find(name);
+        // A texture of a file is built once the loading thread has read it; one made from
+        // pixels in code has no file to wait for.
+        if (texture != nullptr && !texture->isBuilt() && (texture->isLoaded() || texture->getPath().empty())) {
+            texture->build();
+        }
+    }
+    requestedBuilds.clear();
 }
 
 void GUI::projectClipBox()

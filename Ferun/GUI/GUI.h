@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace ferun::core {
@@ -20,6 +21,9 @@ class BlueprintManager;
 }
 namespace ferun::cinematics {
 class Cinematics;
+}
+namespace ferun::video {
+class Texture;
 }
 
 namespace ferun::gui {
@@ -85,6 +89,11 @@ public:
     // Without a command buffer only the box for hit tests changes.
     void setClipBox(const ferun::core::Box& box, ferun::video::CommandBuffer* commandBuffer = nullptr);
     const ferun::core::Box& getClipBox() const { return clipBox; }
+    // A texture a component could not draw because it is not on the GPU yet: uploads cannot be
+    // recorded inside the render pass, so it is built before the next frame's pass begins.
+    void requestBuild(const ferun::video::Texture& texture);
+    // Builds what was requested; the frame calls it before its render pass.
+    void buildRequested();
     // The orthographic projection of the clip box: GUI units to the viewport.
     const ferun::core::Matrix& getProjection() const { return projection; }
     const ferun::core::Box& getViewBox() const { return viewBox; }
@@ -165,6 +174,8 @@ private:
     std::unique_ptr<Label> statisticsLabel;
     ferun::core::Timer statisticsTimer{1.0};
     ferun::core::Matrix projection;
+    // Names, not pointers: a texture may leave its manager before the next frame.
+    std::vector<std::string> requestedBuilds;
     std::atomic<bool> quit{false};
     double scale = 1.0;
     ferun::core::TickrateLimiter tickrateLimiter;

@@ -37,7 +37,9 @@ void Image::render(ferun::video::CommandBuffer& commandBuffer)
 {
     // A texture that is not on the GPU yet shows from a later frame on: uploads cannot be
     // recorded inside the GUI's render pass.
-    if (texture != nullptr && texture->isBuilt()) {
+    if (texture != nullptr && !texture->isBuilt()) {
+        gui.requestBuild(*texture);
+    } else if (texture != nullptr) {
         if (refreshPending || !mesh.exists()) {
             refresh();
         }

@@ -145,6 +145,9 @@ float Label::LineItem::render(GUI& gui, ferun::video::CommandBuffer& commandBuff
     // An atlas or icon that is not on the GPU yet shows from the next frame on: uploads
     // cannot be recorded inside the render pass.
     if (!image->isBuilt()) {
+        if (!isText()) {
+            gui.requestBuild(*image);
+        }
         return getAdvance(previous);
     }
     ferun::video::Video& video = gui.getVideo();

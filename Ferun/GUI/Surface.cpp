@@ -73,7 +73,9 @@ void Surface::refresh()
 
 void Surface::render(ferun::video::CommandBuffer& commandBuffer)
 {
-    if (texture != nullptr && texture->isBuilt()) {
+    if (texture != nullptr && !texture->isBuilt()) {
+        gui.requestBuild(*texture);
+    } else if (texture != nullptr) {
         if (refreshRequired || !mesh.exists()) {
             refresh();
         }

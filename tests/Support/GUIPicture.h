@@ -79,6 +79,7 @@ public:
         recording->setTrackingFrame(false);
         recording->build();
         recording->begin();
+        gui->buildRequested();
         pass.begin({{0, 0, 0, 1}, *recording, 0, framebuffer});
         gui->render(static_cast<video::CommandBuffer&>(*recording));
         pass.end(*recording);

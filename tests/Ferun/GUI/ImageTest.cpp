@@ -187,6 +187,22 @@ TEST(Image, DrawsItsTextureTintedWhereItStands)
     picture.gui->removeChild(tinted);
     picture.gui->removeChild(glowing);
 
+    // A texture not on the GPU yet is left out of the frame and built before the next one.
+    ferun::video::Texture& late = *video.getTextureManager().add(std::make_unique<ferun::video::Texture>(
+        video, "Late", Vector(1, 1), ferun::video::TextureFormat::R8G8B8A8Unorm,
+        std::vector<std::uint8_t>{255, 0, 255, 255}));
+    Image waiting(*picture.gui);
+    waiting.setTexture(&late);
+    waiting.setPreferredSize(Vector(4, 4, 0, 1));
+    waiting.setPreferredPosition(Vector(300, 200, 0, 1));
+    picture.gui->addChild(waiting);
+    picture.draw();
+    EXPECT_EQ(picture.countLit(0, 0, picture.width, 240), 0u);
+    picture.draw();
+    EXPECT_TRUE(late.isBuilt());
+    EXPECT_EQ(picture.at(301, 201), (ferun::test::GUIPicture::Pixel{255, 0, 255, 255}));
+    picture.gui->removeChild(waiting);
+
     // A clipping container shows only the part of its child inside itself.
     ferun::gui::Container clipping(*picture.gui);
     clipping.setClipMode(ferun::gui::ClipMode::Clipped);
