@@ -60,6 +60,10 @@ public:
     double getOrderDuration() const { return orderDuration; }
     double getOrderElapsed() const { return orderElapsed; }
     void setProgress(double next) { progress = next; }
+    // The best score among the computer player's candidates applied to the actor in the running
+    // pass; only the order agent reads and writes it, and nothing saves it.
+    double getAIOrderScore() const { return aiOrderScore; }
+    void setAIOrderScore(double next) { aiOrderScore = next; }
 
     // Pays the action's costs and appends the order; the frame step begins it.
     void enqueueOrder(const Order& order);
@@ -150,6 +154,7 @@ private:
     void serializeOrders(ferun::core::Packet& packet) const;
     void deserializeOrders(ferun::core::Packet& packet);
 
+    double aiOrderScore = 0.0;
     double orderDuration = 0.0;
     double progress = 0.0;
     double orderElapsed = 0.0;

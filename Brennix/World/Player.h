@@ -94,6 +94,14 @@ public:
     // The explored tiles whose city-site score was positive, in the order of the explored set.
     const std::vector<Tile*>& getCitySites() const { return citySites; }
     void setCitySites(std::vector<Tile*> next) { citySites = std::move(next); }
+    // The explored tiles that need a look (outposts to take, country to explore, enemies near):
+    // where the player's units are sent.
+    const std::vector<Tile*>& getInterestTiles() const { return interestTiles; }
+    void setInterestTiles(std::vector<Tile*> next) { interestTiles = std::move(next); }
+    // For a faction that uses requisitions: the free tiles beside outposts that none of the
+    // player's cities covers and none of its harvesters serves, where harvesters are deployed.
+    const std::vector<Tile*>& getDeployTiles() const { return deployTiles; }
+    void setDeployTiles(std::vector<Tile*> next) { deployTiles = std::move(next); }
     // The own unit's tile nearest to the centre of the allied forces; null when there is none.
     Tile* getFocusTile() const { return focusTile; }
     void setFocusTile(Tile* next) { focusTile = next; }
@@ -113,6 +121,8 @@ public:
 private:
     std::vector<TileData> tileData;
     std::vector<Tile*> citySites;
+    std::vector<Tile*> interestTiles;
+    std::vector<Tile*> deployTiles;
     Tile* focusTile = nullptr;
     bool threatened = false;
     std::array<double, weightCount> weights{};

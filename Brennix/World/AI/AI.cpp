@@ -3,13 +3,18 @@
 #include "Brennix/World/AI/Agent.h"
 #include "Brennix/World/AI/ClaimItemAgent.h"
 #include "Brennix/World/AI/LevelUpAgent.h"
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/AI/ResearchAgent.h"
 #include "Brennix/World/Pathfinder.h"
+#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/TileManager.h"
 #include "Brennix/World/World.h"
+#include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/CPU.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Random.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,6 +46,7 @@ AI::AI(World& world, std::size_t workers)
     }
     agents.push_back(std::make_unique<LevelUpAgent>(*this));
     agents.push_back(std::make_unique<ClaimItemAgent>(*this));
+    agents.push_back(std::make_unique<OrderAgent>(*this));
     agents.push_back(std::make_unique<ResearchAgent>(*this));
     try {
         for (std::size_t index = 0; index < count; ++index) {
@@ -112,6 +118,12 @@ void AI::workerMain(unsigned index)
                 return;
             }
         }
+        // Each worker starts the pass from a seed of the game, the turn, the group, the pass and
+        // its own index: a game played with one worker replays draw for draw.
+        const parameter::WorldParameters& parameters = world.getWorldParameters();
+        ferun::core::Random::seed(static_cast<std::uint32_t>(
+            parameters.getSeed() * 2654435761U + parameters.getTurn() * 40503U +
+            static_cast<std::uint32_t>(world.getPlayerManager().getCurrentTurnGroup()) * 977U + pass * 131U + index));
         // Within a pass every agent's gathering is complete before its items are processed,
         // and every worker has processed before any finishes; agents never overlap.
         for (const std::unique_ptr<Agent>& agent : agents) {
@@ -179,6 +191,9 @@ void AI::initialize()
     for (const std::unique_ptr<Pathfinder>& pathfinder : pathfinders) {
         pathfinder->initialize();
     }
+    // One tile record per tile for every player, before any score or path search reads them.
+    const std::size_t tiles = world.getTileManager().getAllocatedSize();
+    world.getPlayerManager().forEach([tiles](Player& player) { player.getStrategy().resizeTileData(tiles); });
 }
 
 void AI::waitForPass()

@@ -30,8 +30,8 @@ public:
     // One worker per hardware thread but the main thread's, at least one.
     static std::size_t getDefaultWorkerCount();
 
-    // Starts the workers (idle until a pass begins) and makes the agents: research, items,
-    // level-ups.
+    // Starts the workers (idle until a pass begins) and makes the agents, in the order every
+    // pass runs them: level-ups, items, orders, research.
     explicit AI(World& world, std::size_t workers = getDefaultWorkerCount());
     AI(const AI&) = delete;
     AI& operator=(const AI&) = delete;

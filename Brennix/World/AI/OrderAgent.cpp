@@ -1,13 +1,186 @@
 #include "Brennix/World/AI/OrderAgent.h"
 
+#include "Brennix/World/AI/AI.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/BuildingGroup.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
+#include "Brennix/World/Item.h"
+#include "Brennix/World/Items.h"
+#include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/Order.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Random.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace brennix::world::ai {
 
-void OrderAgent::addOrder(action::Action* action, const void* target) {
+namespace {
+
+// A well-mixed 64-bit value from a counter (the finaliser of SplitMix64), so that neighbouring
+// candidates get unrelated seeds.
+std::uint64_t mix(std::uint64_t value)
+{
+    value += 0x9e3779b97f4a7c15ULL;
+    value = (value ^ (value >> 30U)) * 0xbf58476d1ce4e5b9ULL;
+    value = (value ^ (value >> 27U)) * 0x94d049bb133111ebULL;
+    return value ^ (value >> 31U);
+}
+
+bool mayDecide(const Player* player) { return player != nullptr && player->isComputer() && player->canAct(); }
+
+} // namespace
+
+bool OrderAgent::isOffered(const action::Action& action)
+{
+    return action.isEnabled() && !action.isExhausted() && !action.isLimitReached() && action.isUnlocked();
+}
+
+void OrderAgent::addOrder(action::Action* action, const Tile* target)
+{
     candidates.push_back(Candidate{0.0, action, target});
 }
 
-void OrderAgent::process(unsigned thread) { static_cast<void>(thread); }
+void OrderAgent::offer(Actor& actor)
+{
+    actor.setAIOrderScore(0.0);
+    for (action::Action* action : actor.getActions().getActions()) {
+        if (action != nullptr && isOffered(*action)) {
+            action->addOrderCandidates(*this);
+        }
+    }
+}
 
-void OrderAgent::reset() { candidates.clear(); }
+void OrderAgent::gather()
+{
+    World& world = getWorld();
+    const parameter::WorldParameters& parameters = world.getWorldParameters();
+    passSeed = mix(mix(mix(parameters.getSeed()) ^ parameters.getTurn()) ^
+                   static_cast<std::uint32_t>(world.getPlayerManager().getCurrentTurnGroup())) ^
+               getAI().getPass();
+
+    world.getUnitManager().forEach([this](Unit& unit) {
+        if (unit.isDead()) {
+            return;
+        }
+        const Player& player = unit.getPlayer();
+        if (!mayDecide(&player)) {
+            return;
+        }
+        // A unit busy building or training keeps at it; a capturable one is nobody's to move.
+        if (const action::Action* current = unit.getCurrentOrder().findAction()) {
+            if (current->getProductionCost(current->getModifierParameters()) > 0.0) {
+                return;
+            }
+        }
+        if (unit.isCapturable()) {
+            return;
+        }
+        unit.setAIOrderScore(0.0);
+        const double actionPoints = unit.getActionPoints();
+        const double movement = std::max(0.0, std::round(unit.getMovement()));
+        const bool acts = unit.getActionPointsMax() > 0.0;
+        const auto offerFiltered = [&](const action::Actions& actions) {
+            for (action::Action* action : actions.getActions()) {
+                if (action == nullptr || !acts || !isOffered(*action)) {
+                    continue;
+                }
+                if (actionPoints < action->getRequiredActionPoints(action->getModifierParameters()) ||
+                    movement < action->getRequiredMovement()) {
+                    continue;
+                }
+                action->addOrderCandidates(*this);
+            }
+        };
+        offerFiltered(unit.getActions());
+        for (const Item* item : unit.getItems().getSlots()) {
+            if (item != nullptr) {
+                offerFiltered(item->getActions());
+            }
+        }
+    });
+
+    world.getCityManager().forEach([this](City& city) {
+        if (!mayDecide(city.findPlayer())) {
+            return;
+        }
+        offer(city);
+        for (BuildingGroup* group : city.getBuildingGroups()) {
+            // A group with work queued finishes it first.
+            if (group != nullptr && group->getOrders().empty()) {
+                offer(*group);
+            }
+        }
+    });
+
+    world.getPlayerManager().forEach([this](Player& player) {
+        if (mayDecide(&player)) {
+            offer(player);
+        }
+    });
+}
+
+void OrderAgent::process(unsigned)
+{
+    for (;;) {
+        std::size_t index = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (next == candidates.size()) {
+                return;
+            }
+            index = next++;
+        }
+        Candidate& candidate = candidates[index];
+        // The scores' own draws (a wild creature's whim to attack) and the factor that breaks
+        // near-ties come from the candidate's own seed, so a game replays whatever the worker.
+        ferun::core::Random::seed(static_cast<std::uint32_t>(mix(passSeed + index)));
+        const double factor = ferun::core::Random::getReal(0.999, 1.0);
+        const double score = factor * candidate.action->getScore(candidate.target);
+        candidate.score = std::isfinite(score) && score > 0.0 ? score : 0.0;
+    }
+}
+
+void OrderAgent::finish(unsigned thread)
+{
+    if (thread != 0) {
+        return;
+    }
+    // Stable: equal scores stay in the order they were gathered, on every machine.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& left, const Candidate& right) { return left.score > right.score; });
+}
+
+void OrderAgent::apply()
+{
+    for (const Candidate& candidate : candidates) {
+        Actor& actor = candidate.action->getActor();
+        if (actor.getAIOrderScore() >= candidate.score) {
+            continue;
+        }
+        // Raised even when the best cannot be paid for: the actor waits rather than settling for
+        // a worse order.
+        actor.setAIOrderScore(candidate.score);
+        if (!candidate.action->isAffordable()) {
+            continue;
+        }
+        actor.cancelAllOrders();
+        actor.enqueueOrder(Order(*candidate.action, const_cast<Tile*>(candidate.target)));
+    }
+}
+
+void OrderAgent::reset()
+{
+    candidates.clear();
+    next = 0;
+}
 
 } // namespace brennix::world::ai

@@ -1,6 +1,7 @@
 #include "Brennix/World/Action/Capture.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/GenericNotification.h"
 #include "Brennix/World/NotificationManager.h"
@@ -33,6 +34,19 @@ bool Capture::isAvailable() const
     const Unit& unit = getUnit();
     return unit.getActionPointsMax() > 0.0 && unit.getActionPoints() >= getRequiredActionPoints() &&
            getRoundedMovement() >= getRequiredMovement();
+}
+
+void Capture::addOrderCandidates(ai::OrderAgent& agent)
+{
+    const Unit& unit = getUnit();
+    if (unit.findTile() == nullptr || !unit.canCapture()) {
+        return;
+    }
+    for (Tile* tile : getTargetTiles()) {
+        if (isValid(tile)) {
+            agent.addOrder(this, tile);
+        }
+    }
 }
 
 bool Capture::isValid(const Tile* targetTile) const

@@ -1,6 +1,8 @@
 #include "Brennix/World/Action/ConstructBuilding.h"
 
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Attribute.h"
+#include "Brennix/World/CityStrategy.h"
 #include "Brennix/World/Building.h"
 #include "Brennix/World/BuildingGroup.h"
 #include "Brennix/World/BuildingListener.h"
@@ -154,6 +156,15 @@ bool ConstructBuilding::isValid(const Tile* targetTile) const
         }
     }
     return !targetTile->hasEnemyUnit(city.getPlayer());
+}
+
+void ConstructBuilding::addOrderCandidates(ai::OrderAgent& agent)
+{
+    for (Tile* tile : getCity().getStrategy().getFreeTileSlots()) {
+        if (isValid(tile)) {
+            agent.addOrder(this, tile);
+        }
+    }
 }
 
 double ConstructBuilding::getScore(const Tile* targetTile) const

@@ -1,6 +1,8 @@
 #include "Brennix/World/Action/ConstructFeature.h"
 
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Attribute.h"
+#include "Brennix/World/CityStrategy.h"
 #include "Brennix/World/Building.h"
 #include "Brennix/World/BuildingGroup.h"
 #include "Brennix/World/City.h"
@@ -85,6 +87,15 @@ bool ConstructFeature::isValid(const Tile* targetTile) const
 {
     FERUN_ASSERT(targetTile);
     return targetTile->getCity() == &getBuildingGroup().getCity() && targetTile->getFeature(getFeatureType()) == nullptr;
+}
+
+void ConstructFeature::addOrderCandidates(ai::OrderAgent& agent)
+{
+    for (Tile* tile : getCity().getStrategy().getFungusFreeTiles()) {
+        if (isValid(tile)) {
+            agent.addOrder(this, tile);
+        }
+    }
 }
 
 double ConstructFeature::getScore(const Tile* targetTile) const

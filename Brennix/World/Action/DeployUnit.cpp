@@ -1,5 +1,7 @@
 #include "Brennix/World/Action/DeployUnit.h"
 
+#include "Brennix/Constants.h"
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/ConditionParameters.h"
 #include "Brennix/World/Conditions.h"
@@ -146,6 +148,19 @@ void DeployUnit::end()
     player.setResourcesChanged();
     player.invalidateAllPlayersVisibility();
     actor.endOrder();
+}
+
+void DeployUnit::addOrderCandidates(ai::OrderAgent& agent)
+{
+    const Player& player = getPlayer();
+    if (!getUnitType().hasTrait(brennix::trait::harvestResourceFeatures) || player.getCities().empty()) {
+        return;
+    }
+    for (Tile* tile : player.getStrategy().getDeployTiles()) {
+        if (isValid(tile)) {
+            agent.addOrder(this, tile);
+        }
+    }
 }
 
 double DeployUnit::getScore(const Tile* targetTile) const

@@ -1,5 +1,6 @@
 #include "Brennix/World/Action/GenericPlayerAbility.h"
 
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Area.h"
 #include "Brennix/World/Areas.h"
@@ -15,6 +16,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Target.h"
+#include "Brennix/World/TileManager.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/Traits.h"
 #include "Brennix/World/Unit.h"
@@ -60,6 +62,31 @@ bool GenericPlayerAbility::isExhausted() const
         return true;
     }
     return Action::isExhausted();
+}
+
+void GenericPlayerAbility::addOrderCandidates(ai::OrderAgent& agent)
+{
+    const CandidateRule rule = getCandidateRule();
+    if (rule == CandidateRule::None) {
+        return;
+    }
+    const Player& player = getPlayer();
+    if (rule == CandidateRule::OwnUnits) {
+        for (Unit* unit : player.getUnits()) {
+            Tile* tile = unit != nullptr ? unit->findTile() : nullptr;
+            if (tile != nullptr && isValid(tile)) {
+                agent.addOrder(this, tile);
+            }
+        }
+        return;
+    }
+    // Until the tile records tell where attacks are ruled out, every visible tile is one to weigh.
+    getWorld().getTileManager().forEach([&](Tile& tile) {
+        const bool seen = rule == CandidateRule::Explored ? player.hasExplored(tile) : player.isVisible(tile);
+        if (seen && isValid(&tile)) {
+            agent.addOrder(this, &tile);
+        }
+    });
 }
 
 bool GenericPlayerAbility::isValid(const Tile* targetTile) const

@@ -26,8 +26,25 @@ public:
     // The areas of the first begin target act around the order's tile.
     void begin() override;
     void end() override;
+    // The valid tiles of the kind's candidate rule, in tile order.
+    void addOrderCandidates(ai::OrderAgent& agent) override;
 
 protected:
+    // Where a computer player looks for targets of the ability.
+    enum class CandidateRule {
+        // Never used by computer players.
+        None,
+        // The tiles the player sees now.
+        Visible,
+        // The same, where the player's tile records allow an attack.
+        VisibleAttackable,
+        // Every tile the player has ever seen.
+        Explored,
+        // The tiles of the player's own units.
+        OwnUnits
+    };
+    virtual CandidateRule getCandidateRule() const { return CandidateRule::None; }
+
     // Computer players hold influence back while they weigh it above 0.
     bool holdsInfluenceBack() const;
     // 0.25 x the strength of the unit: its current value, clamped to 0 and 1.
@@ -64,6 +81,9 @@ class ZevurovInspection : public GenericPlayerAbility {
 public:
     using GenericPlayerAbility::GenericPlayerAbility;
     double getScore(const Tile* targetTile) const override;
+
+protected:
+    CandidateRule getCandidateRule() const override { return CandidateRule::Visible; }
 };
 
 class PowerSurge : public ZevurovInspection {
@@ -77,6 +97,9 @@ class PurchasePopulation : public GenericPlayerAbility {
 public:
     using GenericPlayerAbility::GenericPlayerAbility;
     double getScore(const Tile* targetTile) const override;
+
+protected:
+    CandidateRule getCandidateRule() const override { return CandidateRule::Visible; }
 };
 
 // A new gate city: no city centre may lie closer than the minimum distance.
@@ -98,6 +121,7 @@ public:
     double getScore(const Tile* targetTile) const override;
 
 protected:
+    CandidateRule getCandidateRule() const override { return CandidateRule::Visible; }
     // The site's score, lowered with the distance from the player's start; 0 for a poor site or
     // a player that wants no cities.
     double scoreSite(const Tile& targetTile) const;
@@ -111,11 +135,17 @@ class ActivateLumveyGate : public GenericPlayerAbility {
 public:
     using GenericPlayerAbility::GenericPlayerAbility;
     double getScore(const Tile* targetTile) const override;
+
+protected:
+    CandidateRule getCandidateRule() const override { return CandidateRule::Visible; }
 };
 
 class OrbitalBombardment : public GenericPlayerAbility {
 public:
     using GenericPlayerAbility::GenericPlayerAbility;
+
+protected:
+    CandidateRule getCandidateRule() const override { return CandidateRule::VisibleAttackable; }
 };
 
 class LumveyArtillery : public OrbitalBombardment {
@@ -132,6 +162,9 @@ public:
     // Only the required upgrade.
     bool isUnlocked() const override;
     bool hasValidTarget() const override;
+
+protected:
+    CandidateRule getCandidateRule() const override { return CandidateRule::VisibleAttackable; }
 };
 
 // Takes a wild creature for three times its costs, raised by a tenth per level.
@@ -141,6 +174,9 @@ public:
     double getTargetCost(const Tile& targetTile) const override;
     // 0 without a unit on the tile.
     double getScore(const Tile* targetTile) const override;
+
+protected:
+    CandidateRule getCandidateRule() const override { return CandidateRule::Visible; }
 };
 
 class ForTheKethravelon : public PlayerAbilityWithTargetCost {
@@ -149,6 +185,9 @@ public:
     double getTargetCost(const Tile& targetTile) const override;
     // 0 without a unit on the tile.
     double getScore(const Tile* targetTile) const override;
+
+protected:
+    CandidateRule getCandidateRule() const override { return CandidateRule::VisibleAttackable; }
 };
 
 // Priced by the tier of the unit on the target.
@@ -157,6 +196,9 @@ public:
     using PlayerAbilityWithTargetCost::PlayerAbilityWithTargetCost;
     double getTargetCost(const Tile& targetTile) const override;
     double getScore(const Tile* targetTile) const override;
+
+protected:
+    CandidateRule getCandidateRule() const override { return CandidateRule::Visible; }
 };
 
 // Priced like a support system; scored by the strength of the unit on the target.
@@ -165,6 +207,9 @@ public:
     using PlayerAbilityWithTargetCost::PlayerAbilityWithTargetCost;
     double getTargetCost(const Tile& targetTile) const override;
     double getScore(const Tile* targetTile) const override;
+
+protected:
+    CandidateRule getCandidateRule() const override { return CandidateRule::OwnUnits; }
 };
 
 class IconOfDespair : public Icon {
@@ -193,6 +238,9 @@ public:
     using PlayerAbilityWithTargetCost::PlayerAbilityWithTargetCost;
     double getTargetCost(const Tile& targetTile) const override;
     double getScore(const Tile* targetTile) const override;
+
+protected:
+    CandidateRule getCandidateRule() const override { return CandidateRule::OwnUnits; }
 };
 
 class MarkOfOskrel : public Mark {
@@ -219,6 +267,9 @@ public:
     double getTargetCost(const Tile& targetTile) const override;
     // 0 without a unit on the tile.
     double getScore(const Tile* targetTile) const override;
+
+protected:
+    CandidateRule getCandidateRule() const override { return CandidateRule::Explored; }
 };
 
 } // namespace brennix::world::action

@@ -1,7 +1,9 @@
 #include "Brennix/World/Action/Move.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/Attack.h"
 #include "Brennix/World/Cargo.h"
 #include "Brennix/World/Order.h"
 #include "Brennix/World/Path.h"
@@ -12,6 +14,9 @@
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace brennix::world::action {
 
@@ -26,6 +31,149 @@ Move::Move(World& world) : UnitAction(world)
 }
 
 void Move::registerWith(Actions& actions) { actions.setMove(this); }
+
+namespace {
+
+constexpr double leastScore = 5e-7;
+constexpr std::uint32_t restSearchRange = 8;
+constexpr std::uint32_t landLevel = 2;
+
+// Units that cross water and wire weed as if it were not there.
+bool isHovering(const Unit& unit)
+{
+    return unit.hasTrait(brennix::trait::flyer) || unit.hasTrait(brennix::trait::ossurnsImmuneToNaturalLaw) ||
+           unit.hasTrait(brennix::trait::jetPack) || unit.hasTrait(brennix::trait::jetbike) ||
+           unit.hasTrait(brennix::trait::skimmer) || unit.hasTrait(brennix::trait::ossurnsPhasedrifter);
+}
+
+bool isDamaged(const Unit& unit)
+{
+    const double maximum = unit.getHitpointsMax();
+    return maximum > 0.0 && unit.getHitpoints() / maximum < 0.9;
+}
+
+double getRestValue(const ai::PlayerStrategy& strategy, const Unit& unit, const Tile& tile)
+{
+    return strategy.getTileData(tile).getHealingScore(unit);
+}
+
+// How much the player cares about the unit it might capture: the wild creatures count half.
+double getUnitValue(const Unit& target)
+{
+    const Player* owner = target.findPlayer();
+    return owner != nullptr && owner->isNeutral() ? 0.5 : 1.0;
+}
+
+} // namespace
+
+void Move::addOrderCandidates(ai::OrderAgent& agent)
+{
+    Unit& unit = getUnit();
+    Tile* own = unit.findTile();
+    if (own == nullptr || getRoundedMovement() == 0.0) {
+        return;
+    }
+    const Player& player = unit.getPlayer();
+    const ai::PlayerStrategy& strategy = player.getStrategy();
+    const bool hasFocus = strategy.getFocusTile() != nullptr;
+    const bool damaged = isDamaged(unit);
+    const double ownRest = getRestValue(strategy, unit, *own);
+    // A damaged unit on a good resting place stays to recover.
+    if (damaged && ownRest > 0.0 && !hasFocus) {
+        return;
+    }
+    if (unit.getActions().getFoundCity() != nullptr && !player.isNeutral() && strategy.getCitiesWeight() > 0.0) {
+        for (Tile* site : strategy.getCitySites()) {
+            agent.addOrder(this, site);
+        }
+    }
+    if (damaged && ownRest == 0.0 && !hasFocus) {
+        const bool crossesWater = isHovering(unit) || unit.hasTrait(brennix::trait::amphibious);
+        for (Tile* tile : own->getTilesInRange(restSearchRange, 0)) {
+            if (tile->getUnit() == nullptr && (tile->getLevel() >= landLevel || crossesWater) &&
+                getRestValue(strategy, unit, *tile) > 0.0) {
+                agent.addOrder(this, tile);
+            }
+        }
+    }
+    const auto isFree = [&unit](const Tile& tile) { return tile.getUnit() == nullptr || tile.getUnit() == &unit; };
+    if (player.isNeutral() && unit.getHomeTile() != nullptr) {
+        const auto radius = static_cast<std::uint32_t>(unit.getRoamingRadius());
+        for (Tile* tile : unit.getHomeTile()->getTilesInRange(radius, 0)) {
+            if (tile->getFeatureByCategory(FeatureCategory::WireWeed) == nullptr && isFree(*tile)) {
+                agent.addOrder(this, tile);
+            }
+        }
+        return;
+    }
+    const bool hovering = isHovering(unit);
+    for (Tile* tile : strategy.getInterestTiles()) {
+        if ((tile->getLevel() >= landLevel || hovering) && isFree(*tile)) {
+            agent.addOrder(this, tile);
+        }
+    }
+}
+
+double Move::getScore(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    // Scores run on the computer players' workers: a unit gone from the map is worth nothing.
+    const Unit* unit = findUnit();
+    const Player* player = unit != nullptr ? unit->findPlayer() : nullptr;
+    const Tile* own = unit != nullptr ? unit->findTile() : nullptr;
+    if (player == nullptr || own == nullptr) {
+        return 0.0;
+    }
+    if (targetTile == own) {
+        return leastScore;
+    }
+    const ai::PlayerStrategy& strategy = player->getStrategy();
+
+    double attack = 0.0;
+    if (const auto* attackAction = dynamic_cast<const Attack*>(unit->getActions().getAttack())) {
+        const std::uint32_t rangeMax = unit->getRangeMax();
+        const std::uint32_t rangeMin = unit->getRangeMin();
+        if (rangeMin <= rangeMax) {
+            for (const Tile* tile : targetTile->getTilesInRangeWithSelf(static_cast<std::int32_t>(rangeMax),
+                                                                         static_cast<std::int32_t>(rangeMin) - 1)) {
+                attack = std::max(attack, 0.99 * attackAction->getTargetScore(*targetTile, *tile));
+            }
+        }
+    }
+
+    double capture = 0.0;
+    for (const Tile* tile : targetTile->getTilesInRange(1, 0)) {
+        const Unit* capturable = tile->getCapturableUnit(*player, false);
+        if (capturable != nullptr && unit->canCaptureUnit(*targetTile, capturable, *tile)) {
+            capture = 0.05 * getUnitValue(*capturable);
+            break;
+        }
+    }
+
+    double score = 0.0;
+    if (player->isNeutral() && unit->getHomeTile() != nullptr) {
+        score = std::max(capture + (unit->getAlertTurns() != 0 ? attack : 0.0), leastScore);
+    } else {
+        score = std::max(capture + attack, leastScore);
+        // Behind a sight-blocking feature lies country the unit cannot see from here.
+        if (!own->isBlockingSight() && targetTile->isBlockingSight()) {
+            score *= 1.25;
+        }
+        if (const Tile* focus = strategy.getFocusTile()) {
+            score *= std::pow(0.95, static_cast<double>(focus->getDistance(*targetTile)));
+        }
+    }
+    if (const Action* heal = unit->getActions().getHeal()) {
+        score = std::max(score, heal->getScore(targetTile));
+    }
+    if (const Action* found = unit->getActions().getFoundCity()) {
+        score = std::max(score, found->getScore(targetTile));
+    }
+    if (targetTile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr && !isHovering(*unit)) {
+        score *= 0.1;
+    }
+    return score;
+}
 
 Tile* Move::findFurthestTileThisTurn(const Tile& targetTile) const
 {

@@ -12,6 +12,10 @@ class Move : public UnitAction {
 public:
     explicit Move(World& world);
 
+    // The computer player's destinations: none without movement or for a damaged unit resting;
+    // city sites for a founder; a resting place for a damaged unit; the home range of a wild
+    // creature, or else the strategy's tiles of interest.
+    void addOrderCandidates(ai::OrderAgent& agent) override;
     void begin() override;
     // Some step is possible this turn; asserts "targetTile".
     bool canBegin(const Tile* targetTile) const override;
@@ -26,6 +30,10 @@ public:
     // Not the unit's own tile, a unit that can move, and a tile it may enter (unseen occupants do
     // not count); asserts "targetTile".
     bool isValid(const Tile* targetTile) const override;
+    // What the destination is worth to the computer player: the attacks and captures from it, the
+    // unseen country behind a sight-blocking feature, closeness to the focus, healing or founding
+    // there; wire weed costs a unit on the ground. Asserts "targetTile".
+    double getScore(const Tile* targetTile) const override;
 
 protected:
     // The tile of the last node reached this turn on a path to the target, or null.

@@ -1,5 +1,6 @@
 #include "Brennix/World/Action/ProduceUnit.h"
 
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Attribute.h"
 #include "Brennix/World/BuildingGroup.h"
@@ -196,6 +197,8 @@ void ProduceUnit::end()
     Build::end();
     world.getUnitManager().getListeners().send(UnitProducedMessage(unit, world));
 }
+
+void ProduceUnit::addOrderCandidates(ai::OrderAgent& agent) { agent.addOrder(this, &getCity().getTile()); }
 
 double ProduceUnit::getScore(const Tile* targetTile) const
 {

@@ -64,6 +64,8 @@ public:
     // of people, when the upkeep would run a stockpile dry within 10 turns, or when the value
     // is below 0.25.
     double getScore(const Tile* targetTile) const override;
+    // One candidate: the city's own tile.
+    void addOrderCandidates(ai::OrderAgent& agent) override;
 
 protected:
     // The new unit of the type for the group's player on the tile, belonging to the city, in the

@@ -1,5 +1,6 @@
 #include "Brennix/World/Action/SpawnUnits.h"
 
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/EntityPointers.h"
 #include "Brennix/World/Order.h"
 #include "Brennix/World/Player.h"
@@ -77,6 +78,13 @@ void SpawnUnits::begin()
         unit.setOrder(unit.getOrders().front());
     }
     UnitAction::begin();
+}
+
+void SpawnUnits::addOrderCandidates(ai::OrderAgent& agent)
+{
+    if (wantsMoreUnits()) {
+        agent.addOrder(this, &getUnit().getTile());
+    }
 }
 
 double SpawnUnits::getScore(const Tile* target) const

@@ -41,6 +41,9 @@ public:
     Unit& getUnit() const;
     Unit* findUnit() const;
 
+    // Offers the computer player the unit's own tile, or for an action with a chosen target every
+    // valid tile of its target ring, nearest first.
+    void addOrderCandidates(ai::OrderAgent& agent) override;
     // The selected target becomes the tile the unit faces (revealed to the allies of the player
     // who sees a unit there); the unit is marked updated.
     void begin() override;

@@ -1,0 +1,229 @@
+#include "Brennix/World/AI/AI.h"
+#include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionFactory.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/Capture.h"
+#include "Brennix/World/Order.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Support/TestMap.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/WorldParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
+using namespace brennix::world;
+using brennix::test::DataDirectory;
+using brennix::test::TestMap;
+using brennix::test::TestWorld;
+
+namespace {
+
+// A map of 8 x 6 tiles with a computer player of the Alpha faction whose group plays, a human of
+// the Beta faction, and the wild creatures' player with stray vehicles to capture.
+class OrderAgentTest : public testing::Test {
+protected:
+    OrderAgentTest() : world(TestMap::makeWorld(data)), map(getWorld(), 8, 6)
+    {
+        computer = &map.addPlayer("Alpha", true);
+        computer->setTurnGroup(1);
+        human = &map.addPlayer("Beta");
+        neutral = &map.addPlayer("Neutral", true);
+        neutral->setNeutral(true);
+        neutral->setTurnGroup(1);
+        map.finish();
+        getWorld().setAIWorkers(2);
+        getWorld().getWorldParameters().setTurn(2);
+        getWorld().getPlayerManager().setCurrentTurnGroup(1);
+    }
+
+    World& getWorld() const { return world->get(); }
+    Tile& tile(int column, int row) const { return map.tile(column, row); }
+
+    Unit& add(const std::string& type, int column, int row, Player& owner) const
+    {
+        Unit& unit = map.addUnit(column, row, owner, type);
+        unit.setTypeAndPlayer(getWorld().getUnitTypeManager().get(type), owner);
+        unit.setActionPoints(1.0);
+        unit.setMovement(unit.getMovementMax());
+        return unit;
+    }
+
+    // A wild vehicle that any player may take.
+    Unit& addStray(int column, int row) const
+    {
+        Unit& stray = add("Alpha/Transport", column, row, *neutral);
+        map.addTrait(stray, "Capturable");
+        return stray;
+    }
+
+    // Gathers, scores on the calling thread and sorts, as one worker would.
+    static void decide(ai::OrderAgent& agent)
+    {
+        agent.gather();
+        agent.process(0);
+        agent.finish(0);
+    }
+
+    static std::set<const Actor*> actorsOf(const ai::OrderAgent& agent)
+    {
+        std::set<const Actor*> actors;
+        for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
+            actors.insert(&candidate.action->getActor());
+        }
+        return actors;
+    }
+
+    // The actor's best candidate of the sorted list.
+    static const ai::OrderAgent::Candidate* bestOf(const ai::OrderAgent& agent, const Actor& actor)
+    {
+        for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
+            if (&candidate.action->getActor() == &actor) {
+                return &candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    TestMap map;
+    Player* computer = nullptr;
+    Player* human = nullptr;
+    Player* neutral = nullptr;
+};
+
+} // namespace
+
+TEST_F(OrderAgentTest, OnlyTheLivingFreeUnitsOfComputerPlayersThatMayActOffer)
+{
+    Unit& trooper = add("Alpha/Trooper", 2, 2, *computer);
+    addStray(2, 1);
+    // Beside strays of their own, none of these may offer anything.
+    Unit& theirs = add("Alpha/Trooper", 6, 2, *human);
+    addStray(6, 1);
+    Unit& dead = add("Alpha/Trooper", 2, 4, *computer);
+    dead.setHitpoints(0.0, nullptr, false, true);
+    addStray(1, 4);
+    Unit& captive = add("Alpha/Trooper", 5, 4, *computer);
+    map.addTrait(captive, "Capturable");
+    addStray(5, 5);
+
+    ai::OrderAgent agent(getWorld().getAI());
+    decide(agent);
+    ASSERT_FALSE(agent.getCandidates().empty());
+    const std::set<const Actor*> actors = actorsOf(agent);
+    EXPECT_EQ(actors.count(&trooper), 1u);
+    for (const Actor* silent : {&theirs, &dead, &captive}) {
+        EXPECT_EQ(actors.count(silent), 0u);
+    }
+    EXPECT_EQ(actors.count(human), 0u);
+    const auto capture = std::find_if(agent.getCandidates().begin(), agent.getCandidates().end(),
+                                      [](const ai::OrderAgent::Candidate& candidate) {
+                                          return dynamic_cast<const action::Capture*>(candidate.action) != nullptr;
+                                      });
+    ASSERT_NE(capture, agent.getCandidates().end());
+    EXPECT_EQ(capture->target, &tile(2, 1));
+    EXPECT_GE(capture->score, 0.5 * 0.999);
+    EXPECT_LT(capture->score, 0.5);
+    EXPECT_TRUE(std::is_sorted(agent.getCandidates().begin(), agent.getCandidates().end(),
+                               [](const auto& left, const auto& right) { return left.score > right.score; }));
+
+    // The group of the human is not playing: even in a group of its own the computer may not act.
+    getWorld().getPlayerManager().setCurrentTurnGroup(0);
+    agent.reset();
+    agent.gather();
+    EXPECT_TRUE(agent.getCandidates().empty());
+}
+
+TEST_F(OrderAgentTest, TheBestCandidateReplacesTheQueueAndScoresRepeatWhateverTheWorker)
+{
+    Unit& trooper = add("Alpha/Trooper", 2, 2, *computer);
+    addStray(2, 1);
+    addStray(3, 2);
+    // An idle unit with nothing worth doing keeps the order it has.
+    Unit& idle = add("Alpha/Trooper", 6, 4, *computer);
+    idle.enqueueOrder(Order(*idle.getActions().getMove(), &tile(6, 5)));
+    trooper.enqueueOrder(Order(*trooper.getActions().getMove(), &tile(1, 4)));
+
+    ai::OrderAgent agent(getWorld().getAI());
+    decide(agent);
+    const std::vector<ai::OrderAgent::Candidate> decided = agent.getCandidates();
+    ASSERT_GE(decided.size(), 2u);
+
+    // The same pass scored on two workers at once gives the same scores in the same order.
+    ai::OrderAgent parallel(getWorld().getAI());
+    parallel.gather();
+    std::thread other([&parallel] { parallel.process(1); });
+    parallel.process(0);
+    other.join();
+    parallel.finish(0);
+    ASSERT_EQ(parallel.getCandidates().size(), decided.size());
+    for (std::size_t index = 0; index < decided.size(); ++index) {
+        EXPECT_EQ(parallel.getCandidates()[index].action, decided[index].action) << index;
+        EXPECT_EQ(parallel.getCandidates()[index].target, decided[index].target) << index;
+        EXPECT_EQ(parallel.getCandidates()[index].score, decided[index].score) << index;
+    }
+
+    agent.apply();
+    ASSERT_NE(bestOf(parallel, trooper), nullptr);
+    const ai::OrderAgent::Candidate best = *bestOf(parallel, trooper);
+    ASSERT_GT(best.score, 0.0);
+    ASSERT_EQ(trooper.getOrders().size(), 1u) << "one order a pass, the old queue cancelled";
+    EXPECT_EQ(trooper.getOrders().front().action, best.action);
+    EXPECT_EQ(trooper.getOrders().front().target, best.target);
+    EXPECT_EQ(trooper.getAIOrderScore(), best.score);
+    ASSERT_EQ(idle.getOrders().size(), 1u);
+    EXPECT_EQ(idle.getOrders().front().target, &tile(6, 5));
+}
+
+TEST_F(OrderAgentTest, AnActorWaitsWhenItCannotPayForItsBestCandidate)
+{
+    // A muster the player cannot pay for outscores the capture it could afford.
+    Unit& trooper = add("Alpha/Trooper", 2, 2, *computer);
+    addStray(2, 1);
+    const auto tree = brennix::test::parseXML(R"(<spawnUnits unit="Alpha/Trooper" countMax="3" requiredActionPoints="0">
+        <modifiers><modifier><effects><oreCost base="100000"/></effects></modifier></modifiers></spawnUnits>)");
+    const std::unique_ptr<action::Action> prototype = getWorld().getActionFactory().create(*tree.begin());
+    action::Action& muster = brennix::test::adoptAction(trooper, *prototype);
+    ASSERT_FALSE(muster.isAffordable());
+
+    ai::OrderAgent agent(getWorld().getAI());
+    decide(agent);
+    const ai::OrderAgent::Candidate* best = bestOf(agent, trooper);
+    ASSERT_NE(best, nullptr);
+    ASSERT_EQ(best->action, &muster);
+    agent.apply();
+    EXPECT_TRUE(trooper.getOrders().empty()) << "the cheaper capture is not taken instead";
+    EXPECT_EQ(trooper.getAIOrderScore(), best->score);
+
+    agent.reset();
+    EXPECT_TRUE(agent.getCandidates().empty());
+}
+
+TEST_F(OrderAgentTest, TheDriverRunsTheAgentAndItsUnitsAct)
+{
+    Unit& trooper = add("Alpha/Trooper", 2, 2, *computer);
+    Unit& stray = addStray(2, 1);
+    ai::AI& driver = getWorld().getAI();
+    driver.update(0.016);
+    ASSERT_TRUE(driver.isRunning());
+    while (driver.isRunning()) {
+        driver.update(0.016);
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(trooper.getOrders().size(), 1u) << "the pass gave the trooper an order";
+    EXPECT_EQ(trooper.getOrders().front().target, &stray.getTile());
+    const action::Action* given = trooper.getOrders().front().action;
+    trooper.update(0.1);
+    EXPECT_EQ(trooper.getCurrentOrder().action, given) << "the order begins";
+}
