@@ -1567,8 +1567,9 @@ void Unit::processTurn()
     damagedThisTurn = false;
     moraleLostThisTurn = false;
     movedThisTurn = false;
-    const action::Action& current = getCurrentOrder().getAction();
-    if (current.getData().baseName == "Heal" && hitpoints >= getHitpointsMax()) {
+    // A unit whose type gives it no actions (a gate) has no order at all.
+    const action::Action* current = getCurrentOrder().findAction();
+    if (current != nullptr && current->getData().baseName == "Heal" && hitpoints >= getHitpointsMax()) {
         endOrder();
     }
     if (hitpoints != before && getActions().find("Regroup") != nullptr) {

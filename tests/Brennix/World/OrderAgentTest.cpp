@@ -4,6 +4,10 @@
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/Capture.h"
+#include "Brennix/World/BuildingGroup.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
+#include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
@@ -226,4 +230,33 @@ TEST_F(OrderAgentTest, TheDriverRunsTheAgentAndItsUnitsAct)
     const action::Action* given = trooper.getOrders().front().action;
     trooper.update(0.1);
     EXPECT_EQ(trooper.getCurrentOrder().action, given) << "the order begins";
+}
+
+TEST_F(OrderAgentTest, OnlyIdleBuildingGroupsOfferTheirWork)
+{
+    computer->getResources().setOre(500.0, false);
+    computer->getResources().setInfluence(500.0, false);
+    City& city = *getWorld().getCityManager().add(std::make_unique<City>(*computer, tile(3, 3)));
+    city.found();
+    ASSERT_GE(city.getBuildingGroups().size(), 1u);
+
+    ai::OrderAgent agent(getWorld().getAI());
+    agent.gather();
+    BuildingGroup* busy = nullptr;
+    for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
+        if (auto* group = dynamic_cast<BuildingGroup*>(&candidate.action->getActor())) {
+            if (candidate.action->isProduction() && candidate.action->isAffordable()) {
+                busy = group;
+                group->enqueueOrder(Order(*candidate.action, const_cast<Tile*>(candidate.target)));
+                break;
+            }
+        }
+    }
+    ASSERT_NE(busy, nullptr) << "the city's groups offer their work";
+    ASSERT_FALSE(busy->getOrders().empty());
+
+    // A group with work queued finishes it before it is offered anything.
+    agent.reset();
+    agent.gather();
+    EXPECT_EQ(actorsOf(agent).count(busy), 0u);
 }

@@ -1,0 +1,149 @@
+#include "Brennix/World/AI/AI.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/BuildingGroup.h"
+#include "Brennix/World/BuildingGroupManager.h"
+#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/Order.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Serializer.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/CRC32.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace brennix::world;
+using brennix::test::TestWorld;
+
+namespace {
+
+// What a game of computer players did, turn by turn.
+struct Record {
+    // The CRC-32 of the world's bytes at the start of every turn.
+    std::vector<std::uint32_t> checksums;
+    // Units that stood somewhere else than where the game put them.
+    std::size_t movedUnits = 0;
+    // Unit productions seen in the building groups' queues.
+    std::size_t productions = 0;
+};
+
+// Until the strategy pass lists them, every computer player looks at the explored land around its
+// units that nobody stands on, up to a dozen tiles in tile order.
+void pointOutInterestTiles(World& world)
+{
+    world.getPlayerManager().forEach([&world](Player& player) {
+        if (!player.isComputer() || player.isNeutral()) {
+            return;
+        }
+        std::vector<Tile*> tiles;
+        world.getTileManager().forEach([&](Tile& tile) {
+            if (tiles.size() < 12 && player.hasExplored(tile) && tile.getLevel() >= 2 && tile.getUnit() == nullptr) {
+                tiles.push_back(&tile);
+            }
+        });
+        player.getStrategy().setInterestTiles(std::move(tiles));
+    });
+}
+
+std::uint32_t checksumOf(World& world)
+{
+    ferun::core::Packet packet;
+    world.getSerializer().serialize(packet, world);
+    ferun::core::CRC32 crc;
+    crc.process(packet.getData().data(), packet.getData().size());
+    return crc.value();
+}
+
+// A small map from the seed with two computer players and nobody else, played for the turns with
+// one worker, each frame a second long.
+Record play(std::uint32_t seed, std::uint32_t turns)
+{
+    // Order ids run on across games in one process; each game here starts them afresh.
+    Order::setLastID(0);
+    TestWorld game;
+    World& world = game.get();
+    parameter::WorldParameters& parameters = world.getWorldParameters();
+    parameters.seed = seed;
+    parameters.getSizes().setActiveByID(0);
+    parameters.getModifierOptions("turnTimers").setActiveByID(0);
+    for (const char* faction : {"Alpha", "Beta"}) {
+        Player& player = *world.getPlayerManager().add(std::make_unique<Player>(world, &world.getFactionManager().get(faction)));
+        player.setComputer(true);
+        player.setHuman(false);
+        for (std::size_t number = 1; number <= ai::PlayerStrategy::weightCount; ++number) {
+            player.getStrategy().setWeight(number, 1.0);
+        }
+    }
+    // The seats' colours are drawn on the main thread before the map is made from the seed.
+    ferun::core::Random::seed(seed);
+    world.create();
+    world.setAIWorkers(1);
+
+    pointOutInterestTiles(world);
+    std::map<const Unit*, const Tile*> start;
+    world.getUnitManager().forEach([&start](const Unit& unit) { start[&unit] = unit.findTile(); });
+
+    Record record;
+    std::uint32_t turn = parameters.getTurn();
+    const std::uint32_t lastTurn = turn + turns;
+    record.checksums.push_back(checksumOf(world));
+    const action::Action* lastProduction = nullptr;
+    for (std::uint32_t frame = 0; frame < 200000 && parameters.getTurn() < lastTurn; ++frame) {
+        world.update(1.0);
+        // The workers think while the world stands still; the frames wait for them.
+        while (world.getAI().isRunning()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            world.update(1.0);
+        }
+        world.getBuildingGroupManager().forEach([&](const BuildingGroup& group) {
+            for (const Order& order : group.getOrders()) {
+                if (order.action != nullptr && order.action->isProduction() && order.action != lastProduction) {
+                    lastProduction = order.action;
+                    ++record.productions;
+                }
+            }
+        });
+        if (parameters.getTurn() != turn) {
+            turn = parameters.getTurn();
+            pointOutInterestTiles(world);
+            record.checksums.push_back(checksumOf(world));
+            ferun::core::logger.log("Turn " + std::to_string(turn) + " checksum " + std::to_string(record.checksums.back()));
+        }
+    }
+    world.getUnitManager().forEach([&](const Unit& unit) {
+        const auto found = start.find(&unit);
+        if (found != start.end() && found->second != unit.findTile()) {
+            ++record.movedUnits;
+        }
+    });
+    return record;
+}
+
+} // namespace
+
+TEST(ComputerPlayersTest, AGameOfComputerPlayersGivesOrdersAndReplaysFromItsSeed)
+{
+    constexpr std::uint32_t turns = 6;
+    const Record first = play(23, turns);
+    ASSERT_EQ(first.checksums.size(), turns + 1) << "every turn ended";
+    EXPECT_GT(first.movedUnits, 0u) << "units were sent somewhere";
+
+    const Record second = play(23, turns);
+    EXPECT_EQ(second.checksums, first.checksums) << "the same seed plays the same game";
+}
