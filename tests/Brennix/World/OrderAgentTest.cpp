@@ -4,6 +4,7 @@
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/Capture.h"
+#include "Brennix/World/Action/Move.h"
 #include "Brennix/World/BuildingGroup.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
@@ -259,4 +260,29 @@ TEST_F(OrderAgentTest, OnlyIdleBuildingGroupsOfferTheirWork)
     agent.reset();
     agent.gather();
     EXPECT_EQ(actorsOf(agent).count(busy), 0u);
+}
+
+TEST_F(OrderAgentTest, AMoveOffersTheFreeLandOfThePlayersTilesOfInterest)
+{
+    Unit& trooper = add("Alpha/Trooper", 1, 1, *computer);
+    add("Alpha/Trooper", 5, 3, *human);
+    map.setLevel(3, 4, 1);
+    computer->getStrategy().setInterestTiles({&tile(4, 1), &tile(5, 3), &tile(3, 4), &tile(6, 2)});
+    auto& move = dynamic_cast<action::Move&>(*trooper.getActions().getMove());
+
+    const auto targets = [&move, this] {
+        ai::OrderAgent agent(getWorld().getAI());
+        move.addOrderCandidates(agent);
+        std::vector<const Tile*> offered;
+        for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
+            offered.push_back(candidate.target);
+        }
+        return offered;
+    };
+    EXPECT_EQ(targets(), (std::vector<const Tile*>{&tile(4, 1), &tile(6, 2)})) << "neither an occupied tile nor water";
+    EXPECT_EQ(move.getScore(&trooper.getTile()), 5e-7);
+    EXPECT_GT(move.getScore(&tile(4, 1)), 0.0);
+
+    trooper.setMovement(0.4);
+    EXPECT_TRUE(targets().empty()) << "movement that rounds to 0 goes nowhere";
 }
