@@ -834,7 +834,7 @@ std::string Unit::getWeaponLabels() const
     return labels;
 }
 
-bool Unit::isImmobile() const { return !mobile; }
+bool Unit::isImmobile() const { return getActions().getMove() == nullptr; }
 
 bool Unit::hasTrait(const std::string& name) const { return getTraits().get(name) != nullptr; }
 bool Unit::isCapturable() const { return hasTrait(trait::capturable); }

@@ -312,8 +312,7 @@ public:
 
     // The actor's action list has no move action.
     bool isImmobile() const;
-    bool isMobile() const { return mobile; }
-    void setMobile(bool next) { mobile = next; }
+    bool isMobile() const { return !isImmobile(); }
 
     // The unit's tile is visible to the player, or the unit cannot move and its tile is explored.
     bool isVisibleTo(const Player& player) const;
@@ -407,7 +406,6 @@ private:
     // counts among the unit's modifier sources.
     Tile* leavingTile = nullptr;
     std::uint32_t levelUps = 1;
-    bool mobile = true;
     double morale = 0.0;
     bool moraleLostThisTurn = false;
     bool movedThisTurn = false;

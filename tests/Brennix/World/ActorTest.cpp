@@ -124,16 +124,16 @@ public:
     std::vector<Order> enqueued;
 };
 
-// The Trooper of the map tests with probe actions beside its idle one: Move (a plain movement),
-// Attack, Build (40 production at 15 a turn), Wait (a timed order of 2 s) and Sleep; every unit
-// type brings Skip.
+// The Trooper of the map tests with probe actions beside its idle and move ones: Walk (a plain
+// movement), Attack, Build (40 production at 15 a turn), Wait (a timed order of 2 s) and Sleep;
+// every unit type brings Skip.
 void addProbes(World& world, const std::shared_ptr<Journal>& journal)
 {
     const UnitType& type = world.getUnitTypeManager().get("Trooper");
     const auto add = [&](Probe::Setup setup) {
         type.getActions().add(std::make_unique<Probe>(world, std::move(setup), journal), type.getActionPrefix());
     };
-    add({.name = "Move", .movement = true});
+    add({.name = "Walk", .movement = true});
     add({.name = "Attack"});
     add({.name = "Build", .productionCost = 40.0, .productionPerTurn = 15.0});
     add({.name = "Wait", .duration = 2.0});
@@ -218,14 +218,14 @@ TEST_F(ActorTest, OrderIdsCountUpOnTheAuthoritativeWorldAndAreZeroOnAReplica)
 TEST_F(ActorTest, QueuedOrdersBeginWhenIdleAndEndThroughTheirAction)
 {
     UnitLog log(getWorld());
-    unit->enqueueOrderByActionName("Move", &tile(2, 1));
+    unit->enqueueOrderByActionName("Walk", &tile(2, 1));
     unit->enqueueOrderByActionName("Attack", &tile(3, 1));
-    EXPECT_EQ(journal->lines, (std::vector<std::string>{"Move pay", "Attack pay"}));
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"Walk pay", "Attack pay"}));
     EXPECT_EQ(current(), "Idle");
     EXPECT_TRUE(log.lines.empty()) << "the authoritative world publishes no enqueue request";
 
     frame();
-    EXPECT_EQ(current(), "Move");
+    EXPECT_EQ(current(), "Walk");
     EXPECT_EQ(unit->getCurrentOrder().id, unit->getOrders().front().id) << "the running order stays at the front";
     EXPECT_EQ(log.lines, (std::vector<std::string>{"updated", "begun"}));
     EXPECT_FALSE(unit->needsOrders());
@@ -242,14 +242,14 @@ TEST_F(ActorTest, QueuedOrdersBeginWhenIdleAndEndThroughTheirAction)
 TEST_F(ActorTest, AStandingOrderGivesWayToTheNextOrder)
 {
     unit->setOrderByActionName("Sleep", nullptr);
-    unit->enqueueOrderByActionName("Move", &tile(2, 1));
+    unit->enqueueOrderByActionName("Walk", &tile(2, 1));
     EXPECT_EQ(current(), "Idle");
     frame();
-    EXPECT_EQ(current(), "Move");
+    EXPECT_EQ(current(), "Walk");
     // A move does not give way: the new order waits behind it.
     unit->enqueueOrderByActionName("Attack", &tile(2, 2));
-    EXPECT_EQ(current(), "Move");
-    EXPECT_EQ(queue(), (std::vector<std::string>{"Move", "Attack"}));
+    EXPECT_EQ(current(), "Walk");
+    EXPECT_EQ(queue(), (std::vector<std::string>{"Walk", "Attack"}));
 
     // A queued standing order keeps the actor from needing orders.
     unit->cancelAllOrders();
@@ -398,8 +398,8 @@ TEST_F(ActorTest, SkipLastsUntilTheNextTurn)
 TEST_F(ActorTest, NextOrderSkipsPlainMovements)
 {
     EXPECT_EQ(unit->getNextOrder(), nullptr);
-    unit->enqueueOrderByActionName("Move", &tile(2, 1));
-    unit->enqueueOrderByActionName("Move", &tile(3, 1));
+    unit->enqueueOrderByActionName("Walk", &tile(2, 1));
+    unit->enqueueOrderByActionName("Walk", &tile(3, 1));
     EXPECT_EQ(unit->getNextOrder(), &unit->getOrders().front());
     unit->enqueueOrderByActionName("Attack", &tile(4, 1));
     EXPECT_EQ(unit->getNextOrder(), &unit->getOrders().back());
@@ -410,10 +410,10 @@ TEST_F(ActorTest, ItemOrdersAfterTheFrontAreCancelledWhenTheItemLeaves)
     Item item(getWorld());
     item.getActions().insert(*unit->getActions().find("Attack"));
     unit->enqueueOrderByActionName("Attack", nullptr);
-    unit->enqueueOrderByActionName("Move", nullptr);
+    unit->enqueueOrderByActionName("Walk", nullptr);
     unit->enqueueOrderByActionName("Attack", nullptr);
     unit->cancelOrdersUsingItem(item);
-    EXPECT_EQ(queue(), (std::vector<std::string>{"Attack", "Move"}));
+    EXPECT_EQ(queue(), (std::vector<std::string>{"Attack", "Walk"}));
     item.getActions().release();
 }
 
@@ -451,7 +451,7 @@ TEST_F(ActorTest, RecordsCarryTheTurnGroupFromVersion173)
 {
     getWorld().getPlayerManager().setCurrentTurnGroup(1);
     unit->enqueueOrderByActionName("Attack", &tile(2, 1));
-    unit->enqueueOrderByActionName("Move", &tile(3, 1));
+    unit->enqueueOrderByActionName("Walk", &tile(3, 1));
     getWorld().getPlayerManager().setCurrentTurnGroup(0);
     const ferun::core::Packet recent = writeActor(getWorld(), *unit, "1.7.3");
     const ferun::core::Packet older = writeActor(getWorld(), *unit, "1.7.2");

@@ -1024,8 +1024,8 @@ TEST_F(MapObjectiveTest, ASoldArtefactLeavesTheCountAndHalfItsPriceComesBack)
 TEST_F(MapObjectiveTest, MilitaryStrengthCountsLivingUnitsThatMove)
 {
     EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), 0.0);
-    Unit& trooper = map.addUnit(1, 1, *player, "Alpha/Trooper");
-    Unit& flyer = map.addUnit(2, 2, *player, "Alpha/Flyer");
+    Unit& trooper = addUnitOn(map.tile(1, 1), *player);
+    Unit& flyer = addUnitOn(map.tile(2, 2), *player, "Alpha/Flyer");
     map.addUnit(3, 3, *rival, "Alpha/Flyer");
     EXPECT_DOUBLE_EQ(player->getMilitaryStrength(), trooper.getCurrentValue() + flyer.getCurrentValue());
     flyer.setHitpoints(0.0);
@@ -1488,7 +1488,7 @@ TEST_F(MapObjectiveTest, ASpawnedCityFallsOnlyWhenItLeavesTheWorld)
 TEST_F(MapObjectiveTest, InvasionsComeInWavesUntilTheLastInvaderIsGone)
 {
     found(*player, 3, 3);
-    Unit& guard = map.addUnit(3, 4, *player, "Alpha/Trooper");
+    Unit& guard = addUnitOn(map.tile(3, 4), *player);
     Quest& quest = start(R"(<surviveInvasion waves="5" waveInterval="1.5" relativeStrength="0.5" bossWave="4">
         <attackers><unit type="Neutral/Beast"/></attackers><boss type="Alpha/Flyer"/></surviveInvasion>)");
     auto& invasion = dynamic_cast<SurviveInvasion&>(first(quest));

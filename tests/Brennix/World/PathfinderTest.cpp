@@ -1,3 +1,4 @@
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/MovementArea.h"
 #include "Brennix/World/Pathfinder.h"
 #include "Brennix/World/Support/TestMap.h"
@@ -6,6 +7,7 @@
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/TraitTypeManager.h"
 #include "Brennix/World/Traits.h"
+#include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/Weapon.h"
 #include "Brennix/World/WeaponTypeManager.h"
 
@@ -35,6 +37,15 @@ protected:
             tiles.emplace_back(static_cast<int>(node->position.x), static_cast<int>(node->position.y));
         }
         return tiles;
+    }
+
+    // A trooper with its type's actions, a move among them, as the game makes one: the unit the
+    // searches are for walks.
+    Unit& addWalker(int column, int row, Player& player) const
+    {
+        Unit& unit = map.addUnit(column, row, player, "Trooper");
+        unit.setTypeAndPlayer(getWorld().getUnitTypeManager().get("Trooper"), player);
+        return unit;
     }
 
     void arm(Unit& unit, const std::string& weapon, bool melee = false) const
@@ -104,7 +115,7 @@ TEST_F(PathfinderTest, AUnitsStepsHeedWaterHeightFeaturesAndTurns)
     map.setLevel(7, 5, 4);
     map.addFeature(4, 6, "Forest");
     map.addFeature(5, 4, "GravityWaves");
-    Unit& trooper = map.addUnit(5, 5, player, "Trooper");
+    Unit& trooper = addWalker(5, 5, player);
     map.finish();
     const auto reaches = [this, &trooper](int column, int row) {
         PathParameters request(&trooper.getTile(), &map.tile(column, row), &trooper);
@@ -144,7 +155,7 @@ TEST_F(PathfinderTest, UnexploredGoalsZonesOfControlAndTransports)
 {
     Player& player = map.addPlayer("Testers");
     Player& enemy = map.addPlayer("Testers");
-    Unit& trooper = map.addUnit(4, 5, player, "Trooper");
+    Unit& trooper = addWalker(4, 5, player);
     Unit& guard = map.addUnit(8, 5, enemy, "Trooper");
     arm(guard, "Rifle");
     map.finish();
@@ -190,7 +201,7 @@ TEST_F(PathfinderTest, TheSearchEndsWhereTheUnitCanAttack)
 {
     Player& player = map.addPlayer("Testers");
     Player& enemy = map.addPlayer("Testers");
-    Unit& trooper = map.addUnit(3, 5, player, "Trooper");
+    Unit& trooper = addWalker(3, 5, player);
     arm(trooper, "Rifle");
     Unit& target = map.addUnit(9, 5, enemy, "Trooper");
     map.finish();
@@ -211,7 +222,7 @@ TEST_F(PathfinderTest, TheMovementAreaIsWhatOneSearchPerTileReaches)
     map.addFeature(5, 4, "Forest");
     map.addFeature(6, 4, "Forest");
     map.addFeature(8, 5, "GravityWaves");
-    Unit& trooper = map.addUnit(6, 5, player, "Trooper");
+    Unit& trooper = addWalker(6, 5, player);
     map.finish();
     getWorld().setControlledPlayer(&player);
     MovementArea area(getWorld());
@@ -241,7 +252,7 @@ TEST_F(PathfinderTest, TheMovementAreaIsWhatOneSearchPerTileReaches)
     trooper.setMovement(0.0);
     EXPECT_TRUE(area.compute({nullptr, &trooper}).empty());
     trooper.setMovement(4.0);
-    trooper.setMobile(false);
+    trooper.getActions().setMove(nullptr);
     EXPECT_EQ(area.compute({nullptr, &trooper}), std::vector<Tile*>{&trooper.getTile()});
 }
 
@@ -249,7 +260,7 @@ TEST_F(PathfinderTest, TheAttackPositionIsTheMostDamagingCheapestTile)
 {
     Player& player = map.addPlayer("Testers");
     Player& enemy = map.addPlayer("Testers");
-    Unit& trooper = map.addUnit(4, 5, player, "Trooper");
+    Unit& trooper = addWalker(4, 5, player);
     arm(trooper, "Rifle");
     Unit& target = map.addUnit(8, 5, enemy, "Trooper");
     Unit& bystander = map.addUnit(5, 8, enemy, "Trooper");
@@ -283,7 +294,7 @@ TEST_F(PathfinderTest, PathfindersOnSeveralThreadsFindTheSamePaths)
         map.addFeature(column, 6, "Forest");
         map.setLevel(column, 4, 0);
     }
-    Unit& trooper = map.addUnit(2, 2, player, "Trooper");
+    Unit& trooper = addWalker(2, 2, player);
     map.finish();
     std::vector<Tile*> goals;
     getWorld().getTileManager().forEach([&goals](Tile& tile) {

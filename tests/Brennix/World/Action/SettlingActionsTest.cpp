@@ -168,7 +168,7 @@ TEST_F(SettlingActionsTest, AUnitFoundsOnExploredSitesThatFogHidesUnitsOn)
     EXPECT_FALSE(found.isValid(&tile(24, 5)));
     player->setVisible(tile(24, 5), false);
     EXPECT_TRUE(found.isValid(&tile(24, 5)));
-    stranger.setMobile(false);
+    stranger.getActions().setMove(nullptr);
     EXPECT_FALSE(found.isValid(&tile(24, 5)));
     // Unexplored, or inside a city's territory: no founding.
     player->setExplored(plain(26, 5), false);
@@ -184,7 +184,7 @@ TEST_F(SettlingActionsTest, AUnitFoundsOnExploredSitesThatFogHidesUnitsOn)
     settler.setTransport(nullptr);
 
     // An immobile founder founds only where it stands.
-    settler.setMobile(false);
+    settler.getActions().setMove(nullptr);
     EXPECT_FALSE(found.isValid(&tile(14, 5)));
     EXPECT_TRUE(found.isValid(&tile(20, 5)));
 }
@@ -413,7 +413,7 @@ TEST_F(SettlingActionsTest, HealingScoresFollowMissingHealthAndTurnsOfWalking)
     // A damaged immobile unit rests only where it stands.
     trooper.setHitpoints(maximum * 0.5);
     EXPECT_TRUE(heal.isValid(&tile(21, 5)));
-    trooper.setMobile(false);
+    trooper.getActions().setMove(nullptr);
     EXPECT_FALSE(heal.isValid(&tile(21, 5)));
     EXPECT_TRUE(heal.isValid(&tile(20, 5)));
 }

@@ -112,8 +112,9 @@ TEST_F(TeleportTest, AlliesKeepTheirHexOffsetAcrossOddAndEvenRows)
 TEST_F(TeleportTest, NothingMovesWhenAnAllyCannotEndure)
 {
     auto& teleport = give<Teleport>(*trooper, "<teleport radius=\"1\"/>");
-    // A unit without its actions has no Endure to be given.
+    // A unit that can move but lacks its other actions has no Endure to be given.
     Unit& bare = map.addUnit(4, 3, *player, "Alpha/Trooper");
+    give<Action>(bare, "<move/>");
     const std::string message =
         ferun::test::messageOf([&] { trooper->setOrder(Order(teleport, &tile(7, 5))); });
     EXPECT_NE(message.find("Invalid action: \"Endure\""), std::string::npos) << message;

@@ -130,9 +130,11 @@ void TestMap::writeTypes(const DataDirectory& directory)
     directory.write("Factions/Growers.xml", R"(<faction biomass="1" food="1"/>)");
     directory.write("Units/Trooper.xml", R"(<unit faction="Testers">
 	<modifiers><modifier><effects><movementMax add="4"/><hitpointsMax add="9"/><cargoSlotsRequired add="1"/></effects></modifier></modifiers>
+	<actions><move/></actions>
 </unit>)");
     directory.write("Units/Transport.xml", R"(<unit faction="Testers">
 	<modifiers><modifier><effects><movementMax add="4"/><cargoSlots add="2"/></effects></modifier></modifiers>
+	<actions><move/></actions>
 </unit>)");
     directory.write("Weapons/Rifle.xml", R"(<weapon>
 	<modifiers><modifier><effects><rangeMax add="1"/><damage add="3"/><accuracy add="6"/><attacks add="1"/></effects></modifier></modifiers>
