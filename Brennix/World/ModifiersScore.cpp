@@ -50,7 +50,7 @@ constexpr std::array<Category, 24> categories{{
 
 } // namespace
 
-ModifiersScore scoreModifiers(const PlayerStrategy& strategy, const Modifiers& modifiers, const Tile* tile)
+ModifiersScore scoreModifiers(const Strategy& strategy, const Modifiers& modifiers, const Tile* tile)
 {
     const ModifierParameters parameters;
     double best = 0.0;

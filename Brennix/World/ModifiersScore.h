@@ -7,7 +7,7 @@ class Tile;
 
 namespace ai {
 
-class PlayerStrategy;
+class Strategy;
 
 // What a computer player thinks a list of modifiers is worth: the list and its score.
 struct ModifiersScore {
@@ -20,7 +20,7 @@ struct ModifiersScore {
 // none is positive. With a tile, the weights of the kinds tied to a tile yield (production,
 // biomass, energy, food, influence, loyalty, ore, requisitions, research) are first multiplied
 // by the tile's own multiplier of that yield.
-ModifiersScore scoreModifiers(const PlayerStrategy& strategy, const Modifiers& modifiers, const Tile* tile = nullptr);
+ModifiersScore scoreModifiers(const Strategy& strategy, const Modifiers& modifiers, const Tile* tile = nullptr);
 
 } // namespace ai
 

@@ -54,106 +54,12 @@
 
 namespace brennix::world {
 
-namespace ai {
-
-double PlayerStrategy::getWeight(std::size_t number) const
-{
-    FERUN_ASSERT(number >= 1 && number <= weightCount);
-    return weights[number - 1];
-}
-
-void PlayerStrategy::setWeight(std::size_t number, double value)
-{
-    FERUN_ASSERT(number >= 1 && number <= weightCount);
-    weights[number - 1] = value;
-}
-
-double PlayerStrategy::getUnitTypeFactor(const std::string& unitTypeName) const
-{
-    const auto found = unitTypeFactors.find(unitTypeName);
-    return found != unitTypeFactors.end() ? found->second : 1.0;
-}
-
-void PlayerStrategy::rebuildUnitTypeFactors(const Player& player)
-{
-    unitTypeFactors.clear();
-    std::map<std::string, double> counts;
-    for (const Unit* unit : player.getWorld().getUnitManager().getEntities()) {
-        if (unit == nullptr) {
-            continue;
-        }
-        if (&unit->getPlayer() != &player) {
-            continue;
-        }
-        const UnitType* type = unit->findType();
-        if (type == nullptr || !(type->getProductionWeight() > 0.0)) {
-            continue;
-        }
-        counts[type->getName()] += 1.0 / type->getProductionWeight();
-    }
-    if (counts.empty()) {
-        return;
-    }
-    double smallest = counts.begin()->second;
-    for (const auto& [name, count] : counts) {
-        smallest = std::min(smallest, count);
-    }
-    for (const auto& [name, count] : counts) {
-        unitTypeFactors[name] = std::pow(0.95, count - smallest + 1.0);
-    }
-}
-
-double PlayerStrategy::getTileValue(std::uint32_t tileID, std::size_t entry) const
-{
-    FERUN_ASSERT(entry < tileRecordSize);
-    const auto found = tileRecords.find(tileID);
-    return found == tileRecords.end() ? 0.0 : found->second[entry];
-}
-
-void PlayerStrategy::setTileValue(std::uint32_t tileID, std::size_t entry, double value)
-{
-    FERUN_ASSERT(entry < tileRecordSize);
-    tileRecords[tileID][entry] = value;
-}
-
-double TileData::getHealingScore(const Unit& unit) const
-{
-    static const std::array<std::string, 3> instincts{
-        "Morvrins/InstinctiveBehaviourFeed", "Morvrins/InstinctiveBehaviourHunt", "Morvrins/InstinctiveBehaviourLurk"};
-    if (!synapseLinked &&
-        std::any_of(instincts.begin(), instincts.end(), [&unit](const std::string& name) { return unit.hasTrait(name); })) {
-        return 0.0;
-    }
-    return healingScore;
-}
-
-const TileData& PlayerStrategy::getTileData(const Tile& tile) const
-{
-    FERUN_ASSERT(tile.getID() < tileData.size());
-    return tileData[tile.getID()];
-}
-
-double PlayerStrategy::getAlliedStrengthRatio(const Tile& tile) const
-{
-    const TileData& record = getTileData(tile);
-    const double total = record.nearbyEnemyStrength + record.alliedStrength;
-    return total == 0.0 ? 0.5 : record.alliedStrength / total;
-}
-
-TileData& PlayerStrategy::getTileData(const Tile& tile)
-{
-    FERUN_ASSERT(tile.getID() < tileData.size());
-    return tileData[tile.getID()];
-}
-
-} // namespace ai
-
 // A player is an actor whose own player (and owner) is itself: its abilities are paid from its
 // own stock.
 Player::Player(World& world, const Faction* faction)
     : Actor(world, this), Upgradable(world), faction(faction),
       research(std::make_unique<Research>(*this)), resources(std::make_unique<resource::PlayerResources>(*this)),
-      relations(std::make_unique<PlayerRelations>(*this)), strategy(std::make_unique<ai::PlayerStrategy>())
+      relations(std::make_unique<PlayerRelations>(*this)), strategy(std::make_unique<ai::PlayerStrategy>(*this))
 {
     quests = std::make_unique<quest::Quests>(*this);
     statistics = std::make_unique<Statistics>(*this);

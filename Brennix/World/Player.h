@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Actor.h"
 #include "Brennix/World/Attributable.h"
 #include "Brennix/World/Upgradable.h"
@@ -31,107 +32,6 @@ class Quests;
 namespace resource {
 class PlayerResources;
 }
-
-namespace ai {
-
-// What the last strategy pass learnt of one tile for the player.
-struct TileData {
-    // 0 where the strategy rules attacking on the tile out; 1 on the tiles the player knows.
-    double attackWeight = 1.0;
-    // The strength of the player's and its allies' healthy units on the tile and around it.
-    double alliedStrength = 0.0;
-    // The tile's city-site score for the player when the pass ran.
-    double citySiteScore = 0.0;
-    // How much the player wants the surroundings of the tile explored (0 or more).
-    double explorationValue = 0.0;
-    // How good the tile is for a damaged unit of the player to rest on; 0 where resting is ruled
-    // out.
-    double healingScore = 0.0;
-    // The strength of the units the player may attack on the tile and next to it.
-    double nearbyEnemyStrength = 0.0;
-    // The tile carries the player's own synapse link.
-    bool synapseLinked = false;
-
-    // healingScore, but 0 for a unit driven by instinct off the synapse link.
-    double getHealingScore(const Unit& unit) const;
-};
-
-// The computer player's view of the game: the weights that its agents score choices with
-// (numbered 1 to 25) and per-tile records. Path searches of one player's movement area run under
-// its lock, one at a time.
-class PlayerStrategy {
-public:
-    static constexpr std::size_t weightCount = 25;
-    static constexpr std::size_t tileRecordSize = 5;
-
-    // Weight number 1 to 25; 0 when never set.
-    double getWeight(std::size_t number) const;
-    void setWeight(std::size_t number, double value);
-
-    // The entry (0 to 4) of the record kept for a tile; 0 for a tile without a record.
-    double getTileValue(std::uint32_t tileID, std::size_t entry) const;
-    void setTileValue(std::uint32_t tileID, std::size_t entry, double value);
-
-    std::mutex& getMutex() const { return mutex; }
-
-    // The weights the actions' scores read, by their numbers.
-    double getCitiesWeight() const { return getWeight(5); }
-    double getEnergyWeight() const { return getWeight(9); }
-    double getFoodWeight() const { return getWeight(10); }
-    double getInfluenceWeight() const { return getWeight(16); }
-    double getLoyaltyWeight() const { return getWeight(17); }
-    double getOreWeight() const { return getWeight(18); }
-    double getPopulationLimitWeight() const { return getWeight(19); }
-    double getResearchWeight() const { return getWeight(23); }
-
-    // One record per tile, by tile id; asserts "tile.getID() < tileData.size()".
-    const TileData& getTileData(const Tile& tile) const;
-    TileData& getTileData(const Tile& tile);
-    // alliedStrength / (enemy strength + alliedStrength) of the tile's record; 0.5 when both
-    // are 0, so a quiet tile counts as an even match.
-    double getAlliedStrengthRatio(const Tile& tile) const;
-    void resizeTileData(std::size_t count) { tileData.resize(count); }
-    // The explored tiles whose city-site score was positive, in the order of the explored set.
-    const std::vector<Tile*>& getCitySites() const { return citySites; }
-    void setCitySites(std::vector<Tile*> next) { citySites = std::move(next); }
-    // The explored tiles that need a look (outposts to take, country to explore, enemies near):
-    // where the player's units are sent.
-    const std::vector<Tile*>& getInterestTiles() const { return interestTiles; }
-    void setInterestTiles(std::vector<Tile*> next) { interestTiles = std::move(next); }
-    // For a faction that uses requisitions: the free tiles beside outposts that none of the
-    // player's cities covers and none of its harvesters serves, where harvesters are deployed.
-    const std::vector<Tile*>& getDeployTiles() const { return deployTiles; }
-    void setDeployTiles(std::vector<Tile*> next) { deployTiles = std::move(next); }
-    // The own unit's tile nearest to the centre of the allied forces; null when there is none.
-    Tile* getFocusTile() const { return focusTile; }
-    void setFocusTile(Tile* next) { focusTile = next; }
-    // A headquarters of the player is damaged or in danger.
-    bool isThreatened() const { return threatened; }
-    void setThreatened(bool next) { threatened = next; }
-    // How much the player wants units of a type, by the type's name; 1 for a type without an
-    // entry. Rebuilt each computer turn.
-    double getUnitTypeFactor(const std::string& unitTypeName) const;
-    std::map<std::string, double>& getUnitTypeFactors() { return unitTypeFactors; }
-    const std::map<std::string, double>& getUnitTypeFactors() const { return unitTypeFactors; }
-    // Each AI turn: every unit type the player has units of gets 0.95^(n - m + 1), with n its
-    // units each counting 1 / the type's production weight and m the smallest such n, so the
-    // rarest type is wanted most. Asserts "player" for a unit without one.
-    void rebuildUnitTypeFactors(const Player& player);
-
-private:
-    std::vector<TileData> tileData;
-    std::vector<Tile*> citySites;
-    std::vector<Tile*> interestTiles;
-    std::vector<Tile*> deployTiles;
-    Tile* focusTile = nullptr;
-    bool threatened = false;
-    std::array<double, weightCount> weights{};
-    std::map<std::string, double> unitTypeFactors;
-    std::map<std::uint32_t, std::array<double, tileRecordSize>> tileRecords;
-    mutable std::mutex mutex;
-};
-
-} // namespace ai
 
 // A player of the game: an actor whose type is its faction, with its researched upgrades, its
 // relations (a team, an alliance flag), its knowledge of the map, the flags the turn flow keeps,
@@ -216,6 +116,8 @@ public:
     // one; the player is marked updated.
     void toggleMarkedTile(const Tile& tile);
     bool isTileMarked(const Tile& tile) const;
+    // The marked tiles by id.
+    const std::set<std::uint32_t>& getMarkedTiles() const { return markedTiles; }
 
     bool isVisibilityOutOfDate() const { return visibilityOutOfDate; }
     void setVisibilityOutOfDate(bool next) { visibilityOutOfDate = next; }

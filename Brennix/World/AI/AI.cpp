@@ -5,6 +5,7 @@
 #include "Brennix/World/AI/LevelUpAgent.h"
 #include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/AI/ResearchAgent.h"
+#include "Brennix/World/AI/StrategyAgent.h"
 #include "Brennix/World/Pathfinder.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
@@ -44,6 +45,7 @@ AI::AI(World& world, std::size_t workers)
     for (std::size_t index = 0; index < count; ++index) {
         pathfinders.push_back(std::make_unique<Pathfinder>(world));
     }
+    agents.push_back(std::make_unique<StrategyAgent>(*this));
     agents.push_back(std::make_unique<LevelUpAgent>(*this));
     agents.push_back(std::make_unique<ClaimItemAgent>(*this));
     agents.push_back(std::make_unique<OrderAgent>(*this));
@@ -191,9 +193,7 @@ void AI::initialize()
     for (const std::unique_ptr<Pathfinder>& pathfinder : pathfinders) {
         pathfinder->initialize();
     }
-    // One tile record per tile for every player, before any score or path search reads them.
-    const std::size_t tiles = world.getTileManager().getAllocatedSize();
-    world.getPlayerManager().forEach([tiles](Player& player) { player.getStrategy().resizeTileData(tiles); });
+    world.getPlayerManager().forEach([](Player& player) { player.getStrategy().resizeTileData(); });
 }
 
 void AI::waitForPass()

@@ -15,7 +15,7 @@ double Canticle::getScore(const Tile*) const
     }
     for (const Unit* unit : player.getUnits()) {
         if (unit->getTraits().find("Torvaskelandrites/CanticlesOfTheCorvandel") != nullptr &&
-            unit->findTile() != nullptr && strategy.getTileData(*unit->findTile()).nearbyEnemyStrength > 0.0) {
+            unit->findTile() != nullptr && strategy.getTileData(*unit->findTile()).enemyStrengthNearby > 0.0) {
             return 1.0;
         }
     }

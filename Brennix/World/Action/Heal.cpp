@@ -51,7 +51,7 @@ double Heal::getScore(const Tile* target) const
         return 0.0;
     }
     const ai::PlayerStrategy& strategy = getPlayer().getStrategy();
-    const double healing = strategy.getTileData(*target).getHealingScore(unit);
+    const double healing = strategy.getTileData(*target).getStagingValue(unit);
     if (healing == 0.0 || strategy.isThreatened()) {
         return 0.0;
     }

@@ -181,6 +181,7 @@ TEST_F(PlayerAbilitiesTest, TargetCostsAreHeldPaidAndLabelled)
     const std::string label = subvert.getTargetLabel(tile(6, 4));
     EXPECT_NE(label.find("<style color='GUI/Red'/>-60"), std::string::npos) << label;
     // The headquarters stands on the city tile; an AI that spends influence wants the city.
+    player->getStrategy().setWeight(16, 0.0);
     EXPECT_DOUBLE_EQ(subvert.getScore(&tile(6, 4)), 6.0 / 12.0 + 0.5);
     player->getStrategy().setWeight(16, 0.5);
     EXPECT_DOUBLE_EQ(subvert.getScore(&tile(6, 4)), 0.0);

@@ -585,6 +585,10 @@ TEST_F(ProductionActionsTest, TheComputerTrainsWhatItWantsWhenTheCityNeedsNoBuil
     BuildingGroup& group = headquarters();
     auto& champion = give<ProduceUnit>(group, "<produceUnit unit=\"Alpha/Champion\"/>");
     ai::PlayerStrategy& strategy = player->getStrategy();
+    // A player that wants no resources.
+    for (const std::size_t number : {4, 9, 10, 16, 17, 18, 22, 23}) {
+        strategy.setWeight(number, 0.0);
+    }
     // The infantry weight times the type's infantry value of 1.
     strategy.setWeight(13, 0.5);
     EXPECT_DOUBLE_EQ(champion.getScore(nullptr), 0.5);

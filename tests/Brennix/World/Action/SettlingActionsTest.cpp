@@ -245,6 +245,7 @@ TEST_F(SettlingActionsTest, SiteScoresWeighDistanceAndTheStrategy)
     strategy.getTileData(tile(20, 5)).citySiteScore = 0.6;
     strategy.getTileData(tile(22, 5)).citySiteScore = 0.8;
     strategy.getTileData(tile(25, 5)).citySiteScore = 0.9;
+    strategy.setWeight(5, 0.0);
     EXPECT_EQ(found.getScore(&tile(20, 5)), 0.0) << "a strategy that wants no cities";
     strategy.setWeight(5, 1.0);
     EXPECT_DOUBLE_EQ(found.getScore(&tile(20, 5)), 0.6);
@@ -392,7 +393,7 @@ TEST_F(SettlingActionsTest, HealingScoresFollowMissingHealthAndTurnsOfWalking)
 
     player->getStrategy().resizeTileData(getWorld().getTileManager().getAllocatedSize());
     for (Tile* near : tile(20, 5).getTilesInRangeWithSelf(8, -1)) {
-        player->getStrategy().getTileData(*near).healingScore = 1.0;
+        player->getStrategy().getTileData(*near).stagingValue = 1.0;
     }
     const double maximum = trooper.getHitpointsMax();
     const double movement = std::round(trooper.getMovementMax());

@@ -323,7 +323,8 @@ TEST_F(TacticsTest, ACanticleAnswersUnitsThatFaceEnemies)
     ai::PlayerStrategy& strategy = player->getStrategy();
     strategy.resizeTileData(getWorld().getTileManager().getAllocatedSize());
     auto& hymn = faction<Canticle>("AlphaHymn");
-    strategy.getTileData(second->getTile()).nearbyEnemyStrength = 2.0;
+    strategy.setWeight(16, 0.0);
+    strategy.getTileData(second->getTile()).enemyStrengthNearby = 2.0;
     EXPECT_EQ(hymn.getScore(nullptr), 0.0);
     map.addTrait(*first, "Torvaskelandrites/CanticlesOfTheCorvandel");
     EXPECT_EQ(hymn.getScore(nullptr), 0.0) << "its unit faces nobody";

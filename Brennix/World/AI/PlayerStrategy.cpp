@@ -1,0 +1,724 @@
+#include "Brennix/World/AI/PlayerStrategy.h"
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Attribute.h"
+#include "Brennix/World/AttributeKind.h"
+#include "Brennix/World/Building.h"
+#include "Brennix/World/BuildingManager.h"
+#include "Brennix/World/BuildingType.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityResources.h"
+#include "Brennix/World/CityStrategy.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/FeatureCategory.h"
+#include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/Modifiers.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Research.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/TraitType.h"
+#include "Brennix/World/Traits.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitType.h"
+#include "Brennix/World/Upgrade.h"
+#include "Brennix/World/UpgradeManager.h"
+#include "Brennix/World/Upgrades.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Vector.h"
+#include "Ferun/Core/XMLResource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace brennix::world::ai {
+
+namespace {
+
+const std::string synapseLink = "Morvrins/SynapseLink";
+const std::string morvrins = "Morvrins";
+const std::string ghollari = "Ghollari";
+const std::string redoubt = "Oravi/LumveyRedoubt";
+const std::string raiderFortress = "Ghollari/RaiderFortress";
+
+std::string nameOf(const Faction* faction)
+{
+    return faction != nullptr ? faction->ferun::core::XMLResource::getName() : std::string();
+}
+
+// The unit's type carries the trait (a unit made bare for loading or a preview may lack its
+// type's traits, so the type is asked).
+bool typeHasTrait(const Unit& unit, const std::string& name)
+{
+    const UnitType* type = unit.findType();
+    return type != nullptr && type->hasTrait(name);
+}
+
+bool isNeutralGate(const Unit& unit)
+{
+    const UnitType* type = unit.findType();
+    return type != nullptr && type->ferun::core::XMLResource::getName() == brennix::unit::lumveyGate &&
+           unit.getPlayer().isNeutral();
+}
+
+// The value the modifiers give a fresh accumulator of the kind.
+double evaluate(const Modifiers& modifiers, AttributeKind kind)
+{
+    Attribute attribute(kind);
+    modifiers.modify(attribute, ModifierParameters());
+    return attribute.getValue();
+}
+
+double ratio(double own, double enemy)
+{
+    if (own == 0.0 && enemy == 0.0) {
+        return 0.5;
+    }
+    return own / (own + enemy);
+}
+
+// Rounded to the nearest whole grid position, halves away from zero.
+ferun::core::Vector roundPosition(const ferun::core::Vector& position)
+{
+    return {std::round(position.x), std::round(position.y), std::round(position.z), 1.0f};
+}
+
+} // namespace
+
+PlayerStrategy::PlayerStrategy(Player& player) : player(player) { weights.fill(0.5); }
+
+double PlayerStrategy::getOwnWeight(std::size_t number) const
+{
+    FERUN_ASSERT(number >= 1 && number <= weightCount);
+    return weights[number - 1];
+}
+
+void PlayerStrategy::setWeight(std::size_t number, double value)
+{
+    FERUN_ASSERT(number >= 1 && number <= weightCount);
+    weights[number - 1] = value;
+}
+
+double PlayerStrategy::getDifficultyLoyaltyModifier(const Player& owner)
+{
+    const auto& options = owner.getWorld().getWorldParameters().getDifficulties().getOptions();
+    if (options.empty()) {
+        return 0.0;
+    }
+    return options[std::min<std::size_t>(owner.getDifficulty(), options.size() - 1)].getLoyaltyModifier();
+}
+
+double PlayerStrategy::getResourceWeight(double stock, double income, double pooling, double production)
+{
+    const double target = pooling * std::max(6.0, production);
+    // Nothing is pooled of the resource: there is no target to fall short of.
+    if (!(target != 0.0)) {
+        return 0.0;
+    }
+    const double weight = 0.67 * (target - income) / target + 0.33 * (5.0 * target - stock) / (5.0 * target);
+    if (!std::isfinite(weight)) {
+        return 0.0;
+    }
+    return std::clamp(weight, 0.0, 1.0);
+}
+
+double PlayerStrategy::getStrength(const Unit& unit) { return unit.getCurrentValueWithCargo(); }
+
+// -- The update ---------------------------------------------------------------------------------
+
+void PlayerStrategy::update()
+{
+    if (tileData.size() != player.getWorld().getTileManager().getAllocatedSize()) {
+        resizeTileData();
+    }
+    const std::vector<City*> cities = player.getCities();
+    for (City* city : cities) {
+        city->getStrategy().update();
+    }
+    updateWeights();
+    setTileData();
+    updateMainEnemy();
+    updateFront();
+    for (City* city : cities) {
+        city->getStrategy().updateTiles();
+    }
+    updateTileLists();
+}
+
+void PlayerStrategy::updateWeights()
+{
+    World& world = player.getWorld();
+    const Faction* faction = player.findFaction();
+    const std::vector<City*> cities = player.getCities();
+
+    weights[Weights::buildingSlots - 1] = 0.0;
+    weights[Weights::construction - 1] = 0.0;
+    weights[Weights::influenceRadius - 1] = 0.0;
+    weights[Weights::loyalty - 1] = 0.0;
+
+    // Housing is the upgrade a player wants when its first cities start to fill up.
+    std::uint64_t population = 0;
+    for (const City* city : cities) {
+        population += city->getResources().getPopulation();
+    }
+    const Upgrade* housing =
+        faction != nullptr ? world.getUpgradeManager().find(nameOf(faction) + "/Housing") : nullptr;
+    const bool hasHousing = housing != nullptr && player.getUpgrades().contains(*housing);
+    weights[Weights::populationLimit - 1] = population >= 4 && population <= 6 && !hasHousing ? 0.75 : 0.0;
+
+    double minLoyalty = std::numeric_limits<double>::max();
+    for (const City* city : cities) {
+        const CityStrategy& strategy = city->getStrategy();
+        for (const std::size_t number : {CityStrategy::tileAcquisitionNumber, CityStrategy::constructionNumber,
+                                         CityStrategy::influenceRadiusNumber, CityStrategy::loyaltyNumber,
+                                         CityStrategy::populationLimitNumber}) {
+            weights[number - 1] = std::max(weights[number - 1], strategy.getWeight(number));
+        }
+        minLoyalty = std::min(
+            minLoyalty, resource::get<resource::Loyalty>(resource::block<resource::Resources>(city->getResources())));
+    }
+
+    // What the player's buildings make: production, and what each kind of production they offer.
+    enum Capacity : std::size_t {
+        aircraftCapacity,
+        colonizersCapacity,
+        heroesCapacity,
+        infantryCapacity,
+        researchCapacity,
+        supportCapacity,
+        vehiclesCapacity,
+        capacityCount
+    };
+    static constexpr std::array<AttributeKind, capacityCount> capacityKinds{
+        AttributeKind::IncreaseAircraftProductionScore, AttributeKind::IncreaseColonizersProductionScore,
+        AttributeKind::IncreaseHeroesProductionScore,   AttributeKind::IncreaseInfantryProductionScore,
+        AttributeKind::IncreaseResearchScore,           AttributeKind::IncreaseSupportProductionScore,
+        AttributeKind::IncreaseVehiclesProductionScore,
+    };
+    std::array<double, capacityCount> capacity{};
+    double production = 0.0;
+    world.getBuildingManager().forEach([&](const Building& building) {
+        if (&building.getPlayer() != &player) {
+            return;
+        }
+        const BuildingType& type = building.getType();
+        production += type.getAttributeValue<attribute::Production>();
+        for (std::size_t kind = 0; kind < capacityCount; ++kind) {
+            capacity[kind] += evaluate(type.getStrategyModifiers(), capacityKinds[kind]);
+        }
+    });
+
+    const resource::PlayerResources& resources = player.getResources();
+    const auto& income = resource::block<resource::Resources>(resources);
+    const auto resourceWeight = [&](bool used, double stock, double perTurn, double pooling) {
+        return used ? getResourceWeight(stock, perTurn, pooling, production) : 0.0;
+    };
+    const bool known = faction != nullptr;
+    weights[Weights::biomass - 1] =
+        resourceWeight(known && faction->usesBiomass(), resources.getBiomass(),
+                       resource::get<resource::BiomassPerTurn>(income), known ? faction->getBiomassPooling() : 0.0);
+    weights[Weights::energy - 1] =
+        resourceWeight(known && faction->usesEnergy(), resources.getEnergy(),
+                       resource::get<resource::EnergyPerTurn>(income), known ? faction->getEnergyPooling() : 0.0);
+    weights[Weights::food - 1] =
+        resourceWeight(known && faction->usesFood(), resources.getFood(), resource::get<resource::FoodPerTurn>(income),
+                       known ? faction->getFoodPooling() : 0.0);
+    weights[Weights::influence - 1] = resourceWeight(known && faction->usesInfluence(), resources.getInfluence(),
+                                                     resource::get<resource::InfluencePerTurn>(income),
+                                                     known ? faction->getInfluencePooling() : 0.0);
+    weights[Weights::ore - 1] =
+        resourceWeight(known && faction->usesOre(), resources.getOre(), resource::get<resource::OrePerTurn>(income),
+                       known ? faction->getOrePooling() : 0.0);
+    weights[Weights::requisitions - 1] = resourceWeight(known && faction->usesRequisitions(),
+                                                        resources.getRequisitions(),
+                                                        resource::get<resource::RequisitionsPerTurn>(income),
+                                                        known ? faction->getRequisitionsPooling() : 0.0);
+
+    const double citiesWeight = minLoyalty - getDifficultyLoyaltyModifier(player) >= -1.0 ? 0.75 : 0.0;
+    weights[Weights::cities - 1] = citiesWeight;
+    weights[Weights::colonizersProduction - 1] = capacity[colonizersCapacity] == 0.0 ? std::max(0.5, citiesWeight) : 0.0;
+    weights[Weights::heroesProduction - 1] = capacity[heroesCapacity] == 0.0 ? 0.5 : 0.0;
+
+    // Production kinds the player has least of are wanted most; aircraft, research and support
+    // count double, as their buildings offer less of them.
+    const std::array<double, 5> offered{2.0 * capacity[aircraftCapacity], capacity[infantryCapacity], 2.0 * capacity[researchCapacity],
+                                        2.0 * capacity[supportCapacity], capacity[vehiclesCapacity]};
+    const double least = *std::min_element(offered.begin(), offered.end());
+    const auto scarcity = [least](double value) { return 0.5 * std::pow(0.8, value - least); };
+    weights[Weights::aircraftProduction - 1] = scarcity(offered[0]);
+    weights[Weights::infantryProduction - 1] = scarcity(offered[1]);
+    const Research& research = player.getResearch();
+    weights[Weights::research - 1] =
+        static_cast<double>(research.getUnlockedTier()) < static_cast<double>(research.getTiers().size()) - 1.0
+            ? scarcity(offered[2])
+            : 0.0;
+    weights[Weights::supportProduction - 1] = scarcity(offered[3]);
+    weights[Weights::vehiclesProduction - 1] = scarcity(offered[4]);
+
+    // Units of the kinds the player can make are wanted a little more.
+    const std::array<double, 5> makes{capacity[aircraftCapacity], capacity[heroesCapacity], capacity[infantryCapacity], capacity[supportCapacity],
+                                      capacity[vehiclesCapacity]};
+    const double most = *std::max_element(makes.begin(), makes.end());
+    const std::array<std::size_t, 5> unitWeights{Weights::aircraft, Weights::heroes, Weights::infantry,
+                                                 Weights::support, Weights::vehicles};
+    for (std::size_t index = 0; index < unitWeights.size(); ++index) {
+        weights[unitWeights[index] - 1] = most > 0.0 ? 0.45 + 0.1 * makes[index] / most : 0.5;
+    }
+
+    // Gate factions settle with their own founding actions, not with colonizers.
+    double colonizersWeight = std::max(0.5, citiesWeight);
+    const std::string factionName = nameOf(faction);
+    if (factionName == ghollari || factionName == brennix::faction::oravi) {
+        colonizersWeight = 0.0;
+    } else {
+        for (const Unit* unit : player.getUnits()) {
+            const UnitType* type = unit->findType();
+            if (type != nullptr && evaluate(type->getStrategyModifiers(), AttributeKind::IncreaseColonizersScore) != 0.0) {
+                colonizersWeight = 0.0;
+                break;
+            }
+        }
+    }
+    weights[Weights::colonizers - 1] = colonizersWeight;
+
+    rebuildUnitTypeFactors(player);
+}
+
+void PlayerStrategy::setTileData()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    World& world = player.getWorld();
+    const TileManager& tiles = world.getTileManager();
+    const PlayerManager& players = world.getPlayerManager();
+
+    bool gatesAllowed = false;
+    std::vector<const Tile*> marks;
+    players.forEach([&](Player& other) {
+        if (!other.isAlly(player)) {
+            return;
+        }
+        const Faction* faction = other.findFaction();
+        gatesAllowed = gatesAllowed || (faction != nullptr && !faction->getLumveyGate().empty());
+        for (const std::uint32_t id : other.getMarkedTiles()) {
+            if (const Tile* marked = tiles.find(id)) {
+                marks.push_back(marked);
+            }
+        }
+    });
+    const std::string factionName = nameOf(player.findFaction());
+    const bool isMorvrins = factionName == morvrins;
+
+    std::vector<Tile*> explored;
+    tiles.forEach([&](Tile& tile) {
+        if (tile.getID() < tileData.size() && player.hasExplored(tile)) {
+            explored.push_back(&tile);
+        }
+    });
+
+    // One yield per tile for the whole pass over the city sites.
+    std::vector<double> yields(tiles.getAllocatedSize(), std::numeric_limits<double>::quiet_NaN());
+    for (Tile* tile : explored) {
+        TileData& record = tileData[tile->getID()];
+        record.targetable = 1.0;
+        record.safety = 1.0;
+        record.outpostValue = 0.0;
+        record.citySiteScore = tile->getCitySiteScore(player, &yields);
+        record.enemyStrengthNearby = 0.0;
+        record.explorationValue = 0.0;
+        record.stagingValue = 1.0;
+        record.needsAttention = false;
+        record.ownStrength = 0.0;
+        record.ownStrengthNearby = 0.0;
+        if (const Unit* enemy = tile->getAttackableUnit(player, false)) {
+            if (gatesAllowed && isNeutralGate(*enemy)) {
+                record.targetable = 0.0;
+                record.enemyStrength = 0.0;
+            } else {
+                record.enemyStrength = getStrength(*enemy);
+            }
+        } else if (const Unit* ally = tile->getAlliedUnit(player); ally != nullptr && !ally->isDead()) {
+            record.ownStrength = ally->getHitpoints() >= 0.9 * ally->getHitpointsMax() ? getStrength(*ally) : 0.0;
+            record.enemyStrength = 0.0;
+        } else if (player.isVisible(*tile)) {
+            record.enemyStrength = 0.0;
+        }
+        // Out of sight, the enemy last seen there is still there.
+        if (isMorvrins) {
+            bool own = false;
+            bool any = false;
+            tile->getTraits().forEach([&](const Trait& trait) {
+                if (trait.getType().ferun::core::XMLResource::getName() == synapseLink) {
+                    any = true;
+                    own = own || trait.getSourcePlayer() == &player;
+                }
+            });
+            if (own) {
+                record.synapseLinked = true;
+            } else if (!any) {
+                record.synapseLinked = false;
+            }
+        }
+        double proximity = marks.empty() ? 1.0 : 0.0;
+        for (const Tile* marked : marks) {
+            proximity = std::max(proximity, std::pow(0.75, static_cast<double>(tile->getDistance(*marked))));
+        }
+        record.markProximity = proximity;
+    }
+
+    // Gate factions found their cities with an action of their own; until it is unlocked no
+    // site is worth anything to them.
+    const bool gateFaction = factionName == ghollari || factionName == brennix::faction::oravi;
+    bool gateUnlocked = false;
+    if (gateFaction) {
+        const action::Action* action = player.getActions().find(redoubt);
+        if (action == nullptr) {
+            action = player.getActions().find(raiderFortress);
+        }
+        FERUN_ASSERT(action);
+        gateUnlocked = action->isUnlocked();
+    }
+
+    for (Tile* tile : explored) {
+        TileData& record = tileData[tile->getID()];
+        double enemyNearby = record.enemyStrength;
+        double ownNearby = record.ownStrength;
+        for (const Tile* near : tile->getNeighborsInRangeCached(4)) {
+            if (near->getID() < tileData.size() && player.hasExplored(*near)) {
+                enemyNearby += tileData[near->getID()].enemyStrength;
+                ownNearby += tileData[near->getID()].ownStrength;
+            }
+        }
+        record.enemyStrengthNearby = enemyNearby;
+        record.ownStrengthNearby = ownNearby;
+
+        const Unit* occupant = tile->getUnit();
+        record.outpostValue = tile->isOutpostCapturableBy(player) &&
+                                      !(occupant != nullptr && (occupant->isImmobile() || occupant->isVisibleTo(player)))
+                                  ? 1.0
+                                  : 0.0;
+
+        if (tile->isExplorable() && tile->getLevel() >= 2) {
+            record.explorationValue = 1.0;
+        } else if (tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
+            record.explorationValue = 0.0;
+        } else {
+            double value = 0.0;
+            bool gateNear = false;
+            for (const Tile* near : tile->getNeighborsInRangeCached(2)) {
+                if (near->getLevel() >= 2 && !player.hasExplored(*near)) {
+                    value += 1.0 / 36.0;
+                    const Unit* unit = near->getUnit();
+                    gateNear = gateNear || (unit != nullptr && isNeutralGate(*unit));
+                }
+            }
+            record.explorationValue = gateFaction && gateNear ? 2.0 * value : value;
+        }
+
+        const double threat = getThreat(*tile);
+        record.safety = enemyNearby > 0.0 ? 1.0 / (1.0 + threat) : 1.0;
+        if (tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr || enemyNearby > ownNearby || threat > 0.0) {
+            record.stagingValue = 0.0;
+        } else {
+            record.stagingValue *= getStrengthRatio(*tile);
+            if (frontTile != nullptr) {
+                record.stagingValue *= std::pow(0.99, static_cast<double>(tile->getDistance(*frontTile)));
+            }
+        }
+
+        if (record.outpostValue > 0.0 || record.explorationValue > 0.0 || enemyNearby > 0.0) {
+            record.needsAttention = true;
+        } else {
+            record.needsAttention = false;
+            for (const Tile* near : tile->getNeighborsInRangeCached(1)) {
+                if (near->getCapturableUnit(player, false) != nullptr) {
+                    record.needsAttention = true;
+                    break;
+                }
+            }
+        }
+
+        if (gateFaction && record.citySiteScore > 0.0 &&
+            (!gateUnlocked || record.explorationValue > 0.25 ||
+             (!(ownNearby == 0.0 && enemyNearby == 0.0) && getStrengthRatio(*tile) < 0.5))) {
+            record.citySiteScore = 0.0;
+        }
+    }
+}
+
+void PlayerStrategy::updateMainEnemy()
+{
+    if (player.isNeutral()) {
+        return;
+    }
+    mainEnemy = nullptr;
+    std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
+    const std::vector<City*> cities = player.getCities();
+    player.getWorld().getTileManager().forEach([&](const Tile& tile) {
+        const Unit* unit = tile.getUnit();
+        if (unit == nullptr || !player.hasExplored(tile) || !(unit->isHeadquarters() || typeHasTrait(*unit, brennix::trait::headquarters)) ||
+            !unit->getPlayer().isEnemy(player)) {
+            return;
+        }
+        for (const City* city : cities) {
+            const std::uint32_t distance = tile.getDistance(city->getTile());
+            if (distance < best) {
+                best = distance;
+                mainEnemy = &unit->getPlayer();
+            }
+        }
+    });
+}
+
+void PlayerStrategy::updateFront()
+{
+    if (player.isNeutral()) {
+        return;
+    }
+    frontTile = nullptr;
+    homeTile = nullptr;
+    threatened = false;
+    // The centre of the allied forces weighted by strength, and the centre of the headquarters
+    // weighted by their cities' people: positions summed in single precision as the grid keeps
+    // them, the weights in double.
+    ferun::core::Vector forces(0.0f, 0.0f, 0.0f, 1.0f);
+    double strength = 0.0;
+    ferun::core::Vector homes(0.0f, 0.0f, 0.0f, 1.0f);
+    double people = 0.0;
+    UnitManager& units = player.getWorld().getUnitManager();
+    units.forEach([&](const Unit& unit) {
+        const Tile* tile = unit.findTile();
+        if (tile == nullptr || !unit.getPlayer().isAlly(player)) {
+            return;
+        }
+        if (!typeHasTrait(unit, brennix::trait::fortification)) {
+            const double value = getStrength(unit);
+            forces += tile->getGridPosition() * static_cast<float>(value);
+            strength += value;
+        }
+        if (&unit.getPlayer() == &player && typeHasTrait(unit, brennix::trait::headquarters)) {
+            const TileData* record = findTileData(*tile);
+            if (unit.getHitpoints() < unit.getHitpointsMax() ||
+                (record != nullptr && !(record->ownStrengthNearby == 0.0 && record->enemyStrengthNearby == 0.0) &&
+                 getStrengthRatio(*tile) < 0.5)) {
+                threatened = true;
+            }
+            const City* city = unit.getCity();
+            const double population = city != nullptr ? static_cast<double>(city->getResources().getPopulation()) : 0.0;
+            homes += tile->getGridPosition() * static_cast<float>(population);
+            people += population;
+        }
+    });
+    const ferun::core::Vector centre =
+        roundPosition(strength > 0.0 ? forces * static_cast<float>(1.0 / strength) : forces);
+    const ferun::core::Vector home = roundPosition(people > 0.0 ? homes * static_cast<float>(1.0 / people) : homes);
+
+    std::uint32_t nearest = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t nearestHome = std::numeric_limits<std::uint32_t>::max();
+    units.forEach([&](const Unit& unit) {
+        Tile* tile = unit.findTile();
+        if (tile == nullptr || &unit.getPlayer() != &player) {
+            return;
+        }
+        const std::uint32_t distance = tile->getDistance(centre);
+        if (frontTile == nullptr || distance < nearest) {
+            nearest = distance;
+            frontTile = tile;
+        }
+        if (typeHasTrait(unit, brennix::trait::headquarters)) {
+            const std::uint32_t fromHome = tile->getDistance(home);
+            if (homeTile == nullptr || fromHome < nearestHome) {
+                nearestHome = fromHome;
+                homeTile = tile;
+            }
+        }
+    });
+}
+
+void PlayerStrategy::updateTileLists()
+{
+    citySites.clear();
+    interestTiles.clear();
+    const TileManager& tiles = player.getWorld().getTileManager();
+    tiles.forEach([&](Tile& tile) {
+        if (tile.getID() >= tileData.size() || !player.hasExplored(tile)) {
+            return;
+        }
+        const TileData& record = tileData[tile.getID()];
+        if (record.citySiteScore > 0.0) {
+            citySites.push_back(&tile);
+        }
+        if (record.needsAttention) {
+            interestTiles.push_back(&tile);
+        }
+    });
+
+    const Faction* faction = player.findFaction();
+    if (faction == nullptr || !faction->usesRequisitions()) {
+        return;
+    }
+    deployTiles.clear();
+    const std::vector<City*> cities = player.getCities();
+    tiles.forEach([&](Tile& tile) {
+        if (!player.isVisible(tile) || tile.getFeatureByCategory(FeatureCategory::Outpost) == nullptr) {
+            return;
+        }
+        bool covered = false;
+        for (const Tile* near : tile.getNeighborsInRangeCached(1)) {
+            const Unit* unit = near->getUnit();
+            if (unit != nullptr && &unit->getPlayer() == &player &&
+                unit->getTraits().find(brennix::trait::harvestResourceFeatures) != nullptr) {
+                covered = true;
+            }
+        }
+        for (const City* city : cities) {
+            covered = covered || tile.getDistance(city->getTile()) <= city->getRadius();
+        }
+        // An outpost nobody holds is there for the taking, like an enemy's.
+        const Player* owner = tile.getPlayer();
+        if (covered || (owner != nullptr && owner->isAlly(player) && owner != &player)) {
+            return;
+        }
+        for (Tile* near : tile.getNeighborsInRangeCached(1)) {
+            if (near->getLevel() > 1 && near->getCity() == nullptr && near->getUnit() == nullptr) {
+                deployTiles.push_back(near);
+            }
+        }
+    });
+}
+
+// -- Readings -----------------------------------------------------------------------------------
+
+double PlayerStrategy::getThreat(const Tile& tile) const
+{
+    double threat = 0.0;
+    Unit* target = tile.getUnit();
+    for (const Tile* near : tile.getNeighborsInRangeCached(3)) {
+        const Unit* unit = near->getUnit();
+        if (unit != nullptr && unit->getPlayer().isEnemy(player) && unit->canAttack(*near, target, tile, false, false)) {
+            threat += unit->getCurrentValue();
+        }
+    }
+    return threat;
+}
+
+double PlayerStrategy::getStrengthRatio(const Tile& tile) const
+{
+    const TileData& record = getTileData(tile);
+    return ratio(record.ownStrengthNearby, record.enemyStrengthNearby);
+}
+
+double PlayerStrategy::getMoveStrengthRatio(const Tile& from, const Tile& to) const
+{
+    const TileData& destination = getTileData(to);
+    const double own = std::max(destination.ownStrengthNearby, getTileData(from).ownStrength);
+    return ratio(own, destination.enemyStrengthNearby);
+}
+
+double PlayerStrategy::getTargetWeight(const Unit& unit, const Actor& target) const
+{
+    const Player& targetPlayer = target.getPlayer();
+    if (unit.getQuestPlayer() != nullptr && unit.getQuestPlayer() != &targetPlayer) {
+        return 0.1;
+    }
+    if (targetPlayer.isNeutral() || (mainEnemy != nullptr && mainEnemy != &targetPlayer)) {
+        return 0.5;
+    }
+    return 1.0;
+}
+
+// -- Records ------------------------------------------------------------------------------------
+
+const TileData& PlayerStrategy::getTileData(const Tile& tile) const
+{
+    FERUN_ASSERT(tile.getID() < tileData.size());
+    return tileData[tile.getID()];
+}
+
+TileData& PlayerStrategy::getTileData(const Tile& tile)
+{
+    FERUN_ASSERT(tile.getID() < tileData.size());
+    return tileData[tile.getID()];
+}
+
+const TileData* PlayerStrategy::findTileData(const Tile& tile) const
+{
+    return tile.getID() < tileData.size() ? &tileData[tile.getID()] : nullptr;
+}
+
+void PlayerStrategy::resizeTileData() { resizeTileData(player.getWorld().getTileManager().getAllocatedSize()); }
+
+void PlayerStrategy::resizeTileData(std::size_t count)
+{
+    tileData.resize(count);
+    const TileManager& tiles = player.getWorld().getTileManager();
+    for (std::size_t id = 0; id < count; ++id) {
+        tileData[id].tile = id < tiles.getAllocatedSize() ? tiles.find(static_cast<std::uint32_t>(id)) : nullptr;
+    }
+}
+
+double PlayerStrategy::getTileValue(std::uint32_t tileID, std::size_t entry) const
+{
+    FERUN_ASSERT(entry < tileRecordSize);
+    if (tileID >= tileData.size()) {
+        return 0.0;
+    }
+    const TileData& record = tileData[tileID];
+    const std::array<double, tileRecordSize> values{record.targetable, record.safety, record.outpostValue,
+                                                    record.citySiteScore, record.enemyStrength};
+    return values[entry];
+}
+
+void PlayerStrategy::setTileValue(std::uint32_t tileID, std::size_t entry, double value)
+{
+    FERUN_ASSERT(entry < tileRecordSize);
+    FERUN_ASSERT(tileID < tileData.size());
+    TileData& record = tileData[tileID];
+    const std::array<double*, tileRecordSize> values{&record.targetable, &record.safety, &record.outpostValue,
+                                                     &record.citySiteScore, &record.enemyStrength};
+    *values[entry] = value;
+}
+
+// -- Unit types ---------------------------------------------------------------------------------
+
+double PlayerStrategy::getUnitTypeFactor(const std::string& unitTypeName) const
+{
+    const auto found = unitTypeFactors.find(unitTypeName);
+    return found != unitTypeFactors.end() ? found->second : 1.0;
+}
+
+void PlayerStrategy::rebuildUnitTypeFactors(const Player& owner)
+{
+    unitTypeFactors.clear();
+    std::map<std::string, double> counts;
+    owner.getWorld().getUnitManager().forEach([&](const Unit& unit) {
+        if (&unit.getPlayer() != &owner) {
+            return;
+        }
+        const UnitType* type = unit.findType();
+        if (type == nullptr || !(type->getProductionWeight() > 0.0)) {
+            return;
+        }
+        counts[type->getName()] += 1.0 / type->getProductionWeight();
+    });
+    if (counts.empty()) {
+        return;
+    }
+    double smallest = counts.begin()->second;
+    for (const auto& [name, count] : counts) {
+        smallest = std::min(smallest, count);
+    }
+    for (const auto& [name, count] : counts) {
+        unitTypeFactors[name] = std::pow(0.95, count - smallest + 1.0);
+    }
+}
+
+} // namespace brennix::world::ai

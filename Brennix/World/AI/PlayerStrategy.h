@@ -1,0 +1,138 @@
+#pragma once
+
+#include "Brennix/World/AI/Strategy.h"
+#include "Brennix/World/AI/TileData.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace brennix::world {
+
+class Actor;
+class Player;
+class Tile;
+class Unit;
+
+namespace ai {
+
+// A player's own strategy: its weights and its view of the map, one record per tile with the
+// lists derived from them, its main enemy, its front and home tiles and whether a headquarters
+// is in danger. A computer player's update runs once per AI pass on a worker and writes only
+// this player's strategy, its cities' strategies and the enabled flags of its buildings; every
+// walk goes in id order, so the same world gives the same strategy on every run.
+class PlayerStrategy : public Strategy {
+public:
+    // The pathfinder asks for a record's entries by position (targetable, safety, outpost value,
+    // city-site score, enemy strength).
+    static constexpr std::size_t tileRecordSize = 5;
+
+    explicit PlayerStrategy(Player& player);
+
+    Player& getPlayer() const override { return player; }
+
+    // This strategy's own weight by number (1 to 25); asserts the number.
+    double getOwnWeight(std::size_t number) const;
+    void setWeight(std::size_t number, double value);
+
+    // The whole update of a computer player's pass: its cities' strategies, the weights, the
+    // tile records, the main enemy, the front, the cities' tile lists and the tile lists.
+    void update();
+    void updateWeights();
+    // Over the explored tiles, under the strategy's mutex. Asserts "action" for a gate faction
+    // without either founding action.
+    void setTileData();
+    void updateMainEnemy();
+    void updateFront();
+    void updateTileLists();
+
+    // clamp(0.67 (T - income) / T + 0.33 (5T - stock) / 5T, 0, 1) with T = pooling x max(6,
+    // production). A resource that is not pooled at all, or a result that is no number, weighs 0.
+    static double getResourceWeight(double stock, double income, double pooling, double production);
+    // The "loyaltyModifier" of the player's difficulty; 0 without difficulty options.
+    static double getDifficultyLoyaltyModifier(const Player& player);
+
+    // The current values of the enemy units within 3 of the tile that can attack it.
+    double getThreat(const Tile& tile) const;
+    // own / (own + enemy) of the tile's nearby strengths; 0.5 when both are 0.
+    double getStrengthRatio(const Tile& tile) const;
+    // The same for a move: the larger of the destination's nearby and the origin's own strength
+    // against the destination's nearby enemies.
+    double getMoveStrengthRatio(const Tile& from, const Tile& to) const;
+    // How much the unit wants to fight the target: 0.1 for a unit bound to a quest's player
+    // against anyone else, 0.5 against the neutral player or someone other than the main enemy,
+    // else 1.
+    double getTargetWeight(const Unit& unit, const Actor& target) const;
+
+    // One record per tile, by tile id; asserts "tile.getID() < tileData.size()".
+    const TileData& getTileData(const Tile& tile) const;
+    TileData& getTileData(const Tile& tile);
+    // The record of the tile, null for a tile without one (a map made after the last resize).
+    const TileData* findTileData(const Tile& tile) const;
+    // One zeroed record per tile of the world (or per tile id below the count), each knowing its
+    // tile; kept records keep their values.
+    void resizeTileData();
+    void resizeTileData(std::size_t count);
+    // The entry (0 to 4) of the record kept for a tile; 0 for a tile without a record.
+    double getTileValue(std::uint32_t tileID, std::size_t entry) const;
+    void setTileValue(std::uint32_t tileID, std::size_t entry, double value);
+
+    std::mutex& getMutex() const { return mutex; }
+
+    // The explored tiles whose city-site score was positive, in tile id order.
+    const std::vector<Tile*>& getCitySites() const { return citySites; }
+    void setCitySites(std::vector<Tile*> next) { citySites = std::move(next); }
+    // The explored tiles that need attention, in tile id order.
+    const std::vector<Tile*>& getInterestTiles() const { return interestTiles; }
+    // Free tiles beside outposts that no harvester or city of the player covers (factions that
+    // use requisitions only).
+    const std::vector<Tile*>& getDeployTiles() const { return deployTiles; }
+    // The own unit's tile nearest to the strength-weighted centre of the allied forces; null
+    // when there is none.
+    Tile* getFrontTile() const { return frontTile; }
+    void setFrontTile(Tile* next) { frontTile = next; }
+    Tile* getFocusTile() const { return frontTile; }
+    void setFocusTile(Tile* next) { frontTile = next; }
+    // The headquarters' tile nearest to the population-weighted centre of the headquarters.
+    Tile* getHomeTile() const { return homeTile; }
+    // The enemy whose headquarters stands closest to one of the player's cities.
+    Player* getMainEnemy() const { return mainEnemy; }
+    void setMainEnemy(Player* next) { mainEnemy = next; }
+    // A headquarters of the player is damaged or outnumbered.
+    bool isThreatened() const { return threatened; }
+    void setThreatened(bool next) { threatened = next; }
+
+    // How much the player wants units of a type, by the type's name; 1 for a type without an
+    // entry. Rebuilt each computer turn.
+    double getUnitTypeFactor(const std::string& unitTypeName) const;
+    std::map<std::string, double>& getUnitTypeFactors() { return unitTypeFactors; }
+    const std::map<std::string, double>& getUnitTypeFactors() const { return unitTypeFactors; }
+    // Every unit type the player has units of gets 0.95^(n - m + 1), with n its units each
+    // counting 1 / the type's production weight and m the smallest such n, so the rarest type is
+    // wanted most. Asserts "player" for a unit without one.
+    void rebuildUnitTypeFactors(const Player& owner);
+
+private:
+    // A unit's value scaled by its health, with its cargo.
+    static double getStrength(const Unit& unit);
+
+    Player& player;
+    std::array<double, weightCount> weights;
+    Tile* homeTile = nullptr;
+    std::vector<Tile*> deployTiles;
+    std::vector<Tile*> citySites;
+    bool threatened = false;
+    std::vector<Tile*> interestTiles;
+    Player* mainEnemy = nullptr;
+    std::vector<TileData> tileData;
+    mutable std::mutex mutex;
+    Tile* frontTile = nullptr;
+    std::map<std::string, double> unitTypeFactors;
+};
+
+} // namespace ai
+} // namespace brennix::world

@@ -1,0 +1,15 @@
+#include "Brennix/World/AI/TileData.h"
+
+#include "Brennix/World/Unit.h"
+
+namespace brennix::world::ai {
+
+double TileData::getStagingValue(const Unit& unit) const
+{
+    if (!synapseLinked && unit.hasInstinctiveBehaviour()) {
+        return 0.0;
+    }
+    return stagingValue;
+}
+
+} // namespace brennix::world::ai

@@ -1,0 +1,309 @@
+#include "Brennix/World/AI/AI.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/Building.h"
+#include "Brennix/World/BuildingManager.h"
+#include "Brennix/World/BuildingTypeManager.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
+#include "Brennix/World/CityStrategy.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Research.h"
+#include "Brennix/World/Support/TestMap.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Traits.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Ferun/Core/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <thread>
+
+using namespace brennix::world;
+using brennix::test::DataDirectory;
+using brennix::test::TestMap;
+using brennix::test::TestWorld;
+using Weights = ai::Strategy::Weights;
+
+namespace {
+
+class PlayerStrategyTest : public testing::Test {
+protected:
+    PlayerStrategyTest() : world(TestMap::makeWorld(data)), map(getWorld(), 14, 10)
+    {
+        computer = &map.addPlayer("Alpha", true);
+        computer->setDifficulty(1);
+        enemy = &map.addPlayer("Alpha", true);
+        enemy->setTeam(2);
+        map.finish();
+        computer->getStrategy().resizeTileData();
+    }
+
+    World& getWorld() const { return world->get(); }
+    ai::PlayerStrategy& strategy() const { return computer->getStrategy(); }
+    const ai::TileData& record(int column, int row) const { return strategy().getTileData(map.tile(column, row)); }
+
+    City& found(int column, int row, Player& owner) const
+    {
+        City& city = *getWorld().getCityManager().add(std::make_unique<City>(owner, map.tile(column, row)));
+        city.found();
+        return city;
+    }
+
+    Player& addNeutral() const
+    {
+        Player& neutral = map.addPlayer("Neutral", true);
+        neutral.setNeutral(true);
+        neutral.getStrategy().resizeTileData();
+        return neutral;
+    }
+
+    Building& build(City& city, const std::string& type) const
+    {
+        Building& building = *getWorld().getBuildingManager().add(std::make_unique<Building>(
+            getWorld().getBuildingTypeManager().get(type), city.getTile(), city, true));
+        city.addBuilding(building);
+        return building;
+    }
+
+    DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    TestMap map;
+    Player* computer = nullptr;
+    Player* enemy = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlayerStrategyTest, ResourceWeightsFallWithIncomeAndStock)
+{
+    struct Case {
+        double stock, income, pooling, production, weight;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Case& c : {
+             Case{0.0, 0.0, 1.0, 0.0, 1.0},     // nothing at all: wanted most
+             Case{30.0, 6.0, 1.0, 0.0, 0.0},    // the target of 6 a turn and five turns of it stored
+             Case{25.0, 5.0, 1.0, 10.0, 0.5},   // production raises the target above 6
+             Case{0.0, -6.0, 1.0, 0.0, 1.0},    // a loss clamps to 1
+             Case{100.0, 20.0, 1.0, 0.0, 0.0},  // a surplus clamps to 0
+             Case{0.0, 0.0, 0.0, 5.0, 0.0},     // a resource that is not pooled weighs nothing
+             Case{nan, 0.0, 1.0, 0.0, 0.0},     // neither does a stock that is no number
+         }) {
+        EXPECT_NEAR(ai::PlayerStrategy::getResourceWeight(c.stock, c.income, c.pooling, c.production), c.weight, 1e-12)
+            << c.stock << " " << c.income << " " << c.pooling << " " << c.production;
+    }
+}
+
+TEST_F(PlayerStrategyTest, APlayerWithoutCitiesOrBuildingsWantsCitiesAndEveryKindAlike)
+{
+    ai::PlayerStrategy& weights = strategy();
+    for (std::size_t number = 1; number <= ai::Strategy::weightCount; ++number) {
+        EXPECT_EQ(weights.getWeight(number), 0.5) << "a new strategy weighs everything 0.5: " << number;
+    }
+    EXPECT_THROW(weights.getWeight(0), ferun::core::Exception);
+    EXPECT_THROW(weights.getWeight(26), ferun::core::Exception);
+
+    map.addUnit(3, 3, *computer, "Alpha/Trooper");
+    computer->getResources().setOre(45.0, false);
+    weights.updateWeights();
+    for (std::size_t number : {Weights::buildingSlots, Weights::construction, Weights::influenceRadius,
+                               Weights::loyalty, Weights::populationLimit, Weights::biomass, Weights::requisitions}) {
+        EXPECT_EQ(weights.getWeight(number), 0.0) << number;
+    }
+    EXPECT_EQ(weights.getCitiesWeight(), 0.75);
+    EXPECT_EQ(weights.getColonizersWeight(), 0.75);
+    EXPECT_EQ(weights.getColonizersProductionWeight(), 0.75);
+    EXPECT_EQ(weights.getHeroesProductionWeight(), 0.5);
+    for (std::size_t number : {Weights::aircraft, Weights::heroes, Weights::infantry, Weights::support,
+                               Weights::vehicles, Weights::aircraftProduction, Weights::infantryProduction,
+                               Weights::supportProduction, Weights::vehiclesProduction}) {
+        EXPECT_EQ(weights.getWeight(number), 0.5) << number;
+    }
+    const Research& research = computer->getResearch();
+    const bool lastTier = research.getUnlockedTier() >= static_cast<int>(research.getTiers().size()) - 1;
+    EXPECT_EQ(weights.getResearchWeight(), lastTier ? 0.0 : 0.5);
+    // Ore pooled 1.5 over a production of at least 6: a target of 9 a turn, five turns of it
+    // 45. Nothing comes in, the stock is at target: 0.67 of the weight is left.
+    EXPECT_NEAR(weights.getOreWeight(), 0.67, 1e-12);
+    // Energy and food: nothing stored, nothing coming in.
+    EXPECT_EQ(weights.getEnergyWeight(), 1.0);
+    EXPECT_EQ(weights.getFoodWeight(), 1.0);
+    // The trooper is the only type: wanted at 0.95.
+    EXPECT_DOUBLE_EQ(weights.getUnitTypeFactor("Alpha/Trooper"), 0.95);
+
+    // A faction without ore does not weigh it.
+    Player& growers = map.addPlayer("Growers", true);
+    growers.getStrategy().updateWeights();
+    EXPECT_EQ(growers.getStrategy().getOreWeight(), 0.0);
+    EXPECT_GT(growers.getStrategy().getBiomassWeight(), 0.0);
+}
+
+TEST_F(PlayerStrategyTest, CitiesAnswerTheirOwnWeightsAndSwitchOffWhatThePlayerCannotAfford)
+{
+    City& city = found(4, 4, *computer);
+    Building& farm = build(city, "Alpha/Farm");
+    computer->getResources().compute();
+    ai::CityStrategy& cityWeights = city.getStrategy();
+
+    // No energy stored and the farm's upkeep to pay: the farm goes off; the headquarters, which
+    // may not be switched off, stays on.
+    computer->getStrategy().update();
+    EXPECT_FALSE(farm.isEnabled());
+    EXPECT_TRUE(city.getHeadquartersBuilding().isEnabled());
+    // With energy in store it comes back on.
+    computer->getResources().setEnergy(10.0, false);
+    computer->getStrategy().update();
+    EXPECT_TRUE(farm.isEnabled());
+
+    const double slots = 0.75 - 0.25 * std::min(city.getBuildingSlotsRemaining(), 3u);
+    EXPECT_EQ(cityWeights.getBuildingSlotsWeight(), slots);
+    EXPECT_EQ(cityWeights.getConstructionWeight(), 0.0);
+    // A city's five are its own; the player's weights of those are the largest over its cities.
+    for (std::size_t number : {ai::CityStrategy::tileAcquisitionNumber, ai::CityStrategy::influenceRadiusNumber,
+                               ai::CityStrategy::loyaltyNumber, ai::CityStrategy::populationLimitNumber}) {
+        EXPECT_GE(strategy().getWeight(number), cityWeights.getWeight(number)) << number;
+    }
+    EXPECT_EQ(strategy().getBuildingSlotsWeight(), slots);
+    // Every other weight is the player's.
+    strategy().setWeight(Weights::energy, 0.3);
+    EXPECT_EQ(cityWeights.getEnergyWeight(), 0.3);
+    EXPECT_EQ(&cityWeights.getPlayer(), computer);
+
+    // The city's tiles: its one tile has slots left and no fungus.
+    EXPECT_EQ(cityWeights.getPlantableTiles(), std::vector<Tile*>{&city.getTile()});
+    EXPECT_EQ(cityWeights.getFreeSlotTiles().size(), city.getBuildingSlotsRemaining() > 0 ? 1u : 0u);
+}
+
+TEST_F(PlayerStrategyTest, TileRecordsRememberEnemiesOutOfSightAndWeighTheFront)
+{
+    Unit& own = map.addUnit(3, 4, *computer, "Alpha/Trooper");
+    Unit& foe = map.addUnit(6, 4, *enemy, "Alpha/Trooper");
+    const double strength = foe.getCurrentValueWithCargo();
+    ASSERT_GT(strength, 0.0);
+    strategy().update();
+
+    EXPECT_EQ(record(6, 4).enemyStrength, strength);
+    EXPECT_EQ(record(3, 4).ownStrength, own.getCurrentValueWithCargo());
+    // The enemy three tiles away counts near the own unit; twelve away it does not.
+    EXPECT_EQ(record(3, 4).enemyStrengthNearby, strength);
+    EXPECT_EQ(record(12, 4).enemyStrengthNearby, 0.0);
+    EXPECT_DOUBLE_EQ(strategy().getStrengthRatio(map.tile(3, 4)), own.getCurrentValueWithCargo() /
+                                                                        (own.getCurrentValueWithCargo() + strength));
+    EXPECT_EQ(strategy().getStrengthRatio(map.tile(12, 8)), 0.5);
+    EXPECT_EQ(strategy().getMoveStrengthRatio(map.tile(3, 4), map.tile(12, 8)),
+              own.getCurrentValueWithCargo() / own.getCurrentValueWithCargo());
+    // Where the enemy outnumbers the own units nothing is a place to gather; far from both it is.
+    EXPECT_EQ(record(8, 4).stagingValue, 0.0);
+    EXPECT_GT(record(12, 8).stagingValue, 0.0);
+    EXPECT_TRUE(record(6, 4).needsAttention);
+    EXPECT_EQ(record(6, 4).targetable, 1.0);
+    EXPECT_EQ(strategy().getFrontTile(), &map.tile(3, 4));
+    EXPECT_EQ(strategy().getFocusTile(), strategy().getFrontTile());
+    EXPECT_EQ(strategy().getTileValue(map.tile(6, 4).getID(), 4), strength);
+    EXPECT_EQ(strategy().getTileValue(100000, 4), 0.0);
+    const std::vector<Tile*>& interest = strategy().getInterestTiles();
+    EXPECT_NE(std::find(interest.begin(), interest.end(), &map.tile(6, 4)), interest.end());
+
+    // The enemy leaves while its tile is out of sight: it still counts where it was seen.
+    computer->setVisible(map.tile(6, 4), false);
+    map.tile(6, 4).setUnit(nullptr);
+    foe.setTile(&map.tile(10, 8));
+    map.tile(10, 8).setUnit(&foe);
+    strategy().update();
+    EXPECT_EQ(record(6, 4).enemyStrength, strength);
+    EXPECT_EQ(record(10, 8).enemyStrength, strength);
+    // Seen again, the tile is empty.
+    computer->setVisible(map.tile(6, 4), true);
+    strategy().update();
+    EXPECT_EQ(record(6, 4).enemyStrength, 0.0);
+
+    // Without a main enemy every enemy is a full target, the neutral player's units half one,
+    // and a unit bound to a quest's player hardly wants anyone else.
+    Player& neutral = addNeutral();
+    EXPECT_EQ(strategy().getTargetWeight(own, foe), 1.0);
+    EXPECT_EQ(strategy().getTargetWeight(own, map.addUnit(1, 1, neutral, "Alpha/Trooper")), 0.5);
+    own.setQuestPlayer(&neutral);
+    EXPECT_EQ(strategy().getTargetWeight(own, foe), 0.1);
+}
+
+TEST_F(PlayerStrategyTest, ExplorationIsWorthUpToHalfAroundAndAllOnAFeatureToExplore)
+{
+    map.addFeature(2, 2, "Ruin");
+    map.addFeature(10, 2, "WireWeed");
+    // Everything within 2 of (6, 6) unexplored: 18 tiles of 1/36.
+    for (const Tile* near : map.tile(6, 6).getNeighborsInRangeCached(2)) {
+        computer->setExplored(*near, false);
+        computer->setVisible(*near, false);
+    }
+    strategy().update();
+    EXPECT_EQ(record(2, 2).explorationValue, 1.0);
+    EXPECT_EQ(record(10, 2).explorationValue, 0.0);
+    EXPECT_DOUBLE_EQ(record(6, 6).explorationValue, 0.5);
+    EXPECT_TRUE(record(6, 6).needsAttention);
+    EXPECT_EQ(record(12, 8).explorationValue, 0.0);
+    EXPECT_FALSE(record(12, 8).needsAttention);
+    // No marks: every tile is as close to them as can be.
+    EXPECT_EQ(record(12, 8).markProximity, 1.0);
+    computer->toggleMarkedTile(map.tile(12, 6));
+    strategy().update();
+    EXPECT_DOUBLE_EQ(record(12, 8).markProximity, 0.75 * 0.75);
+    EXPECT_EQ(record(12, 6).markProximity, 1.0);
+}
+
+TEST_F(PlayerStrategyTest, HeadquartersSetHomeThreatAndTheMainEnemy)
+{
+    City& home = found(3, 3, *computer);
+    found(11, 7, *enemy);
+    Player& far = map.addPlayer("Alpha", true);
+    far.setTeam(3);
+    found(12, 1, far);
+    strategy().update();
+    EXPECT_EQ(strategy().getHomeTile(), &home.getTile());
+    EXPECT_EQ(strategy().getFrontTile(), &home.getTile());
+    EXPECT_FALSE(strategy().isThreatened());
+    // Of the two enemies, the one whose headquarters is nearest a city of the player.
+    const int toEnemy = static_cast<int>(home.getTile().getDistance(map.tile(11, 7)));
+    const int toFar = static_cast<int>(home.getTile().getDistance(map.tile(12, 1)));
+    EXPECT_EQ(strategy().getMainEnemy(), toEnemy < toFar ? enemy : &far);
+
+    Unit& headquarters = home.getHeadquartersUnit();
+    headquarters.setHitpoints(headquarters.getHitpointsMax() - 1.0);
+    strategy().update();
+    EXPECT_TRUE(strategy().isThreatened());
+
+    // The neutral player keeps no front, home, enemy or threat.
+    Player& neutral = addNeutral();
+    map.addUnit(8, 8, neutral, "Alpha/Trooper");
+    neutral.getStrategy().update();
+    EXPECT_EQ(neutral.getStrategy().getFrontTile(), nullptr);
+    EXPECT_EQ(neutral.getStrategy().getHomeTile(), nullptr);
+    EXPECT_EQ(neutral.getStrategy().getMainEnemy(), nullptr);
+}
+
+TEST_F(PlayerStrategyTest, ThePassUpdatesTheComputerPlayersStrategiesOnly)
+{
+    Player& human = map.addPlayer("Alpha");
+    human.getStrategy().resizeTileData();
+    map.addUnit(3, 3, *computer, "Alpha/Trooper");
+    getWorld().setAIWorkers(2);
+    computer->setTurnGroup(1);
+    enemy->setTurnGroup(1);
+    getWorld().getPlayerManager().setCurrentTurnGroup(1);
+    ai::AI& driver = getWorld().getAI();
+    driver.update(0.016);
+    ASSERT_TRUE(driver.isRunning());
+    while (driver.isRunning()) {
+        driver.update(0.016);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(strategy().getCitiesWeight(), 0.75);
+    EXPECT_EQ(strategy().getFrontTile(), &map.tile(3, 3));
+    EXPECT_EQ(human.getStrategy().getCitiesWeight(), 0.5);
+    EXPECT_EQ(human.getStrategy().getFrontTile(), nullptr);
+}
