@@ -1,6 +1,8 @@
 #include "Brennix/World/Generator/PlayerStarterUnits.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace brennix::world::generator {
 
@@ -125,6 +128,13 @@ void PlayerStarterUnits::generate()
                 start->setUnit(nullptr);
                 world.getUnitManager().take(unit->getID());
             }
+            City& city = *world.getCityManager().add(std::make_unique<City>(*player, *start, &faction));
+            city.found();
+            Unit* headquartersUnit = city.findHeadquartersUnit();
+            FERUN_ASSERT(headquartersUnit);
+            // Its type's weapons, actions and traits, and it stands idle.
+            headquartersUnit->initializeActions();
+            headquartersUnit->setOrderByActionName(brennix::action::idle, nullptr);
         }
         groups.push_back({player, start, &units, faction.isStartingCity()});
     }

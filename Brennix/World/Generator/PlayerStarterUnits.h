@@ -16,9 +16,9 @@ namespace brennix::world::generator {
 // order, each on the tile nearest an ideal spacing (about one territory's side from the
 // nearest start and the nearest allied start, a quarter of it from the map edge) among the
 // tiles where a city could stand and its whole starting group fits; the group is then spawned
-// on and around it. Gates near a start are removed, and so is whatever stands on the start of
-// a faction that starts with a city. The neutral player and spectators start on the map's
-// centre tile.
+// on and around it. Gates near a start are removed; a faction that starts with a city founds
+// it on its start tile in place of whatever stood there, its headquarters unit idle. The
+// neutral player and spectators start on the map's centre tile.
 class PlayerStarterUnits : public Generator {
 public:
     // One player's starting group as placed: its start tile and its faction's list.

@@ -48,9 +48,6 @@ struct Game {
             Player& player = *world.getPlayerManager().add(std::make_unique<Player>(world, &faction));
             player.setComputer(index != 0);
             player.setHuman(index == 0);
-            for (std::size_t number = 1; number <= ai::PlayerStrategy::weightCount; ++number) {
-                player.getStrategy().setWeight(number, 1.0);
-            }
         }
         world.create();
     }

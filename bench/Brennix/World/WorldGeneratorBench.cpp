@@ -42,11 +42,7 @@ struct NewGame {
         parameters.seed = 8;
         for (int index = 0; index < 8; ++index) {
             const Faction& faction = world.getFactionManager().get(index % 2 == 0 ? "Alpha" : "Beta");
-            Player& player = *world.getPlayerManager().add(std::make_unique<Player>(world, &faction));
-            // The yield weights city sites are judged by, which no computer strategy sets yet.
-            for (std::size_t number = 1; number <= ai::PlayerStrategy::weightCount; ++number) {
-                player.getStrategy().setWeight(number, 1.0);
-            }
+            world.getPlayerManager().add(std::make_unique<Player>(world, &faction));
         }
     }
 

@@ -68,9 +68,6 @@ protected:
         player.setComputer(computer);
         player.setHuman(!computer);
         player.setName(getWorld().getLanguage().get("GUI/AI", true));
-        for (std::size_t number = 1; number <= ai::PlayerStrategy::weightCount; ++number) {
-            player.getStrategy().setWeight(number, 1.0);
-        }
         return player;
     }
 

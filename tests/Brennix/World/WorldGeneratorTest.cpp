@@ -1,4 +1,5 @@
 #include "Brennix/Constants.h"
+#include "Brennix/World/City.h"
 #include "Brennix/World/Climate.h"
 #include "Brennix/World/FactionManager.h"
 #include "Brennix/World/Feature.h"
@@ -14,6 +15,7 @@
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/WorldGenerator.h"
 #include "Brennix/World/WorldParameters.h"
+#include "Brennix/World/Action/Action.h"
 #include "Brennix/World/UnitTypeManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
@@ -59,11 +61,6 @@ public:
             player.setHuman(index == 0);
             player.setComputer(index != 0);
             player.setTeam(0);
-            // The weights a computer player's strategy scores yields with, which city sites
-            // are judged by; nothing in the world sets them up yet.
-            for (std::size_t number = 1; number <= brennix::world::ai::PlayerStrategy::weightCount; ++number) {
-                player.getStrategy().setWeight(number, 1.0);
-            }
         }
         world->getWorldGenerator().generate();
     }
@@ -173,7 +170,7 @@ TEST(WorldGenerator, OneSeedGivesOneMap)
               "TTTnTTnwww22nTn3TT444w2333333.nn\n"
               "TTn333333322TTT2nn44ww.33..33...\n");
     // Every feature, region name, river direction and unit of every tile.
-    EXPECT_EQ(fingerprint(map.dump()), 4681128904407786764u) << map.dump();
+    EXPECT_EQ(fingerprint(map.dump()), 7199131347950147543u) << map.dump();
 
     const GeneratedWorld again(20261214, 2);
     EXPECT_EQ(again.dump(), map.dump());
@@ -261,7 +258,16 @@ TEST(WorldGenerator, TwoToEightPlayersGetSpacedStartTiles)
             EXPECT_EQ(unit.getTile().getUnit(), &unit) << players;
             if (!unit.getPlayer().isNeutral()) {
                 EXPECT_LE(unit.getTile().getDistance(*unit.getPlayer().getStartTile()), 4u) << players;
-                EXPECT_NE(&unit.getTile(), unit.getPlayer().getStartTile()) << players;
+                // On the start stands only the headquarters of the city founded there, idle.
+                if (&unit.getTile() == unit.getPlayer().getStartTile()) {
+                    const brennix::world::City* city = unit.getTile().getCity();
+                    ASSERT_NE(city, nullptr) << players;
+                    EXPECT_EQ(city->findHeadquartersUnit(), &unit) << players;
+                    EXPECT_EQ(&city->getPlayer(), &unit.getPlayer()) << players;
+                    EXPECT_TRUE(unit.getCurrentOrder().getAction().isIdle()) << players;
+                    EXPECT_TRUE(unit.isHeadquarters()) << players;
+                    return;
+                }
                 ++owned[&unit.getPlayer()];
                 return;
             }
@@ -282,6 +288,9 @@ TEST(WorldGenerator, TwoToEightPlayersGetSpacedStartTiles)
                 const bool alpha = player.getFaction().ferun::core::XMLResource::getName() == "Alpha";
                 EXPECT_GE(owned[&player], alpha ? 2u : 0u) << players;
                 EXPECT_LE(owned[&player], alpha ? 3u : 0u) << players;
+                // Both factions start with a city on the start tile.
+                EXPECT_EQ(player.getCities().size(), 1u) << players;
+                EXPECT_NE(player.getStartTile()->getCity(), nullptr) << players;
             }
         });
         EXPECT_GE(generator.getArtefacts().size(), 3u) << players;
