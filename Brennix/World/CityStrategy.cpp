@@ -72,7 +72,7 @@ void CityStrategy::setWeight(std::size_t number, double value)
 
 void CityStrategy::updateBuildings()
 {
-    const Player& player = getPlayer();
+    Player& player = getPlayer();
     const resource::PlayerResources& resources = player.getResources();
     const auto& income = resource::block<resource::Resources>(resources);
     // What the player would have after a turn: the stockpile plus the income.
@@ -88,6 +88,7 @@ void CityStrategy::updateBuildings()
     for (Building* building : city.getBuildings()) {
         if (!building->isEnabled()) {
             building->setEnabled(true);
+            player.setResourcesChanged();
             const std::array<double, stockCount> yields = getYields(*building);
             for (std::size_t stock = 0; stock < stockCount; ++stock) {
                 projected[stock] += yields[stock];
@@ -108,6 +109,7 @@ void CityStrategy::updateBuildings()
         for (std::size_t stock = 0; stock < stockCount; ++stock) {
             if (yields[stock] < 0.0 && projected[stock] < 1.0) {
                 building->setEnabled(false);
+                player.setResourcesChanged();
                 projected[stock] -= yields[stock];
             }
         }

@@ -24,6 +24,8 @@ public:
 
 protected:
     virtual void processPlayer(unsigned thread, Player& player) = 0;
+    // The players gathered for this pass, in player-manager order.
+    const std::vector<Player*>& getPlayers() const { return players; }
 
 private:
     std::vector<Player*> players;

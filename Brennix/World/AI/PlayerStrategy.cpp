@@ -137,13 +137,23 @@ double PlayerStrategy::getStrength(const Unit& unit) { return unit.getCurrentVal
 
 void PlayerStrategy::update()
 {
+    updateCityStrategies();
+    updateAfterCities();
+}
+
+void PlayerStrategy::updateCityStrategies()
+{
+    for (City* city : player.getCities()) {
+        city->getStrategy().update();
+    }
+}
+
+void PlayerStrategy::updateAfterCities()
+{
     if (tileData.size() != player.getWorld().getTileManager().getAllocatedSize()) {
         resizeTileData();
     }
     const std::vector<City*> cities = player.getCities();
-    for (City* city : cities) {
-        city->getStrategy().update();
-    }
     updateWeights();
     setTileData();
     updateMainEnemy();

@@ -42,6 +42,10 @@ public:
     // The whole update of a computer player's pass: its cities' strategies, the weights, the
     // tile records, the main enemy, the front, the cities' tile lists and the tile lists.
     void update();
+    // The first step alone: each city's own weights, switching its buildings on and off.
+    void updateCityStrategies();
+    // The steps after it, which read only this player's buildings' flags.
+    void updateAfterCities();
     void updateWeights();
     // Over the explored tiles, under the strategy's mutex. Asserts "action" for a gate faction
     // without either founding action.

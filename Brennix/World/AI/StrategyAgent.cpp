@@ -4,6 +4,14 @@
 
 namespace brennix::world::ai {
 
-void StrategyAgent::processPlayer(unsigned, Player& player) { player.getStrategy().update(); }
+void StrategyAgent::gather()
+{
+    PlayerAgent::gather();
+    for (Player* player : getPlayers()) {
+        player->getStrategy().updateCityStrategies();
+    }
+}
+
+void StrategyAgent::processPlayer(unsigned, Player& player) { player.getStrategy().updateAfterCities(); }
 
 } // namespace brennix::world::ai
