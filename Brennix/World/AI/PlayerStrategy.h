@@ -92,9 +92,11 @@ public:
     void setCitySites(std::vector<Tile*> next) { citySites = std::move(next); }
     // The explored tiles that need attention, in tile id order.
     const std::vector<Tile*>& getInterestTiles() const { return interestTiles; }
+    void setInterestTiles(std::vector<Tile*> next) { interestTiles = std::move(next); }
     // Free tiles beside outposts that no harvester or city of the player covers (factions that
     // use requisitions only).
     const std::vector<Tile*>& getDeployTiles() const { return deployTiles; }
+    void setDeployTiles(std::vector<Tile*> next) { deployTiles = std::move(next); }
     // The own unit's tile nearest to the strength-weighted centre of the allied forces; null
     // when there is none.
     Tile* getFrontTile() const { return frontTile; }

@@ -12,7 +12,7 @@ namespace ai {
 // only by the player's strategy update; read by scoring and path searches while no update runs.
 struct TileData {
     // 0 where attacking is ruled out (a neutral gate that an allied faction will settle on).
-    double targetable = 0.0;
+    double targetable = 1.0;
     // 1 / (1 + the threat against the tile) when enemies are near, else 1.
     double safety = 0.0;
     // 1 where the player can take the tile's outpost unopposed.

@@ -291,7 +291,7 @@ const ai::PlayerStrategy& GenericUnitAbility::getStrategy() const { return getPl
 
 const ai::TileData& GenericUnitAbility::getTileData(const Tile& tile) const { return getStrategy().getTileData(tile); }
 
-double GenericUnitAbility::getThreat(const Tile& tile) const { return getTileData(tile).nearbyEnemyStrength; }
+double GenericUnitAbility::getThreat(const Tile& tile) const { return getTileData(tile).enemyStrengthNearby; }
 
 double GenericUnitAbility::getEnemyThreatScore(const Tile& tile) const { return getThreat(tile) > 0.0 ? 1.0 : 0.0; }
 
@@ -305,7 +305,7 @@ double GenericUnitAbility::getEnemyNeighborsScore(const Tile& tile) const
             continue;
         }
         // A weight the strategy never computed (NaN) does not rule the tile out.
-        if (getTileData(*near).attackWeight == 0.0) {
+        if (getTileData(*near).targetable == 0.0) {
             continue;
         }
         const Player* owner = other->findOwner();

@@ -103,7 +103,7 @@ double Hallucination::getScore(const Tile* targetTile) const
 {
     FERUN_ASSERT(targetTile);
     const Unit* target = targetTile->getUnit();
-    if (target == nullptr || target->hasTrait("Hallucination") || getTileData(*targetTile).attackWeight == 0.0) {
+    if (target == nullptr || target->hasTrait("Hallucination") || getTileData(*targetTile).targetable == 0.0) {
         return 0.0;
     }
     return 0.5 + 0.5 * strength(*target);
@@ -114,7 +114,7 @@ double OrvastrelleScarabs::getScore(const Tile* targetTile) const
     FERUN_ASSERT(targetTile);
     const Unit* target = targetTile->getUnit();
     if (target == nullptr || target->hasTrait("Fear") || moves(getUnit()) ||
-        getTileData(*targetTile).attackWeight == 0.0) {
+        getTileData(*targetTile).targetable == 0.0) {
         return 0.0;
     }
     return 0.5 + 0.5 * strength(*target);
@@ -125,7 +125,7 @@ double LumaveilorCountermeasures::getScore(const Tile* targetTile) const
     FERUN_ASSERT(targetTile);
     const Unit* target = targetTile->getUnit();
     if (target == nullptr || !target->hasRangedWeapon() || target->hasTrait("Qir/LumaveilorCountermeasures") ||
-        getTileData(*targetTile).attackWeight == 0.0) {
+        getTileData(*targetTile).targetable == 0.0) {
         return 0.0;
     }
     return 0.5 + 0.5 * strength(*target);
@@ -135,7 +135,7 @@ double ObjurationTorvasmith::getScore(const Tile* targetTile) const
 {
     FERUN_ASSERT(targetTile);
     const Unit* target = targetTile->getUnit();
-    if (target == nullptr || target->hasTrait("GetsHot") || getTileData(*targetTile).attackWeight == 0.0) {
+    if (target == nullptr || target->hasTrait("GetsHot") || getTileData(*targetTile).targetable == 0.0) {
         return 0.0;
     }
     return target->hasTrait("Vehicle") ? 1.0 : 0.5;
@@ -185,7 +185,7 @@ double MindWar::getScore(const Tile* targetTile) const
 {
     FERUN_ASSERT(targetTile);
     const Unit* target = targetTile->getUnit();
-    if (target == nullptr || !(getTileData(*targetTile).attackWeight > 0.0) || !(target->getHitpoints() > 0.0)) {
+    if (target == nullptr || !(getTileData(*targetTile).targetable > 0.0) || !(target->getHitpoints() > 0.0)) {
         return 0.0;
     }
     return (getUnit().getMorale() - target->getMorale()) / target->getHitpoints();
@@ -203,10 +203,10 @@ double scoreCurse(const GenericUnitAbility& ability, const Tile& targetTile, con
         return 0.0;
     }
     const ai::PlayerStrategy& strategy = ability.getPlayer().getStrategy();
-    if (needsAttackWeight && strategy.getTileData(targetTile).attackWeight == 0.0) {
+    if (needsAttackWeight && strategy.getTileData(targetTile).targetable == 0.0) {
         return 0.0;
     }
-    return std::min(1.0, 0.25 + 0.75 * strategy.getAlliedStrengthRatio(targetTile));
+    return std::min(1.0, 0.25 + 0.75 * strategy.getStrengthRatio(targetTile));
 }
 
 } // namespace
@@ -235,19 +235,19 @@ double GravityWaveProjector::getScore(const Tile* targetTile) const
     if (!(getThreat(*targetTile) > 0.0)) {
         return 0.0;
     }
-    return 1.0 - getStrategy().getAlliedStrengthRatio(*targetTile);
+    return 1.0 - getStrategy().getStrengthRatio(*targetTile);
 }
 
 double Jink::getScore(const Tile* targetTile) const
 {
     FERUN_ASSERT(targetTile);
-    return 1.0 - getStrategy().getAlliedStrengthRatio(*targetTile);
+    return 1.0 - getStrategy().getStrengthRatio(*targetTile);
 }
 
 double CreateSmokeScreen::getScore(const Tile* targetTile) const
 {
     static_cast<void>(targetTile);
-    return 1.0 - getStrategy().getAlliedStrengthRatio(getUnit().getTile());
+    return 1.0 - getStrategy().getStrengthRatio(getUnit().getTile());
 }
 
 double Lumenvector::getScore(const Tile* targetTile) const
@@ -256,7 +256,7 @@ double Lumenvector::getScore(const Tile* targetTile) const
         return 0.0;
     }
     const Unit& unit = getUnit();
-    if (getStrategy().getAlliedStrengthRatio(*targetTile) < 0.75 && !unit.getWeapons().empty()) {
+    if (getStrategy().getStrengthRatio(*targetTile) < 0.75 && !unit.getWeapons().empty()) {
         return 0.0;
     }
     return 0.25 - 0.25 * strength(unit);
@@ -267,7 +267,7 @@ double VorlenGaze::getScore(const Tile* targetTile) const
     FERUN_ASSERT(targetTile);
     double value = std::max(getTileData(*targetTile).explorationValue, 0.0);
     if (getThreat(*targetTile) > 0.0) {
-        value = std::max(getStrategy().getAlliedStrengthRatio(*targetTile), value);
+        value = std::max(getStrategy().getStrengthRatio(*targetTile), value);
     }
     return 0.25 * value;
 }
@@ -525,7 +525,7 @@ void OrbitalStrike::addOrderCandidates(ai::OrderAgent& agent)
     const ai::PlayerStrategy& strategy = player.getStrategy();
     getWorld().getTileManager().forEach([&](Tile& tile) {
         if (player.isVisible(tile) && tile.getAttackableUnit(player, false) != nullptr &&
-            strategy.getTileData(tile).attackWeight > 0.0) {
+            strategy.getTileData(tile).targetable > 0.0) {
             agent.addOrder(this, &tile);
         }
     });

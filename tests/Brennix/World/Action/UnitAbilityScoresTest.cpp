@@ -70,7 +70,7 @@ protected:
     Tile& tile(int column, int row) const { return map.tile(column, row); }
     ai::PlayerStrategy& strategy() const { return player->getStrategy(); }
     ai::TileData& record(const Tile& tile) const { return strategy().getTileData(tile); }
-    void threaten(const Tile& tile, double strength = 1.0) const { record(tile).nearbyEnemyStrength = strength; }
+    void threaten(const Tile& tile, double strength = 1.0) const { record(tile).enemyStrengthNearby = strength; }
     const std::vector<Tile*>& around(const Tile& tile) const { return tile.getNeighborsInRangeCached(1); }
 
     // An Alpha trooper with its type's weapons and a full turn's budgets.
@@ -132,9 +132,9 @@ TEST_F(UnitAbilityScoresTest, TheMeasuresReadThreatNeighboursAndHealth)
     add(*near[1], *enemy);
     add(*near[2], *enemy, {"Artefact"});
     EXPECT_DOUBLE_EQ(shockwave.getEnemyNeighborsScore(centre), 2.0 / 6.0);
-    record(*near[1]).attackWeight = 0.0;
+    record(*near[1]).targetable = 0.0;
     EXPECT_DOUBLE_EQ(shockwave.getEnemyNeighborsScore(centre), 1.0 / 6.0);
-    record(*near[1]).attackWeight = std::numeric_limits<double>::quiet_NaN();
+    record(*near[1]).targetable = std::numeric_limits<double>::quiet_NaN();
     EXPECT_DOUBLE_EQ(shockwave.getEnemyNeighborsScore(centre), 2.0 / 6.0);
 
     // Allies: one at full hitpoints, one damaged; enemies never count.
@@ -247,13 +247,13 @@ TEST_F(UnitAbilityScoresTest, IndividualScoresFollowTheirRules)
     threaten(target, 2.0);
     EXPECT_DOUBLE_EQ(jink.getScore(&target), 1.0);
     threaten(target, 0.0);
-    record(target).alliedStrength = 3.0;
+    record(target).ownStrengthNearby = 3.0;
     EXPECT_DOUBLE_EQ(jink.getScore(&target), 0.0);
 
     // A unit with weapons keeps its light for where allies dominate.
     auto& lumenvector = ability(unit, "<lumenvector/>");
     EXPECT_DOUBLE_EQ(lumenvector.getScore(&target), 0.25 - 0.25 * unit.getValueScore());
-    record(target).alliedStrength = 1.0;
+    record(target).ownStrengthNearby = 1.0;
     threaten(target, 1.0);
     EXPECT_EQ(lumenvector.getScore(&target), 0.0);
     EXPECT_EQ(lumenvector.getScore(nullptr), 0.0);
@@ -346,7 +346,7 @@ TEST_F(UnitAbilityScoresTest, StrikesWeighMembersNeutralityDistanceAndTheStriker
 
     // Candidates: every visible tile with a unit the player may attack and may strike at.
     ai::OrderAgent agent(getWorld().getAI());
-    record(beast.getTile()).attackWeight = 0.0;
+    record(beast.getTile()).targetable = 0.0;
     strike.addOrderCandidates(agent);
     ASSERT_EQ(agent.getCandidates().size(), 1u);
     EXPECT_EQ(agent.getCandidates()[0].target, &squad.getTile());
@@ -499,7 +499,7 @@ TEST_F(UnitAbilityScoresTest, LookingAgainOffersExploredTilesOutOfSight)
     record(dark).explorationValue = 0.4;
     EXPECT_DOUBLE_EQ(gaze.getScore(&dark), 0.1);
     threaten(dark, 1.0);
-    record(dark).alliedStrength = 3.0;
+    record(dark).ownStrengthNearby = 3.0;
     EXPECT_DOUBLE_EQ(gaze.getScore(&dark), 0.25 * 0.75);
 }
 
