@@ -4,6 +4,7 @@
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/Capture.h"
+#include "Brennix/World/Action/GenericUnitAbility.h"
 #include "Brennix/World/Action/Move.h"
 #include "Brennix/World/BuildingGroup.h"
 #include "Brennix/World/City.h"
@@ -69,6 +70,17 @@ protected:
         Unit& stray = add("Alpha/Transport", column, row, *neutral);
         map.addTrait(stray, "Capturable");
         return stray;
+    }
+
+    // Switches off the unit's abilities (a shockwave beside a stray scores as high as taking
+    // it), so that only its plain actions compete.
+    static void withoutAbilities(Unit& unit)
+    {
+        for (action::Action* action : unit.getActions().getActions()) {
+            if (dynamic_cast<action::GenericUnitAbility*>(action) != nullptr) {
+                action->setEnabled(false);
+            }
+        }
     }
 
     // Gathers, scores on the calling thread and sorts, as one worker would.
@@ -195,6 +207,7 @@ TEST_F(OrderAgentTest, AnActorWaitsWhenItCannotPayForItsBestCandidate)
 {
     // A muster the player cannot pay for outscores the capture it could afford.
     Unit& trooper = add("Alpha/Trooper", 2, 2, *computer);
+    withoutAbilities(trooper);
     addStray(2, 1);
     const auto tree = brennix::test::parseXML(R"(<spawnUnits unit="Alpha/Trooper" countMax="3" requiredActionPoints="0">
         <modifiers><modifier><effects><oreCost base="100000"/></effects></modifier></modifiers></spawnUnits>)");
@@ -206,7 +219,7 @@ TEST_F(OrderAgentTest, AnActorWaitsWhenItCannotPayForItsBestCandidate)
     decide(agent);
     const ai::OrderAgent::Candidate* best = bestOf(agent, trooper);
     ASSERT_NE(best, nullptr);
-    ASSERT_EQ(best->action, &muster);
+    ASSERT_EQ(best->action, &muster) << best->action->getName() << " " << best->score;
     agent.apply();
     EXPECT_TRUE(trooper.getOrders().empty()) << "the cheaper capture is not taken instead";
     EXPECT_EQ(trooper.getAIOrderScore(), best->score);
@@ -218,6 +231,7 @@ TEST_F(OrderAgentTest, AnActorWaitsWhenItCannotPayForItsBestCandidate)
 TEST_F(OrderAgentTest, TheDriverRunsTheAgentAndItsUnitsAct)
 {
     Unit& trooper = add("Alpha/Trooper", 2, 2, *computer);
+    withoutAbilities(trooper);
     Unit& stray = addStray(2, 1);
     ai::AI& driver = getWorld().getAI();
     driver.update(0.016);

@@ -56,6 +56,10 @@ protected:
         map.finish();
         getWorld().getWorldParameters().setTurn(2);
         strategy().resizeTileData(getWorld().getTileManager().getAllocatedSize());
+        // The cases set the weights they mean; every other weight wants nothing.
+        for (std::size_t number = 1; number <= ai::PlayerStrategy::weightCount; ++number) {
+            strategy().setWeight(number, 0.0);
+        }
     }
 
     static std::unique_ptr<TestWorld> makeWorld(const DataDirectory& directory)
