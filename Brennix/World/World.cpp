@@ -554,6 +554,9 @@ void World::create()
     ferun::core::logger.log("Seed: " + std::to_string(worldParameters->getSeed()));
     clear(false);
     controllerID = 0;
+    // Random seats' factions, computer names and colours come from the game's seed too, so one
+    // seed gives one game from its first byte.
+    ferun::core::Random::seed(worldParameters->getSeed());
 
     const Faction* random = factionManager->find("Random");
     playerManager->forEach([this, random](Player& player) {

@@ -32,6 +32,33 @@ thread_local int threadID = -1;
 
 World& Agent::getWorld() const { return ai.getWorld(); }
 
+std::uint64_t Agent::mixSeed(std::uint64_t value)
+{
+    value += 0x9e3779b97f4a7c15ULL;
+    value = (value ^ (value >> 30U)) * 0xbf58476d1ce4e5b9ULL;
+    value = (value ^ (value >> 27U)) * 0x94d049bb133111ebULL;
+    return value ^ (value >> 31U);
+}
+
+std::uint64_t Agent::getPassSeed() const
+{
+    const World& world = getWorld();
+    const parameter::WorldParameters& parameters = world.getWorldParameters();
+    const std::vector<std::unique_ptr<Agent>>& agents = ai.getAgents();
+    const auto place = std::find_if(agents.begin(), agents.end(),
+                                    [this](const std::unique_ptr<Agent>& agent) { return agent.get() == this; });
+    const auto index = static_cast<std::uint64_t>(place - agents.begin());
+    return mixSeed(mixSeed(mixSeed(mixSeed(parameters.getSeed()) ^ parameters.getTurn()) ^
+                           static_cast<std::uint32_t>(world.getPlayerManager().getCurrentTurnGroup())) ^
+                   ai.getPass()) ^
+           (index << 32U);
+}
+
+void Agent::seedForItem(std::uint64_t item) const
+{
+    ferun::core::Random::seed(static_cast<std::uint32_t>(mixSeed(getPassSeed() + item)));
+}
+
 std::size_t AI::getDefaultWorkerCount()
 {
     const unsigned hardware = ferun::core::CPU::getHardwareConcurrency();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace brennix::world {
 class World;
 }
@@ -27,6 +29,16 @@ public:
 
     AI& getAI() const { return ai; }
     World& getWorld() const;
+
+    // A well-mixed 64-bit value from a counter, so that neighbouring counters give unrelated
+    // seeds.
+    static std::uint64_t mixSeed(std::uint64_t value);
+    // The seed of the pass under way for this agent: the game's seed, the turn, the turn group,
+    // the pass and the agent's place in the driver's list.
+    std::uint64_t getPassSeed() const;
+    // Seeds the calling worker's random engine for one item of the pass (its place in what the
+    // agent gathered), so the draws do not depend on which worker takes the item.
+    void seedForItem(std::uint64_t item) const;
 
 private:
     AI& ai;

@@ -25,16 +25,6 @@ namespace brennix::world::ai {
 
 namespace {
 
-// A well-mixed 64-bit value from a counter (the finaliser of SplitMix64), so that neighbouring
-// candidates get unrelated seeds.
-std::uint64_t mix(std::uint64_t value)
-{
-    value += 0x9e3779b97f4a7c15ULL;
-    value = (value ^ (value >> 30U)) * 0xbf58476d1ce4e5b9ULL;
-    value = (value ^ (value >> 27U)) * 0x94d049bb133111ebULL;
-    return value ^ (value >> 31U);
-}
-
 bool mayDecide(const Player* player) { return player != nullptr && player->isComputer() && player->canAct(); }
 
 } // namespace
@@ -62,10 +52,7 @@ void OrderAgent::offer(Actor& actor)
 void OrderAgent::gather()
 {
     World& world = getWorld();
-    const parameter::WorldParameters& parameters = world.getWorldParameters();
-    passSeed = mix(mix(mix(parameters.getSeed()) ^ parameters.getTurn()) ^
-                   static_cast<std::uint32_t>(world.getPlayerManager().getCurrentTurnGroup())) ^
-               getAI().getPass();
+    passSeed = getPassSeed();
 
     world.getUnitManager().forEach([this](Unit& unit) {
         if (unit.isDead()) {
@@ -142,7 +129,7 @@ void OrderAgent::process(unsigned)
         Candidate& candidate = candidates[index];
         // The scores' own draws (a wild creature's whim to attack) and the factor that breaks
         // near-ties come from the candidate's own seed, so a game replays whatever the worker.
-        ferun::core::Random::seed(static_cast<std::uint32_t>(mix(passSeed + index)));
+        ferun::core::Random::seed(static_cast<std::uint32_t>(mixSeed(passSeed + index)));
         const double factor = ferun::core::Random::getReal(0.999, 1.0);
         const double score = factor * candidate.action->getScore(candidate.target);
         candidate.score = std::isfinite(score) && score > 0.0 ? score : 0.0;

@@ -19,13 +19,16 @@ void PlayerAgent::process(unsigned thread)
 {
     for (;;) {
         Player* player = nullptr;
+        std::size_t index = 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (next >= players.size()) {
                 return;
             }
-            player = players[next++];
+            index = next++;
+            player = players[index];
         }
+        seedForItem(index);
         processPlayer(thread, *player);
     }
 }

@@ -21,13 +21,16 @@ void UnitAgent::process(unsigned)
 {
     for (;;) {
         Unit* unit = nullptr;
+        std::size_t index = 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (next >= units.size()) {
                 return;
             }
-            unit = units[next++];
+            index = next++;
+            unit = units[index];
         }
+        seedForItem(index);
         processUnit(*unit);
     }
 }

@@ -71,8 +71,8 @@ std::uint32_t checksumOf(World& world)
 }
 
 // A small map from the seed with two computer players and nobody else, played for the turns with
-// one worker, each frame a second long.
-Record play(std::uint32_t seed, std::uint32_t turns)
+// the given number of workers, each frame a second long.
+Record play(std::uint32_t seed, std::uint32_t turns, std::size_t workers)
 {
     // Order ids run on across games in one process; each game here starts them afresh.
     Order::setLastID(0);
@@ -90,10 +90,11 @@ Record play(std::uint32_t seed, std::uint32_t turns)
             player.getStrategy().setWeight(number, 1.0);
         }
     }
-    // The seats' colours are drawn on the main thread before the map is made from the seed.
-    ferun::core::Random::seed(seed);
+    // Each game finds the main thread's engine somewhere else: one seed still gives one game.
+    static std::uint32_t games = 0;
+    ferun::core::Random::seed(++games * 7919U);
     world.create();
-    world.setAIWorkers(1);
+    world.setAIWorkers(workers);
 
     pointOutInterestTiles(world);
     std::map<const Unit*, const Tile*> start;
@@ -140,10 +141,10 @@ Record play(std::uint32_t seed, std::uint32_t turns)
 TEST(ComputerPlayersTest, AGameOfComputerPlayersGivesOrdersAndReplaysFromItsSeed)
 {
     constexpr std::uint32_t turns = 6;
-    const Record first = play(23, turns);
+    const Record first = play(23, turns, 1);
     ASSERT_EQ(first.checksums.size(), turns + 1) << "every turn ended";
     EXPECT_GT(first.movedUnits, 0u) << "units were sent somewhere";
 
-    const Record second = play(23, turns);
-    EXPECT_EQ(second.checksums, first.checksums) << "the same seed plays the same game";
+    const Record second = play(23, turns, 3);
+    EXPECT_EQ(second.checksums, first.checksums) << "the same seed plays the same game, whatever the workers";
 }
