@@ -39,6 +39,19 @@ double strength(const Unit& unit) { return unit.getValueScore(); }
 
 double missingMorale(const Unit& unit) { return unit.getMoraleMax() - unit.getMorale(); }
 
+// The morale the allies in the ability's area miss, six points at most.
+double alliedMissingMoraleScore(const GenericUnitAbility& ability)
+{
+    const Player& player = ability.getPlayer();
+    double sum = 0.0;
+    for (const Tile* tile : ability.getTargetTiles()) {
+        if (const Unit* ally = tile->getAlliedUnit(player)) {
+            sum += missingMorale(*ally);
+        }
+    }
+    return std::min(sum / 6.0, 1.0);
+}
+
 // Carries the trait, switched on or not.
 bool carries(const Unit& unit, const std::string& trait) { return unit.getTraits().find(trait) != nullptr; }
 
@@ -287,27 +300,13 @@ void VorlenGaze::addOrderCandidates(ai::OrderAgent& agent)
 double BeaconOfFaith::getScore(const Tile* targetTile) const
 {
     static_cast<void>(targetTile);
-    const Player& player = getPlayer();
-    double sum = 0.0;
-    for (const Tile* tile : getTargetTiles()) {
-        if (const Unit* ally = tile->getAlliedUnit(player)) {
-            sum += missingMorale(*ally);
-        }
-    }
-    return std::min(sum / 6.0, 1.0);
+    return alliedMissingMoraleScore(*this);
 }
 
 double WillOfIthmere::getScore(const Tile* targetTile) const
 {
     static_cast<void>(targetTile);
-    const Player& player = getPlayer();
-    double sum = 0.0;
-    for (const Tile* tile : getTargetTiles()) {
-        if (const Unit* ally = tile->getAlliedUnit(player)) {
-            sum += missingMorale(*ally);
-        }
-    }
-    return std::min(sum / 6.0, 1.0);
+    return alliedMissingMoraleScore(*this);
 }
 
 double DeathBeforeDisgrace::getScore(const Tile* targetTile) const
