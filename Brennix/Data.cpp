@@ -530,6 +530,10 @@ void Data::loadCore()
         FERUN_LOG_WARNING("Blueprint \"Language\" not found.");
     }
     core.getLanguage().resolveReferences();
+    // Texts and colours are complete now and only read from here on, by the GUI and by the
+    // world's workers: their lookups by name take no lock.
+    core.getLanguage().publish();
+    core.getColorManager().publish();
 }
 
 void Data::loadWorld()

@@ -322,6 +322,11 @@ void World::computeDataChecksum(unsigned threads)
     addChecksums(*unitTypeManager, workers, checksum);
     dataChecksum = checksum.value();
     ferun::core::logger.log("World data checksum: " + std::to_string(dataChecksum));
+    // The types filled the action and quest registries while they loaded; from here on those are
+    // only read, by the computer players' agents on many threads at once, so their lookups by
+    // name take no lock.
+    actionTypeManager->publish();
+    questTypeManager->publish();
     dataLoaded = true;
 }
 

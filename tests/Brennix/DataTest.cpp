@@ -219,6 +219,9 @@ TEST_F(DataTest, LoadingStagesRunInOrderAndStopWhenAborted)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     data.quit();
+    // Texts and colours are only read once loaded: their lookups take no lock.
+    EXPECT_TRUE(application.getCore()->getLanguage().isPublished());
+    EXPECT_TRUE(application.getCore()->getColorManager().isPublished());
     const Names expected = {"Loading core blueprints ...", "Loading language ...", "Loading world ...",
                             "Loading video blueprints ...", "Loading fonts ...", "Loading shaders ...",
                             "Loading textures ...", "Loading meshes ...", "Loading animations ...",

@@ -10,7 +10,8 @@
 namespace brennix::world::action {
 
 // The action prototypes of every type, by their registered name ("Units/<type>/Move"). Filled
-// by the types while they load in parallel, so every change and lookup takes its lock.
+// by the types while they load in parallel, so every change and lookup takes its lock until the
+// world publishes the names once its data is loaded.
 class ActionTypeManager : public ferun::core::DataManager<Action> {
 public:
     bool contains(const std::string& name) const { return find(name) != nullptr; }

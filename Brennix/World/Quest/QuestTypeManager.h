@@ -8,7 +8,8 @@
 namespace brennix::world::quest {
 
 // The quest templates of every faction, by their full name. Filled by the factions while they
-// load in parallel, so every change and lookup takes its lock.
+// load in parallel, so every change and lookup takes its lock until the world publishes the
+// names once its data is loaded.
 class QuestTypeManager : public ferun::core::DataManager<Quest> {
 public:
     bool contains(const std::string& name) const { return find(name) != nullptr; }

@@ -1,9 +1,11 @@
+#include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/BuildingTypeManager.h"
 #include "Brennix/World/CityTypeManager.h"
 #include "Brennix/World/FactionManager.h"
 #include "Brennix/World/FeatureTypeManager.h"
 #include "Brennix/World/ItemTypeManager.h"
 #include "Brennix/World/WeaponTypeManager.h"
+#include "Brennix/World/Quest/QuestTypeManager.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/TraitTypeManager.h"
 #include "Brennix/World/UnitTypeManager.h"
@@ -140,6 +142,8 @@ TEST(World, ALargeModLoadsTheSameOnAnyNumberOfWorkers)
         // Only read from now on: lookups by name take no lock.
         EXPECT_TRUE(other->getTraitTypeManager().isPublished()) << threads;
         EXPECT_TRUE(other->getBlueprintManager().isPublished()) << threads;
+        EXPECT_TRUE(other->getActionTypeManager().isPublished()) << threads;
+        EXPECT_TRUE(other->getQuestTypeManager().isPublished()) << threads;
     }
 }
 
