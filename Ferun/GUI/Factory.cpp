@@ -4,6 +4,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/GUI/AbsoluteLayout.h"
 #include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/Cinematic.h"
 #include "Ferun/GUI/CompressedFlowLayout.h"
 #include "Ferun/GUI/Component.h"
 #include "Ferun/GUI/Container.h"
@@ -28,6 +29,7 @@ Factory::~Factory() = default;
 void Factory::registerCreators()
 {
     registerCreator("button", std::make_unique<Creator<Button>>());
+    registerCreator("cinematic", std::make_unique<Creator<Cinematic>>());
     registerCreator("component", std::make_unique<Creator<Component>>());
     registerCreator("container", std::make_unique<Creator<Container>>());
     registerCreator("contentContainer", std::make_unique<Creator<ContentContainer>>());

@@ -1,6 +1,7 @@
 #include "Ferun/GUI/GUIMesh.h"
 
 #include "Ferun/Video/DeletionQueue.h"
+#include "Ferun/Video/Material.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/Pipeline.h"
 #include "Ferun/Video/Texture.h"
@@ -104,6 +105,21 @@ void GUIMesh::draw(ferun::video::CommandBuffer& commandBuffer, ferun::video::Pip
     uniformBuffer.bind(commandBuffer);
     texture.markUsed(commandBuffer);
     texture.bind(commandBuffer);
+    if (!uploaded) {
+        mesh->build(commandBuffer);
+        uploaded = true;
+    }
+    mesh->bind(commandBuffer);
+    mesh->draw(commandBuffer);
+}
+
+void GUIMesh::draw(ferun::video::CommandBuffer& commandBuffer, ferun::video::Pipeline& pipeline,
+                   ferun::video::UniformBuffer& uniformBuffer, ferun::video::Material& material)
+{
+    pipeline.bind(commandBuffer);
+    uniformBuffer.bind(commandBuffer);
+    material.markUsed(commandBuffer);
+    material.bind(commandBuffer);
     if (!uploaded) {
         mesh->build(commandBuffer);
         uploaded = true;

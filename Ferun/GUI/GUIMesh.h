@@ -6,6 +6,7 @@
 
 namespace ferun::video {
 class CommandBuffer;
+class Material;
 class Mesh;
 class Pipeline;
 class Texture;
@@ -44,6 +45,9 @@ public:
     // it changed, and draws.
     void draw(ferun::video::CommandBuffer& commandBuffer, ferun::video::Pipeline& pipeline,
               ferun::video::UniformBuffer& uniformBuffer, ferun::video::Texture& texture);
+    // As above with a material's textures, for shaders that sample several at once.
+    void draw(ferun::video::CommandBuffer& commandBuffer, ferun::video::Pipeline& pipeline,
+              ferun::video::UniformBuffer& uniformBuffer, ferun::video::Material& material);
     // Hands the mesh to the deferred deletion.
     void reset();
 
