@@ -9,6 +9,8 @@
 #include "Ferun/Audio/EffectManager.h"
 #include "Ferun/Audio/Mixer.h"
 #include "Ferun/Audio/StreamedSoundManager.h"
+#include "Ferun/Cinematics/Cinematics.h"
+#include "Ferun/Cinematics/ClipManager.h"
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/CPU.h"
@@ -371,7 +373,15 @@ void Data::addCinematicsDirectories()
     }
 }
 
-void Data::addCinematicsDirectory(const std::filesystem::path&) {}
+void Data::addCinematicsDirectory(const std::filesystem::path& path)
+{
+    ferun::cinematics::Cinematics* cinematics = application->getCinematics();
+    if (cinematics == nullptr) {
+        return;
+    }
+    cinematics->getBlueprintManager().addDirectory(path / "Cinematics" / "Blueprints");
+    cinematics->getClipManager().addDirectory(path / "Cinematics" / "Clips");
+}
 
 void Data::addSceneDirectories()
 {
@@ -657,8 +667,20 @@ void Data::loadAudio()
 
 void Data::loadCinematics()
 {
+    ferun::cinematics::Cinematics* cinematics = application->getCinematics();
     logger.log("Loading cinematics blueprints ...");
+    if (cinematics != nullptr) {
+        cinematics->getBlueprintManager().loadUnloaded(getWorkerCount());
+    }
+    if (shouldStop()) {
+        return;
+    }
     logger.log("Loading clips ...");
+    if (cinematics != nullptr) {
+        setManagerBlueprint(cinematics->getBlueprintManager(), cinematics->getClipManager(), "ClipManager");
+        sortByName(cinematics->getClipManager());
+        cinematics->getClipManager().loadUnloaded(getWorkerCount());
+    }
 }
 
 void Data::loadScene() { logger.log("Loading scene blueprints ..."); }

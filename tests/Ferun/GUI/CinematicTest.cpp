@@ -155,6 +155,7 @@ TEST(Cinematic, DrawsTheClipsFrameAsTheDecoderGivesIt)
     fixture.picture.draw();
     EXPECT_EQ(fixture.picture.countLit(0, 0, 200, 200), 0u);
     fixture.picture.gui->removeChild(cinematic);
+    EXPECT_EQ(fixture.picture.video.getValidationReports(), std::vector<std::string>());
 }
 
 TEST(Cinematic, SubtitlesShowInTheLabelAndHidingFreezesPictureAndSound)
