@@ -441,7 +441,8 @@ void Data::loadDefaultResources()
                   "Images/FerunsoftSplashLogo", "Images/QuillmoorSplashLogo", "Images/DravmarkSplashLogo", "Icon"});
     loadAndBuild(video->getRenderPassManager(), {"Default"});
     loadAndBuild(video->getFramebufferManager(), {"Display"});
-    loadAndBuild(video->getPipelineManager(), {"GUI", "GUIFont", "GUIFontGlowing", "GUIGlowing", "GUISurface"});
+    loadAndBuild(video->getPipelineManager(),
+                 {"GUI", "GUIFont", "GUIFontGlowing", "GUIGlowing", "GUIPlanar", "GUISurface"});
     if (ferun::video::Font* font = video->getFontManager().find("PT_Serif-Web-Italic")) {
         font->load();
         font->build();

@@ -17,6 +17,7 @@ GUI::GUI(Application* application)
     : ferun::gui::GUI(*application->getCore(), *application->getVideo()), application(application)
 {
     setAudio(application->getAudio());
+    setCinematics(application->getCinematics());
     setDistribution(application->getDistribution());
     ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
     setMaxFocusedTickrate(configuration.getUnsignedInt("Video/MaxFocusedTickrate"));

@@ -429,21 +429,25 @@ void Clip::doOpen()
     if (stream == nullptr) {
         FERUN_THROW("Could not find a video stream.");
     }
-    if (stream->time_base.den == 0 || stream->avg_frame_rate.den == 0) {
+    // The rates are fractions from the file: a zero or negative denominator is refused before
+    // anything divides by it.
+    if (stream->time_base.num <= 0 || stream->time_base.den <= 0 || stream->avg_frame_rate.den <= 0) {
         FERUN_THROW("Invalid frame rate.");
     }
     const double streamSeconds = av_q2d(stream->time_base) * static_cast<double>(stream->duration);
     if (stream->duration != AV_NOPTS_VALUE && streamSeconds > 0) {
         seconds = streamSeconds;
     }
-    const std::int32_t rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate.num / stream->avg_frame_rate.den : 0;
+    const AVRational averageRate = stream->avg_frame_rate;
+    const std::int32_t rate = averageRate.num > 0 ? averageRate.num / averageRate.den : 0;
 
     const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
     if (decoder == nullptr) {
         FERUN_THROW("Unsupported codec: " + std::to_string(stream->codecpar->codec_id) + ".");
     }
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(decoder->id);
-    core::logger.log("\"" + getPath().string() + "\" decoder: " + (descriptor != nullptr ? descriptor->name : decoder->name));
+    const char* decoderName = descriptor != nullptr ? descriptor->name : decoder->name;
+    core::logger.log("\"" + getPath().string() + "\" decoder: " + decoderName);
     videoCodecContext = avcodec_alloc_context3(decoder);
     if (videoCodecContext == nullptr) {
         FERUN_THROW("Could not allocate codec context.");

@@ -44,8 +44,8 @@ Cinematic::CinematicImage::CinematicImage(Cinematic& cinematic) : Image(cinemati
     ferun::video::Video& engine = getVideo();
     for (std::size_t buffer = 0; buffer < 2; ++buffer) {
         for (auto* textures : {&redTextures, &greenTextures, &blueTextures}) {
-            auto texture = std::make_unique<ferun::video::Texture>(engine, std::string(), ferun::core::Vector(0, 0, 0, 1),
-                                                                   ferun::video::TextureFormat::R8Unorm);
+            auto texture = std::make_unique<ferun::video::Texture>(
+                engine, std::string(), ferun::core::Vector(0, 0, 0, 1), ferun::video::TextureFormat::R8Unorm);
             // A scaled and cropped picture samples up to its edges, never wrapping to the other side.
             texture->setWrapping(ferun::video::TextureWrapping::ClampToEdge);
             (*textures)[buffer] = engine.getTextureManager().add(std::move(texture));
@@ -96,6 +96,11 @@ void Cinematic::CinematicImage::render(ferun::video::CommandBuffer& commandBuffe
         }
         ferun::video::Video& engine = getVideo();
         ferun::video::Pipeline& pipeline = engine.getPipelineManager().get("GUIPlanar", true);
+        // Built on the main thread with the GUI's other pipelines; until then nothing is drawn.
+        if (!pipeline.isBuilt()) {
+            Component::render(commandBuffer);
+            return;
+        }
         ferun::video::DefaultUniforms uniforms;
         uniforms.transformation = gui.getProjection() * ferun::core::Math::getTranslationMatrix(getPosition());
         const ferun::core::Color& color = getColor();

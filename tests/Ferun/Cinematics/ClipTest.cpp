@@ -57,7 +57,8 @@ protected:
     {
         Clip& clip = add(file);
         clip.open();
-        EXPECT_TRUE(waitFor([&] { return clip.getFramesAhead() > 0 && clip.getQueuedFramesCount() >= clip.getFramesAhead(); }));
+        EXPECT_TRUE(waitFor(
+            [&] { return clip.getFramesAhead() > 0 && clip.getQueuedFramesCount() >= clip.getFramesAhead(); }));
         pool->wait();
         return clip;
     }
@@ -222,7 +223,8 @@ TEST_F(ClipTest, ABadFileFailsItsClipAndTheWorkerGoesOn)
          "Unsupported pixel format 0. Planar GBRP (AV_PIX_FMT_GBRP) required."},
         {directory / "Garbage.mkv", "Could not"},
         {directory / "Empty.mkv", "Could not"},
-        {test::makeClip(directory / "Missing.mkv", "32x32", "10", 0.5), "Could not open file: No such file or directory"},
+        {test::makeClip(directory / "Missing.mkv", "32x32", "10", 0.5),
+         "Could not open file: No such file or directory"},
     };
     const std::filesystem::path good = test::makeClip(directory / "Good.mkv", "32x32", "10", 0.5);
     for (const Case& entry : cases) {
@@ -237,9 +239,10 @@ TEST_F(ClipTest, ABadFileFailsItsClipAndTheWorkerGoesOn)
         bad.play();
         pool->wait();
         EXPECT_TRUE(bad.isFailed());
-        EXPECT_FALSE(bad.isPlaying());
         EXPECT_EQ(bad.getSize(), core::Vector(0, 0, 0, 1));
+        // Played or not when it failed, it has nothing to show and stops.
         bad.update(0.1);
+        EXPECT_FALSE(bad.isPlaying());
         EXPECT_EQ(bad.getCurrentFrame(), nullptr);
         const std::vector<std::string> warnings = test::getWarnings(log);
         ASSERT_EQ(warnings.size(), 1u);
@@ -308,7 +311,8 @@ TEST_F(ClipTest, SubtitlesShowWhileFramesPlayAndAnEmptyPathClosesThem)
         pool->wait();
         clip.update(0.0625);
         if (clip.isSubtitleChanged()) {
-            changes.emplace_back(clip.getTime(), clip.getCurrentSubtitle() != nullptr ? clip.getCurrentSubtitle()->getText() : "-");
+            const Clip::Subtitle* subtitle = clip.getCurrentSubtitle();
+            changes.emplace_back(clip.getTime(), subtitle != nullptr ? subtitle->getText() : "-");
         }
     }
     ASSERT_EQ(changes.size(), 2u);

@@ -130,8 +130,8 @@ TEST(Cinematic, DrawsTheClipsFrameAsTheDecoderGivesIt)
             for (std::size_t channel = 0; channel < 3; ++channel) {
                 if (std::abs(static_cast<int>(pixel[channel]) - expected[channel]) > 1) {
                     ++mismatches;
-                    ADD_FAILURE_AT(__FILE__, __LINE__) << x << ", " << y << " channel " << channel << ": "
-                                                       << int(pixel[channel]) << " instead of " << int(expected[channel]);
+                    ADD_FAILURE() << x << ", " << y << " channel " << channel << ": " << int(pixel[channel])
+                                  << " instead of " << int(expected[channel]);
                 }
             }
         }
