@@ -2,6 +2,7 @@
 #include "Ferun/Cinematics/Clip.h"
 #include "Ferun/Cinematics/ClipManager.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Core/Exception.h"
 #include "Ferun/Core/ThreadPool.h"
 
 #include "Support/LogCapture.h"
@@ -295,6 +296,29 @@ TEST(ClipSubtitle, TheDecoderGivesItsOwnEventFormAndTheReaderTakesBoth)
     for (const auto& [line, text] : lines) {
         EXPECT_EQ(Clip::Subtitle::readEventText(line), text) << line;
     }
+
+    // Rectangles join without a separator; display times count in milliseconds from the base.
+    core::ThreadPool pool(1);
+    Clip clip("Cue", {}, pool);
+    std::string first = "0,0,Default,,0,0,0,,A";
+    std::string second = "1,0,Default,,0,0,0,,B";
+    AVSubtitleRect rectangles[2] = {};
+    rectangles[0].type = SUBTITLE_ASS;
+    rectangles[0].ass = first.data();
+    rectangles[1].type = SUBTITLE_ASS;
+    rectangles[1].ass = second.data();
+    AVSubtitleRect* list[2] = {&rectangles[0], &rectangles[1]};
+    AVSubtitle two = {};
+    two.num_rects = 2;
+    two.rects = list;
+    two.start_display_time = 250;
+    two.end_display_time = 1500;
+    const Clip::Subtitle joined(clip, two, 2.0);
+    EXPECT_EQ(joined.getText(), "AB");
+    EXPECT_EQ(joined.getStart(), 2.25);
+    EXPECT_EQ(joined.getEnd(), 3.5);
+    rectangles[1].type = SUBTITLE_BITMAP;
+    EXPECT_THROW(Clip::Subtitle(clip, two, 0), core::Exception);
 }
 
 TEST_F(ClipTest, SubtitlesShowWhileFramesPlayAndAnEmptyPathClosesThem)

@@ -11,6 +11,8 @@
 #include "Ferun/GUI/Cinematic.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/DisplayMessage.h"
 #include "Ferun/Video/Pipeline.h"
 #include "Ferun/Video/PipelineManager.h"
 #include "Ferun/Video/Texture.h"
@@ -251,6 +253,21 @@ TEST(Cinematic, ReadsItsVideoAndRepeatFromItsBlueprint)
     }
     EXPECT_TRUE(cinematic.isPlaying());
     EXPECT_GE(uploads, 12u);
+
+    // Minimised, the clip keeps its clock but nothing is uploaded.
+    ferun::video::Display& display = fixture.picture.video.getVideo().getDisplay();
+    display.getListeners().send(ferun::video::DisplayMinimizedMessage(display));
+    const std::uint32_t buffer = cinematic.getImage().getBufferIndex();
+    const double time = cinematic.getClip()->getTime();
+    bool changed = false;
+    for (int step = 0; step < 4; ++step) {
+        fixture.step(cinematic, 0.05);
+        changed = changed || cinematic.getClip()->isFrameChanged();
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_NE(cinematic.getClip()->getTime(), time);
+    EXPECT_EQ(cinematic.getImage().getBufferIndex(), buffer);
+    display.getListeners().send(ferun::video::DisplayUnminimizedMessage(display));
     EXPECT_THROW(cinematic.deserializeNode({"repeat", boost::property_tree::ptree("yes")}), ferun::core::Exception);
     fixture.picture.gui->removeChild(cinematic);
 }
