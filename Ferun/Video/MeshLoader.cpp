@@ -1,14 +1,22 @@
 #include "Ferun/Video/MeshLoader.h"
 
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
+#include "Ferun/Core/XMLFile.h"
 #include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/TextReader.h"
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <numeric>
+#include <stdexcept>
 #include <system_error>
 
 namespace ferun::video {
@@ -22,6 +30,230 @@ constexpr std::uint64_t maxByteCount = 255;
 
 std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
+using boost::property_tree::ptree;
+
+// A required attribute: the property tree's "No such node" error when it is missing.
+const std::string& attribute(const ptree& node, const std::string& name)
+{
+    return node.get_child("<xmlattr>." + name).data();
+}
+
+float requiredFloat(const ptree& node, const std::string& name)
+{
+    const float value = ferun::core::toFloat(attribute(node, name));
+    if (!std::isfinite(value)) {
+        throw std::runtime_error("\"" + name + "\" is not a finite number.");
+    }
+    return value;
+}
+
+// An optional value at a path such as "position.<xmlattr>.x": absent or unreadable gives the
+// default.
+float optionalFloat(const ptree& node, const std::string& path, float fallback)
+{
+    const boost::optional<const ptree&> child = node.get_child_optional(path);
+    if (!child) {
+        return fallback;
+    }
+    try {
+        const float value = ferun::core::toFloat(child->data());
+        return std::isfinite(value) ? value : fallback;
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+// The number of an element of a list of count elements, held as a float in the file.
+std::uint32_t listNumber(float value, std::size_t count, const std::string& what)
+{
+    if (!(value >= 0) || value != std::floor(value) || value >= static_cast<float>(count)) {
+        throw std::runtime_error(what + " " + ferun::core::formatDecimal(value, 6, true) + " is not one of the "
+                                 + std::to_string(count) + " there are.");
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+// The row-vector transformation of a translation, a rotation quaternion and a scale, as the
+// animations build it: rows are the turned axes, each column scaled, the translation last.
+ferun::core::Matrix transformation(const ferun::core::Vector& t, const ferun::core::Vector& q,
+                                   const ferun::core::Vector& s)
+{
+    const float rotation[3][3] = {
+        {1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z), 2 * (q.x * q.z - q.w * q.y)},
+        {2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 2 * (q.y * q.z + q.w * q.x)},
+        {2 * (q.x * q.z + q.w * q.y), 2 * (q.y * q.z - q.w * q.x), 1 - 2 * (q.x * q.x + q.y * q.y)}};
+    const float scale[3] = {s.x, s.y, s.z};
+    ferun::core::Matrix matrix;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            matrix[4 * row + column] = rotation[row][column] * scale[column];
+        }
+        matrix[4 * row + 3] = 0;
+    }
+    matrix[12] = t.x;
+    matrix[13] = t.y;
+    matrix[14] = t.z;
+    matrix[15] = 1;
+    return matrix;
+}
+
+// Read meshes are written as MSH: no reader makes more vertex data than a mesh file holds.
+void checkVertexData(const std::vector<float>& vertices)
+{
+    if (vertices.size() > ferun::core::limits::maxMeshFileSize / sizeof(float)) {
+        throw std::runtime_error("The mesh has more vertex data than a mesh file may hold.");
+    }
+}
+
+// More attributes or bones than MSH counts would be read and then refused by the writer: an
+// XML file that lies this way is refused at once.
+constexpr std::size_t maxCount = 255;
+
+// One position's influences: bone numbers and weights, padded with zeros to four.
+void loadBoneWeights(const ptree& node, const std::string& meshName, std::vector<float>& weights,
+                     std::vector<float>& boneNumbers)
+{
+    std::size_t count = 0;
+    float numbers[4] = {0, 0, 0, 0};
+    float values[4] = {0, 0, 0, 0};
+    for (const auto& [key, bone] : node) {
+        if (key != "bone") {
+            continue;
+        }
+        if (count == 4) {
+            count = 5;
+            break;
+        }
+        numbers[count] = requiredFloat(bone, "id");
+        values[count] = requiredFloat(bone, "weight");
+        ++count;
+    }
+    if (count == 0 || count > 4) {
+        throw std::runtime_error(meshName + ": Vertex " + node.get<std::string>("<xmlattr>.id", "")
+                                 + " has invalid number of bone weights.");
+    }
+    boneNumbers.insert(boneNumbers.end(), numbers, numbers + 4);
+    weights.insert(weights.end(), values, values + 4);
+}
+
+struct Lists {
+    std::vector<float> positions;
+    std::vector<float> coordinates;
+    std::vector<float> normals;
+    std::vector<float> weights;
+    std::vector<float> boneNumbers;
+};
+
+// Appends one triangle: three vertices, each corner taking what its numbers pick from the
+// lists at the attributes' offsets; the tangent stays zero until the tangents are computed.
+void loadFace(const ptree& face, const std::string& meshName, const Lists& lists, const VertexLayout& layout,
+              std::vector<float>& vertices)
+{
+    struct Kind {
+        const char* element;
+        const char* plural;
+        const std::vector<float>& list;
+        std::size_t width;
+        float numbers[3];
+        std::size_t count;
+    };
+    Kind kinds[3] = {{"vertex", "positions", lists.positions, 3, {}, 0},
+                     {"textureCoordinate", "texture coordinates", lists.coordinates, 2, {}, 0},
+                     {"normal", "normals", lists.normals, 3, {}, 0}};
+    const std::string prefix = "Face in mesh \"" + meshName + "\" has ";
+    for (const auto& [key, child] : face) {
+        for (Kind& kind : kinds) {
+            if (key != kind.element) {
+                continue;
+            }
+            if (kind.count == 3) {
+                throw std::runtime_error(prefix + "too many " + kind.plural + ". Only triangles are supported.");
+            }
+            kind.numbers[kind.count++] = requiredFloat(child, "id");
+        }
+    }
+    std::uint32_t corners[3][3] = {};
+    for (std::size_t k = 0; k < 3; ++k) {
+        Kind& kind = kinds[k];
+        if (kind.list.empty() && kind.count == 0) {
+            continue;
+        }
+        // A corner without a number would take whatever a missing number means: refused.
+        if (kind.count < 3) {
+            throw std::runtime_error(prefix + "too few " + std::string(kind.plural) + ". Only triangles are supported.");
+        }
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            corners[k][corner] = listNumber(kind.numbers[corner], kind.list.size() / kind.width,
+                                            prefix + "a corner whose " + kind.element);
+        }
+    }
+    const std::size_t influenceCount = lists.weights.size() / 4;
+    const std::uint32_t stride = layout.getSize();
+    const std::size_t first = vertices.size();
+    vertices.resize(first + 3 * std::size_t(stride), 0.0f);
+    for (std::size_t corner = 0; corner < 3; ++corner) {
+        float* vertex = vertices.data() + first + corner * stride;
+        const std::uint32_t position = corners[0][corner];
+        if (!lists.positions.empty()) {
+            std::copy_n(lists.positions.data() + 3 * std::size_t(position), 3,
+                        vertex + layout.getOffset(VertexLayout::position));
+        }
+        if (!lists.weights.empty()) {
+            if (position >= influenceCount) {
+                throw std::runtime_error(prefix + "a corner at position " + std::to_string(position)
+                                         + ", which has no bone weights.");
+            }
+            std::copy_n(lists.weights.data() + 4 * std::size_t(position), 4,
+                        vertex + layout.getOffset(VertexLayout::boneWeights));
+            std::copy_n(lists.boneNumbers.data() + 4 * std::size_t(position), 4,
+                        vertex + layout.getOffset(VertexLayout::boneIndices));
+        }
+        if (!lists.coordinates.empty()) {
+            std::copy_n(lists.coordinates.data() + 2 * std::size_t(corners[1][corner]), 2,
+                        vertex + layout.getOffset(VertexLayout::textureCoordinate));
+        }
+        if (!lists.normals.empty()) {
+            std::copy_n(lists.normals.data() + 3 * std::size_t(corners[2][corner]), 3,
+                        vertex + layout.getOffset(VertexLayout::normal));
+        }
+    }
+    checkVertexData(vertices);
+}
+
+// Positions, influences, texture coordinates and normals in the order every reader lays them
+// out, and a tangent when all three that make one are there.
+void addStandardLayout(VertexLayout& layout, bool positions, bool influences, bool coordinates, bool normals)
+{
+    if (positions) {
+        layout.addAttribute(VertexLayout::position, 3);
+    }
+    if (influences) {
+        layout.addAttribute(VertexLayout::boneWeights, 4);
+        layout.addAttribute(VertexLayout::boneIndices, 4);
+    }
+    if (coordinates) {
+        layout.addAttribute(VertexLayout::textureCoordinate, 2);
+    }
+    if (normals) {
+        layout.addAttribute(VertexLayout::normal, 3);
+    }
+    if (positions && coordinates && normals) {
+        layout.addAttribute(VertexLayout::tangent, 4);
+    }
+}
+
+void checkIndices(const MeshLoader::Content& content)
+{
+    const std::uint32_t layoutSize = content.layout.getSize();
+    const std::size_t vertexCount = layoutSize == 0 ? 0 : content.vertices.size() / layoutSize;
+    for (std::uint32_t index : content.indices) {
+        if (index >= vertexCount) {
+            throw std::runtime_error("Index " + std::to_string(index) + " is beyond the mesh's "
+                                     + std::to_string(vertexCount) + " vertices.");
+        }
+    }
+}
+
 } // namespace
 
 void MeshLoader::load()
@@ -33,8 +265,67 @@ void MeshLoader::load()
     mesh.setBones(std::make_unique<Bones>());
     mesh.setBoundingVolumes(std::make_unique<BoundingVolumes>());
     // Compared as written: "a.MSH" is no mesh file.
-    if (path.extension().string() == ".msh") {
+    const std::string extension = path.extension().string();
+    if (extension == ".msh") {
         loadMSH();
+    } else if (extension == ".xml" || extension == ".dae") {
+        loadDocument(extension);
+    }
+}
+
+void MeshLoader::loadDocument(const std::string& extension)
+{
+    const std::filesystem::path path = mesh.getPath();
+    Content content;
+    content.bones = std::make_unique<Bones>();
+    content.boundingVolumes = std::make_unique<BoundingVolumes>();
+    std::vector<std::string> warnings;
+    std::string unsupportedVersion;
+    try {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (!error && size > ferun::core::limits::maxMeshFileSize) {
+            throw std::runtime_error("The file is larger than a mesh may be.");
+        }
+        ptree document;
+        ferun::core::readXMLFile(path, document);
+        if (extension == ".dae") {
+            loadCOLLADA(document, content, warnings);
+        } else {
+            const ptree& element = document.get_child("mesh");
+            const std::string version = element.get<std::string>("<xmlattr>.version", "0.9");
+            if (version == "0.9") {
+                loadXML_0_9(element, mesh.getName(), content);
+            } else if (version == "1.0") {
+                loadXML_1_0(element, content);
+            } else {
+                unsupportedVersion = version;
+            }
+        }
+    } catch (const std::exception& exception) {
+        // Nothing of a file that failed reaches the mesh: it stays empty.
+        mesh.getVertices().getLayout().clear();
+        mesh.getVertices().getData().clear();
+        mesh.setIndices(nullptr, true);
+        FERUN_THROW("Failed to load " + quoted(path) + ": " + exception.what());
+    }
+    for (const std::string& warning : warnings) {
+        FERUN_LOG_WARNING(quoted(path) + ": " + warning);
+    }
+    if (!unsupportedVersion.empty()) {
+        // Converting would replace the file with an empty mesh: it stays for a newer engine.
+        FERUN_LOG_WARNING(quoted(path) + ": Unsupported XML version \"" + unsupportedVersion + "\".");
+        mesh.getVertices().getLayout().clear();
+        mesh.getVertices().getData().clear();
+        mesh.setIndices(nullptr, true);
+        return;
+    }
+    apply(content);
+    mesh.computeTangents();
+    mesh.getBoundingVolumes()->computeBox(mesh);
+    mesh.getBoundingVolumes()->computeSphere(mesh);
+    if (extension == ".xml") {
+        saveMSH();
     }
 }
 
@@ -70,6 +361,12 @@ void MeshLoader::loadMSH()
         }
         return;
     }
+    apply(content);
+}
+
+void MeshLoader::apply(Content& content)
+{
+    Vertices& vertices = mesh.getVertices();
     mesh.setBones(std::move(content.bones));
     mesh.setBoundingVolumes(std::move(content.boundingVolumes));
     // The file's layout replaces the old one, so a reload of a changed file does not add to it.
@@ -165,6 +462,361 @@ std::string MeshLoader::readMSH(ferun::core::Packet& packet, Content& content)
         }
     }
     return {};
+}
+
+void MeshLoader::loadXML_0_9(const ptree& element, const std::string& meshName, Content& content)
+{
+    content.indexed = false;
+    if (!content.bones) {
+        content.bones = std::make_unique<Bones>();
+    }
+    if (!content.boundingVolumes) {
+        content.boundingVolumes = std::make_unique<BoundingVolumes>();
+    }
+    Lists lists;
+    Bones& bones = *content.bones;
+    auto child = element.begin();
+    // Elements after the first face are not read: the layout is fixed by then.
+    for (; child != element.end() && child->first != "face"; ++child) {
+        const std::string& key = child->first;
+        const ptree& node = child->second;
+        if (key == "vertex") {
+            lists.positions.insert(lists.positions.end(),
+                                   {requiredFloat(node, "x"), requiredFloat(node, "y"), requiredFloat(node, "z")});
+        } else if (key == "textureCoordinate") {
+            const float x = requiredFloat(node, "x");
+            const float y = requiredFloat(node, "y");
+            lists.coordinates.insert(lists.coordinates.end(), {x, static_cast<float>(1.0 - static_cast<double>(y))});
+        } else if (key == "normal") {
+            const float x = requiredFloat(node, "x");
+            const float y = requiredFloat(node, "y");
+            const float z = requiredFloat(node, "z");
+            if (x == 0 && y == 0 && z == 0) {
+                throw std::runtime_error("Normal has length 0.");
+            }
+            lists.normals.insert(lists.normals.end(), {x, y, z});
+        } else if (key == "boneWeights") {
+            loadBoneWeights(node, meshName, lists.weights, lists.boneNumbers);
+        } else if (key == "bone") {
+            const int number = ferun::core::toInt(attribute(node, "id"));
+            if (number < 0 || static_cast<std::size_t>(number) >= maxCount) {
+                throw std::runtime_error("Bone number " + std::to_string(number) + " is not below "
+                                         + std::to_string(maxCount) + ".");
+            }
+            const ferun::core::Vector translation(optionalFloat(node, "position.<xmlattr>.x", 0),
+                                                  optionalFloat(node, "position.<xmlattr>.y", 0),
+                                                  optionalFloat(node, "position.<xmlattr>.z", 0), 1);
+            const ferun::core::Vector rotation(optionalFloat(node, "rotation.<xmlattr>.x", 0),
+                                               optionalFloat(node, "rotation.<xmlattr>.y", 0),
+                                               optionalFloat(node, "rotation.<xmlattr>.z", 0),
+                                               optionalFloat(node, "rotation.<xmlattr>.w", 1));
+            const ferun::core::Vector scale(optionalFloat(node, "scale.<xmlattr>.x", 1),
+                                            optionalFloat(node, "scale.<xmlattr>.y", 1),
+                                            optionalFloat(node, "scale.<xmlattr>.z", 1), 1);
+            const auto index = static_cast<std::size_t>(number);
+            if (index >= bones.getNames().size()) {
+                bones.getNames().resize(index + 1);
+                bones.getTransformations().resize(index + 1);
+            }
+            bones.getTransformations()[index] = transformation(translation, rotation, scale);
+            bones.getNames()[index] = attribute(node, "name");
+            bones.getNameMap()[bones.getNames()[index]] = static_cast<std::uint32_t>(index);
+        } else if (key == "orientedBoundingBox") {
+            OrientedBoundingBox box;
+            box.name = attribute(node, "name");
+            TextReader position(attribute(node, "position"));
+            float values[4] = {0, 0, 0, 1};
+            for (int component = 0; component < 3 && position.read(values[component]); ++component) {
+            }
+            box.position = ferun::core::Vector(values[0], values[1], values[2], 1);
+            TextReader rotation(attribute(node, "rotation"));
+            float quaternion[4] = {0, 0, 0, 1};
+            for (int component = 0; component < 4 && rotation.read(quaternion[component]); ++component) {
+            }
+            box.rotation = ferun::core::Vector(quaternion[0], quaternion[1], quaternion[2], quaternion[3]);
+            box.length = requiredFloat(node, "length");
+            box.width = requiredFloat(node, "width");
+            box.height = requiredFloat(node, "height");
+            content.boundingVolumes->addOrientedBoundingBox(box);
+        }
+    }
+
+    // An influence names a bone of the table; the padding of a position with fewer than four
+    // (bone 0, weight 0) names none.
+    for (std::size_t influence = 0; influence < lists.boneNumbers.size(); ++influence) {
+        const float number = lists.boneNumbers[influence];
+        if (number != 0 || lists.weights[influence] != 0) {
+            listNumber(number, bones.getNames().size(), "Bone");
+        }
+    }
+
+    addStandardLayout(content.layout, !lists.positions.empty(), !lists.weights.empty(), !lists.coordinates.empty(),
+                      !lists.normals.empty());
+    for (; child != element.end(); ++child) {
+        if (child->first == "face") {
+            loadFace(child->second, meshName, lists, content.layout, content.vertices);
+        }
+    }
+}
+
+void MeshLoader::loadXML_1_0(const ptree& element, Content& content)
+{
+    if (!content.bones) {
+        content.bones = std::make_unique<Bones>();
+    }
+    if (!content.boundingVolumes) {
+        content.boundingVolumes = std::make_unique<BoundingVolumes>();
+    }
+    Bones& bones = *content.bones;
+    // The "count" attributes only reserve room; from a file they are not trusted for that either.
+    for (const auto& [key, node] : element) {
+        TextReader reader(node.data());
+        if (key == "bones") {
+            std::string name;
+            while (reader.readName(name)) {
+                if (bones.getNames().size() == maxCount) {
+                    throw std::runtime_error("The mesh has more than " + std::to_string(maxCount) + " bones.");
+                }
+                ferun::core::Matrix matrix;
+                for (int value = 0; value < 16 && reader.read(matrix[value]); ++value) {
+                }
+                bones.getNameMap()[name] = static_cast<std::uint32_t>(bones.getNames().size());
+                bones.getNames().push_back(name);
+                bones.getTransformations().push_back(matrix);
+            }
+        } else if (key == "vertexLayout") {
+            std::string name;
+            std::uint32_t size = 0;
+            while (reader.readName(name) && reader.read(size)) {
+                if (size > maxCount || content.layout.getAttributes().size() == maxCount) {
+                    throw std::runtime_error("The vertex layout has more than " + std::to_string(maxCount)
+                                             + " attributes or an attribute of more than " + std::to_string(maxCount)
+                                             + " floats.");
+                }
+                content.layout.addAttribute(name, size);
+            }
+        } else if (key == "vertices") {
+            float value = 0;
+            while (reader.read(value)) {
+                content.vertices.push_back(value);
+            }
+            checkVertexData(content.vertices);
+        } else if (key == "indices") {
+            std::uint32_t value = 0;
+            while (reader.read(value)) {
+                content.indices.push_back(value);
+            }
+            if (content.indices.size() > ferun::core::limits::maxMeshFileSize / sizeof(std::uint32_t)) {
+                throw std::runtime_error("The mesh has more indices than a mesh file may hold.");
+            }
+        }
+    }
+    content.indexed = !content.indices.empty();
+    checkIndices(content);
+}
+
+void MeshLoader::loadCOLLADA(const ptree& document, Content& content, std::vector<std::string>& warnings)
+{
+    if (!content.bones) {
+        content.bones = std::make_unique<Bones>();
+    }
+    if (!content.boundingVolumes) {
+        content.boundingVolumes = std::make_unique<BoundingVolumes>();
+    }
+    const auto readFloats = [](const std::string& text, std::vector<float>& list, std::size_t group) {
+        TextReader reader(text);
+        float values[16];
+        for (;;) {
+            std::size_t count = 0;
+            while (count < group && reader.read(values[count])) {
+                ++count;
+            }
+            // Only a whole group counts.
+            if (count < group) {
+                break;
+            }
+            list.insert(list.end(), values, values + group);
+        }
+    };
+
+    const ptree& geometry = document.get_child("COLLADA.library_geometries.geometry.mesh");
+    std::vector<float> positions;
+    std::vector<float> normals;
+    std::vector<float> coordinates;
+    for (const auto& [key, node] : geometry) {
+        if (key != "source") {
+            continue;
+        }
+        const std::string& id = attribute(node, "id");
+        if (id.find("-POSITION") != std::string::npos) {
+            readFloats(node.get_child("float_array").data(), positions, 3);
+        } else if (id.find("-Normal0") != std::string::npos) {
+            readFloats(node.get_child("float_array").data(), normals, 3);
+        } else if (id.find("-UV0") != std::string::npos) {
+            readFloats(node.get_child("float_array").data(), coordinates, 2);
+        }
+    }
+
+    const ptree& skin = document.get_child("COLLADA.library_controllers.controller.skin");
+    Bones& bones = *content.bones;
+    std::size_t jointCount = 0;
+    bool jointsRead = false;
+    std::vector<float> weightValues;
+    // Four bone numbers and four weights per skin vertex.
+    std::vector<float> skinBones;
+    std::vector<float> skinWeights;
+    std::size_t skinVertexCount = 0;
+    for (const auto& [key, node] : skin) {
+        if (key == "source") {
+            const std::string& id = attribute(node, "id");
+            if (id.find("-Joints") != std::string::npos) {
+                jointCount = ferun::core::toUnsignedInt(node.get_child("Name_array.<xmlattr>.count").data());
+                if (jointCount > maxCount) {
+                    throw std::runtime_error("The skin has " + std::to_string(jointCount) + " joints; at most "
+                                             + std::to_string(maxCount) + " are read.");
+                }
+                jointsRead = true;
+                bones.getNames().resize(jointCount);
+                bones.getTransformations().resize(jointCount);
+                TextReader reader(node.get_child("Name_array").data());
+                std::string name;
+                for (std::uint32_t joint = 0; reader.readName(name); ++joint) {
+                    if (joint >= jointCount) {
+                        throw std::runtime_error("The skin names more joints than its count of "
+                                                 + std::to_string(jointCount) + ".");
+                    }
+                    bones.getNames()[joint] = name;
+                    bones.getNameMap()[name] = joint;
+                }
+            } else if (id.find("-Matrices") != std::string::npos) {
+                std::vector<float> matrices;
+                readFloats(node.get_child("float_array").data(), matrices, 16);
+                if (!jointsRead || matrices.size() / 16 > jointCount) {
+                    throw std::runtime_error("The skin has " + std::to_string(matrices.size() / 16)
+                                             + " joint matrices for " + std::to_string(jointCount)
+                                             + " joints named before them.");
+                }
+                for (std::size_t joint = 0; joint < matrices.size() / 16; ++joint) {
+                    for (int value = 0; value < 16; ++value) {
+                        bones.getTransformations()[joint][value] = matrices[16 * joint + std::size_t(value)];
+                    }
+                }
+            } else if (id.find("-Weights") != std::string::npos) {
+                readFloats(node.get_child("float_array").data(), weightValues, 1);
+            }
+        } else if (key == "vertex_weights") {
+            std::vector<std::uint32_t> counts;
+            TextReader countReader(node.get_child("vcount").data());
+            std::uint32_t count = 0;
+            while (countReader.read(count)) {
+                counts.push_back(count);
+            }
+            skinVertexCount = counts.size();
+            skinBones.assign(4 * skinVertexCount, 0.0f);
+            skinWeights.assign(4 * skinVertexCount, 0.0f);
+            TextReader reader(node.get_child("v").data());
+            std::vector<std::pair<float, std::uint32_t>> influences;
+            bool ended = false;
+            for (std::size_t vertex = 0; vertex < skinVertexCount && !ended; ++vertex) {
+                influences.clear();
+                for (std::uint32_t influence = 0; influence < counts[vertex]; ++influence) {
+                    std::uint32_t joint = 0;
+                    std::uint32_t weight = 0;
+                    if (!reader.read(joint) || !reader.read(weight)) {
+                        ended = true;
+                        break;
+                    }
+                    if (joint >= jointCount) {
+                        throw std::runtime_error("Skin vertex " + std::to_string(vertex) + " names joint "
+                                                 + std::to_string(joint) + " of " + std::to_string(jointCount) + ".");
+                    }
+                    if (weight >= weightValues.size()) {
+                        throw std::runtime_error("Skin vertex " + std::to_string(vertex) + " names weight "
+                                                 + std::to_string(weight) + " of " + std::to_string(weightValues.size())
+                                                 + ".");
+                    }
+                    influences.emplace_back(weightValues[weight], joint);
+                }
+                if (influences.size() > 4) {
+                    // A vertex drives at most four bones: the heaviest stay, scaled so that the
+                    // vertex keeps its whole weight and does not shrink towards the origin.
+                    const float total = std::accumulate(influences.begin(), influences.end(), 0.0f,
+                                                        [](float sum, const auto& entry) { return sum + entry.first; });
+                    std::stable_sort(influences.begin(), influences.end(),
+                                     [](const auto& a, const auto& b) { return a.first > b.first; });
+                    influences.resize(4);
+                    const float kept = influences[0].first + influences[1].first + influences[2].first
+                        + influences[3].first;
+                    if (kept != 0) {
+                        for (auto& entry : influences) {
+                            entry.first *= total / kept;
+                        }
+                    }
+                    warnings.push_back("Skin vertex " + std::to_string(vertex) + " has " + std::to_string(counts[vertex])
+                                       + " influences; its four heaviest are kept.");
+                }
+                for (std::size_t influence = 0; influence < influences.size(); ++influence) {
+                    skinWeights[4 * vertex + influence] = influences[influence].first;
+                    skinBones[4 * vertex + influence] = static_cast<float>(influences[influence].second);
+                }
+            }
+        }
+    }
+
+    addStandardLayout(content.layout, !positions.empty(), skinVertexCount != 0, !coordinates.empty(),
+                      !normals.empty());
+    const VertexLayout& layout = content.layout;
+    const std::uint32_t stride = layout.getSize();
+    for (const auto& [key, node] : geometry) {
+        if (key != "triangles" || ferun::core::toInt(attribute(node, "count")) == 0) {
+            continue;
+        }
+        TextReader reader(node.get_child("p").data());
+        std::uint32_t corner[3];
+        while (reader.read(corner[0]) && reader.read(corner[1]) && reader.read(corner[2])) {
+            const std::uint32_t position = corner[0];
+            const std::uint32_t normal = corner[1];
+            const std::uint32_t coordinate = corner[2];
+            if (skinVertexCount != 0 && position >= skinVertexCount) {
+                throw std::runtime_error("Position " + std::to_string(position) + " has no skin vertex of the "
+                                         + std::to_string(skinVertexCount) + " there are.");
+            }
+            if (!normals.empty() && normal >= normals.size() / 3) {
+                throw std::runtime_error("Normal " + std::to_string(normal) + " is not one of the "
+                                         + std::to_string(normals.size() / 3) + " there are.");
+            }
+            if (!coordinates.empty() && coordinate >= coordinates.size() / 2) {
+                throw std::runtime_error("Texture coordinate " + std::to_string(coordinate) + " is not one of the "
+                                         + std::to_string(coordinates.size() / 2) + " there are.");
+            }
+            const std::size_t first = content.vertices.size();
+            content.vertices.resize(first + stride, 0.0f);
+            float* vertex = content.vertices.data() + first;
+            if (!positions.empty()) {
+                if (position >= positions.size() / 3) {
+                    throw std::runtime_error("Position " + std::to_string(position) + " is not one of the "
+                                             + std::to_string(positions.size() / 3) + " there are.");
+                }
+                std::copy_n(positions.data() + 3 * std::size_t(position), 3, vertex + layout.getOffset(VertexLayout::position));
+            }
+            if (skinVertexCount != 0) {
+                std::copy_n(skinWeights.data() + 4 * std::size_t(position), 4,
+                            vertex + layout.getOffset(VertexLayout::boneWeights));
+                std::copy_n(skinBones.data() + 4 * std::size_t(position), 4,
+                            vertex + layout.getOffset(VertexLayout::boneIndices));
+            }
+            if (!coordinates.empty()) {
+                std::copy_n(coordinates.data() + 2 * std::size_t(coordinate), 2,
+                            vertex + layout.getOffset(VertexLayout::textureCoordinate));
+            }
+            if (!normals.empty()) {
+                std::copy_n(normals.data() + 3 * std::size_t(normal), 3, vertex + layout.getOffset(VertexLayout::normal));
+            }
+            checkVertexData(content.vertices);
+        }
+    }
+    content.indexed = false;
+    content.indices.clear();
 }
 
 std::string MeshLoader::writeMSH(const Bones* bones, const BoundingVolumes* boundingVolumes, const VertexLayout& layout,

@@ -5,10 +5,11 @@
 
 namespace ferun::video {
 
-// The meshes of "Video/Meshes": MSH files.
+// The meshes of "Video/Meshes": MSH files, and XML meshes, which their first load converts to
+// MSH. COLLADA files are read only for meshes given a ".dae" path in code.
 class MeshManager : public ResourceManager<Mesh> {
 public:
-    explicit MeshManager(Video& video) : ResourceManager<Mesh>(video, {".msh"}) {}
+    explicit MeshManager(Video& video) : ResourceManager<Mesh>(video, {".msh", ".xml"}) {}
 };
 
 } // namespace ferun::video

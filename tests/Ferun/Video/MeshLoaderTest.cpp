@@ -3,6 +3,8 @@
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Video/Mesh.h"
 
+#include "Support/ExceptionChain.h"
+#include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
 #include "Support/VideoHarness.h"
 
@@ -10,6 +12,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 using ferun::core::Packet;
 using ferun::core::Vector;
@@ -265,5 +268,268 @@ TEST(MeshLoader, SavingKeepsTheSourceUntilTheNewFileIsWritten)
         mesh.save();
         EXPECT_TRUE(log.contains(test.warning)) << log.getText();
         EXPECT_EQ(readFile(directory / "Big.msh"), "old");
+    }
+}
+
+namespace {
+
+// The import samples beside the tests; loading converts them, so each test reads a copy.
+std::filesystem::path copyImport(const ferun::test::TempDirectory& directory, const std::string& name)
+{
+    const std::filesystem::path target = directory / name;
+    std::filesystem::copy_file(std::filesystem::path(FERUN_VIDEO_TEST_DATA) / ".." / "Imports" / name, target,
+                               std::filesystem::copy_options::overwrite_existing);
+    return target;
+}
+
+std::vector<float> vertexOf(const Mesh& mesh, std::uint32_t vertex, const char* attribute)
+{
+    const VertexLayout& layout = mesh.getVertices().getLayout();
+    const float* start = mesh.getVertices().getData().data() + std::size_t(vertex) * layout.getSize()
+        + layout.getOffset(attribute);
+    return std::vector<float>(start, start + layout.getAttributeSize(attribute));
+}
+
+std::vector<std::string> attributeNames(const Mesh& mesh)
+{
+    std::vector<std::string> names;
+    for (const VertexLayout::Attribute& attribute : mesh.getVertices().getLayout().getAttributes()) {
+        names.push_back(attribute.first + " " + std::to_string(attribute.second));
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(MeshLoader, XMLMeshesLoadAndAreConvertedToMSH)
+{
+    VideoHarness harness(VideoHarness::withoutWindow());
+    ferun::video::Video& video = harness.getVideo();
+    ferun::test::TempDirectory directory;
+
+    // Version 0.9: one vertex per face corner, no indices, tangents computed.
+    const std::filesystem::path triangle = copyImport(directory, "Triangle0_9.xml");
+    Mesh mesh(video, "Triangle", triangle);
+    mesh.load();
+    EXPECT_TRUE(mesh.isLoaded());
+    EXPECT_EQ(attributeNames(mesh), (std::vector<std::string>{"vertexPosition 3", "vertexBoneWeights 4",
+                                                              "vertexBoneIndices 4", "vertexTextureCoordinate 2",
+                                                              "vertexNormal 3", "vertexTangent 4"}));
+    ASSERT_EQ(mesh.getVertices().getData().size(), 3u * 20u);
+    EXPECT_EQ(mesh.getIndices(), nullptr);
+    EXPECT_EQ(vertexOf(mesh, 1, VertexLayout::position), (std::vector<float>{1, 0, 0}));
+    // Texture coordinates are flipped: y 0.25 is stored as 0.75.
+    EXPECT_EQ(vertexOf(mesh, 2, VertexLayout::textureCoordinate), (std::vector<float>{0, 0.75f}));
+    EXPECT_EQ(vertexOf(mesh, 0, VertexLayout::boneWeights), (std::vector<float>{1, 0, 0, 0}));
+    EXPECT_EQ(vertexOf(mesh, 1, VertexLayout::boneWeights), (std::vector<float>{0.5f, 0.5f, 0, 0}));
+    EXPECT_EQ(vertexOf(mesh, 1, VertexLayout::boneIndices), (std::vector<float>{0, 1, 0, 0}));
+    const std::vector<float> tangent = vertexOf(mesh, 0, VertexLayout::tangent);
+    EXPECT_NEAR(tangent[0], 1.0f, 1e-5f);
+    EXPECT_NEAR(tangent[1], 0.0f, 1e-5f);
+    const Bones& bones = *mesh.getBones();
+    ASSERT_EQ(bones.getNames(), (std::vector<std::string>{"Root", "Tip"}));
+    EXPECT_EQ(bones.getNameMap().at("Tip"), 1u);
+    // A quarter turn about z, x scaled by 2, at (0, 1, 0): row-vector rows are the turned axes.
+    const ferun::core::Matrix& tip = bones.getTransformations()[1];
+    EXPECT_NEAR(tip[1], 1.0f, 1e-6f);
+    EXPECT_NEAR(tip[4], -2.0f, 1e-6f);
+    EXPECT_NEAR(tip[0], 0.0f, 1e-6f);
+    EXPECT_EQ(tip[13], 1.0f);
+    const BoundingVolumes& volumes = *mesh.getBoundingVolumes();
+    ASSERT_EQ(volumes.getOrientedBoundingBoxIndices().count("Body"), 1u);
+    EXPECT_EQ(volumes.getOrientedBoundingBoxes()[volumes.getOrientedBoundingBoxIndices().at("Body")].height, 0.25f);
+    EXPECT_EQ(volumes.getAxisAlignedBoundingBoxes().front().getMax(), Vector(1, 1, 0, 1));
+    // Converted: the XML file is gone and the mesh names its MSH file, which reads back the same.
+    EXPECT_FALSE(std::filesystem::exists(triangle));
+    EXPECT_EQ(mesh.getPath(), directory / "Triangle0_9.msh");
+    EXPECT_FALSE(std::filesystem::exists(directory / "Triangle0_9.msh.tmp"));
+    Mesh reloaded(video, "Triangle", directory / "Triangle0_9.msh");
+    reloaded.load();
+    EXPECT_EQ(reloaded.getVertices().getLayout(), mesh.getVertices().getLayout());
+    EXPECT_EQ(reloaded.getVertices().getData(), mesh.getVertices().getData());
+    EXPECT_EQ(reloaded.getBones()->getNames(), bones.getNames());
+    EXPECT_TRUE(*reloaded.getBoundingVolumes() == volumes);
+
+    // Version 1.0: whole arrays, indexed.
+    const std::filesystem::path quad = copyImport(directory, "Quad1_0.xml");
+    Mesh indexed(video, "Quad", quad);
+    indexed.load();
+    EXPECT_EQ(attributeNames(indexed), (std::vector<std::string>{"vertexPosition 3", "vertexNormal 3"}));
+    EXPECT_EQ(indexed.getVertices().getData().size(), 24u);
+    ASSERT_NE(indexed.getIndices(), nullptr);
+    EXPECT_EQ(indexed.getIndices()->getData(), (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(indexed.getBones()->getNames(), std::vector<std::string>{"Root"});
+    EXPECT_EQ(indexed.getBones()->getTransformations()[0][12], 0.5f);
+    EXPECT_FALSE(std::filesystem::exists(quad));
+    EXPECT_TRUE(std::filesystem::exists(directory / "Quad1_0.msh"));
+
+    // A version this engine does not know reads nothing and keeps its file; so does an
+    // upper-case extension, silently.
+    for (const char* name : {"Future.xml", "Upper.XML"}) {
+        SCOPED_TRACE(name);
+        ferun::test::LogCapture log;
+        writeFile(directory / name, "<mesh version=\"2.0\"><vertices>1 2 3</vertices></mesh>");
+        Mesh future(video, "Future", directory / name);
+        EXPECT_NO_THROW(future.load());
+        EXPECT_TRUE(future.getVertices().getData().empty());
+        EXPECT_TRUE(std::filesystem::exists(directory / name));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(directory / name).replace_extension(".msh")));
+        EXPECT_EQ(log.contains("Unsupported XML version \"2.0\"."), std::string(name) == "Future.xml");
+    }
+}
+
+TEST(MeshLoader, BrokenXMLMeshesAreRefusedWhole)
+{
+    VideoHarness harness(VideoHarness::withoutWindow());
+    ferun::video::Video& video = harness.getVideo();
+    ferun::test::TempDirectory directory;
+    const std::string corners = "<vertex x='0' y='0' z='0'/><vertex x='1' y='0' z='0'/><vertex x='0' y='1' z='0'/>";
+    const std::string normals = "<normal x='0' y='0' z='1'/>";
+    const auto face = [](const std::string& kind, std::initializer_list<const char*> ids) {
+        std::string text;
+        for (const char* id : ids) {
+            text += "<" + kind + " id='" + id + "'/>";
+        }
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string document;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"two corners", "<mesh>" + corners + "<face>" + face("vertex", {"0", "1"}) + "</face></mesh>",
+         "Face in mesh \"Bad\" has too few positions. Only triangles are supported."},
+        {"four normals", "<mesh>" + corners + normals + "<face>" + face("vertex", {"0", "1", "2"})
+             + face("normal", {"0", "0", "0", "0"}) + "</face></mesh>",
+         "Face in mesh \"Bad\" has too many normals. Only triangles are supported."},
+        {"position beyond the list", "<mesh>" + corners + "<face>" + face("vertex", {"0", "1", "3"}) + "</face></mesh>",
+         "is not one of the 3 there are."},
+        {"negative normal", "<mesh>" + corners + normals + "<face>" + face("vertex", {"0", "1", "2"})
+             + face("normal", {"0", "0", "-1"}) + "</face></mesh>",
+         "is not one of the 1 there are."},
+        {"coordinates without a list", "<mesh>" + corners + "<face>" + face("vertex", {"0", "1", "2"})
+             + face("textureCoordinate", {"0", "0", "0"}) + "</face></mesh>",
+         "is not one of the 0 there are."},
+        {"normal of length 0", "<mesh><normal x='0' y='0' z='0'/></mesh>", "Normal has length 0."},
+        {"five influences", "<mesh><boneWeights id='7'>" + std::string(5, ' ')
+             + "<bone id='0' weight='0.2'/><bone id='0' weight='0.2'/><bone id='0' weight='0.2'/>"
+               "<bone id='0' weight='0.2'/><bone id='0' weight='0.2'/></boneWeights></mesh>",
+         "Vertex 7 has invalid number of bone weights."},
+        {"influence of a missing bone", "<mesh><bone id='0' name='Root'/>" + corners
+             + "<boneWeights id='0'><bone id='2' weight='1'/></boneWeights></mesh>",
+         "Bone 2 is not one of the 1 there are."},
+        {"bone number beyond the format", "<mesh><bone id='300' name='Far'/></mesh>", "Bone number 300"},
+        {"bone without a name", "<mesh><bone id='0'/></mesh>", "No such node (<xmlattr>.name)"},
+        {"position not a number", "<mesh><vertex x='a' y='0' z='0'/></mesh>", "a"},
+        {"index beyond the vertices",
+         "<mesh version='1.0'><vertexLayout>vertexPosition 3</vertexLayout><vertices>0 0 0 1 0 0 0 1 0</vertices>"
+         "<indices>0 1 3</indices></mesh>",
+         "Index 3 is beyond the mesh's 3 vertices."},
+        {"attribute beyond the format", "<mesh version='1.0'><vertexLayout>vertexPosition 300</vertexLayout></mesh>",
+         "more than 255"},
+        {"no mesh", "<model/>", "No such node (mesh)"},
+        {"not XML", "<mesh>", "Failed to load"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::filesystem::path path = directory / "Bad.xml";
+        writeFile(path, test.document);
+        Mesh mesh(video, "Bad", path);
+        const std::string message = ferun::test::messageOf([&mesh] { mesh.load(); });
+        EXPECT_NE(message.find("Failed to load \"" + path.string() + "\": "), std::string::npos) << message;
+        EXPECT_NE(message.find(test.reason), std::string::npos) << message;
+        EXPECT_FALSE(mesh.isLoaded());
+        EXPECT_TRUE(mesh.getVertices().getData().empty());
+        EXPECT_TRUE(std::filesystem::exists(path));
+        EXPECT_FALSE(std::filesystem::exists(directory / "Bad.msh"));
+    }
+}
+
+TEST(MeshLoader, COLLADAMeshesLoadTheirSkinAndAreCheckedWhole)
+{
+    VideoHarness harness(VideoHarness::withoutWindow());
+    ferun::video::Video& video = harness.getVideo();
+    ferun::test::TempDirectory directory;
+    const std::filesystem::path path = copyImport(directory, "Triangle.dae");
+    const std::string document = readFile(path);
+    {
+        Mesh mesh(video, "Triangle", path);
+        mesh.load();
+        EXPECT_EQ(attributeNames(mesh), (std::vector<std::string>{"vertexPosition 3", "vertexBoneWeights 4",
+                                                                  "vertexBoneIndices 4", "vertexTextureCoordinate 2",
+                                                                  "vertexNormal 3", "vertexTangent 4"}));
+        // The "count" 0 triangles add nothing; the trailing space of "p" no vertex.
+        ASSERT_EQ(mesh.getVertices().getData().size(), 3u * 20u);
+        EXPECT_EQ(mesh.getIndices(), nullptr);
+        for (std::uint32_t vertex = 0; vertex < 3; ++vertex) {
+            EXPECT_EQ(vertexOf(mesh, vertex, VertexLayout::boneWeights), (std::vector<float>{1, 0, 0, 0}));
+            EXPECT_EQ(vertexOf(mesh, vertex, VertexLayout::boneIndices), (std::vector<float>{0, 0, 0, 0}));
+        }
+        // Coordinates as written, not flipped.
+        EXPECT_EQ(vertexOf(mesh, 2, VertexLayout::textureCoordinate), (std::vector<float>{0, 1}));
+        EXPECT_NEAR(vertexOf(mesh, 0, VertexLayout::tangent)[0], 1.0f, 1e-5f);
+        EXPECT_EQ(mesh.getBones()->getNames(), std::vector<std::string>{"Root"});
+        // Read on every load: nothing is converted.
+        EXPECT_EQ(mesh.getPath(), path);
+        EXPECT_TRUE(std::filesystem::exists(path));
+        EXPECT_FALSE(std::filesystem::exists(directory / "Triangle.msh"));
+    }
+
+    // Five influences of one vertex: the four heaviest stay, scaled to the whole weight.
+    {
+        std::string heavy = document;
+        const auto replace = [&heavy](const std::string& from, const std::string& to) {
+            heavy.replace(heavy.find(from), from.size(), to);
+        };
+        replace("<Name_array id=\"Armature_Triangle-skin-Joints-array\" count=\"1\">Root",
+                "<Name_array id=\"Armature_Triangle-skin-Joints-array\" count=\"5\">Root A B C D");
+        replace("count=\"1\">1</float_array>", "count=\"5\">0.1 0.4 0.2 0.2 0.1</float_array>");
+        replace("<vcount>1 1 1</vcount>", "<vcount>5 1 1</vcount>");
+        replace("<v>0 0 0 0 0 0</v>", "<v>0 0 1 1 2 2 3 3 4 4 0 1 0 1</v>");
+        writeFile(directory / "Heavy.dae", heavy);
+        ferun::test::LogCapture log;
+        Mesh mesh(video, "Heavy", directory / "Heavy.dae");
+        mesh.load();
+        EXPECT_TRUE(log.contains("Skin vertex 0 has 5 influences; its four heaviest are kept.")) << log.getText();
+        EXPECT_EQ(vertexOf(mesh, 0, VertexLayout::boneIndices), (std::vector<float>{1, 2, 3, 0}));
+        const std::vector<float> weights = vertexOf(mesh, 0, VertexLayout::boneWeights);
+        EXPECT_NEAR(weights[0] + weights[1] + weights[2] + weights[3], 1.0f, 1e-6f);
+        EXPECT_NEAR(weights[0], 0.4f / 0.9f, 1e-6f);
+    }
+
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no skin", "<library_controllers>", "<library_other>", "No such node (COLLADA.library_controllers"},
+        {"joint beyond the skin", "<v>0 0 0 0 0 0</v>", "<v>0 0 1 0 0 0</v>", "names joint 1 of 1"},
+        {"weight beyond the list", "<v>0 0 0 0 0 0</v>", "<v>0 0 0 1 0 0</v>", "names weight 1 of 1"},
+        {"position beyond the list", "<p>0 0 0 1 1 1 2 2 2 </p>", "<p>0 0 0 1 1 1 3 2 2</p>",
+         "Position 3 has no skin vertex"},
+        {"normal beyond the list", "<p>0 0 0 1 1 1 2 2 2 </p>", "<p>0 0 0 1 1 1 2 3 2</p>", "Normal 3 is not one"},
+        {"coordinate beyond the list", "<p>0 0 0 1 1 1 2 2 2 </p>", "<p>0 0 0 1 1 1 2 2 3</p>",
+         "Texture coordinate 3 is not one"},
+        {"more names than joints", ">Root</Name_array>", ">Root Extra</Name_array>", "more joints than its count"},
+        {"joints beyond the format", "count=\"1\">Root</Name_array>", "count=\"4000\">Root</Name_array>",
+         "4000 joints"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::string broken = document;
+        ASSERT_NE(broken.find(test.from), std::string::npos);
+        broken.replace(broken.find(test.from), std::strlen(test.from), test.to);
+        if (std::string(test.name) == "no skin") {
+            broken.replace(broken.find("</library_controllers>"), 22, "</library_other>");
+        }
+        writeFile(directory / "Bad.dae", broken);
+        Mesh mesh(video, "Bad", directory / "Bad.dae");
+        const std::string message = ferun::test::messageOf([&mesh] { mesh.load(); });
+        EXPECT_NE(message.find("Failed to load"), std::string::npos) << message;
+        EXPECT_NE(message.find(test.reason), std::string::npos) << message;
+        EXPECT_TRUE(mesh.getVertices().getData().empty());
     }
 }
