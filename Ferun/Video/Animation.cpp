@@ -1,10 +1,15 @@
 #include "Ferun/Video/Animation.h"
 
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Math.h"
 #include "Ferun/Core/Packet.h"
+#include "Ferun/Core/XMLFile.h"
+#include "Ferun/Video/TextReader.h"
+
+#include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +30,58 @@ constexpr std::uint64_t keyframeSize = 10 * sizeof(float);
 constexpr std::uint32_t standardFrameRate = 30;
 // What one byte of the format counts.
 constexpr std::size_t maxBones = 255;
+// Bones a version 0.9 clip may have: what a model's skin holds.
+constexpr std::size_t maxVersion_0_9Bones = 128;
+// An XML clip spends ten numbers of text on what ANM holds in 40 bytes.
+constexpr std::uint64_t maxXMLFileSize = 4 * ferun::core::limits::maxAnimationFileSize;
+
+using boost::property_tree::ptree;
+
+const std::string& attribute(const ptree& node, const std::string& name)
+{
+    return node.get_child("<xmlattr>." + name).data();
+}
+
+// The frame count of either version: at least one frame (a clip without one has no pose) and
+// no more than a binary clip may hold.
+std::uint32_t readFrameCount(const ptree& element)
+{
+    const std::uint32_t frames = ferun::core::toUnsignedInt(attribute(element, "frames"));
+    if (frames == 0 || frames > ferun::core::limits::maxAnimationFrames) {
+        throw std::runtime_error("The animation has " + std::to_string(frames) + " frames; from 1 to "
+                                 + std::to_string(ferun::core::limits::maxAnimationFrames) + " are read.");
+    }
+    return frames;
+}
+
+// Every bone has exactly one keyframe a frame: the sampler and the writer rely on it.
+std::runtime_error keyframeCountError(const std::string& bone, std::size_t keyframes, std::uint32_t frames)
+{
+    return std::runtime_error("Bone \"" + bone + "\" has " + std::to_string(keyframes) + " keyframes for "
+                              + std::to_string(frames) + " frames.");
+}
+
+float optionalComponent(const ptree& node, const char* name, float fallback)
+{
+    const boost::optional<const ptree&> child = node.get_child_optional(std::string("<xmlattr>.") + name);
+    if (!child) {
+        return fallback;
+    }
+    TextReader reader(child->data());
+    float value = fallback;
+    std::string rest;
+    // Unreadable is the default, as absent is.
+    if (!reader.read(value) || reader.readName(rest)) {
+        return fallback;
+    }
+    return value;
+}
+
+ferun::core::Vector readComponent(const ptree& node, float xyz)
+{
+    return {optionalComponent(node, "x", xyz), optionalComponent(node, "y", xyz), optionalComponent(node, "z", xyz),
+            optionalComponent(node, "w", 1)};
+}
 
 std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
@@ -40,15 +97,133 @@ double Animation::getDuration(std::uint32_t frameCount, std::uint32_t frameRate)
 void Animation::load()
 {
     unload();
+    bool convert = false;
     try {
         // Compared as written: "a.ANM" is no animation file.
-        if (getPath().extension().string() == ".anm") {
+        const std::string extension = getPath().extension().string();
+        if (extension == ".anm") {
             loadANM();
+        } else if (extension == ".xml") {
+            convert = loadXML();
         }
     } catch (const std::exception& exception) {
+        unload();
         FERUN_THROW(getPath().string() + ": " + exception.what());
     }
+    if (convert) {
+        save();
+    }
     Resource::load();
+}
+
+bool Animation::loadXML()
+{
+    const std::filesystem::path& path = getPath();
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > maxXMLFileSize) {
+        throw std::runtime_error("The file is larger than an animation may be.");
+    }
+    ptree document;
+    ferun::core::readXMLFile(path, document);
+    const ptree& element = document.get_child("animation");
+    const std::string version = element.get<std::string>("<xmlattr>.version", "0.8");
+    if (version == "0.9") {
+        loadVersion_0_9(element);
+        return true;
+    }
+    if (version == "1.0") {
+        loadVersion_1_0(element);
+        return true;
+    }
+    FERUN_LOG_WARNING(quoted(path) + ": Unsupported XML version \"" + version + "\".");
+    return false;
+}
+
+void Animation::loadVersion_0_9(const ptree& element)
+{
+    const std::uint32_t frames = readFrameCount(element);
+    const std::uint32_t rate = ferun::core::toUnsignedInt(attribute(element, "frameRate"));
+    if (rate != standardFrameRate) {
+        FERUN_THROW(ferun::core::Exception::makeAssertionText("frameRate == 30", getName()));
+    }
+    std::vector<std::string> names;
+    std::vector<Keyframes> lists;
+    for (const auto& [key, bone] : element) {
+        if (key != "bone") {
+            continue;
+        }
+        Keyframes keyframes;
+        for (const auto& [frameKey, frame] : bone) {
+            if (frameKey != "frame") {
+                continue;
+            }
+            // Checked as they come, so a clip that lists too many frames sizes nothing by them.
+            if (keyframes.size() == frames) {
+                throw keyframeCountError(bone.get<std::string>("<xmlattr>.name", ""), frames + 1, frames);
+            }
+            Keyframe& keyframe = keyframes.emplace_back();
+            for (const auto& [component, node] : frame) {
+                if (component == "position") {
+                    keyframe.translation = readComponent(node, 0);
+                } else if (component == "rotation") {
+                    keyframe.rotation = readComponent(node, 0);
+                } else if (component == "scale") {
+                    keyframe.scale = readComponent(node, 0);
+                }
+            }
+        }
+        const std::string& name = attribute(bone, "name");
+        if (keyframes.size() != frames) {
+            throw keyframeCountError(name, keyframes.size(), frames);
+        }
+        lists.push_back(std::move(keyframes));
+        names.push_back(name);
+    }
+    if (lists.size() > maxVersion_0_9Bones) {
+        FERUN_THROW(ferun::core::Exception::makeAssertionText("bones.size() <= 128"));
+    }
+    setContent(std::move(names), std::move(lists), frames, rate);
+    duration = static_cast<double>(static_cast<float>(frames) / 30.0f);
+}
+
+void Animation::loadVersion_1_0(const ptree& element)
+{
+    const std::uint32_t frames = readFrameCount(element);
+    const double rateText = ferun::core::toDouble(attribute(element, "frameRate"));
+    // Halves away from zero; a rate that rounds to nothing gives no duration to play over.
+    const double rounded = std::round(rateText);
+    if (!(rounded >= 1) || rounded > 4294967295.0) {
+        throw std::runtime_error("The frame rate " + attribute(element, "frameRate") + " rounds to no usable rate.");
+    }
+    const auto rate = static_cast<std::uint32_t>(rounded);
+    std::vector<std::string> names;
+    std::vector<Keyframes> lists;
+    for (const auto& [key, bone] : element) {
+        if (key != "bone") {
+            continue;
+        }
+        const std::string& name = attribute(bone, "name");
+        TextReader reader(bone.data());
+        Keyframes keyframes;
+        keyframes.reserve(std::min<std::size_t>(frames, reader.getCapacity() / 10));
+        for (std::uint32_t frame = 0; frame < frames; ++frame) {
+            float values[10];
+            for (float& value : values) {
+                if (!reader.read(value)) {
+                    throw keyframeCountError(name, keyframes.size(), frames);
+                }
+            }
+            Keyframe& keyframe = keyframes.emplace_back();
+            keyframe.translation = ferun::core::Vector(values[0], values[1], values[2], 1);
+            keyframe.rotation = ferun::core::Vector(values[3], values[4], values[5], values[6]);
+            keyframe.scale = ferun::core::Vector(values[7], values[8], values[9], 1);
+        }
+        lists.push_back(std::move(keyframes));
+        names.push_back(name);
+    }
+    setContent(std::move(names), std::move(lists), frames, rate);
+    duration = static_cast<double>(static_cast<float>(frames) / static_cast<float>(rate));
 }
 
 void Animation::unload()

@@ -4,6 +4,8 @@
 #include "Ferun/Core/Resource.h"
 #include "Ferun/Core/Vector.h"
 
+#include <boost/property_tree/ptree_fwd.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,9 +35,13 @@ public:
 
     Animation(const std::string& name, const std::filesystem::path& path);
 
-    // Reads the ".anm" file (other extensions read nothing) and marks the clip loaded. A file
-    // that cannot be opened or read throws; a foreign, damaged or inconsistent file logs a
-    // warning and leaves the clip empty but loaded: nothing of a half-read clip is kept.
+    // Reads the ".anm" or ".xml" file (other extensions read nothing) and marks the clip
+    // loaded. A file that cannot be opened or read, and an XML clip that cannot be read,
+    // throw; a foreign, damaged or inconsistent ANM file logs a warning and leaves the clip
+    // empty but loaded: nothing of a half-read clip is kept. An XML clip is then converted:
+    // written as ANM beside it, after which the XML file is gone and the clip names the
+    // ".anm" file; an XML version other than "0.9" or "1.0" reads nothing, with a warning,
+    // and converts nothing.
     void load() override;
     // Empties the bones; duration, frame rate and frame count stay.
     void unload() override;
@@ -44,6 +50,12 @@ public:
     // with a warning and nothing is written.
     void save() override;
     void loadANM();
+    // The readers of the XML document's "animation" element. Each throws on what it cannot
+    // read, also on what the binary form cannot hold: a bone whose keyframes are not exactly
+    // the frame count, no frames, or a frame rate that rounds to 0. The clip is replaced only
+    // by a whole read. An XML clip lasts frames / frame rate until it is loaded from its ANM.
+    void loadVersion_0_9(const boost::property_tree::ptree& element);
+    void loadVersion_1_0(const boost::property_tree::ptree& element);
 
     // Decodes ANM bytes into the parts of a clip. Counts are checked against the bytes left
     // and the limits before anything is sized; returns "" or why the bytes were rejected.
@@ -84,6 +96,8 @@ public:
 
 private:
     void indexBones();
+    // Returns whether a version was read.
+    bool loadXML();
 
     std::vector<std::string> boneNames;
     std::vector<Keyframes> bones;

@@ -4,6 +4,7 @@
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Video/AnimationManager.h"
 
+#include "Support/ExceptionChain.h"
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
 #include "Support/TestCore.h"
@@ -269,4 +270,151 @@ TEST_F(AnimationClip, ManagerLoadsTheClipsOfItsFolders)
     EXPECT_EQ(manager.get("Units/Walk", false).getBoneNames(), (std::vector<std::string>{"Root", "Tip"}));
     EXPECT_EQ(manager.get("Units/Run", false).getFrameCount(), 3u);
     EXPECT_EQ(manager.find("Units/Notes"), nullptr);
+}
+
+namespace {
+
+// The import samples beside the tests; loading converts them, so each test reads a copy.
+std::filesystem::path copyImport(const TempDirectory& directory, const std::string& name)
+{
+    const std::filesystem::path target = directory / name;
+    std::filesystem::copy_file(std::filesystem::path(FERUN_VIDEO_TEST_DATA) / ".." / "Imports" / name, target,
+                               std::filesystem::copy_options::overwrite_existing);
+    return target;
+}
+
+} // namespace
+
+TEST_F(AnimationClip, XMLClipsLoadAndAreConvertedToANM)
+{
+    TempDirectory directory;
+    {
+        const std::filesystem::path path = copyImport(directory, "Wave0_9.xml");
+        Animation clip("Wave", path);
+        clip.load();
+        EXPECT_TRUE(clip.isLoaded());
+        EXPECT_EQ(clip.getBoneNames(), (std::vector<std::string>{"Root", "Tip"}));
+        EXPECT_EQ(clip.getFrameCount(), 2u);
+        EXPECT_EQ(clip.getFrameRate(), 30u);
+        // An XML clip lasts frames / rate until it is read from its ANM file.
+        EXPECT_DOUBLE_EQ(clip.getDuration(), static_cast<double>(2.0f / 30.0f));
+        const Animation::Keyframes& root = *clip.getBone("Root");
+        EXPECT_EQ(root[0].translation, Vector(0, 2, 0, 1));
+        EXPECT_EQ(root[0].rotation, Vector(0, 0, 0, 1));
+        EXPECT_EQ(root[0].scale, Vector(1, 1, 1, 1));
+        // A component's missing x, y or z is 0, for the scale as well.
+        EXPECT_EQ(root[1].scale, Vector(2, 0, 0, 1));
+        EXPECT_EQ(root[1].rotation, Vector(0, 0, 0.70710677f, 0.70710677f));
+        EXPECT_EQ(clip.getBones()[1][1].translation, Vector(1, 0, 0, 1));
+        EXPECT_EQ(clip.getPath(), directory / "Wave0_9.anm");
+        EXPECT_FALSE(std::filesystem::exists(path));
+        Animation binary("Wave", directory / "Wave0_9.anm");
+        binary.load();
+        EXPECT_EQ(binary.getBones()[0][1].scale, Vector(2, 0, 0, 1));
+        EXPECT_DOUBLE_EQ(binary.getDuration(), static_cast<double>(1.0f / 30.0f));
+    }
+    {
+        const std::filesystem::path path = copyImport(directory, "Wave1_0.xml");
+        Animation clip("Wave", path);
+        clip.load();
+        // 29.5 frames a second round to 30.
+        EXPECT_EQ(clip.getFrameRate(), 30u);
+        ASSERT_EQ(clip.getBones().size(), 1u);
+        EXPECT_EQ(clip.getBones()[0][1].translation, Vector(1, 2, 3, 1));
+        EXPECT_EQ(clip.getBones()[0][1].scale, Vector(2, 2, 2, 1));
+        EXPECT_TRUE(std::filesystem::exists(directory / "Wave1_0.anm"));
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    // A rate of 29.4 rounds to 29; numbers beyond ten a frame are ignored.
+    writeFile(directory / "Slow.xml", "<animation version='1.0' frames='1' frameRate='29.4'>"
+                                      "<bone name='A'>1 2 3 0 0 0 1 1 1 1 99 99</bone></animation>");
+    Animation slow("Slow", directory / "Slow.xml");
+    slow.load();
+    EXPECT_EQ(slow.getFrameRate(), 29u);
+    EXPECT_EQ(slow.getBones()[0][0].translation, Vector(1, 2, 3, 1));
+
+    // Without a version the document is of the oldest, unsupported one: nothing is read or
+    // converted, and the clip is loaded empty.
+    LogCapture log;
+    writeFile(directory / "Old.xml", "<animation frames='1' frameRate='30'><bone name='A'><frame/></bone></animation>");
+    Animation old("Old", directory / "Old.xml");
+    old.load();
+    EXPECT_TRUE(old.isLoaded());
+    EXPECT_TRUE(old.getBones().empty());
+    EXPECT_TRUE(log.contains("\"" + (directory / "Old.xml").string() + "\": Unsupported XML version \"0.8\"."))
+        << log.getText();
+    EXPECT_TRUE(std::filesystem::exists(directory / "Old.xml"));
+    EXPECT_FALSE(std::filesystem::exists(directory / "Old.anm"));
+}
+
+TEST_F(AnimationClip, XMLClipsThatTheBinaryFormCannotHoldAreRefused)
+{
+    std::string manyBones;
+    for (int bone = 0; bone < 129; ++bone) {
+        manyBones += "<bone name='B'><frame/></bone>";
+    }
+    struct Case {
+        const char* name;
+        std::string document;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fewer frames than the count", "<animation version='0.9' frames='2' frameRate='30'><bone name='A'><frame/></bone></animation>",
+         "Bone \"A\" has 1 keyframes for 2 frames."},
+        {"more frames than the count", "<animation version='0.9' frames='1' frameRate='30'><bone name='A'><frame/><frame/></bone></animation>",
+         "Bone \"A\" has 2 keyframes for 1 frames."},
+        {"numbers missing", "<animation version='1.0' frames='2' frameRate='30'><bone name='A'>0 0 0 0 0 0 1 1 1 1 0 0</bone></animation>",
+         "Bone \"A\" has 1 keyframes for 2 frames."},
+        {"a word among the numbers", "<animation version='1.0' frames='1' frameRate='30'><bone name='A'>0 0 x 0 0 0 1 1 1 1</bone></animation>",
+         "Bone \"A\" has 0 keyframes for 1 frames."},
+        {"no frames", "<animation version='1.0' frames='0' frameRate='30'/>", "The animation has 0 frames"},
+        {"rate rounds to 0", "<animation version='1.0' frames='1' frameRate='0.4'/>", "rounds to no usable rate"},
+        {"negative rate", "<animation version='1.0' frames='1' frameRate='-30'/>", "rounds to no usable rate"},
+        {"another rate in 0.9", "<animation version='0.9' frames='1' frameRate='25'/>",
+         "Assertion \"frameRate == 30\" failed: Bad"},
+        {"129 bones", "<animation version='0.9' frames='1' frameRate='30'>" + manyBones + "</animation>",
+         "Assertion \"bones.size() <= 128\" failed."},
+        {"bone without a name", "<animation version='0.9' frames='1' frameRate='30'><bone><frame/></bone></animation>",
+         "No such node (<xmlattr>.name)"},
+        {"no frame count", "<animation version='1.0' frameRate='30'/>", "No such node (<xmlattr>.frames)"},
+        {"no animation", "<clip/>", "No such node (animation)"},
+    };
+    TempDirectory directory;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::filesystem::path path = directory / "Bad.xml";
+        writeFile(path, test.document);
+        Animation clip("Bad", path);
+        const std::string message = ferun::test::messageOf([&clip] { clip.load(); });
+        EXPECT_NE(message.find(path.string() + ": "), std::string::npos) << message;
+        EXPECT_NE(message.find(test.reason), std::string::npos) << message;
+        EXPECT_FALSE(clip.isLoaded());
+        EXPECT_TRUE(clip.getBones().empty());
+        EXPECT_TRUE(std::filesystem::exists(path));
+        EXPECT_FALSE(std::filesystem::exists(directory / "Bad.anm"));
+    }
+
+    // 128 bones are accepted.
+    std::string enough;
+    for (int bone = 0; bone < 128; ++bone) {
+        enough += "<bone name='B" + std::to_string(bone) + "'><frame/></bone>";
+    }
+    writeFile(directory / "Enough.xml", "<animation version='0.9' frames='1' frameRate='30'>" + enough + "</animation>");
+    Animation clip("Enough", directory / "Enough.xml");
+    clip.load();
+    EXPECT_EQ(clip.getBones().size(), 128u);
+}
+
+TEST_F(AnimationClip, ManagerTakesXMLClipsAndConvertsThem)
+{
+    TempDirectory directory;
+    std::filesystem::create_directories(directory / "Units");
+    copyImport(directory, "Wave1_0.xml");
+    std::filesystem::rename(directory / "Wave1_0.xml", directory / "Units/Wave.xml");
+    ferun::video::AnimationManager manager;
+    manager.addDirectory(directory.getPath());
+    manager.loadAll(2);
+    EXPECT_EQ(manager.get("Units/Wave", false).getFrameCount(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(directory / "Units/Wave.anm"));
+    EXPECT_FALSE(std::filesystem::exists(directory / "Units/Wave.xml"));
 }
