@@ -321,6 +321,14 @@ void Data::addWorldDirectory(const std::filesystem::path& path)
 
 void Data::addVideoDirectories()
 {
+    // The development tree's sources are compiled into the base data first, so the managers
+    // below find what they just became; an installed game has no sources and skips this.
+    if (ferun::video::Video* video = application->getVideo()) {
+        video->getShaderManager().getConverter().convert("../../Resources/Data/Video/Shaders/",
+                                                        baseDirectory / "Video" / "Shaders");
+        video->getTextureManager().getConverter().convert("../../Resources/Data/Video/Textures/",
+                                                         baseDirectory / "Video" / "Textures");
+    }
     for (const std::filesystem::path& directory : getDataDirectories()) {
         addVideoDirectory(directory);
     }

@@ -2,6 +2,7 @@
 
 #include "Ferun/Video/ResourceManager.h"
 #include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureConverter.h"
 
 #include <mutex>
 
@@ -32,6 +33,8 @@ public:
     VkDescriptorPool getDescriptorPool() const { return descriptorPool; }
     VkDescriptorSetLayout getDescriptorSetLayout() const { return descriptorSetLayout; }
     std::mutex& getMutex() { return descriptorMutex; }
+    // Compresses the PNG sources of the development tree at start-up.
+    TextureConverter& getConverter() { return converter; }
 
 private:
     float maxAnisotropy = 1.0f;
@@ -39,6 +42,7 @@ private:
     std::mutex descriptorMutex;
     VkDescriptorSetLayout descriptorSetLayout = nullptr;
     Renderer& renderer;
+    TextureConverter converter;
 };
 
 } // namespace ferun::video
