@@ -1,4 +1,5 @@
 #include "Brennix/Application.h"
+#include "Brennix/Data.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/ExceptionHandler.h"
@@ -6,6 +7,8 @@
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/MemoryBudget.h"
+#include "Ferun/Video/PNG.h"
+#include "Ferun/Video/ShaderManager.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Video.h"
 
@@ -142,4 +145,59 @@ TEST(VideoStart, SettingsAreAppliedAndTheResolvedOnesWrittenBack)
         // No other warning: in particular none from the validation layer.
         EXPECT_EQ(warningsOf(lines), testCase.warnings);
     }
+}
+
+// A development tree beside the game's folder: its shader and texture sources are converted
+// into the base data before the video data is registered, so the managers find what they
+// became. The compressor, a Windows program, has a stand-in that marks the file after -out.
+TEST(VideoStart, DevelopmentSourcesAreConvertedBeforeTheVideoDataIsRegistered)
+{
+    ferun::test::VirtualDisplay virtualDisplay;
+    ferun::test::TempDocuments documents;
+    ferun::test::TempDirectory root;
+    const std::filesystem::path resources = root / "Resources";
+    ferun::test::writeFile(resources / "Data/Video/Shaders/Vertex/Flat.vert",
+                           "#version 450\nvoid main()\n{\n    gl_Position = vec4(0.0, 0.0, 0.0, 1.0);\n}\n");
+    const std::filesystem::path compressor = resources / "Crunch/Windows/crunch.exe";
+    ferun::test::writeFile(compressor, "#!/bin/sh\nwhile [ $# -gt 0 ]; do\n    if [ \"$1\" = -out ]; then : > \"$2\"; fi\n"
+                                       "    shift\ndone\n");
+    std::filesystem::permissions(compressor, std::filesystem::perms::owner_all);
+    // One white pixel of 8-bit grey.
+    const std::vector<std::uint8_t> pixel = {255};
+    std::filesystem::create_directories(resources / "Data/Video/Textures/Walls");
+    ASSERT_TRUE(ferun::video::PNG::write(resources / "Data/Video/Textures/Walls/Stone.png", pixel,
+                                         ferun::core::Vector(1, 1), 8));
+    std::filesystem::create_directories(root / "Game/Bin");
+
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    char* argv[] = {program.data(), nullptr};
+    char* envp[] = {nullptr};
+    const std::filesystem::path previous = std::filesystem::current_path();
+    testing::internal::CaptureStdout();
+    {
+        brennix::Application application;
+        application.initializeCore(1, argv, envp);
+        application.initializeDistribution();
+        application.initializeConfiguration();
+        application.initializeData();
+        application.getData()->setBaseDirectory(root / "Data");
+        // The game runs from its own folder; the development tree lies two levels up.
+        std::filesystem::current_path(root / "Game/Bin");
+        application.initializeInput();
+        application.initializeVideo();
+        std::filesystem::current_path(previous);
+        ferun::video::Video& video = *application.getVideo();
+        EXPECT_EQ(ferun::test::readFile(root / "Data/Video/Shaders/Vertex/Flat.spv").substr(0, 4),
+                  std::string("\x03\x02\x23\x07", 4));
+        EXPECT_TRUE(std::filesystem::exists(root / "Data/Video/Textures/Walls/Stone.dds"));
+        EXPECT_NE(video.getShaderManager().find("Vertex/Flat"), nullptr);
+        EXPECT_NE(video.getTextureManager().find("Walls/Stone"), nullptr);
+        EXPECT_TRUE(std::filesystem::exists(resources / "Data/Video/Shaders/Checksums.txt"));
+        EXPECT_TRUE(std::filesystem::exists(resources / "Data/Video/Textures/Checksums.txt"));
+        application.quit();
+    }
+    testing::internal::GetCapturedStdout();
+    std::filesystem::current_path(previous);
+    ferun::core::ExceptionHandler::resetTerminateFunction();
+    ferun::core::logger.setLogFile({});
 }
