@@ -2,6 +2,7 @@
 
 #include "Ferun/Core/Math.h"
 #include "Ferun/Core/Packet.h"
+#include "Ferun/Core/XMLFile.h"
 #include "Ferun/Video/AnimationManager.h"
 
 #include "Support/ExceptionChain.h"
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <cstring>
+#include <random>
 
 using ferun::core::Matrix;
 using ferun::core::Vector;
@@ -417,4 +421,48 @@ TEST_F(AnimationClip, ManagerTakesXMLClipsAndConvertsThem)
     EXPECT_EQ(manager.get("Units/Wave", false).getFrameCount(), 2u);
     EXPECT_TRUE(std::filesystem::exists(directory / "Units/Wave.anm"));
     EXPECT_FALSE(std::filesystem::exists(directory / "Units/Wave.xml"));
+}
+
+// What the fuzz target holds, on damaged copies of the samples: every copy either reads into a
+// clip of one keyframe a frame for every bone, or is refused and leaves the clip empty.
+TEST_F(AnimationClip, DamagedXMLClipsAreReadWholeOrRefused)
+{
+    const std::filesystem::path imports = std::filesystem::path(FERUN_VIDEO_TEST_DATA) / ".." / "Imports";
+    const std::string alphabet = "0123456789 -.e<>/=\"x";
+    std::mt19937 random(11);
+    for (const char* name : {"Wave0_9.xml", "Wave1_0.xml"}) {
+        SCOPED_TRACE(name);
+        const std::string original = readFile(imports / name);
+        int read = 0;
+        for (int round = 0; round < 1500; ++round) {
+            std::string text = original;
+            for (int change = 0; change < 1 + round % 3; ++change) {
+                const std::size_t at = random() % text.size();
+                if (random() % 8 == 0) {
+                    text.resize(at);
+                    break;
+                }
+                text[at] = alphabet[random() % alphabet.size()];
+            }
+            Animation clip("Damaged", {});
+            try {
+                boost::property_tree::ptree document;
+                ferun::core::readXMLText(text, document);
+                if (std::string(name) == "Wave0_9.xml") {
+                    clip.loadVersion_0_9(document.get_child("animation"));
+                } else {
+                    clip.loadVersion_1_0(document.get_child("animation"));
+                }
+            } catch (const std::exception&) {
+                ASSERT_TRUE(clip.getBones().empty());
+                continue;
+            }
+            ++read;
+            ASSERT_GT(clip.getFrameRate(), 0u);
+            for (const Animation::Keyframes& keyframes : clip.getBones()) {
+                ASSERT_EQ(keyframes.size(), clip.getFrameCount());
+            }
+        }
+        EXPECT_GT(read, 0);
+    }
 }

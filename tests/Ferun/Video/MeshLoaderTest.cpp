@@ -1,6 +1,7 @@
 #include "Ferun/Video/MeshLoader.h"
 
 #include "Ferun/Core/Packet.h"
+#include "Ferun/Core/XMLFile.h"
 #include "Ferun/Video/Mesh.h"
 
 #include "Support/ExceptionChain.h"
@@ -10,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <random>
 
 using ferun::core::Packet;
 using ferun::core::Vector;
@@ -531,5 +535,56 @@ TEST(MeshLoader, COLLADAMeshesLoadTheirSkinAndAreCheckedWhole)
         EXPECT_NE(message.find("Failed to load"), std::string::npos) << message;
         EXPECT_NE(message.find(test.reason), std::string::npos) << message;
         EXPECT_TRUE(mesh.getVertices().getData().empty());
+    }
+}
+
+// What the fuzz targets hold, on damaged copies of the samples: every copy either reads into a
+// mesh whose numbers all pick what exists, or is refused with an exception.
+TEST(MeshLoader, DamagedImportsAreReadWholeOrRefused)
+{
+    const std::filesystem::path imports = std::filesystem::path(FERUN_VIDEO_TEST_DATA) / ".." / "Imports";
+    const std::string alphabet = "0123456789 -.e<>/=\"x";
+    std::mt19937 random(7);
+    for (const char* name : {"Triangle0_9.xml", "Quad1_0.xml", "Triangle.dae"}) {
+        SCOPED_TRACE(name);
+        const std::string original = readFile(imports / name);
+        int read = 0;
+        for (int round = 0; round < 1500; ++round) {
+            std::string text = original;
+            for (int change = 0; change < 1 + round % 3; ++change) {
+                const std::size_t at = random() % text.size();
+                if (random() % 8 == 0) {
+                    text.resize(at);
+                    break;
+                }
+                text[at] = alphabet[random() % alphabet.size()];
+            }
+            MeshLoader::Content content;
+            std::vector<std::string> warnings;
+            try {
+                boost::property_tree::ptree document;
+                ferun::core::readXMLText(text, document);
+                if (std::string(name) == "Triangle.dae") {
+                    MeshLoader::loadCOLLADA(document, content, warnings);
+                } else if (std::string(name) == "Quad1_0.xml") {
+                    MeshLoader::loadXML_1_0(document.get_child("mesh"), content);
+                } else {
+                    MeshLoader::loadXML_0_9(document.get_child("mesh"), "Damaged", content);
+                }
+            } catch (const std::exception&) {
+                continue;
+            }
+            ++read;
+            const std::uint32_t stride = content.layout.getSize();
+            const std::size_t vertexCount = stride == 0 ? 0 : content.vertices.size() / stride;
+            for (std::uint32_t index : content.indices) {
+                ASSERT_LT(index, vertexCount);
+            }
+            Packet packet;
+            ASSERT_EQ(MeshLoader::writeMSH(content.bones.get(), content.boundingVolumes.get(), content.layout,
+                                           content.vertices, content.indexed ? &content.indices : nullptr, packet),
+                      "");
+        }
+        EXPECT_GT(read, 0);
     }
 }
