@@ -3,6 +3,7 @@
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/XMLFile.h"
 #include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/MeshManager.h"
 
 #include "Support/ExceptionChain.h"
 #include "Support/LogCapture.h"
@@ -587,4 +588,21 @@ TEST(MeshLoader, DamagedImportsAreReadWholeOrRefused)
         }
         EXPECT_GT(read, 0);
     }
+}
+
+TEST(MeshLoader, ManagerTakesXMLMeshesAndConvertsThemButNoCOLLADA)
+{
+    VideoHarness harness(VideoHarness::withoutWindow());
+    ferun::test::TempDirectory directory;
+    std::filesystem::create_directories(directory / "Props");
+    std::filesystem::rename(copyImport(directory, "Quad1_0.xml"), directory / "Props/Quad.xml");
+    std::filesystem::rename(copyImport(directory, "Triangle.dae"), directory / "Props/Triangle.dae");
+    ferun::video::MeshManager manager(harness.getVideo());
+    manager.addDirectory(directory.getPath());
+    manager.loadAll(2);
+    EXPECT_EQ(manager.get("Props/Quad", false).getVertices().getData().size(), 24u);
+    EXPECT_TRUE(std::filesystem::exists(directory / "Props/Quad.msh"));
+    EXPECT_FALSE(std::filesystem::exists(directory / "Props/Quad.xml"));
+    // COLLADA files are read only for meshes given their path in code.
+    EXPECT_EQ(manager.find("Props/Triangle"), nullptr);
 }
