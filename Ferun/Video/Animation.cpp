@@ -85,6 +85,12 @@ ferun::core::Vector readComponent(const ptree& node, float xyz)
 
 std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
+// A conversion that could not write names the source it leaves in place.
+std::string keptSource(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    return source == target ? std::string() : " " + quoted(source) + " stays.";
+}
+
 } // namespace
 
 Animation::Animation(const std::string& name, const std::filesystem::path& path) : Resource(name, path) {}
@@ -391,7 +397,7 @@ void Animation::save()
             stream.close();
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            FERUN_LOG_WARNING(quoted(target) + ": Could not write the animation file.");
+            FERUN_LOG_WARNING(quoted(target) + ": Could not write the animation file." + keptSource(source, target));
             return;
         }
     }
@@ -400,7 +406,8 @@ void Animation::save()
     if (error) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        FERUN_LOG_WARNING(quoted(target) + ": Could not write the animation file: " + error.message());
+        FERUN_LOG_WARNING(quoted(target) + ": Could not write the animation file: " + error.message() + "."
+                          + keptSource(source, target));
         return;
     }
     // The source goes only once its clip is safe in the new file.

@@ -30,6 +30,12 @@ constexpr std::uint64_t maxByteCount = 255;
 
 std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
+// A conversion that could not write names the source it leaves in place.
+std::string keptSource(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    return source == target ? std::string() : " " + quoted(source) + " stays.";
+}
+
 using boost::property_tree::ptree;
 
 // A required attribute: the property tree's "No such node" error when it is missing.
@@ -898,7 +904,7 @@ void MeshLoader::saveMSH()
             stream.close();
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            FERUN_LOG_WARNING(quoted(target) + ": Could not write the mesh file.");
+            FERUN_LOG_WARNING(quoted(target) + ": Could not write the mesh file." + keptSource(source, target));
             return;
         }
     }
@@ -907,7 +913,8 @@ void MeshLoader::saveMSH()
     if (error) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        FERUN_LOG_WARNING(quoted(target) + ": Could not write the mesh file: " + error.message());
+        FERUN_LOG_WARNING(quoted(target) + ": Could not write the mesh file: " + error.message() + "."
+                          + keptSource(source, target));
         return;
     }
     // The source goes only once its mesh is safe in the new file.

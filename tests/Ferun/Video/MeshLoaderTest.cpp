@@ -234,6 +234,7 @@ TEST(MeshLoader, SavingKeepsTheSourceUntilTheNewFileIsWritten)
         ferun::test::LogCapture log;
         rock.save();
         EXPECT_TRUE(log.contains("Rock.msh\": Could not write the mesh file")) << log.getText();
+        EXPECT_TRUE(log.contains("\"" + (directory / "Rock.xml").string() + "\" stays.")) << log.getText();
     }
     EXPECT_TRUE(std::filesystem::exists(directory / "Rock.xml"));
     EXPECT_EQ(rock.getPath(), directory / "Rock.xml");
