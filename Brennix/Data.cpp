@@ -26,6 +26,7 @@
 #include "Ferun/Distribution/InstalledMod.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/LabelStyleManager.h"
+#include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/FontManager.h"
 #include "Ferun/Video/FramebufferManager.h"
 #include "Ferun/Video/MaterialManager.h"
@@ -346,6 +347,7 @@ void Data::addVideoDirectory(const std::filesystem::path& path)
     video->getShaderManager().addDirectory(folder / "Shaders");
     video->getTextureManager().addDirectory(folder / "Textures");
     video->getMeshManager().addDirectory(folder / "Meshes");
+    video->getAnimationManager().addDirectory(folder / "Animations");
     video->getMaterialManager().addDirectory(folder / "Materials");
     video->getRenderPassManager().addDirectory(folder / "RenderPasses");
     video->getFramebufferManager().addDirectory(folder / "Framebuffers");

@@ -4,6 +4,7 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/ExceptionHandler.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/MemoryBudget.h"
@@ -187,11 +188,17 @@ TEST(VideoStart, DevelopmentSourcesAreConvertedBeforeTheVideoDataIsRegistered)
         application.initializeVideo();
         std::filesystem::current_path(previous);
         ferun::video::Video& video = *application.getVideo();
+        // Animation clips are registered from the video data like meshes.
+        ferun::test::writeFile(root / "Data/Video/Animations/Bend.xml",
+                               "<animation version=\"1.0\" frames=\"1\" frameRate=\"30\">"
+                               "<bone name=\"Root\">0 0 0 0 0 0 1 1 1 1</bone></animation>\n");
+        application.getData()->addVideoDirectory(root / "Data");
         EXPECT_EQ(ferun::test::readFile(root / "Data/Video/Shaders/Vertex/Flat.spv").substr(0, 4),
                   std::string("\x03\x02\x23\x07", 4));
         EXPECT_TRUE(std::filesystem::exists(root / "Data/Video/Textures/Walls/Stone.dds"));
         EXPECT_NE(video.getShaderManager().find("Vertex/Flat"), nullptr);
         EXPECT_NE(video.getTextureManager().find("Walls/Stone"), nullptr);
+        EXPECT_NE(video.getAnimationManager().find("Bend"), nullptr);
         EXPECT_TRUE(std::filesystem::exists(resources / "Data/Video/Shaders/Checksums.txt"));
         EXPECT_TRUE(std::filesystem::exists(resources / "Data/Video/Textures/Checksums.txt"));
         application.quit();
