@@ -54,6 +54,7 @@ public:
 
     ferun::video::Texture* getTexture() const { return texture; }
     const ferun::core::Color& getColor() const { return color; }
+    void setColor(const ferun::core::Color& value) { color = value; }
     const ferun::core::Color& getGlowColor() const { return glowColor; }
     Fitting getFitting() const { return fitting; }
     Flip getFlip() const { return flip; }

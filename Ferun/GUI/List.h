@@ -60,6 +60,8 @@ public:
     ferun::core::Listeners<ComponentListener>& getListeners() { return Component::getListeners(); }
     std::size_t getItemCount() const { return items.size(); }
     ListItem* getSelectedItem() const { return selectedItem; }
+    // The item selected before the current one, while it is still in the list.
+    ListItem* getPreviouslySelectedItem() const { return previouslySelectedItem; }
     ListItem* getLastTouchedItem() const { return lastTouchedItem; }
     ListItem* getDraggedItem() const { return draggedItem; }
     const std::vector<ListItem*>& getItemsInView() const { return itemsInView; }

@@ -1,0 +1,299 @@
+#include "Ferun/GUI/DropList.h"
+
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Color.h"
+#include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/GUI.h"
+#include "Ferun/GUI/Image.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/LabeledListItem.h"
+#include "Ferun/GUI/List.h"
+#include "Ferun/GUI/ScrollBar.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Input/Mouse.h"
+
+namespace ferun::gui {
+
+namespace {
+
+constexpr float arrowOpen = 0;
+constexpr float arrowClosed = 180;
+
+} // namespace
+
+DropList::DropList(GUI& gui) : DropList(gui, gui.getBlueprintManager().find("DropList")) {}
+
+DropList::DropList(GUI& gui, ferun::core::Blueprint* blueprint) : Container(gui)
+{
+    registerComponent("arrow", arrow);
+    registerComponent("label", label);
+    registerComponent("list", list);
+    registerComponent("selectedItemContainer", selectedItemContainer);
+    Component::getListeners().add(*this);
+    if (blueprint != nullptr) {
+        setBlueprint(blueprint);
+    }
+}
+
+DropList::~DropList() = default;
+
+void DropList::deserializeNode(const Node& node)
+{
+    if (!deserializeMemberNode(node, label) && !deserializeMemberNode(node, list)) {
+        Container::deserializeNode(node);
+    }
+}
+
+bool DropList::deserializeChild(const Node& node)
+{
+    // Once the list exists, the blueprint's further children are its items.
+    if (isAddToContent() && list != nullptr) {
+        return list->deserializeChild(node);
+    }
+    return Container::deserializeChild(node);
+}
+
+void DropList::onBlueprintBuilt()
+{
+    Container::onBlueprintBuilt();
+    selectedItemContainer->Component::getListeners().add(*this);
+    list->getListeners().add(*this);
+    list->getListListeners().add(*this);
+}
+
+template <typename Step>
+auto DropList::unclipped(Step step)
+{
+    const ClipMode saved = getClipMode();
+    setClipMode(ClipMode::Unclipped);
+    try {
+        auto result = step();
+        setClipMode(saved);
+        return result;
+    } catch (...) {
+        setClipMode(saved);
+        throw;
+    }
+}
+
+bool DropList::isOpen() const { return list != nullptr && list->isVisible(); }
+
+void DropList::open()
+{
+    arrow->setRotation(arrowOpen);
+    ListItem* selected = list->getSelectedItem();
+    if (ScrollBar* bar = list->getVerticalScrollBar()) {
+        const float offset = selected != nullptr ? list->getItemOffset(*selected) : 0;
+        bar->setPosition(offset <= 0 ? 0 : static_cast<std::uint32_t>(offset));
+    }
+    updateListPosition();
+    list->setVisible(true, true, true);
+}
+
+void DropList::close()
+{
+    arrow->setRotation(arrowClosed);
+    list->setVisible(false, true, true);
+}
+
+bool DropList::processInput()
+{
+    if (!isOpen()) {
+        return Container::processInput();
+    }
+    if (unclipped([this] { return Container::processInput(); })) {
+        return true;
+    }
+    gui.setFocusedComponent(nullptr);
+    ferun::input::Mouse& mouse = getInput().getMouse();
+    if (mouse.isButtonPressed(0)) {
+        // The press still reaches whatever lies under the cursor.
+        close();
+        return false;
+    }
+    return true;
+}
+
+void DropList::render(ferun::video::CommandBuffer& commandBuffer)
+{
+    if (!isOpen()) {
+        Container::render(commandBuffer);
+        return;
+    }
+    unclipped([this, &commandBuffer] {
+        Container::render(commandBuffer);
+        return true;
+    });
+}
+
+void DropList::onMessage(const ComponentPressedMessage& message)
+{
+    if (&message.component != selectedItemContainer || !enabled) {
+        return;
+    }
+    bringToFront();
+    if (isOpen()) {
+        close();
+    } else {
+        open();
+    }
+}
+
+void DropList::onMessage(const ComponentHoveredMessage& message)
+{
+    if (&message.component == selectedItemContainer && enabled) {
+        setHovered(true);
+    }
+}
+
+void DropList::onMessage(const ComponentUnhoveredMessage& message)
+{
+    if (&message.component == selectedItemContainer && enabled) {
+        setHovered(false);
+    }
+}
+
+void DropList::onMessage(const ComponentResizedMessage& message)
+{
+    if (&message.component == this && arrow != nullptr) {
+        arrow->alignInParent(ferun::core::Alignment::MiddleRight);
+        arrow->move(ferun::core::Vector(-4, 0, 0, 1));
+    } else if (&message.component == list) {
+        updateListPosition();
+    }
+}
+
+void DropList::onMessage(const ListItemSelectedMessage& message)
+{
+    (void)message;
+    close();
+    updateCaption();
+    if (ListItem* previous = list->getPreviouslySelectedItem()) {
+        getDropListListeners().send(DropListItemDeselectedMessage(*this, *previous));
+    }
+    if (ListItem* selected = list->getSelectedItem()) {
+        getDropListListeners().send(DropListItemSelectedMessage(*this, *selected));
+    }
+}
+
+void DropList::setHovered(bool value)
+{
+    setHighlighted(enabled && value);
+    Component::setHovered(value);
+}
+
+void DropList::setHintComponent(Component* component)
+{
+    Component::setHintComponent(component);
+    if (selectedItemContainer != nullptr) {
+        selectedItemContainer->setHintComponent(component);
+    }
+    if (arrow != nullptr) {
+        arrow->setHintComponent(component);
+    }
+    hintSet = component != nullptr;
+}
+
+void DropList::setPreferredSize(const ferun::core::Vector& value)
+{
+    Component::setPreferredSize(value);
+    if (selectedItemContainer != nullptr) {
+        selectedItemContainer->setPreferredSize(value);
+    }
+}
+
+void DropList::addItem(std::unique_ptr<ListItem> item)
+{
+    ListItem& added = *item;
+    list->addItem(std::move(item));
+    getDropListListeners().send(DropListItemAddedMessage(*this, added));
+    setRearrangeRequired(true);
+}
+
+void DropList::clear()
+{
+    list->clear();
+    updateCaption();
+}
+
+ListItem* DropList::findItem(const std::string& name) const { return list->findItem(name); }
+
+ListItem* DropList::getSelectedItem() const { return list != nullptr ? list->getSelectedItem() : nullptr; }
+
+void DropList::selectItem(const std::string& name, bool notify)
+{
+    list->selectItem(name, notify);
+    if (!notify) {
+        updateCaption();
+    }
+}
+
+void DropList::selectItem(std::uint32_t index, bool notify)
+{
+    list->selectItem(index, notify);
+    if (!notify) {
+        updateCaption();
+    }
+}
+
+void DropList::selectItem(ListItem* item, bool notify)
+{
+    list->selectItem(item, notify);
+    if (!notify) {
+        updateCaption();
+    }
+}
+
+void DropList::setEnabled(bool value)
+{
+    if (value) {
+        const ferun::core::Color white(1, 1, 1, 1);
+        arrow->setColor(white);
+        label->setColor(white);
+        if (isHovered()) {
+            setHighlighted(true);
+        }
+    } else {
+        const ferun::core::Color disabled(getCore(), "GUI/Disabled");
+        arrow->setColor(disabled);
+        label->setColor(disabled);
+        setHighlighted(false);
+    }
+    enabled = value;
+}
+
+void DropList::updateCaption()
+{
+    ListItem* selected = getSelectedItem();
+    const auto* labeled = dynamic_cast<LabeledListItem*>(selected);
+    if (labeled != nullptr && labeled->getLabel() != nullptr) {
+        const Label& shown = *labeled->getLabel();
+        label->alignment = shown.alignment;
+        label->setCaption(shown.getCaption());
+        label->setStyle(shown.getStyle());
+        label->setRearrangeRequired(true);
+        label->setVisible(true, true, true);
+        if (!hintSet) {
+            selectedItemContainer->setHintComponent(selected->getHintComponent());
+        }
+    } else {
+        label->setVisible(false, true, true);
+        if (!hintSet) {
+            selectedItemContainer->setHintComponent(nullptr);
+        }
+    }
+}
+
+void DropList::updateListPosition()
+{
+    list->setPreferredPosition(ferun::core::Vector(0, getSize().y + listGap, 0, 1));
+    list->updatePosition();
+    if (list->getSize().y + list->getPosition().y - gui.getSize().y > 0) {
+        // No room below the screen's bottom: the list opens upward.
+        list->setPreferredPosition(ferun::core::Vector(0, -list->getSize().y - listGap, 0, 1));
+        list->updatePosition();
+    }
+    list->onRepositioned();
+}
+
+} // namespace ferun::gui
