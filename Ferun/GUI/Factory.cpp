@@ -4,17 +4,22 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/GUI/AbsoluteLayout.h"
 #include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/CheckBox.h"
 #include "Ferun/GUI/Cinematic.h"
 #include "Ferun/GUI/CompressedFlowLayout.h"
 #include "Ferun/GUI/Component.h"
 #include "Ferun/GUI/Container.h"
+#include "Ferun/GUI/DropList.h"
 #include "Ferun/GUI/Image.h"
+#include "Ferun/GUI/ImageButton.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/List.h"
 #include "Ferun/GUI/Panel.h"
+#include "Ferun/GUI/ProgressBar.h"
 #include "Ferun/GUI/ScrollBar.h"
 #include "Ferun/GUI/ScrollableContainer.h"
+#include "Ferun/GUI/Slider.h"
 #include "Ferun/GUI/Surface.h"
 #include "Ferun/GUI/TextBox.h"
 
@@ -29,18 +34,23 @@ Factory::~Factory() = default;
 void Factory::registerCreators()
 {
     registerCreator("button", std::make_unique<Creator<Button>>());
+    registerCreator("checkBox", std::make_unique<Creator<CheckBox>>());
     registerCreator("cinematic", std::make_unique<Creator<Cinematic>>());
     registerCreator("component", std::make_unique<Creator<Component>>());
     registerCreator("container", std::make_unique<Creator<Container>>());
     registerCreator("contentContainer", std::make_unique<Creator<ContentContainer>>());
+    registerCreator("dropList", std::make_unique<Creator<DropList>>());
     registerCreator("image", std::make_unique<Creator<Image>>());
+    registerCreator("imageButton", std::make_unique<Creator<ImageButton>>());
     registerCreator("label", std::make_unique<Creator<Label>>());
     registerCreator("labeledListItem", std::make_unique<Creator<LabeledListItem>>());
     registerCreator("list", std::make_unique<Creator<List>>());
     registerCreator("listItem", std::make_unique<Creator<ListItem>>());
     registerCreator("panel", std::make_unique<Creator<Panel>>());
+    registerCreator("progressBar", std::make_unique<Creator<ProgressBar>>());
     registerCreator("scrollBar", std::make_unique<Creator<ScrollBar>>());
     registerCreator("scrollableContainer", std::make_unique<Creator<ScrollableContainer>>());
+    registerCreator("slider", std::make_unique<Creator<Slider>>());
     registerCreator("surface", std::make_unique<Creator<Surface>>());
     registerCreator("textBox", std::make_unique<Creator<TextBox>>());
 }
