@@ -97,6 +97,9 @@ public:
     // The orthographic projection of the clip box: GUI units to the viewport.
     const ferun::core::Matrix& getProjection() const { return projection; }
     const ferun::core::Box& getViewBox() const { return viewBox; }
+    // The rectangle of GUI units the picture shows; an effect draws a component's picture with
+    // its own for a while.
+    void setViewBox(const ferun::core::Box& box) { viewBox = box; }
     void setScale(double value);
     double getScale() const { return scale; }
     void setStatisticsVisible(bool visible);

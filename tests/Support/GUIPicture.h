@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,8 +67,9 @@ public:
 
     ~GUIPicture() { gui.reset(); }
 
-    // Lays the tree out, draws it over black and reads the picture back.
-    void draw()
+    // Lays the tree out, draws it over black and reads the picture back. The step before the
+    // pass records what must happen outside it (an effect's offscreen picture).
+    void draw(const std::function<void(video::CommandBuffer&)>& beforePass = {})
     {
         video::Video& engine = video.getVideo();
         gui->rearrange();
@@ -80,6 +82,9 @@ public:
         recording->build();
         recording->begin();
         gui->buildRequested();
+        if (beforePass) {
+            beforePass(*recording);
+        }
         pass.begin({{0, 0, 0, 1}, *recording, 0, framebuffer});
         gui->render(static_cast<video::CommandBuffer&>(*recording));
         pass.end(*recording);
