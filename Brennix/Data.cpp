@@ -24,6 +24,7 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/InstalledMod.h"
+#include "Ferun/GUI/Effect/EffectManager.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/LabelStyleManager.h"
 #include "Ferun/Video/AnimationManager.h"
@@ -417,6 +418,7 @@ void Data::addGUIDirectory(const std::filesystem::path& path)
     }
     const std::filesystem::path folder = path / "GUI";
     gui->getBlueprintManager().addDirectory(folder / "Blueprints");
+    gui->getEffectManager().addDirectory(folder / "Effects");
     // The language's own styles first: the first file of a name wins, so within one data
     // directory a language overrides only the styles it has.
     ferun::gui::LabelStyleManager& styles = gui->getLabelStyleManager();
@@ -700,6 +702,9 @@ void Data::loadGUI()
 {
     gui::GUI* gui = application->getGUI();
     logger.log("Loading GUI effects ...");
+    if (gui != nullptr) {
+        gui->getEffectManager().loadUnloaded(getWorkerCount());
+    }
     logger.log("Loading label styles ...");
     if (gui != nullptr) {
         gui->getLabelStyleManager().loadUnloaded(getWorkerCount());
