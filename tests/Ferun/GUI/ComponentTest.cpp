@@ -467,3 +467,41 @@ TEST(Component, HintsShowAfterTheDelayNextToTheCursor)
     EXPECT_EQ(hints.getHintComponent(), nullptr);
     target->setHintComponent(nullptr);
 }
+
+TEST(Component, TheHintFollowsTheCursorAndIsIgnoredWhileDisabled)
+{
+    GUIHarness harness;
+    ferun::gui::GUI& gui = *harness.gui;
+    ferun::gui::HintContainer& hints = *gui.getHintContainer();
+    hints.deserializeNode({"displacement", boost::property_tree::ptree("16 20")});
+    hints.deserializeNode({"showDelay", boost::property_tree::ptree("0.5")});
+    hints.getContent().setMaxSize(Vector(120, 0, 0, 1));
+    Container hint(gui);
+    Component content(gui);
+    content.setPreferredSize(Vector(40, 12, 0, 1));
+    hint.addChild(content);
+    harness.moveTo(300, 200);
+    hints.setHintComponent(&hint);
+    // Without a limit of its own the hint wraps within the container's content.
+    EXPECT_EQ(hint.getMaxSize(), Vector(120, 0, 0, 1));
+    gui.update(0.3);
+    // The same hint again does not start the delay over.
+    hints.setHintComponent(&hint);
+    gui.update(0.3);
+    EXPECT_TRUE(hints.isVisible());
+    EXPECT_EQ(hints.getPosition(), Vector(316, 220, 0, 1));
+    harness.moveTo(400, 250);
+    gui.update(0.01);
+    EXPECT_EQ(hints.getPosition(), Vector(416, 270, 0, 1));
+
+    hints.setEnabled(false);
+    EXPECT_FALSE(hints.isVisible());
+    harness.moveTo(100, 100);
+    gui.update(0.01);
+    EXPECT_EQ(hints.getPosition(), Vector(416, 270, 0, 1));
+    hints.setHintComponent(nullptr);
+    EXPECT_EQ(hints.getHintComponent(), &hint);
+    hints.setEnabled(true);
+    hints.setHintComponent(nullptr);
+    EXPECT_EQ(hints.getHintComponent(), nullptr);
+}
