@@ -119,11 +119,12 @@ void EffectModel::refresh()
     if (!manager.isEnabled()) {
         return;
     }
-    ferun::video::PrimaryCommandBuffer* commandBuffer =
-        manager.getGUI().getVideo().getRenderer().getCurrentCommandBuffer();
-    // Before the renderer has frames there is nothing to record into; the picture is taken at
-    // the next refresh.
-    if (commandBuffer == nullptr) {
+    ferun::video::Renderer& renderer = manager.getGUI().getVideo().getRenderer();
+    ferun::video::PrimaryCommandBuffer* commandBuffer = renderer.getCurrentCommandBuffer();
+    // Without the window's frames there is nothing to record into, as for the GUI's own
+    // drawing; the picture is taken at the next refresh.
+    if (!renderer.hasFrameCycle() || !renderer.hasSwapChain() || commandBuffer == nullptr ||
+        !commandBuffer->isRecording()) {
         return;
     }
     refresh(*commandBuffer);

@@ -6,7 +6,10 @@
 #include "Ferun/GUI/Effect/EffectModel.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Image.h"
+#include "Ferun/Video/Pipeline.h"
+#include "Ferun/Video/PipelineManager.h"
 #include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/ShaderManager.h"
 #include "Ferun/Video/RendererListener.h"
 #include "Ferun/Video/Texture.h"
 #include "Ferun/Video/Video.h"
@@ -356,4 +359,57 @@ TEST(Effect, AFadeDrawnHalfWayShowsTheComponentAtHalfStrength)
     effects.stopEffect(model);
     gui.removeChild(image);
     EXPECT_EQ(picture.video.getValidationReports(), std::vector<std::string>());
+}
+
+TEST(Effect, TheLoopTakesAKeptModelsPictureEveryFrameFromAFlatPool)
+{
+    ferun::test::VideoHarness harness(ferun::test::VideoHarness::withFrames(GUI_DATA_DIRECTORY));
+    ferun::video::Video& video = harness.getVideo();
+    video.getShaderManager().loadUnloaded(1);
+    video.getShaderManager().buildAll(1);
+    video.getRenderPassManager().get("Default").load();
+    video.getRenderPassManager().get("Default").build();
+    video.getFramebufferManager().get("Display").load();
+    for (const char* name : {"GUI", "EffectModel"}) {
+        ferun::video::Pipeline& pipeline = video.getPipelineManager().get(name, false);
+        pipeline.load();
+        pipeline.build();
+    }
+    struct Loop : ferun::gui::GUI {
+        using ferun::gui::GUI::GUI;
+        void update(double seconds) override
+        {
+            ferun::gui::GUI::update(seconds);
+            if (++updates == 6) {
+                setQuit(true);
+            }
+        }
+        int updates = 0;
+    } gui(harness.getCore(), video);
+    gui.initialize();
+    ferun::video::Texture& white = *video.getTextureManager().add(std::make_unique<ferun::video::Texture>(
+        video, "White", Vector(1, 1), ferun::video::TextureFormat::R8G8B8A8Unorm,
+        std::vector<std::uint8_t>{255, 255, 255, 255}));
+    ferun::gui::Image image(gui);
+    image.setTexture(&white);
+    image.setPreferredSize(Vector(40, 20, 0, 1));
+    gui.addChild(image);
+    // One pass of no length, kept by the component: finished at every update, so its picture is
+    // taken again each frame.
+    Effect& kept = makeEffect(gui.getEffectManager(), "Kept", 0, 1);
+    image.setEffect(&kept);
+    gui.run();
+    ASSERT_NE(image.getEffectModel(), nullptr);
+    EXPECT_TRUE(image.getEffectModel()->getTexture()->isBuilt());
+    // The textures given back come round again: six more frames make none.
+    const std::size_t textures = gui.getEffectManager().getTextureCount();
+    EXPECT_LE(textures, 4u);
+    gui.updates = 0;
+    gui.setQuit(false);
+    gui.run();
+    EXPECT_EQ(gui.updates, 6);
+    EXPECT_EQ(gui.getEffectManager().getTextureCount(), textures);
+    image.setEffect(nullptr);
+    gui.removeChild(image);
+    EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
 }
