@@ -191,6 +191,12 @@ void EffectModel::render(ferun::video::CommandBuffer& commandBuffer)
     }
     GUI& gui = manager.getGUI();
     ferun::video::Video& video = gui.getVideo();
+    // Until the loading thread has built the pipeline the picture waits, as an image waits for
+    // its texture.
+    ferun::video::Pipeline& pipeline = video.getPipelineManager().get("EffectModel", true);
+    if (!pipeline.isBuilt()) {
+        return;
+    }
     const auto guiScale = static_cast<float>(gui.getScale());
     const float width = texture->getSize().x / guiScale;
     const float height = texture->getSize().y / guiScale;
@@ -211,7 +217,7 @@ void EffectModel::render(ferun::video::CommandBuffer& commandBuffer)
     ferun::video::UniformBuffer& buffer =
         video.getUniformBufferManager().getPool<ferun::video::DefaultUniforms>().acquire();
     buffer.update(uniforms);
-    mesh.draw(commandBuffer, video.getPipelineManager().get("EffectModel", true), buffer, *texture);
+    mesh.draw(commandBuffer, pipeline, buffer, *texture);
 }
 
 } // namespace ferun::gui::effect

@@ -156,7 +156,6 @@ TEST(DropList, PressesOutsideTheOpenListCloseItOrAreSwallowed)
 {
     Fixture fixture;
     DropList& dropList = *fixture.dropList;
-    ferun::gui::Container& box = *dropList.getSelectedItemContainer();
     int outsidePresses = 0;
     struct Counter : ferun::gui::ComponentListener {
         explicit Counter(int& count) : count(count) {}
@@ -192,7 +191,6 @@ TEST(DropList, PressesOutsideTheOpenListCloseItOrAreSwallowed)
     EXPECT_EQ(dropList.getLabel()->getColor().r, 1.0f);
     fixture.press(110, 110);
     EXPECT_TRUE(dropList.isOpen());
-    (void)box;
     fixture.gui->removeChild(target);
 }
 
