@@ -25,6 +25,8 @@ struct Widgets : ferun::test::GUIHarness {
     Widgets()
     {
         video.getCore().getColorManager().setFromDirectory(GUI_DATA_DIRECTORY "/Core/Colors");
+        // The bars, marks and arrows are drawn with the game's plain white texture.
+        video.getVideo().getTextureManager().addDirectory(GUI_DATA_DIRECTORY "/Video/Textures");
         gui->getBlueprintManager().addDirectory(GUI_DATA_DIRECTORY "/GUI/Blueprints");
         gui->getBlueprintManager().loadAll(1);
     }

@@ -44,6 +44,8 @@ struct Fixture : ferun::test::GUIHarness {
     Fixture()
     {
         video.getCore().getColorManager().setFromDirectory(GUI_DATA_DIRECTORY "/Core/Colors");
+        // The bars, marks and arrows are drawn with the game's plain white texture.
+        video.getVideo().getTextureManager().addDirectory(GUI_DATA_DIRECTORY "/Video/Textures");
         gui->getBlueprintManager().addDirectory(GUI_DATA_DIRECTORY "/GUI/Blueprints");
         gui->getBlueprintManager().loadAll(1);
         dropList = std::make_unique<DropList>(*gui);

@@ -10,6 +10,7 @@
 #include "Ferun/GUI/Slider.h"
 
 #include "Support/GUIHarness.h"
+#include "Support/GUIPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ struct Widgets : ferun::test::GUIHarness {
     Widgets()
     {
         video.getCore().getColorManager().setFromDirectory(GUI_DATA_DIRECTORY "/Core/Colors");
+        // The bars, marks and arrows are drawn with the game's plain white texture.
+        video.getVideo().getTextureManager().addDirectory(GUI_DATA_DIRECTORY "/Video/Textures");
         gui->getBlueprintManager().addDirectory(GUI_DATA_DIRECTORY "/GUI/Blueprints");
         gui->getBlueprintManager().loadAll(1);
     }
@@ -210,4 +213,37 @@ TEST(Slider, TheValueFactorSetsTheStepAndZeroIsRefused)
     }
     EXPECT_DOUBLE_EQ(slider.getValueFactor(), 20);
     widgets.gui->removeChild(slider);
+}
+
+TEST(ProgressBar, DrawsItsBarInTheColourOfItsProgress)
+{
+    ferun::test::GUIPicture picture(GUI_DATA_DIRECTORY);
+    ferun::gui::GUI& gui = *picture.gui;
+    picture.video.getVideo().getTextureManager().get("GUI/White", false).load();
+    gui.getBlueprintManager().addDirectory(GUI_DATA_DIRECTORY "/GUI/Blueprints");
+    gui.getBlueprintManager().loadAll(1);
+    ProgressBar bar(gui);
+    bar.setPreferredSize(Vector(102, 12, 0, 1));
+    bar.setPreferredPosition(Vector(10, 20, 0, 1));
+    bar.setStartColor(ferun::core::Color(0, 0, 1, 1));
+    bar.setEndColor(ferun::core::Color(1, 0, 0, 1));
+    gui.addChild(bar);
+    gui.rearrange();
+    bar.updatePosition();
+    bar.setProgressInstantly(0.5);
+    // The texture is built before the next frame; the second one shows the bar.
+    picture.draw();
+    picture.draw();
+    using Pixel = ferun::test::GUIPicture::Pixel;
+    // Half red and half blue from x 11 to 59 inside the one-unit frame; the background beyond.
+    for (const std::uint32_t x : {11u, 35u, 59u}) {
+        SCOPED_TRACE(x);
+        const Pixel pixel = picture.at(x, 26);
+        EXPECT_NEAR(pixel[0], 128, 1);
+        EXPECT_NEAR(pixel[2], 128, 1);
+    }
+    const Pixel beyond = picture.at(61, 26);
+    EXPECT_LT(beyond[0], 64);
+    gui.removeChild(bar);
+    EXPECT_EQ(picture.video.getValidationReports(), std::vector<std::string>());
 }
