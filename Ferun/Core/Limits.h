@@ -281,4 +281,20 @@ inline constexpr std::uint64_t maxDDSFileSize = std::uint64_t(1) << 29;
 // a size is checked against the pixels given before the library reads a row.
 inline constexpr std::uint32_t maxWrittenImageSide = maxTextureSide;
 
+// ---------------------------------------------------------------------------------------------
+// Particle systems
+// ---------------------------------------------------------------------------------------------
+
+// The particles one emitter burst may schedule. A scene file (a mod's) gives the count; every
+// particle costs its 136-byte record, then four vertices of up to 12 floats (192 bytes) and six
+// indices (24 bytes) held once on the CPU and once in each of two streaming buffers, about 784
+// bytes, so a burst of 2^16 = 65,536 costs 49 MiB: a blizzard of 10,000 flakes fits six times
+// over, and a typo cannot ask for 2^32 particles.
+inline constexpr std::uint32_t maxParticlesPerBurst = std::uint32_t(1) << 16;
+
+// The frames of a particle flip-book (columns x rows). Frames are at least a texel: a 4,096-texel
+// sheet of 256 x 256 frames has 2^16 = 65,536 of 16 x 16 texels, which is the cap; it keeps the
+// counts inside the 32-bit integers the frame arithmetic uses.
+inline constexpr std::uint32_t maxParticleFrames = std::uint32_t(1) << 16;
+
 } // namespace ferun::core::limits

@@ -38,6 +38,9 @@ public:
     bool isDeletable() const override { return true; }
     bool isAsynchronouslyDeletable() const override { return true; }
 
+    // The CPU data changed: the next markUsed builds it again (a streaming mesh uploads into
+    // the buffer no frame in flight reads) without releasing what frames may still draw.
+    void invalidate() { built = false; }
     bool isEvictable() const { return evictable; }
     void setEvictable(bool value) { evictable = value; }
     std::uint64_t getLastUsedFrame() const { return lastUsedFrame; }
