@@ -2,9 +2,17 @@
 
 #include "Ferun/Scene/AnimatedModel.h"
 #include "Ferun/Scene/AnimatedModelOccluder.h"
+#include "Ferun/Scene/AttractionParticleAffector.h"
+#include "Ferun/Scene/BoxParticleEmitter.h"
+#include "Ferun/Scene/ColorParticleAffector.h"
+#include "Ferun/Scene/GravityParticleAffector.h"
+#include "Ferun/Scene/RotationParticleAffector.h"
+#include "Ferun/Scene/ScaleParticleAffector.h"
 #include "Ferun/Scene/Scene.h"
 #include "Ferun/Scene/SimpleModel.h"
 #include "Ferun/Scene/SimpleModelOccluder.h"
+#include "Ferun/Scene/SphereParticleEmitter.h"
+#include "Ferun/Scene/TranslationParticleAffector.h"
 
 #include "Support/LogCapture.h"
 #include "Support/VideoHarness.h"
@@ -57,4 +65,36 @@ TEST(SceneFactory, ProxiesByExactNameAndReplacedFactories)
     scene.setFactory(std::move(game));
     EXPECT_NE(simple.createRenderableProxy("SimpleModelOccluder"), nullptr);
     EXPECT_EQ(installed->asked, 1);
+}
+
+TEST(SceneFactory, ParticleAffectorsAndEmittersByExactName)
+{
+    VideoHarness harness{VideoHarness::withoutWindow()};
+    ferun::scene::Scene scene(harness.getVideo(), nullptr);
+    Factory& factory = scene.getFactory();
+    auto gravity = factory.createParticleAffector("gravityAffector");
+    ASSERT_NE(dynamic_cast<ferun::scene::GravityParticleAffector*>(gravity.get()), nullptr);
+    EXPECT_EQ(static_cast<ferun::scene::GravityParticleAffector&>(*gravity).getForce(), ferun::core::Vector(0, 0, -9.81f));
+    auto attraction = factory.createParticleAffector("attractionAffector");
+    ASSERT_NE(dynamic_cast<ferun::scene::AttractionParticleAffector*>(attraction.get()), nullptr);
+    EXPECT_EQ(static_cast<ferun::scene::AttractionParticleAffector&>(*attraction).getSpeed(), 16.0f);
+    EXPECT_NE(dynamic_cast<ferun::scene::ColorParticleAffector*>(factory.createParticleAffector("colorAffector").get()), nullptr);
+    EXPECT_NE(dynamic_cast<ferun::scene::RotationParticleAffector*>(factory.createParticleAffector("rotationAffector").get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<ferun::scene::ScaleParticleAffector*>(factory.createParticleAffector("scaleAffector").get()), nullptr);
+    EXPECT_NE(dynamic_cast<ferun::scene::TranslationParticleAffector*>(
+                  factory.createParticleAffector("translationAffector").get()),
+              nullptr);
+    auto sphere = factory.createParticleEmitter("sphereEmitter");
+    ASSERT_NE(dynamic_cast<ferun::scene::SphereParticleEmitter*>(sphere.get()), nullptr);
+    EXPECT_EQ(sphere->getScene(), &scene);
+    EXPECT_EQ(static_cast<ferun::scene::SphereParticleEmitter&>(*sphere).getFlow(), ferun::scene::Flow::Outward);
+    EXPECT_NE(dynamic_cast<ferun::scene::BoxParticleEmitter*>(factory.createParticleEmitter("boxEmitter").get()), nullptr);
+    // Case and length count; the kinds do not mix.
+    for (const char* name : {"GravityAffector", "gravityAffector ", "gravity", "boxEmitter", ""}) {
+        EXPECT_EQ(factory.createParticleAffector(name), nullptr) << name;
+    }
+    for (const char* name : {"BoxEmitter", "sphereEmitters", "colorAffector", ""}) {
+        EXPECT_EQ(factory.createParticleEmitter(name), nullptr) << name;
+    }
 }
