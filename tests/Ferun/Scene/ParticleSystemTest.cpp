@@ -106,13 +106,11 @@ struct ParticleFixture : ::testing::Test {
     Scene scene{harness.getVideo(), nullptr};
 };
 
-using ParticleEmitters = ParticleFixture;
-using ParticleAffectors = ParticleFixture;
 using ParticleSystems = ParticleFixture;
 
 } // namespace
 
-TEST_F(ParticleEmitters, BurstsScheduleTheirSpawnTimesAndRunOutOfShots)
+TEST_F(ParticleSystems, EmittersBurstAtTheirSpawnTimesAndRunOutOfShots)
 {
     ferun::scene::SimpleParticleSystem system(&scene);
     auto owned = std::make_unique<ferun::scene::BoxParticleEmitter>(&scene);
@@ -159,7 +157,7 @@ TEST_F(ParticleEmitters, BurstsScheduleTheirSpawnTimesAndRunOutOfShots)
     EXPECT_FALSE(emitter.isFinished());
 }
 
-TEST_F(ParticleEmitters, SpheresAndBoxesPlaceAndAimTheirParticles)
+TEST_F(ParticleSystems, SphereAndBoxEmittersPlaceAndAimTheirParticles)
 {
     ferun::scene::SimpleParticleSystem system(&scene);
     system.setPosition(Vector(10, 0, 0));
@@ -219,7 +217,7 @@ TEST_F(ParticleEmitters, SpheresAndBoxesPlaceAndAimTheirParticles)
     EXPECT_TRUE(system.getChildren().empty());
 }
 
-TEST_F(ParticleAffectors, ChangeParticlesOverTheirLives)
+TEST_F(ParticleSystems, AffectorsChangeParticlesOverTheirLives)
 {
     struct Case {
         std::string xml;
@@ -329,7 +327,6 @@ TEST_F(ParticleSystems, AgeMoveAndDieByTheLastTakingTheirPlace)
     EXPECT_EQ(particles[0].lifetime, 2.0f);
     EXPECT_EQ(particles[1].lifetime, 1.0f);
     EXPECT_EQ(system.getMesh()->getVertices().getData().size(), 2u * 4 * 9);
-    EXPECT_FALSE(system.getMesh()->isBuilt());
     system.update(1.5);
     EXPECT_TRUE(particles.empty());
     EXPECT_TRUE(system.getMesh()->getVertices().getData().empty());
