@@ -82,7 +82,7 @@ public:
     View* getView() const { return view; }
 
 protected:
-    // The quad's horizontal axis A, vertical axis B and position P of one particle.
+    // The horizontal axis A and the vertical axis B of a particle's quad.
     struct QuadAxes {
         ferun::core::Vector horizontal;
         ferun::core::Vector vertical;

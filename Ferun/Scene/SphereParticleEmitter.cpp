@@ -20,8 +20,8 @@ Vector readVector(const Component::Node& node)
     return value;
 }
 
-// Degrees to radians with the single-precision pi the emitters have always used, so that the
-// same seed places the same particles.
+// Degrees to radians with pi rounded to a float, written out so that every toolchain converts
+// the drawn angles alike and one seed places the same particles everywhere.
 constexpr float pi = 3.1415927f;
 
 } // namespace
