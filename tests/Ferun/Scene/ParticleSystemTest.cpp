@@ -525,24 +525,27 @@ TEST(ParticleSystemPictures, EmbersMatchTheirGoldenImage)
         }
         ASSERT_FALSE(system.getParticles().empty());
 
-        ferun::video::PrimaryCommandBuffer commands(video);
-        commands.setTrackingFrame(false);
-        commands.build();
-        commands.begin();
         // The walk uploads the quads and the flip-book before the pass begins.
-        scene.render();
-        ASSERT_EQ(scene.getDrawList().size(), 1u);
-        ferun::video::Framebuffer& picture = video.getFramebufferManager().get("Picture", false);
-        picture.build();
-        video.getRenderPassManager().get("Default", false).begin({{0.1f, 0.2f, 0.4f, 1}, commands, 0, picture});
-        scene.renderQueue(commands, "Particles");
-        video.getRenderPassManager().get("Default", false).end(commands);
-        commands.end();
-        commands.submit();
-        video.getRenderer().advanceToNextFrame();
-        ferun::video::Texture& texture = video.getTextureManager().get("Picture", false);
-        texture.setPixelsFromImage();
-        const std::vector<std::uint8_t>& pixels = texture.getPixels();
+        auto draw = [&] {
+            ferun::video::PrimaryCommandBuffer commands(video);
+            commands.setTrackingFrame(false);
+            commands.build();
+            commands.begin();
+            scene.render();
+            EXPECT_EQ(scene.getDrawList().size(), 1u);
+            ferun::video::Framebuffer& picture = video.getFramebufferManager().get("Picture", false);
+            picture.build();
+            video.getRenderPassManager().get("Default", false).begin({{0.1f, 0.2f, 0.4f, 1}, commands, 0, picture});
+            scene.renderQueue(commands, "Particles");
+            video.getRenderPassManager().get("Default", false).end(commands);
+            commands.end();
+            commands.submit();
+            video.getRenderer().advanceToNextFrame();
+            ferun::video::Texture& texture = video.getTextureManager().get("Picture", false);
+            texture.setPixelsFromImage();
+            return texture.getPixels();
+        };
+        const std::vector<std::uint8_t> pixels = draw();
 
         const std::filesystem::path golden = testData / "Embers.png";
         const char* write = std::getenv("FERUN_WRITE_GOLDEN");
@@ -567,6 +570,12 @@ TEST(ParticleSystemPictures, EmbersMatchTheirGoldenImage)
             warm += pixels[index] > pixels[index + 2] ? 1 : 0;
         }
         EXPECT_GT(warm, 5);
+
+        // The next frame's quads go into the mesh's other buffer: the picture moves on.
+        const std::uint32_t firstBuffer = system.getMesh()->getVertices().getCurrentBufferIndex();
+        system.update(0.1);
+        EXPECT_TRUE(draw() != pixels);
+        EXPECT_NE(system.getMesh()->getVertices().getCurrentBufferIndex(), firstBuffer);
     }
     harness.destroyVideo();
     EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
