@@ -4,6 +4,8 @@
 #include "Ferun/Core/Serializable.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace brennix::world {
 class World;
@@ -32,12 +34,18 @@ public:
     template <typename C>
     void add(const std::string& key)
     {
-        creators.add<C>(key);
+        if (creators.add<C>(key)) {
+            keys.push_back(key);
+        }
     }
+
+    // Every key, in the order registered (texts and tools walk them without the map's hash order).
+    const std::vector<std::string>& getKeys() const { return keys; }
 
 private:
     World& world;
     ferun::core::Factory<Action, World&> creators;
+    std::vector<std::string> keys;
 };
 
 } // namespace brennix::world::action

@@ -3,11 +3,16 @@
 #include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Ferun/Core/Language.h"
 #include "Support/ExceptionChain.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
 
 
 using brennix::world::action::Action;
@@ -88,4 +93,20 @@ TEST_F(ActionsTest, TheFactoryKnowsItsKeysExactly)
     EXPECT_EQ(copy->getCooldownRemaining(), 2.0);
     EXPECT_EQ(sleep->getCooldownRemaining(), 3.0);
     EXPECT_TRUE(copy->isUpdated());
+}
+
+TEST_F(ActionsTest, EveryKeyOfTheFactoryHasAnEnglishNameAndDescription)
+{
+    const ferun::core::Language& language = world->getLanguage();
+    // The lookup has no fallback that would hide a missing text.
+    ASSERT_EQ(language.find("Actions/NoSuchAction"), nullptr);
+    const std::vector<std::string>& keys = world->getActionFactory().getKeys();
+    ASSERT_GT(keys.size(), 300u);
+    for (const std::string& key : keys) {
+        const std::string base = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) + key.substr(1);
+        for (const std::string& text : {"Actions/" + base, "Actions/" + base + "Description"}) {
+            const std::string* value = language.find(text);
+            EXPECT_TRUE(value != nullptr && !value->empty()) << text;
+        }
+    }
 }
