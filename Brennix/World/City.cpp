@@ -180,12 +180,9 @@ void City::found()
 
     const UnitType& unitType = world.getUnitTypeManager().get(headquarters, true);
     UnitManager& units = world.getUnitManager();
-    Unit& unit = *units.add(std::make_unique<Unit>(world, &unitType, &getPlayer()));
-    unit.setTile(&getTile());
-    if (getTile().getUnit() == nullptr) {
-        getTile().setUnit(&unit);
-    }
-    unit.setCity(this);
+    // Made as every unit is made, with its type's weapons, actions and traits: the headquarters
+    // is known as one by its trait.
+    Unit& unit = *units.add(std::make_unique<Unit>(unitType, getPlayer(), getTile(), this));
     headquartersUnit = &unit;
     if (world.isLive()) {
         units.getListeners().send(UnitAddedMessage(unit, world));

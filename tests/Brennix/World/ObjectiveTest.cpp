@@ -1108,14 +1108,16 @@ TEST_F(MapObjectiveTest, AVisitedTileCountsOnceNoEnemyStandsNear)
 TEST_F(MapObjectiveTest, VisitsMarkTheDepthsTheSeerAndLeadTheCultists)
 {
     found(*player, 3, 3);
-    Quest& quest = start(R"(<visitTileOstreli/><visitTileMorthavelsir/>)");
-    auto& ostreli = dynamic_cast<VisitTile&>(first(quest));
-    auto& seer = dynamic_cast<VisitTile&>(*quest.getStages()[0]->getObjectives()[1]);
+    auto& ostreli = dynamic_cast<VisitTile&>(first(start(R"(<visitTileOstreli/>)")));
     Unit& scout = addUnitOn(map.tile(1, 1), *player);
     Tile& depths = *ostreli.getTargetTiles()[0];
     arrive(scout, depths);
     EXPECT_TRUE(ostreli.isCompleted());
     EXPECT_EQ(depths.getToken(), player->getToken() + "Ostreli");
+    // Both visits would pick the same best place near the city: the seer is sought once the
+    // scout stands on the depths, so each visit has a visitor of its own.
+    auto& seer = dynamic_cast<VisitTile&>(first(start(R"(<visitTileMorthavelsir/>)")));
+    ASSERT_NE(seer.getTargetTiles()[0], &depths);
     Unit& pilgrim = addUnitOn(map.tile(1, 2), *player);
     arrive(pilgrim, *seer.getTargetTiles()[0]);
     EXPECT_TRUE(seer.isCompleted());
@@ -1153,6 +1155,9 @@ TEST_F(MapObjectiveTest, VisitsMarkTheDepthsTheSeerAndLeadTheCultists)
     EXPECT_EQ(waves, (std::vector<int>{3, 5, 8, 10}));
 
     // The scout still stands on the depths; in a transport or moving it would not count.
+    // The beasts, the headquarters and the visitors close the depths in; the pilgrim, done with
+    // its visit, makes way.
+    removeUnit(pilgrim);
     scout.setOrderByActionName("Move", &map.tile(1, 1));
     announceUpdate(scout);
     EXPECT_EQ(explore.getSent(), (std::vector<std::uint32_t>{0, 0}));
