@@ -1,5 +1,6 @@
 #include "Brennix/World/Action/Attack.h"
 
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Combat.h"
 #include "Brennix/World/Order.h"
@@ -18,13 +19,6 @@ namespace brennix::world::action {
 namespace {
 
 constexpr const char* enslaved = "Enslaved";
-
-// How much the player cares about beating the target's owner: the neutral creatures count half.
-double getUnitValue(const Unit& target)
-{
-    const Player* owner = target.findPlayer();
-    return owner != nullptr && owner->isNeutral() ? 0.5 : 1.0;
-}
 
 } // namespace
 
@@ -115,20 +109,34 @@ double Attack::getTargetScore(const Tile& fromTile, const Tile& targetTile) cons
         return 0.0;
     }
     const Unit* target = targetTile.getAttackableUnit(*player, false);
-    if (target == nullptr || target->getHitpoints() <= 0.0 || target->getHitpointsMax() <= 0.0) {
+    if (target == nullptr) {
         return 0.0;
     }
-    const double ratio = std::min(unit->getExpectedDamage(fromTile, *target, targetTile, false) / target->getHitpoints(), 1.0);
-    double value = getUnitValue(*target) *
-                   (0.25 * ratio + 0.25 + 0.25 * (1.0 - target->getHitpoints() / target->getHitpointsMax()));
-    if (target->hasTrait(enslaved)) {
+    return rateTarget(*unit, *target, targetTile, unit->getExpectedDamage(fromTile, *target, targetTile, false));
+}
+
+double Attack::rateTarget(const Unit& unit, const Unit& target, const Tile& targetTile, double expectedDamage)
+{
+    const Player* player = unit.findPlayer();
+    if (player == nullptr || target.findPlayer() == nullptr || target.getHitpoints() <= 0.0 ||
+        target.getHitpointsMax() <= 0.0) {
+        return 0.0;
+    }
+    const ai::PlayerStrategy& strategy = player->getStrategy();
+    // A tile the strategy has not looked at yet counts as one to attack.
+    const ai::TileData* record = strategy.findTileData(targetTile);
+    const double targetable = record != nullptr ? record->targetable : 1.0;
+    const double ratio = std::min(expectedDamage / target.getHitpoints(), 1.0);
+    double value = strategy.getTargetWeight(unit, target) *
+                   (0.25 * ratio + 0.25 + 0.25 * (1.0 - target.getHitpoints() / target.getHitpointsMax())) * targetable;
+    if (target.hasTrait(enslaved)) {
         value *= 0.1;
     }
     if (player->isNeutral()) {
         return value;
     }
-    const double hitpointsMax = unit->getHitpointsMax();
-    return hitpointsMax > 0.0 ? value * unit->getHitpoints() / hitpointsMax : 0.0;
+    const double hitpointsMax = unit.getHitpointsMax();
+    return hitpointsMax > 0.0 ? value * unit.getHitpoints() / hitpointsMax : 0.0;
 }
 
 double Attack::getScore(const Tile* targetTile) const

@@ -31,6 +31,12 @@ public:
     // by the share of its hitpoints the unit would take and the damage it already has; 0 without
     // an attackable unit there.
     double getTargetScore(const Tile& fromTile, const Tile& targetTile) const;
+    // The same for a target and the damage expected on it, whatever the weapons: the target's
+    // worth to the unit's player (the strategy's weight for its owner, 0 on a tile the strategy
+    // rules out) by the share of its hitpoints the damage would take and the damage it already
+    // has, a tenth for an enslaved target, and scaled by the unit's own health unless the unit is
+    // wild.
+    static double rateTarget(const Unit& unit, const Unit& target, const Tile& targetTile, double expectedDamage);
 };
 
 } // namespace brennix::world::action

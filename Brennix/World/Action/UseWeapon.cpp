@@ -1,5 +1,6 @@
 #include "Brennix/World/Action/UseWeapon.h"
 
+#include "Brennix/World/Action/Attack.h"
 #include "Brennix/World/Combat.h"
 #include "Brennix/World/ConditionParameters.h"
 #include "Brennix/World/Conditions.h"
@@ -119,20 +120,9 @@ double UseWeapon::getScore(const Tile* targetTile) const
     if (player == nullptr || weapon == nullptr || target->getHitpoints() <= 0.0 || target->getHitpointsMax() <= 0.0) {
         return 0.0;
     }
-    const double damage = weapon->getExpectedDamage(&unit->getTile(), target, targetTile, false);
-    const double ratio = std::min(damage / target->getHitpoints(), 1.0);
-    const Player* owner = target->findPlayer();
-    const double unitValue = owner != nullptr && owner->isNeutral() ? 0.5 : 1.0;
-    double value =
-        unitValue * (0.25 * ratio + 0.25 + 0.25 * (1.0 - target->getHitpoints() / target->getHitpointsMax()));
-    if (target->hasTrait("Enslaved")) {
-        value *= 0.1;
-    }
-    if (player->isNeutral()) {
-        return value;
-    }
-    const double hitpointsMax = unit->getHitpointsMax();
-    return hitpointsMax > 0.0 ? value * unit->getHitpoints() / hitpointsMax : 0.0;
+    // Whatever unit stands there is rated, as the weapon may strike it.
+    return Attack::rateTarget(*unit, *target, *targetTile,
+                              weapon->getExpectedDamage(&unit->getTile(), target, targetTile, false));
 }
 
 } // namespace brennix::world::action

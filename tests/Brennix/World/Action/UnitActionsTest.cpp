@@ -1,3 +1,4 @@
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/ActionListener.h"
 #include "Brennix/World/Action/Actions.h"
@@ -384,6 +385,22 @@ TEST_F(UnitActionsTest, AnAttacksTargetValueFollowsDamageAndHealth)
     trooper.setHitpoints(trooper.getHitpointsMax() / 2.0);
     EXPECT_NEAR(attack.getTargetScore(trooper.getTile(), target.getTile()), healthy / 2.0, 1e-12);
     trooper.setHitpoints(trooper.getHitpointsMax());
+
+    // The strategy's view of the target: any enemy but the main one is worth half, and a tile the
+    // strategy rules out nothing, to a weapon of the unit as much as to its attack.
+    ai::PlayerStrategy& strategy = player->getStrategy();
+    strategy.resizeTileData();
+    strategy.setMainEnemy(player);
+    EXPECT_NEAR(attack.getTargetScore(trooper.getTile(), target.getTile()), healthy / 2.0, 1e-12);
+    strategy.setMainEnemy(nullptr);
+    auto& grenade = find<UseWeapon>(trooper, "ThrowGrenade/FragGrenade");
+    ASSERT_GT(grenade.getScore(&target.getTile()), 0.0);
+    strategy.getTileData(target.getTile()).targetable = 0.0;
+    EXPECT_EQ(attack.getTargetScore(trooper.getTile(), target.getTile()), 0.0);
+    EXPECT_EQ(attack.getScore(&target.getTile()), 0.0);
+    EXPECT_EQ(grenade.getScore(&target.getTile()), 0.0);
+    strategy.getTileData(target.getTile()).targetable = 1.0;
+
     map.addTrait(target, "Enslaved");
     EXPECT_NEAR(attack.getTargetScore(trooper.getTile(), target.getTile()), healthy / 10.0, 1e-12);
 }
