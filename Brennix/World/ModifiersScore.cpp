@@ -50,9 +50,15 @@ constexpr std::array<Category, 24> categories{{
 
 } // namespace
 
+double getModifiersValue(const Modifiers& modifiers, AttributeKind kind)
+{
+    Attribute value(kind);
+    modifiers.modify(value, ModifierParameters::getDefault());
+    return value.getValue();
+}
+
 ModifiersScore scoreModifiers(const Strategy& strategy, const Modifiers& modifiers, const Tile* tile)
 {
-    const ModifierParameters parameters;
     double best = 0.0;
     for (const Category& category : categories) {
         double weight = strategy.getWeight(category.weight);
@@ -61,9 +67,7 @@ ModifiersScore scoreModifiers(const Strategy& strategy, const Modifiers& modifie
             tile->modify(yield);
             weight *= yield.mult;
         }
-        Attribute value(category.score);
-        modifiers.modify(value, parameters);
-        best = std::max(best, weight * value.getValue());
+        best = std::max(best, weight * getModifiersValue(modifiers, category.score));
     }
     return {&modifiers, best};
 }

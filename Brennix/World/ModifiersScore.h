@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 namespace brennix::world {
 
+enum class AttributeKind : std::uint8_t;
 class Modifiers;
 class Tile;
 
@@ -21,6 +24,8 @@ struct ModifiersScore {
 // biomass, energy, food, influence, loyalty, ore, requisitions, research) are first multiplied
 // by the tile's own multiplier of that yield.
 ModifiersScore scoreModifiers(const Strategy& strategy, const Modifiers& modifiers, const Tile* tile = nullptr);
+// The value the modifiers give a fresh accumulator of one kind (default parameters, no rank).
+double getModifiersValue(const Modifiers& modifiers, AttributeKind kind);
 
 } // namespace ai
 

@@ -15,6 +15,8 @@
 #include "Brennix/World/FeatureCategory.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Modifiers.h"
+#include "Brennix/World/ModifiersScore.h"
+#include "Brennix/World/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerResources.h"
@@ -68,14 +70,6 @@ bool isNeutralGate(const Unit& unit)
     const UnitType* type = unit.findType();
     return type != nullptr && type->ferun::core::XMLResource::getName() == brennix::unit::lumveyGate &&
            unit.getPlayer().isNeutral();
-}
-
-// The value the modifiers give a fresh accumulator of the kind.
-double evaluate(const Modifiers& modifiers, AttributeKind kind)
-{
-    Attribute attribute(kind);
-    modifiers.modify(attribute, ModifierParameters());
-    return attribute.getValue();
 }
 
 double ratio(double own, double enemy)
@@ -223,7 +217,7 @@ void PlayerStrategy::updateWeights()
         const BuildingType& type = building.getType();
         production += type.getAttributeValue<attribute::Production>();
         for (std::size_t kind = 0; kind < capacityCount; ++kind) {
-            capacity[kind] += evaluate(type.getStrategyModifiers(), capacityKinds[kind]);
+            capacity[kind] += getModifiersValue(type.getStrategyModifiers(), capacityKinds[kind]);
         }
     });
 
@@ -292,7 +286,7 @@ void PlayerStrategy::updateWeights()
     } else {
         for (const Unit* unit : player.getUnits()) {
             const UnitType* type = unit->findType();
-            if (type != nullptr && evaluate(type->getStrategyModifiers(), AttributeKind::IncreaseColonizersScore) != 0.0) {
+            if (type != nullptr && getModifiersValue(type->getStrategyModifiers(), AttributeKind::IncreaseColonizersScore) != 0.0) {
                 colonizersWeight = 0.0;
                 break;
             }
@@ -348,6 +342,7 @@ void PlayerStrategy::setTileData()
         record.needsAttention = false;
         record.ownStrength = 0.0;
         record.ownStrengthNearby = 0.0;
+        record.claimant = TileData::noClaimant;
         if (const Unit* enemy = tile->getAttackableUnit(player, false)) {
             if (gatesAllowed && isNeutralGate(*enemy)) {
                 record.targetable = 0.0;
@@ -460,6 +455,29 @@ void PlayerStrategy::setTileData()
             (!gateUnlocked || record.explorationValue > 0.25 ||
              (!(ownNearby == 0.0 && enemyNearby == 0.0) && getStrengthRatio(*tile) < 0.5))) {
             record.citySiteScore = 0.0;
+        }
+    }
+
+    // A unit on its way claims its destination, so the others look elsewhere; the first unit in
+    // unit order keeps the claim.
+    for (const Unit* unit : player.getUnits()) {
+        if (unit->isDead()) {
+            continue;
+        }
+        const auto claim = [&](const Order& order) {
+            const action::Action* action = order.findAction();
+            if (action == nullptr || !action->isMovementOrder() || order.target == nullptr ||
+                order.target->getID() >= tileData.size() || !player.hasExplored(*order.target)) {
+                return;
+            }
+            TileData& record = tileData[order.target->getID()];
+            if (record.claimant == TileData::noClaimant) {
+                record.claimant = unit->getID();
+            }
+        };
+        claim(unit->getCurrentOrder());
+        for (const Order& order : unit->getOrders()) {
+            claim(order);
         }
     }
 }

@@ -12,4 +12,6 @@ double TileData::getStagingValue(const Unit& unit) const
     return stagingValue;
 }
 
+bool TileData::isClaimed(const Unit& unit) const { return claimant != noClaimant && claimant != unit.getID(); }
+
 } // namespace brennix::world::ai

@@ -2,9 +2,12 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/Attack.h"
+#include "Brennix/World/AttributeKind.h"
 #include "Brennix/World/Cargo.h"
+#include "Brennix/World/ModifiersScore.h"
 #include "Brennix/World/Order.h"
 #include "Brennix/World/Path.h"
 #include "Brennix/World/PathParameters.h"
@@ -12,6 +15,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitType.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 
@@ -37,6 +41,8 @@ namespace {
 constexpr double leastScore = 5e-7;
 constexpr std::uint32_t restSearchRange = 8;
 constexpr std::uint32_t landLevel = 2;
+// Units this close to the anchor keep around it.
+constexpr std::uint32_t anchorRange = 8;
 
 // Units that cross water and wire weed as if it were not there.
 bool isHovering(const Unit& unit)
@@ -52,16 +58,31 @@ bool isDamaged(const Unit& unit)
     return maximum > 0.0 && unit.getHitpoints() / maximum < 0.9;
 }
 
+// A unit bound to hunt one player (a quest's) goes where its prey is, not where there is land to
+// see or outposts to take.
+bool isHunting(const Unit& unit) { return unit.getQuestPlayer() != nullptr; }
+
 double getRestValue(const ai::PlayerStrategy& strategy, const Unit& unit, const Tile& tile)
 {
-    return strategy.getTileData(tile).getHealingScore(unit);
+    const ai::TileData* record = strategy.findTileData(tile);
+    return record != nullptr ? record->getHealingScore(unit) : 0.0;
 }
 
-// How much the player cares about the unit it might capture: the wild creatures count half.
-double getUnitValue(const Unit& target)
+// The strategy's record of the tile; a tile the strategy has no record of (a map made after its
+// last pass) has the values of one nobody has looked at.
+const ai::TileData& getRecord(const ai::PlayerStrategy& strategy, const Tile& tile)
 {
-    const Player* owner = target.findPlayer();
-    return owner != nullptr && owner->isNeutral() ? 0.5 : 1.0;
+    static const ai::TileData unseen;
+    const ai::TileData* record = strategy.findTileData(tile);
+    return record != nullptr ? *record : unseen;
+}
+
+// Units that keep close to the army's anchor, tending the others.
+double getSupportValue(const Unit& unit)
+{
+    const UnitType* type = unit.findType();
+    return type != nullptr ? ai::getModifiersValue(type->getStrategyModifiers(), AttributeKind::IncreaseSupportScore)
+                           : 0.0;
 }
 
 } // namespace
@@ -75,23 +96,27 @@ void Move::addOrderCandidates(ai::OrderAgent& agent)
     }
     const Player& player = unit.getPlayer();
     const ai::PlayerStrategy& strategy = player.getStrategy();
-    const bool hasFocus = strategy.getFocusTile() != nullptr;
+    // A headquarters in danger is the strategy's focus: no unit rests while it lasts.
+    const bool hasFocus = strategy.isThreatened();
     const bool damaged = isDamaged(unit);
     const double ownRest = getRestValue(strategy, unit, *own);
     // A damaged unit on a good resting place stays to recover.
     if (damaged && ownRest > 0.0 && !hasFocus) {
         return;
     }
+    const auto isClaimed = [&](const Tile& tile) { return getRecord(strategy, tile).isClaimed(unit); };
     if (unit.getActions().getFoundCity() != nullptr && !player.isNeutral() && strategy.getCitiesWeight() > 0.0) {
         for (Tile* site : strategy.getCitySites()) {
-            agent.addOrder(this, site);
+            if (!isClaimed(*site)) {
+                agent.addOrder(this, site);
+            }
         }
     }
-    if (damaged && ownRest == 0.0 && !hasFocus) {
+    if (damaged && ownRest == 0.0 && !hasFocus && !isHunting(unit)) {
         const bool crossesWater = isHovering(unit) || unit.hasTrait(brennix::trait::amphibious);
         for (Tile* tile : own->getTilesInRange(restSearchRange, 0)) {
             if (tile->getUnit() == nullptr && (tile->getLevel() >= landLevel || crossesWater) &&
-                getRestValue(strategy, unit, *tile) > 0.0) {
+                getRestValue(strategy, unit, *tile) > 0.0 && !isClaimed(*tile)) {
                 agent.addOrder(this, tile);
             }
         }
@@ -128,6 +153,9 @@ double Move::getScore(const Tile* targetTile) const
         return leastScore;
     }
     const ai::PlayerStrategy& strategy = player->getStrategy();
+    const ai::TileData& record = getRecord(strategy, *targetTile);
+    const bool hunting = isHunting(*unit);
+    const bool hasFocus = strategy.isThreatened();
 
     double attack = 0.0;
     if (const auto* attackAction = dynamic_cast<const Attack*>(unit->getActions().getAttack())) {
@@ -141,26 +169,36 @@ double Move::getScore(const Tile* targetTile) const
         }
     }
 
-    double capture = 0.0;
-    for (const Tile* tile : targetTile->getTilesInRange(1, 0)) {
-        const Unit* capturable = tile->getCapturableUnit(*player, false);
-        if (capturable != nullptr && unit->canCaptureUnit(*targetTile, capturable, *tile)) {
-            capture = 0.05 * getUnitValue(*capturable);
-            break;
+    // An outpost to take on the tile, else a unit to capture beside it.
+    double capture = !unit->hasTrait(brennix::trait::flyer) && !hunting ? 0.05 * record.outpostValue : 0.0;
+    if (capture == 0.0) {
+        for (const Tile* tile : targetTile->getTilesInRange(1, 0)) {
+            const Unit* capturable = tile->getCapturableUnit(*player, false);
+            if (capturable != nullptr && unit->canCaptureUnit(*targetTile, capturable, *tile)) {
+                capture = capturable->findPlayer() != nullptr ? 0.05 * strategy.getTargetWeight(*unit, *capturable) : 0.0;
+                break;
+            }
         }
     }
 
+    const Tile* anchor = strategy.getHomeTile();
     double score = 0.0;
     if (player->isNeutral() && unit->getHomeTile() != nullptr) {
         score = std::max(capture + (unit->getAlertTurns() != 0 ? attack : 0.0), leastScore);
     } else {
-        score = std::max(capture + attack, leastScore);
+        const double exploration = hunting ? 0.0 : 0.005 * record.explorationValue;
+        score = std::max(capture + attack + exploration, leastScore);
         // Behind a sight-blocking feature lies country the unit cannot see from here.
         if (!own->isBlockingSight() && targetTile->isBlockingSight()) {
             score *= 1.25;
         }
-        if (const Tile* focus = strategy.getFocusTile()) {
+        // Units keep together: toward the focus while there is one, else around the anchor when
+        // they are near it.
+        const Tile* focus = strategy.getFocusTile();
+        if (focus != nullptr && hasFocus) {
             score *= std::pow(0.95, static_cast<double>(focus->getDistance(*targetTile)));
+        } else if (anchor != nullptr && own->getDistance(*anchor) <= anchorRange) {
+            score *= std::pow(0.95, static_cast<double>(anchor->getDistance(*targetTile)));
         }
     }
     if (const Action* heal = unit->getActions().getHeal()) {
@@ -169,10 +207,20 @@ double Move::getScore(const Tile* targetTile) const
     if (const Action* found = unit->getActions().getFoundCity()) {
         score = std::max(score, found->getScore(targetTile));
     }
+    const double support = getSupportValue(*unit);
+    if (support > 0.0 && anchor != nullptr) {
+        score = std::max(score, 0.5 * std::pow(0.75, static_cast<double>(anchor->getDistance(*targetTile))));
+    }
+    // Into danger only with the strength to face it, unless the strategy has a focus; the units
+    // that tend others always weigh the danger.
+    if ((!hunting && (player->isNeutral() || !hasFocus) && strategy.getMoveStrengthRatio(*own, *targetTile) < 0.67) ||
+        support > 0.0) {
+        score *= record.safety;
+    }
     if (targetTile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr && !isHovering(*unit)) {
         score *= 0.1;
     }
-    return score;
+    return score * record.markProximity;
 }
 
 Tile* Move::findFurthestTileThisTurn(const Tile& targetTile) const

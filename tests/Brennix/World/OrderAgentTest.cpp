@@ -1,5 +1,6 @@
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/Actions.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <thread>
@@ -98,6 +100,18 @@ protected:
             actors.insert(&candidate.action->getActor());
         }
         return actors;
+    }
+
+    // The targets the action offers, in order.
+    std::vector<const Tile*> offered(action::Action& action) const
+    {
+        ai::OrderAgent agent(getWorld().getAI());
+        action.addOrderCandidates(agent);
+        std::vector<const Tile*> targets;
+        for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
+            targets.push_back(candidate.target);
+        }
+        return targets;
     }
 
     // The actor's best candidate of the sorted list.
@@ -299,4 +313,93 @@ TEST_F(OrderAgentTest, AMoveOffersTheFreeLandOfThePlayersTilesOfInterest)
 
     trooper.setMovement(0.4);
     EXPECT_TRUE(targets().empty()) << "movement that rounds to 0 goes nowhere";
+}
+
+TEST_F(OrderAgentTest, AMovesScoreWeighsExplorationDangerAndTheStrategysTiles)
+{
+    Unit& trooper = add("Alpha/Trooper", 1, 1, *computer);
+    auto& move = dynamic_cast<action::Move&>(*trooper.getActions().getMove());
+    ai::PlayerStrategy& strategy = computer->getStrategy();
+    strategy.resizeTileData();
+    Tile& target = tile(4, 2);
+    ai::TileData& record = strategy.getTileData(target);
+    ASSERT_EQ(move.getScore(&target), 5e-7) << "nothing there yet";
+
+    record.explorationValue = 1.0;
+    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.005);
+    record.outpostValue = 1.0;
+    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.055) << "an outpost to take as well";
+    trooper.setQuestPlayer(human);
+    EXPECT_EQ(move.getScore(&target), 5e-7) << "a hunter neither explores nor takes outposts";
+    trooper.setQuestPlayer(nullptr);
+    record.outpostValue = 0.0;
+
+    // Danger counts while the unit has no strength of its own there and the strategy no focus.
+    record.safety = 0.5;
+    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.0025);
+    record.ownStrengthNearby = 3.0;
+    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.005);
+    record.ownStrengthNearby = 0.0;
+    strategy.setFocusTile(&tile(4, 5));
+    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.0025) << "a front tile alone is no focus";
+    strategy.setThreatened(true);
+    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.005 * std::pow(0.95, 3.0)) << "all toward the focus, whatever the danger";
+    strategy.setThreatened(false);
+    strategy.setFocusTile(nullptr);
+    record.safety = 1.0;
+
+    record.markProximity = 0.75;
+    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.005 * 0.75) << "away from the tiles the allies marked";
+    record.markProximity = 1.0;
+
+    // A city's headquarters is the player's home: units near it keep around it.
+    City& city = *getWorld().getCityManager().add(std::make_unique<City>(*computer, tile(6, 4)));
+    city.found();
+    ASSERT_TRUE(city.getHeadquartersUnit().isHeadquarters());
+    strategy.updateFront();
+    ASSERT_EQ(strategy.getHomeTile(), &tile(6, 4));
+    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.005 * std::pow(0.95, static_cast<double>(tile(6, 4).getDistance(target))));
+}
+
+TEST_F(OrderAgentTest, UnitsLeaveTheTilesOthersAreBoundForAndTheDamagedLookForRest)
+{
+    Unit& first = add("Alpha/Settler", 1, 1, *computer);
+    Unit& second = add("Alpha/Settler", 1, 4, *computer);
+    ai::PlayerStrategy& strategy = computer->getStrategy();
+    strategy.resizeTileData();
+    for (const Tile* site : {&tile(5, 2), &tile(6, 4)}) {
+        computer->revealTile(*const_cast<Tile*>(site));
+    }
+    strategy.setCitySites({&tile(5, 2), &tile(6, 4)});
+    first.enqueueOrder(Order(*first.getActions().getMove(), &tile(5, 2)));
+    strategy.setTileData();
+    EXPECT_EQ(strategy.getTileData(tile(5, 2)).claimant, first.getID());
+    EXPECT_EQ(offered(*second.getActions().getMove()), std::vector<const Tile*>{&tile(6, 4)}) << "the first is bound there";
+    EXPECT_EQ(offered(*first.getActions().getMove()), (std::vector<const Tile*>{&tile(5, 2), &tile(6, 4)}));
+    strategy.setCitySites({});
+
+    // A damaged unit looks for free resting places nobody else is bound for, unless it hunts or
+    // the strategy has a focus.
+    Unit& trooper = add("Alpha/Trooper", 3, 3, *computer);
+    trooper.setHitpoints(trooper.getHitpointsMax() / 2.0);
+    for (std::uint32_t row = 0; row < map.getHeight(); ++row) {
+        for (std::uint32_t column = 0; column < map.getWidth(); ++column) {
+            strategy.getTileData(tile(static_cast<int>(column), static_cast<int>(row))).stagingValue = 0.0;
+        }
+    }
+    for (const Tile* rest : {&tile(2, 2), &tile(5, 2), &tile(4, 4)}) {
+        strategy.getTileData(*rest).stagingValue = 1.0;
+    }
+    strategy.getTileData(tile(4, 4)).claimant = second.getID();
+    action::Action& move = *trooper.getActions().getMove();
+    EXPECT_EQ(offered(move), (std::vector<const Tile*>{&tile(2, 2)})) << "the settlers are bound or stand elsewhere";
+    trooper.setQuestPlayer(human);
+    EXPECT_TRUE(offered(move).empty());
+    trooper.setQuestPlayer(nullptr);
+    strategy.setThreatened(true);
+    EXPECT_TRUE(offered(move).empty());
+    strategy.setThreatened(false);
+    // On a resting place it stays.
+    strategy.getTileData(trooper.getTile()).stagingValue = 1.0;
+    EXPECT_TRUE(offered(move).empty());
 }
