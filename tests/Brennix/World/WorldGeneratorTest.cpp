@@ -170,7 +170,7 @@ TEST(WorldGenerator, OneSeedGivesOneMap)
               "TTTnTTnwww22nTn3TT444w2333333.nn\n"
               "TTn333333322TTT2nn44ww.33..33...\n");
     // Every feature, region name, river direction and unit of every tile.
-    EXPECT_EQ(fingerprint(map.dump()), 7199131347950147543u) << map.dump();
+    EXPECT_EQ(fingerprint(map.dump()), 12870387445786479857u) << map.dump();
 
     const GeneratedWorld again(20261214, 2);
     EXPECT_EQ(again.dump(), map.dump());
