@@ -307,3 +307,22 @@ TEST_F(PlayerStrategyTest, ThePassUpdatesTheComputerPlayersStrategiesOnly)
     EXPECT_EQ(human.getStrategy().getCitiesWeight(), 0.5);
     EXPECT_EQ(human.getStrategy().getFrontTile(), nullptr);
 }
+
+TEST_F(PlayerStrategyTest, WhatBuildingsTrainAndWhatUnitsAreForComesFromTheirData)
+{
+    // The headquarters trains troopers and flyers and researches: what it offers is wanted less,
+    // the kinds of unit it trains a little more.
+    found(4, 4, *computer);
+    strategy().updateWeights();
+    EXPECT_DOUBLE_EQ(strategy().getInfantryProductionWeight(), 0.5 * 0.8);
+    EXPECT_DOUBLE_EQ(strategy().getAircraftProductionWeight(), 0.5 * 0.8 * 0.8);
+    EXPECT_DOUBLE_EQ(strategy().getVehiclesProductionWeight(), 0.5);
+    EXPECT_DOUBLE_EQ(strategy().getInfantryWeight(), 0.55);
+    EXPECT_DOUBLE_EQ(strategy().getAircraftWeight(), 0.55);
+    EXPECT_DOUBLE_EQ(strategy().getVehiclesWeight(), 0.45);
+    EXPECT_GE(strategy().getColonizersWeight(), 0.5);
+    // A settler of the player's own settles what there is to settle.
+    map.addUnit(8, 6, *computer, "Alpha/Settler");
+    strategy().updateWeights();
+    EXPECT_EQ(strategy().getColonizersWeight(), 0.0);
+}
