@@ -133,6 +133,27 @@ bool GenericPlayerAbility::holdsInfluenceBack() const
     return getPlayer().getStrategy().getWeight(influenceWeight) > 0.0;
 }
 
+double GenericPlayerAbility::getSupportedStrikeScore(const Tile& targetTile) const
+{
+    if (holdsInfluenceBack()) {
+        return 0.0;
+    }
+    const ai::TileData* record = getPlayer().getStrategy().findTileData(targetTile);
+    return record != nullptr && record->ownStrengthNearby != 0.0 ? 1.0 : 0.0;
+}
+
+double OrbitalBombardment::getScore(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    return getSupportedStrikeScore(*targetTile);
+}
+
+double LitanyOfTheDizivuzuvaviv::getScore(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    return getSupportedStrikeScore(*targetTile);
+}
+
 double GenericPlayerAbility::getStrengthScore(const Unit& unit)
 {
     return std::clamp(0.25 * unit.getCurrentValue(), 0.0, 1.0);

@@ -47,6 +47,9 @@ protected:
 
     // Computer players hold influence back while they weigh it above 0.
     bool holdsInfluenceBack() const;
+    // 1 where the player's healthy units stand on or near the target, unless influence is held
+    // back; else 0.
+    double getSupportedStrikeScore(const Tile& targetTile) const;
     // 0.25 x the strength of the unit: its current value, clamped to 0 and 1.
     static double getStrengthScore(const Unit& unit);
 };
@@ -140,9 +143,11 @@ protected:
     CandidateRule getCandidateRule() const override { return CandidateRule::Visible; }
 };
 
+// Strikes from above where the player's forces stand near enough to follow up.
 class OrbitalBombardment : public GenericPlayerAbility {
 public:
     using GenericPlayerAbility::GenericPlayerAbility;
+    double getScore(const Tile* targetTile) const override;
 
 protected:
     CandidateRule getCandidateRule() const override { return CandidateRule::VisibleAttackable; }
@@ -162,6 +167,8 @@ public:
     // Only the required upgrade.
     bool isUnlocked() const override;
     bool hasValidTarget() const override;
+    // As an orbital bombardment.
+    double getScore(const Tile* targetTile) const override;
 
 protected:
     CandidateRule getCandidateRule() const override { return CandidateRule::VisibleAttackable; }

@@ -1,3 +1,4 @@
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/DeployUnit.h"
@@ -222,4 +223,27 @@ TEST_F(PlayerAbilitiesTest, ARedoubtKeepsItsDistanceFromCityCentres)
         EXPECT_NE(message.find("minCityDistance"), std::string::npos) << message;
     }
     EXPECT_NO_THROW(make("<lumveyRedoubt minCityDistance=\"9\"/>"));
+}
+
+TEST_F(PlayerAbilitiesTest, StrikesFromAboveGoWhereThePlayersForcesStandNear)
+{
+    Action& bombardment = give<OrbitalBombardment>("<orbitalBombardment><beginTargets><target/></beginTargets></orbitalBombardment>");
+    Action& artillery = give<LumveyArtillery>("<lumveyArtillery><beginTargets><target/></beginTargets></lumveyArtillery>");
+    Action& litany = give<LitanyOfTheDizivuzuvaviv>(
+        "<litanyOfTheDizivuzuvaviv><beginTargets><target/></beginTargets></litanyOfTheDizivuzuvaviv>");
+    ai::PlayerStrategy& strategy = player->getStrategy();
+    strategy.resizeTileData();
+    strategy.setWeight(ai::Strategy::Weights::influence, 0.0);
+    Tile& target = tile(6, 4);
+    for (const Action* strike : {&bombardment, &artillery, &litany}) {
+        EXPECT_EQ(strike->getScore(&target), 0.0) << "nobody near to follow up";
+    }
+    strategy.getTileData(target).ownStrengthNearby = 2.0;
+    for (const Action* strike : {&bombardment, &artillery, &litany}) {
+        EXPECT_EQ(strike->getScore(&target), 1.0);
+    }
+    strategy.setWeight(ai::Strategy::Weights::influence, 0.5);
+    for (const Action* strike : {&bombardment, &artillery, &litany}) {
+        EXPECT_EQ(strike->getScore(&target), 0.0) << "influence held back";
+    }
 }
