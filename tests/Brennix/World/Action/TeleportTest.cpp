@@ -1,8 +1,10 @@
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/Teleport.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
+#include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Order.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
@@ -41,6 +43,10 @@ protected:
     static std::unique_ptr<TestWorld> makeWorld(const DataDirectory& directory)
     {
         directory.write("Factions/Morvrins.xml", R"(<faction biomass="1" food="1" influence="1"/>)");
+        directory.write("Factions/Quartermasters.xml", R"(<faction influence="1" requisitions="1"/>)");
+        directory.write("Cities/Quartermasters.xml", R"(<city/>)");
+        directory.write("Features/QuartermastersCity.xml", R"(<feature category="Building"/>)");
+        directory.write("Traits/LocatorBeacon.xml", R"(<trait/>)");
         directory.write("Units/Morvrins/Tunnel.xml", R"(<unit>
 	<modifiers><modifier><effects><hitpointsMax base="8"/></effects></modifier></modifiers>
 </unit>)");
@@ -162,4 +168,36 @@ TEST_F(TeleportTest, TunnelsNeedAnAlliedPortalAtBothEnds)
     trooper->setOrder(Order(tunnel, &tile(7, 5)));
     EXPECT_EQ(&trooper->getTile(), &tile(7, 5));
     EXPECT_EQ(trooper->getPath(), (std::vector<Tile*>{&tile(3, 3), &tile(3, 2), &tile(7, 4), &tile(7, 5)}));
+}
+
+TEST_F(TeleportTest, OrbitalDeploymentLeavesFromARequisitioningCityAndIsFreeBesideABeacon)
+{
+    Player& quartermasters = map.addPlayer("Quartermasters");
+    Unit& lander = add("Alpha/Trooper", 2, 5, quartermasters);
+    quartermasters.setVisible(tile(7, 2), true);
+    auto& deployment = give<OrbitalDeployment>(lander, "<orbitalDeployment/>");
+    auto& fromAlpha = give<OrbitalDeployment>(*trooper, "<orbitalDeployment/>");
+    EXPECT_FALSE(deployment.isUsable()) << "outside any city";
+
+    City& depot = *getWorld().getCityManager().add(std::make_unique<City>(quartermasters, tile(2, 5)));
+    depot.acquireTile(tile(2, 5));
+    City& alphaCity = *getWorld().getCityManager().add(std::make_unique<City>(*player, tile(3, 3)));
+    alphaCity.acquireTile(tile(3, 3));
+    EXPECT_TRUE(deployment.isUsable());
+    EXPECT_FALSE(fromAlpha.isUsable()) << "a city of a faction without requisitions";
+
+    const ModifierParameters parameters(deployment);
+    EXPECT_DOUBLE_EQ(deployment.getConsumedActionPoints(parameters), 1.0);
+    Unit& beacon = add("Alpha/Trooper", 3, 5, quartermasters);
+    map.addTrait(beacon, "LocatorBeacon");
+    EXPECT_EQ(deployment.getConsumedActionPoints(parameters), 0.0);
+
+    // Computer players are offered the seen targets, each worth nothing, so never taken.
+    ai::OrderAgent agent(getWorld().getAI());
+    deployment.addOrderCandidates(agent);
+    ASSERT_FALSE(agent.getCandidates().empty());
+    for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
+        EXPECT_TRUE(quartermasters.isVisible(*candidate.target));
+        EXPECT_EQ(deployment.getScore(candidate.target), 0.0);
+    }
 }
