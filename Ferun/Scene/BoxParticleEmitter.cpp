@@ -8,17 +8,6 @@ using ferun::core::Vector;
 
 namespace ferun::scene {
 
-namespace {
-
-Vector readVector(const Component::Node& node)
-{
-    Vector value(0, 0, 0, 1);
-    value = node.second.data();
-    return value;
-}
-
-} // namespace
-
 BoxParticleEmitter::BoxParticleEmitter(Scene* scene) : ParticleEmitter(scene) {}
 
 void BoxParticleEmitter::deserializeNode(const Node& node)

@@ -18,16 +18,12 @@ using ferun::core::Vector;
 
 namespace ferun::scene {
 
-namespace {
-
-Vector readVector(const Component::Node& node)
+Vector Component::readVector(const Node& node)
 {
     Vector value(0, 0, 0, 1);
     value = node.second.data();
     return value;
 }
-
-} // namespace
 
 Component::Component(Scene* scene) : scene(scene) { updateLocalTransformation(); }
 

@@ -125,6 +125,9 @@ public:
 protected:
     friend class Container;
 
+    // A vector tag's "x y z" text; w stays 1.
+    static ferun::core::Vector readVector(const Node& node);
+
     bool active = true;
     bool absoluteCoordinates = false;
     ferun::core::Matrix worldTransformation;

@@ -21,17 +21,6 @@ using ferun::scene::ParticleMath::normalized;
 
 namespace ferun::scene {
 
-namespace {
-
-Vector readVector(const Component::Node& node)
-{
-    Vector value(0, 0, 0, 1);
-    value = node.second.data();
-    return value;
-}
-
-} // namespace
-
 ParticleEmitter::ParticleEmitter(Scene* scene) : Container(scene) {}
 
 float ParticleEmitter::getRandom(float a, float b)

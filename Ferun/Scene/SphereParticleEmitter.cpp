@@ -13,13 +13,6 @@ namespace ferun::scene {
 
 namespace {
 
-Vector readVector(const Component::Node& node)
-{
-    Vector value(0, 0, 0, 1);
-    value = node.second.data();
-    return value;
-}
-
 // Degrees to radians with pi rounded to a float, written out so that every toolchain converts
 // the drawn angles alike and one seed places the same particles everywhere.
 constexpr float pi = 3.1415927f;
