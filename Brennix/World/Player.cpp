@@ -31,7 +31,9 @@
 #include "Brennix/World/PlayerWonEliminationNotification.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Quest/Quest.h"
 #include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/RegionDiscoveredNotification.h"
 #include "Brennix/World/Statistics.h"
 #include "Brennix/World/Research.h"
 #include "Brennix/World/Traits.h"
@@ -43,6 +45,7 @@
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/Trait.h"
+#include "Brennix/World/TraitTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Configuration.h"
@@ -82,6 +85,62 @@ void Player::processTurn()
     resources->applyIncome();
     research->processTurn();
     quests->processTurn();
+    updateSkrava();
+}
+
+namespace {
+
+// The balance's trait: its rank follows the balance, a new one is made from the type (or the
+// registry's fallback) with this player as its source.
+void setRankedTrait(Player& player, const std::string& name, std::int32_t rank)
+{
+    constexpr std::int32_t rankMax = 9;
+    if (Trait* trait = player.getTraits().find(name)) {
+        trait->setRank(rank);
+        trait->setUpdated();
+        return;
+    }
+    World& world = player.getWorld();
+    auto trait = std::make_unique<Trait>(world, world.getTraitTypeManager().get(name, true), &player, 0.0, rank);
+    trait->setRankMax(rankMax);
+    player.getTraits().add(std::move(trait));
+}
+
+} // namespace
+
+void Player::updateSkrava()
+{
+    if (faction == nullptr || faction->getName() != "Zubs") {
+        return;
+    }
+    double upkeep = 0.0;
+    for (const Unit* unit : getUnits()) {
+        upkeep += unit->getAttributeValue<attribute::InfluenceUpkeep>();
+    }
+    const double stock = resources->getInfluence();
+    // Without upkeep the stock alone decides the sign: never a NaN from 0 / 0 kept in the
+    // balance, nor an infinite one turned into a rank.
+    double balance = 0.0;
+    if (upkeep != 0.0 && std::isfinite(upkeep)) {
+        balance = stock / (3.0 * upkeep);
+    } else if (stock > 0.0) {
+        balance = 10.0;
+    } else if (stock < 0.0) {
+        balance = -10.0;
+    }
+    balance = std::isnan(balance) ? 0.0 : std::clamp(balance, -10.0, 10.0);
+    skravaBalance = balance;
+    const auto rank = static_cast<std::int32_t>(std::trunc(std::abs(balance) - 1.0));
+    if (balance < -1.0) {
+        getTraits().remove("Skrava");
+        setRankedTrait(*this, "Animosity", rank);
+    } else if (balance > 1.0) {
+        getTraits().remove("Animosity");
+        setRankedTrait(*this, "Skrava", rank);
+    } else {
+        getTraits().remove("Skrava");
+        getTraits().remove("Animosity");
+    }
 }
 
 void Player::onUpgradeAdded(const Upgrade& upgrade)
@@ -343,6 +402,19 @@ void Player::setFogOfWar(bool next)
     setUpdated();
 }
 
+void Player::startDiscoveryQuest(const UnitType& type)
+{
+    const std::string& name = type.getDiscoveryQuest();
+    if (name.empty() || faction == nullptr || !getWorld().getWorldParameters().quests) {
+        return;
+    }
+    for (const quest::Quest* templateQuest : faction->getQuests()) {
+        if (templateQuest != nullptr && templateQuest->getData().name == name) {
+            quests->startScheduled(*templateQuest);
+        }
+    }
+}
+
 void Player::updateVisibility()
 {
     World& world = getWorld();
@@ -361,9 +433,17 @@ void Player::updateVisibility()
     }
     world.getUnitManager().forEach([this, &seen, &found](const Unit& unit) {
         const Player* owner = unit.findPlayer();
-        if (!unit.isDead() && owner != nullptr && owner->isAlly(*this) && unit.findTile() != nullptr) {
-            unit.addSightTiles(seen, found);
+        if (owner == nullptr || !owner->isAlly(*this) || unit.findTile() == nullptr) {
+            return;
         }
+        // A dead unit still sees while its last order plays out in the scene (its death, say).
+        if (unit.isDead()) {
+            const action::Action* current = unit.getCurrentOrder().findAction();
+            if (current == nullptr || !(current->getDurationInSeconds() > 0.0)) {
+                return;
+            }
+        }
+        unit.addSightTiles(seen, found);
     });
     world.getCityManager().forEach([this, &seen, &found](const City& city) {
         const Player* owner = city.findPlayer();
@@ -380,6 +460,39 @@ void Player::updateVisibility()
             found.insert(const_cast<Tile*>(tile));
         }
     });
+    if (!neutral) {
+        const auto both = [&seen, &found](Tile& tile) {
+            seen.insert(&tile);
+            found.insert(&tile);
+        };
+        // An allied outpost outside any city watches its tile and the ring around it.
+        tiles.forEach([this, &both](Tile& tile) {
+            if (tile.getCity() != nullptr || tile.getOutpost() == nullptr) {
+                return;
+            }
+            const Player* owner = tile.getPlayer();
+            if (owner == nullptr || !owner->isAlly(*this)) {
+                return;
+            }
+            both(tile);
+            for (Tile* near : tile.getNeighbors()) {
+                if (near != nullptr && !near->isOnMapEdge()) {
+                    both(*near);
+                }
+            }
+        });
+        // A faction that travels by the wilds' gates knows where each of them stands.
+        if (faction != nullptr && !faction->getLumveyGate().empty()) {
+            const std::string& gate = faction->getLumveyGate();
+            world.getUnitManager().forEach([&gate, &both](const Unit& unit) {
+                const Player* owner = unit.findPlayer();
+                if (owner != nullptr && owner->isNeutral() && unit.findTile() != nullptr &&
+                    unit.getType().getName() == gate) {
+                    both(*unit.findTile());
+                }
+            });
+        }
+    }
     if (seen.empty() || isSpectator()) {
         // Stays out of date: a spectator watches the whole map from now on.
         lose();
@@ -418,6 +531,7 @@ void Player::updateVisibility()
         }
         discoveredUnitTypes.insert(type.getName());
         announce<UnitTypeDiscoveredNotification>(*this, other.isAlly(*this), *tile, type);
+        startDiscoveryQuest(type);
     }
     for (std::uint32_t id = 0; id < explored.size(); ++id) {
         Tile* tile = explored[id] != 0 ? tiles.find(id) : nullptr;
@@ -429,6 +543,9 @@ void Player::updateVisibility()
             if (isAnnouncedCategory(type.getCategory()) && discoveredFeatureTypes.insert(type.getName()).second) {
                 announce<FeatureTypeDiscoveredNotification>(*this, type, *tile);
             }
+        }
+        if (!tile->getLabel().empty() && discoveredRegionTiles.insert(id).second) {
+            announce<RegionDiscoveredNotification>(*this, *tile);
         }
     }
     setUpdated();

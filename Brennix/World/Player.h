@@ -26,6 +26,7 @@ class Research;
 class Statistics;
 class Tile;
 class Unit;
+class UnitType;
 namespace quest {
 class Quests;
 }
@@ -44,8 +45,14 @@ public:
     // Sends PlayerUpdatedMessage in a live world when the manager holds this very player.
     void onUpdated() override;
     // The player's own step of its turn: the actor's, then its resources are recomputed, the
-    // income added and its research advanced.
+    // income added, its research advanced, its quests followed and its influence balance weighed.
     void processTurn() override;
+    // Only for the faction "Zubs": the influence stock against three turns of its units'
+    // influence upkeep, clamped to [-10, 10]. Beyond 1 either way the player bears "Skrava"
+    // (a surplus) or "Animosity" (a debt), one rank for each whole unit past 1; in between,
+    // neither.
+    void updateSkrava();
+    double getSkravaBalance() const { return skravaBalance; }
     // The player's cities and units learn of the upgrade too.
     void onUpgradeAdded(const Upgrade& upgrade) override;
     // The player's own orders are announced to the player manager's listeners.
@@ -121,10 +128,12 @@ public:
 
     bool isVisibilityOutOfDate() const { return visibilityOutOfDate; }
     void setVisibilityOutOfDate(bool next) { visibilityOutOfDate = next; }
-    // Rebuilds what the player sees: its reveals, then the sight of every allied unit and city.
-    // A player that sees nothing, and a spectator, loses. What it sees for the first time (an
-    // enemy player, a unit type, a feature type worth knowing) is announced once. Nothing
-    // happens before a game is loaded.
+    // Rebuilds what the player sees: its reveals, then the sight of every allied unit (a dead one
+    // while its last timed order plays) and city, and, for anyone but the neutral player, the
+    // allied outposts with their ring and the wilds' gates its faction travels by. A player that
+    // sees nothing, and a spectator, loses. What it sees for the first time (an enemy player, a
+    // unit type, a feature type worth knowing, a named region) is announced once; a unit type
+    // may start its discovery quest. Nothing happens before a game is loaded.
     void updateVisibility();
     // The tile becomes visible and explored until the end of the turn, for the player and its
     // allies (only for itself once the whole map is revealed to it).
@@ -245,6 +254,10 @@ public:
     void setDifficulty(std::uint32_t index);
 
 private:
+    // Seeing the unit type for the first time starts its discovery quest of the player's
+    // faction, when the game plays with quests.
+    void startDiscoveryQuest(const UnitType& type);
+
     bool allianceMember = false;
     double biomass = 0.0;
     ferun::core::Vector color{1.0f, 1.0f, 1.0f, 1.0f};

@@ -79,6 +79,7 @@ public:
     std::int32_t getRank() const { return rank; }
     void setRank(std::int32_t next) { rank = next; }
     std::int32_t getRankMax() const { return rankMax; }
+    void setRankMax(std::int32_t next) { rankMax = next; }
     // rank / rankMax, or -1 for an unranked trait.
     double getRankFraction() const;
     bool isRemovedOnSourceDeath() const { return removeOnSourceDeath; }

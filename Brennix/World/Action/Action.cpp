@@ -657,18 +657,31 @@ private:
 };
 
 // Every stock the player's faction uses changes by the cost times the factor; only a payment
-// (a positive factor) is announced.
+// (a positive factor) is announced. A stock that moved can change the shortage factors, so the
+// player's resources are recomputed at its next update.
 void payCosts(const Action& action, Player& player, double factor)
 {
     resource::PlayerResources& stock = player.getResources();
     const ModifierParameters parameters = action.getModifierParameters();
     const bool notify = factor > 0.0;
-    stock.setBiomass(stock.getBiomass() - action.getBiomassCost(parameters) * factor, notify);
-    stock.setEnergy(stock.getEnergy() - action.getEnergyCost(parameters) * factor, notify);
-    stock.setFood(stock.getFood() - action.getFoodCost(parameters) * factor, notify);
-    stock.setInfluence(stock.getInfluence() - action.getInfluenceCost(parameters) * factor, notify);
-    stock.setOre(stock.getOre() - action.getOreCost(parameters) * factor, notify);
-    stock.setRequisitions(stock.getRequisitions() - action.getRequisitionsCost(parameters) * factor, notify);
+    bool changed = false;
+    const auto pay = [factor, notify, &changed, &stock](double (resource::PlayerResources::*get)() const,
+                                                       void (resource::PlayerResources::*set)(double, bool),
+                                                       double cost) {
+        const double scaled = cost * factor;
+        changed = changed || scaled != 0.0;
+        (stock.*set)((stock.*get)() - scaled, notify);
+    };
+    using Stock = resource::PlayerResources;
+    pay(&Stock::getBiomass, &Stock::setBiomass, action.getBiomassCost(parameters));
+    pay(&Stock::getFood, &Stock::setFood, action.getFoodCost(parameters));
+    pay(&Stock::getOre, &Stock::setOre, action.getOreCost(parameters));
+    pay(&Stock::getRequisitions, &Stock::setRequisitions, action.getRequisitionsCost(parameters));
+    pay(&Stock::getEnergy, &Stock::setEnergy, action.getEnergyCost(parameters));
+    pay(&Stock::getInfluence, &Stock::setInfluence, action.getInfluenceCost(parameters));
+    if (changed) {
+        player.setResourcesChanged();
+    }
 }
 
 } // namespace

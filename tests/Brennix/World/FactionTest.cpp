@@ -142,6 +142,12 @@ TEST_F(FactionTest, TheProjectsFactions)
     EXPECT_TRUE(faction("Beta").usesBiomass());
     EXPECT_FALSE(faction("Beta").isWalls());
     EXPECT_TRUE(faction("Neutral").isAuxiliary());
+    // The lobby's placeholders take no part; the Zubs live on influence.
+    for (const char* name : {"None", "Random", "Spectator"}) {
+        EXPECT_TRUE(faction(name).isAuxiliary()) << name;
+        EXPECT_FALSE(faction(name).isPlayable()) << name;
+    }
+    EXPECT_TRUE(faction("Zubs").usesInfluence());
     for (const char* name : {"Alpha", "Beta", "Neutral"}) {
         EXPECT_EQ(faction(name).getCityType().getName(), name);
     }
@@ -150,7 +156,7 @@ TEST_F(FactionTest, TheProjectsFactions)
     for (const Faction* entry : (*world)->getFactionManager().getAll()) {
         order.push_back(entry->getName());
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"Alpha", "Beta", "Oravi", "Ossurns", "Plain", "Questing", "Brannockhelder", "Neutral"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Alpha", "Beta", "Oravi", "Ossurns", "Plain", "Questing", "Zubs", "Brannockhelder", "None", "Random", "Spectator", "Neutral"}));
     EXPECT_TRUE(faction("Alpha").isListedBefore(faction("Neutral")));
     EXPECT_FALSE(faction("Neutral").isListedBefore(faction("Plain")));
 }

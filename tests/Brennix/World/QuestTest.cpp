@@ -146,7 +146,7 @@ protected:
 TEST_F(QuestTest, FactionQuestsLoadUnderTheFactionsName)
 {
     const auto& quests = getWorld().getFactionManager().get("Alpha").getQuests();
-    ASSERT_EQ(quests.size(), 3u);
+    ASSERT_EQ(quests.size(), 4u);
     EXPECT_EQ(quests[1]->getFullName(), "Factions/Alpha/AlphaFoundations");
     EXPECT_EQ(&faction("AlphaFoundations"), quests[1]);
 

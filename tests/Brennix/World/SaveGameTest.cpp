@@ -89,7 +89,6 @@ class SaveGameTest : public testing::Test {
 protected:
     SaveGameTest()
     {
-        mod.write("Factions/Random.xml", "<faction auxiliary=\"1\"/>");
         source = makeWorld();
         World& world = source->get();
         parameter::WorldParameters& parameters = world.getWorldParameters();

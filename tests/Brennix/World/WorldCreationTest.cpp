@@ -18,7 +18,6 @@
 #include <vector>
 
 using namespace brennix::world;
-using brennix::test::DataDirectory;
 using brennix::test::TestWorld;
 
 namespace {
@@ -34,16 +33,12 @@ public:
     std::vector<std::string> log;
 };
 
-// The lobby's seats over the project's data and a "Random" placeholder faction: a human of
-// the Compact with a chosen colour and two computer seats still called by the generic name.
+// The lobby's seats over the project's data: a human of the Compact with a chosen colour and two computer seats still called by the generic name.
 class WorldCreationTest : public testing::Test {
 protected:
     WorldCreationTest()
     {
-        mod.write("Factions/Random.xml", "<faction auxiliary=\"1\"/>");
-        TestWorld::Options options;
-        options.mods = {mod.getPath()};
-        world = std::make_unique<TestWorld>(options);
+        world = std::make_unique<TestWorld>();
         parameter::WorldParameters& parameters = getWorld().getWorldParameters();
         parameters.seed = 11;
         parameters.getSizes().setActiveByID(0);
@@ -71,7 +66,6 @@ protected:
         return player;
     }
 
-    DataDirectory mod;
     std::unique_ptr<TestWorld> world;
     Announcements announcements;
     Player* human = nullptr;
