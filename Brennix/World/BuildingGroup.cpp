@@ -187,6 +187,20 @@ void BuildingGroup::onExecuteOrder(const Order& order)
     }
 }
 
+void BuildingGroup::onOrderBegun()
+{
+    if (isRegistered()) {
+        getWorld().getBuildingGroupManager().getListeners().send(BuildingGroupOrderBegunMessage(*this, getWorld()));
+    }
+}
+
+void BuildingGroup::onOrderEnded()
+{
+    if (isRegistered()) {
+        getWorld().getBuildingGroupManager().getListeners().send(BuildingGroupOrderEndedMessage(*this, getWorld()));
+    }
+}
+
 void BuildingGroup::onOrderCanceled(const Order& order)
 {
     if (isRegistered()) {

@@ -53,6 +53,8 @@ public:
     void onUpdated() override;
     bool needsOrders() const override;
     void onExecuteOrder(const Order& order) override;
+    void onOrderBegun() override;
+    void onOrderEnded() override;
     void onOrderCanceled(const Order& order) override;
     void onOrderEnqueued(const Order& order) override;
     void onOrderExecuted(const Order& order) override;

@@ -17,6 +17,9 @@ using BuildingGroupExecuteOrderMessage = ActorExecuteOrderMessage<BuildingGroup,
 using BuildingGroupOrderCanceledMessage = ActorOrderCanceledMessage<BuildingGroup, BuildingGroupListener>;
 using BuildingGroupOrderEnqueuedMessage = ActorOrderEnqueuedMessage<BuildingGroup, BuildingGroupListener>;
 using BuildingGroupOrderExecutedMessage = ActorOrderExecutedMessage<BuildingGroup, BuildingGroupListener>;
+// The group's current order began or ended (the message carries only the group).
+using BuildingGroupOrderBegunMessage = ActorOrderBegunMessage<BuildingGroup, BuildingGroupListener>;
+using BuildingGroupOrderEndedMessage = ActorOrderEndedMessage<BuildingGroup, BuildingGroupListener>;
 
 // Hears the changes of the world's building groups; every handler does nothing unless overridden.
 class BuildingGroupListener : public ferun::core::Listener {
@@ -28,6 +31,8 @@ public:
     virtual void onMessage(const BuildingGroupOrderCanceledMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const BuildingGroupOrderEnqueuedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const BuildingGroupOrderExecutedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const BuildingGroupOrderBegunMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const BuildingGroupOrderEndedMessage& message) { static_cast<void>(message); }
 };
 
 } // namespace brennix::world

@@ -22,6 +22,13 @@ public:
 
     World& getWorld() const { return world; }
 
+protected:
+    // Heard when the world is emptied; a group that leaves its city is announced by the city.
+    void announceRemoval(BuildingGroup& entity) override
+    {
+        getListeners().send(BuildingGroupRemovedMessage(entity, world));
+    }
+
 private:
     World& world;
 };

@@ -139,6 +139,10 @@ void Combat::execute()
         if (unit->getHitpoints() < before) {
             unit->setDamagedThisTurn(true);
         }
+        // Damage dealt through a trait is no fight of the attacker's.
+        if (unit != attacker || !fromTrait) {
+            unit->onCombat(opponent);
+        }
         unit->setUpdated();
         if (unit == attacker) {
             continue;

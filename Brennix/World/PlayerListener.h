@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/World/EntityMessage.h"
+#include "Brennix/World/EntityRemovedMessage.h"
 #include "Brennix/World/OrderMessage.h"
 #include "Ferun/Core/Listener.h"
 
@@ -25,6 +26,9 @@ using PlayerExecuteOrderMessage = ActorExecuteOrderMessage<Player, PlayerListene
 using PlayerUpdatedMessage = ActorUpdatedMessage<Player, PlayerListener>;
 // A player joined the world (a scene built late hears the existing ones replayed).
 using PlayerAddedMessage = ActorAddedMessage<Player, PlayerListener>;
+// A player left the world: a seat taken out of the lobby, or every player when the world is
+// emptied for good.
+using PlayerRemovedMessage = ActorRemovedMessage<Player, PlayerListener>;
 
 // A stockpile of the player changed: the change (new minus old) and the resource's name
 // ("Biomass" ... "Research"). Over the network it travels as the player only.
@@ -82,15 +86,30 @@ private:
     Item& item;
 };
 
+// The player's unit fought while attacking and its player gained influence from it: the amount.
+class PlayerGainedInfluenceFromCombatMessage : public EntityMessage<Player, PlayerListener> {
+public:
+    PlayerGainedInfluenceFromCombatMessage(Player& player, World& world, double influence)
+        : EntityMessage<Player, PlayerListener>(player, world), influence(influence)
+    {
+    }
+    double getInfluence() const { return influence; }
+
+private:
+    double influence;
+};
+
 // Hears the changes of the world's players; every handler does nothing unless overridden.
 class PlayerListener : public ferun::core::Listener {
 public:
     virtual void onMessage(const PlayerUpdatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerAddedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const PlayerRemovedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerResourcesChangedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerItemAddedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerTacticActivatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerItemRemovedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const PlayerGainedInfluenceFromCombatMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerOrderBegunMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerExecuteOrderMessage& message) { static_cast<void>(message); }
     // Sent while the ended order is still the player's current one.

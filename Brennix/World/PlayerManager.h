@@ -79,6 +79,9 @@ public:
 
     World& getWorld() const { return world; }
 
+protected:
+    void announceRemoval(Player& entity) override { getListeners().send(PlayerRemovedMessage(entity, world)); }
+
 private:
     World& world;
     std::int32_t currentTurnGroup = 0;

@@ -45,6 +45,10 @@ public:
 
     World& getWorld() const { return world; }
 
+protected:
+    // Heard when the world is emptied.
+    void announceRemoval(Tile& entity) override { getListeners().send(TileRemovedMessage(entity, world)); }
+
 private:
     World& world;
 };

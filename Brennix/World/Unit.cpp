@@ -31,6 +31,10 @@
 #include "Ferun/Core/StringManager.h"
 #include "Ferun/Core/Version.h"
 #include "Brennix/World/FeatureCategory.h"
+#include "Brennix/World/GenericNotification.h"
+#include "Brennix/World/NotificationManager.h"
+#include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/ResourcesGainedUnitNotification.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Tile.h"
@@ -1317,6 +1321,40 @@ void Unit::resolveDeath(Actor* killer)
     }
 }
 
+namespace {
+
+// The gain is the unit's doing: its player sees it credited to the unit.
+void announceGain(Unit& unit, const std::string& resource, double amount)
+{
+    NotificationManager& notifications = unit.getWorld().getNotificationManager();
+    auto& notification =
+        notifications.add(std::make_unique<GenericNotification<ResourcesGainedUnitNotification>>(unit, resource, amount));
+    notifications.getListeners().send(NotificationOccuredMessage<ResourcesGainedUnitNotification>(notification));
+}
+
+} // namespace
+
+void Unit::onCombat(Unit* opponent)
+{
+    static_cast<void>(opponent);
+    const action::Action* current = getCurrentOrder().action;
+    Player* owner = findPlayer();
+    if (current == nullptr || !current->isAttack() || owner == nullptr) {
+        return;
+    }
+    const double gained = getAttributeValue<attribute::InfluencePerCombatFromUpkeepFactor>(0.0) *
+                          getAttributeValue<attribute::InfluenceUpkeep>(0.0);
+    if (gained == 0.0 || !std::isfinite(gained)) {
+        return;
+    }
+    resource::PlayerResources& stock = owner->getResources();
+    stock.setInfluence(stock.getInfluence() + gained, true);
+    owner->setUpdated();
+    World& world = getWorld();
+    world.getPlayerManager().getListeners().send(PlayerGainedInfluenceFromCombatMessage(*owner, world, gained));
+    announceGain(*this, "Influence", gained);
+}
+
 void Unit::endAttack()
 {
     attackedThisTurn = true;
@@ -1456,6 +1494,25 @@ int Unit::getLevelForExperience(double value)
 void Unit::setExperience(double next, Unit* source)
 {
     const double gained = next - experience;
+    // Experience earned from someone may pay its player in influence and research too.
+    Player* owner = findPlayer();
+    if (source != nullptr && gained > 0.0 && owner != nullptr) {
+        resource::PlayerResources& stock = owner->getResources();
+        const double influence = getAttributeValue<attribute::InfluencePerExperience>(0.0) * gained;
+        if (influence != 0.0 && std::isfinite(influence)) {
+            stock.setInfluence(stock.getInfluence() + influence, true);
+            owner->setUpdated();
+            announceGain(*this, "Influence", influence);
+        }
+        const double research = getAttributeValue<attribute::ResearchPerExperience>(0.0) * gained;
+        if (research != 0.0 && std::isfinite(research)) {
+            stock.setResearch(stock.getResearch() + research, true);
+            owner->setUpdated();
+            World& world = getWorld();
+            world.getUnitManager().getListeners().send(UnitGeneratedResearchFromExperienceMessage(*this, world, research));
+            announceGain(*this, "Research", research);
+        }
+    }
     if (source != nullptr && gained > 0.0 && getTraits().get(reaper) != nullptr) {
         if (action::Action* charge = getActions().find(jetCharge)) {
             charge->setCooldownRemaining(0.0);

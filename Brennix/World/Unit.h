@@ -172,6 +172,9 @@ public:
     // Combat's morale step for the members lost since the previous hitpoints.
     void applyHitpointLossMorale(Actor* source, double previous);
     void endAttack();
+    // Combat's step for each fighter after an exchange: a unit whose current order attacks earns
+    // its player influence in proportion to its influence upkeep.
+    void onCombat(Unit* opponent);
     bool isAttacking() const;
     bool isDamagedThisTurn() const { return damagedThisTurn; }
     void setDamagedThisTurn(bool next) { damagedThisTurn = next; }

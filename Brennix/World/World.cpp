@@ -660,6 +660,8 @@ void World::clear(bool full)
     loadedFromSave = false;
     updatesEnabled = true;
 
+    // Objectives stop hearing the world before its removals reach them.
+    playerManager->forEach([](Player& player) { player.getQuests().removeFromListeners(); });
     // Every removal is announced while the whole game still exists.
     clearing = true;
     itemManager->announceAll();

@@ -37,6 +37,8 @@
 #include "Brennix/World/Quest/QuestManager.h"
 #include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/Quest/Stage.h"
+#include "Brennix/World/BuildingGroup.h"
+#include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/ResearchCompletedNotification.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
@@ -678,6 +680,48 @@ TEST_F(ObjectiveTest, AnEdictIsAnyOrderBegunByACityOfThePlayer)
     EXPECT_FALSE(first(quest).isCompleted());
     EXPECT_EQ(first(quest).getDescription(), "Proclaim an edict in one of your cities: 0/1");
     getWorld().getCityManager().getListeners().send(CityOrderBegunMessage(own, getWorld()));
+    EXPECT_TRUE(first(quest).isCompleted());
+}
+
+// Influence won in fights counts at once, on top of the income, and only the player's own.
+TEST_F(ObjectiveTest, InfluenceFromFightsCountsAtOnceForThePlayerOnly)
+{
+    Quest& quest = start(R"(<accumulateInfluence count="10"/>)");
+    auto& objective = dynamic_cast<AccumulateResources&>(first(quest));
+    PlayerManager& players = getWorld().getPlayerManager();
+    players.getListeners().send(PlayerGainedInfluenceFromCombatMessage(*rival, getWorld(), 8.0));
+    EXPECT_EQ(objective.getAccumulated(), 0.0);
+    players.getListeners().send(PlayerGainedInfluenceFromCombatMessage(*player, getWorld(), 4.0));
+    EXPECT_EQ(objective.getAccumulated(), 4.0);
+    resource::get<resource::InfluencePerTurn>(totals(*player)) = 3.0;
+    objective.processTurn();
+    EXPECT_EQ(objective.getAccumulated(), 7.0);
+    players.getListeners().send(PlayerGainedInfluenceFromCombatMessage(*player, getWorld(), 4.0));
+    EXPECT_TRUE(objective.isCompleted());
+    EXPECT_EQ(objective.getAccumulated(), 10.0);
+}
+
+// An emptied world's quests hear nothing more, though the players that keep them stay.
+TEST_F(ObjectiveTest, ClearingTheWorldDetachesTheQuests)
+{
+    Quest& quest = start(R"(<accumulateInfluence count="10"/>)");
+    auto& objective = dynamic_cast<AccumulateResources&>(first(quest));
+    getWorld().clear(false);
+    getWorld().getPlayerManager().getListeners().send(PlayerGainedInfluenceFromCombatMessage(*player, getWorld(), 4.0));
+    EXPECT_EQ(objective.getAccumulated(), 0.0);
+}
+
+// A building group's order that runs over turns counts when it begins.
+TEST_F(ObjectiveTest, ABuildingGroupsOrderCountsWhenItBegins)
+{
+    City& city = *getWorld().getCityManager().add(std::make_unique<City>(*player, map.tile(2, 2)));
+    city.found();
+    ASSERT_FALSE(city.getBuildingGroups().empty());
+    BuildingGroup& group = *city.getBuildingGroups().front();
+    action::Action& sleep = give(group, "<sleep/>");
+    Quest& quest = start(R"(<executeBuildingGroupOrder count="1" description="ExecuteUnitOrderDescription" name=")" +
+                         sleep.getData().getName() + R"("/>)");
+    group.setOrder(Order(sleep, nullptr));
     EXPECT_TRUE(first(quest).isCompleted());
 }
 

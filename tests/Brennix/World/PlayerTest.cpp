@@ -5,7 +5,13 @@
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerLostNotification.h"
+#include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/Traits.h"
+#include "Brennix/World/UnitListener.h"
+#include "Brennix/World/UnitManager.h"
 #include "Brennix/World/PlayerWonEliminationNotification.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
@@ -13,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,4 +151,121 @@ TEST_F(PlayerTest, TheWinEffectQueuesItsAnnouncementEachTime)
     EXPECT_EQ(outcomes.log, (std::vector<std::string>{"Lost B"}));
     getWorld().getNotificationManager().update(0.0);
     EXPECT_EQ(outcomes.log, (std::vector<std::string>{"Lost B", "Won A", "Won A"}));
+}
+
+// The Zubs' balance: the influence stock over three turns of their warbands' influence upkeep
+// (1 each), clamped to [-10, 10]; past 1 either way one ranked trait, the other taken away.
+TEST_F(PlayerTest, TheZubsBalanceCarriesOneRankedTraitAndNeverANaN)
+{
+    Player& zubs = map.addPlayer("Zubs");
+    map.finish();
+    struct Case {
+        int warbands;
+        double influence;
+        double balance;
+        const char* trait;
+        std::int32_t rank;
+    };
+    const Case cases[] = {
+        {3, 90.0, 10.0, "Skrava", 9},
+        {3, 30.0, 30.0 / 9.0, "Skrava", 2},
+        {3, -6.0, -6.0 / 9.0, "", 0},
+        {3, -30.0, -30.0 / 9.0, "Animosity", 2},
+        // Without upkeep the stock alone decides; an empty one leaves no trait and no NaN.
+        {0, 5.0, 10.0, "Skrava", 9},
+        {0, -5.0, -10.0, "Animosity", 9},
+        {0, 0.0, 0.0, "", 0},
+    };
+    for (const Case& test : cases) {
+        while (static_cast<int>(zubs.getUnits().size()) < test.warbands) {
+            map.addUnit(static_cast<int>(zubs.getUnits().size()) + 2, 3, zubs, "Zubs/Warband");
+        }
+        if (test.warbands == 0) {
+            for (Unit* unit : zubs.getUnits()) {
+                getWorld().getUnitManager().remove(*unit);
+            }
+            getWorld().getUnitManager().update(0.0);
+        }
+        ASSERT_EQ(static_cast<int>(zubs.getUnits().size()), test.warbands);
+        zubs.getResources().setInfluence(test.influence, false);
+        const Trait* before = zubs.getTraits().find(test.trait);
+        zubs.updateSkrava();
+        const std::string label = std::to_string(test.warbands) + " warbands, " + std::to_string(test.influence);
+        EXPECT_DOUBLE_EQ(zubs.getSkravaBalance(), test.balance) << label;
+        const std::string other = std::string(test.trait) == "Skrava" ? "Animosity" : "Skrava";
+        EXPECT_EQ(zubs.getTraits().find(other), nullptr) << label;
+        if (std::string(test.trait).empty()) {
+            EXPECT_EQ(zubs.getTraits().find("Animosity"), nullptr) << label;
+            continue;
+        }
+        const Trait* trait = zubs.getTraits().find(test.trait);
+        ASSERT_NE(trait, nullptr) << label;
+        EXPECT_EQ(trait->getRank(), test.rank) << label;
+        EXPECT_EQ(trait->getRankMax(), 9) << label;
+        EXPECT_EQ(trait->getSourcePlayer(), &zubs) << label;
+        if (before != nullptr) {
+            EXPECT_EQ(trait, before) << "a trait already borne only changes its rank: " << label;
+        }
+    }
+
+    // Other factions keep no balance.
+    Player& other = addPlayer("T", 0, 0);
+    other.getResources().setInfluence(90.0, false);
+    other.updateSkrava();
+    EXPECT_EQ(other.getSkravaBalance(), 0.0);
+    EXPECT_EQ(other.getTraits().find("Skrava"), nullptr);
+}
+
+namespace {
+
+// What the Zubs' fights and experience earn them, as their listeners hear it.
+class Earnings : public PlayerListener, public UnitListener {
+public:
+    using PlayerListener::onMessage;
+    using UnitListener::onMessage;
+    void onMessage(const PlayerGainedInfluenceFromCombatMessage& message) override
+    {
+        log.push_back("Influence " + message.getEntity().getName() + " " + std::to_string(message.getInfluence()));
+    }
+    void onMessage(const UnitGeneratedResearchFromExperienceMessage& message) override
+    {
+        log.push_back("Research " + std::to_string(message.getResearch()));
+    }
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+// A Zubs warband that attacks earns its player its upkeep in influence, the unit it attacks
+// earns nothing; experience won from someone pays research, experience from nowhere does not.
+TEST_F(PlayerTest, ZubsFightsPayInfluenceAndTheirExperiencePaysResearch)
+{
+    Player& zubs = map.addPlayer("Zubs");
+    zubs.setName("Z");
+    Player& enemy = addPlayer("E", 2, 6);
+    Unit& warband = map.addUnit(3, 3, zubs, "Zubs/Warband");
+    Unit& target = map.addUnit(4, 3, enemy, "Trooper");
+    warband.initializeActions();
+    map.finish();
+    Earnings earnings;
+    getWorld().getPlayerManager().getListeners().add(earnings);
+    getWorld().getUnitManager().getListeners().add(earnings);
+    zubs.getResources().setInfluence(0.0, false);
+
+    warband.setOrderByActionName("Attack", &map.tile(4, 3));
+    EXPECT_DOUBLE_EQ(zubs.getResources().getInfluence(), 1.0);
+    ASSERT_FALSE(earnings.log.empty());
+    EXPECT_EQ(earnings.log.front(), "Influence Z " + std::to_string(1.0));
+    EXPECT_EQ(std::count(earnings.log.begin(), earnings.log.end(), earnings.log.front()), 1);
+
+    earnings.log.clear();
+    const double research = zubs.getResources().getResearch();
+    warband.setExperience(warband.getExperience() + 4.0, &target);
+    EXPECT_DOUBLE_EQ(zubs.getResources().getResearch(), research + 2.0);
+    warband.setExperience(warband.getExperience() + 4.0, nullptr);
+    EXPECT_DOUBLE_EQ(zubs.getResources().getResearch(), research + 2.0);
+    EXPECT_EQ(earnings.log, std::vector<std::string>{"Research " + std::to_string(2.0)});
+
+    getWorld().getPlayerManager().getListeners().remove(earnings);
+    getWorld().getUnitManager().getListeners().remove(earnings);
 }

@@ -1,8 +1,10 @@
 #include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/TileListener.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/WorldListener.h"
@@ -421,11 +423,31 @@ TEST_F(TurnCycleTest, WorldMessagesCarryTheTimerParametersAndPlayers)
     EXPECT_THROW(unknown.deserialize(empty), ferun::core::Exception);
 }
 
+namespace {
+
+// The removals the world announces, kind by kind.
+class Removals : public TileListener, public PlayerListener {
+public:
+    using PlayerListener::onMessage;
+    using TileListener::onMessage;
+    void onMessage(const TileRemovedMessage&) override { ++tiles; }
+    void onMessage(const PlayerRemovedMessage& message) override { players.push_back(message.getEntity().getName()); }
+    int tiles = 0;
+    std::vector<std::string> players;
+};
+
+} // namespace
+
 TEST_F(TurnCycleTest, ClearingTheWorld)
 {
     map.addUnit(0, 0, *human);
     getWorld().setLoadedFromSave(true);
+    Removals removals;
+    getWorld().getTileManager().getListeners().add(removals);
+    getPlayers().getListeners().add(removals);
     getWorld().clear(false);
+    EXPECT_EQ(removals.tiles, 24) << "every tile of the 6 x 4 map";
+    EXPECT_EQ(removals.players, std::vector<std::string>{}) << "the lobby's players stay";
     // Announced while the units still existed, after the removals.
     EXPECT_EQ(recorder.take(), std::vector<std::string>{"WorldDestroyed 0"});
     EXPECT_FALSE(getWorld().isGameLoaded());
@@ -439,6 +461,9 @@ TEST_F(TurnCycleTest, ClearingTheWorld)
     EXPECT_EQ(framesUntilTheGroupEnds(3), -1);
 
     getWorld().clear(true);
+    EXPECT_EQ(removals.players, (std::vector<std::string>{"Ada", "Bo", "Cyr"}));
+    getWorld().getTileManager().getListeners().remove(removals);
+    getPlayers().getListeners().remove(removals);
     EXPECT_TRUE(getPlayers().getAll().empty());
     try {
         getWorld().getControlledPlayer();

@@ -11,6 +11,13 @@ void AccumulateInfluence::addToListeners() { getWorld().getPlayerManager().getLi
 
 void AccumulateInfluence::removeFromListeners() { getWorld().getPlayerManager().getListeners().remove(*this); }
 
+void AccumulateInfluence::onMessage(const PlayerGainedInfluenceFromCombatMessage& message)
+{
+    if (&message.getEntity() == &getPlayer()) {
+        setAccumulated(getAccumulated() + message.getInfluence());
+    }
+}
+
 double AccumulateInfluence::getAmountPerTurn() const
 {
     const resource::Resources& totals = getPlayer().getResources();

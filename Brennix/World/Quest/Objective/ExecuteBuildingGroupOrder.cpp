@@ -11,6 +11,13 @@ void ExecuteBuildingGroupOrder::addToListeners() { getWorld().getBuildingGroupMa
 
 void ExecuteBuildingGroupOrder::removeFromListeners() { getWorld().getBuildingGroupManager().getListeners().remove(*this); }
 
+void ExecuteBuildingGroupOrder::onMessage(const BuildingGroupOrderBegunMessage& message)
+{
+    if (const BuildingGroup* actor = message.findEntity()) {
+        count(actor->findPlayer(), actor->getCurrentOrder());
+    }
+}
+
 void ExecuteBuildingGroupOrder::onMessage(const BuildingGroupOrderExecutedMessage& message)
 {
     if (const BuildingGroup* actor = message.findEntity()) {

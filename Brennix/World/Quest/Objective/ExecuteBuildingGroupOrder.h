@@ -13,6 +13,8 @@ public:
     void addToListeners() override;
     void removeFromListeners() override;
 
+    // An order that runs over turns counts when it begins, an instant one when it is carried out.
+    void onMessage(const BuildingGroupOrderBegunMessage& message) override;
     void onMessage(const BuildingGroupOrderExecutedMessage& message) override;
     using BuildingGroupListener::onMessage;
 };
