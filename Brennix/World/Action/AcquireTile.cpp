@@ -1,5 +1,6 @@
 #include "Brennix/World/Action/AcquireTile.h"
 
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/BuildingGroup.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityStrategy.h"
@@ -36,6 +37,16 @@ void AcquireTile::end()
     auto& notification =
         notifications.add(std::make_unique<GenericNotification<TileAcquiredNotification>>(city, *target));
     notifications.getListeners().send(NotificationOccuredMessage<TileAcquiredNotification>(notification));
+}
+
+void AcquireTile::addOrderCandidates(ai::OrderAgent& agent)
+{
+    constexpr std::uint32_t reach = 5;
+    for (const Tile* tile : getCity().getTile().getTilesInRange(reach, 0)) {
+        if (isValid(tile)) {
+            agent.addOrder(this, tile);
+        }
+    }
 }
 
 double AcquireTile::getScore(const Tile* target) const

@@ -15,6 +15,8 @@ public:
     // The computer player's wish for the tile: its yield in [0, 1], or 0 while the city wants
     // no tiles.
     double getScore(const Tile* target) const override;
+    // Every tile within 5 of the city's tile the city may acquire.
+    void addOrderCandidates(ai::OrderAgent& agent) override;
     // The tiles within the city's radius of its centre, the centre included.
     std::vector<Tile*> getTargetTiles() const override;
     bool isProduction() const override { return true; }

@@ -1,5 +1,6 @@
 #include "Brennix/World/Action/ClearTile.h"
 
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/BuildingGroup.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/Faction.h"
@@ -43,6 +44,15 @@ void ClearTile::end()
         clearFeature(*feature);
     }
     group.endOrder();
+}
+
+void ClearTile::addOrderCandidates(ai::OrderAgent& agent)
+{
+    for (const Tile* tile : getCity().getTiles()) {
+        if (isValid(tile)) {
+            agent.addOrder(this, tile);
+        }
+    }
 }
 
 double ClearTile::getScore(const Tile* target) const

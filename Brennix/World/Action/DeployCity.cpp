@@ -1,5 +1,7 @@
 #include "Brennix/World/Action/DeployCity.h"
 
+#include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Actor.h"
 #include "Brennix/World/Attribute.h"
 #include "Brennix/World/City.h"
@@ -69,6 +71,15 @@ bool DeployCity::isValid(const Tile* target) const
         return false;
     }
     return isFarFromCityCentres(*target, deployData->minCityDistance);
+}
+
+void DeployCity::addOrderCandidates(ai::OrderAgent& agent)
+{
+    for (const Tile* site : getPlayer().getStrategy().getCitySites()) {
+        if (isValid(site)) {
+            agent.addOrder(this, site);
+        }
+    }
 }
 
 double DeployCity::getScore(const Tile* target) const

@@ -39,6 +39,8 @@ public:
     bool isExhausted() const override;
     bool isValid(const Tile* target) const override;
     double getScore(const Tile* target) const override;
+    // The strategy's city sites where a city may be deployed now, in the strategy's order.
+    void addOrderCandidates(ai::OrderAgent& agent) override;
     // The city is founded on the order's tile, if the tile still qualifies.
     void end() override;
     // The two best explored tiles, the better first.
@@ -64,11 +66,10 @@ public:
     static std::string formatDescription(const Action& action, std::int32_t minCityDistance, const Faction& faction);
     // Creates, registers and founds a city of the player on the tile.
     static void foundCity(Player& player, Tile& tile);
-
-private:
     // A site score of 0.25 or more, lowered by a tenth for every 16 tiles from the start tile.
     static double scoreSite(double site, const Tile& target, const Player& player);
 
+private:
     std::shared_ptr<Data> deployData;
 };
 

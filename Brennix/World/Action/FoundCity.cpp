@@ -1,5 +1,6 @@
 #include "Brennix/World/Action/FoundCity.h"
 
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/DeployCity.h"
 #include "Brennix/World/ConditionParameters.h"
@@ -102,6 +103,14 @@ bool FoundCity::isValid(const Tile* target) const
         }
     }
     return true;
+}
+
+void FoundCity::addOrderCandidates(ai::OrderAgent& agent)
+{
+    Tile* own = getUnit().findTile();
+    if (own != nullptr && isValid(own)) {
+        agent.addOrder(this, own);
+    }
 }
 
 double FoundCity::getScore(const Tile* target) const

@@ -2,6 +2,7 @@
 
 #include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/DeployCity.h"
 #include "Brennix/World/Area.h"
 #include "Brennix/World/Areas.h"
 #include "Brennix/World/Attribute.h"
@@ -265,13 +266,7 @@ double LumveyRedoubt::scoreSite(const Tile& targetTile) const
     if (player.getStrategy().getWeight(citiesWeight) <= 0.0) {
         return 0.0;
     }
-    const double site = targetTile.getCitySiteScore(player);
-    if (site < 0.25) {
-        return 0.0;
-    }
-    const Tile* start = player.getStartTile();
-    const double distance = start != nullptr ? static_cast<double>(targetTile.getDistance(*start)) : 0.0;
-    return std::pow(0.9, distance * 0.0625) * site;
+    return DeployCity::scoreSite(DeployCity::getCitySiteScore(targetTile, player), targetTile, player);
 }
 
 double LumveyRedoubt::getScore(const Tile* targetTile) const
@@ -295,13 +290,7 @@ double ActivateLumveyGate::getScore(const Tile* targetTile) const
     if (!action->isUnlocked() || !action->isUsable()) {
         return 0.0;
     }
-    const double site = targetTile->getCitySiteScore(player);
-    if (site < 0.25) {
-        return 0.0;
-    }
-    const Tile* start = player.getStartTile();
-    const double distance = start != nullptr ? static_cast<double>(targetTile->getDistance(*start)) : 0.0;
-    return std::pow(0.9, distance * 0.0625) * site;
+    return DeployCity::scoreSite(DeployCity::getCitySiteScore(*targetTile, player), *targetTile, player);
 }
 
 // -- LitanyOfTheDizivuzuvaviv --

@@ -1,5 +1,6 @@
 #include "Brennix/World/Action/Tactic.h"
 
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/ConditionParameters.h"
 #include "Brennix/World/Conditions.h"
@@ -180,6 +181,13 @@ bool Tactic::areConditionsMet() const
     }
     const PlayerConditionParameters parameters(&getPlayer());
     return data->conditions->matchesPlayer(parameters, nullptr);
+}
+
+void Tactic::addOrderCandidates(ai::OrderAgent& agent)
+{
+    if (!isPassive()) {
+        agent.addOrder(this, nullptr);
+    }
 }
 
 double Tactic::getScore(const Tile*) const

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -223,6 +224,25 @@ TEST_F(PlayerAbilitiesTest, ARedoubtKeepsItsDistanceFromCityCentres)
         EXPECT_NE(message.find("minCityDistance"), std::string::npos) << message;
     }
     EXPECT_NO_THROW(make("<lumveyRedoubt minCityDistance=\"9\"/>"));
+}
+
+TEST_F(PlayerAbilitiesTest, AComputerPlayerRatesARedoubtSiteByItsOwnRecordOfTheTile)
+{
+    auto& redoubt = give<LumveyRedoubt>("<lumveyRedoubt><beginTargets><target/></beginTargets></lumveyRedoubt>");
+    player->setStartTile(&tile(1, 1));
+    Tile& site = tile(1, 5);
+    const double far = std::pow(0.9, static_cast<double>(site.getDistance(tile(1, 1))) / 16.0);
+    const double own = site.getCitySiteScore(*player);
+    EXPECT_DOUBLE_EQ(redoubt.getScore(&site), own >= 0.25 ? far * own : 0.0);
+
+    // A computer player reads the value its last strategy pass kept for the tile, not the tile's.
+    player->setComputer(true);
+    ai::PlayerStrategy& strategy = player->getStrategy();
+    strategy.resizeTileData();
+    strategy.getTileData(site).citySiteScore = 0.8;
+    EXPECT_DOUBLE_EQ(redoubt.getScore(&site), far * 0.8);
+    strategy.getTileData(site).citySiteScore = 0.2;
+    EXPECT_EQ(redoubt.getScore(&site), 0.0) << "a poor site";
 }
 
 TEST_F(PlayerAbilitiesTest, StrikesFromAboveGoWhereThePlayersForcesStandNear)

@@ -1,3 +1,6 @@
+#include "Brennix/World/AI/AI.h"
+#include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/AcquireTile.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/ActionManager.h"
@@ -96,6 +99,19 @@ protected:
         return dynamic_cast<T&>(added);
     }
 
+    // The targets the action offers a computer player, in order.
+    std::vector<const Tile*> offered(Action& action) const
+    {
+        ai::OrderAgent agent(getWorld().getAI());
+        action.addOrderCandidates(agent);
+        std::vector<const Tile*> targets;
+        for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
+            EXPECT_EQ(candidate.action, &action);
+            targets.push_back(candidate.target);
+        }
+        return targets;
+    }
+
     City& cityAt(Player& owner, int column, int row) const
     {
         Tile& centre = plain(column, row);
@@ -187,6 +203,53 @@ TEST_F(SettlingActionsTest, AUnitFoundsOnExploredSitesThatFogHidesUnitsOn)
     settler.getActions().setMove(nullptr);
     EXPECT_FALSE(found.isValid(&tile(14, 5)));
     EXPECT_TRUE(found.isValid(&tile(20, 5)));
+}
+
+TEST_F(SettlingActionsTest, ComputerPlayersAreOfferedOnlyTheSitesACityMayTake)
+{
+    // A settler offers the tile it stands on, once a city may stand there.
+    Unit& settler = add("Alpha/Settler", 20, 5, *player);
+    Action& found = *settler.getActions().getFoundCity();
+    EXPECT_TRUE(offered(found).empty()) << "no building slots";
+    plain(20, 5);
+    EXPECT_EQ(offered(found), std::vector<const Tile*>{&tile(20, 5)});
+
+    // A deployment offers the strategy's sites where a city may be deployed now, in their order.
+    auto& deploy = own<DeployCity>(*player, "<deployCity/>");
+    cityAt(*enemy, 10, 5);
+    player->getStrategy().setCitySites({&plain(30, 5), &plain(14, 5), &tile(33, 5), &plain(20, 5), &plain(25, 5)});
+    EXPECT_EQ(offered(deploy), (std::vector<const Tile*>{&tile(30, 5), &tile(25, 5)}))
+        << "not too near a centre, on a tile without slots or under the settler";
+}
+
+TEST_F(SettlingActionsTest, ACitysGroupsOfferTheTilesTheyMayAcquireOrClear)
+{
+    City& city = cityAt(*player, 10, 5);
+    BuildingGroup& group = *city.getBuildingGroups().front();
+    auto& acquire = own<AcquireTile>(group, "<acquireTile/>");
+    auto& clear = own<ClearTile>(group, "<clearTile/>");
+    resource::get<resource::CityRadius>(resource::block<resource::Resources>(city.getResources())) = 3.0;
+
+    const std::vector<const Tile*> targets = offered(acquire);
+    ASSERT_FALSE(targets.empty());
+    for (const Tile* target : targets) {
+        EXPECT_TRUE(acquire.isValid(target));
+        EXPECT_LE(target->getDistance(city.getTile()), 5u);
+    }
+    // Low ground is never acquired.
+    Tile& low = *const_cast<Tile*>(targets.front());
+    low.setLevel(1);
+    const std::vector<const Tile*> withoutLow = offered(acquire);
+    EXPECT_EQ(std::count(withoutLow.begin(), withoutLow.end(), &low), 0);
+    low.setLevel(2);
+
+    // Clearing: the city's own tiles with something to clear, never a tile outside it.
+    EXPECT_TRUE(offered(clear).empty());
+    Tile& weedy = tile(11, 5);
+    city.acquireTile(weedy);
+    map.addFeature(11, 5, "WireWeed");
+    map.addFeature(13, 5, "WireWeed");
+    EXPECT_EQ(offered(clear), std::vector<const Tile*>{&weedy});
 }
 
 TEST_F(SettlingActionsTest, FoundingMakesTheCityAtOnceAndTheUnitDisappearsAtTheEnd)

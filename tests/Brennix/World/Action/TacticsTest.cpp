@@ -1,3 +1,5 @@
+#include "Brennix/World/AI/AI.h"
+#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
@@ -43,6 +45,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace brennix::world;
 using namespace brennix::world::action;
@@ -127,6 +130,14 @@ protected:
         return adopt<T>(*player, prototype->clone());
     }
 
+    // The candidates the action offers a computer player.
+    std::vector<ai::OrderAgent::Candidate> offered(Action& action) const
+    {
+        ai::OrderAgent agent(getWorld().getAI());
+        action.addOrderCandidates(agent);
+        return agent.getCandidates();
+    }
+
     static std::size_t count(const Traitable& holder, const std::string& name)
     {
         std::size_t found = 0;
@@ -151,6 +162,7 @@ TEST_F(TacticsTest, APassiveTacticIsInForceOnceAndWithdrawsOnlyItsOwnTraits)
 {
     auto& vigil = faction<Tactic>("AlphaVigil");
     ASSERT_TRUE(vigil.isPassive());
+    EXPECT_TRUE(offered(vigil).empty()) << "in force by itself, never ordered";
     // A trait of the same type from elsewhere is not the tactic's to take.
     map.addTrait(*second, "Relentless");
 
@@ -278,6 +290,10 @@ TEST_F(TacticsTest, ScoresFollowTheStrategysWeights)
     strategy.setWeight(energy, 3.0);
     strategy.setWeight(influence, 1.0);
     EXPECT_DOUBLE_EQ(purchase.getScore(nullptr), 2.0);
+    const std::vector<ai::OrderAgent::Candidate> candidates = offered(purchase);
+    ASSERT_EQ(candidates.size(), 1u) << "one candidate, without a target";
+    EXPECT_EQ(candidates[0].action, &purchase);
+    EXPECT_EQ(candidates[0].target, nullptr);
     strategy.setWeight(energy, 1.0);
     EXPECT_DOUBLE_EQ(purchase.getScore(nullptr), 0.0);
 
