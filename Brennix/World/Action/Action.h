@@ -312,6 +312,8 @@ public:
     virtual bool isValid(const Tile* target) const;
     virtual bool isValidTarget(const Tile* target) const { return isValid(target); }
     virtual bool isValidForOverwatch(const Tile* target) const;
+    // Whether the map marks the tile as a target while the action is selected.
+    virtual bool isHighlightedTarget(const Tile* target) const { return isValid(target); }
     // "Heal", "HoldPosition", "Skip" and "Sleep": never offered, kept until something replaces
     // them.
     virtual bool isHidden() const { return false; }

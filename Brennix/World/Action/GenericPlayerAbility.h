@@ -64,6 +64,9 @@ public:
     virtual double getTargetCost(const Tile& targetTile) const = 0;
     // Also the price within the player's influence. Asserts "targetTile".
     bool isValid(const Tile* targetTile) const override;
+    // Every target the ability could take, whether or not the player can pay for it now: the
+    // map shows the price on each of them.
+    bool isHighlightedTarget(const Tile* targetTile) const override { return GenericPlayerAbility::isValid(targetTile); }
     // The player pays the target's price, then the areas act.
     void begin() override;
     // The influence icon and the negated whole price, in red when the player cannot pay it.

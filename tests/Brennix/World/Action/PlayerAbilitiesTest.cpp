@@ -180,6 +180,10 @@ TEST_F(PlayerAbilitiesTest, TargetCostsAreHeldPaidAndLabelled)
     EXPECT_EQ(subvert.getTargetLabel(tile(6, 4)).find("GUI/Red"), std::string::npos);
     player->getResources().setInfluence(59.0, false);
     EXPECT_FALSE(subvert.isValid(&tile(6, 4)));
+    // The map still marks it, with its price in red; a tile the ability cannot take it does not.
+    EXPECT_TRUE(subvert.isHighlightedTarget(&tile(6, 4)));
+    player->setVisible(tile(2, 2), false);
+    EXPECT_FALSE(subvert.isHighlightedTarget(&tile(2, 2)));
     const std::string label = subvert.getTargetLabel(tile(6, 4));
     EXPECT_NE(label.find("<style color='GUI/Red'/>-60"), std::string::npos) << label;
     // The headquarters stands on the city tile; an AI that spends influence wants the city.
