@@ -401,6 +401,12 @@ void LinkedFire::end()
     getUnit().clearAttackWeapons();
 }
 
+void SummaryExecution::begin()
+{
+    GenericUnitAbility::begin();
+    attackWithOnly(getUnit(), "Varnlock");
+}
+
 void SummaryExecution::end()
 {
     GenericUnitAbility::end();

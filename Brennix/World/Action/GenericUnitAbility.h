@@ -294,11 +294,12 @@ public:
     void end() override;
 };
 
-// The weapons its areas fire are the unit's current attack until the order ends.
+// Fires the unit's "Varnlock" alone while the order runs.
 class SummaryExecution : public GenericUnitAbility {
 public:
     using GenericUnitAbility::GenericUnitAbility;
 
+    void begin() override;
     void end() override;
 };
 

@@ -15,6 +15,8 @@
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/Weapon.h"
+#include "Brennix/World/WeaponTypeManager.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Language.h"
 #include "Support/ExceptionChain.h"
@@ -64,6 +66,10 @@ protected:
 
     static std::unique_ptr<TestWorld> makeWorld(const DataDirectory& directory)
     {
+        directory.write("Weapons/Varnlock.xml", R"(<weapon>
+	<modifiers><modifier><effects><attacks base="1"/><damage base="4"/></effects></modifier></modifiers>
+	<target rangeMax="1"/>
+</weapon>)");
         directory.write("Units/Beacon.xml", R"(<unit faction="Testers">
 	<strategyModifiers><modifier><effects><increaseSupportScore add="0.6"/></effects></modifier></strategyModifiers>
 </unit>)");
@@ -564,4 +570,18 @@ TEST_F(UnitAbilityScoresTest, EveryAbilityScoresAnyTileWithoutFailingOrNaN)
         }
     }
     EXPECT_EQ(count, 202);
+}
+
+TEST_F(UnitAbilityScoresTest, ASummaryExecutionFiresTheVarnlockAloneWhileItsOrderRuns)
+{
+    Unit& unit = add(tile(4, 3), *player);
+    Weapon& varnlock = unit.addWeapon(std::make_unique<Weapon>(getWorld().getWeaponTypeManager().get("Varnlock"), 1));
+    ASSERT_NE(unit.getWeapon("Rifle"), nullptr);
+    unit.addAttackWeapon(*unit.getWeapon("Rifle"));
+    auto& execution = ability(unit, "<summaryExecution><beginTargets><target rangeMax=\"1\"/></beginTargets></summaryExecution>");
+
+    unit.setOrder(Order(execution, &tile(5, 3)));
+    EXPECT_EQ(unit.getAttackWeapons(), std::vector<Weapon*>{&varnlock});
+    execution.end();
+    EXPECT_TRUE(unit.getAttackWeapons().empty());
 }
