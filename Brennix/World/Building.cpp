@@ -183,7 +183,8 @@ void Building::modify(Attribute& attribute) const
     modify(attribute, parameters);
 }
 
-std::string Building::getName() const { return type != nullptr ? type->getName() : std::string(); }
+// The shown name: the type's getName is its registry key.
+std::string Building::getName() const { return type != nullptr ? type->getLocalizedName() : std::string(); }
 
 std::string Building::getDescription() const { return type != nullptr ? type->getDescription() : std::string(); }
 

@@ -1,6 +1,7 @@
 #include "Brennix/World/Action/ConstructBuilding.h"
 
 #include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/Action/ProduceUnit.h"
 #include "Brennix/World/Attribute.h"
 #include "Brennix/World/CityStrategy.h"
 #include "Brennix/World/Building.h"
@@ -11,6 +12,7 @@
 #include "Brennix/World/BuildingTypeManager.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityResources.h"
+#include "Brennix/World/HintParameters.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/ModifiersScore.h"
 #include "Brennix/World/Order.h"
@@ -165,6 +167,23 @@ void ConstructBuilding::addOrderCandidates(ai::OrderAgent& agent)
             agent.addOrder(this, tile);
         }
     }
+}
+
+std::string ConstructBuilding::getHint(const HintParameters& parameters) const
+{
+    if (findActor() == nullptr) {
+        return Build::getHint(parameters);
+    }
+    World& world = getWorld();
+    // Nothing made for a hint may reach the world's managers or its listeners.
+    World::TemporaryScope scope(world);
+    auto tile = std::make_unique<Tile>(world);
+    auto building = std::make_unique<Building>(world);
+    // Made last, the group goes first, while the building it lists still stands.
+    auto group = std::make_unique<BuildingGroup>(world);
+    building->setPreview(getBuildingType(), *tile, getCity());
+    group->addBuilding(*building);
+    return building->getHint(ProduceUnit::withAction(*this, parameters));
 }
 
 double ConstructBuilding::getScore(const Tile* targetTile) const

@@ -49,6 +49,8 @@ public:
     bool isValid(const Tile* targetTile) const override;
     // The building's value to the computer player (0 to use not at all). Asserts "targetTile".
     double getScore(const Tile* targetTile) const override;
+    // The hint of the building the group would raise, as it would stand in the group's city.
+    std::string getHint(const HintParameters& parameters) const override;
     // The city's tiles with building slots to spare, as the city's strategy lists them.
     void addOrderCandidates(ai::OrderAgent& agent) override;
 

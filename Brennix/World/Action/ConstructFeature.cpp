@@ -1,6 +1,7 @@
 #include "Brennix/World/Action/ConstructFeature.h"
 
 #include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/Action/ProduceUnit.h"
 #include "Brennix/World/Attribute.h"
 #include "Brennix/World/CityStrategy.h"
 #include "Brennix/World/Building.h"
@@ -11,6 +12,7 @@
 #include "Brennix/World/FeatureManager.h"
 #include "Brennix/World/FeatureType.h"
 #include "Brennix/World/FeatureTypeManager.h"
+#include "Brennix/World/HintParameters.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Order.h"
 #include "Brennix/World/Player.h"
@@ -96,6 +98,12 @@ void ConstructFeature::addOrderCandidates(ai::OrderAgent& agent)
             agent.addOrder(this, tile);
         }
     }
+}
+
+std::string ConstructFeature::getHint(const HintParameters& parameters) const
+{
+    // A feature is no hint of its own: its type speaks for it.
+    return getFeatureType().getHint(ProduceUnit::withAction(*this, parameters));
 }
 
 double ConstructFeature::getScore(const Tile* targetTile) const

@@ -45,6 +45,8 @@ public:
     // Fungus on a tile with building slots: the food weight where a building there yields food,
     // else 0.1; 0 for every other case. Asserts "targetTile".
     double getScore(const Tile* targetTile) const override;
+    // The hint of the feature the group would lay, with the order's requirements and cost.
+    std::string getHint(const HintParameters& parameters) const override;
     // The city's tiles without fungus, as the city's strategy lists them.
     void addOrderCandidates(ai::OrderAgent& agent) override;
 

@@ -2,11 +2,13 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/Action/ProduceUnit.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/ConditionParameters.h"
 #include "Brennix/World/Conditions.h"
 #include "Brennix/World/Feature.h"
 #include "Brennix/World/FeatureType.h"
+#include "Brennix/World/HintParameters.h"
 #include "Brennix/World/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Target.h"
@@ -161,6 +163,14 @@ void DeployUnit::addOrderCandidates(ai::OrderAgent& agent)
             agent.addOrder(this, tile);
         }
     }
+}
+
+std::string DeployUnit::getHint(const HintParameters& parameters) const
+{
+    if (findActor() == nullptr) {
+        return Action::getHint(parameters);
+    }
+    return ProduceUnit::getUnitHint(*this, getUnitType(), getPlayer(), nullptr, parameters);
 }
 
 double DeployUnit::getScore(const Tile* targetTile) const

@@ -48,6 +48,8 @@ public:
     // Harvesters only: the resource yields next to the target, less the farther it lies from
     // the first city, nothing within two tiles of it. Asserts "targetTile".
     double getScore(const Tile* targetTile) const override;
+    // The hint of the unit that would be deployed.
+    std::string getHint(const HintParameters& parameters) const override;
 
 private:
     std::shared_ptr<Data> typeData;

@@ -6,6 +6,7 @@
 #include "Brennix/World/BuildingGroup.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityResources.h"
+#include "Brennix/World/HintParameters.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/ModifiersScore.h"
 #include "Brennix/World/Order.h"
@@ -21,6 +22,7 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Language.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -145,6 +147,40 @@ bool ProduceUnit::canEnd() const
     auto preview = std::make_unique<Unit>(world, nullptr, nullptr);
     preview->initialize(getUnitType(), group.getPlayer(), &city.getTile(), &city);
     return rallyPoint->getBestTileToMoveTo(*preview) != nullptr;
+}
+
+HintParameters ProduceUnit::withAction(const Action& action, const HintParameters& parameters)
+{
+    HintParameters ofAction(action, parameters.reason);
+    ofAction.control = parameters.control;
+    ofAction.detailed = parameters.detailed;
+    // A mod's kind without a hint text of its own is laid out as any other hint, never as the
+    // missing-text marker.
+    if (action.getWorld().getLanguage().find(ofAction.format) == nullptr) {
+        ofAction.format = "GUI/Hint";
+    }
+    return ofAction;
+}
+
+std::string ProduceUnit::getUnitHint(const Action& action, const UnitType& type, Player& player, City* city,
+                                     const HintParameters& parameters)
+{
+    World& world = action.getWorld();
+    // Nothing made for a hint may reach the world's managers or its listeners.
+    World::TemporaryScope scope(world);
+    auto tile = std::make_unique<Tile>(world);
+    auto preview = std::make_unique<Unit>(world, nullptr, nullptr);
+    preview->initialize(type, player, tile.get(), city);
+    return preview->getHint(withAction(action, parameters));
+}
+
+std::string ProduceUnit::getHint(const HintParameters& parameters) const
+{
+    if (findActor() == nullptr) {
+        return Build::getHint(parameters);
+    }
+    BuildingGroup& group = getBuildingGroup();
+    return getUnitHint(*this, getUnitType(), group.getPlayer(), &group.getCity(), parameters);
 }
 
 Unit& ProduceUnit::createUnit(Tile& tile) const

@@ -6,6 +6,9 @@
 #include <memory>
 
 namespace brennix::world {
+class City;
+class HintParameters;
+class Player;
 class Unit;
 class UnitType;
 } // namespace brennix::world
@@ -64,6 +67,14 @@ public:
     // of people, when the upkeep would run a stockpile dry within 10 turns, or when the value
     // is below 0.25.
     double getScore(const Tile* targetTile) const override;
+    // The hint of the unit the group would make, with the order's requirements and cost.
+    std::string getHint(const HintParameters& parameters) const override;
+    // The hint of a unit of the type for the player, made for the hint alone and never seen by
+    // the world, with the action's parts and its hint text ("Actions/" + its name + "Hint").
+    static std::string getUnitHint(const Action& action, const UnitType& type, Player& player, City* city,
+                                   const HintParameters& parameters);
+    // The caller's reason, control and detail with the action's parts and text.
+    static HintParameters withAction(const Action& action, const HintParameters& parameters);
     // One candidate: the city's own tile.
     void addOrderCandidates(ai::OrderAgent& agent) override;
 

@@ -1,7 +1,9 @@
 #include "Brennix/World/Action/SpawnUnits.h"
 
 #include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/Action/ProduceUnit.h"
 #include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/HintParameters.h"
 #include "Brennix/World/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Tile.h"
@@ -85,6 +87,14 @@ void SpawnUnits::addOrderCandidates(ai::OrderAgent& agent)
     if (wantsMoreUnits()) {
         agent.addOrder(this, &getUnit().getTile());
     }
+}
+
+std::string SpawnUnits::getHint(const HintParameters& parameters) const
+{
+    if (findActor() == nullptr) {
+        return UnitAction::getHint(parameters);
+    }
+    return ProduceUnit::getUnitHint(*this, getUnitType(), getUnit().getPlayer(), nullptr, parameters);
 }
 
 double SpawnUnits::getScore(const Tile* target) const

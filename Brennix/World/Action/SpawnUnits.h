@@ -42,6 +42,8 @@ public:
     // One new unit on the spawner's tile, without a city, walking off. Asserts "freeTile".
     void begin() override;
     double getScore(const Tile* target) const override;
+    // The hint of the unit the spawner would bring forth.
+    std::string getHint(const HintParameters& parameters) const override;
     // The living units of the player's of the type whose origin is the spawner's present tile
     // number fewer than countMax: the computer player would spawn here.
     bool wantsMoreUnits() const;

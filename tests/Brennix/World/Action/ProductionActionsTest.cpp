@@ -3,12 +3,14 @@
 #include "Brennix/World/Action/ConstructBuilding.h"
 #include "Brennix/World/Action/ConstructFeature.h"
 #include "Brennix/World/Action/ConstructPlayerAction.h"
+#include "Brennix/World/Action/DeployUnit.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/ProduceUnit.h"
 #include "Brennix/World/Action/ReclaimUnit.h"
 #include "Brennix/World/Action/RushProduction.h"
 #include "Brennix/World/Action/SetRallyPoint.h"
 #include "Brennix/World/Action/Skip.h"
+#include "Brennix/World/Action/SpawnUnits.h"
 #include "Brennix/World/Building.h"
 #include "Brennix/World/BuildingGroup.h"
 #include "Brennix/World/BuildingGroupResources.h"
@@ -24,6 +26,7 @@
 #include "Brennix/World/FeatureManager.h"
 #include "Brennix/World/FeatureType.h"
 #include "Brennix/World/FeatureTypeManager.h"
+#include "Brennix/World/HintParameters.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/NotificationListener.h"
 #include "Brennix/World/NotificationManager.h"
@@ -675,4 +678,36 @@ TEST_F(ProductionActionsTest, ReclaimingAUnitReturnsItsBiomassAndHalfItsProducti
     EXPECT_DOUBLE_EQ(player->getResources().getInfluence(), 10.0);
     EXPECT_DOUBLE_EQ(group.getProgress(), 2.0 + production);
     EXPECT_EQ(grub.getCurrentOrder().action, grub.getActions().getDisappear());
+}
+
+TEST_F(ProductionActionsTest, HintsShowWhatWouldBeMadeWithoutMakingIt)
+{
+    Unit& bastion = map.addUnit(6, 6, *player, "Alpha/Bastion");
+    const std::size_t units = getWorld().getUnitManager().getEntities().size();
+    const std::size_t buildings = getWorld().getBuildingManager().getEntities().size();
+    const std::size_t features = getWorld().getFeatureManager().getEntities().size();
+    const struct {
+        const Action& action;
+        const char* name;
+    } cases[] = {
+        {find<ConstructBuilding>(construction(), "ConstructBuilding/Alpha/Farm"), "Farm"},
+        {find<ConstructFeature>(construction(), "ConstructFeature/ZuboidFungus"), "Fungus"},
+        {find<ProduceUnit>(headquarters(), "ProduceUnit/Alpha/Trooper"), "Trooper"},
+        {give<SpawnUnits>(bastion, "<spawnUnits unit=\"Alpha/Trooper\"/>"), "Trooper"},
+        {give<DeployUnit>(*player, "<deployUnit unit=\"Alpha/Bastion\"><beginTargets><target/></beginTargets></deployUnit>"),
+         "Bastion"},
+    };
+    for (const auto& entry : cases) {
+        const std::string hint = entry.action.getHint(HintParameters(entry.action, "Not now."));
+        EXPECT_EQ(hint.rfind(entry.name, 0), 0u) << hint;
+        EXPECT_NE(hint.find("Not now."), std::string::npos) << hint;
+        // The order's cost, not the thing's (a hint ending in it loses its closing tag).
+        std::string cost = entry.action.getCost();
+        cost = cost.substr(0, cost.rfind("<hint/>"));
+        EXPECT_NE(hint.find(cost), std::string::npos) << hint;
+    }
+    EXPECT_EQ(getWorld().getUnitManager().getEntities().size(), units);
+    EXPECT_EQ(getWorld().getBuildingManager().getEntities().size(), buildings);
+    EXPECT_EQ(getWorld().getFeatureManager().getEntities().size(), features);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
