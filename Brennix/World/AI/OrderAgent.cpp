@@ -1,6 +1,8 @@
 #include "Brennix/World/AI/OrderAgent.h"
 
 #include "Brennix/World/AI/AI.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/AI/TileData.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/BuildingGroup.h"
@@ -146,10 +148,31 @@ void OrderAgent::finish(unsigned thread)
                      [](const Candidate& left, const Candidate& right) { return left.score > right.score; });
 }
 
+namespace {
+
+// The strategy's record of the tile a unit's move of this candidate is bound for; null for every
+// other candidate.
+TileData* findDestinationRecord(const OrderAgent::Candidate& candidate, Actor& actor)
+{
+    if (candidate.target == nullptr || !candidate.action->isMovementOrder() || dynamic_cast<Unit*>(&actor) == nullptr) {
+        return nullptr;
+    }
+    PlayerStrategy& strategy = actor.getPlayer().getStrategy();
+    return strategy.findTileData(*candidate.target) != nullptr ? &strategy.getTileData(*candidate.target) : nullptr;
+}
+
+} // namespace
+
 void OrderAgent::apply()
 {
     for (const Candidate& candidate : candidates) {
         Actor& actor = candidate.action->getActor();
+        // A tile another unit was sent to earlier in this pass is taken: the unit's next best
+        // candidate still has its chance.
+        TileData* destination = findDestinationRecord(candidate, actor);
+        if (destination != nullptr && destination->isClaimed(static_cast<const Unit&>(actor))) {
+            continue;
+        }
         if (actor.getAIOrderScore() >= candidate.score) {
             continue;
         }
@@ -161,6 +184,11 @@ void OrderAgent::apply()
         }
         actor.cancelAllOrders();
         actor.enqueueOrder(Order(*candidate.action, const_cast<Tile*>(candidate.target)));
+        // Claimed at once, not only at the next strategy pass, so no other unit of this pass is
+        // sent to the same tile.
+        if (destination != nullptr && destination->claimant == TileData::noClaimant) {
+            destination->claimant = actor.getID();
+        }
     }
 }
 

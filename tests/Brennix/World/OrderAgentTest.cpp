@@ -361,6 +361,73 @@ TEST_F(OrderAgentTest, AMovesScoreWeighsExplorationDangerAndTheStrategysTiles)
     EXPECT_DOUBLE_EQ(move.getScore(&target), 0.005 * std::pow(0.95, static_cast<double>(tile(6, 4).getDistance(target))));
 }
 
+TEST_F(OrderAgentTest, ASupportUnitKeepsNearTheHomeAndAlwaysWeighsTheDanger)
+{
+    Unit& medic = add("Alpha/Medic", 1, 1, *computer);
+    const action::Action& move = *medic.getActions().getMove();
+    ai::PlayerStrategy& strategy = computer->getStrategy();
+    strategy.resizeTileData();
+    Tile& target = tile(4, 2);
+    EXPECT_EQ(move.getScore(&target), 5e-7) << "no home to keep to";
+
+    City& city = *getWorld().getCityManager().add(std::make_unique<City>(*computer, tile(6, 4)));
+    city.found();
+    strategy.updateFront();
+    ASSERT_EQ(strategy.getHomeTile(), &tile(6, 4));
+    const auto nearHome = [this](const Tile& tile) {
+        return 0.5 * std::pow(0.75, static_cast<double>(this->tile(6, 4).getDistance(tile)));
+    };
+    EXPECT_DOUBLE_EQ(move.getScore(&target), nearHome(target));
+    EXPECT_DOUBLE_EQ(move.getScore(&tile(5, 4)), nearHome(tile(5, 4)));
+    EXPECT_GT(move.getScore(&tile(5, 4)), move.getScore(&target)) << "the closer to home the better";
+
+    // Strength of its own around the tile does not make a danger worth facing, as it does for a
+    // trooper.
+    ai::TileData& record = strategy.getTileData(target);
+    record.safety = 0.5;
+    record.ownStrengthNearby = 3.0;
+    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.5 * nearHome(target));
+    Unit& trooper = add("Alpha/Trooper", 1, 2, *computer);
+    withoutAbilities(trooper);
+    const double trooperScore = trooper.getActions().getMove()->getScore(&target);
+    record.safety = 1.0;
+    EXPECT_EQ(trooper.getActions().getMove()->getScore(&target), trooperScore);
+}
+
+TEST_F(OrderAgentTest, NoTwoUnitsOfOnePassAreSentToTheSameTile)
+{
+    Unit& first = add("Alpha/Settler", 1, 1, *computer);
+    Unit& second = add("Alpha/Settler", 1, 4, *computer);
+    withoutAbilities(first);
+    withoutAbilities(second);
+    ai::PlayerStrategy& strategy = computer->getStrategy();
+    strategy.resizeTileData();
+    // One fine site, the best either settler can do.
+    Tile& site = tile(5, 2);
+    strategy.getTileData(site).citySiteScore = 1.0;
+    strategy.setCitySites({&site});
+
+    ai::OrderAgent agent(getWorld().getAI());
+    decide(agent);
+    std::set<const Actor*> offeredTheSite;
+    for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
+        if (candidate.target == &site && candidate.action->isMovementOrder() && candidate.score > 0.0) {
+            offeredTheSite.insert(&candidate.action->getActor());
+        }
+    }
+    ASSERT_EQ(offeredTheSite, (std::set<const Actor*>{&first, &second})) << "both may go there";
+    agent.apply();
+
+    std::vector<const Unit*> sent;
+    for (const Unit* unit : {&first, &second}) {
+        if (!unit->getOrders().empty() && unit->getOrders().front().target == &site) {
+            sent.push_back(unit);
+        }
+    }
+    ASSERT_EQ(sent.size(), 1u) << "the first sent claims the tile at once";
+    EXPECT_EQ(strategy.getTileData(site).claimant, sent.front()->getID());
+}
+
 TEST_F(OrderAgentTest, UnitsLeaveTheTilesOthersAreBoundForAndTheDamagedLookForRest)
 {
     Unit& first = add("Alpha/Settler", 1, 1, *computer);
