@@ -80,16 +80,17 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     EXPECT_EQ(world->getWorldParameters().getPaceModifier(), 1.0); // No choice stored: the last pace.
 
     // The game's other definitions, each registry loaded and in shown-name order.
-    EXPECT_EQ(namesOf(world->getFactionManager()), (std::vector<std::string>{"Alpha", "Beta", "Oravi", "Ossurns", "Zubs", "Brannockhelder", "None", "Random", "Spectator", "Neutral"}));
+    EXPECT_EQ(namesOf(world->getFactionManager()), (std::vector<std::string>{"Alpha", "Beta", "Morvrins", "Oravi", "Ossurns", "Zubs", "Brannockhelder", "None", "Random", "Spectator", "Neutral"}));
     EXPECT_EQ(namesOf(world->getCityTypeManager()), (std::vector<std::string>{"Neutral", "Beta", "Alpha", "Brannockhelder"}));
     EXPECT_EQ(namesOf(world->getWeaponTypeManager()), (std::vector<std::string>{"Claws", "DemolitionCharge", "Flamer", "FragGrenade",
                                                                                "FusionBeam", "Lasgun", "Rifle", "Rockets"}));
     // Item names carry their rarity colour, which comes first in the shown name.
     EXPECT_EQ(namesOf(world->getItemTypeManager()), (std::vector<std::string>{"Relic", "Medkit"}));
-    // With the Compact's outpost headquarters, settler and tower, the wandering Boneharrower and
-    // the units and the free city that quests bring onto the map, and the Zubs' warband; the
-    // features with the cluster mines and the bazaar.
-    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 23u);
+    // With the Compact's outpost headquarters, settler, tower and medic, the wandering
+    // Boneharrower and the units and the free city that quests bring onto the map, the Zubs'
+    // warband and the Morvrins' burrower and tunnel; the features with the cluster mines and the
+    // bazaar.
+    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 26u);
     EXPECT_EQ(world->getBuildingTypeManager().getAll().size(), 10u);
     EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 35u);
     EXPECT_TRUE(world->getUnitTypeManager().isLoaded());

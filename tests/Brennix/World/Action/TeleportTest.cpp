@@ -42,14 +42,10 @@ protected:
 
     static std::unique_ptr<TestWorld> makeWorld(const DataDirectory& directory)
     {
-        directory.write("Factions/Morvrins.xml", R"(<faction biomass="1" food="1" influence="1"/>)");
         directory.write("Factions/Quartermasters.xml", R"(<faction influence="1" requisitions="1"/>)");
         directory.write("Cities/Quartermasters.xml", R"(<city/>)");
         directory.write("Features/QuartermastersCity.xml", R"(<feature category="Building"/>)");
         directory.write("Traits/LocatorBeacon.xml", R"(<trait/>)");
-        directory.write("Units/Morvrins/Tunnel.xml", R"(<unit>
-	<modifiers><modifier><effects><hitpointsMax base="8"/></effects></modifier></modifiers>
-</unit>)");
         return TestMap::makeWorld(directory);
     }
 
@@ -168,6 +164,10 @@ TEST_F(TeleportTest, TunnelsNeedAnAlliedPortalAtBothEnds)
     trooper->setOrder(Order(tunnel, &tile(7, 5)));
     EXPECT_EQ(&trooper->getTile(), &tile(7, 5));
     EXPECT_EQ(trooper->getPath(), (std::vector<Tile*>{&tile(3, 3), &tile(3, 2), &tile(7, 4), &tile(7, 5)}));
+
+    // The Morvrins' burrowers carry the tunnel from their type.
+    Unit& burrower = add("Morvrins/Burrower", 1, 1, *player);
+    EXPECT_NE(dynamic_cast<SubterraneanAssault*>(burrower.getActions().find("SubterraneanAssault")), nullptr);
 }
 
 TEST_F(TeleportTest, OrbitalDeploymentLeavesFromARequisitioningCityAndIsFreeBesideABeacon)
