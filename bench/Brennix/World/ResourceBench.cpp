@@ -27,8 +27,8 @@
 #include <string>
 
 // One recomputation of a player's resources, as every turn and every change asks for it: 150
-// units and 15 cities of 12 building groups of 3 buildings, on one worker per pool and on one per
-// hardware thread. Both give the same blocks; the time must stay well under a 60 Hz frame
+// units and 15 cities of 12 building groups of 3 buildings (a late game's empire), on one worker
+// per pool, on four and on one per hardware thread. Both give the same blocks; the time must stay well under a 60 Hz frame
 // (16.7 ms).
 
 namespace {
@@ -121,7 +121,8 @@ ResourceFixture& getFixture()
 void PlayerResourcesCompute(benchmark::State& state)
 {
     ResourceFixture& fixture = getFixture();
-    const std::size_t threads = state.range(0) == 0 ? ferun::core::CPU::getHardwareConcurrency() : 1;
+    const std::size_t threads =
+        state.range(0) == 0 ? ferun::core::CPU::getHardwareConcurrency() : static_cast<std::size_t>(state.range(0));
     fixture.world.setResourceThreads(threads);
     for (auto _ : state) {
         fixture.player->getResources().compute();
@@ -130,6 +131,6 @@ void PlayerResourcesCompute(benchmark::State& state)
     state.counters["threads"] = static_cast<double>(threads);
     state.counters["groups"] = cityCount * groupsPerCity + cityCount * 2;
 }
-BENCHMARK(PlayerResourcesCompute)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlayerResourcesCompute)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

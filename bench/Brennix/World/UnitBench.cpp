@@ -1,7 +1,15 @@
 #include "Brennix/World/Attribute.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
+#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/FeatureManager.h"
+#include "Brennix/World/FeatureTypeManager.h"
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/TraitType.h"
 #include "Brennix/World/TraitTypeManager.h"
@@ -11,6 +19,7 @@
 #include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Support/Allocations.h"
+#include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +33,9 @@
 
 // The unit's hot paths: one attribute evaluated through the type and a growing set of traits;
 // the has-trait lookup, which must allocate nothing; and one pass of the world's update list over
-// 500 units that all changed, beside the same pass when none did.
+// 500 units that all changed, beside the same pass when none did. A unit in the field reads its
+// damage and movement cost through its type, five traits of three modifiers each, the ridge it
+// stands on, the city that holds the ridge and its player, beside the same reads on a bare unit.
 
 namespace {
 
@@ -36,6 +47,7 @@ const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
 class UnitMod {
 public:
     static constexpr int traitTypes = 30;
+    static constexpr int fieldTraitTypes = 5;
 
     UnitMod()
     {
@@ -49,6 +61,15 @@ public:
             write("Traits/Bench" + std::to_string(index) + ".xml",
                   R"(<trait category="Buff"><modifiers><modifier><effects><armor add="1"/></effects></modifier></modifiers></trait>)");
         }
+        for (int index = 0; index < fieldTraitTypes; ++index) {
+            write("Traits/Field" + std::to_string(index) + ".xml",
+                  R"(<trait category="Buff"><modifiers><modifier><effects><damage add="1"/></effects></modifier>)"
+                  R"(<modifier><effects><movementCost mul="-0.05"/></effects></modifier>)"
+                  R"(<modifier><effects><armor add="1"/><damage mul="0.1"/></effects></modifier></modifiers></trait>)");
+        }
+        write("Features/BenchRidge.xml",
+              R"(<feature category="Ground"><modifiers><modifier><effects><damage add="2"/><movementCost add="1"/>)"
+              R"(</effects></modifier></modifiers></feature>)");
     }
     ~UnitMod() { std::filesystem::remove_all(directory); }
 
@@ -141,5 +162,44 @@ void WorldUpdatePass(benchmark::State& state)
     state.counters["units"] = static_cast<double>(units.size());
 }
 BENCHMARK(WorldUpdatePass)->Arg(0)->Arg(1);
+
+// Damage and movement cost of a unit of the Compact in the field, every source in play, beside the
+// same two reads on a bare unit of the same type (type only); neither may allocate.
+void UnitAttributesInTheField(benchmark::State& state)
+{
+    UnitFixture fixture;
+    World& world = fixture.world;
+    Tile& ridge = *world.getTileManager().add(std::make_unique<Tile>(world));
+    world.getFeatureManager().add(std::make_unique<Feature>(ridge, world.getFeatureTypeManager().get("BenchRidge"), nullptr));
+    Player& compact = *world.getPlayerManager().add(std::make_unique<Player>(world, &world.getFactionManager().get("Alpha")));
+    world.getCityManager().add(std::make_unique<City>(compact, ridge))->found();
+    const auto& trooper = world.getUnitTypeManager().get("Alpha/Trooper");
+    Unit& field = *world.getUnitManager().add(std::make_unique<Unit>(world, &trooper, &compact));
+    field.setTile(&ridge);
+    for (int index = 0; index < UnitMod::fieldTraitTypes; ++index) {
+        const TraitType& type = world.getTraitTypeManager().get("Field" + std::to_string(index));
+        field.getTraits().add(std::make_unique<Trait>(world, type, &compact));
+    }
+    const Unit& bare = *world.getUnitManager().add(std::make_unique<Unit>(world, &trooper, nullptr));
+
+    const auto readBoth = [](const Unit& unit) {
+        benchmark::DoNotOptimize(unit.getAttributeValue<attribute::Damage>(0.0));
+        benchmark::DoNotOptimize(unit.getAttributeValue<attribute::MovementCost>(1.0));
+    };
+    std::int64_t allocations = 0;
+    for (auto _ : state) {
+        ferun::bench::allocations::start();
+        readBoth(field);
+        ferun::bench::allocations::stop();
+        allocations += ferun::bench::allocations::getCount();
+    }
+    state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["damage"] = field.getAttributeValue<attribute::Damage>(0.0);
+    state.counters["damage_bare"] = bare.getAttributeValue<attribute::Damage>(0.0);
+    state.counters["movement_cost"] = field.getAttributeValue<attribute::MovementCost>(1.0);
+    state.counters["ratio_to_bare_unit"] =
+        ferun::bench::interleavedRatio([&] { readBoth(field); }, [&] { readBoth(bare); });
+}
+BENCHMARK(UnitAttributesInTheField);
 
 } // namespace
