@@ -15,6 +15,7 @@
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitListener.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/World.h"
@@ -27,12 +28,16 @@
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 // The per-turn work of the objectives that keep things on the map, on a medium map (64 x 48):
 // a camp with its defenders, a wave of an invasion, and a fortress check over every unit of the
-// world, each beside a bare walk over the same units (the least any such check must do).
+// world, each beside a bare walk over the same units (the least any such check must do). And a
+// turn of eight players' quests of five objectives each, with 1,000 units announcing a change,
+// beside the same announcements heard by no quest.
 
 namespace {
 
@@ -80,7 +85,8 @@ public:
     }
 
     // A running quest of one stage holding the objective.
-    quest::Quest& start(const std::string& objective)
+    quest::Quest& start(const std::string& objective) { return start(objective, *player); }
+    quest::Quest& start(const std::string& objective, Player& owner)
     {
         std::istringstream stream("<quest name=\"Bench\"><stages><stage><objectives>" + objective +
                                   "</objectives></stage></stages></quest>");
@@ -88,7 +94,7 @@ public:
         boost::property_tree::read_xml(stream, tree);
         templates.push_back(std::make_unique<quest::Quest>(world));
         templates.back()->deserialize(*tree.begin());
-        return player->getQuests().startQuest(*templates.back());
+        return owner.getQuests().startQuest(*templates.back());
     }
 
     static quest::objective::Objective& first(quest::Quest& quest) { return *quest.getStages()[0]->getObjectives()[0]; }
@@ -174,5 +180,77 @@ void QuestDeployCheck(benchmark::State& state)
     state.SetLabel(bare ? "bare walk over the units" : "deploy check");
 }
 BENCHMARK(QuestDeployCheck)->Arg(0)->Arg(1);
+
+// Every player's quests take their turn, then 1,000 units announce a change: each of the eight
+// players' five objectives hears every announcement. Beside it, the same announcements with the
+// quests detached, what the unit manager's listeners cost without them.
+void QuestsTurnAndUnitUpdates(benchmark::State& state)
+{
+    QuestMapFixture fixture;
+    World& world = fixture.world;
+    std::vector<Player*> players{fixture.player};
+    while (players.size() < 8) {
+        players.push_back(
+            world.getPlayerManager().add(std::make_unique<Player>(world, &world.getFactionManager().get("Alpha"))));
+    }
+    const UnitType& trooper = world.getUnitTypeManager().get("Alpha/Trooper");
+    const auto width = static_cast<int>(world.getTileManager().getWidth());
+    std::vector<Unit*> units;
+    for (int index = 0; units.size() < 1000; ++index) {
+        Tile& tile = fixture.tile(index % width, index / width);
+        if (tile.getUnit() == nullptr) {
+            units.push_back(world.getUnitManager().add(
+                std::make_unique<Unit>(trooper, *players[units.size() % players.size()], tile, nullptr)));
+        }
+    }
+    // Five objectives that hear every unit's change and none of which these units complete.
+    for (Player* player : players) {
+        fixture.start(R"(<reachLevel unitType="Alpha/Headquarters" level="99"/><reachLevel unitType="Alpha/Trooper" level="99"/>
+            <moveUnitIntoCity token="Prize"/><killUnit unitType="Alpha/Flyer" count="1000"/><killUnit native="1" count="1000"/>)",
+                      *player);
+    }
+    const auto announce = [&] {
+        for (Unit* unit : units) {
+            world.getUnitManager().getListeners().send(UnitUpdatedMessage(*unit, world));
+        }
+    };
+    const auto turn = [&] {
+        for (Player* player : players) {
+            player->getQuests().processTurn();
+        }
+        announce();
+    };
+    for (auto _ : state) {
+        turn();
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration subject{};
+    Clock::duration reference{};
+    for (int round = 0; round < 20; ++round) {
+        auto start = Clock::now();
+        turn();
+        subject += Clock::now() - start;
+        for (Player* player : players) {
+            player->getQuests().removeFromListeners();
+        }
+        start = Clock::now();
+        announce();
+        reference += Clock::now() - start;
+        for (Player* player : players) {
+            player->getQuests().addToListeners();
+        }
+    }
+    std::size_t objectives = 0;
+    for (Player* player : players) {
+        for (const quest::Quest* quest : player->getQuests().getActiveQuests()) {
+            objectives += quest->getStages()[0]->getObjectives().size();
+        }
+    }
+    state.counters["objectives"] = static_cast<double>(objectives);
+    state.counters["ms_unheard_reference"] = 1e3 * std::chrono::duration<double>(reference).count() / 20;
+    state.counters["ratio_to_unheard"] =
+        std::chrono::duration<double>(subject).count() / std::chrono::duration<double>(reference).count();
+}
+BENCHMARK(QuestsTurnAndUnitUpdates)->Unit(benchmark::kMicrosecond);
 
 } // namespace
