@@ -351,6 +351,9 @@ void Application::initializeInput()
     }
     addNumbered("UnitAction", 14);
     addNumbered("UnitItem", 9);
+    // Every control is registered: components and labels look them up by name each frame
+    // from here on, without the manager's lock.
+    controls.publish();
 }
 
 namespace {

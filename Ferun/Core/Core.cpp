@@ -68,6 +68,9 @@ Core::Core(const CoreParameters& coreParameters)
     environmentManager = std::make_unique<EnvironmentManager>(coreParameters.envp);
     language = std::make_unique<Language>(this, "language");
     processManager = std::make_unique<ProcessManager>();
+    // The engine registers no child program of its own: lookups take no lock until an owner
+    // registers one (which withdraws this until it publishes again).
+    processManager->publish();
     system = std::make_unique<System>();
 }
 

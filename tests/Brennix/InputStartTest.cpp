@@ -32,6 +32,8 @@ TEST(InputStart, EveryControlIsRegisteredInOrderWithItsDefaultBindings)
         application.initializeInput();
         const auto& controls = application.getInput()->getControlManager().getAll();
         ASSERT_EQ(controls.size(), 79u);
+        // Registered once at start-up, then only looked up: without the manager's lock.
+        EXPECT_TRUE(application.getInput()->getControlManager().isPublished());
         std::vector<std::string> shareable;
         std::size_t bindings = 0;
         for (const ferun::input::Control* control : controls) {

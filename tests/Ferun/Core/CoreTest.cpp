@@ -128,6 +128,7 @@ TEST_F(CoreTest, OwnsItsServicesAndHandsOutItself)
     EXPECT_EQ(core.getEnvironmentManager().getVariables(),
               (std::map<std::string, std::string>{{"FERUN_CORE_TEST", "1"}}));
     EXPECT_TRUE(core.getProcessManager().getAll().empty());
+    EXPECT_TRUE(core.getProcessManager().isPublished());
     EXPECT_TRUE(core.getBlueprintManager().getAll().empty());
     // The executable's folder is the working directory.
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(program).parent_path());
