@@ -206,7 +206,8 @@ void QuestsTurnAndUnitUpdates(benchmark::State& state)
     // Five objectives that hear every unit's change and none of which these units complete.
     for (Player* player : players) {
         fixture.start(R"(<reachLevel unitType="Alpha/Headquarters" level="99"/><reachLevel unitType="Alpha/Trooper" level="99"/>
-            <moveUnitIntoCity token="Prize"/><killUnit unitType="Alpha/Flyer" count="1000"/><killUnit native="1" count="1000"/>)",
+            <killUnit unitType="Alpha/Flyer" count="1000"/><killUnit unitType="Alpha/Bastion" count="1000"/>
+            <killUnit native="1" count="1000"/>)",
                       *player);
     }
     const auto announce = [&] {

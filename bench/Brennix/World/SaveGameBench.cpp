@@ -1,5 +1,4 @@
 #include "Brennix/World/AI/AI.h"
-#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityGrownNotification.h"
 #include "Brennix/World/Faction.h"
@@ -17,27 +16,22 @@
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
-#include "Support/Threads.h"
 #include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Saving and loading a generated game (the smallest map and the largest, 8 players) beside bare
 // zlib deflate and inflate of the same world bytes in the same run: the save's own cost over the
 // compressor should stay within a quarter. SaveToFileStall is what the main thread pays of a
-// save (building the packets); the writer thread does the rest. The computer players' turn
-// group is timed whole on 1 to 8 workers, and its order scoring alone: candidates scored per
-// second per worker, beside how far plain arithmetic scales on as many threads in the same run.
+// save (building the packets); the writer thread does the rest.
 // Notifications pile up over a game (none is removed while the world lives): replaying those of
 // turns 100 and 300 to a listener that came late, and what they add to a save.
 
@@ -175,79 +169,6 @@ void ComputerTurnGroup(benchmark::State& state)
     }
 }
 BENCHMARK(ComputerTurnGroup)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The order agent as the driver runs it, with the time each worker spends scoring and the
-// candidates each pass scored.
-class TimedOrderAgent : public ai::OrderAgent {
-public:
-    TimedOrderAgent(ai::AI& ai, std::vector<double>& seconds, std::size_t& scored)
-        : OrderAgent(ai), seconds(seconds), scored(scored)
-    {
-    }
-
-    void process(unsigned thread) override
-    {
-        const auto start = std::chrono::steady_clock::now();
-        OrderAgent::process(thread);
-        seconds[thread] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    void reset() override
-    {
-        scored += getCandidates().size();
-        OrderAgent::reset();
-    }
-
-private:
-    std::vector<double>& seconds;
-    std::size_t& scored;
-};
-
-void runComputerTurnGroup(Game& played)
-{
-    ai::AI& driver = played.world.getAI();
-    played.world.getPlayerManager().setCurrentTurnGroup(1);
-    driver.resetPass();
-    for (std::uint32_t pass = 0; pass < ai::AI::passCount; ++pass) {
-        driver.update(0.016);
-        while (driver.isRunning()) {
-            driver.update(0.016);
-        }
-    }
-}
-
-// The argument is the worker count; 0 is one per hardware thread.
-void OrderScoring(benchmark::State& state)
-{
-    Game& played = game(1);
-    const std::size_t workers = state.range(0) == 0 ? std::max(1u, std::thread::hardware_concurrency())
-                                                    : static_cast<std::size_t>(state.range(0));
-    played.world.setAIWorkers(workers);
-    // A whole turn group first, so the strategies have weighed the map the scores read.
-    runComputerTurnGroup(played);
-    std::vector<double> seconds(workers, 0.0);
-    std::size_t scored = 0;
-    std::vector<std::unique_ptr<ai::Agent>> agents;
-    agents.push_back(std::make_unique<TimedOrderAgent>(played.world.getAI(), seconds, scored));
-    played.world.getAI().setAgents(std::move(agents));
-    for (auto _ : state) {
-        runComputerTurnGroup(played);
-    }
-    double busiest = 0.0;
-    double busy = 0.0;
-    for (const double time : seconds) {
-        busiest = std::max(busiest, time);
-        busy += time;
-    }
-    state.counters["workers"] = static_cast<double>(workers);
-    state.counters["candidates_per_pass"] = static_cast<double>(scored) / static_cast<double>(state.iterations() * ai::AI::passCount);
-    state.counters["scored_per_second_per_worker"] = busy > 0.0 ? static_cast<double>(scored) / busy : 0.0;
-    state.counters["scored_per_second"] = busiest > 0.0 ? static_cast<double>(scored) / busiest : 0.0;
-    state.counters["arithmetic_scaling"] =
-        ferun::bench::arithmeticRate(static_cast<unsigned>(workers)) / ferun::bench::arithmeticRate(1);
-    // Back to the driver's own agents for what runs after.
-    played.world.setAIWorkers(workers);
-}
-BENCHMARK(OrderScoring)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The notifications of a game at the given turn, four per player and turn (a city grew twice and
 // took two tiles), replayed to a late listener beside a bare walk over them; the save with them

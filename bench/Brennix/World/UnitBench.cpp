@@ -164,7 +164,8 @@ void WorldUpdatePass(benchmark::State& state)
 BENCHMARK(WorldUpdatePass)->Arg(0)->Arg(1);
 
 // Damage and movement cost of a unit of the Compact in the field, every source in play, beside the
-// same two reads on a bare unit of the same type (type only); neither may allocate.
+// same two reads on a bare unit of the same type (its type alone, for a player of no faction);
+// neither may allocate.
 void UnitAttributesInTheField(benchmark::State& state)
 {
     UnitFixture fixture;
@@ -180,7 +181,7 @@ void UnitAttributesInTheField(benchmark::State& state)
         const TraitType& type = world.getTraitTypeManager().get("Field" + std::to_string(index));
         field.getTraits().add(std::make_unique<Trait>(world, type, &compact));
     }
-    const Unit& bare = *world.getUnitManager().add(std::make_unique<Unit>(world, &trooper, nullptr));
+    const Unit& bare = *world.getUnitManager().add(std::make_unique<Unit>(world, &trooper, fixture.player));
 
     const auto readBoth = [](const Unit& unit) {
         benchmark::DoNotOptimize(unit.getAttributeValue<attribute::Damage>(0.0));
