@@ -75,6 +75,8 @@ TEST(EffectTest, FilesBecomeEAXReverbsInSlots)
     EffectManager& effects = audio.getEffectManager();
     effects.addDirectory(std::filesystem::path(AUDIO_DATA_DIRECTORY) / "Audio/Effects");
     effects.loadUnloaded(2);
+    // Loaded effects are only looked up from here on: without the manager's lock.
+    EXPECT_TRUE(effects.isPublished());
     auto* cave = dynamic_cast<ReverbEffect*>(effects.find("Reverb/Cave"));
     ASSERT_NE(cave, nullptr);
     ALint type = 0;
