@@ -2,6 +2,7 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Faction.h"
+#include "Brennix/World/FeatureExploredNotification.h"
 #include "Brennix/World/FeatureManager.h"
 #include "Brennix/World/FeatureType.h"
 #include "Brennix/World/FeatureTypeManager.h"
@@ -11,6 +12,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/ResourcesGainedTileNotification.h"
+#include "Brennix/World/Rewards.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/Trait.h"
@@ -118,11 +120,23 @@ bool Feature::canBeExploredBy(const Unit& unit) const
            unit.getTraits().get(trait::flyer) == nullptr;
 }
 
-void Feature::explore(Unit&)
+void Feature::explore(Unit& explorer)
 {
-    // The reward draw and its notification join with the feature types' rewards.
-    explored = true;
     const FeatureType& featureType = getType();
+    // Marked first: a reward that places a unit must not find the feature still unexplored.
+    explored = true;
+    const std::vector<FeatureType::ExploreReward> rewards = featureType.pickExploreRewards(explorer);
+    std::vector<std::string> texts;
+    for (const auto& [amount, reward] : rewards) {
+        reward->deliver(amount, explorer);
+        texts.push_back(getRewardText(amount, *reward));
+    }
+    if (!rewards.empty()) {
+        NotificationManager& notifications = getWorld().getNotificationManager();
+        auto& notification = notifications.add(std::make_unique<GenericNotification<FeatureExploredNotification>>(
+            explorer.getPlayer(), getTile(), featureType, texts));
+        notifications.getListeners().send(NotificationOccuredMessage<FeatureExploredNotification>(notification));
+    }
     if (featureType.isRemoveOnExplore()) {
         World& world = getWorld();
         FeatureManager& features = world.getFeatureManager();

@@ -187,11 +187,7 @@ bool FeatureType::canBeExploredBy(const Unit& unit) const
 
 std::vector<FeatureType::ExploreReward> FeatureType::pickExploreRewards(const Unit& unit) const
 {
-    const Player* player = &unit.getPlayer();
-    return pickExploreRewards([player](const RewardType& reward) {
-        return reward.getConditions() == nullptr ||
-               reward.getConditions()->matches(PlayerConditionParameters(player), player);
-    });
+    return pickExploreRewards([&unit](const RewardType& reward) { return reward.isApplicable(unit); });
 }
 
 std::vector<FeatureType::ExploreReward> FeatureType::pickExploreRewards(const RewardFilter& accepts) const

@@ -55,7 +55,8 @@ public:
     // amount for the current turn; empty when none is accepted or every weight is 0. Draws
     // from the calling thread's engine: the reward, then the amount.
     std::vector<ExploreReward> pickExploreRewards(const RewardFilter& accepts) const;
-    // The same among the rewards whose conditions, if any, hold for the exploring unit's player.
+    // The same among the rewards that accept the exploring unit: their conditions hold for it
+    // and, for resources and units, its faction has a use for them.
     std::vector<ExploreReward> pickExploreRewards(const Unit& unit) const;
 
     const std::string& getAmbientSound() const { return ambientSound; }
