@@ -17,6 +17,7 @@
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/TerrainObjects.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/Traits.h"
@@ -498,6 +499,9 @@ double Tile::getMovementCost(Unit& mover) const
         type->modify(cost, parameters);
     }
     mover.getTraits().modify(cost, parameters);
+    // Last the player's own: its faction's and its traits' modifiers, so a player-wide boon
+    // speeds every unit of the player on every tile.
+    mover.getPlayer().modify(cost, parameters);
     return cost.getValue();
 }
 
@@ -526,6 +530,50 @@ bool Tile::isInEnemyZoneOfControl(const Unit& mover, const action::Action* actio
         }
     }
     return false;
+}
+
+Decals Tile::getDecals() const
+{
+    Decals merged;
+    for (const Feature* feature : features) {
+        const FeatureType* type = feature->findType();
+        if (const Decals* decals = type != nullptr ? type->getDecals() : nullptr) {
+            decals->mergeInto(merged);
+        }
+    }
+    return merged;
+}
+
+Rocks Tile::getRocks() const
+{
+    Rocks merged;
+    for (const Feature* feature : features) {
+        const FeatureType* type = feature->findType();
+        if (const Rocks* rocks = type != nullptr ? type->getRocks() : nullptr) {
+            rocks->mergeInto(merged);
+        }
+    }
+    return merged;
+}
+
+std::vector<std::string> Tile::getAmbientSounds() const
+{
+    std::vector<std::string> sounds(ambientSoundLayers);
+    // Per layer the loudest claim wins; of equal claims the first feature's, and a claim below
+    // 0 never counts.
+    std::vector<std::int32_t> priorities(ambientSoundLayers, -1);
+    for (const Feature* feature : features) {
+        const FeatureType* type = feature->findType();
+        if (type == nullptr) {
+            continue;
+        }
+        const auto layer = static_cast<std::size_t>(type->getAmbientSoundLayer());
+        if (layer < ambientSoundLayers && type->getAmbientSoundPriority() > priorities[layer]) {
+            priorities[layer] = type->getAmbientSoundPriority();
+            sounds[layer] = type->getAmbientSound();
+        }
+    }
+    return sounds;
 }
 
 bool Tile::isExplorable() const

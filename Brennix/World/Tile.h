@@ -19,9 +19,11 @@ namespace brennix::world {
 
 class Building;
 class City;
+class Decals;
 class Feature;
 class FeatureType;
 class Player;
+class Rocks;
 class Unit;
 namespace action {
 class Action;
@@ -39,6 +41,8 @@ class Tile : public Entity, public Attributable, public Traitable {
 public:
     // Entries of the range cache: the tiles within 0 to 8 steps.
     static constexpr std::uint32_t cachedRanges = 9;
+    // The ambient layers a feature type may name.
+    static constexpr std::size_t ambientSoundLayers = 5;
 
     explicit Tile(World& world);
     // On a live world outside a temporary scope, first lets go of everything that points here.
@@ -148,6 +152,17 @@ public:
     // An armed, known enemy stands next to the tile (a flyer heeds only flying enemies).
     bool isInEnemyZoneOfControl(const Unit& unit, const action::Action* action, bool checkVisibility,
                                 bool controlledView) const;
+
+    // -- Scenery --
+
+    // The decals, respectively the rocks, of the features' types merged in feature order: the
+    // meshes of the last that has meshes, the material of the last that names one, the ranges
+    // of the last that has a set at all.
+    Decals getDecals() const;
+    Rocks getRocks() const;
+    // One looping sound per ambient layer (empty where no feature claims the layer): of the
+    // features' types on a layer, the one of the highest priority.
+    std::vector<std::string> getAmbientSounds() const;
 
     bool isExplorable() const;
     bool hasHighNeighbor() const;

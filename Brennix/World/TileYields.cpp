@@ -150,10 +150,24 @@ std::string Tile::getHint() const
         for (const Trait* trait : getTraitsShownOnTiles(feature->getTraits(), feature->getPlayer())) {
             hint += " " + trait->getType().getDescription();
         }
+        // The city's marker speaks for the city: its lasting traits are told with it.
+        if (city != nullptr && type->getCategory() == FeatureCategory::Building) {
+            for (const Trait* trait : getTraitsShownOnTiles(city->getTraits(), city->findPlayer())) {
+                hint += " " + trait->getType().getDescription();
+            }
+        }
     }
     if (viewer.isVisible(*this)) {
         for (const Trait* trait : getTraitsShownOnTiles(getTraits(), getPlayer())) {
             hint += bullet + trait->getType().getLocalizedName();
+        }
+        // What befalls the city for a while (a siege, a festival) shows while the tile is seen.
+        if (city != nullptr) {
+            for (const Trait* trait : city->getTraits().getActiveTraits(city->findPlayer())) {
+                if (trait->getDuration() != 0.0 && trait->getRemainingDuration() != 0.0) {
+                    hint += bullet + trait->getName();
+                }
+            }
         }
         if (unit != nullptr && unit->findType() != nullptr) {
             hint += bullet + unit->findType()->getLocalizedName();

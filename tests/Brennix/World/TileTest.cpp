@@ -4,6 +4,7 @@
 #include "Brennix/World/CityResources.h"
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/Climate.h"
+#include "Brennix/World/FeatureExploredNotification.h"
 #include "Brennix/World/FeatureManager.h"
 #include "Brennix/World/FeatureType.h"
 #include "Brennix/World/ModifierParameters.h"
@@ -12,9 +13,13 @@
 #include "Brennix/World/TileCapturedNotification.h"
 #include "Ferun/Core/Language.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/TerrainObjects.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/TileManager.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/TraitTypeManager.h"
 #include "Brennix/World/Traits.h"
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/Weapon.h"
@@ -57,6 +62,14 @@ public:
         lines.push_back("notified " + std::to_string(notification.getPlayer().getID()) + " of " +
                         ferun::core::toString(notification.getAmount()) + " " + notification.getResource() + " from " +
                         notification.getTile().getCoordinatesText());
+    }
+
+    void onMessage(const NotificationOccuredMessage<FeatureExploredNotification>& message) override
+    {
+        const FeatureExploredNotification& notification = message.getNotification();
+        lines.push_back("notified " + std::to_string(notification.getPlayer().getID()) + " of exploring " +
+                        notification.getFeatureType().ferun::core::XMLResource::getName() + " at " +
+                        notification.getTile().getCoordinatesText() + ": " + notification.getRewardsText());
     }
 
     void onMessage(const TileCapturedMessage& message) override
@@ -148,6 +161,53 @@ TEST_F(TileTest, ADepositAloneGivesYieldsWhileEverythingElseAddsUp)
     EXPECT_EQ(map.tile(6, 5).getAttributeValue<attribute::Food>(), 0.0);
     EXPECT_EQ(map.tile(8, 5).getAttributeValue<attribute::Food>(), 0.0);
     EXPECT_EQ(deposit.getBuildingSlots(nullptr), 1u);
+}
+
+TEST_F(TileTest, MovementCostAddsTheTileTheUnitAndItsPlayer)
+{
+    Player& player = map.addPlayer("Testers");
+    map.addFeature(5, 5, "Forest");
+    Unit& trooper = map.addUnit(3, 3, player, "Trooper");
+    map.finish();
+    const auto mire = [this](Traitable& holder, Player* source) {
+        holder.getTraits().add(
+            std::make_unique<Trait>(getWorld(), getWorld().getTraitTypeManager().get("Mire"), source));
+    };
+    const auto costs = [&] {
+        return std::pair{map.tile(4, 4).getMovementCost(trooper), map.tile(5, 5).getMovementCost(trooper)};
+    };
+    EXPECT_EQ(costs(), (std::pair{1.0, 2.0}));
+    mire(trooper, &player);
+    EXPECT_EQ(costs(), (std::pair{2.0, 3.0})) << "the unit's trait";
+    mire(player, &player);
+    EXPECT_EQ(costs(), (std::pair{3.0, 4.0})) << "its player's trait";
+}
+
+TEST_F(TileTest, SceneryAndAmbientSoundsComeFromTheFeaturesInTheirOrder)
+{
+    // The project's city marker and ore field: decals, rocks and a city's sound on layer 2.
+    map.addFeature(5, 5, "AlphaCity");
+    map.addFeature(5, 5, "OreField");
+    map.finish();
+    const Tile& tile = map.tile(5, 5);
+    EXPECT_EQ(tile.getDecals().getMeshes(),
+              (std::vector<std::string>{"Decals/AlphaCity/Paving", "Decals/AlphaCity/Scorch"}));
+    const Rocks rocks = tile.getRocks();
+    EXPECT_EQ(rocks.getMeshes(), (std::vector<std::string>{"Rocks/OreVein", "Rocks/OreChunk", "Rocks/Boulder"}))
+        << "the last feature with rocks";
+    EXPECT_EQ(rocks.getMaterial(), "Rocks/Ore");
+    EXPECT_EQ(rocks.getTotalWeight(), 450);
+    EXPECT_EQ(tile.getAmbientSounds(), (std::vector<std::string>{"", "", "Ambient/AlphaCity", "", ""}));
+
+    // Of equal priorities the first keeps the layer; a higher one takes it.
+    map.addFeature(5, 5, "BetaCity");
+    EXPECT_EQ(tile.getAmbientSounds()[2], "Ambient/AlphaCity");
+    EXPECT_EQ(tile.getDecals().getMaterial(), "Decals/BetaCity");
+    map.addFeature(5, 5, "Beacon");
+    EXPECT_EQ(tile.getAmbientSounds()[2], "Ambient/Beacon");
+
+    EXPECT_EQ(map.tile(3, 3).getAmbientSounds(), std::vector<std::string>(5));
+    EXPECT_TRUE(map.tile(3, 3).getRocks().getMeshes().empty());
 }
 
 TEST_F(TileTest, SightBlockingFollowsTheFeaturesAndMarksVisibilityOnlyWhenItChanges)
@@ -336,6 +396,31 @@ TEST_F(TileTest, FeaturesExploreCoolDownAndVanish)
     map.tile(5, 5).onUnitEntered(scout);
     EXPECT_EQ(map.tile(5, 5).getFeatures().size(), 0u);
     EXPECT_EQ(log.lines, std::vector<std::string>{"feature removed Cache"});
+}
+
+TEST_F(TileTest, ExploringPaysTheRewardsTheUnitsFactionUsesAndTellsItsPlayer)
+{
+    Player& player = map.addPlayer("Testers");
+    Feature& trove = map.addFeature(5, 5, "Trove");
+    Unit& scout = map.addUnit(4, 5, player, "Trooper");
+    map.finish();
+    const double ore = player.getResources().getOre();
+    const double biomass = player.getResources().getBiomass();
+    const std::string place = trove.getTile().getCoordinatesText();
+    MessageLog log(getWorld());
+
+    map.tile(4, 5).setUnit(nullptr);
+    map.tile(5, 5).setUnit(&scout);
+    scout.setTile(&map.tile(5, 5));
+    map.tile(5, 5).onUnitEntered(scout);
+    // The testers have no use for biomass: the ore is the only reward the draw may give them.
+    EXPECT_EQ(player.getResources().getOre(), ore + 20.0);
+    EXPECT_EQ(player.getResources().getBiomass(), biomass);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0].rfind("notified " + std::to_string(player.getID()) + " of exploring Trove at " + place + ": 20 ", 0), 0u)
+        << log.lines[0];
+    EXPECT_EQ(log.lines[1], "feature removed Trove") << "the notification names the feature before it goes";
+    EXPECT_TRUE(map.tile(5, 5).getFeatures().empty());
 }
 
 TEST_F(TileTest, FeatureRecordsKeepTheLowByteOfTheAgeAndRefuseUnknownTypes)
@@ -544,6 +629,35 @@ TEST_F(TileTest, YieldHintsAndTheTileHint)
     EXPECT_EQ(map.tile(2, 2).getHint(), getWorld().getLanguage().get("GUI/Unexplored", true));
     map.setLevel(3, 5, 3);
     EXPECT_EQ(map.tile(3, 5).getHint().rfind("(3, 5, 3)  ", 0), 0u);
+}
+
+TEST_F(TileTest, TheHintOfACitysTileTellsTheCitysTraits)
+{
+    Player& player = map.addPlayer("Testers");
+    map.finish();
+    getWorld().setControlledPlayer(&player);
+    City& city = addCity(player, map.tile(5, 5));
+    const auto give = [&](const std::string& name, double duration) -> Trait& {
+        auto trait = std::make_unique<Trait>(getWorld(), getWorld().getTraitTypeManager().get(name), &player);
+        trait->setDuration(duration);
+        return city.getTraits().add(std::move(trait));
+    };
+    give("Prosperity", 0.0);
+    const Trait& siege = give("Mire", 3.0);
+    const std::string bullet = "<br/><icon texture='GUI/Bullet'/>";
+    const std::string description = getWorld().getLanguage().get("Traits/ProsperityDescription", true);
+
+    const std::string seen = map.tile(5, 5).getHint();
+    // The city's marker carries the traits shown on tiles; the lasting ones stay off the list
+    // of what befalls the city for a while.
+    EXPECT_NE(seen.find(" " + description), std::string::npos) << seen;
+    EXPECT_EQ(seen.find(bullet + siege.getName()), seen.size() - (bullet + siege.getName()).size()) << seen;
+    EXPECT_EQ(seen.find(bullet + "Prosperity"), std::string::npos) << seen;
+
+    player.setVisible(map.tile(5, 5), false);
+    const std::string remembered = map.tile(5, 5).getHint();
+    EXPECT_NE(remembered.find(" " + description), std::string::npos);
+    EXPECT_EQ(remembered.find(siege.getName()), std::string::npos) << "out of sight";
 }
 
 TEST_F(TileTest, CitySitesNeedRoomHighGroundAndADeposit)

@@ -117,15 +117,22 @@ void TestMap::writeTypes(const DataDirectory& directory)
     feature("GravityWaves", R"(category="GravityWaves"/>)");
     feature("Ruin", R"(category="HegemonRuins" explorable="1" exploreCooldown="2"/>)");
     feature("Cache", R"(category="HolySite" explorable="1" removeOnExplore="1"/>)");
+    feature("Trove", R"(category="HolySite" explorable="1" removeOnExplore="1">
+	<rewards><biomass amount="5"/><ore amount="20"/></rewards>
+</feature>)");
     feature("Grove", R"(category="Forest">
 	<areas><area affects="Tile" radius="1" excludeRadius="0"><modifiers><modifier><effects><food add="1"/></effects></modifier></modifiers></area></areas>
 </feature>)");
     feature("Plain", R"(category="Ground">
 	<modifiers><modifier><effects><buildingSlots add="3"/></effects></modifier></modifiers>
 </feature>)");
+    feature("Beacon", R"(category="None" ambientSound="Ambient/Beacon" ambientSoundLayer="2" ambientSoundPriority="5"/>)");
     feature("TestersCity", R"(category="Building"/>)");
     feature("GrowersCity", R"(category="Building"/>)");
     feature("Bedrock", R"(category="Bedrock"/>)");
+    directory.write("Traits/Mire.xml", R"(<trait category="Debuff">
+	<modifiers><modifier><effects><movementCost add="1"/></effects></modifier></modifiers>
+</trait>)");
     directory.write("Factions/Testers.xml", R"(<faction food="1" ore="1" production="1"/>)");
     directory.write("Factions/Growers.xml", R"(<faction biomass="1" food="1"/>)");
     directory.write("Units/Trooper.xml", R"(<unit faction="Testers">

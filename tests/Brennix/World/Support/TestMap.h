@@ -45,9 +45,10 @@ public:
     // Feature, faction and unit types the map tests share, written into a test data directory:
     // "Forest" (blocks sight, +1 movement cost), "Deposit" (a resource: +25 % and +1
     // production, +1 food), "Outpost", "WireWeed", "GravityWaves", "Ruin" (explorable, cool-down
-    // 2), "Cache" (explorable, removed on exploring), "Grove" (an area of +1 food on the tiles
-    // around it), "TestersCity", "Bedrock", the factions "Testers" and "Growers" (biomass), and
-    // the unit type "Trooper" (movement 4).
+    // 2), "Cache" (explorable, removed on exploring), "Trove" (as Cache, rewarding 5 biomass or
+    // 20 ore), "Grove" (an area of +1 food on the tiles
+    // around it), "Beacon" (an ambient sound of priority 5 on layer 2), "TestersCity", "Bedrock", the factions "Testers" and "Growers" (biomass), the
+    // trait "Mire" (+1 movement cost) and the unit type "Trooper" (movement 4).
     static void writeTypes(const DataDirectory& directory);
 
     // A loaded world over the project's data and the map types, written into the directory.
