@@ -29,11 +29,14 @@ struct PathNode {
     // The search's own bookkeeping: which search last reached the node, on which list it is and
     // when it was put there (the order among equal totals).
     std::uint32_t search = 0;
+    std::uint32_t order = 0;
     std::uint8_t list = 0;
-    // The tile's edge flag, copied with the position: the grid never changes after the map is
-    // made, so a search reads the tile itself only where the rules ask more of it.
+    // The tile's edge flag and its axial coordinates, copied with the position: the grid never
+    // changes after the map is made, so a search reads the tile itself only where the rules ask
+    // more of it, and the estimate is whole-number arithmetic.
     bool onMapEdge = false;
-    std::uint64_t order = 0;
+    std::int32_t axialQ = 0;
+    std::int32_t axialR = 0;
 };
 
 // A search's answer: the nodes from the start to the end, and the target to attack or capture

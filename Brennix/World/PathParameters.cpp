@@ -5,8 +5,10 @@
 
 namespace brennix::world {
 
-// The actors' order queue joins with the units; until then no order lends its action.
-PathParameters::PathParameters(Tile* start, Tile* goal, Unit* unit) : goal(goal), start(start), unit(unit) {}
+PathParameters::PathParameters(Tile* start, Tile* goal, Unit* unit)
+    : action(unit != nullptr ? unit->getCurrentOrder().findAction() : nullptr), goal(goal), start(start), unit(unit)
+{
+}
 
 PathParameters::PathParameters(Unit& unit) : start(unit.findTile()), unit(&unit) {}
 

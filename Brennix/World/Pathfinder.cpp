@@ -2,6 +2,7 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Attribute.h"
 #include "Brennix/World/FeatureCategory.h"
 #include "Brennix/World/ModifierParameters.h"
@@ -26,6 +27,17 @@ namespace {
 constexpr std::uint8_t onNoList = 0;
 constexpr std::uint8_t onOpenList = 1;
 constexpr std::uint8_t onClosedList = 2;
+
+// The hex distance of two nodes, as Tile::getDistance gives it for their tiles.
+inline float getNodeDistance(const PathNode& from, const PathNode& to)
+{
+    const std::int32_t dq = to.axialQ - from.axialQ;
+    const std::int32_t dr = to.axialR - from.axialR;
+    if ((dq > 0 && dr > 0) || (dq < 0 && dr < 0)) {
+        return static_cast<float>(std::abs(dq + dr));
+    }
+    return static_cast<float>(std::max(std::abs(dq), std::abs(dr)));
+}
 
 // The number through an action's modifiers of the attribute kind, as the search budgets it.
 double throughAction(const action::Action& action, Unit& unit, Attribute&& attribute)
@@ -55,6 +67,10 @@ void Pathfinder::initialize()
         node.tile = tile;
         node.position = tile->getGridPosition();
         node.onMapEdge = tile->isOnMapEdge();
+        // Odd rows are shifted half a tile: the axial column drops half the row, rounded down,
+        // as Tile::getDistance counts.
+        node.axialR = static_cast<std::int32_t>(node.position.y);
+        node.axialQ = static_cast<std::int32_t>(node.position.x - std::floor(node.position.y * 0.5f));
         for (std::int32_t slot = 0; slot < tileNeighborCount; ++slot) {
             const Tile* neighbor = tile->getNeighbor(static_cast<TileNeighbor>(slot));
             node.neighbors[static_cast<std::size_t>(slot)] =
@@ -198,6 +214,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
             buildPath(node);
             return path;
         }
+        const auto fromLevel = static_cast<std::int64_t>(node.tile->getLevel());
         for (PathNode* neighbor : node.neighbors) {
             if (neighbor == nullptr) {
                 continue;
@@ -206,8 +223,17 @@ const Path& Pathfinder::findPath(const PathParameters& request)
             float extra = 0.0f;
             float movement = node.movementLeft;
             float turns = static_cast<float>(node.turns);
-            if (neighbor->onMapEdge ||
-                !getStepCost(*node.tile, *neighbor->tile, fullMovement, cost, extra, movement, turns)) {
+            if (neighbor->onMapEdge) {
+                continue;
+            }
+            if (unit == nullptr) {
+                // The walker without a unit heeds the level difference alone, at a cost of 1.
+                const std::int64_t difference =
+                    std::llabs(static_cast<std::int64_t>(neighbor->tile->getLevel()) - fromLevel);
+                if (static_cast<std::uint64_t>(difference) >= request.maxLevelDifference) {
+                    continue;
+                }
+            } else if (!getStepCost(*node.tile, *neighbor->tile, fullMovement, cost, extra, movement, turns)) {
                 continue;
             }
             const float newCost = cost + node.cost + extra;
@@ -221,8 +247,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
             }
             neighbor->parent = &node;
             neighbor->cost = newCost;
-            neighbor->estimate =
-                neighbor == &goalNode ? 0.0f : static_cast<float>(Tile::getDistance(neighbor->position, goalNode.position));
+            neighbor->estimate = neighbor == &goalNode ? 0.0f : getNodeDistance(*neighbor, goalNode);
             neighbor->total = neighbor->estimate + neighbor->cost;
             neighbor->movementLeft = movement - cost;
             neighbor->turns = static_cast<std::uint32_t>(turns);
@@ -235,6 +260,33 @@ const Path& Pathfinder::findPath(const PathParameters& request)
 
     if (PathNode* fallback = findFallback(startNode)) {
         buildPath(*fallback);
+    }
+    return path;
+}
+
+const Path& Pathfinder::findQueuedOrderPath(const PathParameters& request)
+{
+    FERUN_ASSERT_MSG(request.unit, "unit");
+    const Unit& unit = *request.unit;
+    const std::list<Order>& orders = unit.getOrders();
+    if (orders.empty() || orders.front().target == nullptr) {
+        emptyPath();
+        path.parameters = request;
+        return path;
+    }
+    PathParameters copy = request;
+    copy.goal = orders.front().target;
+    findPath(copy);
+    const Order* next = unit.getNextOrder();
+    if (next != nullptr && next->action != nullptr && next->target != nullptr && next->target->getUnit() != nullptr) {
+        Unit* occupant = next->target->getUnit();
+        if (next->action->isWeaponAttack()) {
+            path.attackTarget = occupant;
+            path.endsWithAction = true;
+        } else if (next->action == unit.getActions().getCapture()) {
+            path.captureTarget = occupant;
+            path.endsWithAction = true;
+        }
     }
     return path;
 }

@@ -33,6 +33,10 @@ public:
 
     // The search; the answer stays valid until this pathfinder's next search.
     const Path& findPath(const PathParameters& parameters);
+    // The path to the target of the unit's first queued order, ending with the attack or capture
+    // its next order (the first that is not a plain move) aims at the unit standing there; the
+    // empty path when no queued order has a target.
+    const Path& findQueuedOrderPath(const PathParameters& parameters);
     // The path to the tile from which the unit's weapons hurt the goal's unit most, the cheapest
     // among equals. Spreads its work over the world's pool and pathfinders.
     const Path& getMostDamagingAttackPath(const PathParameters& parameters);
@@ -49,9 +53,11 @@ public:
     std::size_t getNodeCount() const { return nodes.size(); }
 
 private:
+    // Sixteen bytes, so four entries share a cache line. A search pushes at most six entries
+    // per node, far below the order counter's range on any map.
     struct OpenEntry {
         float total;
-        std::uint64_t order;
+        std::uint32_t order;
         PathNode* node;
     };
     struct OpenAfter {
@@ -84,7 +90,7 @@ private:
     bool attackTileMode = false;
     bool meleeOnly = false;
     std::uint32_t search = 0;
-    std::uint64_t order = 0;
+    std::uint32_t order = 0;
     std::vector<OpenEntry> open;
     std::vector<OpenEntry> closed;
 };

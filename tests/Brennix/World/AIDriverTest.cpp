@@ -2,6 +2,7 @@
 #include "Brennix/World/AI/Agent.h"
 #include "Brennix/World/AI/LevelUpAgent.h"
 #include "Brennix/World/AI/ResearchAgent.h"
+#include "Brennix/World/Pathfinder.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Research.h"
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace brennix::world;
@@ -48,6 +50,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(threadsMutex);
             threads.insert(static_cast<int>(thread));
+            searchers.emplace(static_cast<int>(thread), &getAI().getWorld().getPathfinder());
         }
         EXPECT_EQ(ai::AI::getThreadID(), static_cast<int>(thread));
         EXPECT_NE(std::this_thread::get_id(), mainThread);
@@ -76,6 +79,8 @@ public:
     std::atomic<int> finished{0};
     std::set<int> gatherers;
     std::set<int> threads;
+    // Each worker and the pathfinder the world gave it.
+    std::set<std::pair<int, const Pathfinder*>> searchers;
     std::mutex threadsMutex;
     unsigned throwIn = 99;
     std::thread::id mainThread = std::this_thread::get_id();
@@ -152,6 +157,16 @@ TEST_F(AIDriverTest, FivePassesRunOnTheWorkersThenTheGroupEndsItsTurn)
         EXPECT_EQ(recorder->processed.load(), 15);
         EXPECT_EQ(recorder->finished.load(), 15);
         EXPECT_EQ(recorder->threads, (std::set<int>{0, 1, 2}));
+        // Every worker searches with a pathfinder of its own, the same in every pass, readied
+        // for the map; none is the main thread's.
+        std::set<const Pathfinder*> own;
+        for (const auto& [thread, pathfinder] : recorder->searchers) {
+            own.insert(pathfinder);
+            EXPECT_EQ(pathfinder->getNodeCount(), 30u) << thread;
+        }
+        EXPECT_EQ(recorder->searchers.size(), 3u);
+        EXPECT_EQ(own.size(), 3u);
+        EXPECT_EQ(own.count(&getWorld().getPathfinder()), 0u);
     }
     // Each pass: the first agent gathers before the second; on the main thread the first is
     // applied and reset before the second.

@@ -328,3 +328,39 @@ TEST_F(PathfinderTest, PathfindersOnSeveralThreadsFindTheSamePaths)
         EXPECT_EQ(result, expected);
     }
 }
+
+TEST_F(PathfinderTest, TheQueuedOrderPathLeadsToTheFirstTargetAndEndsWithTheNextOrdersAttack)
+{
+    Player& player = map.addPlayer("Testers");
+    Player& enemy = map.addPlayer("Testers");
+    // A unit of the project's data: it walks and attacks with its rifle.
+    Unit& trooper = map.addUnit(3, 5, player, "Alpha/Trooper");
+    trooper.setTypeAndPlayer(getWorld().getUnitTypeManager().get("Alpha/Trooper"), player);
+    Unit& target = map.addUnit(9, 5, enemy, "Trooper");
+    map.finish();
+    getWorld().setControlledPlayer(&player);
+    PathParameters request(trooper);
+    request.useControlledPlayerView = true;
+    request.maxSteps = PathParameters::noLimit;
+
+    const Path& none = pathfinder().findQueuedOrderPath(request);
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(none.parameters.unit, &trooper);
+    EXPECT_FALSE(none.endsWithAction);
+
+    trooper.enqueueOrder(Order(*trooper.getActions().getMove(), &map.tile(6, 5)));
+    const Path& walk = pathfinder().findQueuedOrderPath(request);
+    EXPECT_EQ(walk.getLastTile(), &map.tile(6, 5));
+    EXPECT_EQ(walk.attackTarget, nullptr);
+    EXPECT_FALSE(walk.endsWithAction);
+
+    // The attack queued after the walk is shown from the walk's end.
+    ASSERT_NE(trooper.getActions().getAttack(), nullptr);
+    trooper.enqueueOrder(Order(*trooper.getActions().getAttack(), &map.tile(9, 5)));
+    ASSERT_EQ(trooper.getOrders().size(), 2u);
+    const Path& assault = pathfinder().findQueuedOrderPath(request);
+    EXPECT_EQ(assault.getLastTile(), &map.tile(6, 5));
+    EXPECT_EQ(assault.attackTarget, &target);
+    EXPECT_EQ(assault.captureTarget, nullptr);
+    EXPECT_TRUE(assault.endsWithAction);
+}
