@@ -113,11 +113,20 @@ void GUI::initialize()
     factory->registerCreators();
     ferun::video::Display& display = video.getDisplay();
     ferun::video::TextureManager& textures = video.getTextureManager();
-    if (ferun::video::Texture* cursor = textures.find("GUI/Cursor")) {
+    // The window system takes the pictures' pixels: data registered but not loaded yet is
+    // read now, before the loading thread starts.
+    const auto loaded = [&textures](const char* name) {
+        ferun::video::Texture* texture = textures.find(name);
+        if (texture != nullptr && !texture->isLoaded()) {
+            texture->load();
+        }
+        return texture;
+    };
+    if (ferun::video::Texture* cursor = loaded("GUI/Cursor")) {
         display.buildCursor(cursor->getName(), *cursor, Vector(0, 0, 0, 1));
         display.setCursor(cursor->getName());
     }
-    display.setIcon(textures.find("Icon"));
+    display.setIcon(loaded("Icon"));
     // Styles arrive with the background loading; until then the manager looks the default
     // up when it is asked for.
     labelStyleManager->setDefaultStyle(labelStyleManager->find("Default"));

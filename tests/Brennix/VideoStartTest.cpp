@@ -6,6 +6,16 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/Display.h"
+#include "Ferun/Video/Font.h"
+#include "Ferun/Video/FontManager.h"
+#include "Ferun/Video/Framebuffer.h"
+#include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/Pipeline.h"
+#include "Ferun/Video/PipelineManager.h"
+#include "Ferun/Video/RenderPass.h"
+#include "Ferun/Video/RenderPassManager.h"
+#include "Ferun/Video/Shader.h"
+#include "Ferun/Video/Texture.h"
 #include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/MemoryBudget.h"
 #include "Ferun/Video/PNG.h"
@@ -13,6 +23,7 @@
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Video.h"
 
+#include "Support/ChildProgram.h"
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
 #include "Support/VirtualDisplay.h"
@@ -207,4 +218,59 @@ TEST(VideoStart, DevelopmentSourcesAreConvertedBeforeTheVideoDataIsRegistered)
     std::filesystem::current_path(previous);
     ferun::core::ExceptionHandler::resetTerminateFunction();
     ferun::core::logger.setLogFile({});
+}
+
+// What the load screen and the GUI draw with before the loading thread has run is in the
+// game's own data, and is loaded and built at the end of the video start-up.
+TEST(VideoStart, TheLoadScreenResourcesOfTheDataAreBuiltAtOnce)
+{
+    ferun::test::VirtualDisplay virtualDisplay;
+    ferun::test::TempDocuments documents;
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    char* argv[] = {program.data(), nullptr};
+    char* envp[] = {nullptr};
+    testing::internal::CaptureStdout();
+    {
+        brennix::Application application;
+        application.initializeCore(1, argv, envp);
+        application.initializeDistribution();
+        application.initializeConfiguration();
+        application.getCore()->getConfiguration().set("Video/ValidationLayers", "1");
+        application.initializeData();
+        application.getData()->setBaseDirectory(ferun::test::getRuntimeDirectory() / "../../Data");
+        application.initializeInput();
+        application.initializeVideo();
+        ferun::video::Video& video = *application.getVideo();
+        const auto expectBuilt = [](auto& manager, std::initializer_list<const char*> names) {
+            for (const char* name : names) {
+                const auto* resource = manager.find(name);
+                ASSERT_NE(resource, nullptr) << name;
+                EXPECT_TRUE(resource->isBuilt()) << name;
+            }
+        };
+        expectBuilt(video.getShaderManager(),
+                    {"Vertex/GUIFontGlowing", "Fragment/GUI", "Fragment/GUIFont", "Fragment/GUIFontGlowing",
+                     "Fragment/GUIGlowing", "Fragment/GUIPlanar", "Fragment/GUISurface"});
+        expectBuilt(video.getTextureManager(),
+                    {"GUI/Cursor", "GUI/ShadowedSurface", "GUI/Spinner", "Images/LoadScreenBackground",
+                     "Images/FerunsoftSplashLogo", "Images/QuillmoorSplashLogo", "Images/DravmarkSplashLogo",
+                     "Icon"});
+        expectBuilt(video.getRenderPassManager(), {"Default"});
+        expectBuilt(video.getFramebufferManager(), {"Display"});
+        expectBuilt(video.getPipelineManager(), {"GUI", "GUIFont", "GUIFontGlowing", "GUISurface"});
+        const ferun::video::Font* font = video.getFontManager().find("PT_Serif-Web-Italic");
+        ASSERT_NE(font, nullptr);
+        EXPECT_NE(font->getFace(), nullptr);
+        application.quit();
+    }
+    testing::internal::GetCapturedStdout();
+    ferun::core::ExceptionHandler::resetTerminateFunction();
+    ferun::core::logger.setLogFile({});
+    const std::vector<std::string> lines =
+        ferun::test::readLogLines(documents.getPath() / "Ferunsoft" / "Brennix" / "Logs" / "Brennix.log");
+    // The data beside the test program is missing until the test names the project's own; no
+    // other warning, none from the validation layer in particular.
+    std::vector<std::string> warnings = warningsOf(lines);
+    std::erase_if(warnings, [](const std::string& line) { return line.rfind("Data directory ", 0) == 0; });
+    EXPECT_EQ(warnings, std::vector<std::string>());
 }
