@@ -1,7 +1,12 @@
 #include "Ferun/Core/UTF32String.h"
 
+#include <boost/locale/conversion.hpp>
+#include <boost/locale/generator.hpp>
+
 #include <cstdint>
 #include <cstring>
+#include <locale>
+#include <stdexcept>
 
 namespace ferun::core {
 
@@ -207,6 +212,23 @@ void UTF32String::appendUTF32(std::string& target, const char32_t* text, std::si
             target.push_back(static_cast<char>(0x80U | (value & 0x3FU)));
         }
     }
+}
+
+UTF32String UTF32String::toUpperCase() const
+{
+    // The program's locale when it is one of the library's, as the game installs; otherwise
+    // one made once, so tools and tests that never switched the locale get the same rules.
+    static const std::locale made = [] {
+        boost::locale::generator generator;
+        try {
+            return generator("en_US.UTF-8");
+        } catch (const std::runtime_error&) {
+            return generator("C.UTF-8");
+        }
+    }();
+    const std::locale current;
+    const std::locale& locale = std::has_facet<boost::locale::converter<char>>(current) ? current : made;
+    return UTF32String(boost::locale::to_upper(toUTF8(), locale));
 }
 
 } // namespace ferun::core

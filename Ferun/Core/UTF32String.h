@@ -40,6 +40,9 @@ public:
     virtual bool operator!=(const char* text) const;
 
     virtual std::string toUTF8() const;
+    // The text in capitals by the full Unicode rules: one character may become two ("ß" gives
+    // "SS"), so the length may change.
+    UTF32String toUpperCase() const;
 
     // The conversions themselves, for callers that hold plain strings.
     static void appendUTF8(std::u32string& target, const char* text, std::size_t size);

@@ -190,7 +190,7 @@ float Label::LineItem::render(GUI& gui, ferun::video::CommandBuffer& commandBuff
 }
 
 Label::LineItem::LineItem(const LineItem& other)
-    : fontAtlas(other.fontAtlas), lineHeight(other.lineHeight), size(other.size), text(other.text), style(other.style),
+    : fontAtlas(other.fontAtlas), fontPending(other.fontPending), lineHeight(other.lineHeight), size(other.size), text(other.text), style(other.style),
       texture(other.texture)
 {
     hintLabel = other.hintLabel;
@@ -245,6 +245,7 @@ ferun::video::Texture* Label::LineItem::findTexture(GUI& gui) const
 void Label::LineItem::measure(GUI& gui)
 {
     fontAtlas = nullptr;
+    fontPending = false;
     const LabelStyle effective = getEffectiveStyle(gui);
     if (isText()) {
         // Labels are laid out from the first frame, the styles and fonts only once the loading
@@ -253,12 +254,14 @@ void Label::LineItem::measure(GUI& gui)
         const LabelStyle* fallback = gui.getLabelStyleManager().getDefaultStyle();
         if (fallback == nullptr || !fallback->isLoaded()) {
             size = ferun::core::Vector(0, 0, 0, 1);
+            fontPending = true;
             return;
         }
         ferun::video::Font* font = effective.getFont();
         const bool named = effective.font && !effective.font->empty();
-        if ((named && font == nullptr) || (font != nullptr && (!font->isLoaded() || font->getFace() == nullptr))) {
+        if ((named && font == nullptr) || (font != nullptr && !font->isOpen())) {
             size = ferun::core::Vector(0, 0, 0, 1);
+            fontPending = true;
             return;
         }
         ferun::video::FontAtlas& atlas = effective.getFontAtlas();
@@ -494,12 +497,43 @@ void Label::onResized()
 
 void Label::measureLineItems()
 {
+    bool pending = false;
     for (Line& line : lines) {
         for (LineItem& item : line) {
             item.measure(gui);
+            pending = pending || item.fontPending;
         }
     }
     refreshPending = true;
+    if (pending) {
+        fontStamp = getFontStamp();
+        if (!isProgressive()) {
+            setProgressive(true);
+            progressiveForFonts = true;
+        }
+    } else {
+        fontStamp.reset();
+        if (progressiveForFonts) {
+            progressiveForFonts = false;
+            setProgressive(false);
+        }
+    }
+}
+
+std::uint64_t Label::getFontStamp() const
+{
+    const LabelStyle* fallback = gui.getLabelStyleManager().getDefaultStyle();
+    const bool styleLoaded = fallback != nullptr && fallback->isLoaded();
+    return gui.getVideo().getFontManager().getLoadCount() * 2 + (styleLoaded ? 1 : 0);
+}
+
+void Label::update(double elapsedTime)
+{
+    Component::update(elapsedTime);
+    if (fontStamp && *fontStamp != getFontStamp()) {
+        fontStamp.reset();
+        setRearrangeRequired(true);
+    }
 }
 
 float Label::getLineWidth(const Line& line)
@@ -952,13 +986,19 @@ void Label::addTextRuns(const UTF32String& text, const LabelStyle& runStyle, Lin
     // A character the style's font lacks is drawn from the first fallback font that has it, in
     // an item of its own; the text around it stays in the style's font.
     ferun::video::Font* font = nullptr;
+    std::optional<bool> upperCase = runStyle.upperCase;
     const LabelStyle* fallback = gui.getLabelStyleManager().getDefaultStyle();
     if (fallback != nullptr && fallback->isLoaded()) {
         LabelStyle lookup = runStyle;
         lookup.inheritFrom(*fallback);
         font = lookup.getFont();
+        upperCase = lookup.upperCase;
     }
-    const std::vector<ferun::video::Font*>& fallbackFonts = gui.getVideo().getFontManager().getFallbackFonts();
+    // Fonts may still be loading: one that has not opened covers nothing yet, and the text
+    // is laid out again once it has.
+    const bool fontOpen = font != nullptr && font->isOpen();
+    const std::vector<ferun::video::Font*> fallbackFonts =
+        fontOpen ? gui.getVideo().getFontManager().getFallbackFonts() : std::vector<ferun::video::Font*>();
     const auto emit = [&](const UTF32String& run, const std::optional<std::string>& choice) {
         LineItem item(gui);
         item.text = run;
@@ -967,11 +1007,13 @@ void Label::addTextRuns(const UTF32String& text, const LabelStyle& runStyle, Lin
         item.hintLabel = getHintLabel(hint);
         current.push_back(std::move(item));
     };
+    // Capitals are a look of the style: the caption itself keeps its letters.
+    const UTF32String shown = upperCase.value_or(false) ? text.toUpperCase() : text;
     UTF32String run;
     std::optional<std::string> runChoice = runStyle.font;
-    for (const char32_t character : text) {
+    for (const char32_t character : shown) {
         std::optional<std::string> choice = runStyle.font;
-        if (font != nullptr && font->isLoaded() && !font->hasCharacter(character)) {
+        if (fontOpen && !font->hasCharacter(character)) {
             for (ferun::video::Font* candidate : fallbackFonts) {
                 if (candidate->hasCharacter(character)) {
                     choice = candidate->getName();

@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ public:
         bool glowing = false;
         // The glyph atlas the item was last measured with; null for icons and empty items.
         ferun::video::FontAtlas* fontAtlas = nullptr;
+        // Text measured as nothing because its style or font had not loaded yet.
+        bool fontPending = false;
         // Shared by the copies of the item and kept by the label across layouts, so a hint
         // being shown survives the rearrange that showing it causes.
         std::shared_ptr<Label> hintLabel;
@@ -92,6 +95,9 @@ public:
     void refresh() override;
     void resizeForWrapContent() override;
     void onResized() override;
+    // While text waits for its fonts, a label lays itself out again as soon as a font or the
+    // default style has loaded since it was measured.
+    void update(double elapsedTime) override;
     // Hovering an item that has a hint shows that item's hint label, elsewhere the label's own
     // hint; then the component's own input handling.
     bool processInput() override;
@@ -138,6 +144,7 @@ public:
     static float getLineWidth(const Line& line);
     static std::uint32_t getLineHeight(const Line& line);
     bool isRefreshPending() const { return refreshPending; }
+    bool isAwaitingFonts() const { return fontStamp.has_value(); }
 
     ferun::core::Alignment alignment = ferun::core::Alignment::TopLeft;
 
@@ -152,6 +159,8 @@ private:
     // The label of a hint text, made once and kept while an item uses it or it is shown.
     std::shared_ptr<Label> getHintLabel(const ferun::core::UTF32String& hint);
     void forgetUnusedHintLabels();
+    // Changes whenever a font finishes loading or the default style becomes loaded.
+    std::uint64_t getFontStamp() const;
 
     ferun::core::UTF32String caption;
     ferun::core::Color color{1, 1, 1, 1};
@@ -159,6 +168,10 @@ private:
     Lines lines;
     bool parse = true;
     bool refreshPending = false;
+    // Set while some text measured as nothing: the stamp it was measured at. The label is
+    // progressive for that time unless it already was.
+    std::optional<std::uint64_t> fontStamp;
+    bool progressiveForFonts = false;
     LabelStyle style;
     bool wordCut = true;
     bool wordWrap = true;

@@ -51,6 +51,7 @@ void Font::load()
         updateLastWriteTime();
     }
     loaded = true;
+    fontManager.countLoad();
 }
 
 void Font::unload()
@@ -144,7 +145,14 @@ int Font::getKerning(std::uint32_t left, std::uint32_t right) const
 
 bool Font::hasCharacter(std::uint32_t codePoint) const
 {
+    std::lock_guard<std::mutex> lock(mutex);
     return loaded && face != nullptr && FT_Get_Char_Index(face, codePoint) != 0;
+}
+
+bool Font::isOpen() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return loaded && face != nullptr;
 }
 
 } // namespace ferun::video

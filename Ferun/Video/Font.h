@@ -45,7 +45,11 @@ public:
     FontAtlas& getFontAtlas(const FontStyle& style);
     // Horizontal kerning in whole pixels at the active size; 0 without kerning data.
     int getKerning(std::uint32_t left, std::uint32_t right) const;
+    // Asked from the main thread while loader threads may still open the face: under the
+    // font's lock.
     bool hasCharacter(std::uint32_t codePoint) const;
+    // Loaded with a face: glyphs, sizes and kerning can be asked for.
+    bool isOpen() const;
 
     FT_Face getFace() const { return face; }
     FontManager& getFontManager() const { return fontManager; }
@@ -59,7 +63,7 @@ private:
 
     std::map<FontStyle, std::unique_ptr<FontAtlas>> atlases;
     FT_Face face = nullptr;
-    std::mutex mutex;
+    mutable std::mutex mutex;
     // Belong to the face: closing it frees them.
     std::map<std::uint32_t, FT_Size> sizes;
     FontManager& fontManager;

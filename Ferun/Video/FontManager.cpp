@@ -3,6 +3,7 @@
 #include "Ferun/Core/Exception.h"
 
 #include <boost/tokenizer.hpp>
+#include <utility>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -23,18 +24,26 @@ FontManager::~FontManager()
     FT_Done_FreeType(library);
 }
 
+std::vector<Font*> FontManager::getFallbackFonts() const
+{
+    std::lock_guard<std::mutex> lock(fallbackMutex);
+    return fallbackFonts;
+}
+
 void FontManager::onBlueprintBuilt()
 {
-    fallbackFonts.clear();
+    std::vector<Font*> fonts;
     const std::string text = getFallbackName();
     using Separator = boost::escaped_list_separator<char>;
     const boost::tokenizer<Separator> names(text, Separator());
     for (const std::string& name : names) {
         // An empty text is no name at all; an empty entry between commas names nothing either.
         if (!name.empty()) {
-            fallbackFonts.push_back(&get(name, true));
+            fonts.push_back(&get(name, true));
         }
     }
+    std::lock_guard<std::mutex> lock(fallbackMutex);
+    fallbackFonts = std::move(fonts);
 }
 
 } // namespace ferun::video

@@ -4,6 +4,8 @@
 #include "Ferun/Video/FontForward.h"
 #include "Ferun/Video/ResourceManager.h"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -21,7 +23,12 @@ public:
     // allowed); each is looked up with the manager's fallback.
     void onBlueprintBuilt() override;
 
-    const std::vector<Font*>& getFallbackFonts() const { return fallbackFonts; }
+    // A copy: the loading thread replaces the list while the main thread lays out labels.
+    std::vector<Font*> getFallbackFonts() const;
+    // How many font loads have finished; labels measured before their font was there lay
+    // themselves out again once it changes.
+    std::uint64_t getLoadCount() const { return loadCount.load(std::memory_order_acquire); }
+    void countLoad() { loadCount.fetch_add(1, std::memory_order_acq_rel); }
     FT_Library getLibrary() const { return library; }
     // The font engine creates and destroys the faces of one library one at a time; loader
     // threads open faces in parallel, so both steps go under this lock.
@@ -29,6 +36,8 @@ public:
 
 private:
     std::vector<Font*> fallbackFonts;
+    mutable std::mutex fallbackMutex;
+    std::atomic<std::uint64_t> loadCount{0};
     FT_Library library = nullptr;
     std::mutex faceMutex;
 };

@@ -3,12 +3,14 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Core/Updatable.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/HintContainer.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/LabelStyleManager.h"
 #include "Ferun/Input/ControlManager.h"
 #include "Ferun/Video/FontManager.h"
+#include "Ferun/Video/Video.h"
 #include "Ferun/Video/Texture.h"
 #include "Ferun/Video/TextureManager.h"
 
@@ -18,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 using ferun::core::UTF32String;
@@ -79,6 +83,9 @@ TEST(Label, MarkupBecomesLinesOfItems)
         {"<configuration name='Network/Name'/>", {"Host"}},
         {"<control name='Controls/Chat'/>", {"Ctrl + Enter"}},
         {"<icon texture='Icons/Gold' height='20'/>5", {"[Icons/Gold]|5"}},
+        // Capitals by the full rules, inserted texts too; the style's end ends them.
+        {"<style upperCase='1'/>Straße, é <string name='GUI/Greeting'/><style upperCase='0'/> x",
+         {"STRASSE, É |HELLO| x"}},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.caption);
@@ -342,6 +349,62 @@ TEST(Label, ALetterTheFontLacksComesFromTheFallbackFont)
     EXPECT_GT(picture.countLit(static_cast<std::uint32_t>(start), 10, static_cast<std::uint32_t>(end), 10 + height), 10u);
     picture.gui->removeChild(label);
     EXPECT_EQ(picture.video.getValidationReports(), std::vector<std::string>());
+}
+
+// The load screen lays its labels out from the first frame; styles and fonts come later from
+// the loading thread. A label measured before them takes its size once they are there.
+TEST(Label, TextLaidOutBeforeItsFontsLoadedIsLaidOutAgainWhenTheyArrive)
+{
+    GUIHarness harness;
+    harness.video.getCore().getColorManager().setFromDirectory(GUI_DATA_DIRECTORY "/Core/Colors");
+    ferun::video::Video& video = harness.video.getVideo();
+    ferun::video::FontManager& fonts = video.getFontManager();
+    fonts.addDirectory(GUI_DATA_DIRECTORY "/Video/Fonts");
+    video.getBlueprintManager().addDirectory(GUI_DATA_DIRECTORY "/Video/Blueprints");
+    ferun::gui::LabelStyleManager& styles = harness.gui->getLabelStyleManager();
+    styles.addDirectory(GUI_DATA_DIRECTORY "/GUI/LabelStyles/Default");
+    const UTF32String caption("ab\u05D0c");
+    Label label(*harness.gui);
+    label.setCaption(caption);
+    harness.gui->addChild(label);
+    const auto frame = [&] {
+        static_cast<ferun::core::Updatable&>(*harness.gui).update(0.01);
+        harness.gui->rearrange();
+    };
+    frame();
+    EXPECT_EQ(label.getSize().x, 0);
+    EXPECT_TRUE(label.isAwaitingFonts());
+    EXPECT_TRUE(label.isProgressive());
+    // The styles first, as the load screen has them: still no font to measure with.
+    styles.loadAll(1);
+    frame();
+    EXPECT_EQ(label.getSize().x, 0);
+    EXPECT_TRUE(label.isAwaitingFonts());
+    // The fonts and their fallback list on a thread of their own while frames go on.
+    std::atomic<bool> loaded{false};
+    std::thread loader([&] {
+        video.getBlueprintManager().loadAll(1);
+        fonts.setBlueprint(&video.getBlueprintManager().get("FontManager", false));
+        fonts.loadUnloaded(2);
+        loaded = true;
+    });
+    while (!loaded) {
+        frame();
+    }
+    loader.join();
+    frame();
+    Label probe(*harness.gui);
+    probe.setCaption(caption);
+    probe.rearrange();
+    EXPECT_GT(probe.getSize().x, 0);
+    EXPECT_EQ(label.getSize().x, probe.getSize().x);
+    EXPECT_EQ(label.getSize().y, probe.getSize().y);
+    // The Hebrew letter from the fallback face.
+    ASSERT_EQ(label.getLines().size(), 1u);
+    EXPECT_EQ(label.getLines()[0].size(), 3u);
+    EXPECT_FALSE(label.isAwaitingFonts());
+    EXPECT_FALSE(label.isProgressive());
+    harness.gui->removeChild(label);
 }
 
 TEST(Label, HoveringAnItemWithAHintShowsThatHint)
