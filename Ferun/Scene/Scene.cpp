@@ -4,7 +4,10 @@
 #include "Ferun/Core/CPU.h"
 #include "Ferun/Core/ScopedTimer.h"
 #include "Ferun/Core/UpdateQueueManager.h"
+#include "Ferun/Core/Exception.h"
 #include "Ferun/Scene/Factory.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
+#include "Ferun/Video/RenderQueueManager.h"
 #include "Ferun/Video/Video.h"
 
 namespace ferun::scene {
@@ -22,6 +25,7 @@ Scene::Scene(ferun::video::Video& video, ferun::audio::Audio* audio)
     blueprintManager = std::make_unique<ferun::core::BlueprintManager>();
     factory = std::make_unique<Factory>(this);
     const unsigned threads = ferun::core::CPU::getHardwareConcurrency();
+    renderQueueManager = std::make_unique<ferun::video::RenderQueueManager>(video, threads);
     updateQueueManager = std::make_unique<ferun::core::UpdateQueueManager>(threads);
     for (const std::string& name : getUpdateQueueNames()) {
         // "Serial" runs its items one after the other; the parallel queues use every thread.
@@ -32,6 +36,7 @@ Scene::Scene(ferun::video::Video& video, ferun::audio::Audio* audio)
 Scene::~Scene()
 {
     updateQueueManager.reset();
+    renderQueueManager.reset();
     factory.reset();
     // Deleted in order, each leaving the tree as it goes.
     while (!deletionList.empty()) {
@@ -59,15 +64,19 @@ void Scene::render(ferun::video::CommandBuffer& commandBuffer)
 {
     ferun::core::ScopedTimer timer("Scene::render", 0.05);
     render();
-    for (const auto& [queue, drawable] : drawList) {
-        drawable->bind(commandBuffer);
-        drawable->render(commandBuffer);
-    }
+    // The queues record into secondary buffers and begin passes of their own: only a frame's
+    // primary buffer can take them.
+    FERUN_ASSERT_MSG(commandBuffer.getLevel() == ferun::video::CommandBuffer::primaryLevel,
+                     "A scene is drawn into a primary command buffer.");
+    renderQueueManager->render(static_cast<ferun::video::PrimaryCommandBuffer&>(commandBuffer));
 }
 
 void Scene::render()
 {
     drawList.clear();
+    for (const std::unique_ptr<ferun::video::RenderQueue>& queue : renderQueueManager->getQueues()) {
+        queue->items.clear();
+    }
     Container::render();
 }
 
@@ -84,6 +93,9 @@ void Scene::renderQueue(ferun::video::CommandBuffer& commandBuffer, const std::s
 void Scene::addToRenderQueue(const std::string& queue, ferun::video::Renderable& drawable)
 {
     drawList.emplace_back(queue, &drawable);
+    if (ferun::video::RenderQueue* held = renderQueueManager->find(queue)) {
+        held->items.push_back(&drawable);
+    }
 }
 
 void Scene::addToDeletionQueue(std::unique_ptr<Component> component)

@@ -15,13 +15,14 @@ class UpdateQueueManager;
 } // namespace ferun::core
 namespace ferun::video {
 class CommandBuffer;
-}
+class RenderQueueManager;
+} // namespace ferun::video
 
 namespace ferun::scene {
 
 // The root of one scene graph and the View of the nodes below it: it owns the scene's
-// blueprints, its factory, its update queues ("Serial", then "Parallel0" to "Parallel4") and
-// a deletion list of nodes waiting until they say they may go. The owner (the game's scene)
+// blueprints, its factory, its render queues, its update queues ("Serial", then "Parallel0"
+// to "Parallel4") and a deletion list of nodes waiting until they say they may go. The owner (the game's scene)
 // sets the camera, light and shadow map and keeps owning them.
 class Scene : public Container, public View {
 public:
@@ -36,20 +37,22 @@ public:
     // Enqueues the tree, runs the queues with the frame time, then deletes the nodes of the
     // deletion list that say they may go (front to back; the others keep their order).
     void update(double frameTime) override;
-    // Walks the tree into the draw list, then records every drawable in that order: each is
-    // bound (its uniforms filled) and drawn.
+    // Walks the tree, then has the render-queue manager record and execute its queues into
+    // the frame's primary command buffer (their binding fills the drawables' uniforms on the
+    // recording threads).
     void render(ferun::video::CommandBuffer& commandBuffer) override;
-    // The tree walk alone: the draw list starts anew.
+    // The tree walk alone: the draw list and the queues' item lists start anew.
     void render() override;
-    // Records the drawables the last walk put into one queue, in walk order (a queue drawn in
-    // a render pass of its own, such as the shadow casters).
+    // Records the drawables the last walk put into one queue, in walk order, into a pass the
+    // caller has open: for owners that draw a queue the manager does not hold themselves.
     void renderQueue(ferun::video::CommandBuffer& commandBuffer, const std::string& queue);
 
     // Takes ownership; safe from update-queue workers.
     void addToDeletionQueue(std::unique_ptr<Component> component);
     void setFactory(std::unique_ptr<Factory> next);
 
-    // Called by a node's render walk: the drawable goes into the named queue's list.
+    // Called by a node's render walk: the drawable goes into the draw list and, when the
+    // render-queue manager holds a queue of that name, into that queue's items.
     void addToRenderQueue(const std::string& queue, ferun::video::Renderable& drawable);
 
     Camera* getCamera() const override { return camera; }
@@ -63,6 +66,7 @@ public:
     ferun::core::BlueprintManager& getBlueprintManager() const { return *blueprintManager; }
     ferun::core::Core& getCore() const { return core; }
     Factory& getFactory() const { return *factory; }
+    ferun::video::RenderQueueManager& getRenderQueueManager() const { return *renderQueueManager; }
     ferun::core::UpdateQueueManager& getUpdateQueueManager() const { return *updateQueueManager; }
     ferun::video::Video& getVideo() const { return video; }
     std::size_t getDeletionQueueSize() const { return deletionList.size(); }
@@ -78,6 +82,7 @@ private:
     std::mutex deletionListMutex;
     std::unique_ptr<Factory> factory;
     Light* light = nullptr;
+    std::unique_ptr<ferun::video::RenderQueueManager> renderQueueManager;
     ShadowMap* shadowMap = nullptr;
     std::unique_ptr<ferun::core::UpdateQueueManager> updateQueueManager;
     ferun::video::Video& video;

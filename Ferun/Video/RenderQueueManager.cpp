@@ -80,6 +80,12 @@ RenderQueue& RenderQueueManager::get(const std::string& name) const
     return *queue->second;
 }
 
+RenderQueue* RenderQueueManager::find(const std::string& name) const
+{
+    const auto queue = queuesByName.find(name);
+    return queue != queuesByName.end() ? queue->second : nullptr;
+}
+
 void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
 {
     for (const std::unique_ptr<RenderQueue>& queue : queues) {

@@ -37,6 +37,8 @@ public:
     // that is taken throws and the queue is destroyed.
     RenderQueue& add(std::unique_ptr<RenderQueue> queue);
     RenderQueue& get(const std::string& name) const;
+    // Null for a name the manager does not hold.
+    RenderQueue* find(const std::string& name) const;
     // Records and executes every queue into the recording command buffer, which may have a
     // render pass open; none is open on return. A recording failure on any thread comes back
     // here, nested in an engine exception, once every thread has finished the phase.

@@ -11,6 +11,7 @@
 #include "Ferun/Video/Material.h"
 #include "Ferun/Video/PNG.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
+#include "Ferun/Video/RenderQueueManager.h"
 
 #include "Support/LogCapture.h"
 #include "Support/SceneTargets.h"
@@ -123,6 +124,39 @@ std::vector<std::uint8_t> draw(Scene& scene)
     return texture.getPixels();
 }
 
+// The same two passes through the scene's own render queues, added once: the casters' queue
+// into the shadow map, then the models' queue into the picture.
+std::vector<std::uint8_t> drawThroughQueues(Scene& scene, bool multiThreaded)
+{
+    ferun::video::Video& video = scene.getVideo();
+    ferun::video::RenderQueueManager& queues = scene.getRenderQueueManager();
+    if (queues.getQueues().empty()) {
+        auto shadows = std::make_unique<ferun::video::RenderQueue>(video, "Shadows");
+        shadows->framebuffer = &video.getFramebufferManager().get("ShadowMapColor", false);
+        shadows->clearColor = ferun::core::Color(0, 0, 0, 0);
+        queues.add(std::move(shadows));
+        auto models = std::make_unique<ferun::video::RenderQueue>(video, "Models");
+        models->framebuffer = &video.getFramebufferManager().get("Picture", false);
+        models->clearColor = ferun::core::Color(0.1f, 0.2f, 0.4f, 1);
+        queues.add(std::move(models));
+    }
+    queues.multiThreaded = multiThreaded;
+    scene.update(0);
+    ferun::video::PrimaryCommandBuffer commands(video);
+    commands.setTrackingFrame(false);
+    commands.build();
+    commands.begin();
+    video.getMeshManager().get("Cube", false).markUsed(commands);
+    video.getMaterialManager().get("ShadowMap", false).markUsed(commands);
+    scene.render(commands);
+    commands.end();
+    commands.submit();
+    video.getRenderer().advanceToNextFrame();
+    ferun::video::Texture& texture = video.getTextureManager().get("Picture", false);
+    texture.setPixelsFromImage();
+    return texture.getPixels();
+}
+
 // Compares with a golden PNG; FERUN_WRITE_GOLDEN=1 writes the raw picture beside it instead.
 void expectGolden(const std::vector<std::uint8_t>& pixels, const std::string& name)
 {
@@ -201,6 +235,16 @@ TEST(Models, ShadowedCubeMatchesItsGoldenImage)
         // The floor beside the cube away from the light is in its shadow; further out it is lit.
         EXPECT_LT(3 * brightness(pixels, 11, 17), 2 * brightness(pixels, 5, 23));
         EXPECT_GT(countCasterTexels(video), 0);
+
+        // The scene draws the same picture through its own queues, recorded on the workers or
+        // inline.
+        for (const bool multiThreaded : {true, false}) {
+            SCOPED_TRACE(multiThreaded ? "recorded in parallel" : "recorded inline");
+            expectGolden(drawThroughQueues(scene, multiThreaded), "ShadowedCube");
+        }
+        for (const std::unique_ptr<ferun::video::RenderQueue>& queue : scene.getRenderQueueManager().getQueues()) {
+            EXPECT_TRUE(queue->items.empty()) << queue->getName();
+        }
 
         // In a view without shadow map the occluder draws nothing.
         scene.setShadowMap(nullptr);
