@@ -33,14 +33,17 @@
 #include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/PipelineManager.h"
+#include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/RenderPassManager.h"
 #include "Ferun/Video/ShaderManager.h"
+#include "Ferun/Video/Texture.h"
 #include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Video.h"
 
 #include <boost/tokenizer.hpp>
 
 #include <algorithm>
+#include <regex>
 #include <map>
 #include <string_view>
 #include <unordered_set>
@@ -333,6 +336,48 @@ void Data::addVideoDirectories()
     }
     for (const std::filesystem::path& directory : getDataDirectories()) {
         addVideoDirectory(directory);
+    }
+    ferun::video::Video* video = application->getVideo();
+    if (video == nullptr) {
+        return;
+    }
+    // The interface is drawn every frame from the first one on: releasing its textures would
+    // only have them uploaded again at once.
+    static const std::regex interfaceTexture("(GUI|Icons|Images)/.*");
+    for (ferun::video::Texture* texture : video->getTextureManager().getAll()) {
+        if (std::regex_match(texture->getName(), interfaceTexture)) {
+            texture->setEvictable(false);
+        }
+    }
+    setTextureQuality(application->getCore()->getConfiguration().getUnsignedInt("Video/TextureQuality"), false);
+}
+
+void Data::setTextureQuality(unsigned int quality, bool reload)
+{
+    ferun::video::Video* video = application->getVideo();
+    if (video == nullptr) {
+        return;
+    }
+    const std::uint32_t skipped = 2 - std::min(quality, 2u);
+    ferun::video::Renderer& renderer = video->getRenderer();
+    if (reload && renderer.getDevice() != nullptr) {
+        // No texture may be in use by the GPU when its image goes.
+        if (renderer.hasFrameCycle() && renderer.hasSwapChain()) {
+            renderer.submitFrame();
+        }
+        renderer.waitForDeviceToIdle();
+    }
+    // The interface, icons, pictures, overlays and terrain masks are shown at their size
+    // whatever the setting; only the compressed textures of the world shrink.
+    static const std::regex fixedResolution("(GUI|Icons|Images|Overlay)/.*|Terrain/.*Mask");
+    for (ferun::video::Texture* texture : video->getTextureManager().getAll()) {
+        if (texture->getExtension() != ".dds" || std::regex_match(texture->getName(), fixedResolution)) {
+            continue;
+        }
+        if (reload) {
+            texture->release();
+        }
+        texture->setSkippedMipLevels(skipped);
     }
 }
 

@@ -52,6 +52,8 @@ public:
     void addCoreDirectory(const std::filesystem::path& path);
     void addWorldDirectories();
     void addWorldDirectory(const std::filesystem::path& path);
+    // Registers every data directory's video data, then keeps the interface textures out of
+    // the memory budget's reach and applies the configured texture quality.
     void addVideoDirectories();
     void addVideoDirectory(const std::filesystem::path& path);
     void addAudioDirectories();
@@ -62,6 +64,12 @@ public:
     void addSceneDirectory(const std::filesystem::path& path);
     void addGUIDirectories();
     void addGUIDirectory(const std::filesystem::path& path);
+
+    // Quality 0 leaves out the two largest mip levels of the DDS textures that may shrink,
+    // 1 the largest, 2 and above none. With reload (the settings changed while frames run)
+    // the frame in flight ends, the device falls idle and those textures are built again at
+    // their next use.
+    void setTextureQuality(unsigned int quality, bool reload);
 
     void loadDefaultResources();
     void createLoadScreen();

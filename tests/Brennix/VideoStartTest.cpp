@@ -52,6 +52,25 @@ std::vector<std::string> warningsOf(const std::vector<std::string>& lines)
     return warnings;
 }
 
+// A DXT1 file of 8 x 8 texels with its 4 mip levels: 4 + 1 + 1 + 1 blocks of 8 bytes.
+std::string mippedDDS()
+{
+    std::string bytes(128 + 56, '\0');
+    bytes.replace(0, 4, "DDS ");
+    const auto put = [&bytes](std::size_t offset, std::uint32_t value) {
+        for (int shift = 0; shift < 4; ++shift) {
+            bytes[offset + static_cast<std::size_t>(shift)] = static_cast<char>((value >> (8 * shift)) & 0xff);
+        }
+    };
+    put(4, 124);
+    put(4 + 8, 8);
+    put(4 + 12, 8);
+    put(4 + 24, 4);
+    put(4 + 76, 4);
+    bytes.replace(4 + 80, 4, "DXT1");
+    return bytes;
+}
+
 } // namespace
 
 TEST(VideoStart, SettingsAreAppliedAndTheResolvedOnesWrittenBack)
@@ -273,4 +292,91 @@ TEST(VideoStart, TheLoadScreenResourcesOfTheDataAreBuiltAtOnce)
     std::vector<std::string> warnings = warningsOf(lines);
     std::erase_if(warnings, [](const std::string& line) { return line.rfind("Data directory ", 0) == 0; });
     EXPECT_EQ(warnings, std::vector<std::string>());
+}
+
+// Texture quality shrinks the world's compressed textures only; the interface keeps its size
+// and stays out of the memory budget's reach. A change while frames run rebuilds what shrank.
+TEST(VideoStart, TextureQualityShrinksOnlyTheWorldsCompressedTextures)
+{
+    ferun::test::VirtualDisplay virtualDisplay;
+    ferun::test::TempDocuments documents;
+    ferun::test::TempDirectory root;
+    const std::filesystem::path textures = root / "Data/Video/Textures";
+    struct Case {
+        std::string name;
+        std::string extension;
+        std::uint32_t skipped;
+        bool evictable;
+    };
+    const Case cases[] = {
+        {"Units/Tank", ".dds", 2, true},       {"Terrain/Grass", ".dds", 2, true},
+        {"Terrain/GrassMask", ".dds", 0, true}, {"Units/GUI/Badge", ".dds", 2, true},
+        {"Overlay/Grid", ".dds", 0, true},     {"GUI/Frame", ".dds", 0, false},
+        {"Icons/Gold", ".png", 0, false},      {"Units/Skin", ".png", 0, true},
+    };
+    // The frames run on the game's own shaders, passes, targets and quad.
+    const std::filesystem::path gameVideo = ferun::test::getRuntimeDirectory() / "../../Data/Video";
+    for (const char* folder : {"Blueprints", "Shaders", "Meshes", "RenderPasses", "Framebuffers", "Pipelines"}) {
+        std::filesystem::create_directories(root / "Data/Video");
+        std::filesystem::create_directory_symlink(gameVideo / folder, root / "Data/Video" / folder);
+    }
+    for (const char* target : {"Display.xml", "DisplayDepth.xml"}) {
+        ferun::test::writeFile(textures / target, ferun::test::readFile(gameVideo / "Textures" / target));
+    }
+    const std::vector<std::uint8_t> pixel = {255, 255, 255, 255};
+    for (const Case& testCase : cases) {
+        const std::filesystem::path file = textures / (testCase.name + testCase.extension);
+        if (testCase.extension == ".dds") {
+            ferun::test::writeFile(file, mippedDDS());
+        } else {
+            std::filesystem::create_directories(file.parent_path());
+            ASSERT_TRUE(ferun::video::PNG::write(file, pixel, ferun::core::Vector(1, 1), 32));
+        }
+    }
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    char* argv[] = {program.data(), nullptr};
+    char* envp[] = {nullptr};
+    testing::internal::CaptureStdout();
+    {
+        brennix::Application application;
+        application.initializeCore(1, argv, envp);
+        application.initializeDistribution();
+        application.initializeConfiguration();
+        application.getCore()->getConfiguration().set("Video/TextureQuality", "0");
+        application.initializeData();
+        application.getData()->setBaseDirectory(root / "Data");
+        application.initializeInput();
+        application.initializeVideo();
+        ferun::video::TextureManager& manager = application.getVideo()->getTextureManager();
+        for (const Case& testCase : cases) {
+            SCOPED_TRACE(testCase.name);
+            const ferun::video::Texture* texture = manager.find(testCase.name);
+            ASSERT_NE(texture, nullptr);
+            EXPECT_EQ(texture->getSkippedMipLevels(), testCase.skipped);
+            EXPECT_EQ(texture->isEvictable(), testCase.evictable);
+        }
+        ferun::video::Texture& tank = manager.get("Units/Tank", false);
+        for (const auto& [quality, skipped] : {std::pair{1u, 1u}, {2u, 0u}, {7u, 0u}, {0u, 2u}}) {
+            application.getData()->setTextureQuality(quality, false);
+            EXPECT_EQ(tank.getSkippedMipLevels(), skipped) << quality;
+        }
+        // Built at a quarter of its side, then at full size after the change.
+        ferun::video::Texture& frame = manager.get("GUI/Frame", false);
+        for (ferun::video::Texture* texture : {&tank, &frame}) {
+            texture->load();
+            texture->build();
+        }
+        EXPECT_EQ(tank.getImageWidth(), 2u);
+        EXPECT_EQ(tank.getImageMipLevels(), 2u);
+        application.getData()->setTextureQuality(2, true);
+        EXPECT_FALSE(tank.isBuilt());
+        EXPECT_TRUE(frame.isBuilt());
+        tank.build();
+        EXPECT_EQ(tank.getImageWidth(), 8u);
+        EXPECT_EQ(tank.getImageMipLevels(), 4u);
+        application.quit();
+    }
+    testing::internal::GetCapturedStdout();
+    ferun::core::ExceptionHandler::resetTerminateFunction();
+    ferun::core::logger.setLogFile({});
 }
