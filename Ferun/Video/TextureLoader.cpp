@@ -63,9 +63,21 @@ void TextureLoader::loadDDS()
     if ((wordAt(header, 76) & 4u) == 0) {
         FERUN_THROW("Unknown texture format in \"" + path + "\".");
     }
+    // Textures come from mods: the size, the levels and the blocks they need are checked
+    // here, before a float holds a size or anything is allocated for the blocks.
+    const std::uint32_t width = wordAt(header, 12);
+    const std::uint32_t height = wordAt(header, 8);
+    if (width == 0 || height == 0 || width > ferun::core::limits::maxTextureSide ||
+        height > ferun::core::limits::maxTextureSide) {
+        FERUN_THROW("File \"" + path + "\" has size " + std::to_string(width) + "x" + std::to_string(height) +
+                    ", outside 1 to " + std::to_string(ferun::core::limits::maxTextureSide) + ".");
+    }
+    const std::uint32_t levels = std::max<std::uint32_t>(wordAt(header, 24), 1);
+    if (levels > getMipChainLength(width, height)) {
+        FERUN_THROW("File \"" + path + "\" has " + std::to_string(levels) + " mip levels, more than its size allows.");
+    }
     // The size first: it resets the bits of the formats that fix them.
-    texture.setSize(ferun::core::Vector(static_cast<float>(wordAt(header, 12)), static_cast<float>(wordAt(header, 8)),
-                                        0, 1));
+    texture.setSize(ferun::core::Vector(static_cast<float>(width), static_cast<float>(height), 0, 1));
     const char* fourCC = reinterpret_cast<const char*>(header + 80);
     if (std::memcmp(fourCC, "DXT1", 4) == 0) {
         texture.setFormat(TextureFormat::BC1RGBUnormBlock);
@@ -80,10 +92,14 @@ void TextureLoader::loadDDS()
         FERUN_THROW("Unknown texture compression in \"" + path + "\".");
     }
     texture.setMipLevels(wordAt(header, 24));
-    // The blocks are checked against the size and the levels when the texture is built; here
-    // only the file's length is bounded before anything is allocated for it.
     if (static_cast<std::uint64_t>(length) > ferun::core::limits::maxDDSFileSize) {
         FERUN_THROW("File \"" + path + "\" is larger than a texture may be.");
+    }
+    const std::uint64_t blockBytes = texture.getFormat() == TextureFormat::BC1RGBUnormBlock ? 8 : 16;
+    const std::uint64_t needed = getBlockBytes(width, height, levels, blockBytes);
+    if (static_cast<std::uint64_t>(length) - 128 < needed) {
+        FERUN_THROW("File \"" + path + "\" holds " + std::to_string(length - 128) + " bytes of blocks, " +
+                    std::to_string(needed) + " needed.");
     }
     std::vector<std::uint8_t>& pixels = texture.getPixels();
     pixels.resize(static_cast<std::size_t>(length - 128));
@@ -91,6 +107,29 @@ void TextureLoader::loadDDS()
         pixels.clear();
         FERUN_THROW("Could not read DDS data from \"" + path + "\".");
     }
+}
+
+std::uint32_t TextureLoader::getMipChainLength(std::uint32_t width, std::uint32_t height)
+{
+    std::uint32_t side = std::max(width, height);
+    std::uint32_t length = 1;
+    while (side > 1) {
+        side /= 2;
+        ++length;
+    }
+    return length;
+}
+
+std::uint64_t TextureLoader::getBlockBytes(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                                           std::uint64_t blockBytes)
+{
+    std::uint64_t total = 0;
+    for (std::uint32_t level = 0; level < levels; ++level) {
+        total += blockBytes * ((std::uint64_t(width) + 3) / 4) * ((std::uint64_t(height) + 3) / 4);
+        width = std::max(width / 2, 1u);
+        height = std::max(height / 2, 1u);
+    }
+    return total;
 }
 
 void TextureLoader::loadPNG()

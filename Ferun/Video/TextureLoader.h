@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace ferun::video {
 
 class Texture;
@@ -13,8 +15,16 @@ public:
     explicit TextureLoader(Texture& texture) : texture(texture) {}
 
     void load();
+    // A size outside 1 to the texture limit, more levels than the size halves into, or fewer
+    // block bytes than the levels need reject the file whole.
     void loadDDS();
     void loadPNG();
+
+    // The levels a size halves into down to one pixel: floor(log2(larger side)) + 1.
+    static std::uint32_t getMipChainLength(std::uint32_t width, std::uint32_t height);
+    // The bytes of the 4 x 4 blocks of that many levels, from the full size down.
+    static std::uint64_t getBlockBytes(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                                       std::uint64_t blockBytes);
 
 private:
     Texture& texture;

@@ -91,10 +91,10 @@ TEST(TextureLoader, DDSBlocksWithTheirMipLevels)
         glass.build();
         EXPECT_EQ(glass.getImageMipLevels(), 1u);
 
-        // Blocks missing for the levels the header claims fail the build before any GPU object.
-        writeBytes(data / "Short.dds", dds(8, 8, 4, 4, "DXT3", 40));
-        Texture shortTexture(video, "Short", data / "Short.dds");
-        shortTexture.load();
+        // Blocks given in code that miss levels fail the build before any GPU object.
+        Texture shortTexture(video, "Short", ferun::core::Vector(8, 8, 0, 1), TextureFormat::BC2UnormBlock,
+                             std::vector<std::uint8_t>(40, 7));
+        shortTexture.setMipLevels(4);
         EXPECT_THROW(shortTexture.build(), std::exception);
         EXPECT_FALSE(shortTexture.isBuilt());
     }
@@ -109,6 +109,12 @@ TEST(TextureLoader, DDSBlocksWithTheirMipLevels)
         {"Cut.dds", dds(4, 4, 1, 4, "DXT1", 8).substr(0, 60), "Could not read DDS header from"},
         {"Masks.dds", dds(4, 4, 1, 0x40, "DXT1", 8), "Unknown texture format in"},
         {"Extended.dds", dds(4, 4, 1, 4, "DX10", 8), "Unknown texture compression in"},
+        // Sizes, levels and blocks are checked before anything is sized from them.
+        {"Flat.dds", dds(4, 0, 1, 4, "DXT1", 8), " has size 4x0, outside 1 to 16384."},
+        {"Wide.dds", dds(16385, 4, 1, 4, "DXT1", 8), " has size 16385x4, outside 1 to 16384."},
+        {"Endless.dds", dds(0xFFFFFFFF, 4, 1, 4, "DXT1", 8), " has size 4294967295x4, outside 1 to 16384."},
+        {"Deep.dds", dds(8, 8, 5, 4, "DXT1", 64), " has 5 mip levels, more than its size allows."},
+        {"Short.dds", dds(8, 8, 4, 4, "DXT3", 40), " holds 40 bytes of blocks, 112 needed."},
         {"Other.ext", "<texture/>", "Unsupported file extension: \".ext\"."},
     };
     for (const Case& testCase : cases) {
