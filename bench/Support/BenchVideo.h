@@ -4,7 +4,14 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/CoreParameters.h"
 #include "Ferun/Input/Input.h"
+#include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Video/Display.h"
+#include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/MeshManager.h"
+#include "Ferun/Video/PipelineManager.h"
+#include "Ferun/Video/RenderPassManager.h"
+#include "Ferun/Video/ShaderManager.h"
+#include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Video.h"
 
@@ -21,9 +28,11 @@
 namespace ferun::bench {
 
 // One video system with a small window for every benchmark that draws; its log lines are dropped.
+// Given a data folder, its video data is registered and the swap chain and frames run, as in
+// the game.
 class BenchVideo {
 public:
-    BenchVideo()
+    explicit BenchVideo(const std::filesystem::path& data = {})
     {
         char folder[] = "/tmp/ferun_bench_video_XXXXXX";
         documents = ::mkdtemp(folder);
@@ -41,8 +50,18 @@ public:
         core = std::make_unique<ferun::core::Core>(parameters);
         input = std::make_unique<ferun::input::Input>(*core);
         video = std::make_unique<ferun::video::Video>(*core, *input);
-        // The benchmarks record and submit their own command buffers.
-        video->getRenderer().setFrameCycle(false);
+        // The benchmarks record and submit their own command buffers, unless they run frames.
+        video->getRenderer().setFrameCycle(!data.empty());
+        if (!data.empty()) {
+            const std::filesystem::path folder = data / "Video";
+            video->getBlueprintManager().addDirectory(folder / "Blueprints");
+            video->getShaderManager().addDirectory(folder / "Shaders");
+            video->getTextureManager().addDirectory(folder / "Textures");
+            video->getMeshManager().addDirectory(folder / "Meshes");
+            video->getRenderPassManager().addDirectory(folder / "RenderPasses");
+            video->getFramebufferManager().addDirectory(folder / "Framebuffers");
+            video->getPipelineManager().addDirectory(folder / "Pipelines");
+        }
         video->getDisplay().setMonitor("");
         video->getDisplay().setDisplayMode(ferun::video::Display::windowed, {320, 240});
         std::cout.rdbuf(console);
