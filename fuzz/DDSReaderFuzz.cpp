@@ -9,6 +9,8 @@
 #include "Ferun/Video/Texture.h"
 #include "Ferun/Video/TextureLoader.h"
 #include "Ferun/Video/Video.h"
+// The video system's default argument destroys a window system: clang wants its whole type.
+#include "Ferun/Video/WindowSystem.h"
 
 #include "Support/VirtualDisplay.h"
 
@@ -40,9 +42,19 @@ struct World {
         core = std::make_unique<ferun::core::Core>(parameters);
         input = std::make_unique<ferun::input::Input>(*core);
         video = std::make_unique<ferun::video::Video>(*core, *input);
-        file = std::filesystem::temp_directory_path() / ("DDSReaderFuzz-" + std::to_string(getpid()) + ".dds");
+        // Opening a file per run dominates: memory-backed when the machine has such a folder.
+        const std::filesystem::path folder =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        file = folder / ("DDSReaderFuzz-" + std::to_string(getpid()) + ".dds");
+        std::ofstream(file, std::ios::binary).put('\0');
+        // One texture over the one file: every load sets size, format, levels and blocks anew.
+        texture = std::make_unique<ferun::video::Texture>(*video, "Fuzz", file);
     }
-    ~World() { std::filesystem::remove(file); }
+    ~World()
+    {
+        texture.reset();
+        std::filesystem::remove(file);
+    }
 
     ferun::test::VirtualDisplay display;
     std::string program;
@@ -51,6 +63,7 @@ struct World {
     std::unique_ptr<ferun::input::Input> input;
     std::unique_ptr<ferun::video::Video> video;
     std::filesystem::path file;
+    std::unique_ptr<ferun::video::Texture> texture;
 };
 
 } // namespace
@@ -60,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static World world;
     std::ofstream(world.file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    ferun::video::Texture texture(*world.video, "Fuzz", world.file);
+    ferun::video::Texture& texture = *world.texture;
+    texture.getPixels().clear();
     try {
         ferun::video::TextureLoader(texture).loadDDS();
     } catch (const ferun::core::Exception&) {
