@@ -78,6 +78,17 @@ void Item::destroy()
     getWorld().getItemManager().remove(*this);
 }
 
+void Item::returnToPlayer(Player& player)
+{
+    if (holder != nullptr && &holder->getHoldingActor() != &player) {
+        holder->getItems().remove(*this);
+        holder = nullptr;
+        updated = true;
+    }
+    player.addUnclaimedItem(*this);
+    player.setUpdated();
+}
+
 void Item::serialize(ferun::core::Packet& packet) const
 {
     const int pass = getWorld().getSerializerPass();

@@ -9,6 +9,7 @@ namespace brennix::world {
 
 class Itemizable;
 class ItemType;
+class Player;
 class Unit;
 namespace action {
 class Actions;
@@ -41,6 +42,9 @@ public:
     void processTurn();
     // Leaves its holder and joins the item manager's removal queue.
     void destroy();
+    // Leaves a holder that is not the player and joins the player's unclaimed items, from which
+    // the player may give it to another unit.
+    void returnToPlayer(Player& player);
 
     // The world's save form: the type's name in the first pass (a name the data no longer holds
     // reads as the registry's fallback), the ids of its actions in the second. Its holder is

@@ -3,6 +3,8 @@
 #include "Brennix/World/Actor.h"
 #include "Brennix/World/Item.h"
 #include "Brennix/World/ItemType.h"
+#include "Brennix/World/ItemListener.h"
+#include "Brennix/World/ItemManager.h"
 #include "Brennix/World/Items.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Player.h"
@@ -18,6 +20,60 @@ Itemizable::~Itemizable() = default;
 
 void Itemizable::releaseItems() { items.reset(); }
 
+namespace {
+
+// The six stocks an item is paid from, each with the item type's cost under the parameters.
+template <typename Function>
+void forEachCost(const ItemType& type, const ModifierParameters& parameters, Function function)
+{
+    using Stock = resource::PlayerResources;
+    function(&Stock::getBiomass, &Stock::setBiomass, type.getBiomassCost(parameters));
+    function(&Stock::getEnergy, &Stock::setEnergy, type.getEnergyCost(parameters));
+    function(&Stock::getFood, &Stock::setFood, type.getFoodCost(parameters));
+    function(&Stock::getInfluence, &Stock::setInfluence, type.getInfluenceCost(parameters));
+    function(&Stock::getOre, &Stock::setOre, type.getOreCost(parameters));
+    function(&Stock::getRequisitions, &Stock::setRequisitions, type.getRequisitionsCost(parameters));
+}
+
+bool canAfford(Player& player, const ItemType& type)
+{
+    const ModifierParameters parameters(player);
+    const resource::PlayerResources& stock = player.getResources();
+    bool affordable = true;
+    forEachCost(type, parameters, [&](auto get, auto, double cost) {
+        affordable = affordable && (cost == 0.0 || cost <= (stock.*get)());
+    });
+    return affordable;
+}
+
+// A payment (factor above 0) is announced as spending; a refund raises the stock quietly.
+void pay(Player& player, const ItemType& type, double factor)
+{
+    const ModifierParameters parameters(player);
+    resource::PlayerResources& stock = player.getResources();
+    forEachCost(type, parameters,
+                [&](auto get, auto set, double cost) { (stock.*set)((stock.*get)() - cost * factor, factor > 0.0); });
+}
+
+} // namespace
+
+Item* Itemizable::buyItem(const ItemType& type)
+{
+    Actor& actor = getHoldingActor();
+    Player& player = actor.getPlayer();
+    if (!items->hasFreeSlot() || !canAfford(player, type)) {
+        return nullptr;
+    }
+    pay(player, type, 1.0);
+    World& world = player.getWorld();
+    ItemManager& manager = world.getItemManager();
+    Item& item = *manager.add(std::make_unique<Item>(type));
+    items->add(item);
+    manager.getListeners().send(ItemAddedMessage(item, world));
+    world.getPlayerManager().getListeners().send(PlayerItemAddedMessage(player, world, item));
+    return &item;
+}
+
 bool Itemizable::sellItem(Item& item)
 {
     if (!items->contains(item)) {
@@ -27,17 +83,7 @@ bool Itemizable::sellItem(Item& item)
     Player& player = actor.getPlayer();
     World& world = player.getWorld();
     world.getPlayerManager().getListeners().send(PlayerItemRemovedMessage(player, world, item));
-    // A refund: the stock rises without the spending notices a payment gives.
-    const ItemType& type = item.getType();
-    const ModifierParameters parameters(player);
-    constexpr double refund = 0.5;
-    resource::PlayerResources& stock = player.getResources();
-    stock.setBiomass(stock.getBiomass() + type.getBiomassCost(parameters) * refund, false);
-    stock.setEnergy(stock.getEnergy() + type.getEnergyCost(parameters) * refund, false);
-    stock.setFood(stock.getFood() + type.getFoodCost(parameters) * refund, false);
-    stock.setInfluence(stock.getInfluence() + type.getInfluenceCost(parameters) * refund, false);
-    stock.setOre(stock.getOre() + type.getOreCost(parameters) * refund, false);
-    stock.setRequisitions(stock.getRequisitions() + type.getRequisitionsCost(parameters) * refund, false);
+    pay(player, item.getType(), -0.5);
     item.destroy();
     actor.setUpdated();
     return true;

@@ -7,6 +7,7 @@ namespace brennix::world {
 class Actor;
 class Item;
 class Items;
+class ItemType;
 class World;
 
 // An actor that carries items in slots (units): it owns the slot container.
@@ -22,6 +23,10 @@ public:
 
     Items& getItems() const { return *items; }
 
+    // Buys an item of the type into the first free slot: the player pays its costs, and the item
+    // and the player's listeners hear of the new item. Null, and nothing paid or sent, when the
+    // player cannot afford it or no slot is free.
+    Item* buyItem(const ItemType& type);
     // Sells a held item: the player's listeners hear of it while the item still exists (quests
     // count what the player lets go), half of the item type's costs come back to the player and
     // the item leaves the world. False, and nothing happens, for an item held elsewhere.

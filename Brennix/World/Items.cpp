@@ -112,6 +112,27 @@ void Items::move(Item& item, unsigned fromSlot, unsigned toSlot)
     holder->getHoldingActor().setUpdated();
 }
 
+void Items::onCombatEnded(const ConditionParameters& parameters) const
+{
+    // A copy: an item whose last use goes leaves its slot.
+    const std::vector<Item*> held = slots;
+    for (Item* item : held) {
+        if (item != nullptr) {
+            item->getActions().processCombatEndedUse(parameters);
+        }
+    }
+}
+
+void Items::onWeaponsUsed(const std::vector<Weapon*>& weapons) const
+{
+    const std::vector<Item*> held = slots;
+    for (Item* item : held) {
+        if (item != nullptr) {
+            item->getActions().onWeaponsUsed(weapons);
+        }
+    }
+}
+
 bool Items::contains(const Item& item) const { return std::find(slots.begin(), slots.end(), &item) != slots.end(); }
 
 bool Items::hasFreeSlot() const { return std::find(slots.begin(), slots.end(), nullptr) != slots.end(); }

@@ -6,8 +6,10 @@
 
 namespace brennix::world {
 
+class ConditionParameters;
 class Item;
 class Itemizable;
+class Weapon;
 class World;
 
 // The item slots of a holder: one entry per slot, an item or nothing. An item is in one
@@ -31,6 +33,11 @@ public:
     void transfer(Item& item, Itemizable& target);
     // Swaps the item with whatever the other slot holds; bad indices log a warning.
     void move(Item& item, unsigned fromSlot, unsigned toSlot);
+
+    // After their holder's own actions: the held items' actions learn that a fight ended (some
+    // use themselves up then) and which weapons fired (some cycle to their next weapon).
+    void onCombatEnded(const ConditionParameters& parameters) const;
+    void onWeaponsUsed(const std::vector<Weapon*>& weapons) const;
 
     bool contains(const Item& item) const;
     bool hasFreeSlot() const;

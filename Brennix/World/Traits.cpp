@@ -1,6 +1,8 @@
 #include "Brennix/World/Traits.h"
 
 #include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Area.h"
+#include "Brennix/World/Areas.h"
 #include "Brennix/World/HintParameters.h"
 #include "Brennix/World/Modifiers.h"
 #include "Brennix/World/ModifierParameters.h"
@@ -8,7 +10,10 @@
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/TraitManager.h"
 #include "Brennix/World/TraitType.h"
+#include "Brennix/World/Tile.h"
 #include "Brennix/World/Traitable.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/Weapon.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Limits.h"
@@ -206,6 +211,140 @@ void Traits::modifyOpponent(Attribute& attribute, const ModifierParameters& para
         const ModifierParameters traitParameters(trait, parameters);
         trait.getType().getModifierList(TraitType::ModifierList::OpponentModifiers).modify(attribute, traitParameters);
     });
+}
+
+namespace {
+
+// The lists of one kind of encounter, in the order they act.
+struct EncounterLists {
+    TraitType::AreaList selfAreas;
+    TraitType::AreaList opponentAreas;
+    TraitType::ModifierList self;
+    TraitType::ModifierList selfTile;
+    TraitType::ModifierList opponent;
+    TraitType::ModifierList opponentTile;
+};
+
+constexpr EncounterLists combatLists{TraitType::AreaList::OnCombatSelf,
+                                     TraitType::AreaList::OnCombatOpponent,
+                                     TraitType::ModifierList::OnCombatSelfModifiers,
+                                     TraitType::ModifierList::OnCombatSelfTileModifiers,
+                                     TraitType::ModifierList::OnCombatOpponentModifiers,
+                                     TraitType::ModifierList::OnCombatOpponentTileModifiers};
+
+constexpr EncounterLists killLists{TraitType::AreaList::OnEnemyKilledSelf,
+                                   TraitType::AreaList::OnEnemyKilledOpponent,
+                                   TraitType::ModifierList::OnEnemyKilledSelfModifiers,
+                                   TraitType::ModifierList::OnEnemyKilledSelfTileModifiers,
+                                   TraitType::ModifierList::OnEnemyKilledOpponentModifiers,
+                                   TraitType::ModifierList::OnEnemyKilledOpponentTileModifiers};
+
+void applyAreas(const Areas& areas, Tile* centre, ModifierParameters& parameters)
+{
+    if (centre == nullptr) {
+        return;
+    }
+    for (const std::unique_ptr<Area>& area : areas.getAreas()) {
+        area->modify(*centre, parameters, nullptr);
+    }
+}
+
+void applyToUnit(const Modifiers& modifiers, Unit* unit, const ModifierParameters& parameters)
+{
+    if (unit == nullptr || modifiers.isEmpty()) {
+        return;
+    }
+    modifiers.modify(*unit, parameters);
+}
+
+void applyToTile(const Modifiers& modifiers, Unit* unit, const ModifierParameters& parameters)
+{
+    if (unit == nullptr || unit->findTile() == nullptr || modifiers.isEmpty()) {
+        return;
+    }
+    modifiers.modify(unit->getTile(), parameters);
+}
+
+// The lists act on someone's behalf. A trait that nobody gave (the ground's own, a type's) acts
+// for the player of the one it meets; with neither, nothing acts.
+bool actsFor(ModifierParameters& parameters, const ModifierParameters& outer)
+{
+    if (parameters.sourcePlayer == nullptr) {
+        parameters.sourcePlayer = outer.sourcePlayer;
+    }
+    return parameters.sourcePlayer != nullptr;
+}
+
+void runEncounter(const std::vector<Trait*>& traits, const EncounterLists& lists, Unit& actor, const Weapon* weapon,
+                  Unit* opponent)
+{
+    const ModifierParameters outer(actor, weapon, opponent);
+    for (Trait* trait : traits) {
+        ModifierParameters parameters(*trait, outer);
+        if (!actsFor(parameters, outer)) {
+            continue;
+        }
+        const TraitType& type = trait->getType();
+        applyAreas(type.getAreaList(lists.selfAreas), actor.findTile(), parameters);
+        if (opponent != nullptr) {
+            applyAreas(type.getAreaList(lists.opponentAreas), opponent->findTile(), parameters);
+        }
+        applyToUnit(type.getModifierList(lists.self), &actor, parameters);
+        applyToTile(type.getModifierList(lists.selfTile), &actor, parameters);
+        applyToUnit(type.getModifierList(lists.opponent), opponent, parameters);
+        applyToTile(type.getModifierList(lists.opponentTile), opponent, parameters);
+    }
+}
+
+} // namespace
+
+void Traits::onCombat(Unit& actor, const Weapon* weapon, Unit* opponent) const
+{
+    runEncounter(getActiveTraits(actor.findPlayer()), combatLists, actor, weapon, opponent);
+}
+
+void Traits::onCombat(const Weapon& weapon, Unit& opponent) const
+{
+    std::vector<Trait*> active;
+    forEachActive(nullptr, [&active](Trait& trait) { active.push_back(&trait); });
+    const ModifierParameters outer(weapon);
+    for (Trait* trait : active) {
+        ModifierParameters parameters(*trait, outer);
+        if (!actsFor(parameters, outer)) {
+            continue;
+        }
+        const TraitType& type = trait->getType();
+        applyToUnit(type.getModifierList(TraitType::ModifierList::OnCombatOpponentModifiers), &opponent, parameters);
+        applyToTile(type.getModifierList(TraitType::ModifierList::OnCombatOpponentTileModifiers), &opponent,
+                    parameters);
+    }
+}
+
+void Traits::onEnemyKilled(Unit& actor, Unit& victim) const
+{
+    runEncounter(getActiveTraits(actor.findPlayer()), killLists, actor, nullptr, &victim);
+}
+
+void Traits::onTileEntered(Tile& tile, Unit& actor) const
+{
+    const std::vector<Trait*> active = getActiveTraits(actor.findPlayer());
+    if (active.empty()) {
+        return;
+    }
+    const ModifierParameters outer(actor);
+    for (Trait* trait : active) {
+        ModifierParameters parameters(*trait, outer);
+        if (!actsFor(parameters, outer)) {
+            continue;
+        }
+        const TraitType& type = trait->getType();
+        applyAreas(type.getAreaList(TraitType::AreaList::OnTileEntered), &tile, parameters);
+        const Modifiers& modifiers = type.getModifierList(TraitType::ModifierList::OnTileEnteredModifiers);
+        if (!modifiers.isEmpty()) {
+            modifiers.modify(actor, parameters);
+            modifiers.modify(tile, parameters);
+        }
+    }
 }
 
 void Traits::erase(std::multimap<std::string, Trait*>::iterator entry)

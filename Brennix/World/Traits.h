@@ -19,8 +19,11 @@ namespace action {
 class Action;
 }
 class Player;
+class Tile;
 class Trait;
 class Traitable;
+class Unit;
+class Weapon;
 class World;
 
 // The traits of one holder (a tile, a feature, a unit, a city), keyed by the name of their type;
@@ -84,6 +87,19 @@ public:
     void modify(Attribute& attribute, const ModifierParameters& parameters) const;
     // The same with the types' opponent modifiers (the holder is the target of an evaluation).
     void modifyOpponent(Attribute& attribute, const ModifierParameters& parameters) const;
+
+    // The lists the traits' types keep for a fight, each trait acting on its own behalf (a trait
+    // without a source player has nobody to act for and is passed over): with the actor's player,
+    // areas around the actor and around the opponent, then modifiers on the actor, its tile, the
+    // opponent and the opponent's tile. A weapon on nobody's unit changes only the opponent side,
+    // with every active trait.
+    void onCombat(Unit& actor, const Weapon* weapon, Unit* opponent) const;
+    void onCombat(const Weapon& weapon, Unit& opponent) const;
+    // The same steps with the kill lists, for the victim of the actor.
+    void onEnemyKilled(Unit& actor, Unit& victim) const;
+    // An actor arrives on the tile: the arrival areas at the tile, then the arrival modifiers on
+    // the actor and on the tile.
+    void onTileEntered(Tile& tile, Unit& actor) const;
 
     // Lets go of the first trait of that type, active or not.
     void remove(const std::string& name);

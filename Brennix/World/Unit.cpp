@@ -4,14 +4,20 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/UnitAction.h"
+#include "Brennix/World/Area.h"
+#include "Brennix/World/Areas.h"
 #include "Brennix/World/Attribute.h"
+#include "Brennix/World/ConditionParameters.h"
 #include "Brennix/World/Feature.h"
 #include "Brennix/World/Item.h"
+#include "Brennix/World/Building.h"
+#include "Brennix/World/BuildingType.h"
 #include "Brennix/World/Cargo.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/HintBuilder.h"
+#include "Brennix/World/ValueFormat.h"
 #include "Brennix/World/Items.h"
 #include "Brennix/World/Modifiers.h"
 #include "Brennix/World/Trait.h"
@@ -34,6 +40,8 @@
 #include "Brennix/World/GenericNotification.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/ResourcesGainedUnitNotification.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Player.h"
@@ -93,7 +101,7 @@ std::uint32_t truncated(double value) { return value <= 0.0 || std::isnan(value)
 } // namespace
 
 Unit::Unit(World& world, const UnitType* type, Player* player)
-    : Actor(world, player), Itemizable(world), cargo(std::make_unique<Cargo>(world))
+    : Actor(world, player), Itemizable(world), Payable(world), cargo(std::make_unique<Cargo>(world))
 {
     setType(type);
     lastHitpointsSource = this;
@@ -103,7 +111,8 @@ Unit::Unit(World& world, const UnitType* type, Player* player)
 }
 
 Unit::Unit(const UnitType& type, Player& player, Tile& tile, City* city)
-    : Actor(type.getWorld(), &player), Itemizable(type.getWorld()), cargo(std::make_unique<Cargo>(type.getWorld())),
+    : Actor(type.getWorld(), &player), Itemizable(type.getWorld()), Payable(type.getWorld()),
+      cargo(std::make_unique<Cargo>(type.getWorld())),
       city(city), homeTile(&tile)
 {
     lastHitpointsSource = this;
@@ -304,6 +313,42 @@ void Unit::modify(Attribute& attribute) const
     modify(attribute, parameters);
 }
 
+const Attributable& Unit::getAttributable(const ModifierParameters&) const { return *this; }
+
+double Unit::getProductionCost(const ModifierParameters& parameters) const
+{
+    if (city == nullptr || getTraits().get(trait::headquarters) == nullptr) {
+        return Payable::getProductionCost(parameters);
+    }
+    double cost = 0.0;
+    for (const Building* building : city->getBuildings()) {
+        if (building->isConstructed()) {
+            cost += building->getType().getProductionCost(ModifierParameters(*building));
+        }
+    }
+    return cost;
+}
+
+std::string Unit::getCost() const
+{
+    const std::int64_t turns = getType().getBuildTurns();
+    if (turns == 0) {
+        return {};
+    }
+    const ModifierParameters parameters(const_cast<Unit&>(*this));
+    HintBuilder builder(getWorld().getLanguage(), ValueFormat(true, true, false, true, true), false);
+    builder.addValue("Turns", static_cast<double>(turns));
+    builder.addValue("ProductionCost", getProductionCost(parameters));
+    const resource::PlayerResources& stock = getPlayer().getResources();
+    builder.addCost("BiomassCost", getBiomassCost(parameters), stock.getBiomass());
+    builder.addCost("FoodCost", getFoodCost(parameters), stock.getFood());
+    builder.addCost("OreCost", getOreCost(parameters), stock.getOre());
+    builder.addCost("RequisitionsCost", getRequisitionsCost(parameters), stock.getRequisitions());
+    builder.addCost("EnergyCost", getEnergyCost(parameters), stock.getEnergy());
+    builder.addCost("InfluenceCost", getInfluenceCost(parameters), stock.getInfluence());
+    return builder.getText();
+}
+
 const UnitType& Unit::getType() const { return static_cast<const UnitType&>(Actor::getType()); }
 
 Tile& Unit::getTile() const
@@ -318,13 +363,16 @@ void Unit::setTile(Tile* next)
         tile = next;
         return;
     }
-    // A tile takes from its surroundings unless the unit on it does not (an artefact).
+    // A tile takes from its surroundings unless the unit on it does not (an artefact). The traits
+    // the unit's passive abilities lay on the ground move with it.
     if (tile != nullptr) {
+        getActions().removeTileModifiers();
         tile->getTraits().setIncludingSurroundings(true);
     }
     tile = next;
     if (tile != nullptr) {
         tile->getTraits().setIncludingSurroundings(getTraits().isIncludingSurroundings());
+        getActions().applyTileModifiers();
     }
     for (Unit* carried : cargo->getSlots()) {
         if (carried != nullptr) {
@@ -351,6 +399,7 @@ void forEachSurrounding(Tile& tile, Function function)
 void Unit::onTileEntered(Tile& entered)
 {
     Player* owner = findPlayer();
+    forEachSurrounding(entered, [this, &entered](Traitable& holder) { holder.getTraits().onTileEntered(entered, *this); });
     forEachSurrounding(entered, [this, owner](Traitable& holder) {
         for (Trait* trait : holder.getTraits().getActiveTraits(owner)) {
             onTraitAdded(*trait);
@@ -475,6 +524,7 @@ void Unit::onTraitAdded(Trait& trait)
         setMorale(morale + moraleGain, nullptr);
         setMovement(movement + movementGain);
     }
+    applyTraitList(trait, true);
     if (trait.findType() != nullptr && trait.getType().getName() == enslaved && trait.getSourcePlayer() != nullptr) {
         setPlayer(trait.getSourcePlayer());
     }
@@ -515,6 +565,7 @@ void Unit::onTraitRemoved(Trait& trait)
         setHitpoints(hitpoints - hitpointsLoss, source, true, true, true);
         setMorale(morale - moraleLoss, nullptr);
     }
+    applyTraitList(trait, false);
     if (trait.getType().getName() == enslaved && findOwner() != nullptr) {
         setPlayer(findOwner());
     }
@@ -522,6 +573,28 @@ void Unit::onTraitRemoved(Trait& trait)
         regroupPending = true;
     }
     Actor::onTraitRemoved(trait);
+}
+
+void Unit::applyTraitList(const Trait& trait, bool added)
+{
+    if (trait.findType() == nullptr) {
+        return;
+    }
+    const Modifiers& modifiers = trait.getType().getModifierList(
+        added ? TraitType::ModifierList::OnTraitAddedModifiers : TraitType::ModifierList::OnTraitRemovedModifiers);
+    if (modifiers.isEmpty()) {
+        return;
+    }
+    const ModifierParameters outer(*this);
+    ModifierParameters parameters(trait, outer);
+    // A trait nobody gave acts for the unit's own player.
+    if (parameters.sourcePlayer == nullptr) {
+        parameters.sourcePlayer = outer.sourcePlayer;
+    }
+    modifiers.modify(*this, parameters);
+    if (tile != nullptr) {
+        modifiers.modify(*tile, parameters);
+    }
 }
 
 void Unit::setOwner(Player* next)
@@ -537,11 +610,16 @@ void Unit::setOwner(Player* next)
 void Unit::setPlayer(Player* next)
 {
     Player* previous = findPlayer();
+    getActions().removeUnitModifiers();
+    getActions().removeTileModifiers();
     for (const auto& weapon : weapons) {
         weapon->getTraits().replacePlayer(previous, next);
     }
     getTraits().replacePlayer(previous, next);
     Actor::setPlayer(next);
+    if (next != nullptr) {
+        getActions().reapplyModifiers();
+    }
     World& world = getWorld();
     if (next != nullptr && tile != nullptr && tile->isOutpostCapturableBy(*next)) {
         tile->capture(*next);
@@ -567,6 +645,7 @@ void Unit::initialize(const UnitType& nextType, Player& nextPlayer, Tile* nextTi
     hitpoints = getHitpointsMax();
     morale = getMoraleMax();
     movement = getMovementMax();
+    getActions().reapplyModifiers();
 }
 
 void Unit::copyForPreview(const Unit& source, Tile& next)
@@ -622,13 +701,20 @@ double Unit::getGroupSizeMax() const
     return getAttributeValue<attribute::GroupSizeMax>(type != nullptr ? type->getGroup().getSize() : 1.0);
 }
 
+double Unit::getBaseProductionCost() const
+{
+    const ModifierParameters parameters(const_cast<Unit&>(*this));
+    const double factor = getCostFactor(getWorld());
+    return factor != 0.0 ? getProductionCost(parameters) / factor : 0.0;
+}
+
 double Unit::getHitpointsMaxForGroupSize(int members) const
 {
     if (getTraits().get(trait::headquarters) == nullptr) {
         return getAttributeValue<attribute::HitpointsMax>(0.0) * members;
     }
-    // The unit's own cost carries neither the pace nor the resource-cost choice of the game.
-    const double base = std::max(1.0, getAttributeValue<attribute::ProductionCost>(0.0) / 6.0);
+    // The cost without the pace and the resource-cost choice of the game.
+    const double base = std::max(1.0, getBaseProductionCost() / 6.0);
     return getAttributeValue<attribute::HitpointsMax>(base) * members;
 }
 
@@ -665,12 +751,49 @@ int Unit::getFreeCargoSlots() const { return cargo->getFreeSlots(); }
 int Unit::getUsedCargoSlots() const { return cargo->getUsedSlots(); }
 std::uint32_t Unit::getItemSlots() const { return truncated(getAttributeValue<attribute::ItemSlots>(0.0)); }
 
+namespace {
+
+// The boarding lists of the holder's traits that count for the player act on the target, each
+// area's modifiers on behalf of the trait's giver (or, for a trait nobody gave, the target's).
+void applyBoardingList(const Traits& holder, const Player* player, TraitType::AreaList list, Unit& target)
+{
+    if (target.findPlayer() == nullptr) {
+        return;
+    }
+    const ModifierParameters outer(target);
+    for (Trait* trait : holder.getActiveTraits(player)) {
+        const Areas& areas = trait->getType().getAreaList(list);
+        if (areas.isEmpty()) {
+            continue;
+        }
+        ModifierParameters parameters(*trait, outer);
+        if (parameters.sourcePlayer == nullptr) {
+            parameters.sourcePlayer = outer.sourcePlayer;
+        }
+        for (const std::unique_ptr<Area>& area : areas.getAreas()) {
+            area->getModifiers().modify(target, parameters);
+        }
+    }
+}
+
+void applyBoardingLists(Unit& unit, Unit& transport, TraitType::AreaList unitList, TraitType::AreaList transportList)
+{
+    applyBoardingList(unit.getTraits(), unit.findPlayer(), unitList, unit);
+    applyBoardingList(transport.getTraits(), unit.findPlayer(), unitList, unit);
+    applyBoardingList(unit.getTraits(), transport.findPlayer(), transportList, transport);
+    applyBoardingList(transport.getTraits(), transport.findPlayer(), transportList, transport);
+}
+
+} // namespace
+
 void Unit::embark(Unit& next)
 {
     next.cargo->add(*this);
     next.updated = true;
     transport = &next;
     setTile(next.tile);
+    updated = true;
+    applyBoardingLists(*this, next, TraitType::AreaList::OnUnitEmbarked, TraitType::AreaList::OnTransportEmbarked);
 }
 
 void Unit::disembark(Unit& previous)
@@ -679,6 +802,8 @@ void Unit::disembark(Unit& previous)
     previous.updated = true;
     transport = nullptr;
     updated = true;
+    applyBoardingLists(*this, previous, TraitType::AreaList::OnUnitDisembarked,
+                       TraitType::AreaList::OnTransportDisembarked);
 }
 
 bool Unit::isInTransportWithoutMobileCommand() const
@@ -748,6 +873,8 @@ bool Unit::isFiringMeleeWeapons() const
 
 void Unit::onWeaponsUsed(const std::vector<Weapon*>& used)
 {
+    getActions().onWeaponsUsed(used);
+    getItems().onWeaponsUsed(used);
     if (std::any_of(used.begin(), used.end(),
                     [](const Weapon* weapon) { return weapon->getTraits().find(trait::melee) != nullptr; })) {
         movedThisTurn = true;
@@ -1024,6 +1151,19 @@ bool Unit::canOverwatch(const Tile& from, const Unit* target, const Tile& target
     });
 }
 
+action::Action* Unit::getDefaultAction(const Tile& target) const
+{
+    const Player& owner = getPlayer();
+    if (target.getCapturableUnit(owner, false) != nullptr) {
+        return getActions().find("Capture");
+    }
+    if (target.getAttackableUnit(owner, false) == nullptr) {
+        action::Action* move = getActions().getMove();
+        return move != nullptr && move->isValid(&target) ? move : nullptr;
+    }
+    return hasEnabledWeapon() ? getActions().getAttack() : nullptr;
+}
+
 bool Unit::canOverwatchTile(const Tile& target) const
 {
     const auto& actions = getActions().getActions();
@@ -1157,6 +1297,9 @@ void Unit::setHitpoints(double next, Actor* source, bool applyMoraleLoss, bool a
     }
     hitpoints = next;
     if (applyMoraleLoss) {
+        if (isDead(next)) {
+            getActions().removeTileModifiers();
+        }
         applyMoraleChanges(source, previousHitpoints, next);
     }
     if (allowDeath && isDead(next) && !isDead(previousHitpoints) &&
@@ -1196,7 +1339,13 @@ void Unit::applyMoraleChanges(Actor* source, double previous, double next)
     }
 }
 
-void Unit::applyHitpointLossMorale(Actor* source, double previous) { applyMoraleChanges(source, previous, hitpoints); }
+void Unit::applyHitpointLossMorale(Actor* source, double previous)
+{
+    if (isDead()) {
+        getActions().removeTileModifiers();
+    }
+    applyMoraleChanges(source, previous, hitpoints);
+}
 
 double Unit::getDeathExperience() const
 {
@@ -1334,9 +1483,8 @@ void announceGain(Unit& unit, const std::string& resource, double amount)
 
 } // namespace
 
-void Unit::onCombat(Unit* opponent)
+void Unit::gainInfluenceFromCombat()
 {
-    static_cast<void>(opponent);
     const action::Action* current = getCurrentOrder().action;
     Player* owner = findPlayer();
     if (current == nullptr || !current->isAttack() || owner == nullptr) {
@@ -1355,11 +1503,30 @@ void Unit::onCombat(Unit* opponent)
     announceGain(*this, "Influence", gained);
 }
 
+void Unit::onCombat(Unit* opponent)
+{
+    gainInfluenceFromCombat();
+    if (opponent != nullptr && opponent != this) {
+        getTraits().onCombat(*this, nullptr, opponent);
+        if (tile != nullptr) {
+            tile->getTraits().onCombat(*this, nullptr, opponent);
+        }
+        if (Player* owner = findPlayer(); owner != nullptr) {
+            owner->getTraits().onCombat(*this, nullptr, opponent);
+        }
+    }
+    const EncounterConditionParameters encounter(opponent, this, nullptr);
+    getActions().processCombatEndedUse(encounter);
+    getItems().onCombatEnded(encounter);
+}
+
+void Unit::onEnemyKilled(Unit& victim) { getTraits().onEnemyKilled(*this, victim); }
+
 void Unit::endAttack()
 {
     attackedThisTurn = true;
     if (facingTile != nullptr && facingTile->getUnit() != nullptr && facingTile->getUnit()->isDead()) {
-        // The kill hooks of the traits join with combat.
+        onEnemyKilled(*facingTile->getUnit());
     }
     if (!isDead()) {
         endOrder();
@@ -1566,7 +1733,7 @@ void Unit::setExperience(double next, Unit* source)
 
 double Unit::getValue() const
 {
-    const double cost = getAttributeValue<attribute::ProductionCost>(0.0);
+    const double cost = getBaseProductionCost();
     if (!(cost > 0.0)) {
         return 0.0;
     }
@@ -2148,6 +2315,11 @@ std::string Unit::getDetailedProperties() const
         builder.addLine("<br/><br/>" + heading("GUI/Traits"));
         builder.addLine(traitHints);
     }
+    const std::string actionIcons = getActions().getIconsHint();
+    if (!actionIcons.empty()) {
+        builder.addLine("<br/><br/>" + heading("GUI/Actions"));
+        builder.addLine(actionIcons);
+    }
     return builder.getText();
 }
 
@@ -2276,6 +2448,14 @@ std::string Unit::getBark() const
          tile->getFeatureByCategory(FeatureCategory::Forest) != nullptr ||
          tile->getFeatureByCategory(FeatureCategory::HegemonRuins) != nullptr)) {
         bark = getBarkText("Cover", 5);
+    }
+    if (bark.empty() && findPlayer() != nullptr) {
+        for (const quest::Quest* running : getPlayer().getQuests().getActiveQuests()) {
+            bark = getBarkText("QuestStory" + running->getData().name, 5);
+            if (!bark.empty()) {
+                break;
+            }
+        }
     }
     if (bark.empty()) {
         bark = getBarkText("Idle", 1);

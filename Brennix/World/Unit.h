@@ -3,6 +3,7 @@
 #include "Brennix/World/Actor.h"
 #include "Brennix/World/Attributable.h"
 #include "Brennix/World/Itemizable.h"
+#include "Brennix/World/Payable.h"
 #include "Ferun/Core/Vector.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ class Weapon;
 //
 // Every attribute is evaluated afresh through every modifier that reaches the unit; nothing is
 // cached.
-class Unit : public Actor, public Attributable, public Itemizable {
+class Unit : public Actor, public Attributable, public Itemizable, public Payable {
 public:
     // A unit of the type (or none, for a unit about to be read) for the player, on no tile: full
     // values, slot counts and the artefact rule, but no weapons or actions until
@@ -85,6 +86,15 @@ public:
     // level-scaled kinds grow 5 % per level.
     void modify(Attribute& attribute, const ModifierParameters& parameters) const override;
     void modify(Attribute& attribute) const override;
+
+    // What the unit costs is evaluated through the unit itself. A city's headquarters is worth
+    // what its constructed buildings cost.
+    const Attributable& getAttributable(const ModifierParameters& parameters) const override;
+    double getProductionCost(const ModifierParameters& parameters) const override;
+    using Payable::getProductionCost;
+    // The turns and production the unit's type takes to make, then the player's cost lines;
+    // empty for a type that is not made in turns.
+    std::string getCost() const override;
 
     // Asserts "type".
     const UnitType& getType() const;
@@ -173,8 +183,12 @@ public:
     void applyHitpointLossMorale(Actor* source, double previous);
     void endAttack();
     // Combat's step for each fighter after an exchange: a unit whose current order attacks earns
-    // its player influence in proportion to its influence upkeep.
+    // its player influence in proportion to its influence upkeep; against another unit the fight
+    // lists of its own traits, its tile's and its player's act; then its actions and its items'
+    // learn of the encounter.
     void onCombat(Unit* opponent);
+    // The kill lists of the unit's traits, for the victim.
+    void onEnemyKilled(Unit& victim);
     bool isAttacking() const;
     bool isDamagedThisTurn() const { return damagedThisTurn; }
     void setDamagedThisTurn(bool next) { damagedThisTurn = next; }
@@ -345,6 +359,10 @@ public:
     bool canOverwatch(const Tile& from, const Unit* target, const Tile& targetTile) const;
     // Some action of the unit may fire overwatch at the tile.
     bool canOverwatchTile(const Tile& tile) const;
+    // What a click on the tile stands for: capturing a unit there the player may capture, else
+    // moving there (when the move may go) while no attackable unit stands there, else attacking
+    // it with an enabled weapon; null when none fits.
+    action::Action* getDefaultAction(const Tile& tile) const;
     // Spends what the action consumes, never below 0.
     void payActionCost(const action::UnitAction& action);
     // Claims one of the player's unclaimed items into a free item slot; an item that finds no
@@ -375,6 +393,11 @@ public:
 
 private:
     bool isRegistered() const;
+    // The production cost before the game's pace and resource-cost choices scale it.
+    double getBaseProductionCost() const;
+    void gainInfluenceFromCombat();
+    // The trait type's list for its arrival (or departure) acts on the unit and then its tile.
+    void applyTraitList(const Trait& trait, bool added);
     // The overwatch tests of this unit as a watcher of the arriving unit.
     bool drawsOverwatchFrom(const Unit& arrival) const;
     // Traits change the unit's points: outside a temporary scope, for a unit alive, with a

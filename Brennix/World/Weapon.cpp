@@ -689,13 +689,16 @@ double Weapon::getExpectedDamage(const Tile* from, const Unit* target, const Til
     return sum;
 }
 
-void Weapon::onHit(const Unit& hitUnit) const
+void Weapon::onHit(Unit& hitUnit) const
 {
     if (hitUnit.hasTrait(psychicBlock) && getTraits().get(psychicPower) != nullptr) {
         return;
     }
-    // The combat lists of the weapon's traits act through the trait container once it runs
-    // them; until then a hit changes nothing beyond its hitpoints.
+    if (unit != nullptr) {
+        getTraits().onCombat(*unit, this, &hitUnit);
+    } else {
+        getTraits().onCombat(*this, hitUnit);
+    }
 }
 
 // Packets.

@@ -132,8 +132,9 @@ public:
                                            bool useControlledPlayer) const;
     // The sum of the positive amounts of the records.
     double getExpectedDamage(const Tile* from, const Unit* target, const Tile* to, bool useControlledPlayer) const;
-    // Combat's step after a record of this weapon was applied to the unit.
-    void onHit(const Unit& hitUnit) const;
+    // Combat's step after a record of this weapon was applied to the unit: the fight lists of
+    // the weapon's traits act on it (nothing against a psychic block of a psychic weapon).
+    void onHit(Unit& hitUnit) const;
 
     // In every pass the traits first; pass 1 the switch and the slot index (with the legacy
     // values of saves up to 1.5.0), pass 2 the action and unit ids. A slot index that does not

@@ -3,6 +3,8 @@
 #include "Brennix/World/BoneharrowerDisappearedNotification.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/Unit.h"
 #include "Brennix/World/Events.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/PlayerManager.h"
@@ -149,6 +151,13 @@ TEST_F(EventsTest, TheUnitComesNearTheStrongestPlayerStaysTenTurnsAndReturns)
 TEST_F(EventsTest, TiesGoToTheLowerIdAndNobodyWithoutUnitsIsTheTarget)
 {
     Boneharrower& event = start();
+    // A city's headquarters is a unit worth its buildings: with it the city's player is a target.
+    Unit* headquarters = map.tile(5, 5).getUnit();
+    ASSERT_NE(headquarters, nullptr);
+    ASSERT_TRUE(headquarters->isHeadquarters());
+    EXPECT_EQ(event.findStrongestPlayer(), player);
+    getWorld().getUnitManager().remove(*headquarters);
+    getWorld().getUnitManager().update(0.0);
     EXPECT_EQ(event.findStrongestPlayer(), nullptr);
     event.setCountdown(1.0);
     getWorld().getEvents().processTurn();

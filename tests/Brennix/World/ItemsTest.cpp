@@ -4,8 +4,13 @@
 #include "Brennix/World/ItemManager.h"
 #include "Brennix/World/ItemType.h"
 #include "Brennix/World/ItemTypeManager.h"
+#include "Brennix/World/ItemListener.h"
 #include "Brennix/World/Items.h"
+#include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerListener.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Tile.h"
@@ -45,6 +50,9 @@ protected:
         : world((data.write("Units/Carrier.xml", R"(<unit faction="Testers">
 	<modifiers><modifier><effects><hitpointsMax add="9"/><itemSlots add="3"/></effects></modifier></modifiers>
 </unit>)"),
+                 data.write("Items/Toolkit.xml", R"(<item>
+	<modifiers><modifier><effects><oreCost base="20"/></effects></modifier></modifiers>
+</item>)"),
                  data.write("Units/Porter.xml", R"(<unit faction="Testers">
 	<modifiers><modifier><effects><hitpointsMax add="9"/><itemSlots add="1"/></effects></modifier></modifiers>
 </unit>)"),
@@ -175,6 +183,59 @@ TEST_F(ItemsTest, ItemsChangingHandsWaitATurnAndRemovalsHappenOnce)
     getWorld().getUnitManager().update(0.0);
     getWorld().getItemManager().update(0.0);
     EXPECT_EQ(removals.ids.size(), 2u);
+}
+
+// The additions of items the item and player listeners hear.
+class ItemAdditions : public ItemListener, public PlayerListener {
+public:
+    explicit ItemAdditions(World& world)
+    {
+        world.getItemManager().getListeners().add(static_cast<ItemListener&>(*this));
+        world.getPlayerManager().getListeners().add(static_cast<PlayerListener&>(*this));
+    }
+    void onMessage(const ItemAddedMessage& message) override { items.push_back(&message.getEntity()); }
+    void onMessage(const PlayerItemAddedMessage& message) override { players.push_back(&message.getEntity()); }
+    std::vector<const Item*> items;
+    std::vector<const Player*> players;
+};
+
+TEST_F(ItemsTest, ABoughtItemIsPaidForAndAnnouncedAndAReturnedOneWaitsUnclaimed)
+{
+    const ItemType& toolkit = getWorld().getItemTypeManager().get("Toolkit");
+    const double price = toolkit.getOreCost(ModifierParameters(*player));
+    ASSERT_GT(price, 0.0);
+    resource::PlayerResources& stock = player->getResources();
+    stock.setOre(price * 1.5, false);
+    ItemAdditions additions(getWorld());
+
+    Item* bought = carrier->buyItem(toolkit);
+    ASSERT_NE(bought, nullptr);
+    EXPECT_TRUE(carrier->getItems().contains(*bought));
+    EXPECT_DOUBLE_EQ(stock.getOre(), price * 0.5);
+    EXPECT_EQ(additions.items, std::vector<const Item*>{bought});
+    EXPECT_EQ(additions.players, std::vector<const Player*>{player});
+
+    // Short of the price, or without a free slot: nothing is paid, made or announced.
+    EXPECT_EQ(carrier->buyItem(toolkit), nullptr);
+    EXPECT_DOUBLE_EQ(stock.getOre(), price * 0.5);
+    Unit& porter = make("Porter", 2, 1, *player);
+    porter.getItems().add(item());
+    stock.setOre(price * 10.0, false);
+    EXPECT_EQ(porter.buyItem(toolkit), nullptr);
+    EXPECT_DOUBLE_EQ(stock.getOre(), price * 10.0);
+    EXPECT_EQ(additions.items.size(), 1u);
+    EXPECT_EQ(carrier->getItems().getItemCount(), 1u);
+
+    // Returned, it leaves the unit for the player's unclaimed items, from which another unit
+    // may claim it.
+    bought->returnToPlayer(*player);
+    EXPECT_EQ(bought->getHolder(), nullptr);
+    EXPECT_FALSE(carrier->getItems().contains(*bought));
+    EXPECT_EQ(player->getUnclaimedItems(), std::vector<Item*>{bought});
+    Unit& heir = make("Carrier", 3, 3, *player);
+    heir.addItem(*bought);
+    EXPECT_TRUE(heir.getItems().contains(*bought));
+    EXPECT_TRUE(player->getUnclaimedItems().empty());
 }
 
 TEST_F(ItemsTest, SlotRecordsResolveIdsAndRefuseCountsBeyondTheBytes)

@@ -115,6 +115,36 @@ void writeUnitTypes(const DataDirectory& data)
     data.write("Traits/Steady.xml", R"(<trait>
 	<modifiers><modifier><effects><moraleLossFactor add="1"/></effects></modifier></modifiers>
 </trait>)");
+    // Traits whose lists act at their moments, each by a whole number of hitpoints.
+    data.write("Traits/Vengeful.xml", R"(<trait>
+	<onCombatSelfModifiers><modifier><effects><hitpoints add="2"/></effects></modifier></onCombatSelfModifiers>
+	<onCombatOpponentModifiers><modifier><effects><hitpoints add="-3"/></effects></modifier></onCombatOpponentModifiers>
+</trait>)");
+    data.write("Traits/Grim.xml", R"(<trait>
+	<onEnemyKilledSelfModifiers><modifier><effects><hitpoints add="4"/></effects></modifier></onEnemyKilledSelfModifiers>
+</trait>)");
+    data.write("Traits/Mire.xml", R"(<trait>
+	<onTileEnteredModifiers><modifier><effects><hitpoints add="-4"/></effects></modifier></onTileEnteredModifiers>
+</trait>)");
+    data.write("Traits/Bracing.xml", R"(<trait>
+	<onTraitAddedModifiers><modifier><effects><hitpoints add="-2"/></effects></modifier></onTraitAddedModifiers>
+	<onTraitRemovedModifiers><modifier><effects><hitpoints add="1"/></effects></modifier></onTraitRemovedModifiers>
+</trait>)");
+    const auto hitpointsArea = [](const std::string& list, int amount) {
+        return "<" + list + R"(><area affects="Unit" radius="0"><modifiers><modifier><effects><hitpoints add=")" +
+               std::to_string(amount) + R"("/></effects></modifier></modifiers></area></)" + list + ">";
+    };
+    data.write("Traits/Harness.xml", "<trait>" + hitpointsArea("onUnitEmbarked", -1) +
+                                         hitpointsArea("onTransportEmbarked", -2) +
+                                         hitpointsArea("onUnitDisembarked", 3) + "</trait>");
+    data.write("Units/Raider.xml", R"(<unit faction="Testers">
+	<modifiers><modifier><effects><hitpointsMax add="9"/><movementMax add="4"/><actionPointsMax add="1"/></effects></modifier></modifiers>
+	<weapons><weapon name="Rifle"/></weapons>
+	<actions><move/><attack/></actions>
+</unit>)");
+    data.write("Units/Barge.xml", R"(<unit faction="Testers">
+	<modifiers><modifier><effects><hitpointsMax add="100"/><cargoSlots add="2"/></effects></modifier></modifiers>
+</unit>)");
 }
 
 class UnitTest : public testing::Test {
@@ -568,6 +598,103 @@ TEST_F(UnitTest, TraitsCarryTheirChangeOfTheMaximaIntoThePoints)
     const double movement = relic.getMovement();
     map.addTrait(relic, "Swift");
     EXPECT_EQ(relic.getMovement(), movement);
+}
+
+TEST_F(UnitTest, TraitListsActAtTheirMoments)
+{
+    // Each unit starts at half strength so that both gains and losses show.
+    const auto halved = [this](const std::string& type, int column, int row, Player* owner = nullptr) -> Unit& {
+        Unit& unit = make(type, column, row, owner);
+        unit.setHitpoints(50.0);
+        return unit;
+    };
+    const auto groundTrait = [this](Tile& tile, const std::string& type) {
+        tile.getTraits().add(std::make_unique<Trait>(getWorld(), getWorld().getTraitTypeManager().get(type), nullptr));
+    };
+
+    // A fight: the fighter's lists act on it and on its opponent; a fight with nobody or with
+    // itself runs none. The traits of its ground fight along, for the fighter's player.
+    Unit& fighter = halved("Squad", 2, 2);
+    Unit& foe = halved("Squad", 3, 2, enemy);
+    map.addTrait(fighter, "Vengeful");
+    fighter.onCombat(&foe);
+    EXPECT_DOUBLE_EQ(fighter.getHitpoints(), 52.0);
+    EXPECT_DOUBLE_EQ(foe.getHitpoints(), 47.0);
+    fighter.onCombat(nullptr);
+    fighter.onCombat(&fighter);
+    EXPECT_DOUBLE_EQ(fighter.getHitpoints(), 52.0);
+    groundTrait(fighter.getTile(), "Vengeful");
+    fighter.onCombat(&foe);
+    EXPECT_DOUBLE_EQ(fighter.getHitpoints(), 56.0);
+    EXPECT_DOUBLE_EQ(foe.getHitpoints(), 41.0);
+
+    // A kill: the end of the attack finds the dead unit it faces.
+    Unit& victor = halved("Squad", 5, 5);
+    Unit& victim = halved("Squad", 6, 5, enemy);
+    map.addTrait(victor, "Grim");
+    victim.setHitpoints(0.0);
+    victor.setFacingTile(&victim.getTile());
+    victor.endAttack();
+    EXPECT_DOUBLE_EQ(victor.getHitpoints(), 54.0);
+    EXPECT_TRUE(victor.hasAttackedThisTurn());
+
+    // Arriving on a mire costs what the ground's trait says, though nobody gave the trait.
+    Unit& walker = halved("Squad", 4, 6);
+    Tile& mire = map.tile(4, 7);
+    groundTrait(mire, "Mire");
+    step(walker, mire);
+    EXPECT_DOUBLE_EQ(walker.getHitpoints(), 46.0);
+
+    // A trait's own arrival and departure lists.
+    Unit& braced = halved("Squad", 7, 7);
+    map.addTrait(braced, "Bracing");
+    EXPECT_DOUBLE_EQ(braced.getHitpoints(), 48.0);
+    braced.getTraits().remove("Bracing");
+    EXPECT_DOUBLE_EQ(braced.getHitpoints(), 49.0);
+
+    // Boarding: the transport's lists for the passenger's player act on the passenger, its lists
+    // for its own player on itself; leaving runs the disembarking list.
+    Unit& barge = halved("Barge", 1, 7);
+    Unit& passenger = halved("Squad", 1, 6);
+    map.addTrait(barge, "Harness");
+    ASSERT_TRUE(passenger.canEmbark(barge));
+    passenger.embark(barge);
+    EXPECT_DOUBLE_EQ(passenger.getHitpoints(), 49.0);
+    EXPECT_DOUBLE_EQ(barge.getHitpoints(), 48.0);
+    passenger.disembark(barge);
+    EXPECT_DOUBLE_EQ(passenger.getHitpoints(), 52.0);
+    EXPECT_DOUBLE_EQ(barge.getHitpoints(), 48.0);
+}
+
+TEST_F(UnitTest, AClickStandsForCaptureMoveOrAttack)
+{
+    Unit& raider = make("Raider", 4, 4);
+    Unit& unarmed = make("Trooper", 4, 6);
+    Unit& squad = make("Squad", 6, 6);
+    Unit& foe = make("Squad", 5, 4, enemy);
+    Unit& prey = make("Squad", 3, 4, enemy);
+    prey.setCapturable(true);
+    ASSERT_TRUE(prey.isCapturableBy(*player, false));
+    ASSERT_NE(raider.getActions().getAttack(), nullptr);
+    ASSERT_FALSE(raider.getEnabledWeapons().empty());
+    struct Case {
+        const Unit* unit;
+        const Tile* tile;
+        const action::Action* expected;
+    };
+    const std::vector<Case> cases{
+        {&raider, &prey.getTile(), raider.getActions().find("Capture")},
+        {&raider, &foe.getTile(), raider.getActions().getAttack()},
+        {&raider, &map.tile(4, 3), raider.getActions().getMove()},
+        // Its own tile is no move; a unit without a move or without weapons has nothing to do.
+        {&raider, &raider.getTile(), nullptr},
+        {&squad, &map.tile(6, 5), nullptr},
+        {&unarmed, &foe.getTile(), nullptr},
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        EXPECT_EQ(cases[index].unit->getDefaultAction(*cases[index].tile), cases[index].expected) << "case " << index;
+    }
+    EXPECT_NE(raider.getActions().find("Capture"), nullptr);
 }
 
 class OwnershipJournal : public UnitListener {
