@@ -97,6 +97,29 @@ TEST_F(CombatTest, AnAttackAppliesTheDamageRewardsTheKillOnceAndLeavesItsMarks)
     EXPECT_THROW(combat.resolveHitpointsChange(Damage{}, combat.hitpointsBefore), ferun::core::Exception);
 }
 
+TEST_F(CombatTest, AWeaponsTraitsActOnWhatItHitsAfterTheDamage)
+{
+    Unit& attacker = add("Lone", 3, 3, *player);
+    Unit& defender = add("Big", 4, 3, *enemy);
+    arm(attacker, "Piercer", {"Searing"});
+    attacker.updateEnabledWeapons();
+    Combat combat(defender.getTile());
+    combat.attacker = &attacker;
+    combat.execute();
+    // The defender loses one hitpoint more than the records say, from the searing weapon's trait.
+    double recorded = 0.0;
+    bool seared = false;
+    for (const Damage& damage : combat.damages) {
+        if (damage.unit == &defender) {
+            recorded += damage.amount;
+            seared = seared || damage.sourceWeapon->getTraits().get("Searing") != nullptr;
+        }
+    }
+    ASSERT_TRUE(seared);
+    ASSERT_FALSE(defender.isDead());
+    EXPECT_DOUBLE_EQ(defender.getHitpoints(), combat.getHitpointsBefore(defender) - recorded - 1.0);
+}
+
 TEST_F(CombatTest, WithoutAWeaponThatCanAttackTheAftermathStillRuns)
 {
     Unit& attacker = add("Gunner", 3, 3, *player);

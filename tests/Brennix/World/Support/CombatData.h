@@ -64,6 +64,9 @@ inline void writeCombatTypes(const DataDirectory& data)
            R"(rangeMax="3")");
     weapon("Sentry", R"(<accuracy base="6"/><damage base="10"/><attacks base="1"/><preventOverwatch base="1"/>)",
            R"(rangeMax="3")");
+    data.write("Traits/Searing.xml", R"(<trait>
+	<onCombatOpponentModifiers><modifier><effects><hitpoints add="-1"/></effects></modifier></onCombatOpponentModifiers>
+</trait>)");
     data.write("Traits/Thorns.xml", R"(<trait>
 	<modifiers><modifier><effects><damageReturnFactor add="0.5"/></effects></modifier></modifiers>
 </trait>)");
