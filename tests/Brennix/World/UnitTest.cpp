@@ -843,6 +843,22 @@ TEST_F(UnitTest, CostsItemsAndKillsChangeTheUnitAsAsked)
     EXPECT_EQ(squad.getCurrentOrder().getAction().getData().baseName, "Disappear");
 }
 
+TEST_F(UnitTest, TheCostShowsTheTurnsAndTheProductionOfItsType)
+{
+    // 48 production, scaled by the game's pace, at 6 a turn. A type made in no turns shows no
+    // cost; the worth of a unit is its cost before the pace scaled it.
+    const double cost = 48.0 * Payable::getCostFactor(getWorld());
+    const std::string turns = std::to_string(static_cast<int>(std::ceil(cost / 6.0)));
+    const std::string text = make("Squad", 2, 2).getCost();
+    EXPECT_NE(text.find("Icons/Attributes/Turns' height='20'/> " + turns + "<hint/>"), std::string::npos) << text;
+    EXPECT_NE(text.find("Icons/Attributes/ProductionCost' height='20'/> " +
+                        std::to_string(static_cast<int>(cost)) + "<hint/>"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(make("Medic", 4, 4).getCost(), "");
+    EXPECT_DOUBLE_EQ(make("Squad", 6, 6).getValue(), getWorld().getUnitTypeManager().get("Squad").getValue(48.0));
+}
+
 TEST_F(UnitTest, ThePropertyTextShowsPointsRoundedAsThePlayerCountsThem)
 {
     ferun::core::Language& language = getWorld().getLanguage();
