@@ -10,7 +10,7 @@
 namespace brennix::world {
 
 namespace {
-const std::string lineBreak = "<br/>";
+const std::string hintLineBreak = "<br/>";
 }
 
 void HintBuilder::addSeparator()
@@ -19,8 +19,8 @@ void HintBuilder::addSeparator()
         return;
     }
     if (multiLine) {
-        text += lineBreak;
-    } else if (text.size() < lineBreak.size() || text.compare(text.size() - lineBreak.size(), lineBreak.size(), lineBreak) != 0) {
+        text += hintLineBreak;
+    } else if (text.size() < hintLineBreak.size() || text.compare(text.size() - hintLineBreak.size(), hintLineBreak.size(), hintLineBreak) != 0) {
         text += "  ";
     }
 }

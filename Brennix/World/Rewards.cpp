@@ -79,7 +79,7 @@ Unit& makeUnit(const UnitReward& reward, Player& player, Tile& tile, City* city)
 }
 
 // Round half away from zero, as a count that cannot be negative.
-std::uint32_t toCount(double amount)
+std::uint32_t toRoundedCount(double amount)
 {
     const double rounded = std::round(amount);
     return !(rounded > 0.0) ? 0u : rounded >= 4294967295.0 ? 4294967295u : static_cast<std::uint32_t>(rounded);
@@ -212,7 +212,7 @@ std::string ItemReward::getDescription() const { return typeText(itemType); }
 void ItemReward::deliver(double amount, Player& player) const
 {
     ItemManager& items = world.getItemManager();
-    for (std::uint32_t count = toCount(amount); count > 0; --count) {
+    for (std::uint32_t count = toRoundedCount(amount); count > 0; --count) {
         Item& item = *items.add(std::make_unique<Item>(itemType));
         player.addUnclaimedItem(item);
         player.setUpdated();

@@ -2167,7 +2167,7 @@ void Unit::deserialize(ferun::core::Packet& packet)
 
 namespace {
 
-const std::string bullet = "<icon texture='GUI/Bullet'/>";
+const std::string hintBullet = "<icon texture='GUI/Bullet'/>";
 
 std::string lowerName(const ferun::core::StringManager& strings, const std::string& name)
 {
@@ -2177,7 +2177,7 @@ std::string lowerName(const ferun::core::StringManager& strings, const std::stri
 // One bullet line of an extra hint: the value, the attribute's icon and its lower-case name.
 std::string bulletLine(const ferun::core::StringManager& strings, const std::string& value, const std::string& name)
 {
-    return bullet + value + " " + strings.get("Attributes/" + name + "Icon") + " " + lowerName(strings, name);
+    return hintBullet + value + " " + strings.get("Attributes/" + name + "Icon") + " " + lowerName(strings, name);
 }
 
 std::string wholeText(double value) { return ferun::core::toString(std::max(value, 0.0)); }

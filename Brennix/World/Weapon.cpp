@@ -142,8 +142,8 @@ const std::string graviton = "Graviton";
 const std::string grenade = "Grenade";
 const std::string monofilament = "Monofilament";
 const std::string moraleSoak = "MoraleSoak";
-const std::string psychicBlock = "PsychicBlock";
-const std::string psychicPower = "PsychicPower";
+const std::string psychicBlockTrait = "PsychicBlock";
+const std::string psychicPowerTrait = "PsychicPower";
 const std::string rapidFire = "RapidFire";
 const std::string relentless = "Relentless";
 const std::string salvo = "Salvo";
@@ -586,7 +586,7 @@ std::vector<Damage> Weapon::getEffectiveDamage(const ModifierParameters& attacke
     std::vector<Damage> damages;
     if (targetUnit != nullptr &&
         (targetUnit->isInvulnerable() ||
-         (targetUnit->hasTrait(psychicBlock) && getTraits().get(psychicPower) != nullptr))) {
+         (targetUnit->hasTrait(psychicBlockTrait) && getTraits().get(psychicPowerTrait) != nullptr))) {
         return damages;
     }
     if (from == nullptr && unit != nullptr) {
@@ -691,7 +691,7 @@ double Weapon::getExpectedDamage(const Tile* from, const Unit* target, const Til
 
 void Weapon::onHit(Unit& hitUnit) const
 {
-    if (hitUnit.hasTrait(psychicBlock) && getTraits().get(psychicPower) != nullptr) {
+    if (hitUnit.hasTrait(psychicBlockTrait) && getTraits().get(psychicPowerTrait) != nullptr) {
         return;
     }
     if (unit != nullptr) {

@@ -12,7 +12,7 @@ namespace ferun::gui {
 
 namespace {
 
-constexpr float wrapContent = Component::wrapContent;
+constexpr float wrapContentSize = Component::wrapContent;
 
 // The entry of a line list, or 0 past its end: placement may find more lines than the
 // measure did when the container is held below its flow size.
@@ -70,7 +70,7 @@ FlowLayout::Sizes FlowLayout::getSizes(bool withMargins) const
         FERUN_THROW("Invalid direction \"" + directionNumber(direction) + "\".");
     }
     const ferun::core::Vector& preferred = container->getPreferredSize();
-    const bool breaks = rows ? preferred.x != wrapContent : preferred.y != wrapContent;
+    const bool breaks = rows ? preferred.x != wrapContentSize : preferred.y != wrapContentSize;
     const float limit = rows ? container->getSize().x : container->getSize().y;
     const float gapAlong = rows ? gap.x : gap.y;
     const float gapAcross = rows ? gap.y : gap.x;
@@ -97,10 +97,10 @@ FlowLayout::Sizes FlowLayout::getSizes(bool withMargins) const
         float width = child->getSize().x;
         float height = child->getSize().y;
         if (withMargins) {
-            if (child->getPreferredSize().x == wrapContent) {
+            if (child->getPreferredSize().x == wrapContentSize) {
                 width += child->getNearMargin().x + child->getFarMargin().x;
             }
-            if (child->getPreferredSize().y == wrapContent) {
+            if (child->getPreferredSize().y == wrapContentSize) {
                 height += child->getNearMargin().y + child->getFarMargin().y;
             }
         }
@@ -183,8 +183,8 @@ void FlowLayout::resizeForWrapContent()
 {
     FERUN_ASSERT(container);
     const ferun::core::Vector& preferred = container->getPreferredSize();
-    const bool wrapWidth = preferred.x == wrapContent;
-    const bool wrapHeight = preferred.y == wrapContent;
+    const bool wrapWidth = preferred.x == wrapContentSize;
+    const bool wrapHeight = preferred.y == wrapContentSize;
     if (!wrapWidth && !wrapHeight) {
         return;
     }

@@ -18,7 +18,7 @@ namespace ferun::gui {
 
 namespace {
 
-std::uint32_t readUnsigned(const std::string& text) { return ferun::core::toUnsignedInt(text); }
+std::uint32_t readCount(const std::string& text) { return ferun::core::toUnsignedInt(text); }
 
 } // namespace
 
@@ -47,13 +47,13 @@ void List::deserializeNode(const Node& node)
     } else if (key == "highlightOnSelect") {
         highlightOnSelect = ferun::core::toBool(value);
     } else if (key == "itemSpacing") {
-        itemSpacing = readUnsigned(value);
+        itemSpacing = readCount(value);
         for (const std::unique_ptr<ListItem>& item : items) {
             applyItemLayout(*item);
         }
         setRearrangeRequired(true);
     } else if (key == "minItemHeight") {
-        minItemHeight = readUnsigned(value);
+        minItemHeight = readCount(value);
     } else {
         ScrollableContainer::deserializeNode(node);
     }

@@ -5,7 +5,7 @@
 namespace ferun::scene {
 
 namespace {
-constexpr std::size_t floatsPerVertex = 9;
+constexpr std::size_t plainFloatsPerVertex = 9;
 } // namespace
 
 SimpleParticleSystem::SimpleParticleSystem(Scene* scene) : ParticleSystem(scene)
@@ -26,7 +26,7 @@ void SimpleParticleSystem::updateMesh()
         return;
     }
     // Sized once and written in place: no growth check per float.
-    vertices.resize(particles.size() * 4 * floatsPerVertex);
+    vertices.resize(particles.size() * 4 * plainFloatsPerVertex);
     indices.resize(particles.size() * 6);
     const QuadAxes billboard = getBillboardAxes();
     const float cellWidth = variationCell.x;

@@ -23,8 +23,8 @@ namespace ferun::video {
 
 namespace {
 
-constexpr char magic[3] = {'A', 'N', 'M'};
-constexpr const char* version = "1.0";
+constexpr char animationMagic[3] = {'A', 'N', 'M'};
+constexpr const char* animationVersion = "1.0";
 // Translation x, y, z, rotation x, y, z, w and scale x, y, z as singles.
 constexpr std::uint64_t keyframeSize = 10 * sizeof(float);
 constexpr std::uint32_t standardFrameRate = 30;
@@ -37,7 +37,7 @@ constexpr std::uint64_t maxXMLFileSize = 4 * ferun::core::limits::maxAnimationFi
 
 using boost::property_tree::ptree;
 
-const std::string& attribute(const ptree& node, const std::string& name)
+const std::string& requiredAttribute(const ptree& node, const std::string& name)
 {
     return node.get_child("<xmlattr>." + name).data();
 }
@@ -46,7 +46,7 @@ const std::string& attribute(const ptree& node, const std::string& name)
 // no more than a binary clip may hold.
 std::uint32_t readFrameCount(const ptree& element)
 {
-    const std::uint32_t frames = ferun::core::toUnsignedInt(attribute(element, "frames"));
+    const std::uint32_t frames = ferun::core::toUnsignedInt(requiredAttribute(element, "frames"));
     if (frames == 0 || frames > ferun::core::limits::maxAnimationFrames) {
         throw std::runtime_error("The animation has " + std::to_string(frames) + " frames; from 1 to "
                                  + std::to_string(ferun::core::limits::maxAnimationFrames) + " are read.");
@@ -83,12 +83,12 @@ ferun::core::Vector readComponent(const ptree& node, float xyz)
             optionalComponent(node, "w", 1)};
 }
 
-std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string quotedPath(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 // A conversion that could not write names the source it leaves in place.
-std::string keptSource(const std::filesystem::path& source, const std::filesystem::path& target)
+std::string keptSourceNote(const std::filesystem::path& source, const std::filesystem::path& target)
 {
-    return source == target ? std::string() : " " + quoted(source) + " stays.";
+    return source == target ? std::string() : " " + quotedPath(source) + " stays.";
 }
 
 } // namespace
@@ -142,14 +142,14 @@ bool Animation::loadXML()
         loadVersion_1_0(element);
         return true;
     }
-    FERUN_LOG_WARNING(quoted(path) + ": Unsupported XML version \"" + version + "\".");
+    FERUN_LOG_WARNING(quotedPath(path) + ": Unsupported XML version \"" + version + "\".");
     return false;
 }
 
 void Animation::loadVersion_0_9(const ptree& element)
 {
     const std::uint32_t frames = readFrameCount(element);
-    const std::uint32_t rate = ferun::core::toUnsignedInt(attribute(element, "frameRate"));
+    const std::uint32_t rate = ferun::core::toUnsignedInt(requiredAttribute(element, "frameRate"));
     if (rate != standardFrameRate) {
         FERUN_THROW(ferun::core::Exception::makeAssertionText("frameRate == 30", getName()));
     }
@@ -179,7 +179,7 @@ void Animation::loadVersion_0_9(const ptree& element)
                 }
             }
         }
-        const std::string& name = attribute(bone, "name");
+        const std::string& name = requiredAttribute(bone, "name");
         if (keyframes.size() != frames) {
             throw keyframeCountError(name, keyframes.size(), frames);
         }
@@ -196,11 +196,11 @@ void Animation::loadVersion_0_9(const ptree& element)
 void Animation::loadVersion_1_0(const ptree& element)
 {
     const std::uint32_t frames = readFrameCount(element);
-    const double rateText = ferun::core::toDouble(attribute(element, "frameRate"));
+    const double rateText = ferun::core::toDouble(requiredAttribute(element, "frameRate"));
     // Halves away from zero; a rate that rounds to nothing gives no duration to play over.
     const double rounded = std::round(rateText);
     if (!(rounded >= 1) || rounded > 4294967295.0) {
-        throw std::runtime_error("The frame rate " + attribute(element, "frameRate") + " rounds to no usable rate.");
+        throw std::runtime_error("The frame rate " + requiredAttribute(element, "frameRate") + " rounds to no usable rate.");
     }
     const auto rate = static_cast<std::uint32_t>(rounded);
     std::vector<std::string> names;
@@ -209,7 +209,7 @@ void Animation::loadVersion_1_0(const ptree& element)
         if (key != "bone") {
             continue;
         }
-        const std::string& name = attribute(bone, "name");
+        const std::string& name = requiredAttribute(bone, "name");
         TextReader reader(bone.data());
         Keyframes keyframes;
         keyframes.reserve(std::min<std::size_t>(frames, reader.getCapacity() / 10));
@@ -245,20 +245,20 @@ void Animation::loadANM()
     const std::filesystem::path& path = getPath();
     std::ifstream stream(path, std::ios::binary | std::ios::ate);
     if (!stream) {
-        throw std::runtime_error("Could not open file " + quoted(path) + ".");
+        throw std::runtime_error("Could not open file " + quotedPath(path) + ".");
     }
     if (static_cast<std::uint64_t>(stream.tellg()) > ferun::core::limits::maxAnimationFileSize) {
-        FERUN_LOG_WARNING(quoted(path) + ": The file is larger than an animation may be.");
+        FERUN_LOG_WARNING(quotedPath(path) + ": The file is larger than an animation may be.");
         return;
     }
     ferun::core::Packet packet(stream);
     if (!stream) {
-        throw std::runtime_error("Could not read file " + quoted(path) + ".");
+        throw std::runtime_error("Could not read file " + quotedPath(path) + ".");
     }
     Content content;
     const std::string problem = readANM(packet, content);
     if (!problem.empty()) {
-        FERUN_LOG_WARNING(quoted(path) + ": " + problem);
+        FERUN_LOG_WARNING(quotedPath(path) + ": " + problem);
         return;
     }
     if (content.frameRate != standardFrameRate) {
@@ -273,7 +273,7 @@ std::string Animation::readANM(ferun::core::Packet& packet, Content& content)
 {
     char fileMagic[3] = {0, 0, 0};
     packet.decodeData(fileMagic, sizeof(fileMagic));
-    if (!packet.isValid() || std::memcmp(fileMagic, magic, sizeof(magic)) != 0) {
+    if (!packet.isValid() || std::memcmp(fileMagic, animationMagic, sizeof(animationMagic)) != 0) {
         return "Not an ANM file.";
     }
     std::string fileVersion;
@@ -281,7 +281,7 @@ std::string Animation::readANM(ferun::core::Packet& packet, Content& content)
     if (!packet.isValid()) {
         return "Damaged ANM file.";
     }
-    if (fileVersion != version) {
+    if (fileVersion != animationVersion) {
         return "Unknown ANM version \"" + fileVersion + "\".";
     }
     std::uint8_t boneCount = 0;
@@ -355,8 +355,8 @@ std::string Animation::writeANM(const std::vector<std::string>& boneNames, const
                 + std::to_string(frameCount) + " frames.";
         }
     }
-    packet.encodeData(magic, sizeof(magic));
-    packet.encode(version);
+    packet.encodeData(animationMagic, sizeof(animationMagic));
+    packet.encode(animationVersion);
     packet.encode(static_cast<std::uint8_t>(bones.size()));
     packet.encode(frameCount);
     packet.encode(frameRate);
@@ -380,7 +380,7 @@ void Animation::save()
     ferun::core::Packet packet;
     const std::string problem = writeANM(boneNames, bones, frameCount, frameRate, packet);
     if (!problem.empty()) {
-        FERUN_LOG_WARNING(quoted(getPath()) + ": " + problem);
+        FERUN_LOG_WARNING(quotedPath(getPath()) + ": " + problem);
         return;
     }
     const std::filesystem::path source = getPath();
@@ -397,7 +397,7 @@ void Animation::save()
             stream.close();
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            FERUN_LOG_WARNING(quoted(target) + ": Could not write the animation file." + keptSource(source, target));
+            FERUN_LOG_WARNING(quotedPath(target) + ": Could not write the animation file." + keptSourceNote(source, target));
             return;
         }
     }
@@ -406,8 +406,8 @@ void Animation::save()
     if (error) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        FERUN_LOG_WARNING(quoted(target) + ": Could not write the animation file: " + error.message() + "."
-                          + keptSource(source, target));
+        FERUN_LOG_WARNING(quotedPath(target) + ": Could not write the animation file: " + error.message() + "."
+                          + keptSourceNote(source, target));
         return;
     }
     // The source goes only once its clip is safe in the new file.

@@ -32,7 +32,7 @@ namespace ferun::video {
 
 namespace {
 
-constexpr VkMemoryPropertyFlags hostVisibleCoherent =
+constexpr VkMemoryPropertyFlags hostVisibleCoherentMemory =
     VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
 
 bool isDepth(TextureFormat format) { return format == TextureFormat::D32Sfloat; }
@@ -57,7 +57,7 @@ StagingBuffer createStagingBuffer(MemoryAllocator& allocator, std::uint64_t size
     info.usage = usage;
     info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
     AllocationCreateInfo createInfo;
-    createInfo.requiredFlags = hostVisibleCoherent;
+    createInfo.requiredFlags = hostVisibleCoherentMemory;
     StagingBuffer staging;
     const VkResult result = allocator.createBuffer(info, createInfo, &staging.buffer, &staging.allocation, nullptr);
     if (result != VK_SUCCESS) {

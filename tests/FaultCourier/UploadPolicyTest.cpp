@@ -12,7 +12,7 @@ using Decision = UploadPolicy::Decision;
 
 namespace {
 
-constexpr std::int64_t nowSeconds = 1'797'000'000;
+constexpr std::int64_t secondsNow = 1'797'000'000;
 
 UploadPolicy::Clock::time_point at(std::int64_t seconds, std::chrono::milliseconds fraction = {})
 {
@@ -42,13 +42,13 @@ TEST(UploadPolicyTest, OptOutThrottlingAndMalformedSettings)
         {"1", "0", {}, Decision::Send, ""},
         {"0", nullopt, {}, Decision::OptedOut, optedOut},
         // Opting out wins over everything else.
-        {"0", to_string(nowSeconds - 10), {}, Decision::OptedOut, optedOut},
-        {"1", to_string(nowSeconds - 120), {}, Decision::Throttled, throttled},
-        {"1", to_string(nowSeconds - 120), std::chrono::milliseconds(1), Decision::Send, ""},
-        {"1", to_string(nowSeconds - 121), {}, Decision::Send, ""},
-        {nullopt, to_string(nowSeconds), {}, Decision::Throttled, throttled},
+        {"0", to_string(secondsNow - 10), {}, Decision::OptedOut, optedOut},
+        {"1", to_string(secondsNow - 120), {}, Decision::Throttled, throttled},
+        {"1", to_string(secondsNow - 120), std::chrono::milliseconds(1), Decision::Send, ""},
+        {"1", to_string(secondsNow - 121), {}, Decision::Send, ""},
+        {nullopt, to_string(secondsNow), {}, Decision::Throttled, throttled},
         // A clock set back: throttled until it has passed the stored time by the pause.
-        {nullopt, to_string(nowSeconds + 1000), {}, Decision::Throttled, throttled},
+        {nullopt, to_string(secondsNow + 1000), {}, Decision::Throttled, throttled},
         {nullopt, max, {}, Decision::Throttled, throttled},
         {nullopt, min, {}, Decision::Send, ""},
         {"yes", nullopt, {}, Decision::Send, malformed + "\"yes\" of General/AutoSendReports."},
@@ -64,7 +64,7 @@ TEST(UploadPolicyTest, OptOutThrottlingAndMalformedSettings)
         ferun::test::LogCapture log;
         const Decision decision = UploadPolicy::decide(entry.autoSend ? &*entry.autoSend : nullptr,
                                                        entry.sentAt ? &*entry.sentAt : nullptr,
-                                                       at(nowSeconds, entry.fraction));
+                                                       at(secondsNow, entry.fraction));
         EXPECT_EQ(decision, entry.decision) << entry.autoSend.value_or("-") << " " << entry.sentAt.value_or("-");
         if (entry.line.empty()) {
             EXPECT_EQ(log.getText(), "");
@@ -76,7 +76,7 @@ TEST(UploadPolicyTest, OptOutThrottlingAndMalformedSettings)
 
 TEST(UploadPolicyTest, TimesAreWholeSecondsSince1970)
 {
-    EXPECT_EQ(UploadPolicy::toSeconds(at(nowSeconds, std::chrono::milliseconds(999))), nowSeconds);
+    EXPECT_EQ(UploadPolicy::toSeconds(at(secondsNow, std::chrono::milliseconds(999))), secondsNow);
     EXPECT_EQ(UploadPolicy::toSeconds(at(0)), 0);
     EXPECT_EQ(UploadPolicy::parseSeconds("-5"), -5);
     EXPECT_EQ(UploadPolicy::parseSeconds("+5"), std::nullopt);

@@ -25,15 +25,15 @@ namespace brennix::world::action {
 
 namespace {
 
-double share(const Unit& unit)
+double healthShare(const Unit& unit)
 {
     const double maximum = unit.getHitpointsMax();
     return maximum > 0.0 ? unit.getHitpoints() / maximum : 0.0;
 }
 
-bool moves(const Unit& unit) { return unit.getMovement() > 0.0; }
+bool stillMoves(const Unit& unit) { return unit.getMovement() > 0.0; }
 
-bool acts(const Unit& unit) { return unit.getActionPoints() > 0.0; }
+bool stillActs(const Unit& unit) { return unit.getActionPoints() > 0.0; }
 
 double strength(const Unit& unit) { return unit.getValueScore(); }
 
@@ -126,7 +126,7 @@ double OrvastrelleScarabs::getScore(const Tile* targetTile) const
 {
     FERUN_ASSERT(targetTile);
     const Unit* target = targetTile->getUnit();
-    if (target == nullptr || target->hasTrait("Fear") || moves(getUnit()) ||
+    if (target == nullptr || target->hasTrait("Fear") || stillMoves(getUnit()) ||
         getTileData(*targetTile).targetable == 0.0) {
         return 0.0;
     }
@@ -162,7 +162,7 @@ double scoreChant(const GenericUnitAbility& ability, const Tile& targetTile, con
 {
     const Unit* target = targetTile.getUnit();
     const Unit& unit = ability.getUnit();
-    if (target == nullptr || target->hasTrait(trait) || moves(unit) || &targetTile == &unit.getTile() ||
+    if (target == nullptr || target->hasTrait(trait) || stillMoves(unit) || &targetTile == &unit.getTile() ||
         !target->hasMeleeWeapon()) {
         return 0.0;
     }
@@ -355,7 +355,7 @@ double scoreTale(const GenericUnitAbility& ability, Tale tale)
         if (ally == nullptr || !isOfFaction(*ally, "VowsOfValsennet") || carries(*ally, "Vehicle")) {
             continue;
         }
-        if (tale != Tale::Stoic && !(moves(*ally) && acts(*ally))) {
+        if (tale != Tale::Stoic && !(stillMoves(*ally) && stillActs(*ally))) {
             continue;
         }
         if (tale == Tale::Warrior && !ally->hasMeleeWeapon()) {
@@ -417,7 +417,7 @@ double Tirrak::getScore(const Tile* targetTile) const
     int count = 0;
     for (const Tile* near : targetTile->getNeighborsInRangeCached(4)) {
         const Unit* other = near->getUnit();
-        if (other != nullptr && near->hasEnemyUnit(player) && share(*other) < 0.5) {
+        if (other != nullptr && near->hasEnemyUnit(player) && healthShare(*other) < 0.5) {
             ++count;
         }
     }
@@ -460,7 +460,7 @@ double SolarPulse::getScore(const Tile* targetTile) const
 {
     static_cast<void>(targetTile);
     const Unit& unit = getUnit();
-    if (moves(unit)) {
+    if (stillMoves(unit)) {
         return 0.0;
     }
     const Player& player = getPlayer();
@@ -510,7 +510,7 @@ double OrbitalStrike::getScore(const Tile* targetTile) const
     if (owner != nullptr && owner->isNeutral()) {
         score *= 0.5;
     }
-    score *= share(unit);
+    score *= healthShare(unit);
     const Tile& own = unit.getTile();
     if (targetTile != &own && own.getDistance(*targetTile) > 3) {
         score *= 0.5;

@@ -97,6 +97,13 @@ bool Generator::hasCategory(const Tile& tile, std::initializer_list<FeatureCateg
     return false;
 }
 
+bool Generator::isWater(const Tile& tile) { return tile.getLevel() < 2; }
+
+std::uint32_t Generator::drawBetween(std::uint32_t min, std::uint32_t max)
+{
+    return ferun::core::Random::getInt(min, max);
+}
+
 void Generator::keepNeighborsFree(TileSelector& selector, const std::vector<Tile*>& tiles) const
 {
     for (const Tile* tile : tiles) {

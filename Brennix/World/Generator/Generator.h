@@ -64,6 +64,10 @@ public:
 
     // True when the tile carries a feature of any of the categories.
     static bool hasCategory(const Tile& tile, std::initializer_list<FeatureCategory> categories);
+    // Water: a tile below level 2.
+    static bool isWater(const Tile& tile);
+    // A cluster's size drawn from the calling thread's engine, min to max inclusive.
+    static std::uint32_t drawBetween(std::uint32_t min, std::uint32_t max);
 
     World& getWorld() const { return world; }
 

@@ -10,10 +10,6 @@ namespace {
 
 using Category = FeatureCategory;
 
-bool isWater(const Tile& tile) { return tile.getLevel() < 2; }
-
-std::uint32_t drawBetween(std::uint32_t min, std::uint32_t max) { return ferun::core::Random::getInt(min, max); }
-
 } // namespace
 
 void Rocks::generate()

@@ -8,7 +8,7 @@ namespace ferun::distribution::steam {
 
 namespace {
 
-std::string number(std::uint64_t value) { return std::to_string(value); }
+std::string numberText(std::uint64_t value) { return std::to_string(value); }
 
 std::string type(LobbyType value) { return std::to_string(static_cast<std::int32_t>(value)); }
 
@@ -173,7 +173,7 @@ std::uint32_t ScriptedSDK::getNumSubscribedItems()
 
 std::uint32_t ScriptedSDK::getSubscribedItems(PublishedFileID* items, std::uint32_t maxEntries)
 {
-    if (!call("getSubscribedItems " + number(maxEntries)) || items == nullptr) {
+    if (!call("getSubscribedItems " + numberText(maxEntries)) || items == nullptr) {
         return 0;
     }
     const std::uint32_t count = std::min(maxEntries, static_cast<std::uint32_t>(subscriptions.size()));
@@ -188,7 +188,7 @@ bool ScriptedSDK::getItemInstallInfo(PublishedFileID item, std::uint64_t& sizeOn
     timestamp = 0;
     copyOut({}, folder, folderSize);
     const ScriptedService::Item* found = service->findItem(item);
-    if (!call("getItemInstallInfo " + number(item)) || found == nullptr || found->folder.empty() ||
+    if (!call("getItemInstallInfo " + numberText(item)) || found == nullptr || found->folder.empty() ||
         std::find(subscriptions.begin(), subscriptions.end(), item) == subscriptions.end()) {
         return false;
     }
@@ -199,7 +199,7 @@ bool ScriptedSDK::getItemInstallInfo(PublishedFileID item, std::uint64_t& sizeOn
 
 UGCQueryHandle ScriptedSDK::createQueryUGCDetailsRequest(const PublishedFileID* items, std::uint32_t count)
 {
-    if (!call("createQueryUGCDetailsRequest " + number(count)) || items == nullptr || count == 0 ||
+    if (!call("createQueryUGCDetailsRequest " + numberText(count)) || items == nullptr || count == 0 ||
         failsNow("createQueryUGCDetailsRequest")) {
         return 0;
     }
@@ -211,7 +211,7 @@ UGCQueryHandle ScriptedSDK::createQueryUGCDetailsRequest(const PublishedFileID* 
 CallID ScriptedSDK::sendQueryUGCRequest(UGCQueryHandle query)
 {
     const auto found = queries.find(query);
-    if (!call("sendQueryUGCRequest " + number(query)) || found == queries.end()) {
+    if (!call("sendQueryUGCRequest " + numberText(query)) || found == queries.end()) {
         return noCall;
     }
     Failure failure;
@@ -226,7 +226,7 @@ CallID ScriptedSDK::sendQueryUGCRequest(UGCQueryHandle query)
 bool ScriptedSDK::getQueryUGCResult(UGCQueryHandle query, std::uint32_t index, UGCDetails& details)
 {
     const auto found = queries.find(query);
-    if (!call("getQueryUGCResult " + number(query) + " " + number(index)) || found == queries.end() ||
+    if (!call("getQueryUGCResult " + numberText(query) + " " + numberText(index)) || found == queries.end() ||
         index >= found->second.items.size()) {
         return false;
     }
@@ -242,12 +242,12 @@ bool ScriptedSDK::getQueryUGCResult(UGCQueryHandle query, std::uint32_t index, U
 
 bool ScriptedSDK::releaseQueryUGCRequest(UGCQueryHandle query)
 {
-    return call("releaseQueryUGCRequest " + number(query)) && queries.erase(query) != 0;
+    return call("releaseQueryUGCRequest " + numberText(query)) && queries.erase(query) != 0;
 }
 
 CallID ScriptedSDK::createItem(AppID app, std::int32_t fileType)
 {
-    if (!call("createItem " + number(app) + " " + std::to_string(fileType))) {
+    if (!call("createItem " + numberText(app) + " " + std::to_string(fileType))) {
         return noCall;
     }
     Failure failure;
@@ -259,7 +259,7 @@ CallID ScriptedSDK::createItem(AppID app, std::int32_t fileType)
 
 UGCUpdateHandle ScriptedSDK::startItemUpdate(AppID app, PublishedFileID item)
 {
-    if (!call("startItemUpdate " + number(app) + " " + number(item))) {
+    if (!call("startItemUpdate " + numberText(app) + " " + numberText(item))) {
         return 0;
     }
     const UGCUpdateHandle handle = service->nextHandle();
@@ -271,7 +271,7 @@ bool ScriptedSDK::changeItem(UGCUpdateHandle update, const std::string& name,
                              std::string ScriptedService::Item::*field, const std::string& value)
 {
     const auto found = updates.find(update);
-    if (!call(name + " " + number(update) + " " + value) || found == updates.end()) {
+    if (!call(name + " " + numberText(update) + " " + value) || found == updates.end()) {
         return false;
     }
     found->second.changes.*field = value;
@@ -296,7 +296,7 @@ bool ScriptedSDK::setItemPreview(UGCUpdateHandle update, const std::string& file
 CallID ScriptedSDK::submitItemUpdate(UGCUpdateHandle update, const std::string& changeNote)
 {
     const auto found = updates.find(update);
-    if (!call("submitItemUpdate " + number(update) + " " + changeNote) || found == updates.end()) {
+    if (!call("submitItemUpdate " + numberText(update) + " " + changeNote) || found == updates.end()) {
         return noCall;
     }
     const Update submitted = found->second;
@@ -361,7 +361,7 @@ SteamID ScriptedSDK::getFriendByIndex(std::int32_t index, std::int32_t flags)
 bool ScriptedSDK::getFriendGamePlayed(SteamID friendID, FriendGameInfo& info)
 {
     info = {};
-    if (!call("getFriendGamePlayed " + number(friendID))) {
+    if (!call("getFriendGamePlayed " + numberText(friendID))) {
         return false;
     }
     const auto found = std::find_if(friends.begin(), friends.end(),
@@ -376,7 +376,7 @@ bool ScriptedSDK::getFriendGamePlayed(SteamID friendID, FriendGameInfo& info)
 
 void ScriptedSDK::activateGameOverlayInviteDialog(SteamID lobbyID)
 {
-    call("activateGameOverlayInviteDialog " + number(lobbyID));
+    call("activateGameOverlayInviteDialog " + numberText(lobbyID));
 }
 
 // --- Lobbies -------------------------------------------------------------------------------
@@ -397,7 +397,7 @@ CallID ScriptedSDK::createLobby(LobbyType lobbyType, std::int32_t maxMembers)
 
 CallID ScriptedSDK::joinLobby(SteamID lobbyID)
 {
-    if (!call("joinLobby " + number(lobbyID))) {
+    if (!call("joinLobby " + numberText(lobbyID))) {
         return noCall;
     }
     Failure failure;
@@ -420,7 +420,7 @@ CallID ScriptedSDK::joinLobby(SteamID lobbyID)
 
 void ScriptedSDK::leaveLobby(SteamID lobbyID)
 {
-    if (call("leaveLobby " + number(lobbyID))) {
+    if (call("leaveLobby " + numberText(lobbyID))) {
         service->leave(*this, lobbyID);
     }
 }
@@ -428,7 +428,7 @@ void ScriptedSDK::leaveLobby(SteamID lobbyID)
 std::int32_t ScriptedSDK::getLobbyDataCount(SteamID lobbyID)
 {
     const ScriptedService::Lobby* lobby = service->findLobby(lobbyID);
-    if (!call("getLobbyDataCount " + number(lobbyID)) || lobby == nullptr) {
+    if (!call("getLobbyDataCount " + numberText(lobbyID)) || lobby == nullptr) {
         return 0;
     }
     return static_cast<std::int32_t>(lobby->data.size());
@@ -440,7 +440,7 @@ bool ScriptedSDK::getLobbyDataByIndex(SteamID lobbyID, std::int32_t index, char*
     copyOut({}, key, keySize);
     copyOut({}, value, valueSize);
     const ScriptedService::Lobby* lobby = service->findLobby(lobbyID);
-    if (!call("getLobbyDataByIndex " + number(lobbyID) + " " + std::to_string(index)) || lobby == nullptr ||
+    if (!call("getLobbyDataByIndex " + numberText(lobbyID) + " " + std::to_string(index)) || lobby == nullptr ||
         index < 0 || static_cast<std::size_t>(index) >= lobby->data.size()) {
         return false;
     }
@@ -453,7 +453,7 @@ bool ScriptedSDK::getLobbyDataByIndex(SteamID lobbyID, std::int32_t index, char*
 bool ScriptedSDK::setLobbyData(SteamID lobbyID, const std::string& key, const std::string& value)
 {
     ScriptedService::Lobby* lobby = service->findLobby(lobbyID);
-    if (!call("setLobbyData " + number(lobbyID) + " " + key + "=" + value) || failsNow("setLobbyData") ||
+    if (!call("setLobbyData " + numberText(lobbyID) + " " + key + "=" + value) || failsNow("setLobbyData") ||
         lobby == nullptr || lobby->owner != userID) {
         return false;
     }
@@ -469,7 +469,7 @@ bool ScriptedSDK::setLobbyData(SteamID lobbyID, const std::string& key, const st
 bool ScriptedSDK::setLobbyType(SteamID lobbyID, LobbyType lobbyType)
 {
     ScriptedService::Lobby* lobby = service->findLobby(lobbyID);
-    if (!call("setLobbyType " + number(lobbyID) + " " + type(lobbyType)) || failsNow("setLobbyType") ||
+    if (!call("setLobbyType " + numberText(lobbyID) + " " + type(lobbyType)) || failsNow("setLobbyType") ||
         lobby == nullptr || lobby->owner != userID) {
         return false;
     }
@@ -479,7 +479,7 @@ bool ScriptedSDK::setLobbyType(SteamID lobbyID, LobbyType lobbyType)
 
 bool ScriptedSDK::requestLobbyData(SteamID lobbyID)
 {
-    if (!call("requestLobbyData " + number(lobbyID)) || failsNow("requestLobbyData") || lobbyID == 0) {
+    if (!call("requestLobbyData " + numberText(lobbyID)) || failsNow("requestLobbyData") || lobbyID == 0) {
         return false;
     }
     queueNotification(LobbyDataUpdate{lobbyID, service->findLobby(lobbyID) != nullptr});

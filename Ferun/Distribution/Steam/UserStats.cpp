@@ -13,7 +13,7 @@ using ferun::core::logger;
 
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quotedName(const std::string& text) { return "\"" + text + "\""; }
 
 } // namespace
 
@@ -63,7 +63,7 @@ int UserStats::getUserStat(const std::string& name) const
     if (steam.getSDK().getStat(name, value)) {
         return value;
     }
-    FERUN_LOG_WARNING("Failed getting user stat " + quoted(name) + ".");
+    FERUN_LOG_WARNING("Failed getting user stat " + quotedName(name) + ".");
     return -1;
 }
 
@@ -71,12 +71,12 @@ void UserStats::setUserStat(const std::string& name, int value)
 {
     SDK& sdk = steam.getSDK();
     if (!sdk.setStat(name, value)) {
-        FERUN_LOG_WARNING("Failed setting stat " + quoted(name) + " to value " + quoted(ferun::core::toString(value)) +
+        FERUN_LOG_WARNING("Failed setting stat " + quotedName(name) + " to value " + quotedName(ferun::core::toString(value)) +
                           ".");
         return;
     }
     if (!sdk.storeStats()) {
-        FERUN_LOG_WARNING("Failed storing stat " + quoted(name) + ".");
+        FERUN_LOG_WARNING("Failed storing stat " + quotedName(name) + ".");
     }
 }
 
@@ -95,7 +95,7 @@ bool UserStats::hasAchievement(const std::string& name) const
     if (steam.getSDK().getAchievement(name, achieved)) {
         return achieved;
     }
-    FERUN_LOG_WARNING("Failed getting achievement " + quoted(name) + ".");
+    FERUN_LOG_WARNING("Failed getting achievement " + quotedName(name) + ".");
     return false;
 }
 
@@ -103,11 +103,11 @@ void UserStats::unlockAchievement(const std::string& name)
 {
     SDK& sdk = steam.getSDK();
     if (!sdk.setAchievement(name)) {
-        FERUN_LOG_WARNING("Failed setting achievement " + quoted(name) + ".");
+        FERUN_LOG_WARNING("Failed setting achievement " + quotedName(name) + ".");
         return;
     }
     if (!sdk.storeStats()) {
-        FERUN_LOG_WARNING("Failed storing achievement " + quoted(name) + ".");
+        FERUN_LOG_WARNING("Failed storing achievement " + quotedName(name) + ".");
     }
 }
 

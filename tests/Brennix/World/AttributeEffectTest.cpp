@@ -25,9 +25,9 @@ constexpr double largest = std::numeric_limits<double>::max();
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 // Parameters with a chosen rank fraction and no source.
-class Ranked : public ModifierParameters {
+class RankedAt : public ModifierParameters {
 public:
-    explicit Ranked(double rank) { t = rank; }
+    explicit RankedAt(double rank) { t = rank; }
 };
 
 class AttributeEffectTest : public testing::Test {
@@ -168,7 +168,7 @@ TEST_F(AttributeEffectTest, FoldsFlatOrRangedIntoTheAccumulator)
         armor.min = testCase.before.min;
         armor.max = testCase.before.max;
         armor.mult2 = 3;
-        armor.modify(*effect(testCase.element), Ranked(testCase.t));
+        armor.modify(*effect(testCase.element), RankedAt(testCase.t));
         const State& after = testCase.after;
         const std::string where = testCase.element + " t=" + std::to_string(testCase.t);
         EXPECT_EQ(armor.value, after.value) << where;
@@ -183,7 +183,7 @@ TEST_F(AttributeEffectTest, FoldsFlatOrRangedIntoTheAccumulator)
     // floor as for any NaN.
     GenericAttribute<attribute::Armor> armor(10);
     armor.min = 1;
-    armor.modify(*effect("<armor addMin=\"2\" addMax=\"4\" mul=\"1\" max=\"5\" min=\"2\"/>"), Ranked(notANumber));
+    armor.modify(*effect("<armor addMin=\"2\" addMax=\"4\" mul=\"1\" max=\"5\" min=\"2\"/>"), RankedAt(notANumber));
     EXPECT_TRUE(std::isnan(armor.add));
     EXPECT_TRUE(std::isnan(armor.mult));
     EXPECT_EQ(armor.min, 1);

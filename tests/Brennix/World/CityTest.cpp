@@ -46,7 +46,7 @@ namespace res = brennix::world::resource;
 
 namespace {
 
-class Recorder : public CityListener, public BuildingGroupListener, public PlayerListener {
+class CityRecorder : public CityListener, public BuildingGroupListener, public PlayerListener {
 public:
     void onMessage(const CityPopulationChangedMessage&) override { ++populationChanges; }
     void onMessage(const CityFoundedMessage&) override { ++founded; }
@@ -116,7 +116,7 @@ protected:
     std::unique_ptr<TestWorld> world;
     TestMap map;
     Player* player = nullptr;
-    Recorder recorder;
+    CityRecorder recorder;
 };
 
 } // namespace

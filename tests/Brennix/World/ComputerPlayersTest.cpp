@@ -36,7 +36,7 @@ using brennix::test::TestWorld;
 namespace {
 
 // What a game of computer players did, turn by turn.
-struct Record {
+struct PlayerRecord {
     // The CRC-32 of the world's bytes at the start of every turn.
     std::vector<std::uint32_t> checksums;
     // Units that stood somewhere else than where the game put them.
@@ -90,7 +90,7 @@ void expectWhole(World& world, std::uint32_t turn)
 }
 
 // Plays the turns on, each frame a second long, and keeps the checksum of every turn's start.
-void playOn(World& world, std::uint32_t turns, Record& record)
+void playOn(World& world, std::uint32_t turns, PlayerRecord& record)
 {
     parameter::WorldParameters& parameters = world.getWorldParameters();
     std::uint32_t turn = parameters.getTurn();
@@ -150,14 +150,14 @@ std::unique_ptr<TestWorld> newGame(std::uint32_t seed, std::size_t workers)
 }
 
 // A new game from the seed played for the turns with the given number of workers.
-Record play(std::uint32_t seed, std::uint32_t turns, std::size_t workers)
+PlayerRecord play(std::uint32_t seed, std::uint32_t turns, std::size_t workers)
 {
     const std::unique_ptr<TestWorld> game = newGame(seed, workers);
     World& world = game->get();
     std::map<const Unit*, const Tile*> start;
     world.getUnitManager().forEach([&start](const Unit& unit) { start[&unit] = unit.findTile(); });
 
-    Record record;
+    PlayerRecord record;
     record.checksums.push_back(checksumOf(world));
     playOn(world, turns, record);
     world.getUnitManager().forEach([&](const Unit& unit) {
@@ -174,11 +174,11 @@ Record play(std::uint32_t seed, std::uint32_t turns, std::size_t workers)
 TEST(ComputerPlayersTest, AGameOfComputerPlayersGivesOrdersAndReplaysFromItsSeed)
 {
     constexpr std::uint32_t turns = 6;
-    const Record first = play(23, turns, 1);
+    const PlayerRecord first = play(23, turns, 1);
     ASSERT_EQ(first.checksums.size(), turns + 1) << "every turn ended";
     EXPECT_GT(first.movedUnits, 0u) << "units were sent somewhere";
 
-    const Record second = play(23, turns, 3);
+    const PlayerRecord second = play(23, turns, 3);
     EXPECT_EQ(second.checksums, first.checksums) << "the same seed plays the same game, whatever the workers";
 }
 
@@ -194,7 +194,7 @@ TEST(ComputerPlayersTest, ASavedGamePlaysOnAsTheGameItWasSavedFrom)
     } version;
     const std::unique_ptr<TestWorld> game = newGame(29, 2);
     World& world = game->get();
-    Record before;
+    PlayerRecord before;
     playOn(world, 3, before);
     ASSERT_EQ(before.checksums.size(), 3u);
 
@@ -205,7 +205,7 @@ TEST(ComputerPlayersTest, ASavedGamePlaysOnAsTheGameItWasSavedFrom)
     // start of a session would.
     constexpr std::uint32_t continuation = 4241;
     ferun::core::Random::seed(continuation);
-    Record original;
+    PlayerRecord original;
     playOn(world, 4, original);
     ASSERT_EQ(original.checksums.size(), 4u);
 
@@ -216,7 +216,7 @@ TEST(ComputerPlayersTest, ASavedGamePlaysOnAsTheGameItWasSavedFrom)
     copy.get().setAIWorkers(3);
     EXPECT_EQ(checksumOf(copy.get()), before.checksums.back()) << "the save holds the game as it was";
     ferun::core::Random::seed(continuation);
-    Record loaded;
+    PlayerRecord loaded;
     playOn(copy.get(), 4, loaded);
     EXPECT_EQ(loaded.checksums, original.checksums) << "the loaded game plays on as the saved one did";
 }

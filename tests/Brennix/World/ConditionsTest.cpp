@@ -41,7 +41,7 @@ using ferun::test::messageOf;
 namespace {
 
 // The map types and, beside them, a feature that carries a trait and a building type.
-std::unique_ptr<TestWorld> makeWorld(const DataDirectory& data)
+std::unique_ptr<TestWorld> makeConditionsWorld(const DataDirectory& data)
 {
     data.write("Features/Shrine.xml", R"(<feature category="HolySite">
 	<traits><trait name="Fortification"/></traits>
@@ -59,7 +59,7 @@ std::unique_ptr<TestWorld> makeWorld(const DataDirectory& data)
 
 class ConditionsTest : public testing::Test {
 protected:
-    ConditionsTest() : world(makeWorld(data)), map(world->get(), 12, 10) {}
+    ConditionsTest() : world(makeConditionsWorld(data)), map(world->get(), 12, 10) {}
 
     World& getWorld() const { return world->get(); }
 

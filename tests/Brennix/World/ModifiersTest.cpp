@@ -26,9 +26,9 @@ using namespace brennix::world;
 namespace {
 
 // Parameters with a chosen rank fraction and no source.
-class Ranked : public ModifierParameters {
+class RankedForModifiers : public ModifierParameters {
 public:
-    explicit Ranked(double rank) { t = rank; }
+    explicit RankedForModifiers(double rank) { t = rank; }
 };
 
 class ModifiersTest : public testing::Test {
@@ -57,7 +57,7 @@ protected:
 
 std::unique_ptr<brennix::test::TestWorld> ModifiersTest::world;
 
-constexpr double largest = std::numeric_limits<double>::max();
+constexpr double largestValue = std::numeric_limits<double>::max();
 
 } // namespace
 
@@ -88,21 +88,21 @@ TEST_F(ModifiersTest, AttributeEffectsFoldFlatOrInterpolated)
     for (const Case& testCase : cases) {
         GenericAttribute<attribute::Accuracy> accuracy(testCase.base);
         const auto read = effect(testCase.element);
-        accuracy.modify(*read, Ranked(testCase.t));
+        accuracy.modify(*read, RankedForModifiers(testCase.t));
         EXPECT_DOUBLE_EQ(accuracy.getValue(), testCase.expected) << testCase.element << " t=" << testCase.t;
     }
     // Effects of another kind pass the accumulator by.
     GenericAttribute<attribute::Hitpoints> hitpoints(5);
     const auto other = effect("<hitpointsMax add=\"7\"/>");
-    hitpoints.modify(*other, Ranked(-1));
+    hitpoints.modify(*other, RankedForModifiers(-1));
     EXPECT_FALSE(hitpoints.matches(*other));
     EXPECT_EQ(hitpoints.getValue(), 5);
     EXPECT_EQ(other->getName(), "HitpointsMax");
     // Caps lower, floors raise, whatever the order.
     GenericAttribute<attribute::Armor> armor(0);
     armor.max = 8;
-    armor.modify(*effect("<armor max=\"10\" min=\"2\"/>"), Ranked(-1));
-    armor.modify(*effect("<armor min=\"1\"/>"), Ranked(-1));
+    armor.modify(*effect("<armor max=\"10\" min=\"2\"/>"), RankedForModifiers(-1));
+    armor.modify(*effect("<armor min=\"1\"/>"), RankedForModifiers(-1));
     EXPECT_EQ(armor.max, 8);
     EXPECT_EQ(armor.min, 2);
 }
@@ -115,13 +115,13 @@ TEST_F(ModifiersTest, TheAccumulatorsRule)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
     for (const Case& testCase : std::vector<Case>{
-             {7, 0, 1, 1, -largest, largest, 7},
-             {4, 2, 1.5, 1, -largest, largest, 9},
-             {20, 0, 1, 1.5, -largest, largest, 30},
+             {7, 0, 1, 1, -largestValue, largestValue, 7},
+             {4, 2, 1.5, 1, -largestValue, largestValue, 9},
+             {20, 0, 1, 1.5, -largestValue, largestValue, 30},
              {4, 0, 1, 1, 5, 3, 3},
-             {infinity, 0, 1, 1, -largest, largest, largest},
-             {-infinity, 0, 1, 1, -largest, largest, -largest},
-             {nan, 0, 1, 1, -2, largest, -2},
+             {infinity, 0, 1, 1, -largestValue, largestValue, largestValue},
+             {-infinity, 0, 1, 1, -largestValue, largestValue, -largestValue},
+             {nan, 0, 1, 1, -2, largestValue, -2},
          }) {
         Attribute attribute(AttributeKind::Damage, testCase.value);
         attribute.add = testCase.add;
@@ -162,12 +162,12 @@ TEST_F(ModifiersTest, OnlyNamedKindsAreEffects)
     EXPECT_EQ(random.getCount(), 3u);
     ferun::core::Random::seed(11);
     GenericAttribute<attribute::Armor> armor;
-    random.modify(armor, Ranked(-1));
+    random.modify(armor, RankedForModifiers(-1));
     const double drawn = armor.add;
     EXPECT_TRUE(drawn == 3 || drawn == 12 || drawn == 21 || drawn == 30) << drawn;
     ferun::core::Random::seed(11);
     GenericAttribute<attribute::Armor> again;
-    random.modify(again, Ranked(-1));
+    random.modify(again, RankedForModifiers(-1));
     EXPECT_EQ(again.add, drawn); // The same seed draws the same effects.
     RandomEffects none(world->get());
     EXPECT_TRUE(ferun::test::endsWith(

@@ -15,7 +15,7 @@ using brennix::world::Vegetation;
 namespace {
 
 template <typename Set>
-Set read(const std::string& xml)
+Set load(const std::string& xml)
 {
     const auto tree = brennix::test::parseXML(xml);
     Set set;
@@ -25,14 +25,14 @@ Set read(const std::string& xml)
 
 std::string failureOf(const std::string& xml)
 {
-    return ferun::test::anyMessageOf([&] { read<TerrainObjects>(xml); });
+    return ferun::test::anyMessageOf([&] { load<TerrainObjects>(xml); });
 }
 
 } // namespace
 
 TEST(TerrainObjects, WeightsAreHundredthsAndTheDrawFollowsThem)
 {
-    const auto set = read<TerrainObjects>(R"(<rocks material="Rocks/Grey" clusterSizeMin="2" clusterSizeMax="5">
+    const auto set = load<TerrainObjects>(R"(<rocks material="Rocks/Grey" clusterSizeMin="2" clusterSizeMax="5">
         <meshes>
             <mesh name="Pebble"/>
             <note name="Skipped"/>
@@ -63,7 +63,7 @@ TEST(TerrainObjects, WeightsAreHundredthsAndTheDrawFollowsThem)
 
     // A set that has nothing to draw fails the assertion the scene checks for.
     EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([] {
-        read<TerrainObjects>(R"(<decals><meshes><mesh name="Dust" weight="0.004"/></meshes></decals>)").getRandomMesh();
+        load<TerrainObjects>(R"(<decals><meshes><mesh name="Dust" weight="0.004"/></meshes></decals>)").getRandomMesh();
     }), "Assertion \"id\" failed."));
     EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([] { TerrainObjects().getRandomMesh(); }),
                                       "Assertion \"id\" failed."));
@@ -88,7 +88,7 @@ TEST(TerrainObjects, WeightsThatCouldNeverBeDrawnRightAreRefused)
         EXPECT_TRUE(ferun::test::endsWith(message, test.message)) << message;
     }
     // The largest sum that fits is fine.
-    EXPECT_EQ(read<TerrainObjects>(R"(<rocks><meshes>
+    EXPECT_EQ(load<TerrainObjects>(R"(<rocks><meshes>
             <mesh name="A" weight="21474836"/><mesh name="B" weight="0.46875"/><mesh name="C" weight="0.015625"/>
         </meshes></rocks>)")
                   .getTotalWeight(),
@@ -101,9 +101,9 @@ TEST(TerrainObjects, WeightsThatCouldNeverBeDrawnRightAreRefused)
 
 TEST(TerrainObjects, MergingKeepsTheLastMeshesMaterialAndRanges)
 {
-    const auto withMeshes = read<TerrainObjects>(
+    const auto withMeshes = load<TerrainObjects>(
         R"(<trees material="Pine" clusterSizeMax="3" scaleMax="2" densityModifier="4"><meshes><mesh name="A"/><mesh name="B" weight="2"/></meshes></trees>)");
-    const auto rangesOnly = read<TerrainObjects>(R"(<trees clusterSizeMin="1" clusterSizeMax="5"/>)");
+    const auto rangesOnly = load<TerrainObjects>(R"(<trees clusterSizeMin="1" clusterSizeMax="5"/>)");
     TerrainObjects merged;
     withMeshes.mergeInto(merged);
     rangesOnly.mergeInto(merged);
@@ -119,9 +119,9 @@ TEST(TerrainObjects, MergingKeepsTheLastMeshesMaterialAndRanges)
     // A vegetation merges its bushes and trees apart; keys it does not know pass in silence,
     // those of a set only warn.
     ferun::test::LogCapture log;
-    const auto first = read<Vegetation>(
+    const auto first = load<Vegetation>(
         R"(<vegetation><bushes><meshes><mesh name="Fern"/></meshes></bushes><flowers/><trees><meshes><mesh name="Oak"/></meshes></trees></vegetation>)");
-    const auto second = read<Vegetation>(R"(<vegetation><trees colour="red"><meshes><mesh name="Pine"/></meshes></trees></vegetation>)");
+    const auto second = load<Vegetation>(R"(<vegetation><trees colour="red"><meshes><mesh name="Pine"/></meshes></trees></vegetation>)");
     Vegetation combined;
     first.mergeInto(combined);
     second.mergeInto(combined);

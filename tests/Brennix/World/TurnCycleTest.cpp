@@ -30,7 +30,7 @@ using brennix::test::TestWorld;
 namespace {
 
 // The world messages in the order they were sent, with what a listener reads of the world then.
-class Recorder : public WorldListener {
+class TurnRecorder : public WorldListener {
 public:
     using WorldListener::onMessage;
     void onMessage(const ShowHotseatMenuMessage& message) override { log.push_back("Hotseat " + message.getPlayer().getName()); }
@@ -121,7 +121,7 @@ protected:
     DataDirectory data;
     std::unique_ptr<TestWorld> world;
     TestMap map;
-    Recorder recorder;
+    TurnRecorder recorder;
     Player* human = nullptr;
     Player* other = nullptr;
     Player* computer = nullptr;
@@ -426,7 +426,7 @@ TEST_F(TurnCycleTest, WorldMessagesCarryTheTimerParametersAndPlayers)
 namespace {
 
 // The removals the world announces, kind by kind.
-class Removals : public TileListener, public PlayerListener {
+class TileRemovals : public TileListener, public PlayerListener {
 public:
     using PlayerListener::onMessage;
     using TileListener::onMessage;
@@ -442,7 +442,7 @@ TEST_F(TurnCycleTest, ClearingTheWorld)
 {
     map.addUnit(0, 0, *human);
     getWorld().setLoadedFromSave(true);
-    Removals removals;
+    TileRemovals removals;
     getWorld().getTileManager().getListeners().add(removals);
     getPlayers().getListeners().add(removals);
     getWorld().clear(false);

@@ -22,7 +22,7 @@ using brennix::test::TestWorld;
 
 namespace {
 
-class Announcements : public WorldListener {
+class CreationAnnouncements : public WorldListener {
 public:
     using WorldListener::onMessage;
     void onMessage(const TurnStartedMessage&) override { log.push_back("TurnStarted"); }
@@ -67,7 +67,7 @@ protected:
     }
 
     std::unique_ptr<TestWorld> world;
-    Announcements announcements;
+    CreationAnnouncements announcements;
     Player* human = nullptr;
     Player* first = nullptr;
     Player* second = nullptr;

@@ -15,7 +15,7 @@ using ferun::test::writeFile;
 namespace {
 
 // Writes down every callback and entry in the order they arrive.
-class Recorder : public Blueprintable {
+class BlueprintRecorder : public Blueprintable {
 public:
     void onBlueprintBuild() override { events.emplace_back("build"); }
     void onBlueprintBuilt() override { events.emplace_back("built"); }
@@ -50,7 +50,7 @@ TEST_F(BlueprintTest, DocumentsFeedTheObjectInOrderBetweenTheCallbacks)
     EXPECT_TRUE(blueprint.isLoaded());
     EXPECT_EQ(blueprint.getDocumentCount(), 2u);
 
-    Recorder object;
+    BlueprintRecorder object;
     object.setBlueprint(&blueprint);
     const std::vector<std::string> once = {"build", "a=1", "x=t", "b=2", "c=3", "built"};
     EXPECT_EQ(object.events, once);
@@ -64,7 +64,7 @@ TEST_F(BlueprintTest, DocumentsFeedTheObjectInOrderBetweenTheCallbacks)
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(object.events, twice);
 
-    Recorder fed;
+    BlueprintRecorder fed;
     blueprint.applyTo(fed);
     EXPECT_EQ(fed.events, (std::vector<std::string>{"a=1", "x=t", "b=2", "c=3"}));
 }
@@ -73,7 +73,7 @@ TEST_F(BlueprintTest, AttachmentFollowsSetBlueprint)
 {
     auto first = make("A", "<a v=\"a\"/>");
     auto second = make("B", "<b v=\"b\"/>");
-    Recorder object;
+    BlueprintRecorder object;
     object.setBlueprint(first.get());
     object.setBlueprint(first.get());
     EXPECT_EQ(object.events.size(), 3u);
@@ -90,7 +90,7 @@ TEST_F(BlueprintTest, AttachmentFollowsSetBlueprint)
     EXPECT_TRUE(object.events.empty());
     EXPECT_TRUE(second->getBlueprintables().empty());
 
-    Recorder oneOff;
+    BlueprintRecorder oneOff;
     oneOff.applyBlueprint(*first);
     EXPECT_EQ(oneOff.events, (std::vector<std::string>{"build", "v=a", "built"}));
     EXPECT_EQ(oneOff.getBlueprint(), nullptr);
@@ -100,18 +100,18 @@ TEST_F(BlueprintTest, AttachmentFollowsSetBlueprint)
 TEST_F(BlueprintTest, EitherSideMayBeDestroyedFirst)
 {
     auto blueprint = make("A", "<a/>");
-    Recorder one, two, three;
-    for (Recorder* object : {&one, &two, &three}) {
+    BlueprintRecorder one, two, three;
+    for (BlueprintRecorder* object : {&one, &two, &three}) {
         object->setBlueprint(blueprint.get());
     }
     {
-        Recorder shortLived;
+        BlueprintRecorder shortLived;
         shortLived.setBlueprint(blueprint.get());
         EXPECT_EQ(blueprint->getBlueprintables().size(), 4u);
     }
     EXPECT_EQ(blueprint->getBlueprintables(), (std::vector<Blueprintable*>{&one, &two, &three}));
     blueprint.reset();
-    for (Recorder* object : {&one, &two, &three}) {
+    for (BlueprintRecorder* object : {&one, &two, &three}) {
         EXPECT_EQ(object->getBlueprint(), nullptr);
     }
 }
@@ -119,9 +119,9 @@ TEST_F(BlueprintTest, EitherSideMayBeDestroyedFirst)
 TEST_F(BlueprintTest, AnObjectMayDestroyOthersWhileItIsBuilt)
 {
     auto blueprint = make("A", "<a/>");
-    auto victim = std::make_unique<Recorder>();
-    struct Owner : Recorder {
-        std::unique_ptr<Recorder>* child = nullptr;
+    auto victim = std::make_unique<BlueprintRecorder>();
+    struct Owner : BlueprintRecorder {
+        std::unique_ptr<BlueprintRecorder>* child = nullptr;
         void onBlueprintBuild() override
         {
             if (child != nullptr) {
@@ -132,7 +132,7 @@ TEST_F(BlueprintTest, AnObjectMayDestroyOthersWhileItIsBuilt)
     owner.setBlueprint(blueprint.get());
     victim->setBlueprint(blueprint.get());
     owner.child = &victim;
-    Recorder last;
+    BlueprintRecorder last;
     last.setBlueprint(blueprint.get());
     last.events.clear();
     blueprint->build();
@@ -163,7 +163,7 @@ TEST_F(BlueprintTest, AFailedLoadKeepsNothing)
     EXPECT_EQ(blueprint.getDocumentCount(), 0u);
     EXPECT_FALSE(onlyExtension.isLoaded());
 
-    Recorder object;
+    BlueprintRecorder object;
     object.setBlueprint(&blueprint);
     EXPECT_EQ(object.events, (std::vector<std::string>{"build", "built"}));
 }

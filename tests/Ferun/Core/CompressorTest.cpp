@@ -30,7 +30,7 @@ std::vector<char> makeInput(std::size_t size, bool compressible)
     return data;
 }
 
-bool endsWith(const std::string& text, const std::string& end)
+bool textEndsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -80,19 +80,19 @@ TEST(Compressor, BrokenStreamsThrowWithZlibsCode)
     // Cut short anywhere, including inside the trailer: no output is ever returned as complete.
     for (const std::size_t cut : {std::size_t(1), std::size_t(2), packed.size() / 2, packed.size() - 1}) {
         SCOPED_TRACE(cut);
-        EXPECT_TRUE(endsWith(messageOf([&] { compressor.uncompressData(packed.data(), cut); }),
+        EXPECT_TRUE(textEndsWith(messageOf([&] { compressor.uncompressData(packed.data(), cut); }),
                              ": Error uncompressing data (-5): "));
     }
-    EXPECT_TRUE(endsWith(messageOf([&] { compressor.uncompressData(packed.data(), 0); }),
+    EXPECT_TRUE(textEndsWith(messageOf([&] { compressor.uncompressData(packed.data(), 0); }),
                          ": Error uncompressing data (-5): "));
 
     const std::string notZlib = "PK\3\4 this is no zlib stream";
-    EXPECT_TRUE(endsWith(messageOf([&] { compressor.uncompressData(notZlib.data(), notZlib.size()); }),
+    EXPECT_TRUE(textEndsWith(messageOf([&] { compressor.uncompressData(notZlib.data(), notZlib.size()); }),
                          ": Error uncompressing data (-3): incorrect header check"));
 
     std::vector<char> corrupt = packed;
     corrupt[corrupt.size() - 2] ^= 0x55;
-    EXPECT_TRUE(endsWith(messageOf([&] { compressor.uncompressData(corrupt.data(), corrupt.size()); }),
+    EXPECT_TRUE(textEndsWith(messageOf([&] { compressor.uncompressData(corrupt.data(), corrupt.size()); }),
                          ": Error uncompressing data (-3): incorrect data check"));
 }
 
@@ -104,9 +104,9 @@ TEST(Compressor, OutputLimitStopsInflatingHostileInput)
     const std::vector<char> bomb = compressor.compressData(zeros.data(), zeros.size());
     ASSERT_LT(bomb.size(), 20000U);
 
-    EXPECT_TRUE(endsWith(messageOf([&] { compressor.uncompressData(bomb.data(), bomb.size(), 1 << 20); }),
+    EXPECT_TRUE(textEndsWith(messageOf([&] { compressor.uncompressData(bomb.data(), bomb.size(), 1 << 20); }),
                          ": Error uncompressing data: the output exceeds 1048576 bytes."));
-    EXPECT_TRUE(endsWith(messageOf([&] { compressor.uncompressData(bomb.data(), bomb.size(), zeros.size() - 1); }),
+    EXPECT_TRUE(textEndsWith(messageOf([&] { compressor.uncompressData(bomb.data(), bomb.size(), zeros.size() - 1); }),
                          ": Error uncompressing data: the output exceeds 8388607 bytes."));
     EXPECT_EQ(compressor.uncompressData(bomb.data(), bomb.size(), zeros.size()).size(), zeros.size());
 }

@@ -20,7 +20,7 @@ using ferun::test::writeFile;
 namespace {
 
 // An XML type that notes which thread loaded it; a "fail" element makes its load throw.
-class Item : public ferun::core::XMLResource {
+class ManagedItem : public ferun::core::XMLResource {
 public:
     using XMLResource::XMLResource;
 
@@ -45,9 +45,9 @@ public:
     int loads = 0;
 };
 
-class ItemManager : public ferun::core::XMLResourceManager<Item> {
+class ItemManager : public ferun::core::XMLResourceManager<ManagedItem> {
 public:
-    ItemManager() : XMLResourceManager<Item>(std::make_unique<GenericResourceFactory<Item>>()) {}
+    ItemManager() : XMLResourceManager<ManagedItem>(std::make_unique<GenericResourceFactory<ManagedItem>>()) {}
 };
 
 // A manager of plain resources, as animations are kept.
@@ -80,7 +80,7 @@ protected:
     std::vector<std::string> names(const ItemManager& manager) const
     {
         std::vector<std::string> result;
-        for (const Item* item : manager.getAll()) {
+        for (const ManagedItem* item : manager.getAll()) {
             result.push_back(item->getName());
         }
         return result;
@@ -124,7 +124,7 @@ TEST_F(ResourceManagerTest, ModsComeFirstAndExtensionsGatherFromEveryDirectory)
     ItemManager manager;
     manager.addDirectory(directory / "Mod");
     manager.addDirectory(directory / "Base");
-    const Item& foo = manager.get("Units/Foo");
+    const ManagedItem& foo = manager.get("Units/Foo");
     EXPECT_EQ(foo.getPath(), directory / "Base/Units/Foo.xml");
     EXPECT_EQ(foo.getExtensions(), (std::deque<std::filesystem::path>{directory / "Mod/Units/Foo.xml.ext",
                                                                        directory / "Base/Units/Foo.xml.ext"}));
@@ -143,7 +143,7 @@ TEST_F(ResourceManagerTest, BulkLoadsUseAPoolOnlyForSeveralResources)
     manager.addDirectory(directory / "Data");
     EXPECT_EQ(manager.loadUnloaded(8), 3u);
     std::set<std::thread::id> threads;
-    for (const Item* item : manager.getAll()) {
+    for (const ManagedItem* item : manager.getAll()) {
         threads.insert(item->loadThread);
     }
     EXPECT_LE(threads.size(), 3u);
@@ -176,7 +176,7 @@ TEST_F(ResourceManagerTest, BuildsSkipManualResources)
     EXPECT_EQ(manager.buildAll(4), 5u);
     EXPECT_EQ(manager.getCount(), 5u);
     int built = 0;
-    for (const Item* item : manager.getAll()) {
+    for (const ManagedItem* item : manager.getAll()) {
         built += item->isBuilt() ? 1 : 0;
     }
     EXPECT_EQ(built, 3);
@@ -295,7 +295,7 @@ TEST_F(ResourceManagerTest, BlueprintsConfigureManagersAndAreRebuiltAfterReload)
 
 TEST_F(ResourceManagerTest, AManagerWithoutFactoryFailsItsAssertion)
 {
-    ferun::core::XMLResourceManager<Item> manager(nullptr);
+    ferun::core::XMLResourceManager<ManagedItem> manager(nullptr);
     testing::internal::CaptureStderr();
     try {
         manager.addFile("x", directory / "x.xml");
@@ -350,7 +350,7 @@ TEST_F(ResourceManagerTest, BulkLoadsPublishTheNames)
     EXPECT_EQ(manager.loadUnloaded(8), 300u);
     EXPECT_TRUE(manager.isPublished());
     EXPECT_EQ(manager.getCount(), 300u);
-    for (const Item* item : manager.getAll()) {
+    for (const ManagedItem* item : manager.getAll()) {
         ASSERT_EQ(item->loads, 1) << item->getName();
         ASSERT_EQ(manager.find(item->getName()), item);
     }

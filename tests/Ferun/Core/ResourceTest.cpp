@@ -22,7 +22,7 @@ using ferun::test::writeFile;
 namespace {
 
 // An XML type of the usual pattern: root element "item", values in "v" entries.
-class Item : public XMLResource {
+class ResourceItem : public XMLResource {
 public:
     using XMLResource::XMLResource;
 
@@ -147,7 +147,7 @@ TEST_F(ResourceTest, BaseThenExtensionsInOrderAndTheirChecksum)
     writeFile(directory / "Foo.xml", "<item><v>1</v></item><item v=\"2\"/>");
     writeFile(directory / "Foo.xml.ext", "<item><v>3</v></item>");
     writeFile(directory / "Mod.xml.ext", "<item v=\"4\" buildManually=\"true\"/>");
-    Item item("Units/Foo", directory / "Foo.xml");
+    ResourceItem item("Units/Foo", directory / "Foo.xml");
     item.addExtension(directory / "Foo.xml.ext");
     item.addExtension(directory / "Mod.xml.ext");
     item.load();
@@ -170,7 +170,7 @@ TEST_F(ResourceTest, ExtensionsWithoutBaseAreOnlyWarnedAbout)
 {
     ferun::test::LogCapture capture;
     writeFile(directory / "Foo.xml.ext", "<item v=\"1\"/>");
-    Item item("Units/Foo", {});
+    ResourceItem item("Units/Foo", {});
     item.addExtension(directory / "Foo.xml.ext");
     item.load();
     item.load();
@@ -197,7 +197,7 @@ TEST_F(ResourceTest, BadFilesFailTheWholeLoadNamingTheResource)
         {"Yes.xml", {"conversion of data to type \"b\" failed"}},
     };
     for (const Case& c : cases) {
-        Item item("Units/Good", directory / "Good.xml");
+        ResourceItem item("Units/Good", directory / "Good.xml");
         item.addExtension(directory / c.extension);
         const auto chain = failure([&] { item.load(); });
         ASSERT_EQ(chain.size(), 2u) << c.extension;
@@ -214,7 +214,7 @@ TEST_F(ResourceTest, BadFilesFailTheWholeLoadNamingTheResource)
     }
 
     // Any root name is accepted by an empty root name.
-    Item any("any", directory / "Effect.xml");
+    ResourceItem any("any", directory / "Effect.xml");
     XMLLoader("").load(any, any.getPath());
     EXPECT_EQ(any.values, (std::vector<std::string>{"2"}));
 }

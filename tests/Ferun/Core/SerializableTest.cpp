@@ -12,7 +12,7 @@ using ferun::core::Serializable;
 namespace {
 
 // Records every entry it is handed and accepts the names a, b and c.
-class Recorder : public Serializable {
+class SerializableRecorder : public Serializable {
 public:
     void deserializeNode(const Node& node) override
     {
@@ -24,7 +24,7 @@ public:
     std::vector<std::string> calls;
 };
 
-boost::property_tree::ptree parse(const std::string& text)
+boost::property_tree::ptree parseTree(const std::string& text)
 {
     boost::property_tree::ptree tree;
     ferun::core::readXMLText(text, tree);
@@ -33,8 +33,8 @@ boost::property_tree::ptree parse(const std::string& text)
 
 std::vector<std::string> walk(const std::string& text)
 {
-    const boost::property_tree::ptree tree = parse(text);
-    Recorder recorder;
+    const boost::property_tree::ptree tree = parseTree(text);
+    SerializableRecorder recorder;
     recorder.deserialize(tree.front());
     return recorder.calls;
 }

@@ -13,12 +13,12 @@ using ferun::core::StateMachine;
 
 namespace {
 
-using Journal = std::vector<std::string>;
+using Steps = std::vector<std::string>;
 
 // Records every call as "<name>.<call>"; update shares with three decimals.
 class Step : public State {
 public:
-    Step(StateMachine& machine, Journal& journal, std::string name, double duration)
+    Step(StateMachine& machine, Steps& journal, std::string name, double duration)
         : machine(machine), journal(journal), name(std::move(name)), duration(duration)
     {
     }
@@ -44,7 +44,7 @@ public:
     }
 
     StateMachine& machine;
-    Journal& journal;
+    Steps& journal;
     std::string name;
     double duration;
     std::function<void()> onUpdate;
@@ -60,14 +60,14 @@ protected:
         return result;
     }
 
-    Journal take()
+    Steps take()
     {
-        Journal result;
+        Steps result;
         result.swap(journal);
         return result;
     }
 
-    Journal journal;
+    Steps journal;
     StateMachine machine;
 };
 
@@ -76,9 +76,9 @@ TEST_F(StateMachineTest, OneUpdateRunsSeveralTimedStatesAndDropsTheRest)
     machine.update(1.0); // idle: nothing happens
     queue("A", 0.3);
     queue("B", 0.5);
-    EXPECT_EQ(take(), (Journal{"A.queued", "B.queued"})); // queued, not begun
+    EXPECT_EQ(take(), (Steps{"A.queued", "B.queued"})); // queued, not begun
     machine.update(1.0);
-    EXPECT_EQ(take(), (Journal{"A.begin", "A.update(0.300)", "A.end", "A.destroyed", "B.begin", "B.update(0.500)",
+    EXPECT_EQ(take(), (Steps{"A.begin", "A.update(0.300)", "A.end", "A.destroyed", "B.begin", "B.update(0.500)",
                           "B.end", "B.destroyed"}));
     EXPECT_TRUE(machine.isIdle());
 }
@@ -89,13 +89,13 @@ TEST_F(StateMachineTest, TimeSplitsAcrossTheEndOfAState)
     queue("Rest", -1.0); // never ended by the machine
     machine.update(0.4);
     machine.update(0.4);
-    EXPECT_EQ(take(), (Journal{"A.queued", "Rest.queued", "A.begin", "A.update(0.400)", "A.update(0.400)"}));
+    EXPECT_EQ(take(), (Steps{"A.queued", "Rest.queued", "A.begin", "A.update(0.400)", "A.update(0.400)"}));
     machine.update(0.4);
-    EXPECT_EQ(take(), (Journal{"A.update(0.200)", "A.end", "A.destroyed", "Rest.begin", "Rest.update(0.200)"}));
+    EXPECT_EQ(take(), (Steps{"A.update(0.200)", "A.end", "A.destroyed", "Rest.begin", "Rest.update(0.200)"}));
     machine.update(5.0);
     queue("Waiting", 1.0);
     machine.update(5.0);
-    EXPECT_EQ(take(), (Journal{"Rest.update(5.000)", "Waiting.queued", "Rest.update(5.000)"}));
+    EXPECT_EQ(take(), (Steps{"Rest.update(5.000)", "Waiting.queued", "Rest.update(5.000)"}));
     EXPECT_EQ(machine.getElapsedTime(), 10.2);
 }
 
@@ -105,10 +105,10 @@ TEST_F(StateMachineTest, UntimedStateLastsUntilAnotherIsQueued)
     machine.update(1.0);
     machine.update(2.0);
     queue("Next", 0.5);
-    EXPECT_EQ(take(), (Journal{"Idle.queued", "Idle.begin", "Idle.update(1.000)", "Idle.update(2.000)", "Next.queued"}));
+    EXPECT_EQ(take(), (Steps{"Idle.queued", "Idle.begin", "Idle.update(1.000)", "Idle.update(2.000)", "Next.queued"}));
     // Ended before any time is applied.
     machine.update(0.25);
-    EXPECT_EQ(take(), (Journal{"Idle.end", "Idle.destroyed", "Next.begin", "Next.update(0.250)"}));
+    EXPECT_EQ(take(), (Steps{"Idle.end", "Idle.destroyed", "Next.begin", "Next.update(0.250)"}));
 }
 
 TEST_F(StateMachineTest, AStateThatShortensItselfEndsInTheSameUpdate)
@@ -118,7 +118,7 @@ TEST_F(StateMachineTest, AStateThatShortensItselfEndsInTheSameUpdate)
     machine.update(1.0);
     a.onUpdate = [&] { machine.setDuration(1.5); };
     machine.update(1.0); // elapsed 2.0 is past the new duration: the leftover stays with this state
-    EXPECT_EQ(take(), (Journal{"A.queued", "B.queued", "A.begin", "A.update(1.000)", "A.update(1.000)", "A.end",
+    EXPECT_EQ(take(), (Steps{"A.queued", "B.queued", "A.begin", "A.update(1.000)", "A.update(1.000)", "A.end",
                           "A.destroyed", "B.begin", "B.update(0.000)"}));
 }
 
@@ -131,7 +131,7 @@ TEST_F(StateMachineTest, DestructionCallsNoEndAndNoBegin)
         local.addState(nullptr); // a null state is allowed and skipped
         local.update(1.0);
     }
-    EXPECT_EQ(take(), (Journal{"Current.queued", "Queued.queued", "Current.begin", "Current.update(1.000)",
+    EXPECT_EQ(take(), (Steps{"Current.queued", "Queued.queued", "Current.begin", "Current.update(1.000)",
                           "Queued.destroyed", "Current.destroyed"}));
 }
 

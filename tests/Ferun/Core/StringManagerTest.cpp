@@ -23,7 +23,7 @@ using ferun::test::messageOf;
 
 namespace {
 
-bool endsWith(const std::string& text, const std::string& end)
+bool endsWithText(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -158,7 +158,7 @@ TEST(StringManager, TypedAccess)
     EXPECT_EQ(table.getUnsignedInt("Whole"), 3u);
     EXPECT_TRUE(table.getBool("True"));
     EXPECT_FALSE(table.getBool("False"));
-    EXPECT_TRUE(endsWith(messageOf([&] { table.getInt("Missing"); }), ": \"Missing\" does not exist."));
+    EXPECT_TRUE(endsWithText(messageOf([&] { table.getInt("Missing"); }), ": \"Missing\" does not exist."));
     EXPECT_NE(messageOf([&] { table.getInt("Text"); }), "(no exception)");
 }
 
@@ -189,21 +189,21 @@ TEST(StringManager, ReferenceFailures)
         table.set("Self", "x<string name='Self'/>");
         const std::string message = messageOf([&] { table.resolveReferences(); });
         // Eleven passes double the text each time: 2^11 copies of "x".
-        EXPECT_TRUE(endsWith(message, ": Depth counter exceeded maximum while resolving \"" + std::string(2048, 'x') +
-                                          "<string name='Self'/>\"."))
+        EXPECT_TRUE(endsWithText(message, ": Depth counter exceeded maximum while resolving \"" +
+                                              std::string(2048, 'x') + "<string name='Self'/>\"."))
             << message.substr(0, 200);
     }
     {
         StringManager table(nullptr, "language");
         table.set("A", "a");
         table.set("Open", "<string name='A'/> then <string name='A'");
-        EXPECT_TRUE(endsWith(messageOf([&] { table.resolveReferences(); }),
+        EXPECT_TRUE(endsWithText(messageOf([&] { table.resolveReferences(); }),
                              ": Expected closing '/> in \"a then <string name='A'\"."));
     }
     {
         StringManager table(nullptr, "language");
         table.set("Ref", "<string name='Nowhere'/>");
-        EXPECT_TRUE(endsWith(messageOf([&] { table.resolveReferences(); }), ": \"Nowhere\" does not exist."));
+        EXPECT_TRUE(endsWithText(messageOf([&] { table.resolveReferences(); }), ": \"Nowhere\" does not exist."));
     }
     ferun::test::LogCapture capture;
     {
@@ -216,8 +216,8 @@ TEST(StringManager, ReferenceFailures)
     }
     const auto lines = capture.getLines();
     ASSERT_EQ(lines.size(), 2u) << capture.getText();
-    EXPECT_TRUE(endsWith(lines[0], ": Warning: \"Nowhere\" does not exist. Using fallback \"Unknown\"."));
-    EXPECT_TRUE(endsWith(lines[1], ": Warning: \"Nowhere\" not found."));
+    EXPECT_TRUE(endsWithText(lines[0], ": Warning: \"Nowhere\" does not exist. Using fallback \"Unknown\"."));
+    EXPECT_TRUE(endsWithText(lines[1], ": Warning: \"Nowhere\" not found."));
 }
 
 TEST(StringManager, ReferenceGrowthIsBounded)
@@ -229,7 +229,7 @@ TEST(StringManager, ReferenceGrowthIsBounded)
         const std::string below = "<string name='L" + std::to_string(level - 1) + "'/>";
         table.set("L" + std::to_string(level), below + below);
     }
-    EXPECT_TRUE(endsWith(messageOf([&] { table.resolveReferences(); }),
+    EXPECT_TRUE(endsWithText(messageOf([&] { table.resolveReferences(); }),
                          ": Text exceeds 1048576 bytes while resolving the reference to \"L9\"."));
     EXPECT_EQ(table.get("L9").size(), 2000u * 512u);
 

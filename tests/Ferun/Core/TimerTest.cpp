@@ -22,7 +22,7 @@ using ferun::core::Timer;
 namespace {
 
 // Writes "<kind>@<elapsed>" for every message.
-class Recorder : public ferun::core::TimerListener {
+class TimerRecorder : public ferun::core::TimerListener {
 public:
     void onMessage(const ferun::core::TimerTriggeredMessage& message) override { note("triggered", message); }
     void onMessage(const ferun::core::TimerStoppedMessage& message) override { note("stopped", message); }
@@ -50,7 +50,7 @@ using Lines = std::vector<std::string>;
 TEST(Timer, ProgressThenOneTrigger)
 {
     Timer timer(2.0);
-    Recorder recorder;
+    TimerRecorder recorder;
     timer.getListeners().add(recorder);
     EXPECT_TRUE(timer.isRunning());
     timer.update(1.0);
@@ -72,7 +72,7 @@ TEST(Timer, ProgressIntervalThrottlesMessages)
 {
     Timer timer(10.0);
     timer.setProgressInterval(3.0);
-    Recorder recorder;
+    TimerRecorder recorder;
     timer.getListeners().add(recorder);
     for (int step = 0; step < 12; ++step) {
         timer.update(1.0);
@@ -83,7 +83,7 @@ TEST(Timer, ProgressIntervalThrottlesMessages)
 TEST(Timer, StoppedTimerIgnoresAdvances)
 {
     Timer timer(1.0);
-    Recorder recorder;
+    TimerRecorder recorder;
     timer.getListeners().add(recorder);
     timer.update(2.0);
     timer.stop();
@@ -186,7 +186,7 @@ TEST(Timer, UpdateFromClockCountsFromTheStartTime)
     Timer timer(1.0);
     timer.deserialize(packet);
     ASSERT_TRUE(packet.isValid());
-    Recorder recorder;
+    TimerRecorder recorder;
     timer.getListeners().add(recorder);
     timer.updateFromClock();
     EXPECT_GE(timer.getElapsedTime(), 99.9);

@@ -40,7 +40,7 @@ protected:
 
 std::string text(const Packet& packet) { return std::string(packet.getData().begin(), packet.getData().end()); }
 
-Packet packetOf(const std::string& bytes)
+Packet versionPacketOf(const std::string& bytes)
 {
     Packet packet;
     packet.encodeData(bytes.data(), bytes.size());
@@ -137,7 +137,7 @@ TEST_F(VersionTest, PacketFormGainsItsDetailsAtOneFiveThree)
     EXPECT_EQ(text(gate), std::string("1.5.3\0b\0r\0x\0", 12));
 
     Version read("0", "name", "old branch", "old revision", "old build");
-    Packet in = packetOf(fourStrings + std::string("1.5.2\0", 6));
+    Packet in = versionPacketOf(fourStrings + std::string("1.5.2\0", 6));
     read.deserialize(in);
     EXPECT_EQ(read.getString(), "1.14.2");
     EXPECT_EQ(read.getBranch(), "b");
@@ -166,7 +166,7 @@ TEST_F(VersionTest, SaveHeaderReaderStopsAtAnUnsupportedVersion)
         {std::string("9.0.0\0b\0r\0x\0", 12), 6, false},
     };
     for (const Case& c : cases) {
-        Packet packet = packetOf(c.bytes);
+        Packet packet = versionPacketOf(c.bytes);
         Version version("", "", "kept", "kept", "kept");
         version.deserializeIfSupported(packet);
         EXPECT_EQ(packet.getDecodePosition(), c.consumed) << c.bytes;
@@ -191,7 +191,7 @@ TEST_F(VersionTest, HostileRecordsFailThePacket)
     };
     for (const Case& c : cases) {
         for (const bool save : {false, true}) {
-            Packet packet = packetOf(c.bytes);
+            Packet packet = versionPacketOf(c.bytes);
             Version version("1.0.0", "", "kept", "kept", "kept");
             save ? version.deserializeIfSupported(packet) : version.deserialize(packet);
             EXPECT_FALSE(packet.isValid()) << c.bytes;

@@ -23,7 +23,7 @@ using ferun::input::Event;
 
 namespace {
 
-struct Recorder : ferun::gui::DropListListener {
+struct DropListRecorder : ferun::gui::DropListListener {
     void onMessage(const ferun::gui::DropListItemSelectedMessage& m) override { log.push_back("Selected:" + m.item.getName()); }
     void onMessage(const ferun::gui::DropListItemDeselectedMessage& m) override
     {
@@ -85,7 +85,7 @@ struct Fixture : ferun::test::GUIHarness {
     std::string caption() const { return ferun::core::UTF32String(dropList->getLabel()->getCaption()).toUTF8(); }
 
     std::unique_ptr<DropList> dropList;
-    Recorder recorder;
+    DropListRecorder recorder;
 };
 
 } // namespace

@@ -36,18 +36,18 @@ using ferun::gui::effect::EffectModel;
 
 namespace {
 
-void write(const std::filesystem::path& path, const std::string& text)
+void writeBlueprint(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream(path) << text;
 }
 
-bool contains(const std::vector<std::string>& lines, const std::string& line)
+bool containsText(const std::vector<std::string>& lines, const std::string& line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 // Writes down the effect messages of one component as "Kind:effect name".
-struct Recorder : ferun::gui::ComponentListener {
+struct EffectRecorder : ferun::gui::ComponentListener {
     void onMessage(const ferun::gui::ComponentEffectEndedMessage& m) override { log.push_back("Ended:" + m.effect.getName()); }
     void onMessage(const ferun::gui::ComponentEffectUpdatedMessage& m) override
     {
@@ -64,7 +64,7 @@ struct Recorder : ferun::gui::ComponentListener {
 };
 
 // A component of the root, 40 by 20 at (60, 40).
-std::unique_ptr<Component> place(ferun::gui::GUI& gui)
+std::unique_ptr<Component> placeEffect(ferun::gui::GUI& gui)
 {
     auto component = std::make_unique<Component>(gui);
     component->setPreferredSize(Vector(40, 20, 0, 1));
@@ -87,15 +87,15 @@ TEST(Effect, FilesLoadTheirTimingAndAffectors)
     ferun::test::GUIHarness harness;
     EffectManager& effects = harness.gui->getEffectManager();
     ferun::test::TempDirectory folder;
-    write(folder / "Odd.xml", R"(<effect duration="0.5" loops="3"><affectors>
+    writeBlueprint(folder / "Odd.xml", R"(<effect duration="0.5" loops="3"><affectors>
         <sparkleAffector/>
         <scaleAffector><scales><scale progress="0" value="1 1"/></scales></scaleAffector>
         <translationAffector><translations><translation progress="0" value="0 20"/><translation progress="1" value="0 0"/></translations></translationAffector>
         </affectors><colour/></effect>)");
-    write(folder / "Wrong.xml", R"(<effect duration="2"><affectors><colorAffector><colors>
+    writeBlueprint(folder / "Wrong.xml", R"(<effect duration="2"><affectors><colorAffector><colors>
         <color progress="0" value="1 1 1 1"/><scale progress="1" value="1 1 1 0"/></colors></colorAffector></affectors></effect>)");
-    write(folder / "Unnamed.xml", R"(<effect><affectors><colorAffector><colors><color value="1"/></colors></colorAffector></affectors></effect>)");
-    write(folder / "Endless.xml", R"(<effect duration="inf"/>)");
+    writeBlueprint(folder / "Unnamed.xml", R"(<effect><affectors><colorAffector><colors><color value="1"/></colors></colorAffector></affectors></effect>)");
+    writeBlueprint(folder / "Endless.xml", R"(<effect duration="inf"/>)");
     effects.addDirectory(GUI_DATA_DIRECTORY "/GUI/Effects");
     effects.addDirectory(folder.getPath());
     for (const char* name : {"FadeIn", "FadeOut", "Pulse", "Odd"}) {
@@ -112,9 +112,9 @@ TEST(Effect, FilesLoadTheirTimingAndAffectors)
     ASSERT_EQ(odd.getAffectors().size(), 1u);
     EXPECT_EQ(odd.getAffectors()[0]->getKeys()[0].value, Vector(0, 20, 0, 1));
     const std::vector<std::string> warnings = ferun::test::getWarnings(harness.video.getLog());
-    EXPECT_TRUE(contains(warnings, "Invalid affector \"sparkleAffector\"."));
-    EXPECT_TRUE(contains(warnings, "Affector \"scaleAffector\" of effect \"Odd\" has fewer than two keys."));
-    EXPECT_TRUE(contains(warnings, "Invalid node \"colour\"."));
+    EXPECT_TRUE(containsText(warnings, "Invalid affector \"sparkleAffector\"."));
+    EXPECT_TRUE(containsText(warnings, "Affector \"scaleAffector\" of effect \"Odd\" has fewer than two keys."));
+    EXPECT_TRUE(containsText(warnings, "Invalid node \"colour\"."));
     // A file that does not read leaves an empty effect that is not loaded.
     for (const char* name : {"Wrong", "Unnamed", "Endless"}) {
         SCOPED_TRACE(name);
@@ -144,7 +144,7 @@ TEST(Effect, KeysAreInterpolatedBetweenTheFirstPairThatEnclosesTheProgress)
         {{{0.5f, 0.2f}, {0.5f, 0.9f}, {1, 1}}, 0.5, 0.9f},
     };
     ferun::test::GUIHarness harness;
-    auto component = place(*harness.gui);
+    auto component = placeEffect(*harness.gui);
     Effect effect("Keys", 1);
     EffectModel model(harness.gui->getEffectManager(), *component, effect);
     for (const Case& step : cases) {
@@ -175,8 +175,8 @@ TEST(Effect, ModelsAdvanceFinishAndEndByTheRules)
     ferun::test::GUIHarness harness;
     ferun::gui::GUI& gui = *harness.gui;
     EffectManager& effects = gui.getEffectManager();
-    auto component = place(gui);
-    Recorder record;
+    auto component = placeEffect(gui);
+    EffectRecorder record;
     component->getListeners().add(record);
 
     // Disabled: ended at once, no model.
@@ -248,13 +248,13 @@ TEST(Effect, AModelStoppedByAnotherOneDuringTheUpdateIsNotVisited)
     ferun::test::GUIHarness harness;
     ferun::gui::GUI& gui = *harness.gui;
     EffectManager& effects = gui.getEffectManager();
-    auto first = place(gui);
-    auto second = place(gui);
+    auto first = placeEffect(gui);
+    auto second = placeEffect(gui);
     Effect& slow = makeEffect(effects, "Slow", 10, 1);
     effects.startEffect(slow, *first);
     effects.startEffect(slow, *second);
     // The first component's update stops the second's model, and starts a third model.
-    auto third = place(gui);
+    auto third = placeEffect(gui);
     struct Stopper : ferun::gui::ComponentListener {
         void onMessage(const ferun::gui::ComponentEffectUpdatedMessage&) override
         {
@@ -274,7 +274,7 @@ TEST(Effect, AModelStoppedByAnotherOneDuringTheUpdateIsNotVisited)
     stopper.newcomer = third.get();
     stopper.effect = &slow;
     first->getListeners().add(stopper);
-    Recorder record;
+    EffectRecorder record;
     second->getListeners().add(record);
     third->getListeners().add(record);
     gui.update(0.5);

@@ -83,7 +83,7 @@ struct Scene {
     std::vector<std::unique_ptr<Component>> owned;
 };
 
-std::string text(const std::vector<Vector>& points)
+std::string layoutText(const std::vector<Vector>& points)
 {
     std::string result;
     for (const Vector& point : points) {
@@ -163,7 +163,7 @@ TEST(Layout, ChildrenArePlacedByTheLayout)
     GUIHarness harness;
     for (const Case& test : cases) {
         Scene scene(harness, test.layout, test.size, test.attributes, test.children);
-        EXPECT_EQ(text(scene.places()), test.places) << test.name;
+        EXPECT_EQ(layoutText(scene.places()), test.places) << test.name;
     }
 }
 

@@ -24,7 +24,7 @@ using ferun::input::Event;
 namespace {
 
 // Writes down every list message as "Kind:item name".
-struct Recorder : ferun::gui::ListListener {
+struct ListRecorder : ferun::gui::ListListener {
     void note(const std::string& kind, const ListItem& item) { log.push_back(kind + ":" + item.getName()); }
     void onMessage(const ferun::gui::ListScrolledMessage&) override { log.push_back("Scrolled"); }
     void onMessage(const ferun::gui::ListItemsSwappedMessage& m) override
@@ -46,8 +46,8 @@ struct Recorder : ferun::gui::ListListener {
 };
 
 // A 200 by 60 list at (0, 0) under the root with five labeled items A to E, 30 high.
-struct Fixture : ferun::test::GUIHarness {
-    Fixture() : list(nullptr)
+struct ListFixture : ferun::test::GUIHarness {
+    ListFixture() : list(nullptr)
     {
         video.getCore().getColorManager().setFromDirectory(GUI_DATA_DIRECTORY "/Core/Colors");
         gui->getBlueprintManager().addDirectory(GUI_DATA_DIRECTORY "/GUI/Blueprints");
@@ -65,7 +65,7 @@ struct Fixture : ferun::test::GUIHarness {
         gui->rearrange();
         recorder.take();
     }
-    ~Fixture()
+    ~ListFixture()
     {
         list->removeFromParent();
         list.reset();
@@ -81,14 +81,14 @@ struct Fixture : ferun::test::GUIHarness {
     }
 
     std::unique_ptr<List> list;
-    Recorder recorder;
+    ListRecorder recorder;
 };
 
 } // namespace
 
 TEST(List, SelectionScrollsIntoViewAndReportsInOrder)
 {
-    Fixture fixture;
+    ListFixture fixture;
     List& list = *fixture.list;
     ferun::gui::ScrollBar& bar = *list.getVerticalScrollBar();
     ASSERT_EQ(bar.getPage(), 60u);
@@ -130,7 +130,7 @@ TEST(List, SelectionScrollsIntoViewAndReportsInOrder)
 
 TEST(List, RemovingAndClearingForgetTheItems)
 {
-    Fixture fixture;
+    ListFixture fixture;
     List& list = *fixture.list;
     list.selectItem("C", false);
     ListItem& c = list.getItem(2);
@@ -159,7 +159,7 @@ TEST(List, RemovingAndClearingForgetTheItems)
 
 TEST(List, ItemLayoutFromTheBlueprintKeys)
 {
-    Fixture fixture;
+    ListFixture fixture;
     List& list = *fixture.list;
     list.deserializeNode({"minItemHeight", boost::property_tree::ptree("44")});
     EXPECT_EQ(list.getItem(0).getMinSize().y, 0);
@@ -176,7 +176,7 @@ TEST(List, ItemLayoutFromTheBlueprintKeys)
 
 TEST(List, PressesSelectAndDragsReorder)
 {
-    Fixture fixture;
+    ListFixture fixture;
     List& list = *fixture.list;
     fixture.moveTo(50, 40);
     fixture.button(Event::ButtonPressed);

@@ -26,8 +26,8 @@ using ferun::input::Event;
 
 namespace {
 
-struct Widgets : ferun::test::GUIHarness {
-    Widgets()
+struct SliderWidgets : ferun::test::GUIHarness {
+    SliderWidgets()
     {
         video.getCore().getColorManager().setFromDirectory(GUI_DATA_DIRECTORY "/Core/Colors");
         // The bars, marks and arrows are drawn with the game's plain white texture.
@@ -53,7 +53,7 @@ struct Widgets : ferun::test::GUIHarness {
     }
 };
 
-struct Counter : ferun::gui::SliderListener {
+struct SliderCounter : ferun::gui::SliderListener {
     void onMessage(const ferun::gui::SliderSlidedMessage&) override { ++count; }
     int count = 0;
 };
@@ -67,7 +67,7 @@ std::string captionOf(const Slider& slider)
 
 TEST(ProgressBar, ClampsAndSizesItsBarsInFourDirections)
 {
-    Widgets widgets;
+    SliderWidgets widgets;
     ProgressBar bar(*widgets.gui);
     bar.setPreferredSize(Vector(100, 20, 0, 1));
     bar.setPercentageMin(0.1);
@@ -106,7 +106,7 @@ TEST(ProgressBar, ClampsAndSizesItsBarsInFourDirections)
 
 TEST(ProgressBar, FadesToTheNewValueOverASecondWhileShown)
 {
-    Widgets widgets;
+    SliderWidgets widgets;
     ProgressBar bar(*widgets.gui);
     bar.setPreferredSize(Vector(102, 20, 0, 1));
     bar.setStartColor(ferun::core::Color(0, 0, 0, 1));
@@ -145,9 +145,9 @@ TEST(ProgressBar, FadesToTheNewValueOverASecondWhileShown)
 
 TEST(Slider, SnapsToItsStepsAndShowsTheValue)
 {
-    Widgets widgets;
+    SliderWidgets widgets;
     Slider slider(*widgets.gui);
-    Counter counter;
+    SliderCounter counter;
     slider.getSliderListeners().add(counter);
     widgets.place(slider, 10, 10);
     EXPECT_DOUBLE_EQ(slider.getValue(), 0.5);
@@ -196,7 +196,7 @@ TEST(Slider, SnapsToItsStepsAndShowsTheValue)
 
 TEST(Slider, TheValueFactorSetsTheStepAndZeroIsRefused)
 {
-    Widgets widgets;
+    SliderWidgets widgets;
     Slider slider(*widgets.gui);
     slider.deserializeNode({"valueFactor", boost::property_tree::ptree("20")});
     EXPECT_DOUBLE_EQ(slider.getPercentageDelta(), 0.05);

@@ -18,7 +18,7 @@ using ferun::input::Event;
 
 namespace {
 
-struct Recorder : ferun::gui::TextBoxListener {
+struct TextBoxRecorder : ferun::gui::TextBoxListener {
     void onMessage(const ferun::gui::TextBoxEditedMessage&) override { log.push_back("Edited"); }
     void onMessage(const ferun::gui::TextBoxEditConfirmedMessage&) override { log.push_back("Confirmed"); }
     void onMessage(const ferun::gui::TextBoxEditEndedMessage&) override { log.push_back("Ended"); }
@@ -33,8 +33,8 @@ struct Recorder : ferun::gui::TextBoxListener {
 };
 
 // A text box at (10, 10) under the root, listened to.
-struct Fixture : ferun::test::GUIHarness {
-    explicit Fixture(ferun::test::VideoHarness::Options options = ferun::test::VideoHarness::withoutWindow())
+struct TextBoxFixture : ferun::test::GUIHarness {
+    explicit TextBoxFixture(ferun::test::VideoHarness::Options options = ferun::test::VideoHarness::withoutWindow())
         : GUIHarness({800, 600}, std::move(options)), box(nullptr)
     {
         video.getCore().getColorManager().setFromDirectory(GUI_DATA_DIRECTORY "/Core/Colors");
@@ -46,7 +46,7 @@ struct Fixture : ferun::test::GUIHarness {
         gui->addChild(*box);
         gui->rearrange();
     }
-    ~Fixture() { box->removeFromParent(); }
+    ~TextBoxFixture() { box->removeFromParent(); }
 
     void type(const std::u32string& characters, std::int32_t mods = 0)
     {
@@ -61,14 +61,14 @@ struct Fixture : ferun::test::GUIHarness {
     std::string shown() const { return box->getLabel()->getCaption().toUTF8(); }
 
     std::unique_ptr<TextBox> box;
-    Recorder recorder;
+    TextBoxRecorder recorder;
 };
 
 } // namespace
 
 TEST(TextBox, TypingErasingAndTheFourMessagesInOrder)
 {
-    Fixture fixture;
+    TextBoxFixture fixture;
     TextBox& box = *fixture.box;
     // A press on the box starts editing; the caret sits at the end.
     fixture.moveTo(15, 15);
@@ -109,7 +109,7 @@ TEST(TextBox, TypingErasingAndTheFourMessagesInOrder)
 
 TEST(TextBox, LengthLimitMaskingAndDisabling)
 {
-    Fixture fixture;
+    TextBoxFixture fixture;
     TextBox& box = *fixture.box;
     box.setMaxLength(3);
     box.setText("abcdef");
@@ -138,7 +138,7 @@ TEST(TextBox, LengthLimitMaskingAndDisabling)
 TEST(TextBox, PastesTheDisplaysClipboardAsText)
 {
     // The clipboard belongs to the window.
-    Fixture fixture{ferun::test::VideoHarness::Options{}};
+    TextBoxFixture fixture{ferun::test::VideoHarness::Options{}};
     TextBox& box = *fixture.box;
     fixture.video.getDisplay().setClipboardString("<b>\u00E9");
     box.setText("a");

@@ -14,7 +14,7 @@ using ferun::network::GetServersMessage;
 
 namespace {
 
-Packet packetOf(const std::string& bytes)
+Packet getServersPacketOf(const std::string& bytes)
 {
     Packet packet;
     packet.encodeData(bytes.data(), bytes.size());
@@ -62,7 +62,7 @@ TEST(GetServersMessageTest, WritesAnEmptySetAndReadsWhatTheBodyHolds)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.body.size());
         GetServersMessage read = makeStale();
-        Packet body = packetOf(test.body);
+        Packet body = getServersPacketOf(test.body);
         read.deserialize(body);
         EXPECT_EQ(body.isValid(), test.valid);
         EXPECT_EQ(read.projectName, test.projectName);
@@ -70,7 +70,7 @@ TEST(GetServersMessageTest, WritesAnEmptySetAndReadsWhatTheBodyHolds)
     }
 
     // Read from a received packet, the message learns its sender.
-    ferun::network::Packet received(6, packetOf(bytes), -1, 3);
+    ferun::network::Packet received(6, getServersPacketOf(bytes), -1, 3);
     GetServersMessage fromNetwork;
     fromNetwork.read(received);
     EXPECT_EQ(fromNetwork.senderID, 3);

@@ -27,14 +27,14 @@ ServerInfoMessage makeServer(const std::string& name, const std::string& version
     return server;
 }
 
-std::string bytesOf(const ServersMessage& message)
+std::string serversBytesOf(const ServersMessage& message)
 {
     Packet packet;
     message.serialize(packet);
     return std::string(packet.getData().begin(), packet.getData().end());
 }
 
-Packet packetOf(const std::string& bytes)
+Packet serversPacketOf(const std::string& bytes)
 {
     Packet packet;
     packet.encodeData(bytes.data(), bytes.size());
@@ -49,10 +49,10 @@ TEST(ServersMessageTest, ListOfMixedVersionsRoundTripsByteForByte)
 {
     ServersMessage message;
     message.servers = {makeServer("Old", "1.5.2"), makeServer("Newer", "1.5.3"), makeServer("Newest", "1.14.2")};
-    const std::string bytes = bytesOf(message);
+    const std::string bytes = serversBytesOf(message);
     EXPECT_EQ(bytes.substr(0, 4), countField(3));
 
-    Packet packet = packetOf(bytes);
+    Packet packet = serversPacketOf(bytes);
     ServersMessage read;
     read.servers = {makeServer("Stale", "1.0")};
     read.deserialize(packet);
@@ -60,10 +60,10 @@ TEST(ServersMessageTest, ListOfMixedVersionsRoundTripsByteForByte)
     EXPECT_EQ(read.servers[0].name, "Old");
     EXPECT_TRUE(read.servers[0].activeMods.empty());
     EXPECT_EQ(read.servers[2].activeMods, (std::vector<std::string>{"Mod"}));
-    EXPECT_EQ(bytesOf(read), bytes);
+    EXPECT_EQ(serversBytesOf(read), bytes);
 
     // An empty list empties the receiver's.
-    Packet empty = packetOf(countField(0));
+    Packet empty = serversPacketOf(countField(0));
     read.deserialize(empty);
     EXPECT_TRUE(read.servers.empty());
 }
@@ -72,12 +72,12 @@ TEST(ServersMessageTest, ListStopsAtItsEndOrAtTheFirstMalformedRecord)
 {
     ServersMessage two;
     two.servers = {makeServer("First", "1.14.2"), makeServer("Second", "1.14.2")};
-    const std::string records = bytesOf(two).substr(4);
+    const std::string records = serversBytesOf(two).substr(4);
 
     // A count far beyond the records: reading ends with the body, nothing is sized from it.
     {
         LogCapture capture;
-        Packet packet = packetOf(countField(0xFFFFFFFFu) + records);
+        Packet packet = serversPacketOf(countField(0xFFFFFFFFu) + records);
         ServersMessage read;
         read.deserialize(packet);
         ASSERT_EQ(read.servers.size(), 2u);
@@ -87,7 +87,7 @@ TEST(ServersMessageTest, ListStopsAtItsEndOrAtTheFirstMalformedRecord)
     // The second record cut short: the first stays, the second is dropped with a warning.
     {
         LogCapture capture;
-        Packet packet = packetOf(countField(2) + records.substr(0, records.size() - 3));
+        Packet packet = serversPacketOf(countField(2) + records.substr(0, records.size() - 3));
         ServersMessage read;
         read.deserialize(packet);
         ASSERT_EQ(read.servers.size(), 1u);
@@ -98,7 +98,7 @@ TEST(ServersMessageTest, ListStopsAtItsEndOrAtTheFirstMalformedRecord)
     }
     // A body too short for its count.
     {
-        Packet packet = packetOf(std::string("\x01\x00", 2));
+        Packet packet = serversPacketOf(std::string("\x01\x00", 2));
         ServersMessage read;
         read.servers = {makeServer("Stale", "1.0")};
         read.deserialize(packet);

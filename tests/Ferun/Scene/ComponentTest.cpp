@@ -24,7 +24,7 @@ using ferun::test::VideoHarness;
 
 namespace {
 
-void expectPoint(const Vector& actual, const Vector& expected)
+void expectComponentPoint(const Vector& actual, const Vector& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f);
     EXPECT_NEAR(actual.y, expected.y, 1e-5f);
@@ -89,7 +89,7 @@ TEST_F(SceneGraph, WorldTransformationsFollowTheParentUnlessAbsolute)
     Component fixed(&scene);
     // A quarter turn about z takes the local x axis onto the parent's y axis.
     readXML(parent, "<node position=\"0 0 5\" rotation=\"0 0 1 90\"/>");
-    expectPoint(toWorld(parent, Vector(1, 0, 0, 0)), Vector(0, 1, 0));
+    expectComponentPoint(toWorld(parent, Vector(1, 0, 0, 0)), Vector(0, 1, 0));
     child.setPosition(Vector(1, 0, 0));
     child.setScale(Vector(2, 2, 2));
     fixed.setAbsoluteCoordinates(true);
@@ -99,12 +99,12 @@ TEST_F(SceneGraph, WorldTransformationsFollowTheParentUnlessAbsolute)
     parent.add(child);
     EXPECT_EQ(parent.getChildren(), (std::vector<Component*>{&child, &fixed}));
     // Local first, then the parent's: (1, 0, 0) turned onto y and lifted by 5.
-    expectPoint(toWorld(child, Vector(0, 0, 0)), Vector(0, 1, 5));
-    expectPoint(toWorld(child, Vector(1, 0, 0)), Vector(0, 3, 5));
-    expectPoint(toWorld(fixed, Vector(0, 0, 0)), Vector(3, 0, 0));
+    expectComponentPoint(toWorld(child, Vector(0, 0, 0)), Vector(0, 1, 5));
+    expectComponentPoint(toWorld(child, Vector(1, 0, 0)), Vector(0, 3, 5));
+    expectComponentPoint(toWorld(fixed, Vector(0, 0, 0)), Vector(3, 0, 0));
     parent.setPosition(Vector(10, 0, 0));
-    expectPoint(toWorld(child, Vector(0, 0, 0)), Vector(10, 1, 0));
-    expectPoint(toWorld(fixed, Vector(0, 0, 0)), Vector(3, 0, 0));
+    expectComponentPoint(toWorld(child, Vector(0, 0, 0)), Vector(10, 1, 0));
+    expectComponentPoint(toWorld(fixed, Vector(0, 0, 0)), Vector(3, 0, 0));
 
     // Moving to another container recomputes against it.
     Container other(&scene);
@@ -112,7 +112,7 @@ TEST_F(SceneGraph, WorldTransformationsFollowTheParentUnlessAbsolute)
     other.add(child);
     EXPECT_EQ(parent.getChildren(), (std::vector<Component*>{&fixed}));
     EXPECT_EQ(child.getParent(), &other);
-    expectPoint(toWorld(child, Vector(0, 0, 0)), Vector(1, 0, -1));
+    expectComponentPoint(toWorld(child, Vector(0, 0, 0)), Vector(1, 0, -1));
     parent.remove(child);
     EXPECT_EQ(child.getParent(), &other);
 
@@ -120,18 +120,18 @@ TEST_F(SceneGraph, WorldTransformationsFollowTheParentUnlessAbsolute)
     Component viewer(&scene);
     viewer.setPosition(Vector(1, 1, 0));
     viewer.lookAt(Vector(1, 5, 0), Vector(0, 0, 1));
-    expectPoint(toWorld(viewer, Vector(1, 0, 0, 0)), Vector(0, 1, 0));
-    expectPoint(toWorld(viewer, Vector(0, 0, 1, 0)), Vector(0, 0, 1));
+    expectComponentPoint(toWorld(viewer, Vector(1, 0, 0, 0)), Vector(0, 1, 0));
+    expectComponentPoint(toWorld(viewer, Vector(0, 0, 1, 0)), Vector(0, 0, 1));
 
     // A destroyed container leaves its children alive, parentless, at their local place.
     {
         Container temporary(&scene);
         temporary.setPosition(Vector(0, 7, 0));
         temporary.add(viewer);
-        expectPoint(toWorld(viewer, Vector(0, 0, 0)), Vector(1, 8, 0));
+        expectComponentPoint(toWorld(viewer, Vector(0, 0, 0)), Vector(1, 8, 0));
     }
     EXPECT_EQ(viewer.getParent(), nullptr);
-    expectPoint(toWorld(viewer, Vector(0, 0, 0)), Vector(1, 1, 0));
+    expectComponentPoint(toWorld(viewer, Vector(0, 0, 0)), Vector(1, 1, 0));
     // A destroyed child leaves its parent's list.
     {
         Component passing(&scene);

@@ -43,7 +43,7 @@ using ferun::test::VideoHarness;
 
 namespace {
 
-const std::filesystem::path testData = FERUN_SCENE_TEST_DATA;
+const std::filesystem::path particleTestData = FERUN_SCENE_TEST_DATA;
 const std::filesystem::path embers = std::filesystem::path(FERUN_DATA_DIRECTORY) / "Scene/Blueprints/Effects/Embers.xml";
 
 boost::property_tree::ptree parse(const std::string& xml)
@@ -547,7 +547,7 @@ TEST(ParticleSystemPictures, EmbersMatchTheirGoldenImage)
         };
         const std::vector<std::uint8_t> pixels = draw();
 
-        const std::filesystem::path golden = testData / "Embers.png";
+        const std::filesystem::path golden = particleTestData / "Embers.png";
         const char* write = std::getenv("FERUN_WRITE_GOLDEN");
         if (write != nullptr && std::string(write) == "1") {
             ASSERT_TRUE(ferun::video::PNG::write(golden, pixels, Vector(32, 32), 32));

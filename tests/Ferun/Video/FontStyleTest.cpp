@@ -11,7 +11,7 @@ using ferun::video::FontStyle;
 
 namespace {
 
-FontStyle sized(std::uint32_t size)
+FontStyle sizedStyle(std::uint32_t size)
 {
     FontStyle style;
     style.size = size;
@@ -22,28 +22,28 @@ FontStyle sized(std::uint32_t size)
 
 TEST(FontStyle, OrdersEveryFieldWithUnsetFirstAndKeysAtlasesByIt)
 {
-    FontStyle obliqueUnset = sized(16);
-    FontStyle obliqueFalse = sized(16);
+    FontStyle obliqueUnset = sizedStyle(16);
+    FontStyle obliqueFalse = sizedStyle(16);
     obliqueFalse.oblique = false;
-    FontStyle obliqueTrue = sized(16);
+    FontStyle obliqueTrue = sizedStyle(16);
     obliqueTrue.oblique = true;
-    FontStyle hinted = sized(16);
+    FontStyle hinted = sizedStyle(16);
     hinted.hinting = FontHinting::None;
-    FontStyle stroked = sized(16);
+    FontStyle stroked = sizedStyle(16);
     stroked.strokeSize = 1.5f;
-    FontStyle heavy = sized(16);
+    FontStyle heavy = sizedStyle(16);
     heavy.weight = Vector(1, 1, 0, 1);
-    FontStyle heavier = sized(16);
+    FontStyle heavier = sizedStyle(16);
     heavier.weight = Vector(1, 2, 0, 1);
     FontStyle bare;
-    FontStyle transformed = sized(16);
+    FontStyle transformed = sizedStyle(16);
     transformed.transformation = ferun::core::Matrix();
 
     // Each style sorts before the next; size decides before hinting, hinting before the
     // stroke, the stroke before oblique, oblique before the weight, the weight before the
     // transformation.
     const FontStyle ascending[] = {bare,         obliqueUnset, transformed, heavy,       heavier,
-                                   obliqueFalse, obliqueTrue,  stroked,     hinted,      sized(17)};
+                                   obliqueFalse, obliqueTrue,  stroked,     hinted,      sizedStyle(17)};
     for (std::size_t left = 0; left < std::size(ascending); ++left) {
         for (std::size_t right = 0; right < std::size(ascending); ++right) {
             SCOPED_TRACE(std::to_string(left) + " against " + std::to_string(right));
@@ -62,7 +62,7 @@ TEST(FontStyle, OrdersEveryFieldWithUnsetFirstAndKeysAtlasesByIt)
     EXPECT_EQ(keys[obliqueFalse], 3);
 
     // A NaN weight is never equal to itself, yet the order stays usable as a key.
-    FontStyle strange = sized(16);
+    FontStyle strange = sizedStyle(16);
     strange.weight = Vector(std::nanf(""), 0, 0, 1);
     EXPECT_FALSE(strange == strange);
     EXPECT_FALSE(strange < strange);
@@ -70,8 +70,8 @@ TEST(FontStyle, OrdersEveryFieldWithUnsetFirstAndKeysAtlasesByIt)
 
 TEST(FontStyle, MergesUnsetFieldsAndPrintsEveryFieldInKeyOrder)
 {
-    FontStyle own = sized(12);
-    FontStyle parent = sized(20);
+    FontStyle own = sizedStyle(12);
+    FontStyle parent = sizedStyle(20);
     parent.strokeSize = 1.5f;
     parent.oblique = true;
     own.merge(parent);
@@ -80,9 +80,9 @@ TEST(FontStyle, MergesUnsetFieldsAndPrintsEveryFieldInKeyOrder)
     EXPECT_EQ(own.oblique, true);
     EXPECT_FALSE(own.hinting.has_value());
 
-    EXPECT_EQ(sized(16).toString(), "16, , , , , ");
+    EXPECT_EQ(sizedStyle(16).toString(), "16, , , , , ");
     EXPECT_EQ(FontStyle().toString(), ", , , , , ");
-    FontStyle full = sized(9);
+    FontStyle full = sizedStyle(9);
     full.hinting = FontHinting::Engine;
     full.strokeSize = 0.25f;
     full.oblique = false;

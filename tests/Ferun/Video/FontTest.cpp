@@ -25,7 +25,7 @@ namespace {
 
 const std::filesystem::path fonts = FERUN_DATA_DIRECTORY "/Video/Fonts";
 
-FontStyle sized(std::uint32_t size)
+FontStyle sizedFont(std::uint32_t size)
 {
     FontStyle style;
     style.size = size;
@@ -68,8 +68,8 @@ TEST(Font, ManagerTakesOnlyFontFilesAndLoadsThemInParallel)
     EXPECT_TRUE(harness.getLog().contains("Could not load \"Broken\" from file \"" +
                                           (folder.folder / "Broken.ttf").string() + "\". Unknown file format."));
     EXPECT_FALSE(broken.hasCharacter('A'));
-    EXPECT_PRED2(endsWith, messageOf([&] { broken.activateSize(sized(16)); }), "Could not create new size of 16.");
-    EXPECT_PRED2(endsWith, messageOf([&] { broken.getFontAtlas(sized(16)); }), "Could not create new size of 16.");
+    EXPECT_PRED2(endsWith, messageOf([&] { broken.activateSize(sizedFont(16)); }), "Could not create new size of 16.");
+    EXPECT_PRED2(endsWith, messageOf([&] { broken.getFontAtlas(sizedFont(16)); }), "Could not create new size of 16.");
     EXPECT_EQ(broken.getAtlasCount(), 0u);
 
     Font& sans = manager.get("DejaVuSans", false);
@@ -94,31 +94,31 @@ TEST(Font, SizesScaleByTheCapitalXAndAreMadeOncePerSize)
     manager.loadUnloaded(1);
     FT_Face face = sans.getFace();
     ASSERT_NE(face, nullptr);
-    sans.activateSize(sized(16));
+    sans.activateSize(sizedFont(16));
     FT_Size sixteen = face->size;
     // The face's X is 1493 of 2048 units tall: 16 x (2 - 0.729) = 20.34, so 20 pixels an em.
     EXPECT_EQ(face->size->metrics.x_ppem, 20u);
-    sans.activateSize(sized(16));
+    sans.activateSize(sizedFont(16));
     EXPECT_EQ(sans.getSizeCount(), 1u);
-    sans.activateSize(sized(32));
+    sans.activateSize(sizedFont(32));
     EXPECT_EQ(sans.getSizeCount(), 2u);
     EXPECT_EQ(face->size->metrics.x_ppem, 41u);
-    sans.activateSize(sized(16));
+    sans.activateSize(sizedFont(16));
     EXPECT_EQ(face->size, sixteen);
     EXPECT_EQ(face->size->metrics.x_ppem, 20u);
 
     // One atlas per distinct style; loading again drops atlases and sizes.
-    FontStyle obliqueFalse = sized(16);
+    FontStyle obliqueFalse = sizedFont(16);
     obliqueFalse.oblique = false;
-    ferun::video::FontAtlas& first = sans.getFontAtlas(sized(16));
-    EXPECT_EQ(&sans.getFontAtlas(sized(16)), &first);
+    ferun::video::FontAtlas& first = sans.getFontAtlas(sizedFont(16));
+    EXPECT_EQ(&sans.getFontAtlas(sizedFont(16)), &first);
     EXPECT_NE(&sans.getFontAtlas(obliqueFalse), &first);
     EXPECT_EQ(sans.getAtlasCount(), 2u);
     sans.load();
     EXPECT_EQ(sans.getAtlasCount(), 0u);
     EXPECT_EQ(sans.getSizeCount(), 0u);
     EXPECT_TRUE(sans.isLoaded());
-    sans.activateSize(sized(16));
+    sans.activateSize(sizedFont(16));
     EXPECT_EQ(sans.getSizeCount(), 1u);
 }
 
@@ -130,8 +130,8 @@ TEST(Font, KernsOnlyFacesWithKerningData)
     manager.loadUnloaded(2);
     Font& sans = manager.get("DejaVuSans", false);
     Font& mono = manager.get("DejaVuSansMono", false);
-    sans.activateSize(sized(32));
-    mono.activateSize(sized(32));
+    sans.activateSize(sizedFont(32));
+    mono.activateSize(sizedFont(32));
     // A and V lean into each other; a monospaced face never kerns.
     EXPECT_LT(sans.getKerning('A', 'V'), 0);
     for (const char32_t left : U"AVTo.") {

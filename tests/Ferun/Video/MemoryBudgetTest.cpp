@@ -31,7 +31,7 @@ Mesh& addMesh(ferun::video::Video& video, const std::string& name, Mesh::Usage u
     return *video.getMeshManager().add(std::move(mesh));
 }
 
-Texture& addTexture(ferun::video::Video& video, const std::string& name, bool pixels)
+Texture& addBudgetTexture(ferun::video::Video& video, const std::string& name, bool pixels)
 {
     auto texture = pixels ? std::make_unique<Texture>(video, name, Vector(32, 32), TextureFormat::R8G8B8A8Unorm,
                                                       std::vector<std::uint8_t>(32 * 32 * 4, 7))
@@ -60,10 +60,10 @@ TEST(MemoryBudget, EvictsTheLeastRecentlyUsedThatCanBeBuiltAgain)
         Mesh& recentMesh = addMesh(video, "Recent", Mesh::Usage::STATIC);
         Mesh& dynamicMesh = addMesh(video, "Dynamic", Mesh::Usage::DYNAMIC);
         Mesh& streamingMesh = addMesh(video, "Streaming", Mesh::Usage::STREAMING);
-        Texture& oldestTexture = addTexture(video, "Oldest", true);
-        Texture& oldTexture = addTexture(video, "OldTexture", true);
-        Texture& target = addTexture(video, "Target", false);
-        Texture& atlas = addTexture(video, "Atlas", true);
+        Texture& oldestTexture = addBudgetTexture(video, "Oldest", true);
+        Texture& oldTexture = addBudgetTexture(video, "OldTexture", true);
+        Texture& target = addBudgetTexture(video, "Target", false);
+        Texture& atlas = addBudgetTexture(video, "Atlas", true);
         atlas.setEvictable(false);
         std::map<Resource*, std::uint64_t> sizes;
         for (Resource* resource : std::initializer_list<Resource*>{&oldMesh, &olderMesh, &recentMesh, &dynamicMesh,

@@ -34,7 +34,7 @@ using ferun::video::VertexLayout;
 namespace {
 
 // A skinned, indexed mesh with named volumes: every field of the format holds something.
-void fill(Mesh& mesh)
+void fillBytes(Mesh& mesh)
 {
     auto bones = std::make_unique<Bones>();
     for (const char* name : {"Root", "Arm"}) {
@@ -82,7 +82,7 @@ TEST(MeshLoader, SavedMeshesLoadBackByteForByte)
     writeFile(directory / "Plain.msh", "");
     {
         Mesh skinned(video, "Skinned", directory / "Skinned.msh");
-        fill(skinned);
+        fillBytes(skinned);
         skinned.save();
         Mesh plain(video, "Plain", directory / "Plain.msh");
         plain.getVertices().getLayout().addAttribute(VertexLayout::position, 3);
@@ -153,7 +153,7 @@ TEST(MeshLoader, DamagedFilesWarnAndLoadEmpty)
     std::string good;
     {
         Mesh mesh(video, "Good", directory / "Good.msh");
-        fill(mesh);
+        fillBytes(mesh);
         good = bytesOf(mesh);
     }
     // Offsets in the good file: magic 3, version 4, bones from 7.
@@ -219,7 +219,7 @@ TEST(MeshLoader, SavingKeepsTheSourceUntilTheNewFileIsWritten)
     // Converted: the ".msh" file replaces the source, and the mesh names it.
     writeFile(directory / "Tree.xml", "<mesh/>");
     Mesh tree(video, "Tree", directory / "Tree.xml");
-    fill(tree);
+    fillBytes(tree);
     tree.save();
     EXPECT_FALSE(std::filesystem::exists(directory / "Tree.xml"));
     EXPECT_EQ(tree.getPath(), directory / "Tree.msh");
@@ -229,7 +229,7 @@ TEST(MeshLoader, SavingKeepsTheSourceUntilTheNewFileIsWritten)
     writeFile(directory / "Rock.xml", "<mesh/>");
     std::filesystem::create_directories(directory / "Rock.msh/inside");
     Mesh rock(video, "Rock", directory / "Rock.xml");
-    fill(rock);
+    fillBytes(rock);
     {
         ferun::test::LogCapture log;
         rock.save();
@@ -280,7 +280,7 @@ TEST(MeshLoader, SavingKeepsTheSourceUntilTheNewFileIsWritten)
 namespace {
 
 // The import samples beside the tests; loading converts them, so each test reads a copy.
-std::filesystem::path copyImport(const ferun::test::TempDirectory& directory, const std::string& name)
+std::filesystem::path copyMeshImport(const ferun::test::TempDirectory& directory, const std::string& name)
 {
     const std::filesystem::path target = directory / name;
     std::filesystem::copy_file(std::filesystem::path(FERUN_VIDEO_TEST_DATA) / ".." / "Imports" / name, target,
@@ -314,7 +314,7 @@ TEST(MeshLoader, XMLMeshesLoadAndAreConvertedToMSH)
     ferun::test::TempDirectory directory;
 
     // Version 0.9: one vertex per face corner, no indices, tangents computed.
-    const std::filesystem::path triangle = copyImport(directory, "Triangle0_9.xml");
+    const std::filesystem::path triangle = copyMeshImport(directory, "Triangle0_9.xml");
     Mesh mesh(video, "Triangle", triangle);
     mesh.load();
     EXPECT_TRUE(mesh.isLoaded());
@@ -357,7 +357,7 @@ TEST(MeshLoader, XMLMeshesLoadAndAreConvertedToMSH)
     EXPECT_TRUE(*reloaded.getBoundingVolumes() == volumes);
 
     // Version 1.0: whole arrays, indexed.
-    const std::filesystem::path quad = copyImport(directory, "Quad1_0.xml");
+    const std::filesystem::path quad = copyMeshImport(directory, "Quad1_0.xml");
     Mesh indexed(video, "Quad", quad);
     indexed.load();
     EXPECT_EQ(attributeNames(indexed), (std::vector<std::string>{"vertexPosition 3", "vertexNormal 3"}));
@@ -457,7 +457,7 @@ TEST(MeshLoader, COLLADAMeshesLoadTheirSkinAndAreCheckedWhole)
     VideoHarness harness(VideoHarness::withoutWindow());
     ferun::video::Video& video = harness.getVideo();
     ferun::test::TempDirectory directory;
-    const std::filesystem::path path = copyImport(directory, "Triangle.dae");
+    const std::filesystem::path path = copyMeshImport(directory, "Triangle.dae");
     const std::string document = readFile(path);
     {
         Mesh mesh(video, "Triangle", path);
@@ -596,8 +596,8 @@ TEST(MeshLoader, ManagerTakesXMLMeshesAndConvertsThemButNoCOLLADA)
     VideoHarness harness(VideoHarness::withoutWindow());
     ferun::test::TempDirectory directory;
     std::filesystem::create_directories(directory / "Props");
-    std::filesystem::rename(copyImport(directory, "Quad1_0.xml"), directory / "Props/Quad.xml");
-    std::filesystem::rename(copyImport(directory, "Triangle.dae"), directory / "Props/Triangle.dae");
+    std::filesystem::rename(copyMeshImport(directory, "Quad1_0.xml"), directory / "Props/Quad.xml");
+    std::filesystem::rename(copyMeshImport(directory, "Triangle.dae"), directory / "Props/Triangle.dae");
     ferun::video::MeshManager manager(harness.getVideo());
     manager.addDirectory(directory.getPath());
     manager.loadAll(2);

@@ -12,7 +12,7 @@ using ferun::video::Shader;
 
 namespace {
 
-const std::filesystem::path testShaders = FERUN_VIDEO_TEST_SHADERS;
+const std::filesystem::path shaderTestData = FERUN_VIDEO_TEST_SHADERS;
 
 } // namespace
 
@@ -49,7 +49,7 @@ TEST(Shader, LoadsWholeWordsOnlyAndBuildsFromKeptData)
     }
 
     // A real module: built twice (the first is destroyed), released, built again from the kept data.
-    Shader shader(video, "Fragment/Textured", testShaders / "Fragment/Textured.spv");
+    Shader shader(video, "Fragment/Textured", shaderTestData / "Fragment/Textured.spv");
     shader.load();
     shader.build();
     shader.build();

@@ -21,9 +21,9 @@ using ferun::video::TextureFormat;
 
 namespace {
 
-const std::filesystem::path textures = std::filesystem::path(FERUN_VIDEO_TEST_DATA) / "Textures";
+const std::filesystem::path loaderTextures = std::filesystem::path(FERUN_VIDEO_TEST_DATA) / "Textures";
 
-std::string readBytes(const std::filesystem::path& path)
+std::string readFileBytes(const std::filesystem::path& path)
 {
     std::ifstream stream(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
@@ -135,7 +135,7 @@ TEST(TextureLoader, PNGSamplesAsStored)
     ferun::test::TempDirectory data;
     {
         // RGBA reads, builds and reads back byte for byte.
-        Texture rgba(video, "RGBA", textures / "RGBA.png");
+        Texture rgba(video, "RGBA", loaderTextures / "RGBA.png");
         rgba.load();
         const std::vector<std::uint8_t> stored{255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 255, 255, 255, 0};
         EXPECT_EQ(rgba.getPixels(), stored);
@@ -146,23 +146,23 @@ TEST(TextureLoader, PNGSamplesAsStored)
         EXPECT_EQ(rgba.getPixels(), stored);
 
         // Grey is one byte a pixel; RGB loads as 24 bits.
-        Texture grey(video, "Grey", textures / "Grey.png");
+        Texture grey(video, "Grey", loaderTextures / "Grey.png");
         grey.load();
         EXPECT_EQ(grey.getPixels(), (std::vector<std::uint8_t>{0, 128, 255}));
         EXPECT_EQ(grey.getFormat(), TextureFormat::R8Unorm);
         EXPECT_EQ(grey.getSize().x, 3);
-        Texture rgb(video, "RGB", textures / "RGB.png");
+        Texture rgb(video, "RGB", loaderTextures / "RGB.png");
         rgb.load();
         EXPECT_EQ(rgb.getBitsPerPixel(), 24u);
         EXPECT_EQ(rgb.getFormat(), TextureFormat::R8G8B8Unorm);
 
         // Damaged files warn and load what they had, never throw: a foreign file nothing, a cut
         // file the full-size array, a header beyond the largest side nothing.
-        const std::string whole = readBytes(textures / "RGBA.png");
+        const std::string whole = readFileBytes(loaderTextures / "RGBA.png");
         const std::pair<const char*, std::string> damaged[] = {
             {"Foreign.png", "GIF89a and more bytes"},
             {"Cut.png", whole.substr(0, whole.size() - 30)},
-            {"Huge.png", readBytes(textures / "Huge.png")},
+            {"Huge.png", readFileBytes(loaderTextures / "Huge.png")},
         };
         for (const auto& [file, bytes] : damaged) {
             writeBytes(data / file, bytes);

@@ -66,7 +66,7 @@ struct Counters {
 };
 
 // A quad in one colour, moved by its matrix.
-class ColoredQuad : public ferun::video::Renderable {
+class UniformColoredQuad : public ferun::video::Renderable {
 public:
     DefaultUniforms uniforms;
 
@@ -80,7 +80,7 @@ public:
 };
 
 template<class T>
-std::vector<std::uint8_t> bytesOf(const ferun::video::Buffer& buffer)
+std::vector<std::uint8_t> uniformBytesOf(const ferun::video::Buffer& buffer)
 {
     const auto* data = static_cast<const std::uint8_t*>(buffer.getMappedData());
     return std::vector<std::uint8_t>(data, data + buffer.getSize());
@@ -142,10 +142,10 @@ TEST(UniformBuffer, PoolsByShapeHandOutInOrderAndCopyBothParts)
         }
         UniformBuffer& wide = manager.getPool<FragmentOnly>().acquire();
         wide.update(fragmentOnly);
-        EXPECT_EQ(bytesOf<FragmentOnly>(wide.getVertexUniformsBuffer()), std::vector<std::uint8_t>{0x11});
+        EXPECT_EQ(uniformBytesOf<FragmentOnly>(wide.getVertexUniformsBuffer()), std::vector<std::uint8_t>{0x11});
         std::vector<std::uint8_t> expected(272);
         std::memcpy(expected.data(), fragmentOnly.values, 272);
-        EXPECT_EQ(bytesOf<FragmentOnly>(wide.getFragmentUniformsBuffer()), expected);
+        EXPECT_EQ(uniformBytesOf<FragmentOnly>(wide.getFragmentUniformsBuffer()), expected);
         Counters counters;
         for (int index = 0; index < 17; ++index) {
             counters.vertex[index] = 1.0f;
@@ -157,7 +157,7 @@ TEST(UniformBuffer, PoolsByShapeHandOutInOrderAndCopyBothParts)
         odd.update(counters);
         expected.assign(16, 0);
         std::memcpy(expected.data(), counters.fragment, 16);
-        EXPECT_EQ(bytesOf<Counters>(odd.getFragmentUniformsBuffer()), expected);
+        EXPECT_EQ(uniformBytesOf<Counters>(odd.getFragmentUniformsBuffer()), expected);
 
         // A glowing draw's two colours follow its matrix; it shares its pool with every record of
         // 64 and 32 bytes.
@@ -172,18 +172,18 @@ TEST(UniformBuffer, PoolsByShapeHandOutInOrderAndCopyBothParts)
         expected.assign(32, 0);
         std::memcpy(expected.data(), &glowing.color, 16);
         std::memcpy(expected.data() + 16, &glowing.glowColor, 16);
-        EXPECT_EQ(bytesOf<Counters>(glow.getFragmentUniformsBuffer()), expected);
+        EXPECT_EQ(uniformBytesOf<Counters>(glow.getFragmentUniformsBuffer()), expected);
 
         // A record of another shape fails at the first size that differs and writes nothing.
-        const std::vector<std::uint8_t> vertexBefore = bytesOf<Counters>(odd.getVertexUniformsBuffer());
+        const std::vector<std::uint8_t> vertexBefore = uniformBytesOf<Counters>(odd.getVertexUniformsBuffer());
         EXPECT_TRUE(endsWith(messageOf([&] { odd.update(Unlit()); }),
                              "Assertion \"vertexUniformsSize == T::getVertexUniformsSize()\" failed."));
         UniformBuffer& unlit = manager.getPool<Unlit>().acquire();
         unlit.update(Unlit());
         EXPECT_TRUE(endsWith(messageOf([&] { unlit.update(Tinted()); }),
                              "Assertion \"fragmentUniformsSize == T::getFragmentUniformsSize()\" failed."));
-        EXPECT_EQ(bytesOf<Counters>(odd.getVertexUniformsBuffer()), vertexBefore);
-        EXPECT_EQ(bytesOf<Unlit>(unlit.getFragmentUniformsBuffer()), std::vector<std::uint8_t>{0x5a});
+        EXPECT_EQ(uniformBytesOf<Counters>(odd.getVertexUniformsBuffer()), vertexBefore);
+        EXPECT_EQ(uniformBytesOf<Unlit>(unlit.getFragmentUniformsBuffer()), std::vector<std::uint8_t>{0x5a});
     }
     harness.destroyVideo();
     EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
@@ -206,9 +206,9 @@ TEST(UniformBuffer, RenderablesDrawWithTheirOwnConstantsAndThePoolsStayFlat)
         ferun::video::Mesh quad(video, "Quad", std::filesystem::path(FERUN_DATA_DIRECTORY) / "Video/Meshes/Quad.msh");
         quad.load();
         UniformBufferPool& pool = video.getUniformBufferManager().getPool<DefaultUniforms>();
-        ColoredQuad left;
-        ColoredQuad right;
-        for (ColoredQuad* drawn : {&left, &right}) {
+        UniformColoredQuad left;
+        UniformColoredQuad right;
+        for (UniformColoredQuad* drawn : {&left, &right}) {
             drawn->setMesh(&quad);
             drawn->setPipeline(&video.getPipelineManager().get("Colored", false));
             drawn->setUniformBufferPool(&pool);

@@ -15,7 +15,7 @@ using ferun::test::messageOf;
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using LobbyLines = std::vector<std::string>;
 
 // A host and a guest of one scripted service, both logged in.
 class EOSLobbies : public testing::Test {
@@ -67,7 +67,7 @@ protected:
         return names;
     }
 
-    Lines lines() const { return platformLines(capture.getLines()); }
+    LobbyLines lines() const { return platformLines(capture.getLines()); }
 
     LogCapture capture;
     std::shared_ptr<ScriptedService> service = std::make_shared<ScriptedService>();
@@ -95,17 +95,17 @@ TEST_F(EOSLobbies, VisibilityGivesThePermissionLevel)
         EXPECT_EQ(lines().back(), "[EOS] Creating lobby (visibility = " + std::to_string(visibility) +
                                       ", maxMembers = 8) ...");
         EXPECT_EQ(host.sdk->getCalls("createLobby"),
-                  Lines{"createLobby user=" + std::to_string(host.user().getProductUserID().value) +
+                  LobbyLines{"createLobby user=" + std::to_string(host.user().getProductUserID().value) +
                         " maxMembers=8 permission=" + permission + " presence=1 invites=0 joinByID=0"});
         EXPECT_TRUE(host.matchmaking().getLobbyID().empty());
         tick();
         const std::string id = host.matchmaking().getLobbyID();
         EXPECT_EQ(lines().back(), "[EOS] Created lobby \"" + id + "\".");
-        EXPECT_EQ(hostMessages.take(), Lines{"LobbyCreated"});
+        EXPECT_EQ(hostMessages.take(), LobbyLines{"LobbyCreated"});
         EXPECT_EQ(std::to_string(static_cast<int>(service->findLobby(id)->permissionLevel)), permission);
         host.matchmaking().leaveLobby();
         tick();
-        EXPECT_EQ(hostMessages.take(), Lines{"LobbyLeft"});
+        EXPECT_EQ(hostMessages.take(), LobbyLines{"LobbyLeft"});
     }
 
     // A change of visibility changes the level of the lobby held.
@@ -125,7 +125,7 @@ TEST_F(EOSLobbies, CreationRules)
     host.sdk->failNext("createLobby", ScriptedSDK::noConnection);
     host.matchmaking().createLobby(LobbyVisibility::FriendsOnly, 4);
     tick();
-    EXPECT_EQ(getWarnings(capture), Lines{"[EOS] Failed creating lobby: NoConnection."});
+    EXPECT_EQ(getWarnings(capture), LobbyLines{"[EOS] Failed creating lobby: NoConnection."});
     EXPECT_TRUE(host.matchmaking().getLobbyID().empty());
     EXPECT_TRUE(hostMessages.take().empty());
 
@@ -145,7 +145,7 @@ TEST_F(EOSLobbies, CreationRules)
                          "Assertion \"lobbyID.empty()\" failed."));
     // Nothing was logged or asked of the library before the assertions.
     EXPECT_TRUE(host.sdk->getCalls().empty());
-    const Lines all = lines();
+    const LobbyLines all = lines();
     EXPECT_EQ(std::count_if(all.begin(), all.end(),
                             [](const std::string& line) { return line.rfind("[EOS] Creating lobby", 0) == 0; }),
               2);
@@ -160,21 +160,21 @@ TEST_F(EOSLobbies, HostAndGuestMeet)
     guest.sdk->clearCalls();
     guest.matchmaking().joinLobby(id);
     EXPECT_EQ(guest.matchmaking().getLobbyID(), id);
-    EXPECT_EQ(guest.sdk->getCalls(), (Lines{"createLobbySearch maxResults=1", "setSearchLobbyID lobby=" + id,
+    EXPECT_EQ(guest.sdk->getCalls(), (LobbyLines{"createLobbySearch maxResults=1", "setSearchLobbyID lobby=" + id,
                                             "findLobbies user=" + std::to_string(guest.user().getProductUserID().value)}));
     tick();
     EXPECT_TRUE(guestMessages.take().empty());
     tick();
-    EXPECT_EQ(guestMessages.take(), Lines{"LobbyJoined"});
+    EXPECT_EQ(guestMessages.take(), LobbyLines{"LobbyJoined"});
     EXPECT_EQ(guest.matchmaking().getLobbyID(), id);
     EXPECT_EQ(guest.matchmaking().getLobbyData(), gameData);
-    EXPECT_EQ(members(id), (Lines{"host", "guest"}));
+    EXPECT_EQ(members(id), (LobbyLines{"host", "guest"}));
     EXPECT_EQ(guest.sdk->getCalls("joinLobby"),
-              Lines{"joinLobby lobby=" + id + " user=" + std::to_string(guest.user().getProductUserID().value) +
+              LobbyLines{"joinLobby lobby=" + id + " user=" + std::to_string(guest.user().getProductUserID().value) +
                     " presence=1"});
-    const Lines joined = lines();
-    EXPECT_EQ(Lines(joined.end() - 2, joined.end()),
-              (Lines{"[EOS] Joining lobby \"" + id + "\" ...", "[EOS] Joined lobby \"" + id + "\"."}));
+    const LobbyLines joined = lines();
+    EXPECT_EQ(LobbyLines(joined.end() - 2, joined.end()),
+              (LobbyLines{"[EOS] Joining lobby \"" + id + "\" ...", "[EOS] Joined lobby \"" + id + "\"."}));
 
     // The host's changes reach the guest; an empty value removes its attribute.
     LobbyData changed = gameData;
@@ -182,7 +182,7 @@ TEST_F(EOSLobbies, HostAndGuestMeet)
     changed["playerNames"] = "";
     changed["turn"] = "3";
     host.matchmaking().setLobbyData(changed);
-    EXPECT_EQ(host.sdk->getCalls("removeAttribute"), Lines{"removeAttribute key=playerNames"});
+    EXPECT_EQ(host.sdk->getCalls("removeAttribute"), LobbyLines{"removeAttribute key=playerNames"});
     tick();
     LobbyData expected = gameData;
     expected.erase("playerNames");
@@ -209,7 +209,7 @@ TEST_F(EOSLobbies, SettingDataFollowsTheAttributeRules)
     host.sdk->clearCalls();
     host.matchmaking().setLobbyData({{"", "skipped"}, {"a", "1"}, {"b", ""}, {longKey, ""}, {"c", "3"}});
     EXPECT_EQ(host.sdk->getCalls(),
-              (Lines{"updateLobbyModification lobby=" + host.matchmaking().getLobbyID() + " user=" +
+              (LobbyLines{"updateLobbyModification lobby=" + host.matchmaking().getLobbyID() + " user=" +
                          std::to_string(host.user().getProductUserID().value),
                      "addAttribute key=a type=3 visibility=0", "removeAttribute key=b",
                      "addAttribute key=c type=3 visibility=0", "removeAttribute key=" + longKey, "updateLobby",
@@ -219,8 +219,8 @@ TEST_F(EOSLobbies, SettingDataFollowsTheAttributeRules)
     host.sdk->clearCalls();
     EXPECT_TRUE(endsWith(messageOf([&] { host.matchmaking().setLobbyData({{"a", "1"}, {longKey, "v"}, {"z", "2"}}); }),
                          "Assertion \"data.first.size() <= EOS_LOBBYMODIFICATION_MAX_ATTRIBUTE_LENGTH\" failed."));
-    EXPECT_EQ(host.sdk->getCalls("addAttribute"), Lines{"addAttribute key=a type=3 visibility=0"});
-    const Lines calls = host.sdk->getCalls();
+    EXPECT_EQ(host.sdk->getCalls("addAttribute"), LobbyLines{"addAttribute key=a type=3 visibility=0"});
+    const LobbyLines calls = host.sdk->getCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "updateLobby"), 0);
     EXPECT_EQ(calls.back(), "releaseLobbyModification");
 
@@ -246,7 +246,7 @@ TEST_F(EOSLobbies, SettingDataFollowsTheAttributeRules)
     host.sdk->failNext("updateLobby", ScriptedSDK::noConnection);
     host.matchmaking().setLobbyData({{"name", "newer"}});
     tick();
-    EXPECT_EQ(getWarnings(capture), (Lines{"[EOS] EOS_Lobby_UpdateLobbyModification: NoConnection.",
+    EXPECT_EQ(getWarnings(capture), (LobbyLines{"[EOS] EOS_Lobby_UpdateLobbyModification: NoConnection.",
                                            "[EOS] Failed updating lobby: NoConnection."}));
 }
 
@@ -268,15 +268,15 @@ TEST_F(EOSLobbies, Leaving)
     EXPECT_EQ(lines().back(), "[EOS] Leaving lobby \"" + id + "\" ...");
     EXPECT_TRUE(guestMessages.take().empty());
     tick();
-    EXPECT_EQ(guestMessages.take(), Lines{"LobbyLeft"});
+    EXPECT_EQ(guestMessages.take(), LobbyLines{"LobbyLeft"});
     EXPECT_EQ(lines().back(), "[EOS] Left lobby \"" + id + "\".");
-    EXPECT_EQ(members(id), Lines{"host"});
+    EXPECT_EQ(members(id), LobbyLines{"host"});
 
     host.sdk->failNext("leaveLobby", ScriptedSDK::noConnection);
     host.matchmaking().leaveLobby();
     tick();
     EXPECT_TRUE(hostMessages.take().empty());
-    EXPECT_EQ(getWarnings(capture), Lines{"[EOS] Failed leaving lobby: NoConnection."});
+    EXPECT_EQ(getWarnings(capture), LobbyLines{"[EOS] Failed leaving lobby: NoConnection."});
 }
 
 TEST_F(EOSLobbies, JoiningWhileHostingLeavesFirst)
@@ -288,11 +288,11 @@ TEST_F(EOSLobbies, JoiningWhileHostingLeavesFirst)
 
     host.matchmaking().joinLobby(other);
     EXPECT_TRUE(host.matchmaking().getLobbyData().empty());
-    const Lines afterJoin = lines();
-    EXPECT_EQ(Lines(afterJoin.end() - 2, afterJoin.end()),
-              (Lines{"[EOS] Leaving lobby \"" + hosted + "\" ...", "[EOS] Joining lobby \"" + other + "\" ..."}));
+    const LobbyLines afterJoin = lines();
+    EXPECT_EQ(LobbyLines(afterJoin.end() - 2, afterJoin.end()),
+              (LobbyLines{"[EOS] Leaving lobby \"" + hosted + "\" ...", "[EOS] Joining lobby \"" + other + "\" ..."}));
     tick(2);
-    EXPECT_EQ(hostMessages.take(), (Lines{"LobbyLeft", "LobbyJoined"}));
+    EXPECT_EQ(hostMessages.take(), (LobbyLines{"LobbyLeft", "LobbyJoined"}));
     EXPECT_EQ(host.matchmaking().getLobbyID(), other);
     EXPECT_EQ(service->findLobby(hosted), nullptr);
 }
@@ -302,7 +302,7 @@ TEST_F(EOSLobbies, FailedSearchesAndJoins)
     guest.matchmaking().joinLobby("lobby-999");
     tick();
     // Found nothing: the search went well, and says so.
-    EXPECT_EQ(getWarnings(capture), Lines{"[EOS] Failed finding lobby to join: Success."});
+    EXPECT_EQ(getWarnings(capture), LobbyLines{"[EOS] Failed finding lobby to join: Success."});
     EXPECT_TRUE(guest.matchmaking().getLobbyID().empty());
 
     guest.sdk->failNext("findLobbies", ScriptedSDK::noConnection);
@@ -320,7 +320,7 @@ TEST_F(EOSLobbies, FailedSearchesAndJoins)
     EXPECT_TRUE(guest.matchmaking().getLobbyID().empty());
     guest.matchmaking().createLobby(LobbyVisibility::Public, 2);
     tick();
-    EXPECT_EQ(guestMessages.take(), Lines{"LobbyCreated"});
+    EXPECT_EQ(guestMessages.take(), LobbyLines{"LobbyCreated"});
 
     guest.sdk->failNext("createLobbySearch", ScriptedSDK::noConnection);
     EXPECT_TRUE(endsWith(messageOf([&] { guest.matchmaking().joinLobby(id); }),
@@ -340,11 +340,11 @@ TEST_F(EOSLobbies, InvitationsAndJoinRequestsAccepted)
 
     guest.sdk->acceptInvite(id);
     tick();
-    const Lines accepted = lines();
-    EXPECT_EQ(Lines(accepted.end() - 2, accepted.end()),
-              (Lines{"[EOS] Accepted lobby invite.", "[EOS] Leaving lobby \"" + own + "\" ..."}));
+    const LobbyLines accepted = lines();
+    EXPECT_EQ(LobbyLines(accepted.end() - 2, accepted.end()),
+              (LobbyLines{"[EOS] Accepted lobby invite.", "[EOS] Leaving lobby \"" + own + "\" ..."}));
     tick();
-    EXPECT_EQ(guestMessages.take(), (Lines{"LobbyLeft", "LobbyJoined"}));
+    EXPECT_EQ(guestMessages.take(), (LobbyLines{"LobbyLeft", "LobbyJoined"}));
     EXPECT_EQ(guest.matchmaking().getLobbyID(), id);
     EXPECT_EQ(guest.matchmaking().getLobbyData(), gameData);
 
@@ -353,10 +353,10 @@ TEST_F(EOSLobbies, InvitationsAndJoinRequestsAccepted)
     guestMessages.take();
     guest.sdk->acceptJoinRequest(id);
     tick(2);
-    const Lines requested = lines();
+    const LobbyLines requested = lines();
     EXPECT_NE(std::find(requested.begin(), requested.end(), "[EOS] Accepted lobby join game."), requested.end());
-    EXPECT_EQ(guestMessages.take(), Lines{"LobbyJoined"});
-    EXPECT_EQ(members(id), (Lines{"host", "guest"}));
+    EXPECT_EQ(guestMessages.take(), LobbyLines{"LobbyJoined"});
+    EXPECT_EQ(members(id), (LobbyLines{"host", "guest"}));
 
     guest.sdk->failNext("copyLobbyDetailsByInviteID", ScriptedSDK::notFound);
     guest.sdk->acceptInvite(id);
@@ -411,7 +411,7 @@ TEST_F(EOSLobbies, HostileLobbiesAreDropped)
         tick();
         // Never announced as joined, so no listener hears that it was left.
         EXPECT_TRUE(guestMessages.take().empty()) << test.name;
-        EXPECT_EQ(members(id), Lines{"host"});
+        EXPECT_EQ(members(id), LobbyLines{"host"});
         host.matchmaking().leaveLobby();
         tick();
     }
@@ -430,7 +430,7 @@ TEST_F(EOSLobbies, TheGamesCheckDecidesWhetherTheDataDescribesAGame)
     const std::string id = hostLobby(gameData);
     guest.matchmaking().joinLobby(id);
     tick(2);
-    EXPECT_EQ(guestMessages.take(), Lines{"LobbyJoined"});
+    EXPECT_EQ(guestMessages.take(), LobbyLines{"LobbyJoined"});
     EXPECT_EQ(checked, std::vector<LobbyData>{gameData});
 
     // A lobby that turns bad while the guest is in it is left, and the listeners hear so.
@@ -438,10 +438,10 @@ TEST_F(EOSLobbies, TheGamesCheckDecidesWhetherTheDataDescribesAGame)
     spoiled["port"] = "61x0";
     host.matchmaking().setLobbyData(spoiled);
     tick();
-    EXPECT_EQ(getWarnings(capture), Lines{"[EOS] Dropping lobby \"" + id + "\": its port is not a number."});
+    EXPECT_EQ(getWarnings(capture), LobbyLines{"[EOS] Dropping lobby \"" + id + "\": its port is not a number."});
     EXPECT_TRUE(guest.matchmaking().getLobbyID().empty());
     tick();
-    EXPECT_EQ(guestMessages.take(), Lines{"LobbyLeft"});
+    EXPECT_EQ(guestMessages.take(), LobbyLines{"LobbyLeft"});
 }
 
 TEST_F(EOSLobbies, OnlyTheNewestRequestCounts)
@@ -457,9 +457,9 @@ TEST_F(EOSLobbies, OnlyTheNewestRequestCounts)
     guest.matchmaking().joinLobby(first);
     guest.matchmaking().joinLobby(second);
     tick(3);
-    EXPECT_EQ(guestMessages.take(), Lines{"LobbyJoined"});
+    EXPECT_EQ(guestMessages.take(), LobbyLines{"LobbyJoined"});
     EXPECT_EQ(guest.matchmaking().getLobbyID(), second);
-    EXPECT_EQ(members(first), Lines{"host"});
+    EXPECT_EQ(members(first), LobbyLines{"host"});
 
     // Leaving while the join is on its way: the lobby joined late is left again at once.
     guest.matchmaking().leaveLobby();
@@ -471,7 +471,7 @@ TEST_F(EOSLobbies, OnlyTheNewestRequestCounts)
     EXPECT_TRUE(guest.matchmaking().getLobbyID().empty());
     tick(2);
     EXPECT_TRUE(guestMessages.take().empty());
-    EXPECT_EQ(members(first), Lines{"host"});
+    EXPECT_EQ(members(first), LobbyLines{"host"});
 
     // Two creations before the first answers: the first lobby is left again.
     host.matchmaking().leaveLobby();
@@ -480,10 +480,10 @@ TEST_F(EOSLobbies, OnlyTheNewestRequestCounts)
     host.matchmaking().createLobby(LobbyVisibility::Public, 4);
     host.matchmaking().createLobby(LobbyVisibility::Public, 4);
     tick(2);
-    EXPECT_EQ(hostMessages.take(), Lines{"LobbyCreated"});
+    EXPECT_EQ(hostMessages.take(), LobbyLines{"LobbyCreated"});
     const std::string kept = host.matchmaking().getLobbyID();
     EXPECT_NE(service->findLobby(kept), nullptr);
-    EXPECT_EQ(members(kept), Lines{"host"});
+    EXPECT_EQ(members(kept), LobbyLines{"host"});
     EXPECT_TRUE(getWarnings(capture).empty());
     other.distribution->quit();
     EXPECT_TRUE(other.sdk->getLiveHandles().empty());

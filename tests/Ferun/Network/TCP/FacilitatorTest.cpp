@@ -47,7 +47,7 @@ TCPSettings punchSettings(std::chrono::milliseconds punchTimeout = 3000ms)
     return settings;
 }
 
-ferun::core::Packet makeBody(const std::string& text)
+ferun::core::Packet bodyOf(const std::string& text)
 {
     ferun::core::Packet body;
     body.encodeData(text.data(), text.size());
@@ -177,16 +177,16 @@ void exchangeGameFrames(Program& host, Program& joiner)
 {
     host.layer.server().hook = [&](ferun::network::Packet& packet) {
         if (packet.getID() == 30) {
-            host.layer.server().send(31, makeBody("back"), packet.getSenderID());
+            host.layer.server().send(31, bodyOf("back"), packet.getSenderID());
         }
     };
-    joiner.layer.client().send(30, makeBody("there"), 0);
+    joiner.layer.client().send(30, bodyOf("there"), 0);
     ASSERT_TRUE(runUntil({&host, &joiner}, [&] { return Program::count(joiner.layer.client(), 31, 0) == 1; }));
     EXPECT_EQ(host.layer.server().getProcessed(30).at(0).body, "there");
     EXPECT_EQ(joiner.layer.client().getProcessed(31).at(0).body, "back");
 }
 
-bool hasLine(const LogCapture& capture, const std::string& text)
+bool logged(const LogCapture& capture, const std::string& text)
 {
     return !findLine(capture, text).empty();
 }
@@ -322,7 +322,7 @@ TEST(FacilitatorTest, WrongNoncesAreRejectedOneByOneAndAFewEndThePunch)
     auto stranger = ScriptedPeer::connect(port);
     ASSERT_TRUE(stranger);
     ASSERT_TRUE(stranger->send(ScriptedPeer::frame(30, "x")));
-    EXPECT_TRUE(runUntil({&host, &joiner}, [&] { return hasLine(capture, "[Facilitator] 30 (3 B) from connection"); }));
+    EXPECT_TRUE(runUntil({&host, &joiner}, [&] { return logged(capture, "[Facilitator] 30 (3 B) from connection"); }));
     EXPECT_TRUE(stranger->waitForClose());
 
     // Wrong nonces, each one bit off: every one is logged with its value and closes only its own
@@ -336,7 +336,7 @@ TEST(FacilitatorTest, WrongNoncesAreRejectedOneByOneAndAFewEndThePunch)
         ASSERT_TRUE(guesser);
         ASSERT_TRUE(guesser->send(ScriptedPeer::frame(MessageID::punchHoleAcknowledge, std::string(1, static_cast<char>(wrong[index])))));
         const std::string line = "[Facilitator] Invalid nonce from 127.0.0.1:" + std::to_string(guesser->getLocalPort());
-        EXPECT_TRUE(runUntil({&host, &joiner}, [&] { return hasLine(capture, line); }));
+        EXPECT_TRUE(runUntil({&host, &joiner}, [&] { return logged(capture, line); }));
         const std::string found = findLine(capture, line);
         const std::string value = ": " + std::to_string(wrong[index]);
         EXPECT_EQ(found.substr(found.size() - std::min(found.size(), value.size())), value) << found;
@@ -346,7 +346,7 @@ TEST(FacilitatorTest, WrongNoncesAreRejectedOneByOneAndAFewEndThePunch)
     EXPECT_EQ(ferun::test::getWarnings(capture), (std::vector<std::string>{"[Facilitator] 3 wrong nonces: punching ends."}));
     // The punching port no longer listens.
     EXPECT_EQ(ScriptedPeer::connect(port), nullptr);
-    EXPECT_FALSE(hasLine(capture, "Punch hole authenticated"));
+    EXPECT_FALSE(logged(capture, "Punch hole authenticated"));
 }
 
 TEST(FacilitatorTest, JoinEndsWhenNoIntroductionComesOrItIsCalledOff)
@@ -413,8 +413,8 @@ TEST(FacilitatorTest, RelaySessionGoesToTheJoinThatAskedForIt)
     EXPECT_FALSE(Program::look(joiner.layer.client(), 0).relayed);
     EXPECT_TRUE(Program::look(joiner.layer.client(), 2).relayed);
     EXPECT_EQ(master.count(MessageID::relaySessionEnd), 0u);
-    joiner.layer.client().send(30, makeBody("relayed"), 2);
-    joiner.layer.client().send(30, makeBody("direct"), 0);
+    joiner.layer.client().send(30, bodyOf("relayed"), 2);
+    joiner.layer.client().send(30, bodyOf("direct"), 0);
     ASSERT_TRUE(runUntil({&host, &joiner}, [&] { return host.layer.server().count(30) == 2; }));
     EXPECT_EQ(master.count(MessageID::relayData), 1u);
 }

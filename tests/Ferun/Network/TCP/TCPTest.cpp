@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-ConnectParameters to(std::uint16_t port)
+ConnectParameters endpointTo(std::uint16_t port)
 {
     ConnectParameters parameters;
     parameters.host = "127.0.0.1";
@@ -47,7 +47,7 @@ TEST(TCPTest, ClientAndServerPingTheirConnectionsAndMeasureTheRoundTrip)
     TCPSettings settings = LoopbackLayer::quietSettings();
     settings.pingInterval = 50ms;
     LoopbackLayer layer(settings);
-    layer.client().connectLocked(to(layer.listen()));
+    layer.client().connectLocked(endpointTo(layer.listen()));
     const auto ping = [&](ferun::network::tcp::Communicator& communicator) {
         auto lock = communicator.lock();
         const Connection* connection = communicator.getConnection(lock, 0);
@@ -139,7 +139,7 @@ TEST(TCPTest, DestroyingTheLayerClosesEveryOpenConnection)
 {
     LoopbackLayer layer;
     ScriptedListener listener;
-    layer.client().connectLocked(to(listener.getPort()));
+    layer.client().connectLocked(endpointTo(listener.getPort()));
     auto host = listener.accept();
     auto player = ScriptedPeer::connect(layer.listen());
     ASSERT_TRUE(host);
