@@ -59,6 +59,23 @@ function(ferun_precompile_headers target)
     target_precompile_headers(${target} PRIVATE ${FERUN_PRECOMPILED_HEADERS})
 endfunction()
 
+# The CI build compiles the largest targets in batches of sources (unity builds): each batch parses
+# the shared headers and emits their inline functions once instead of once per source, which
+# removes most of those targets' compile time. A source's file-local helpers then share the batch
+# with its neighbours', so they carry names of their own. Developer builds leave this off and
+# rebuild one source at a time.
+option(FERUN_UNITY_BUILD "Compile the libraries and the test programs in batches of sources" OFF)
+set(FERUN_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Sources per batch of a unity build")
+function(ferun_unity_build target)
+    if(FERUN_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+            UNITY_BUILD_BATCH_SIZE ${FERUN_UNITY_BUILD_BATCH_SIZE})
+        # A batch includes its sources, so gcc takes every file-local fixture a test derives from
+        # for a type of another file and warns.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
+endfunction()
+
 # ferun_add_library(<name> <folder>): one static library holding every source file
 # directly in <folder>; sub-folders name their own libraries or are added explicitly.
 function(ferun_add_library name folder)

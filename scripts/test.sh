@@ -13,7 +13,9 @@ installed=$(date +%s)
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 # Unoptimised: with the sanitizers this compiles three times faster, and the tests stay quick.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERUN_SANITIZE=ON
+# Sources compile in batches (FERUN_UNITY_BUILD): a fresh build then parses the shared headers far
+# fewer times.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERUN_SANITIZE=ON -DFERUN_UNITY_BUILD=ON
 jobs=$(nproc)
 cmake --build "$build" -j "$jobs"
 built=$(date +%s)
