@@ -14,7 +14,10 @@
 namespace brennix::world {
 
 class ActorType;
+class HintBuilder;
 class Item;
+class ModifierParameters;
+class Payable;
 class Player;
 class Tile;
 class Upgrade;
@@ -100,7 +103,15 @@ public:
     virtual void updateOrder(double elapsedTime);
     void update(double elapsedTime) override;
 
-    virtual bool canAfford() const;
+    // The player holds every cost of the payable in the resources its faction uses; no player:
+    // nothing to pay with, so anything is affordable.
+    virtual bool canAfford(const Payable& payable, const ModifierParameters& parameters) const;
+    // Every stock the player's faction uses changes by the payable's cost times the factor
+    // (1 pays, -1 refunds); only a payment is announced.
+    virtual void pay(const Payable& payable, const ModifierParameters& parameters, double factor);
+    // One cost line per stock resource, shown against the player's stock.
+    virtual void addCostHint(HintBuilder& builder, const Payable& payable,
+                             const ModifierParameters& parameters) const;
     virtual double getProgress() const { return progress; }
     virtual double getRemainingOrderTime() const { return orderDuration - orderElapsed; }
     virtual double getRemainingProductionCost() const;

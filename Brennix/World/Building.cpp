@@ -32,14 +32,14 @@
 namespace brennix::world {
 
 Building::Building(const BuildingType& type, Tile& tile, City& city, bool constructed)
-    : Entity(tile.getWorld()), Hintable(tile.getWorld()), city(&city), constructed(constructed),
+    : Entity(tile.getWorld()), Payable(tile.getWorld()), Hintable(tile.getWorld()), city(&city), constructed(constructed),
       player(&city.getPlayer()), resources(std::make_unique<resource::BuildingResources>(*this)), type(&type)
 {
     tile.addBuilding(*this);
 }
 
 Building::Building(World& world, Player* player)
-    : Entity(world), Hintable(world), player(player), resources(std::make_unique<resource::BuildingResources>(*this))
+    : Entity(world), Payable(world), Hintable(world), player(player), resources(std::make_unique<resource::BuildingResources>(*this))
 {
 }
 
@@ -195,7 +195,8 @@ std::string Building::getCost() const
     ValueFormat format;
     format.hideZero = true;
     HintBuilder builder(getWorld().getLanguage(), format, false);
-    const double production = getAttributeValue<attribute::ProductionCost>();
+    const ModifierParameters parameters(*this);
+    const double production = getProductionCost(parameters);
     const double perTurn = getAttributeValue<attribute::Production>();
     if (!(production > 0.0)) {
         return {};
@@ -205,26 +206,23 @@ std::string Building::getCost() const
     const double rate = perTurn > 0.0 ? perTurn : 1.0;
     builder.addValue("Turns", std::ceil(production / rate));
     builder.addValue("ProductionCost", production);
-    const resource::PlayerResources& stock = getPlayer().getResources();
-    builder.addCost("BiomassCost", getAttributeValue<attribute::BiomassCost>(), stock.getBiomass());
-    builder.addCost("EnergyCost", getAttributeValue<attribute::EnergyCost>(), stock.getEnergy());
-    builder.addCost("FoodCost", getAttributeValue<attribute::FoodCost>(), stock.getFood());
-    builder.addCost("InfluenceCost", getAttributeValue<attribute::InfluenceCost>(), stock.getInfluence());
-    builder.addCost("OreCost", getAttributeValue<attribute::OreCost>(), stock.getOre());
-    builder.addCost("RequisitionsCost", getAttributeValue<attribute::RequisitionsCost>(), stock.getRequisitions());
+    getPlayer().addCostHint(builder, *this, parameters);
     return builder.getText();
 }
+
+const Attributable& Building::getAttributable(const ModifierParameters&) const { return *this; }
 
 std::string Building::getUpkeep() const
 {
     HintBuilder builder(getWorld().getLanguage(), ValueFormat(), false);
-    builder.addUpkeep("Biomass", -getAttributeValue<attribute::BiomassUpkeep>());
-    builder.addUpkeep("Food", -getAttributeValue<attribute::FoodUpkeep>());
-    builder.addUpkeep("Ore", -getAttributeValue<attribute::OreUpkeep>());
-    builder.addUpkeep("Requisitions", -getAttributeValue<attribute::RequisitionsUpkeep>());
-    builder.addUpkeep("Energy", -getAttributeValue<attribute::EnergyUpkeep>());
-    builder.addUpkeep("Influence", -getAttributeValue<attribute::InfluenceUpkeep>());
-    builder.addUpkeep("Loyalty", -getAttributeValue<attribute::LoyaltyUpkeep>());
+    const ModifierParameters parameters(*this);
+    builder.addUpkeep("Biomass", -getBiomassUpkeep(parameters));
+    builder.addUpkeep("Food", -getFoodUpkeep(parameters));
+    builder.addUpkeep("Ore", -getOreUpkeep(parameters));
+    builder.addUpkeep("Requisitions", -getRequisitionsUpkeep(parameters));
+    builder.addUpkeep("Energy", -getEnergyUpkeep(parameters));
+    builder.addUpkeep("Influence", -getInfluenceUpkeep(parameters));
+    builder.addUpkeep("Loyalty", -getLoyaltyUpkeep(parameters));
     return builder.getText();
 }
 

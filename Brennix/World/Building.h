@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Attributable.h"
+#include "Brennix/World/Payable.h"
 #include "Brennix/World/Entity.h"
 #include "Brennix/World/Hintable.h"
 #include "Ferun/Core/Serializable.h"
@@ -25,7 +26,11 @@ class BuildingResources;
 // takes building slots on its tile, requires people of its city while it is constructed and
 // enabled, and yields what its modifiers give, scaled down when its city has fewer people than
 // its active buildings require.
-class Building : public Entity, public Attributable, public Hintable, public ferun::core::Serializable {
+class Building : public Entity,
+                 public Attributable,
+                 public Payable,
+                 public Hintable,
+                 public ferun::core::Serializable {
 public:
     // For a city of a player: the tile takes the building (and its slots) at once; the caller
     // adds it to the city. Asserts "player" for a city without one.
@@ -88,6 +93,8 @@ public:
     std::string getDescription() const override;
     std::string getFlavor() const override;
     std::string getCost() const override;
+    // Its costs and upkeep are its own attributes.
+    const Attributable& getAttributable(const ModifierParameters& parameters) const override;
     std::string getUpkeep() const override;
     std::string getProperties() const override;
     // The positive yields under a heading.

@@ -15,7 +15,9 @@
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/FactionManager.h"
 #include "Brennix/World/CityTypeManager.h"
+#include "Brennix/World/HintBuilder.h"
 #include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/Payable.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/TileManager.h"
@@ -445,7 +447,23 @@ void City::onUpdated()
     updated = false;
 }
 
-bool City::canAfford() const { return Actor::canAfford(); }
+bool City::canAfford(const Payable& payable, const ModifierParameters& parameters) const
+{
+    return Actor::canAfford(payable, parameters) && canAffordPopulation(payable.getPopulationCost(parameters));
+}
+
+void City::pay(const Payable& payable, const ModifierParameters& parameters, double factor)
+{
+    Actor::pay(payable, parameters, factor);
+    payPopulation(payable.getPopulationCost(parameters), factor);
+}
+
+void City::addCostHint(HintBuilder& builder, const Payable& payable, const ModifierParameters& parameters) const
+{
+    Actor::addCostHint(builder, payable, parameters);
+    builder.addCost("PopulationCost", payable.getPopulationCost(parameters),
+                    static_cast<double>(resources->getPopulation()));
+}
 
 bool City::canAffordPopulation(double populationCost) const
 {
@@ -454,7 +472,10 @@ bool City::canAffordPopulation(double populationCost) const
 
 void City::payPopulation(double populationCost, double factor)
 {
-    const double taken = std::ceil(populationCost * factor);
+    // Whole people, rounded away from zero either way, so a refund gives back what a payment
+    // took.
+    const double amount = populationCost * factor;
+    const double taken = amount < 0.0 ? -std::ceil(-amount) : std::ceil(amount);
     if (!std::isfinite(taken) || taken == 0.0) {
         return;
     }

@@ -92,10 +92,17 @@ public:
     void setPreview(const Faction& faction, Tile& tile, Player& player);
 
     void onUpdated() override;
-    bool canAfford() const override;
+    // The player's test, and the population covers the payable's population cost.
+    bool canAfford(const Payable& payable, const ModifierParameters& parameters) const override;
+    // The player pays, then the city gives ceil(population cost x factor) people.
+    void pay(const Payable& payable, const ModifierParameters& parameters, double factor) override;
+    // The player's cost lines, then the population cost against the city's population.
+    void addCostHint(HintBuilder& builder, const Payable& payable,
+                     const ModifierParameters& parameters) const override;
     // The city's population covers a population cost (ceil(cost) people).
     bool canAffordPopulation(double populationCost) const;
-    // Takes ceil(cost x factor) people, never below 0 (a warning when clamped).
+    // Takes cost x factor people rounded away from 0 (a refund gives them back), never below 0
+    // (a warning when clamped).
     void payPopulation(double populationCost, double factor);
     bool needsOrders() const override;
     void processTurn() override;

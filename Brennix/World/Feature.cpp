@@ -30,13 +30,15 @@
 namespace brennix::world {
 
 Feature::Feature(Tile& tile, const FeatureType& type, Player* player)
-    : Entity(tile.getWorld()), Traitable(tile.getWorld()), player(player), tile(&tile), type(&type)
+    : Entity(tile.getWorld()), Payable(tile.getWorld()), Traitable(tile.getWorld()), player(player), tile(&tile), type(&type)
 {
     setTraitsFromType(type, player);
     tile.addFeature(*this);
 }
 
-Feature::Feature(World& world) : Entity(world), Traitable(world) {}
+Feature::Feature(World& world) : Entity(world), Payable(world), Traitable(world) {}
+
+const Attributable& Feature::getAttributable(const ModifierParameters&) const { return *this; }
 
 Feature::~Feature()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Attributable.h"
+#include "Brennix/World/Payable.h"
 #include "Brennix/World/Entity.h"
 #include "Brennix/World/Traitable.h"
 
@@ -22,7 +23,7 @@ class Unit;
 // player or to none (the source of its type's innate traits), may last a number of turns, may be
 // explored by units (then it vanishes or cools down), takes part in its tile's modifier pass and
 // reports what a deposit yields to the owner of the tile's outpost.
-class Feature : public Entity, public Attributable, public Traitable {
+class Feature : public Entity, public Attributable, public Payable, public Traitable {
 public:
     // Placed on the tile: it takes its type's traits and joins the tile's list. Its creator adds
     // it to the feature manager.
@@ -38,6 +39,8 @@ public:
     // The type's modifiers, then those of the active traits for the parameters' player.
     void modify(Attribute& attribute, const ModifierParameters& parameters) const override;
     void modify(Attribute& attribute) const override;
+    // Its costs and upkeep are its own attributes.
+    const Attributable& getAttributable(const ModifierParameters& parameters) const override;
     // Without a player nothing counts; else a trait counts unless it needs an upgrade the
     // player has not researched.
     bool isTraitActive(const Trait& trait) const override;

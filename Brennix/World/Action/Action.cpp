@@ -22,6 +22,7 @@
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/PropertiesFilter.h"
 #include "Brennix/World/Target.h"
+#include "Brennix/World/Targets.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/Trait.h"
@@ -68,27 +69,37 @@ void warnOnce(const std::string& key, const std::string& problem)
     }
 }
 
-// The targets of a "beginTargets" or "endTargets" element: one per "target" or "selfTarget"
-// child, in document order.
-std::vector<std::unique_ptr<Target>> loadTargets(World& world, const ferun::core::Serializable::Node& node,
-                                                 bool& anyTarget)
+std::unique_ptr<Targets> loadTargets(World& world, const ferun::core::Serializable::Node& node)
 {
-    std::vector<std::unique_ptr<Target>> targets;
-    anyTarget = false;
-    for (const ferun::core::Serializable::Node& child : node.second) {
-        std::unique_ptr<Target> target;
-        if (child.first == "target") {
-            target = std::make_unique<Target>(world);
-            anyTarget = true;
-        } else if (child.first == "selfTarget") {
-            target = std::make_unique<SelfTarget>(world);
-        } else {
-            FERUN_THROW("Invalid element \"" + child.first + "\".");
-        }
-        target->load(child);
-        targets.push_back(std::move(target));
-    }
+    auto targets = std::make_unique<Targets>(world);
+    targets->load(node);
     return targets;
+}
+
+const std::vector<std::unique_ptr<Target>>& allOf(const std::unique_ptr<Targets>& targets)
+{
+    static const std::vector<std::unique_ptr<Target>> none;
+    return targets != nullptr ? targets->getAll() : none;
+}
+
+// Any tile of the targets' areas around the centre is held by an action or busy.
+bool isAreaBlocked(const std::vector<std::unique_ptr<Target>>& targets, const Tile& centre,
+                   const ModifierParameters& parameters)
+{
+    for (const std::unique_ptr<Target>& target : targets) {
+        const Areas* areas = target->getAreas();
+        if (areas == nullptr) {
+            continue;
+        }
+        for (const std::unique_ptr<Area>& area : areas->getAreas()) {
+            for (const Tile* tile : area->getTiles(centre, parameters)) {
+                if (tile->isBlocked(true)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 // Per target its range line and the lines of its areas, targets separated by "<br/>".
@@ -164,13 +175,14 @@ Action::Data::Data(World& world)
 
 Action::Data::~Data() = default;
 
-Action::Action(World& world) : Entity(world), Hintable(world), data(std::make_shared<Data>(world))
+Action::Action(World& world) : Entity(world), Payable(world), Hintable(world), data(std::make_shared<Data>(world))
 {
     charges = data->charges;
 }
 
 Action::Action(const Action& other)
-    : Entity(other), Attributable(other), Hintable(other), ferun::core::Serializable(other), data(other.data),
+    : Entity(other), Attributable(other), Payable(other), Hintable(other), ferun::core::Serializable(other),
+      data(other.data),
       actor(other.actor), createdTraits(other.createdTraits), affectedTiles(other.affectedTiles),
       charges(other.charges), cooldownRemaining(other.cooldownRemaining), enabled(other.enabled),
       registeredName(other.registeredName), paymentDepth(other.paymentDepth), item(other.item), rank(other.rank),
@@ -215,9 +227,8 @@ void Action::deserializeNode(const Node& node)
     if (key == "beginOnDisappear") {
         d.beginOnDisappear = readValue<bool>(value);
     } else if (key == "beginTargets") {
-        bool anyTarget = false;
-        d.beginTargets = loadTargets(d.world, node, anyTarget);
-        d.selectableTarget = anyTarget;
+        d.beginTargets = loadTargets(d.world, node);
+        d.selectableTarget = d.beginTargets->isSelectable();
     } else if (key == "charges") {
         d.charges = readValue<std::int32_t>(value);
     } else if (key == "chargesMax") {
@@ -255,8 +266,7 @@ void Action::deserializeNode(const Node& node)
     } else if (key == "enabled") {
         enabled = readValue<bool>(value);
     } else if (key == "endTargets") {
-        bool anyTarget = false;
-        d.endTargets = loadTargets(d.world, node, anyTarget);
+        d.endTargets = loadTargets(d.world, node);
     } else if (key == "executeImmediately") {
         d.executeImmediately = readValue<bool>(value);
     } else if (key == "icon") {
@@ -486,9 +496,13 @@ void Action::modify(Attribute& attribute) const { modify(attribute, getModifierP
 
 const Target& Action::getBeginTarget(unsigned i) const
 {
-    FERUN_ASSERT(!data->beginTargets.empty() && data->beginTargets.size() > i);
-    return *data->beginTargets[i];
+    FERUN_ASSERT(data->beginTargets && data->beginTargets->getAll().size() > i);
+    return *data->beginTargets->getAll()[i];
 }
+
+const std::vector<std::unique_ptr<Target>>& Action::getBeginTargets() const { return allOf(data->beginTargets); }
+
+const std::vector<std::unique_ptr<Target>>& Action::getEndTargets() const { return allOf(data->endTargets); }
 
 bool Action::canBegin(const Tile* target) const
 {
@@ -498,7 +512,15 @@ bool Action::canBegin(const Tile* target) const
     if (target == nullptr) {
         return true;
     }
-    return !target->isBlocked(true);
+    if (target->isBlocked(true)) {
+        return false;
+    }
+    if (data->beginTargets == nullptr && data->endTargets == nullptr) {
+        return true;
+    }
+    const ModifierParameters parameters = getModifierParameters();
+    return !isAreaBlocked(getBeginTargets(), *target, parameters) &&
+           !isAreaBlocked(getEndTargets(), *target, parameters);
 }
 
 void Action::addAffectedTile(Tile& tile)
@@ -624,23 +646,9 @@ std::uint32_t Action::getCityScaleCount() const
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(count, std::numeric_limits<std::uint32_t>::max()));
 }
 
-bool Action::isAffordable() const
-{
-    const Player* player = getActor().findPlayer();
-    if (player == nullptr) {
-        return true;
-    }
-    const Faction& faction = player->getFaction();
-    const resource::PlayerResources& stock = player->getResources();
-    const ModifierParameters parameters = getModifierParameters();
-    const auto covers = [](bool used, double cost, double available) { return !used || cost <= available; };
-    return covers(faction.usesBiomass(), getBiomassCost(parameters), stock.getBiomass()) &&
-           covers(faction.usesEnergy(), getEnergyCost(parameters), stock.getEnergy()) &&
-           covers(faction.usesFood(), getFoodCost(parameters), stock.getFood()) &&
-           covers(faction.usesInfluence(), getInfluenceCost(parameters), stock.getInfluence()) &&
-           covers(faction.usesOre(), getOreCost(parameters), stock.getOre()) &&
-           covers(faction.usesRequisitions(), getRequisitionsCost(parameters), stock.getRequisitions());
-}
+bool Action::isAffordable() const { return getActor().canAfford(*this, getModifierParameters()); }
+
+const Attributable& Action::getAttributable(const ModifierParameters&) const { return *this; }
 
 namespace {
 
@@ -656,46 +664,18 @@ private:
     std::int32_t& depth;
 };
 
-// Every stock the player's faction uses changes by the cost times the factor; only a payment
-// (a positive factor) is announced. A stock that moved can change the shortage factors, so the
-// player's resources are recomputed at its next update.
-void payCosts(const Action& action, Player& player, double factor)
-{
-    resource::PlayerResources& stock = player.getResources();
-    const ModifierParameters parameters = action.getModifierParameters();
-    const bool notify = factor > 0.0;
-    bool changed = false;
-    const auto pay = [factor, notify, &changed, &stock](double (resource::PlayerResources::*get)() const,
-                                                       void (resource::PlayerResources::*set)(double, bool),
-                                                       double cost) {
-        const double scaled = cost * factor;
-        changed = changed || scaled != 0.0;
-        (stock.*set)((stock.*get)() - scaled, notify);
-    };
-    using Stock = resource::PlayerResources;
-    pay(&Stock::getBiomass, &Stock::setBiomass, action.getBiomassCost(parameters));
-    pay(&Stock::getFood, &Stock::setFood, action.getFoodCost(parameters));
-    pay(&Stock::getOre, &Stock::setOre, action.getOreCost(parameters));
-    pay(&Stock::getRequisitions, &Stock::setRequisitions, action.getRequisitionsCost(parameters));
-    pay(&Stock::getEnergy, &Stock::setEnergy, action.getEnergyCost(parameters));
-    pay(&Stock::getInfluence, &Stock::setInfluence, action.getInfluenceCost(parameters));
-    if (changed) {
-        player.setResourcesChanged();
-    }
-}
-
 } // namespace
 
 void Action::payCost()
 {
     const PaymentScope scope(paymentDepth);
-    payCosts(*this, getPlayer(), 1.0);
+    getActor().pay(*this, getModifierParameters(), 1.0);
 }
 
 void Action::refundCost()
 {
     const PaymentScope scope(paymentDepth);
-    payCosts(*this, getPlayer(), -1.0);
+    getActor().pay(*this, getModifierParameters(), -1.0);
 }
 
 // -- The order's steps --
@@ -818,8 +798,8 @@ std::string Action::getUnusableReason() const
 
 bool Action::usesUpgrade(const Upgrade& upgrade) const
 {
-    return data->requiredUpgrade == &upgrade || targetsUseUpgrade(data->beginTargets, upgrade) ||
-           targetsUseUpgrade(data->endTargets, upgrade);
+    return data->requiredUpgrade == &upgrade || targetsUseUpgrade(getBeginTargets(), upgrade) ||
+           targetsUseUpgrade(getEndTargets(), upgrade);
 }
 
 bool Action::canIncreaseRank() const { return getRank() < data->rankMax; }
@@ -977,8 +957,8 @@ std::string Action::getProperties() const
         append(*own);
     }
     append(data->modifiers->getProperties(parameters, PropertiesFilter()));
-    append(getTargetsText(data->beginTargets, parameters));
-    append(getTargetsText(data->endTargets, parameters));
+    append(getTargetsText(getBeginTargets(), parameters));
+    append(getTargetsText(getEndTargets(), parameters));
     return withoutTrailingBreaks(std::move(text));
 }
 
@@ -1010,9 +990,16 @@ std::string Action::getIcon() const
 
 std::vector<std::unique_ptr<Weapon>> Action::createAreaWeapons() const
 {
-    // The weapon-damage effects that would make them join with the unit effects; until then no
-    // area names a weapon.
-    return {};
+    std::vector<std::unique_ptr<Weapon>> weapons;
+    const ModifierParameters parameters = getModifierParameters();
+    for (const std::unique_ptr<Target>& target : getBeginTargets()) {
+        if (const Areas* areas = target->getAreas()) {
+            for (const std::unique_ptr<Area>& area : areas->getAreas()) {
+                area->getModifiers().createWeapons(weapons, parameters);
+            }
+        }
+    }
+    return weapons;
 }
 
 std::string Action::getSummary() const
@@ -1035,8 +1022,8 @@ std::string Action::getSummary() const
         }
         text += "<br/>";
     }
-    if (!data->beginTargets.empty()) {
-        std::string targets = getTargetsText(data->beginTargets, getModifierParameters());
+    if (data->beginTargets != nullptr) {
+        std::string targets = getTargetsText(getBeginTargets(), getModifierParameters());
         if (!targets.empty()) {
             targets += "<br/>";
         }
@@ -1066,14 +1053,8 @@ std::string Action::getCost() const
     builder.addValue("Turns", turns);
     builder.addValue("ProductionCost", production);
     if (const Actor* owner = findActor()) {
-        if (const Player* player = owner->findPlayer()) {
-            const resource::PlayerResources& stock = player->getResources();
-            builder.addCost("BiomassCost", getBiomassCost(parameters), stock.getBiomass());
-            builder.addCost("EnergyCost", getEnergyCost(parameters), stock.getEnergy());
-            builder.addCost("FoodCost", getFoodCost(parameters), stock.getFood());
-            builder.addCost("InfluenceCost", getInfluenceCost(parameters), stock.getInfluence());
-            builder.addCost("OreCost", getOreCost(parameters), stock.getOre());
-            builder.addCost("RequisitionsCost", getRequisitionsCost(parameters), stock.getRequisitions());
+        if (owner->findPlayer() != nullptr) {
+            owner->addCostHint(builder, *this, parameters);
         }
     }
     return builder.getText();

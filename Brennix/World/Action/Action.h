@@ -3,6 +3,7 @@
 #include "Brennix/World/Attributable.h"
 #include "Brennix/World/Entity.h"
 #include "Brennix/World/Hintable.h"
+#include "Brennix/World/Payable.h"
 #include "Ferun/Core/Serializable.h"
 
 #include <cstdint>
@@ -19,6 +20,7 @@ class ModifierParameters;
 class Modifiers;
 class Player;
 class Target;
+class Targets;
 class Tile;
 class Trait;
 class Upgrade;
@@ -43,15 +45,20 @@ class Actions;
 //
 // Costs and the cooldown are attributes computed from the definition's modifiers at every request,
 // never stored.
-class Action : public Entity, public Attributable, public Hintable, public ferun::core::Serializable {
+class Action : public Entity,
+               public Attributable,
+               public Payable,
+               public Hintable,
+               public ferun::core::Serializable {
 public:
     // The definition shared by a prototype and all its copies; read once, never changed after.
     struct Data {
         explicit Data(World& world);
         ~Data();
 
-        // The targets at which the action can begin (range, sight, areas and conditions of each).
-        std::vector<std::unique_ptr<Target>> beginTargets;
+        // The targets at which the action can begin (range, sight, areas and conditions of each);
+        // null when the type names none.
+        std::unique_ptr<Targets> beginTargets;
         // The unit's disappearance begins this action instead when it is unlocked, enabled and
         // usable.
         bool beginOnDisappear = false;
@@ -78,7 +85,8 @@ public:
         double durationInSeconds = 0.0;
         // Raising the rank needs unit level 5; the name shows in the elite colour.
         bool elite = false;
-        std::vector<std::unique_ptr<Target>> endTargets;
+        // The targets at which the action ends; null when the type names none.
+        std::unique_ptr<Targets> endTargets;
         // A click runs the action at once instead of queueing an order (the map tools).
         bool executeImmediately = false;
         std::string icon;
@@ -204,6 +212,9 @@ public:
 
     // Asserts "data->beginTargets && data->beginTargets->getAll().size() > i".
     const Target& getBeginTarget(unsigned i) const;
+    // The begin and end targets in document order; empty when the type names none.
+    const std::vector<std::unique_ptr<Target>>& getBeginTargets() const;
+    const std::vector<std::unique_ptr<Target>>& getEndTargets() const;
     // Occupies the tile while the action is its actor's current order.
     void addAffectedTile(Tile& tile);
     void releaseAffectedTiles() { clearAffectedTiles(); }
@@ -220,13 +231,15 @@ public:
 
     // -- Costs (each scaled by pace and resource cost, and by cities when the type asks) --
 
-    virtual double getBiomassCost(const ModifierParameters& parameters) const;
-    virtual double getEnergyCost(const ModifierParameters& parameters) const;
-    virtual double getFoodCost(const ModifierParameters& parameters) const;
-    virtual double getInfluenceCost(const ModifierParameters& parameters) const;
-    virtual double getOreCost(const ModifierParameters& parameters) const;
-    virtual double getProductionCost(const ModifierParameters& parameters) const;
-    virtual double getRequisitionsCost(const ModifierParameters& parameters) const;
+    double getBiomassCost(const ModifierParameters& parameters) const override;
+    double getEnergyCost(const ModifierParameters& parameters) const override;
+    double getFoodCost(const ModifierParameters& parameters) const override;
+    double getInfluenceCost(const ModifierParameters& parameters) const override;
+    double getOreCost(const ModifierParameters& parameters) const override;
+    double getProductionCost(const ModifierParameters& parameters) const override;
+    double getRequisitionsCost(const ModifierParameters& parameters) const override;
+    // The costs and upkeep are the action's own modifiers.
+    const Attributable& getAttributable(const ModifierParameters& parameters) const override;
     // Production points the actor's current order of this action gains per turn.
     virtual double getProductionPerTurn() const { return 0.0; }
     // The production an order of this action must gather before it ends: its production cost.
@@ -234,7 +247,7 @@ public:
     // The player's cities plus the queued orders of this very kind (the player's and its
     // units'), less the one being paid for; never below 0.
     std::uint32_t getCityScaleCount() const;
-    // The actor's player holds every cost of the resources its faction uses.
+    // The actor can afford the action (its player's stocks, a city's population too).
     virtual bool isAffordable() const;
 
     // -- The order's steps and the kinds' answers, in the table's order --
@@ -250,7 +263,8 @@ public:
     // target; nothing by default.
     virtual void addOrderCandidates(ai::OrderAgent& agent);
     virtual void begin() {}
-    // False when exhausted, or when the target tile is occupied by an action or busy.
+    // False when exhausted, or when the target tile or a tile of the begin or end targets' areas
+    // around it is occupied by an action or busy.
     virtual bool canBegin(const Tile* target) const;
     virtual bool canEnd() const { return true; }
     virtual bool canIncreaseRank() const;

@@ -250,10 +250,6 @@ void Actions::deserialize(ferun::core::Packet& packet)
     if (world.getSerializerPass() != 2) {
         return;
     }
-    // The dedicated entries are set afresh from what the packet names, so none keeps pointing
-    // at an action the list no longer holds.
-    actions.clear();
-    resetDedicated();
     const ActionManager& manager = world.getActionManager();
     const std::uint32_t count = packet.readCount(sizeof(std::int32_t));
     std::vector<Action*> read;
@@ -264,9 +260,12 @@ void Actions::deserialize(ferun::core::Packet& packet)
             read.push_back(action);
         }
     }
+    // A cut record leaves the list as it was. Otherwise the dedicated entries are set afresh from
+    // what the packet names, so none keeps pointing at an action the list no longer holds.
     if (!packet.isValid()) {
         return;
     }
+    resetDedicated();
     actions = std::move(read);
     for (Action* action : actions) {
         action->registerWith(*this);

@@ -46,9 +46,9 @@ void Fly::applyAreas(const std::vector<std::unique_ptr<Target>>& targets, Tile& 
 
 void Fly::begin()
 {
-    applyAreas(data->beginTargets, getUnit().getTile());
+    applyAreas(getBeginTargets(), getUnit().getTile());
     Move::begin();
-    applyAreas(data->endTargets, getUnit().getTile());
+    applyAreas(getEndTargets(), getUnit().getTile());
     setUpdated();
     getUnit().setUpdated();
 }

@@ -95,8 +95,8 @@ bool FoundCity::isValid(const Tile* target) const
     if (unit.isImmobile() && target != unit.findTile()) {
         return false;
     }
-    if (!data->beginTargets.empty()) {
-        if (const Conditions* conditions = data->beginTargets.front()->getConditions()) {
+    if (!getBeginTargets().empty()) {
+        if (const Conditions* conditions = getBeginTargets().front()->getConditions()) {
             if (!conditions->matchesTile(TileConditionParameters(*target), nullptr)) {
                 return false;
             }

@@ -171,7 +171,7 @@ void GenericUnitAbility::applyTargetAreas(const std::vector<std::unique_ptr<Targ
 void GenericUnitAbility::begin()
 {
     UnitAction::begin();
-    applyTargetAreas(data->beginTargets);
+    applyTargetAreas(getBeginTargets());
     setUpdated();
     Unit& unit = getUnit();
     unit.payActionCost(*this);
@@ -185,7 +185,7 @@ bool GenericUnitAbility::canBegin(const Tile* target) const
 
 void GenericUnitAbility::end()
 {
-    applyTargetAreas(data->endTargets);
+    applyTargetAreas(getEndTargets());
     Unit& unit = getUnit();
     if (isWeaponDamageDealt()) {
         setWeaponDamageDealt(false);

@@ -172,11 +172,11 @@ void Teleport::begin()
             }
         }
     };
-    applyAreas(data->beginTargets, actor.getTile());
+    applyAreas(getBeginTargets(), actor.getTile());
     for (const auto& [from, to] : moves) {
         moveUnit(*from, *to);
     }
-    applyAreas(data->endTargets, actor.getTile());
+    applyAreas(getEndTargets(), actor.getTile());
     actor.getPlayer().invalidateAllPlayersVisibility();
     setUpdated();
 }

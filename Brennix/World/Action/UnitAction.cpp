@@ -180,10 +180,10 @@ bool UnitAction::meetsConditions() const
 
 std::vector<Tile*> UnitAction::getTargetTiles() const
 {
-    if (data->beginTargets.empty()) {
+    if (getBeginTargets().empty()) {
         return {};
     }
-    const Target& target = *data->beginTargets.front();
+    const Target& target = *getBeginTargets().front();
     if (target.getRangeMax() == Target::unbounded) {
         return {};
     }

@@ -89,10 +89,10 @@ bool UseWeapon::isValid(const Tile* targetTile) const
     if (!reaches) {
         return false;
     }
-    if (data->beginTargets.empty() || data->beginTargets.front()->getConditions() == nullptr) {
+    if (getBeginTargets().empty() || getBeginTargets().front()->getConditions() == nullptr) {
         return true;
     }
-    const Conditions& conditions = *data->beginTargets.front()->getConditions();
+    const Conditions& conditions = *getBeginTargets().front()->getConditions();
     if (const Unit* there = targetTile->getUnit()) {
         return conditions.matchesUnit(UnitConditionParameters(*there), &unit.getPlayer());
     }

@@ -1,3 +1,6 @@
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionFactory.h"
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Building.h"
 #include "Brennix/World/BuildingGroup.h"
 #include "Brennix/World/BuildingGroupManager.h"
@@ -12,6 +15,8 @@
 #include "Brennix/World/CityStrategy.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/FactionManager.h"
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/FeatureTypeManager.h"
 #include "Brennix/World/HintParameters.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/PlayerManager.h"
@@ -314,6 +319,18 @@ TEST_F(CityTest, GroupAndBuildingHintsListTheTraitsThatShowThere)
         << properties;
     EXPECT_EQ(farm.getTraitsHint(farms, parameters), own.getListEntry(farms));
     EXPECT_EQ(farm.getTraitsHint(city, parameters), "");
+
+    // The orders a group shows come last, as a row of icons under their heading; the farms show
+    // none (their one order is hidden).
+    EXPECT_EQ(properties.find("<style name='Heading'/>Actions"), std::string::npos);
+    const BuildingGroup& headquarters = *city.getHeadquartersBuilding().getGroup();
+    const std::string row = headquarters.getActions().getIconsHint();
+    ASSERT_FALSE(row.empty());
+    const std::string detailed = headquarters.getDetailedProperties();
+    const std::size_t heading = detailed.find("<style name='Heading'/>Actions<style name='Default'/><br/>");
+    ASSERT_NE(heading, std::string::npos) << detailed;
+    EXPECT_EQ(detailed.rfind(row), detailed.size() - row.size()) << detailed;
+    EXPECT_LT(heading, detailed.size() - row.size());
 }
 
 TEST_F(CityTest, TheCityStrategyAnswersItsFiveWeightsAndForwardsTheRest)
@@ -605,4 +622,55 @@ TEST_F(CityTest, CityRecordsRoundTripAndRefuseWhatIsNotThere)
     copy.deserialize(hostile);
     EXPECT_FALSE(hostile.isValid());
     EXPECT_TRUE(copy.getBuildings().empty());
+}
+
+TEST_F(CityTest, ACityPaysAnOrdersPopulationCostBesideItsPlayersStocks)
+{
+    City& city = found(2, 2, *player);
+    const auto tree = brennix::test::parseXML(
+        R"(<sleep><modifiers><modifier><effects><populationCost base="2.5"/><oreCost base="4"/></effects></modifier></modifiers></sleep>)");
+    const std::unique_ptr<action::Action> order = getWorld().getActionFactory().create(*tree.begin());
+    order->setActor(&city);
+    res::CityResources& resources = city.getResources();
+    res::PlayerResources& stock = player->getResources();
+    stock.setOre(100.0, false);
+    const double ore = order->getOreCost(ModifierParameters(*order));
+    ASSERT_GT(ore, 0.0);
+
+    // Two and a half people take three.
+    resources.setPopulation(2);
+    EXPECT_FALSE(order->isAffordable());
+    // The cost lines end with the people it takes, in red against the city's two.
+    const std::string cost = order->getCost();
+    EXPECT_NE(cost.find("<style color='GUI/Red'/>2.5<style color='Default'/><hint/>"), std::string::npos) << cost;
+    resources.setPopulation(3);
+    EXPECT_TRUE(order->isAffordable());
+    order->payCost();
+    EXPECT_EQ(resources.getPopulation(), 0u);
+    EXPECT_DOUBLE_EQ(stock.getOre(), 100.0 - ore);
+    // A refund gives back as many as were taken.
+    order->refundCost();
+    EXPECT_EQ(resources.getPopulation(), 3u);
+    EXPECT_DOUBLE_EQ(stock.getOre(), 100.0);
+}
+
+TEST_F(CityTest, BuildingsAndFeaturesPayAndYieldWithTheGamesChoices)
+{
+    City& city = found(2, 2, *player);
+    Building& farm = build(city, "Alpha/Farm", 2, 2);
+    parameter::WorldParameters& options = getWorld().getWorldParameters();
+    options.getModifierOptions("paces").setActiveByID(2);
+    options.getModifierOptions("resourceCosts").setActiveByID(1);
+    options.getModifierOptions("resourceUpkeeps").setActiveByID(4);
+    const ModifierParameters parameters(farm);
+    // 24 x 1 x 0.75; an upkeep of 1 x 2, which the energy yield loses.
+    EXPECT_DOUBLE_EQ(farm.getProductionCost(parameters), 18.0);
+    EXPECT_DOUBLE_EQ(farm.getEnergyUpkeep(parameters), 2.0);
+    EXPECT_DOUBLE_EQ(farm.getEnergy(parameters), -2.0);
+    EXPECT_NE(farm.getCost().find("18"), std::string::npos) << farm.getCost();
+    EXPECT_NE(farm.getUpkeep().find("-2"), std::string::npos) << farm.getUpkeep();
+
+    Feature deposit(map.tile(5, 5), getWorld().getFeatureTypeManager().get("Deposit"), nullptr);
+    EXPECT_DOUBLE_EQ(deposit.getFood(ModifierParameters(deposit)), 1.0);
+    EXPECT_DOUBLE_EQ(deposit.getProductionCost(ModifierParameters(deposit)), 0.0);
 }
