@@ -5,7 +5,6 @@
 #include "Brennix/World/CityResources.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/Feature.h"
-#include "Brennix/World/FeatureCategory.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Payable.h"
 #include "Brennix/World/Player.h"
@@ -109,12 +108,12 @@ public:
         GenericAttribute<typename R::Kind> accumulator(total);
         building.getTile()->modify(accumulator, parameters);
         if (city != nullptr) {
-            // The city's resource tiles change only the multiplier, the bounds and the base.
+            // The city's resource tiles (its own with a resource feature, then those its player
+            // harvests, as the city's computation listed them before its groups' jobs) change only
+            // the multiplier, the bounds and the base.
             const double add = accumulator.add;
-            for (const Tile* tile : city->getTiles()) {
-                if (tile->getFeatureByCategory(FeatureCategory::Resource) != nullptr) {
-                    tile->modify(accumulator, parameters);
-                }
+            for (const Tile* tile : city->getResources().getResourceFeatureTiles()) {
+                tile->modify(accumulator, parameters);
             }
             accumulator.add = add;
             if (accumulator.mult > 1.0) {
