@@ -20,6 +20,7 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Target.h"
 #include "Brennix/World/Weapon.h"
+#include "Brennix/World/WeaponType.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/TraitManager.h"
@@ -192,7 +193,7 @@ TEST_F(ActionDefinitionTest, EveryKeyHasItsDefault)
     EXPECT_EQ(data.interfaceSoundCount, 1u);
     EXPECT_EQ(data.rankMax, -1);
     EXPECT_EQ(data.requiredUpgrade, nullptr);
-    EXPECT_TRUE(data.beginTargets.empty());
+    EXPECT_EQ(data.beginTargets, nullptr);
     EXPECT_EQ(action->getModel().endFire, 10.0);
     EXPECT_EQ(action->getModel().animationCount, 1u);
     EXPECT_EQ(action->getRank(), 0);
@@ -212,7 +213,7 @@ TEST_F(ActionDefinitionTest, AttributesComeBeforeChildren)
     auto ending = define(get(), "<a><endTargets><target/></endTargets></a>");
     EXPECT_FALSE(ending->getData().selectableTarget);
     EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([&] { self->getBeginTarget(1); }),
-                                      "Assertion \"!data->beginTargets.empty() && data->beginTargets.size() > i\" "
+                                      "Assertion \"data->beginTargets && data->beginTargets->getAll().size() > i\" "
                                       "failed."));
 }
 
@@ -439,13 +440,16 @@ TEST_F(ActionUseTest, AListTravelsInPassTwoAndReadingResetsItsEntries)
     EXPECT_EQ(read.getMove(), nullptr);
     read.release();
 
-    // A count beyond the bytes left is a read error, and the list stays empty.
+    // A count beyond the bytes left is a read error, and the list stays as it was.
     ferun::core::Packet hostile;
     hostile.encode(std::uint32_t{1000000});
     Actions bad(get());
+    bad.insert(*skip);
     bad.deserialize(hostile);
     EXPECT_FALSE(hostile.isValid());
-    EXPECT_TRUE(bad.getActions().empty());
+    EXPECT_EQ(bad.getActions(), std::vector<Action*>{skip});
+    EXPECT_EQ(bad.getSkip(), skip);
+    bad.release();
     get().setSerializerState(1, get().getSerializerVersion());
 }
 
@@ -657,6 +661,41 @@ TEST_F(ActionUseTest, OccupiedTilesBlockTheBeginAndAreReleased)
     EXPECT_TRUE(charge.canBegin(&target));
     charge.processUse();
     EXPECT_FALSE(charge.canBegin(nullptr));
+}
+
+TEST_F(ActionUseTest, AnOccupiedTileInTheTargetsAreasBlocksTheBegin)
+{
+    define(R"(<burst><beginTargets><target rangeMax="3"><areas><area affects="Tile" radius="1"/></areas></target></beginTargets></burst>)");
+    define(R"(<land><endTargets><selfTarget><areas><area affects="Unit" radiusMin="0" radiusMax="2"/></areas></selfTarget></endTargets></land>)");
+    Unit& unit = addUnit();
+    Action& idle = action(unit, "Idle");
+    idle.addAffectedTile(map.tile(2, 1));
+    struct Case {
+        const char* action;
+        int x;
+        int y;
+        bool expected;
+    };
+    // The held tile itself, a neighbour of it and a tile two steps away; the end targets' area
+    // is ranked (no rank: 2 x 0 - 2, so only its centre).
+    for (const Case& c : {Case{"Burst", 2, 1, false}, Case{"Burst", 3, 1, false}, Case{"Burst", 4, 1, true},
+                          Case{"Land", 3, 1, true}, Case{"Land", 2, 1, false}}) {
+        EXPECT_EQ(action(unit, c.action).canBegin(&map.tile(c.x, c.y)), c.expected) << c.action << " " << c.x;
+    }
+    EXPECT_TRUE(action(unit, "Burst").canBegin(nullptr));
+    idle.clearAffectedTiles();
+    EXPECT_TRUE(action(unit, "Burst").canBegin(&map.tile(3, 1)));
+}
+
+TEST_F(ActionUseTest, AreaWeaponsComeFromTheBeginTargetsWeaponDamage)
+{
+    Unit& unit = addUnit("Alpha/Trooper");
+    const std::vector<std::unique_ptr<Weapon>> weapons = action(unit, "Shockwave").createAreaWeapons();
+    // Only the begin targets count: the end targets' trait makes no weapon.
+    ASSERT_EQ(weapons.size(), 1u);
+    EXPECT_TRUE(ferun::test::endsWith(weapons.front()->getType().getName(), "FragGrenade"));
+    EXPECT_EQ(weapons.front()->getAction(), &action(unit, "Shockwave"));
+    EXPECT_TRUE(action(unit, "AuraOfDiscipline").createAreaWeapons().empty());
 }
 
 TEST_F(ActionUseTest, ThePacketHoldsStateInPassOneAndReferencesInPassTwo)

@@ -11,11 +11,17 @@
 #include "Brennix/World/Action/Move.h"
 #include "Brennix/World/Action/ToggleWeapon.h"
 #include "Brennix/World/Action/UseWeapon.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
+#include "Brennix/World/CityResources.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Order.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Target.h"
+#include "Brennix/World/Tile.h"
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/Traits.h"
 #include "Brennix/World/Support/TestWorld.h"
@@ -216,7 +222,7 @@ TEST_F(UnitActionsTest, TargetTilesValidityAndRanks)
                          "rangeMax=\"1\"/></beginTargets></cycleWeapon>");
     auto& ring = dynamic_cast<UnitAction&>(brennix::test::adoptAction(trooper, *prototype));
     EXPECT_EQ(ring.getTargetTiles().size(), 7u);
-    ring.getData().beginTargets.front()->load(*brennix::test::parseXML("<target rangeMin=\"1\"/>").begin());
+    ring.getData().beginTargets->getAll().front()->load(*brennix::test::parseXML("<target rangeMin=\"1\"/>").begin());
     EXPECT_EQ(ring.getTargetTiles().size(), 6u);
 
     EXPECT_FALSE(ring.isValid(&tile(0, 0))) << "the map's edge";
@@ -628,4 +634,39 @@ TEST_F(UnitActionsTest, AnActiveAbilityActsAtItsBeginAndEndAndTellsTheTarget)
     trooper.update(61.0);
     EXPECT_NE(target.getTraits().get("Shaken"), nullptr);
     EXPECT_EQ(trooper.getCurrentOrder().action, trooper.getActions().getIdle());
+}
+
+TEST_F(UnitActionsTest, EachAreaOfAnAbilityActsOnItsOwnKind)
+{
+    City& city = *getWorld().getCityManager().add(std::make_unique<City>(*player, tile(3, 2)));
+    city.found();
+    Unit& avatar = add("Oravi/AvatarOfSarnek", 3, 3, *player);
+    ASSERT_EQ(tile(3, 3).getCity(), &city);
+    Unit& ally = add("Alpha/Trooper", 4, 3, *player);
+    ally.setMorale(1.0, nullptr);
+    Action& shockwave = find<GenericUnitAbility>(ally, "Shockwave");
+    shockwave.setCooldownRemaining(3.0);
+    const std::uint32_t population = city.getResources().getPopulation();
+    const double influence = player->getResources().getInfluence();
+    const double avatarMorale = avatar.getMorale();
+
+    avatar.enqueueOrder(Order(find<GenericUnitAbility>(avatar, "BeaconOfFaith"), &avatar.getTile()));
+    avatar.update(0.1);
+    // The city and the player of the centre tile, every tile within one step, and the units,
+    // their actions and their weapons around the avatar but not the avatar itself.
+    EXPECT_EQ(city.getResources().getPopulation(), population + 1);
+    EXPECT_DOUBLE_EQ(player->getResources().getInfluence(), influence + 5.0);
+    for (const Tile* around : {&tile(3, 3), &tile(4, 3), &tile(2, 3)}) {
+        EXPECT_NE(around->getTraits().get("Prosperity"), nullptr);
+    }
+    EXPECT_EQ(tile(5, 3).getTraits().get("Prosperity"), nullptr);
+    EXPECT_DOUBLE_EQ(ally.getMorale(), 3.0);
+    EXPECT_DOUBLE_EQ(avatar.getMorale(), avatarMorale);
+    EXPECT_DOUBLE_EQ(shockwave.getCooldownRemaining(), 2.0);
+    for (const auto& weapon : ally.getWeapons()) {
+        EXPECT_NE(weapon->getTraits().get("RapidFire"), nullptr);
+    }
+    for (const auto& weapon : avatar.getWeapons()) {
+        EXPECT_EQ(weapon->getTraits().get("RapidFire"), nullptr);
+    }
 }
