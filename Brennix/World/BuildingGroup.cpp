@@ -253,6 +253,13 @@ std::string BuildingGroup::getDetailedProperties() const
                         "<style name='Default'/><br/>");
         builder.addLine(row);
     }
+    // The orders the group offers, as a row of icons with their hints.
+    const std::string actions = getActions().getIconsHint();
+    if (!actions.empty()) {
+        builder.addLine("<br/><br/><style name='Heading'/>" + getWorld().getLanguage().get("GUI/Actions", true) +
+                        "<style name='Default'/><br/>");
+        builder.addLine(actions);
+    }
     return builder.getText();
 }
 
