@@ -668,7 +668,7 @@ TEST_F(CityTest, BuildingsAndFeaturesPayAndYieldWithTheGamesChoices)
     EXPECT_DOUBLE_EQ(farm.getEnergyUpkeep(parameters), 2.0);
     EXPECT_DOUBLE_EQ(farm.getEnergy(parameters), -2.0);
     EXPECT_NE(farm.getCost().find("18"), std::string::npos) << farm.getCost();
-    EXPECT_NE(farm.getUpkeep().find("-2"), std::string::npos) << farm.getUpkeep();
+    EXPECT_NE(farm.getUpkeep().find("'/> 2<hint/>"), std::string::npos) << farm.getUpkeep();
 
     Feature deposit(map.tile(5, 5), getWorld().getFeatureTypeManager().get("Deposit"), nullptr);
     EXPECT_DOUBLE_EQ(deposit.getFood(ModifierParameters(deposit)), 1.0);

@@ -21,6 +21,7 @@
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Target.h"
+#include "Brennix/World/Targets.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/Traits.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -640,6 +642,7 @@ TEST_F(UnitActionsTest, EachAreaOfAnAbilityActsOnItsOwnKind)
 {
     City& city = *getWorld().getCityManager().add(std::make_unique<City>(*player, tile(3, 2)));
     city.found();
+    city.acquireTile(tile(3, 3));
     Unit& avatar = add("Oravi/AvatarOfSarnek", 3, 3, *player);
     ASSERT_EQ(tile(3, 3).getCity(), &city);
     Unit& ally = add("Alpha/Trooper", 4, 3, *player);
@@ -649,6 +652,7 @@ TEST_F(UnitActionsTest, EachAreaOfAnAbilityActsOnItsOwnKind)
     const std::uint32_t population = city.getResources().getPopulation();
     const double influence = player->getResources().getInfluence();
     const double avatarMorale = avatar.getMorale();
+    const double allyMorale = ally.getMorale();
 
     avatar.enqueueOrder(Order(find<GenericUnitAbility>(avatar, "BeaconOfFaith"), &avatar.getTile()));
     avatar.update(0.1);
@@ -660,7 +664,7 @@ TEST_F(UnitActionsTest, EachAreaOfAnAbilityActsOnItsOwnKind)
         EXPECT_NE(around->getTraits().get("Prosperity"), nullptr);
     }
     EXPECT_EQ(tile(5, 3).getTraits().get("Prosperity"), nullptr);
-    EXPECT_DOUBLE_EQ(ally.getMorale(), 3.0);
+    EXPECT_DOUBLE_EQ(ally.getMorale(), std::min(allyMorale + 2.0, ally.getMoraleMax()));
     EXPECT_DOUBLE_EQ(avatar.getMorale(), avatarMorale);
     EXPECT_DOUBLE_EQ(shockwave.getCooldownRemaining(), 2.0);
     for (const auto& weapon : ally.getWeapons()) {
