@@ -1,6 +1,5 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
-#include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/Skip.h"
@@ -512,14 +511,6 @@ TEST_F(ActorTest, AReplicaRequestsAndTheHostsRecordsApply)
     replica.setAuthoritative(false);
     Unit& mirror = *replica.getUnitManager().add(std::make_unique<Unit>(replica, nullptr, nullptr), unit->getID());
     const auto sync = [&]() {
-        // The host's actions reach the replica first, as entities of its action manager.
-        for (const action::Action* action : unit->getActions().getActions()) {
-            if (replica.getActionManager().find(action->getID()) == nullptr) {
-                const action::Action* prototype = replica.getActionTypeManager().find(action->getRegisteredName());
-                ASSERT_NE(prototype, nullptr) << action->getRegisteredName();
-                replica.getActionManager().add(prototype->clone(), action->getID());
-            }
-        }
         ferun::core::Packet packet = writeActor(getWorld(), *unit, "1.7.6");
         ASSERT_TRUE(readActor(replica, mirror, packet, "1.7.6"));
     };
