@@ -1,6 +1,7 @@
 #include "Brennix/World/EntityMessage.h"
 
 #include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/BuildingGroupManager.h"
 #include "Brennix/World/BuildingManager.h"
 #include "Brennix/World/CityManager.h"
@@ -8,6 +9,7 @@
 #include "Brennix/World/ItemManager.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Quest/QuestManager.h"
+#include "Brennix/World/Quest/QuestTypeManager.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/TraitManager.h"
 #include "Brennix/World/Unit.h"
@@ -92,6 +94,47 @@ template <>
 std::unique_ptr<action::Action> makeEmptyEntity<action::Action>(World&)
 {
     return nullptr;
+}
+
+namespace {
+
+// The entry of the name, else the registry's fallback, else none: a peer may name anything.
+template <typename Registry>
+auto* findPrototype(const Registry& registry, const std::string& name)
+{
+    auto* found = registry.find(name);
+    if (found == nullptr && !registry.getFallbackName().empty()) {
+        found = &registry.get(name, true);
+    }
+    return found;
+}
+
+} // namespace
+
+template <>
+std::string getPrototypeName<action::Action>(const action::Action& entity)
+{
+    return entity.getRegisteredName();
+}
+
+template <>
+std::unique_ptr<action::Action> makeFromPrototype<action::Action>(World& world, const std::string& name)
+{
+    const action::Action* prototype = findPrototype(world.getActionTypeManager(), name);
+    return prototype != nullptr ? prototype->clone() : nullptr;
+}
+
+template <>
+std::string getPrototypeName<quest::Quest>(const quest::Quest& entity)
+{
+    return entity.getFullName();
+}
+
+template <>
+std::unique_ptr<quest::Quest> makeFromPrototype<quest::Quest>(World& world, const std::string& name)
+{
+    const quest::Quest* prototype = findPrototype(world.getQuestTypeManager(), name);
+    return prototype != nullptr ? std::make_unique<quest::Quest>(*prototype) : nullptr;
 }
 
 bool isAuthoritativeWorld(const World& world) { return world.isAuthoritative(); }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace brennix::world {
 
@@ -69,6 +70,23 @@ std::unique_ptr<Unit> makeEmptyEntity<Unit>(World& world);
 // there is no empty action to read one into: none.
 template <>
 std::unique_ptr<action::Action> makeEmptyEntity<action::Action>(World& world);
+
+// The registered name of the prototype or template an entity was copied from, and a new entity
+// copied from the one of that name (the registry's fallback for a name it lacks; none when it has
+// no fallback either). Actions come from the action types, quests from the factions' quest
+// templates.
+template <typename E>
+std::string getPrototypeName(const E& entity);
+template <typename E>
+std::unique_ptr<E> makeFromPrototype(World& world, const std::string& name);
+template <>
+std::string getPrototypeName<action::Action>(const action::Action& entity);
+template <>
+std::unique_ptr<action::Action> makeFromPrototype<action::Action>(World& world, const std::string& name);
+template <>
+std::string getPrototypeName<quest::Quest>(const quest::Quest& entity);
+template <>
+std::unique_ptr<quest::Quest> makeFromPrototype<quest::Quest>(World& world, const std::string& name);
 
 // Whether the world runs the rules (a missing entity in a peer's message is then the peer's
 // problem) or is a client's replica (where it means the replica is out of step).
@@ -137,6 +155,33 @@ protected:
         setSerializerPass(world, previous);
     }
 
+    // An id a peer gives a new entity: "none" and ids beyond the cap make the packet invalid.
+    static bool acceptNewID(ferun::core::Packet& packet, std::uint32_t id)
+    {
+        if (!packet.isValid()) {
+            return false;
+        }
+        if (id == ferun::core::Entity::noID || id > ferun::core::limits::maxEntityID) {
+            packet.invalidate("Corrupt message: entity ID " + ferun::core::toString(id) + ".");
+            return false;
+        }
+        return true;
+    }
+
+    // Registers the new entity under the id (a taken id throws "Entity already exists.") and
+    // reads its record with it already registered, so references to itself resolve. A record
+    // that fails takes the entity out again and destroys it.
+    void addAndRead(ferun::core::Packet& packet, std::uint32_t id, std::unique_ptr<E> created)
+    {
+        ferun::core::EntityManager<E>& manager = getEntityManager<E>(world);
+        entity = manager.add(std::move(created), id);
+        deserializeBody(packet);
+        if (!packet.isValid()) {
+            entity = nullptr;
+            manager.remove(id);
+        }
+    }
+
     // Reads the five passes into the entity; stops at the first that fails.
     void deserializeBody(ferun::core::Packet& packet)
     {
@@ -175,11 +220,7 @@ public:
     {
         std::uint32_t id = 0;
         packet.decode(id);
-        if (!packet.isValid()) {
-            return;
-        }
-        if (id == ferun::core::Entity::noID || id > ferun::core::limits::maxEntityID) {
-            packet.invalidate("Corrupt message: entity ID " + ferun::core::toString(id) + ".");
+        if (!this->acceptNewID(packet, id)) {
             return;
         }
         std::unique_ptr<E> empty = makeEmptyEntity<E>(this->getWorld());
@@ -187,14 +228,44 @@ public:
             packet.invalidate("Corrupt message: entity " + ferun::core::toString(id) + " has no network form.");
             return;
         }
-        ferun::core::EntityManager<E>& manager = getEntityManager<E>(this->getWorld());
-        E* added = manager.add(std::move(empty), id);
-        this->setEntity(added);
-        this->deserializeBody(packet);
-        if (!packet.isValid()) {
-            this->setEntity(nullptr);
-            manager.remove(id);
+        this->addAndRead(packet, id, std::move(empty));
+    }
+};
+
+// An entity copied from a named prototype was added (an action, a quest). Its network form
+// leads with the prototype's name, since the record alone cannot say what kind of entity to
+// make: the name, the id, then the record. Reading copies the prototype of that name and
+// registers the copy as an added entity does; a name with no prototype and no fallback makes the
+// packet invalid.
+template <typename E, typename L, typename Base>
+class NamedEntityAddedMessage : public Base {
+public:
+    using Base::Base;
+
+    // Asserts "entity".
+    void serialize(ferun::core::Packet& packet) const override
+    {
+        const E& entity = this->getEntity();
+        packet.encode(getPrototypeName(entity));
+        packet.encode(entity.getID());
+        this->serializeBody(packet);
+    }
+
+    void deserialize(ferun::core::Packet& packet) override
+    {
+        std::string name;
+        std::uint32_t id = 0;
+        packet.decode(name);
+        packet.decode(id);
+        if (!this->acceptNewID(packet, id)) {
+            return;
         }
+        std::unique_ptr<E> created = makeFromPrototype<E>(this->getWorld(), name);
+        if (!created) {
+            packet.invalidate("Corrupt message: no prototype \"" + name + "\".");
+            return;
+        }
+        this->addAndRead(packet, id, std::move(created));
     }
 };
 

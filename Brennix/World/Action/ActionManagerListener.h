@@ -9,7 +9,9 @@ namespace brennix::world::action {
 class Action;
 class ActionManagerListener;
 
-using ActionAddedMessage = EntityAddedMessage<Action, ActionManagerListener>;
+// Named by the action's prototype, which a peer copies before it reads the record.
+using ActionAddedMessage =
+    NamedEntityAddedMessage<Action, ActionManagerListener, EntityMessage<Action, ActionManagerListener>>;
 using ActionRemovedMessage = EntityRemovedMessage<Action, ActionManagerListener>;
 using ActionUpdatedMessage = EntityUpdatedMessage<Action, ActionManagerListener>;
 

@@ -9,10 +9,12 @@ namespace brennix::world::quest {
 class Quest;
 class QuestListener;
 
-// A player's quest joined the quest manager and began.
-class QuestAddedMessage : public EntityMessage<Quest, QuestListener> {
+// A player's quest joined the quest manager and began: named by its template, which a peer
+// copies before it reads the quest's record.
+class QuestAddedMessage
+    : public NamedEntityAddedMessage<Quest, QuestListener, EntityAddedMessage<Quest, QuestListener>> {
 public:
-    using EntityMessage<Quest, QuestListener>::EntityMessage;
+    using NamedEntityAddedMessage<Quest, QuestListener, EntityAddedMessage<Quest, QuestListener>>::NamedEntityAddedMessage;
 };
 
 // The quest's first stage started.
@@ -22,9 +24,9 @@ public:
 };
 
 // The quest's stage, objectives or texts changed.
-class QuestUpdatedMessage : public EntityMessage<Quest, QuestListener> {
+class QuestUpdatedMessage : public EntityUpdatedMessage<Quest, QuestListener> {
 public:
-    using EntityMessage<Quest, QuestListener>::EntityMessage;
+    using EntityUpdatedMessage<Quest, QuestListener>::EntityUpdatedMessage;
 };
 
 using QuestRemovedMessage = EntityRemovedMessage<Quest, QuestListener>;
