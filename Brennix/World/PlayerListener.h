@@ -21,6 +21,9 @@ class Tactic;
 using PlayerOrderBegunMessage = ActorOrderBegunMessage<Player, PlayerListener>;
 using PlayerOrderEndedMessage = ActorOrderEndedMessage<Player, PlayerListener>;
 using PlayerExecuteOrderMessage = ActorExecuteOrderMessage<Player, PlayerListener>;
+// A client asks the host to queue one of its player's orders, or to cancel a queued one.
+using PlayerOrderEnqueuedMessage = ActorOrderEnqueuedMessage<Player, PlayerListener>;
+using PlayerOrderCanceledMessage = ActorOrderCanceledMessage<Player, PlayerListener>;
 
 // The player changed: its whole record travels with the message.
 using PlayerUpdatedMessage = ActorUpdatedMessage<Player, PlayerListener>;
@@ -99,6 +102,16 @@ private:
     double influence;
 };
 
+// The host measured a new ping of the player's connection: the player's id and its ping, which
+// a client writes into its own player.
+class PlayerPingUpdatedMessage : public EntityMessage<Player, PlayerListener> {
+public:
+    using EntityMessage<Player, PlayerListener>::EntityMessage;
+
+    void serialize(ferun::core::Packet& packet) const override;
+    void deserialize(ferun::core::Packet& packet) override;
+};
+
 // Hears the changes of the world's players; every handler does nothing unless overridden.
 class PlayerListener : public ferun::core::Listener {
 public:
@@ -112,6 +125,9 @@ public:
     virtual void onMessage(const PlayerGainedInfluenceFromCombatMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerOrderBegunMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const PlayerExecuteOrderMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const PlayerOrderEnqueuedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const PlayerOrderCanceledMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const PlayerPingUpdatedMessage& message) { static_cast<void>(message); }
     // Sent while the ended order is still the player's current one.
     virtual void onMessage(const PlayerOrderEndedMessage& message) { static_cast<void>(message); }
 };

@@ -19,6 +19,12 @@ using UnitOrderEndedMessage = ActorOrderEndedMessage<Unit, UnitListener>;
 using UnitOrderEnqueuedMessage = ActorOrderEnqueuedMessage<Unit, UnitListener>;
 using UnitExecuteOrderMessage = ActorExecuteOrderMessage<Unit, UnitListener>;
 using UnitOrderCanceledMessage = ActorOrderCanceledMessage<Unit, UnitListener>;
+// The scene refreshed the overlays of the unit (once a frame for the units marked); it stays on
+// this machine.
+class UnitOverlayUpdatedMessage : public ActorUpdatedMessage<Unit, UnitListener> {
+public:
+    using ActorUpdatedMessage<Unit, UnitListener>::ActorUpdatedMessage;
+};
 // A building group finished training the unit.
 class UnitProducedMessage : public EntityMessage<Unit, UnitListener> {
 public:
@@ -50,6 +56,7 @@ public:
     virtual void onMessage(const UnitAddedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitRemovedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitUpdatedMessage& message) { static_cast<void>(message); }
+    virtual void onMessage(const UnitOverlayUpdatedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitOrderBegunMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitOrderEndedMessage& message) { static_cast<void>(message); }
     virtual void onMessage(const UnitOrderEnqueuedMessage& message) { static_cast<void>(message); }

@@ -1,7 +1,9 @@
 #include "Brennix/World/WorldMessage.h"
 
 #include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/SaveGame.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
@@ -56,6 +58,25 @@ void TurnTimerUpdatedMessage::serialize(ferun::core::Packet& packet) const { get
 
 void TurnTimerUpdatedMessage::deserialize(ferun::core::Packet& packet) { getWorld().getTurnTimer().deserialize(packet); }
 
+void WorldCreatedMessage::serialize(ferun::core::Packet& packet) const
+{
+    SaveGame::Header(getWorld()).serialize(packet);
+    getWorld().getSerializer().serialize(packet, getWorld());
+}
+
+void WorldCreatedMessage::deserialize(ferun::core::Packet& packet)
+{
+    // The host's world is the peer's word: what this program cannot read fails the message,
+    // never the game that receives it.
+    try {
+        getWorld().loadFromPacket(packet);
+    } catch (const std::exception& exception) {
+        packet.invalidate(exception.what());
+        // Nothing half read stays: the client waits for the next world.
+        getWorld().clear(true);
+    }
+}
+
 void WorldParametersUpdatedMessage::serialize(ferun::core::Packet& packet) const
 {
     getWorld().getSerializer().serialize(packet, getWorld().getWorldParameters());
@@ -64,6 +85,22 @@ void WorldParametersUpdatedMessage::serialize(ferun::core::Packet& packet) const
 void WorldParametersUpdatedMessage::deserialize(ferun::core::Packet& packet)
 {
     getWorld().getSerializer().deserialize(packet, getWorld().getWorldParameters());
+}
+
+void PlayerPingUpdatedMessage::serialize(ferun::core::Packet& packet) const
+{
+    EntityMessage<Player, PlayerListener>::serialize(packet);
+    packet.encode(getEntity().getPing());
+}
+
+void PlayerPingUpdatedMessage::deserialize(ferun::core::Packet& packet)
+{
+    const bool resolved = resolve(packet);
+    double ping = 0.0;
+    packet.decode(ping);
+    if (resolved && packet.isValid()) {
+        getEntity().setPing(ping);
+    }
 }
 
 } // namespace brennix::world

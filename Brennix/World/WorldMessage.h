@@ -144,11 +144,16 @@ public:
     void deserialize(ferun::core::Packet& packet) override;
 };
 
-// A new game was made or a game loaded. Its network form, the world itself behind a save's
-// header, comes with the world's own serialization.
+// A new game was made or a game loaded. Its network form is a save without the file: the save's
+// header, then the world in its five passes. Reading it loads that world into the receiving one
+// as loading a save does; a world that cannot be read (a version this program does not support,
+// a damaged record) makes the packet invalid and leaves the receiving world cleared.
 class WorldCreatedMessage : public WorldMessage {
 public:
     using WorldMessage::WorldMessage;
+
+    void serialize(ferun::core::Packet& packet) const override;
+    void deserialize(ferun::core::Packet& packet) override;
 };
 
 class WorldDestroyedMessage : public WorldMessage {
