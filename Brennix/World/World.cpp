@@ -110,6 +110,14 @@ World::~World()
     if (saveThread.joinable()) {
         saveThread.join();
     }
+    // The game is emptied as between two games, so every listener still registered hears the
+    // removals while the whole world exists. A destructor cannot fail: what goes wrong is logged
+    // and the members go all the same.
+    try {
+        clear(true);
+    } catch (const std::exception& exception) {
+        FERUN_LOG_WARNING(std::string("Error clearing the world at its end: ") + exception.what());
+    }
     // The computer players' workers read the whole world: they stop before any of it goes.
     ai.reset();
     // Entities first, while the types, templates and the update list they refer to exist. The
@@ -391,7 +399,10 @@ void World::rebuildUpdateList()
 void World::update(double elapsedTime)
 {
     reportSaveOutcome(true);
-    if (!live || !updatesEnabled) {
+    // While the scene's thread announces the entities, the frame is skipped rather than waited
+    // for: the load screen keeps drawing.
+    const std::unique_lock<std::mutex> creation(creationMutex, std::try_to_lock);
+    if (!creation.owns_lock() || !live || !updatesEnabled) {
         return;
     }
     if (turnTimer.isRunning()) {
@@ -650,6 +661,7 @@ ferun::core::Vector World::getMapExtent() const
 
 void World::clear(bool full)
 {
+    const std::lock_guard<std::mutex> creation(creationMutex);
     ai->clear();
     {
         std::lock_guard<std::mutex> lock(updateMutex);
@@ -1032,6 +1044,7 @@ void World::loadFromPacket(ferun::core::Packet& packet)
 
 void World::sendCreationMessages()
 {
+    const std::lock_guard<std::mutex> lock(creationMutex);
     sendingCreationMessages = true;
     getListeners().send(SendingCreationMessagesStartedMessage(*this));
     announceAdded<PlayerAddedMessage>(*this, *playerManager);

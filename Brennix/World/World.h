@@ -308,7 +308,9 @@ public:
     void loadFromPacket(ferun::core::Packet& packet);
     // Announces every existing entity again, kind after kind in id order, between
     // SendingCreationMessagesStartedMessage and SendingCreationMessagesCompleteMessage, for a
-    // scene built after the world was filled.
+    // scene built after the world was filled. The scene builds itself on a thread of its own, so
+    // the announcement holds the world's creation lock: a frame of the main thread that finds it
+    // held leaves the world alone, and emptying the world waits for it.
     void sendCreationMessages();
     bool isSendingCreationMessages() const { return sendingCreationMessages; }
     // The game is being cleared: what is removed now is not lost in play.
@@ -347,7 +349,9 @@ private:
     std::size_t updatePosition = 0;
     bool dataLoaded = false;
     std::uint32_t dataChecksum = 0;
-    bool sendingCreationMessages = false;
+    std::atomic<bool> sendingCreationMessages{false};
+    // Held while the entities are announced and while a frame or a clear changes the world.
+    std::mutex creationMutex;
     bool clearing = false;
     // The save being written and the path it goes to; its thread sets the text of what went
     // wrong (empty on success) before it ends.

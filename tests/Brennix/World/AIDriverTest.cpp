@@ -115,12 +115,13 @@ protected:
         }
     }
 
+    // The recorders the world owns write here up to the world's end, so it outlives the world.
+    std::vector<std::string> journal;
+    std::mutex journalMutex;
     DataDirectory data;
     std::unique_ptr<TestWorld> world;
     TestMap map;
     Player* computer = nullptr;
-    std::vector<std::string> journal;
-    std::mutex journalMutex;
     std::vector<Recorder*> recorders;
 };
 
