@@ -336,7 +336,9 @@ TEST_F(QuestTest, QuestListRoundTripsAndSkipsTheSchedule)
     packet.encode(std::uint32_t{3});
     packet.encode(static_cast<std::int32_t>(first.getID()));
 
-    Quests copy(*rival);
+    // Read into the rival's own list: a list owns its quests and frees them when it goes, so a
+    // copy living on the stack would free the player's quests under the player.
+    Quests& copy = rival->getQuests();
     for (int pass = 1; pass <= 2; ++pass) {
         getWorld().setSerializerState(pass, getWorld().getSerializerVersion());
         copy.deserialize(packet);

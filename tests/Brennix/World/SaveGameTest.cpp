@@ -23,10 +23,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -431,4 +435,93 @@ TEST_F(SaveGameTest, DamagedAndForeignSavesAreRefused)
     ASSERT_TRUE(getWorld().saveToFile(modded));
     getWorld().waitForSave();
     EXPECT_EQ(SaveGame::loadHeader(modded).mods.size(), 100u);
+}
+
+TEST_F(SaveGameTest, AClientIsSentTheWorldAsASaveWithoutItsFile)
+{
+    ferun::core::Packet packet;
+    WorldCreatedMessage(getWorld()).serialize(packet);
+    EXPECT_TRUE(packet.getData() == packetOf(getWorld()).getData());
+
+    std::unique_ptr<TestWorld> client = makeWorld();
+    client->get().setAuthoritative(false);
+    WorldCreatedMessage received(client->get());
+    received.deserialize(packet);
+    ASSERT_TRUE(packet.isValid());
+    EXPECT_TRUE(client->get().isGameLoaded());
+    // The client keeps its own seat; the rest is the host's world.
+    EXPECT_EQ(client->get().getControllerID(), 0xFFFFFFFFu);
+    client->get().setControllerID(getWorld().getControllerID());
+    EXPECT_TRUE(bytesOf(client->get()) == bytesOf(getWorld()));
+    EXPECT_FALSE(client->get().isAuthoritative()) << "a replica stays one";
+
+    // What the client cannot read fails the message, never the client: a world cut short, a
+    // version this build does not read.
+    ferun::core::Packet cut = packetOf(getWorld());
+    cut.getData().resize(cut.getData().size() / 2);
+    SaveGame::Header future;
+    future.version = ferun::core::Version("2.0.0");
+    ferun::core::Packet foreign;
+    future.serialize(foreign);
+    for (ferun::core::Packet* refused : {&cut, &foreign}) {
+        ferun::test::LogCapture log;
+        WorldCreatedMessage failed(client->get());
+        EXPECT_NO_THROW(failed.deserialize(*refused));
+        EXPECT_FALSE(refused->isValid());
+        EXPECT_TRUE(client->get().getUnitManager().getAll().empty()) << "the failed world is not kept half read";
+    }
+}
+
+namespace {
+
+// Holds the scene's thread inside the announcement of the first unit until released.
+class Gate : public UnitListener {
+public:
+    using UnitListener::onMessage;
+    void onMessage(const UnitAddedMessage&) override
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        entered = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return released; });
+    }
+    void waitUntilEntered()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return entered; });
+    }
+    void release()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+};
+
+} // namespace
+
+TEST_F(SaveGameTest, FramesLeaveTheWorldAloneWhileTheSceneHearsItsEntities)
+{
+    ferun::core::Timer& timer = getWorld().getTurnTimer();
+    timer.setDuration(100.0);
+    timer.reset();
+    timer.start();
+    Gate gate;
+    getWorld().getUnitManager().getListeners().add(gate);
+    std::thread scene([this] { getWorld().sendCreationMessages(); });
+    gate.waitUntilEntered();
+    getWorld().update(1.0);
+    EXPECT_EQ(timer.getElapsedTime(), 0.0) << "the frame was skipped";
+    EXPECT_TRUE(getWorld().isSendingCreationMessages());
+    gate.release();
+    scene.join();
+    getWorld().getUnitManager().getListeners().remove(gate);
+    getWorld().update(1.0);
+    EXPECT_EQ(timer.getElapsedTime(), 1.0);
 }

@@ -6,6 +6,7 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/TileListener.h"
 #include "Brennix/World/TileManager.h"
+#include "Brennix/World/UnitListener.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/WorldListener.h"
 #include "Brennix/World/WorldParameters.h"
@@ -493,4 +494,38 @@ TEST(World, FreshWorldAndMapExtent)
     EXPECT_EQ(extent.y, dimension.y * 222.0f);
     EXPECT_EQ(extent.z, 0.0f);
     EXPECT_EQ(extent.w, 1.0f);
+}
+
+namespace {
+
+// What a listener that outlives the world hears of its end.
+class Ending : public UnitListener, public PlayerListener, public WorldListener {
+public:
+    using PlayerListener::onMessage;
+    using UnitListener::onMessage;
+    using WorldListener::onMessage;
+    void onMessage(const UnitRemovedMessage&) override { log.push_back("UnitRemoved"); }
+    void onMessage(const PlayerRemovedMessage& message) override { log.push_back("PlayerRemoved " + message.getEntity().getName()); }
+    void onMessage(const WorldDestroyedMessage&) override { log.push_back("WorldDestroyed"); }
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST_F(TurnCycleTest, TheWorldsEndEmptiesItFirst)
+{
+    Ending ending;
+    auto own = TestMap::makeWorld(data);
+    {
+        TestMap ownMap(own->get(), 3, 3);
+        Player& player = ownMap.addPlayer();
+        player.setName("Dee");
+        ownMap.addUnit(1, 1, player);
+        ownMap.finish();
+    }
+    own->get().getUnitManager().getListeners().add(ending);
+    own->get().getPlayerManager().getListeners().add(ending);
+    own->get().getListeners().add(ending);
+    own.reset();
+    EXPECT_EQ(ending.log, (std::vector<std::string>{"UnitRemoved", "PlayerRemoved Dee", "WorldDestroyed"}));
 }

@@ -6,7 +6,14 @@
 #include "Brennix/World/Action/RaiseGround.h"
 #include "Brennix/World/GenericNotification.h"
 #include "Brennix/World/NotificationManager.h"
+#include "Brennix/World/PlayerListener.h"
+#include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerLostNotification.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/QuestListener.h"
+#include "Brennix/World/Quest/QuestManager.h"
+#include "Brennix/World/Quest/QuestTypeManager.h"
+#include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/UnitListener.h"
@@ -49,8 +56,9 @@ struct Side {
     Player* enemy = nullptr;
 };
 
-// The unit's record over the five passes.
-std::vector<char> record(World& world, const Unit& unit)
+// The entity's record over the five passes.
+template <typename E>
+std::vector<char> record(World& world, const E& unit)
 {
     ferun::core::Packet packet;
     for (int pass = 1; pass <= 5; ++pass) {
@@ -275,4 +283,72 @@ TEST_F(WorldMessageTest, ANotificationIsStoredOnTheClientOnlyOnceItsRecordWasRea
     ferun::core::Packet pressed;
     NotificationPressedMessage<PlayerLostNotification>(lost).serialize(pressed);
     EXPECT_EQ(pressed.getSize(), 0u);
+}
+
+TEST_F(WorldMessageTest, ActionsAndQuestsTravelNamedByThePrototypeTheyCopy)
+{
+    const std::string templateName = "Factions/Alpha/AlphaFoundations";
+    quest::Quest& quest =
+        host.player->getQuests().startQuest(host.get().getQuestTypeManager().get(templateName, false));
+    ferun::core::Packet packet = encode<quest::QuestAddedMessage>(quest, host.get());
+    ferun::core::Packet peek = packet;
+    std::string name;
+    peek.decode(name);
+    EXPECT_EQ(name, templateName);
+    quest::QuestAddedMessage questCopy(client.get());
+    questCopy.deserialize(packet);
+    ASSERT_TRUE(packet.isValid());
+    quest::Quest& replica = questCopy.getEntity();
+    EXPECT_EQ(client.get().getQuestManager().find(quest.getID()), &replica);
+    EXPECT_EQ(replica.getFullName(), templateName);
+    EXPECT_EQ(record(client.get(), replica), record(host.get(), quest));
+
+    Unit& unit = host.map.addUnit(3, 3, *host.player, "Trooper");
+    action::Action& action = brennix::test::adoptAction(unit, *host.get().getActionTypeManager().getAll().front());
+    ferun::core::Packet actionPacket = encode<action::ActionAddedMessage>(action, host.get());
+    action::ActionAddedMessage actionCopy(client.get());
+    actionCopy.deserialize(actionPacket);
+    ASSERT_TRUE(actionPacket.isValid());
+    EXPECT_EQ(actionCopy.getEntity().getRegisteredName(), action.getRegisteredName());
+    EXPECT_EQ(client.get().getActionManager().find(action.getID()), &actionCopy.getEntity());
+    EXPECT_EQ(record(client.get(), actionCopy.getEntity()), record(host.get(), action));
+
+    // A name nothing answers to, the "none" id, a record cut short: refused, nothing kept.
+    struct Case {
+        std::string name;
+        std::uint32_t id;
+    };
+    for (const Case& bad : {Case{"Factions/Alpha/Nothing", 77}, Case{templateName, ferun::core::Entity::noID},
+                            Case{templateName, 78}}) {
+        ferun::core::Packet forged;
+        forged.encode(bad.name);
+        forged.encode(bad.id);
+        quest::QuestAddedMessage refused(client.get());
+        refused.deserialize(forged);
+        EXPECT_FALSE(forged.isValid()) << bad.name << " " << bad.id;
+        EXPECT_EQ(refused.findEntity(), nullptr);
+    }
+    EXPECT_EQ(client.get().getQuestManager().find(77), nullptr);
+    EXPECT_EQ(client.get().getQuestManager().find(78), nullptr);
+}
+
+TEST_F(WorldMessageTest, PlayersPingsAndCancelRequestsCrossToTheirSide)
+{
+    host.player->setPing(0.125);
+    ferun::core::Packet ping = encode<PlayerPingUpdatedMessage>(*host.player, host.get());
+    EXPECT_EQ(ping.getSize(), 4u + 8u);
+    PlayerPingUpdatedMessage pingCopy(client.get());
+    pingCopy.deserialize(ping);
+    ASSERT_TRUE(ping.isValid());
+    EXPECT_EQ(&pingCopy.getEntity(), client.player);
+    EXPECT_EQ(client.player->getPing(), 0.125);
+
+    // A cancel request names the player and the order; the host asks who sent it.
+    ferun::core::Packet cancel = encode<PlayerOrderCanceledMessage>(*client.player, 9u, client.get());
+    PlayerOrderCanceledMessage cancelCopy(host.get());
+    cancelCopy.deserialize(cancel);
+    EXPECT_EQ(&cancelCopy.getEntity(), host.player);
+    EXPECT_EQ(cancelCopy.getOrderID(), 9u);
+    EXPECT_TRUE(cancelCopy.isAllowedFor(*host.player));
+    EXPECT_FALSE(cancelCopy.isAllowedFor(*host.enemy));
 }
