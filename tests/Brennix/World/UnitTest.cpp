@@ -123,7 +123,7 @@ void writeUnitTypes(const DataDirectory& data)
     data.write("Traits/Grim.xml", R"(<trait>
 	<onEnemyKilledSelfModifiers><modifier><effects><hitpoints add="4"/></effects></modifier></onEnemyKilledSelfModifiers>
 </trait>)");
-    data.write("Traits/Mire.xml", R"(<trait>
+    data.write("Traits/Quagmire.xml", R"(<trait>
 	<onTileEnteredModifiers><modifier><effects><hitpoints add="-4"/></effects></modifier></onTileEnteredModifiers>
 </trait>)");
     data.write("Traits/Bracing.xml", R"(<trait>
@@ -641,7 +641,7 @@ TEST_F(UnitTest, TraitListsActAtTheirMoments)
     // Arriving on a mire costs what the ground's trait says, though nobody gave the trait.
     Unit& walker = halved("Squad", 4, 6);
     Tile& mire = map.tile(4, 7);
-    groundTrait(mire, "Mire");
+    groundTrait(mire, "Quagmire");
     step(walker, mire);
     EXPECT_DOUBLE_EQ(walker.getHitpoints(), 46.0);
 
