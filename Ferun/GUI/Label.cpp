@@ -497,7 +497,8 @@ void Label::onResized()
 
 void Label::measureLineItems()
 {
-    bool pending = false;
+    const std::uint64_t stamp = std::min(layoutStamp, getFontStamp());
+    bool pending = coveragePending;
     for (Line& line : lines) {
         for (LineItem& item : line) {
             item.measure(gui);
@@ -506,7 +507,7 @@ void Label::measureLineItems()
     }
     refreshPending = true;
     if (pending) {
-        fontStamp = getFontStamp();
+        fontStamp = stamp;
         if (!isProgressive()) {
             setProgressive(true);
             progressiveForFonts = true;
@@ -810,6 +811,10 @@ void Label::cutLines()
 
 void Label::buildLines()
 {
+    coveragePending = false;
+    // Taken before any font is asked: a font that opens while the text is laid out changes the
+    // stamp after this, so the label looks again.
+    layoutStamp = getFontStamp();
     LineItem whole(gui);
     whole.text = caption;
     whole.style = style;
@@ -1014,11 +1019,20 @@ void Label::addTextRuns(const UTF32String& text, const LabelStyle& runStyle, Lin
     for (const char32_t character : shown) {
         std::optional<std::string> choice = runStyle.font;
         if (fontOpen && !font->hasCharacter(character)) {
+            bool covered = false;
             for (ferun::video::Font* candidate : fallbackFonts) {
                 if (candidate->hasCharacter(character)) {
                     choice = candidate->getName();
+                    covered = true;
                     break;
                 }
+            }
+            // A fallback face still loading may hold the character: lay the text out again once
+            // it has opened.
+            if (!covered) {
+                coveragePending = coveragePending ||
+                                  std::any_of(fallbackFonts.begin(), fallbackFonts.end(),
+                                              [](const ferun::video::Font* candidate) { return !candidate->isOpen(); });
             }
         }
         if (choice != runChoice && !run.empty()) {

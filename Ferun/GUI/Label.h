@@ -171,6 +171,10 @@ private:
     // Set while some text measured as nothing: the stamp it was measured at. The label is
     // progressive for that time unless it already was.
     std::optional<std::uint64_t> fontStamp;
+    // Set while a character found no open font to draw it, and some fallback face has not opened.
+    bool coveragePending = false;
+    // The stamp when the lines were last built from the caption.
+    std::uint64_t layoutStamp = 0;
     bool progressiveForFonts = false;
     LabelStyle style;
     bool wordCut = true;

@@ -42,8 +42,12 @@ void FontManager::onBlueprintBuilt()
             fonts.push_back(&get(name, true));
         }
     }
-    std::lock_guard<std::mutex> lock(fallbackMutex);
-    fallbackFonts = std::move(fonts);
+    {
+        std::lock_guard<std::mutex> lock(fallbackMutex);
+        fallbackFonts = std::move(fonts);
+    }
+    // Text laid out with the old list is laid out again, as after a font load.
+    countLoad();
 }
 
 } // namespace ferun::video
