@@ -8,6 +8,8 @@
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitTypeManager.h"
@@ -136,9 +138,15 @@ void ActionIsUsable(benchmark::State& state)
     WorldFixture fixture;
     World& world = fixture.world;
     Player* player = world.getPlayerManager().add(std::make_unique<Player>(world, &world.getFactionManager().get("Alpha")));
+    // A unit in play, made as the game makes one: on its tile, with its type's actions.
+    Tile& tile = *world.getTileManager().add(std::make_unique<Tile>(world));
     Unit* unit = world.getUnitManager().add(
-        std::make_unique<Unit>(world, &world.getUnitTypeManager().get("Alpha/Trooper"), player));
+        std::make_unique<Unit>(world.getUnitTypeManager().get("Alpha/Trooper"), *player, tile, nullptr));
     world.setLive(true);
+    if (unit->getActions().getActions().empty()) {
+        state.SkipWithError("The trooper has no actions.");
+        return;
+    }
     const action::Action& action = *unit->getActions().getActions().front();
     for (auto _ : state) {
         benchmark::DoNotOptimize(action.isUsable());

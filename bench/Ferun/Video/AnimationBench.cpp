@@ -3,6 +3,7 @@
 // - sampling 60 bones beside a bare blend of the same keyframes into matrices: at most 1.5 times.
 #include "Ferun/Core/Math.h"
 #include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Core.h"
 #include "Ferun/Video/Animation.h"
 
 #include <benchmark/benchmark.h>
@@ -65,6 +66,8 @@ BENCHMARK(BM_AnimationFileRawRead)->Unit(benchmark::kMicrosecond);
 
 void BM_AnimationFileANMLoad(benchmark::State& state)
 {
+    // Loading may log, and the log's time stamps need the program's UTF-8 locale.
+    ferun::core::Core::setUTF8Locale();
     const std::filesystem::path& path = getClipFile();
     Animation clip("Walk", path);
     for (auto _ : state) {
