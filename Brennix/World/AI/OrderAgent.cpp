@@ -46,7 +46,7 @@ void OrderAgent::offer(Actor& actor)
     actor.setAIOrderScore(0.0);
     for (action::Action* action : actor.getActions().getActions()) {
         if (action != nullptr && isOffered(*action)) {
-            action->addOrderCandidates(*this);
+            action->addOrders(*this);
         }
     }
 }
@@ -86,7 +86,7 @@ void OrderAgent::gather()
                     movement < action->getRequiredMovement()) {
                     continue;
                 }
-                action->addOrderCandidates(*this);
+                action->addOrders(*this);
             }
         };
         offerFiltered(unit.getActions());

@@ -39,7 +39,7 @@ void AcquireTile::end()
     notifications.getListeners().send(NotificationOccuredMessage<TileAcquiredNotification>(notification));
 }
 
-void AcquireTile::addOrderCandidates(ai::OrderAgent& agent)
+void AcquireTile::addOrders(ai::OrderAgent& agent)
 {
     constexpr std::uint32_t reach = 5;
     for (const Tile* tile : getCity().getTile().getTilesInRange(reach, 0)) {

@@ -16,7 +16,7 @@ public:
     // no tiles.
     double getScore(const Tile* target) const override;
     // Every tile within 5 of the city's tile the city may acquire.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
     // The tiles within the city's radius of its centre, the centre included.
     std::vector<Tile*> getTargetTiles() const override;
     bool isProduction() const override { return true; }

@@ -723,7 +723,7 @@ double Action::getConsumedMovement(const ModifierParameters&) const { return std
 
 double Action::getRequiredActionPoints(const ModifierParameters&) const { return 0.0; }
 
-void Action::addOrderCandidates(ai::OrderAgent&) {}
+void Action::addOrders(ai::OrderAgent&) {}
 
 double Action::getScore(const Tile*) const { return 0.0; }
 

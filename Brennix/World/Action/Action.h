@@ -261,7 +261,7 @@ public:
     virtual std::unique_ptr<Action> clone() const = 0;
     // Offers the computer player's order agent the targets worth scoring, one addOrder call per
     // target; nothing by default.
-    virtual void addOrderCandidates(ai::OrderAgent& agent);
+    virtual void addOrders(ai::OrderAgent& agent);
     virtual void begin() {}
     // False when exhausted, or when the target tile or a tile of the begin or end targets' areas
     // around it is occupied by an action or busy.

@@ -36,7 +36,7 @@ bool Capture::isAvailable() const
            getRoundedMovement() >= getRequiredMovement();
 }
 
-void Capture::addOrderCandidates(ai::OrderAgent& agent)
+void Capture::addOrders(ai::OrderAgent& agent)
 {
     const Unit& unit = getUnit();
     if (unit.findTile() == nullptr || !unit.canCapture()) {

@@ -13,7 +13,7 @@ public:
 
     // The unit on the target changes hands; an artefact stays capturable.
     // Every neighbour with a unit to take, when the unit can capture at all.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
     void begin() override;
     // A distant target waits behind the approach of the unit's move.
     bool canBegin(const Tile* targetTile) const override;

@@ -46,7 +46,7 @@ void ClearTile::end()
     group.endOrder();
 }
 
-void ClearTile::addOrderCandidates(ai::OrderAgent& agent)
+void ClearTile::addOrders(ai::OrderAgent& agent)
 {
     for (const Tile* tile : getCity().getTiles()) {
         if (isValid(tile)) {

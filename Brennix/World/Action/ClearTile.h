@@ -20,7 +20,7 @@ public:
     // Wire weed is always worth clearing; other features only in a city with no free slot.
     double getScore(const Tile* target) const override;
     // The city's tiles with something to clear, in the city's order.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
     bool isProduction() const override { return true; }
     // A tile of this very city with something to clear.
     bool isValid(const Tile* target) const override;

@@ -160,7 +160,7 @@ bool ConstructBuilding::isValid(const Tile* targetTile) const
     return !targetTile->hasEnemyUnit(city.getPlayer());
 }
 
-void ConstructBuilding::addOrderCandidates(ai::OrderAgent& agent)
+void ConstructBuilding::addOrders(ai::OrderAgent& agent)
 {
     for (Tile* tile : getCity().getStrategy().getFreeTileSlots()) {
         if (isValid(tile)) {

@@ -52,7 +52,7 @@ public:
     // The hint of the building the group would raise, as it would stand in the group's city.
     std::string getHint(const HintParameters& parameters) const override;
     // The city's tiles with building slots to spare, as the city's strategy lists them.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
 
 private:
     std::shared_ptr<Data> typeData;

@@ -91,7 +91,7 @@ bool ConstructFeature::isValid(const Tile* targetTile) const
     return targetTile->getCity() == &getBuildingGroup().getCity() && targetTile->getFeature(getFeatureType()) == nullptr;
 }
 
-void ConstructFeature::addOrderCandidates(ai::OrderAgent& agent)
+void ConstructFeature::addOrders(ai::OrderAgent& agent)
 {
     for (Tile* tile : getCity().getStrategy().getFungusFreeTiles()) {
         if (isValid(tile)) {

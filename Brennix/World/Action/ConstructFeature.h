@@ -48,7 +48,7 @@ public:
     // The hint of the feature the group would lay, with the order's requirements and cost.
     std::string getHint(const HintParameters& parameters) const override;
     // The city's tiles without fungus, as the city's strategy lists them.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
 
 private:
     std::shared_ptr<Data> typeData;

@@ -73,7 +73,7 @@ bool DeployCity::isValid(const Tile* target) const
     return isFarFromCityCentres(*target, deployData->minCityDistance);
 }
 
-void DeployCity::addOrderCandidates(ai::OrderAgent& agent)
+void DeployCity::addOrders(ai::OrderAgent& agent)
 {
     for (const Tile* site : getPlayer().getStrategy().getCitySites()) {
         if (isValid(site)) {

@@ -40,7 +40,7 @@ public:
     bool isValid(const Tile* target) const override;
     double getScore(const Tile* target) const override;
     // The strategy's city sites where a city may be deployed now, in the strategy's order.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
     // The city is founded on the order's tile, if the tile still qualifies.
     void end() override;
     // The two best explored tiles, the better first.

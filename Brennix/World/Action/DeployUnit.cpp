@@ -152,7 +152,7 @@ void DeployUnit::end()
     actor.endOrder();
 }
 
-void DeployUnit::addOrderCandidates(ai::OrderAgent& agent)
+void DeployUnit::addOrders(ai::OrderAgent& agent)
 {
     const Player& player = getPlayer();
     if (!getUnitType().hasTrait(brennix::trait::harvestResourceFeatures) || player.getCities().empty()) {

@@ -41,7 +41,7 @@ public:
     // The order's tile is the action's while it runs.
     void begin() override;
     // A harvester, once the player has a city: the strategy's free tiles beside outposts.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
     // The unit on the order's tile, with its appearance as its first order. A tile that a unit
     // took since the order began gets nothing, and the costs go back.
     void end() override;

@@ -105,7 +105,7 @@ bool FoundCity::isValid(const Tile* target) const
     return true;
 }
 
-void FoundCity::addOrderCandidates(ai::OrderAgent& agent)
+void FoundCity::addOrders(ai::OrderAgent& agent)
 {
     Tile* own = getUnit().findTile();
     if (own != nullptr && isValid(own)) {

@@ -40,7 +40,7 @@ public:
     bool isValid(const Tile* target) const override;
     double getScore(const Tile* target) const override;
     // The unit's own tile when a city may stand there; better sites are reached by moving.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
     // The unit leaves its tile and the city is founded there.
     void begin() override;
     // The unit's order ends and it disappears.

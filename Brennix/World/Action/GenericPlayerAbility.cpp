@@ -65,7 +65,7 @@ bool GenericPlayerAbility::isExhausted() const
     return Action::isExhausted();
 }
 
-void GenericPlayerAbility::addOrderCandidates(ai::OrderAgent& agent)
+void GenericPlayerAbility::addOrders(ai::OrderAgent& agent)
 {
     const CandidateRule rule = getCandidateRule();
     if (rule == CandidateRule::None) {

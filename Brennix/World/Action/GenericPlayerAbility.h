@@ -27,7 +27,7 @@ public:
     void begin() override;
     void end() override;
     // The valid tiles of the kind's candidate rule, in tile order.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
 
 protected:
     // Where a computer player looks for targets of the ability.

@@ -269,7 +269,7 @@ void GenericUnitAbility::setEnabled(bool next)
     reapplyModifiers();
 }
 
-void GenericUnitAbility::addOrderCandidates(ai::OrderAgent& agent)
+void GenericUnitAbility::addOrders(ai::OrderAgent& agent)
 {
     if (!data->selectableTarget) {
         Tile& own = getUnit().getTile();

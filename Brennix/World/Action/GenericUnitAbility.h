@@ -41,7 +41,7 @@ public:
 
     // The unit's own tile, or, for an ability with a chosen target, every valid tile of its
     // range, nearest first.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
 
     // The measures the computer players' scores of the abilities are made of. They read the
     // acting player's strategy records and the world only, so workers may call them at once.

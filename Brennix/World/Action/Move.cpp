@@ -87,7 +87,7 @@ double getSupportValue(const Unit& unit)
 
 } // namespace
 
-void Move::addOrderCandidates(ai::OrderAgent& agent)
+void Move::addOrders(ai::OrderAgent& agent)
 {
     Unit& unit = getUnit();
     Tile* own = unit.findTile();

@@ -15,7 +15,7 @@ public:
     // The computer player's destinations: none without movement or for a damaged unit resting;
     // city sites for a founder; a resting place for a damaged unit; the home range of a wild
     // creature, or else the strategy's tiles of interest.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
     void begin() override;
     // Some step is possible this turn; asserts "targetTile".
     bool canBegin(const Tile* targetTile) const override;

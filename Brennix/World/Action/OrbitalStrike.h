@@ -11,7 +11,7 @@ public:
 
     // Every visible tile, in tile order, with a unit the player may attack on a tile the
     // strategy does not rule out.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
     // More for a fuller enemy unit, less for a neutral one, a far one or a weak striker; 0 when
     // the tile holds no unit.
     double getScore(const Tile* targetTile) const override;

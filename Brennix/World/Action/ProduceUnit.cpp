@@ -234,7 +234,7 @@ void ProduceUnit::end()
     world.getUnitManager().getListeners().send(UnitProducedMessage(unit, world));
 }
 
-void ProduceUnit::addOrderCandidates(ai::OrderAgent& agent) { agent.addOrder(this, &getCity().getTile()); }
+void ProduceUnit::addOrders(ai::OrderAgent& agent) { agent.addOrder(this, &getCity().getTile()); }
 
 double ProduceUnit::getScore(const Tile* targetTile) const
 {

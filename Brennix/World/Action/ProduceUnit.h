@@ -76,7 +76,7 @@ public:
     // The caller's reason, control and detail with the action's parts and text.
     static HintParameters withAction(const Action& action, const HintParameters& parameters);
     // One candidate: the city's own tile.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
 
 protected:
     // The new unit of the type for the group's player on the tile, belonging to the city, in the

@@ -82,7 +82,7 @@ void SpawnUnits::begin()
     UnitAction::begin();
 }
 
-void SpawnUnits::addOrderCandidates(ai::OrderAgent& agent)
+void SpawnUnits::addOrders(ai::OrderAgent& agent)
 {
     if (wantsMoreUnits()) {
         agent.addOrder(this, &getUnit().getTile());

@@ -38,7 +38,7 @@ public:
     // The unit action's test, and a free tile exists nearby for a new unit.
     bool canBegin(const Tile* target) const override;
     // The spawner's own tile, while the computer player wants more units of the type here.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
     // One new unit on the spawner's tile, without a city, walking off. Asserts "freeTile".
     void begin() override;
     double getScore(const Tile* target) const override;

@@ -183,7 +183,7 @@ bool Tactic::areConditionsMet() const
     return data->conditions->matchesPlayer(parameters, nullptr);
 }
 
-void Tactic::addOrderCandidates(ai::OrderAgent& agent)
+void Tactic::addOrders(ai::OrderAgent& agent)
 {
     if (!isPassive()) {
         agent.addOrder(this, nullptr);

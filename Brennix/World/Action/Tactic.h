@@ -55,7 +55,7 @@ public:
     // The strategy's best weighted gain of the strategy list; never below 0.
     double getScore(const Tile* target) const override;
     // One candidate without a target; a passive tactic is in force by itself and never ordered.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
     // The property lines of every applied list.
     std::string getProperties() const override;
 

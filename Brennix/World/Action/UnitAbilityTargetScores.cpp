@@ -285,7 +285,7 @@ double VorlenGaze::getScore(const Tile* targetTile) const
     return 0.25 * value;
 }
 
-void VorlenGaze::addOrderCandidates(ai::OrderAgent& agent)
+void VorlenGaze::addOrders(ai::OrderAgent& agent)
 {
     const Player& player = getPlayer();
     getWorld().getTileManager().forEach([&](Tile& tile) {
@@ -518,7 +518,7 @@ double OrbitalStrike::getScore(const Tile* targetTile) const
     return score;
 }
 
-void OrbitalStrike::addOrderCandidates(ai::OrderAgent& agent)
+void OrbitalStrike::addOrders(ai::OrderAgent& agent)
 {
     const Player& player = getPlayer();
     const ai::PlayerStrategy& strategy = player.getStrategy();

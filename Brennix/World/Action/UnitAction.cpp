@@ -191,7 +191,7 @@ std::vector<Tile*> UnitAction::getTargetTiles() const
                                                        static_cast<std::int32_t>(target.getRangeMin()) - 1);
 }
 
-void UnitAction::addOrderCandidates(ai::OrderAgent& agent)
+void UnitAction::addOrders(ai::OrderAgent& agent)
 {
     Tile* own = getUnit().findTile();
     if (own == nullptr) {

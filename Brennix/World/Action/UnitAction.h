@@ -43,7 +43,7 @@ public:
 
     // Offers the computer player the unit's own tile, or for an action with a chosen target every
     // valid tile of its target ring, nearest first.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
     // The selected target becomes the tile the unit faces (revealed to the allies of the player
     // who sees a unit there); the unit is marked updated.
     void begin() override;

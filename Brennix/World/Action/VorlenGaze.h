@@ -10,7 +10,7 @@ public:
     using GenericUnitAbility::GenericUnitAbility;
 
     // Every valid explored tile out of the player's sight, in tile order.
-    void addOrderCandidates(ai::OrderAgent& agent) override;
+    void addOrders(ai::OrderAgent& agent) override;
     // A quarter of the strategy's wish to explore around the tile, or of the allied share of
     // strength there where enemies are, whichever is larger.
     double getScore(const Tile* targetTile) const override;

@@ -106,7 +106,7 @@ protected:
     std::vector<const Tile*> offered(action::Action& action) const
     {
         ai::OrderAgent agent(getWorld().getAI());
-        action.addOrderCandidates(agent);
+        action.addOrders(agent);
         std::vector<const Tile*> targets;
         for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
             targets.push_back(candidate.target);
@@ -300,7 +300,7 @@ TEST_F(OrderAgentTest, AMoveOffersTheFreeLandOfThePlayersTilesOfInterest)
 
     const auto targets = [&move, this] {
         ai::OrderAgent agent(getWorld().getAI());
-        move.addOrderCandidates(agent);
+        move.addOrders(agent);
         std::vector<const Tile*> offered;
         for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
             offered.push_back(candidate.target);

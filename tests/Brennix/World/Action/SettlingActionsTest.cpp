@@ -103,7 +103,7 @@ protected:
     std::vector<const Tile*> offered(Action& action) const
     {
         ai::OrderAgent agent(getWorld().getAI());
-        action.addOrderCandidates(agent);
+        action.addOrders(agent);
         std::vector<const Tile*> targets;
         for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
             EXPECT_EQ(candidate.action, &action);

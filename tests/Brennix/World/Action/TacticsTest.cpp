@@ -134,7 +134,7 @@ protected:
     std::vector<ai::OrderAgent::Candidate> offered(Action& action) const
     {
         ai::OrderAgent agent(getWorld().getAI());
-        action.addOrderCandidates(agent);
+        action.addOrders(agent);
         return agent.getCandidates();
     }
 

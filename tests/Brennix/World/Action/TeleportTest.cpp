@@ -194,7 +194,7 @@ TEST_F(TeleportTest, OrbitalDeploymentLeavesFromARequisitioningCityAndIsFreeBesi
 
     // Computer players are offered the seen targets, each worth nothing, so never taken.
     ai::OrderAgent agent(getWorld().getAI());
-    deployment.addOrderCandidates(agent);
+    deployment.addOrders(agent);
     ASSERT_FALSE(agent.getCandidates().empty());
     for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
         EXPECT_TRUE(quartermasters.isVisible(*candidate.target));

@@ -220,7 +220,7 @@ TEST_F(UnitAbilityScoresTest, AnAbilityOffersItsOwnTileOrEveryValidTargetNearest
     Unit& unit = add(tile(4, 3), *player);
     ai::OrderAgent agent(getWorld().getAI());
     auto& own = ability(unit, "<ammoRunt><beginTargets><selfTarget/></beginTargets></ammoRunt>");
-    own.addOrderCandidates(agent);
+    own.addOrders(agent);
     ASSERT_EQ(agent.getCandidates().size(), 1u);
     EXPECT_EQ(agent.getCandidates()[0].target, &unit.getTile());
     EXPECT_EQ(agent.getCandidates()[0].action, &own);
@@ -231,7 +231,7 @@ TEST_F(UnitAbilityScoresTest, AnAbilityOffersItsOwnTileOrEveryValidTargetNearest
     // An enemy artefact cannot be a target: it stays out of the candidates.
     Tile& guarded = *around(unit.getTile())[2];
     add(guarded, *enemy, {"Artefact"});
-    aimed.addOrderCandidates(agent);
+    aimed.addOrders(agent);
     std::vector<const void*> expected;
     for (const Tile* target : aimed.getTargetTiles()) {
         if (target != &guarded && !target->isOnMapEdge()) {
@@ -357,7 +357,7 @@ TEST_F(UnitAbilityScoresTest, StrikesWeighMembersNeutralityDistanceAndTheStriker
     // Candidates: every visible tile with a unit the player may attack and may strike at.
     ai::OrderAgent agent(getWorld().getAI());
     record(beast.getTile()).targetable = 0.0;
-    strike.addOrderCandidates(agent);
+    strike.addOrders(agent);
     ASSERT_EQ(agent.getCandidates().size(), 1u);
     EXPECT_EQ(agent.getCandidates()[0].target, &squad.getTile());
 }
@@ -501,7 +501,7 @@ TEST_F(UnitAbilityScoresTest, LookingAgainOffersExploredTilesOutOfSight)
     player->setVisible(unseen, false);
     player->setExplored(unseen, false);
     ai::OrderAgent agent(getWorld().getAI());
-    gaze.addOrderCandidates(agent);
+    gaze.addOrders(agent);
     ASSERT_EQ(agent.getCandidates().size(), 1u);
     EXPECT_EQ(agent.getCandidates()[0].target, &dark);
 
