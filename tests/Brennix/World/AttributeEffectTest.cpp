@@ -216,6 +216,8 @@ TEST_F(AttributeEffectTest, DescribesFlatRangedAndInterpolatedNumbers)
     const std::string end = "<style color='Default'/>";
     const std::string food = " food upkeep";
     const std::string morale = " <icon texture='Icons/Attributes/MoraleLossFactor' height='20'/> morale loss factor";
+    const std::string armour = " <icon texture='Icons/Attributes/Armor' height='20'/> armour";
+    const std::string melee = " <icon texture='Icons/Attributes/MeleeDamageReduction' height='20'/> melee damage reduction";
     struct Case {
         std::string element;
         double t;
@@ -223,9 +225,9 @@ TEST_F(AttributeEffectTest, DescribesFlatRangedAndInterpolatedNumbers)
     };
     for (const Case& testCase : std::vector<Case>{
              // A percentage kind shows every number as a percentage, its bounds without a plus.
-             {"<meleeDamageReduction add=\"0.15\"/>", -1, bullet + green + "+15" + end + "% melee damage reduction"},
+             {"<meleeDamageReduction add=\"0.15\"/>", -1, bullet + green + "+15" + end + "%" + melee},
              {"<meleeDamageReduction max=\"0.5\"/>", -1,
-              bullet + "At most " + green + "50" + end + "% melee damage reduction"},
+              bullet + "At most " + green + "50" + end + "%" + melee},
              // Inverted and a percentage: a rise is bad, a fall good.
              {"<moraleLossFactor mul=\"0.1\"/>", -1, bullet + red + "+10" + end + "%" + morale},
              {"<moraleLossFactor add=\"-0.125\"/>", -1, bullet + green + "-12.5" + end + "%" + morale},
@@ -235,16 +237,16 @@ TEST_F(AttributeEffectTest, DescribesFlatRangedAndInterpolatedNumbers)
              // Each range as its two ends, in the order add, mul, min, max; "set" never shows.
              {"<armor set=\"3\" addMin=\"1\" addMax=\"2\" mulMin=\"0\" mulMax=\"0.5\" minMin=\"1\" minMax=\"2\" maxMin=\"8\" maxMax=\"9\"/>",
               -0.5,
-              bullet + green + "+1.0" + end + "..." + green + "+2.0" + end + " armour<br/>" + bullet + green + "+0" +
-                  end + "%..." + green + "+50" + end + "% armour<br/>" + bullet + "At least " + green + "1.0" + end +
-                  "..." + green + "2.0" + end + " armour<br/>" + bullet + "At most " + green + "8.0" + end + "..." +
-                  green + "9.0" + end + " armour"},
+              bullet + green + "+1.0" + end + "..." + green + "+2.0" + end + armour + "<br/>" + bullet + green + "+0" +
+                  end + "%..." + green + "+50" + end + "%" + armour + "<br/>" + bullet + "At least " + green + "1.0" + end +
+                  "..." + green + "2.0" + end + armour + "<br/>" + bullet + "At most " + green + "8.0" + end + "..." +
+                  green + "9.0" + end + armour},
              // Interpolated, "set" joining the additive term only when there is one.
              {"<armor set=\"3\" addMin=\"1\" addMax=\"2\" minMin=\"1\" minMax=\"2\" maxMin=\"8\" maxMax=\"9\"/>", 0.5,
-              bullet + green + "+4.5" + end + " armour<br/>" + bullet + "At least " + green + "1.5" + end +
-                  " armour<br/>" + bullet + "At most " + green + "8.5" + end + " armour"},
-             {"<armor set=\"3\" mul=\"0.5\"/>", 1, bullet + green + "+50" + end + "% armour"},
-             {"<armor add=\"-2\" set=\"3\" mul=\"0\"/>", -1, bullet + green + "+1.0" + end + " armour"},
+              bullet + green + "+4.5" + end + armour + "<br/>" + bullet + "At least " + green + "1.5" + end +
+                  armour + "<br/>" + bullet + "At most " + green + "8.5" + end + armour},
+             {"<armor set=\"3\" mul=\"0.5\"/>", 1, bullet + green + "+50" + end + "%" + armour},
+             {"<armor add=\"-2\" set=\"3\" mul=\"0\"/>", -1, bullet + green + "+1.0" + end + armour},
              {"<armor/>", -1, ""},
              {"<armor/>", -2, ""},
              {"<armor/>", 0.5, ""},

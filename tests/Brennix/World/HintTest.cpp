@@ -91,7 +91,7 @@ TEST(Hint, BuildersSeparateAndSkip)
               "<hint><style name='Title'/>Influence<br/><style name='Default'/></hint>"
               "<icon texture='Icons/Attributes/Influence' height='20'/> Influence 2<hint/><br/>"
               "<hint><style name='Title'/>Armour<br/><style name='Default'/>Reduces the damage of every hit.</hint>"
-              "(missing text) Armour " +
+              "<icon texture='Icons/Attributes/Armor' height='20'/> Armour " +
                   red + "10" + plain + "<hint/>");
 }
 

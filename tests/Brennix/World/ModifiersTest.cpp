@@ -207,9 +207,10 @@ TEST_F(ModifiersTest, ListsLoadTestAndDescribe)
     const std::string plus = "<style color='GUI/Green'/>+";
     const std::string end = "<style color='Default'/>";
     const std::string upgrade = " (<icon texture='Icons/Upgrades/Alpha/Smelting' height='20' color='GUI/Upgrade'/> Smelting)";
+    const std::string armour = " <icon texture='Icons/Attributes/Armor' height='20'/> armour";
     EXPECT_EQ(list->getProperties(ModifierParameters::getDefault(), PropertiesFilter()),
-              bullet + plus + "2.0" + end + " armour<br/>" + bullet + plus + "5.0" + end + " armour" + upgrade +
-                  "<br/>" + bullet + plus + "1.0" + end + " accuracy");
+              bullet + plus + "2.0" + end + armour + "<br/>" + bullet + plus + "5.0" + end + armour + upgrade +
+                  "<br/>" + bullet + plus + "1.0" + end + " <icon texture='Icons/Attributes/Accuracy' height='20'/> accuracy");
 
     EXPECT_TRUE(load("<modifiers><modifier/></modifiers>")->isActive(forPlayer));
     EXPECT_FALSE(load("<modifiers/>")->isActive(forPlayer));
@@ -233,25 +234,26 @@ TEST_F(ModifiersTest, DescriptionsFollowTheRankFraction)
     const std::string green = "<style color='GUI/Green'/>";
     const std::string red = "<style color='GUI/Red'/>";
     const std::string end = "<style color='Default'/>";
+    const std::string accuracy = " <icon texture='Icons/Attributes/Accuracy' height='20'/> accuracy";
     struct Case {
         std::string element;
         double t;
         std::string text;
     };
     for (const Case& testCase : std::vector<Case>{
-             {"<accuracy add=\"2\"/>", -1, bullet + green + "+2.0" + end + " accuracy"},
+             {"<accuracy add=\"2\"/>", -1, bullet + green + "+2.0" + end + accuracy},
              {"<accuracy add=\"2\" mul=\"0.25\"/>", -1,
-              bullet + green + "+2.0" + end + " accuracy<br/>" + bullet + green + "+25" + end + "% accuracy"},
-             {"<accuracy mul=\"0.125\"/>", -1, bullet + green + "+12.5" + end + "% accuracy"},
-             {"<accuracy min=\"1\"/>", -1, bullet + "At least " + green + "1.0" + end + " accuracy"},
+              bullet + green + "+2.0" + end + accuracy + "<br/>" + bullet + green + "+25" + end + "%" + accuracy},
+             {"<accuracy mul=\"0.125\"/>", -1, bullet + green + "+12.5" + end + "%" + accuracy},
+             {"<accuracy min=\"1\"/>", -1, bullet + "At least " + green + "1.0" + end + accuracy},
              {"<accuracy addMin=\"1\" addMax=\"3\"/>", -2,
-              bullet + green + "+1.0" + end + "..." + green + "+3.0" + end + " accuracy"},
-             {"<accuracy addMin=\"1\" addMax=\"3\"/>", 0.5, bullet + green + "+2.0" + end + " accuracy"},
+              bullet + green + "+1.0" + end + "..." + green + "+3.0" + end + accuracy},
+             {"<accuracy addMin=\"1\" addMax=\"3\"/>", 0.5, bullet + green + "+2.0" + end + accuracy},
              {"<productionCost add=\"-1\"/>", -1,
               bullet + green + "-1.0" + end + " <icon texture='Icons/Attributes/ProductionCost' height='20'/> production cost"},
              {"<productionCost add=\"1\"/>", -1,
               bullet + red + "+1.0" + end + " <icon texture='Icons/Attributes/ProductionCost' height='20'/> production cost"},
-             {"<accuracy set=\"5\"/>", -1, bullet + green + "+5.0" + end + " accuracy"},
+             {"<accuracy set=\"5\"/>", -1, bullet + green + "+5.0" + end + accuracy},
              {"<accuracy set=\"5\"/>", 0.5, ""},
              {"<accuracy set=\"5\"/>", -2, ""},
              {"<influence add=\"1\"/>", -1,
