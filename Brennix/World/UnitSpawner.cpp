@@ -141,6 +141,7 @@ Unit& UnitSpawner::spawnUnit(const UnitSpecification& specification, Tile& tile)
         world->getUnitManager().getListeners().send(UnitAddedMessage(unit, *world));
     }
     unit.setCapturable(specification.isCapturable());
+    unit.setCapturableBy(specification.getCapturableBy());
     unit.setHomeTile(homeTile);
 
     const auto& difficulties = world->getWorldParameters().getDifficulties().getOptions();

@@ -3,15 +3,18 @@
 #include "Ferun/Core/Serializable.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace brennix::world {
 
+class Player;
 class UnitType;
 class World;
 
 // A group of units to be made: their type, how many, their shown name and token, the range
-// their ranks are drawn from, and whether they can be captured. Factions list their starting
+// their ranks are drawn from, whether they can be captured and by whom. Factions list their starting
 // units this way, quest objectives and world events the units they spawn. Copied by value.
 class UnitSpecification : public ferun::core::Serializable {
 public:
@@ -32,6 +35,9 @@ public:
     const UnitType& getType() const;
     const UnitType* findType() const { return type; }
     bool isCapturable() const { return capturable; }
+    // The players that may capture the units made from it; empty for anyone who may capture at
+    // all. Set in code only: a quest gives its units to its own player to recover.
+    const std::set<const Player*>& getCapturableBy() const { return capturableBy; }
     std::uint32_t getCount() const { return count; }
     const std::string& getName() const { return name; }
     std::uint32_t getRankMin() const { return rankMin; }
@@ -41,6 +47,7 @@ public:
 
     // For groups sized and ranked in code, as the map generator's guards and packs are.
     void setCapturable(bool next) { capturable = next; }
+    void setCapturableBy(std::set<const Player*> next) { capturableBy = std::move(next); }
     void setCount(std::uint32_t next) { count = next; }
     void setName(const std::string& next) { name = next; }
     void setToken(const std::string& next) { token = next; }
@@ -49,6 +56,7 @@ public:
 
 private:
     bool capturable = false;
+    std::set<const Player*> capturableBy;
     std::uint32_t count = 1;
     std::string name;
     std::uint32_t rankMin = 0;

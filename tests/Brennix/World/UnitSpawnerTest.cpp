@@ -9,6 +9,7 @@
 #include "Brennix/World/UnitSpawner.h"
 #include "Brennix/World/UnitSpecifications.h"
 #include "Brennix/World/UnitType.h"
+#include "Brennix/World/UnitTypeManager.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/XMLResource.h"
@@ -280,6 +281,7 @@ TEST_F(SpawnerTest, AWholeListGoesOnAndAroundTheCentreNearestFirst)
     EXPECT_FALSE(spawned[2]->hasTrait("Capturable"));
     EXPECT_EQ(spawned[2]->getToken(), ""); // No token of its own: the prefix adds none.
     EXPECT_EQ(spawned[2]->getOwnName(), getWorld().getLanguage().get("GUI/AI"));
+    EXPECT_TRUE(spawned[1]->getCapturableBy().empty()) << "anyone who may capture at all";
 
     // Around only: the centre stays empty although it is valid.
     getWorld().getUnitManager().forEach([](Unit& unit) { unit.getTile().setUnit(nullptr); });
@@ -291,6 +293,14 @@ TEST_F(SpawnerTest, AWholeListGoesOnAndAroundTheCentreNearestFirst)
     for (const Unit* unit : spawned) {
         EXPECT_EQ(unit->getTile().getDistance(centre()), 1u);
     }
+
+    // A specification may name the only players that capture its units.
+    UnitSpecification reserved(getWorld().getUnitTypeManager().get("Scout"));
+    reserved.setCapturable(true);
+    reserved.setCapturableBy({player});
+    const Unit& kept = spawner.spawnUnit(reserved, map.tile(8, 8));
+    EXPECT_EQ(kept.getCapturableBy(), std::set<const brennix::world::Player*>{player});
+    EXPECT_TRUE(kept.hasTrait("Capturable"));
 }
 
 TEST_F(SpawnerTest, TooFewCandidatesMakeFewerUnitsInListOrder)

@@ -18,14 +18,12 @@ void RecoverUnit::start()
     UnitSpecifications specifications(getWorld());
     UnitSpecification specification(*getKindData().unitType);
     specification.setCapturable(true);
+    // Only the player may take them.
+    specification.setCapturableBy({&getPlayer()});
     specifications.add(specification);
     UnitSpawner spawner(getWorld().getPlayerManager().getNeutral(), specifications);
     spawner.excludedFeatureCategories.push_back(FeatureCategory::WireWeed);
     spawnUnits(spawner);
-    // Only the player may take them.
-    for (Unit* unit : findPendingUnits()) {
-        unit->setCapturableBy({&getPlayer()});
-    }
     Objective::start();
 }
 
