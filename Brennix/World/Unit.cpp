@@ -124,6 +124,11 @@ Unit::Unit(const UnitType& type, Player& player, Tile& tile, City* city)
     if (tile.getUnit() == nullptr) {
         tile.setUnit(this);
     }
+    // The passive abilities act from the start, on the unit, those around it and its ground; a
+    // world still being made lays none, since the map's steps take and replace units freely.
+    if (getWorld().isLive()) {
+        getActions().reapplyModifiers();
+    }
 }
 
 void Unit::initializeFromType()

@@ -118,6 +118,26 @@ TEST_F(CombatTest, AWeaponsTraitsActOnWhatItHitsAfterTheDamage)
     ASSERT_TRUE(seared);
     ASSERT_FALSE(defender.isDead());
     EXPECT_DOUBLE_EQ(defender.getHitpoints(), combat.getHitpointsBefore(defender) - recorded - 1.0);
+
+    // A weapon of no unit sears for the player who gave its trait; a trait nobody gave has nobody
+    // to act for.
+    struct Case {
+        Player* giver;
+        double searing;
+    };
+    int column = 6;
+    for (const Case& testCase : {Case{player, 1.0}, Case{nullptr, 0.0}}) {
+        Unit& target = add("Big", column, 3, *enemy);
+        column += 2;
+        Weapon loose(getWorld().getWeaponTypeManager().get("Piercer"), 1);
+        loose.getTraits().add(
+            std::make_unique<Trait>(getWorld(), getWorld().getTraitTypeManager().get("Searing"), testCase.giver));
+        Combat strike(target.getTile());
+        strike.weapons = {&loose};
+        strike.execute();
+        ASSERT_EQ(strike.damages.size(), 1u);
+        EXPECT_DOUBLE_EQ(target.getHitpoints(), 20.0 - strike.damages[0].amount - testCase.searing);
+    }
 }
 
 TEST_F(CombatTest, WithoutAWeaponThatCanAttackTheAftermathStillRuns)

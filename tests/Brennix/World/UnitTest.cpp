@@ -14,6 +14,8 @@
 #include "Brennix/World/UnitListener.h"
 #include "Brennix/World/ValueFormat.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/Quest/QuestTypeManager.h"
+#include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/Support/CombatData.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
@@ -144,6 +146,24 @@ void writeUnitTypes(const DataDirectory& data)
 </unit>)");
     data.write("Units/Barge.xml", R"(<unit faction="Testers">
 	<modifiers><modifier><effects><hitpointsMax add="100"/><cargoSlots add="2"/></effects></modifier></modifiers>
+</unit>)");
+    // Armour past its cap, below zero, and a reduction past its own cap.
+    data.write("Traits/Armoured.xml", R"(<trait>
+	<modifiers><modifier><effects><armor add="15"/></effects></modifier></modifiers>
+</trait>)");
+    data.write("Traits/Exposed.xml", R"(<trait>
+	<modifiers><modifier><effects><armor add="-2"/></effects></modifier></modifiers>
+</trait>)");
+    data.write("Traits/Stoic.xml", R"(<trait>
+	<modifiers><modifier><effects><meleeDamageReduction add="0.95"/></effects></modifier></modifiers>
+</trait>)");
+    // A warden hallows the ground around it for as long as it stands there.
+    data.write("Traits/Hallowed.xml", R"(<trait/>)");
+    data.write("Units/Warden.xml", R"(<unit faction="Testers">
+	<modifiers><modifier><effects><hitpointsMax add="10"/><moraleMax add="10"/><movementMax add="3"/></effects></modifier></modifiers>
+	<actions><move/><auraOfDiscipline passive="1"><beginTargets><selfTarget><areas>
+		<area affects="Tile" radius="1"><modifiers><modifier><effects><addTrait name="Hallowed"/></effects></modifier></modifiers></area>
+	</areas></selfTarget></beginTargets></auraOfDiscipline></actions>
 </unit>)");
 }
 
@@ -887,6 +907,135 @@ TEST_F(UnitTest, ThePropertyTextShowsPointsRoundedAsThePlayerCountsThem)
 
     const ValueFormat format(true, true, false, false, false);
     EXPECT_EQ(format.formatPercent(0.25), format.format(25.0, "25") + "%");
+}
+
+TEST_F(UnitTest, TheArmourEntryListsTheReductionsItCountsCappedAndWithTheirIcons)
+{
+    ferun::core::Language& language = getWorld().getLanguage();
+    const auto line = [&language](const std::string& percent, const std::string& name, const std::string& lowered) {
+        return "<icon texture='GUI/Bullet'/><style color='GUI/Green'/>" + percent + "<style color='Default'/>% " +
+               language.get("Attributes/" + name + "Icon") + " " + lowered;
+    };
+    const std::string armour = line("83.3", "ArmorDamageReduction", "armour damage reduction");
+    const std::string melee = line("83", "MeleeDamageReduction", "melee damage reduction");
+    const auto entry = [&language](const std::string& value, const std::string& reductions) {
+        const std::string body =
+            language.get("Attributes/ArmorDescription") + (reductions.empty() ? "" : "<br/><br/>" + reductions);
+        return "<hint><style name='Title'/>" + language.get("Attributes/Armor") + "<br/><style name='Default'/>" +
+               body + "</hint>" + language.get("Attributes/ArmorIcon") + " " + value + "<hint/>  ";
+    };
+    struct Case {
+        std::vector<std::string> traits;
+        std::string expected;
+    };
+    // Ten points of armour count at most, a twelfth each; below zero they count nothing and a zero
+    // is left out; a reduction from modifiers stops at 83%.
+    const std::vector<Case> cases{
+        {{"Armoured"}, entry("15", armour)},
+        {{"Exposed"}, entry("-2", "")},
+        {{"Stoic"}, entry("0", melee)},
+        {{"Armoured", "Stoic"}, entry("15", armour + "<br/>" + melee)},
+    };
+    int column = 1;
+    for (const Case& testCase : cases) {
+        Unit& squad = make("Squad", column, 1);
+        column += 2;
+        for (const std::string& trait : testCase.traits) {
+            map.addTrait(squad, trait);
+        }
+        const std::string text = squad.getPropertiesText();
+        EXPECT_EQ(text.substr(0, testCase.expected.size()), testCase.expected) << testCase.traits.front();
+    }
+    // The other entries show their own icons.
+    const std::string text = make("Squad", 2, 4).getPropertiesText();
+    for (const std::string name : {"Hitpoints", "Morale", "Actions", "Movement", "Level"}) {
+        EXPECT_NE(text.find("</hint>" + language.get("Attributes/" + name + "Icon") + " "), std::string::npos) << name;
+    }
+    EXPECT_NE(text.find(language.get("Attributes/MoraleRegenerationIcon") + " morale regeneration"), std::string::npos);
+}
+
+TEST_F(UnitTest, TheDetailedPropertiesListAttributesWeaponsAndEndWithTheActionIcons)
+{
+    ferun::core::Language& language = getWorld().getLanguage();
+    const auto heading = [&language](const std::string& key) {
+        return "<br/><br/><style name='Heading'/>" + language.get(key) + "<style name='Default'/><br/>";
+    };
+    Unit& raider = make("Raider", 4, 4);
+    const std::string text = raider.getDetailedProperties();
+    EXPECT_EQ(text.rfind("<style name='Heading'/>" + language.get("GUI/Attributes"), 0), 0u) << text;
+    const std::string weapons = heading("GUI/Weapons") + raider.getWeaponLabels();
+    ASSERT_FALSE(raider.getWeaponLabels().empty());
+    const std::string icons = raider.getActions().getIconsHint();
+    ASSERT_NE(icons.find("texture='" + raider.getActions().getOverwatch()->getIcon() + "'"), std::string::npos)
+        << icons;
+    const std::string actions = heading("GUI/Actions") + icons;
+    ASSERT_GT(text.size(), actions.size());
+    EXPECT_EQ(text.substr(text.size() - actions.size()), actions) << text;
+    EXPECT_LT(text.find(weapons), text.size() - actions.size()) << text;
+}
+
+TEST_F(UnitTest, AGroundAuraFollowsItsUnitAndItsPlayerAndLeavesWithItsDeath)
+{
+    const auto hallowed = [](const Tile& tile) { return tile.getTraits().get("Hallowed"); };
+    // The unit's tile and its ring carry one aura each, laid for the unit's player.
+    const auto carries = [&hallowed](Tile& centre, const Player* owner) {
+        std::vector<Tile*> area = centre.getNeighborsInRangeCached(1);
+        area.push_back(&centre);
+        for (const Tile* tile : area) {
+            const Trait* aura = hallowed(*tile);
+            if (aura == nullptr || tile->getTraits().getCount() != 1 || aura->getSourcePlayer() != owner) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto bare = [&hallowed](Tile& centre) {
+        std::vector<Tile*> area = centre.getNeighborsInRangeCached(1);
+        area.push_back(&centre);
+        return std::none_of(area.begin(), area.end(), [&hallowed](const Tile* tile) { return hallowed(*tile) != nullptr; });
+    };
+    Unit& warden = make("Warden", 2, 2);
+    Tile& start = map.tile(2, 2);
+    Tile& camp = map.tile(6, 6);
+    EXPECT_TRUE(carries(start, player));
+    EXPECT_TRUE(bare(camp));
+
+    step(warden, camp);
+    EXPECT_TRUE(bare(start));
+    EXPECT_TRUE(carries(camp, player));
+
+    // A new owner lays it anew in its own name, once.
+    warden.setPlayer(enemy);
+    EXPECT_TRUE(carries(camp, enemy));
+
+    warden.kill(true, true);
+    EXPECT_TRUE(bare(camp));
+}
+
+TEST_F(UnitTest, RunningQuestsGiveStoryBarksBeforeTheIdleOnes)
+{
+    ferun::core::Language& language = getWorld().getLanguage();
+    // The squad speaks as the project's Alpha units do.
+    language.set("Barks/Squad", "Alpha");
+    const auto lines = [&language](const std::string& situation, std::set<std::string> more) {
+        for (const char* index : {"#0", "#1"}) {
+            more.insert(language.get("Barks/Alpha:" + situation + index));
+        }
+        return more;
+    };
+    Unit& squad = make("Squad", 2, 2);
+    const auto heard = [&squad] {
+        std::set<std::string> barks;
+        for (int draw = 0; draw < 100; ++draw) {
+            barks.insert(squad.getBark());
+        }
+        return barks;
+    };
+    ferun::core::Random::seed(11);
+    const std::set<std::string> idle = lines("Idle", {});
+    EXPECT_EQ(heard(), idle);
+    player->getQuests().startQuest(getWorld().getQuestTypeManager().get("Factions/Alpha/AlphaLevies", false));
+    EXPECT_EQ(heard(), lines("QuestStoryAlphaLevies", idle));
 }
 
 TEST_F(UnitTest, BarksComeFromTheTypesSetOnlyWithAUsableCount)
