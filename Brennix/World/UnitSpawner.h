@@ -54,8 +54,9 @@ public:
     void spawnOnTile(Tile& centre, std::vector<Unit*>* spawned = nullptr);
     // One unit of the given unit entry on the tile, without any test of the tile: added to the
     // unit manager (announced on a live world outside a temporary scope), capturable when the
-    // entry asks for it and only by the players it names, with the spawner's home tile and quest player, a rank drawn from the
-    // entry's range and raised by the player's difficulty, its token and its name.
+    // entry asks for it and only by the players it names, with the spawner's home tile and quest
+    // player, a rank drawn from the entry's range and raised by the player's difficulty, its
+    // token and its name.
     Unit& spawnUnit(const UnitSpecification& specification, Tile& tile);
     // One unit of a weighted-random specification on the tile, without any test of the tile.
     Unit& spawnRandomlyOnTile(Tile& tile);
