@@ -65,7 +65,8 @@ void UpdateQueueManager::run(double newFrameTime)
         }
         if (queue->threadLimit == 1) {
             currentQueue = queue.get();
-            nextItem = 0;
+            nextItem.store(0, std::memory_order_relaxed);
+            chunkSize = queue->items.size();
             try {
                 takeItems();
             } catch (...) {
@@ -77,7 +78,11 @@ void UpdateQueueManager::run(double newFrameTime)
             continue;
         }
         currentQueue = queue.get();
-        nextItem = 0;
+        nextItem.store(0, std::memory_order_relaxed);
+        // About sixteen runs a thread, so that items of very different cost still spread
+        // evenly, and at most 64 items a run, so that no thread holds back a long tail.
+        const std::size_t takers = std::max<std::uint32_t>(queue->threadLimit, 1);
+        chunkSize = std::clamp<std::size_t>(queue->items.size() / (takers * 16), 1, 64);
         barrier.wait();
         if (!stop) {
             std::exception_ptr failure;
@@ -118,18 +123,21 @@ void UpdateQueueManager::work(std::uint32_t index)
 
 void UpdateQueueManager::takeItems()
 {
-    // One item at a time from a shared index: items of very different cost spread evenly.
+    // Runs of items from a shared index. The list and the run length were written before the
+    // barrier that let this thread in, so the index alone needs no ordering.
+    const std::vector<Updatable*>& items = currentQueue->items;
+    const std::size_t count = items.size();
+    const std::size_t run = chunkSize;
     for (;;) {
-        Updatable* item;
-        {
-            std::lock_guard lock(itemMutex);
-            if (nextItem >= currentQueue->items.size()) {
-                return;
-            }
-            item = currentQueue->items[nextItem];
-            ++nextItem;
+        const std::size_t first = nextItem.fetch_add(run, std::memory_order_relaxed);
+        if (first >= count) {
+            return;
         }
-        item->update(item->getSpeed() * frameTime);
+        const std::size_t last = std::min(first + run, count);
+        for (std::size_t index = first; index < last; ++index) {
+            Updatable* item = items[index];
+            item->update(item->getSpeed() * frameTime);
+        }
     }
 }
 

@@ -46,8 +46,11 @@ private:
     UpdateQueue* currentQueue = nullptr;
     Barrier barrier;
     double frameTime = 0.0;
-    std::uint32_t nextItem = 0;
-    std::mutex itemMutex;
+    // The first item not yet taken. Threads take runs of chunkSize items with one atomic
+    // addition each: a lock per item cost more than a small update itself.
+    std::atomic<std::size_t> nextItem{0};
+    // Written by thread 0 with currentQueue.
+    std::size_t chunkSize = 1;
     std::vector<std::unique_ptr<UpdateQueue>> queues;
     std::unordered_map<std::string, UpdateQueue*> queuesByName;
     // Atomic because a worker tests it at the top of its loop, outside the barrier.

@@ -102,7 +102,9 @@ TEST(UpdateQueueManager, QueuesRunInOrderEachItemOnce)
         Record record;
         std::vector<std::unique_ptr<Item>> items;
         for (std::size_t queue = 0; queue < sceneQueueNames.size(); ++queue) {
-            const int count = queue == 0 ? 30 : 100 + 37 * static_cast<int>(queue);
+            // One parallel queue long enough that threads take full runs of items and a short
+            // last one.
+            const int count = queue == 0 ? 30 : queue == 1 ? 5003 : 100 + 37 * static_cast<int>(queue);
             record.sizes[queue] = count;
             for (int index = 0; index < count; ++index) {
                 items.push_back(std::make_unique<Item>(record, static_cast<int>(items.size()), static_cast<int>(queue)));
