@@ -7,6 +7,7 @@
 #include "Ferun/Scene/Container.h"
 #include "Ferun/Scene/Scene.h"
 #include "Ferun/Video/MaterialManager.h"
+#include "Ferun/Video/RenderQueueManager.h"
 #include "Ferun/Video/Video.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -76,6 +77,10 @@ void Component::deserializeNode(const Node& node)
             if (child.first != "renderQueue") {
                 continue;
             }
+            // A queue the scene's manager lacks would leave the component drawn nowhere: the
+            // read fails naming the queue.
+            FERUN_ASSERT(scene != nullptr);
+            scene->getRenderQueueManager().get(child.second.data());
             const std::string proxyName = child.second.get<std::string>("<xmlattr>.proxy", "");
             std::unique_ptr<ferun::video::Renderable> proxy;
             if (!proxyName.empty()) {

@@ -4,7 +4,9 @@
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/Container.h"
 #include "Ferun/Scene/Scene.h"
+#include "Ferun/Video/RenderQueueManager.h"
 
+#include "Support/ExceptionChain.h"
 #include "Support/LogCapture.h"
 #include "Support/VideoHarness.h"
 
@@ -182,6 +184,9 @@ TEST_F(SceneGraph, RenderWalkSkipsHiddenSubtreesAndQueuesReplaceTheirList)
     scene.add(group);
     group.add(hidden);
     scene.add(shown);
+    for (const char* name : {"Models", "Shadows", "Overlay"}) {
+        scene.getRenderQueueManager().add(std::make_unique<ferun::video::RenderQueue>(harness.getVideo(), name));
+    }
     ferun::test::LogCapture log;
     readXML(shown, "<node><renderQueues><renderQueue>Models</renderQueue>"
                    "<renderQueue proxy=\"Nothing\">Shadows</renderQueue></renderQueues>"
@@ -198,6 +203,12 @@ TEST_F(SceneGraph, RenderWalkSkipsHiddenSubtreesAndQueuesReplaceTheirList)
     readXML(shown, "<node><renderQueues><renderQueue>Overlay</renderQueue></renderQueues></node>");
     EXPECT_EQ(shown.getRenderQueues().size(), 1u);
     EXPECT_EQ(shown.getRenderQueues()[0].queue, "Overlay");
+    // A queue the scene does not hold fails the read, naming the queue.
+    const std::string refusal = ferun::test::messageOf([&] {
+        readXML(shown, "<node><renderQueues><renderQueue>Overlay</renderQueue>"
+                       "<renderQueue>Shadow</renderQueue></renderQueues></node>");
+    });
+    EXPECT_NE(refusal.find("Render queue \"Shadow\" not found."), std::string::npos) << refusal;
     // Malformed values throw.
     EXPECT_ANY_THROW(readXML(shown, "<node absoluteCoordinates=\"maybe\"/>"));
     EXPECT_ANY_THROW(readXML(shown, "<node position=\"1 two 3\"/>"));

@@ -77,10 +77,29 @@ struct Lighting {
     ferun::scene::ShadowMap shadowMap;
 };
 
+// The scene's own render queues, added once before any model names them: the casters' queue
+// into the shadow map, then the models' queue into the picture.
+void addModelQueues(Scene& scene)
+{
+    ferun::video::Video& video = scene.getVideo();
+    ferun::video::RenderQueueManager& queues = scene.getRenderQueueManager();
+    if (queues.getQueues().empty()) {
+        auto shadows = std::make_unique<ferun::video::RenderQueue>(video, "Shadows");
+        shadows->framebuffer = &video.getFramebufferManager().get("ShadowMapColor", false);
+        shadows->clearColor = ferun::core::Color(0, 0, 0, 0);
+        queues.add(std::move(shadows));
+        auto models = std::make_unique<ferun::video::RenderQueue>(video, "Models");
+        models->framebuffer = &video.getFramebufferManager().get("Picture", false);
+        models->clearColor = ferun::core::Color(0.1f, 0.2f, 0.4f, 1);
+        queues.add(std::move(models));
+    }
+}
+
 std::vector<std::unique_ptr<SimpleModel>> readModels(Scene& scene, const std::filesystem::path& file)
 {
     boost::property_tree::ptree tree;
     boost::property_tree::read_xml(file.string(), tree);
+    addModelQueues(scene);
     std::vector<std::unique_ptr<SimpleModel>> models;
     for (const auto& node : tree.get_child("scene")) {
         if (node.first == "model") {
@@ -124,22 +143,11 @@ std::vector<std::uint8_t> draw(Scene& scene)
     return texture.getPixels();
 }
 
-// The same two passes through the scene's own render queues, added once: the casters' queue
-// into the shadow map, then the models' queue into the picture.
+// The same two passes through the scene's own render queues.
 std::vector<std::uint8_t> drawThroughQueues(Scene& scene, bool multiThreaded)
 {
     ferun::video::Video& video = scene.getVideo();
     ferun::video::RenderQueueManager& queues = scene.getRenderQueueManager();
-    if (queues.getQueues().empty()) {
-        auto shadows = std::make_unique<ferun::video::RenderQueue>(video, "Shadows");
-        shadows->framebuffer = &video.getFramebufferManager().get("ShadowMapColor", false);
-        shadows->clearColor = ferun::core::Color(0, 0, 0, 0);
-        queues.add(std::move(shadows));
-        auto models = std::make_unique<ferun::video::RenderQueue>(video, "Models");
-        models->framebuffer = &video.getFramebufferManager().get("Picture", false);
-        models->clearColor = ferun::core::Color(0.1f, 0.2f, 0.4f, 1);
-        queues.add(std::move(models));
-    }
     queues.multiThreaded = multiThreaded;
     scene.update(0);
     ferun::video::PrimaryCommandBuffer commands(video);

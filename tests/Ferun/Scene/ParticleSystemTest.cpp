@@ -16,6 +16,7 @@
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/PNG.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
+#include "Ferun/Video/RenderQueueManager.h"
 
 #include "Support/ExceptionChain.h"
 #include "Support/LogCapture.h"
@@ -62,9 +63,18 @@ void read(T& object, const std::string& xml)
     object.deserialize(*tree.begin());
 }
 
+// The queue the game's particle effects name; a scene holds it before anything names it.
+void addParticlesQueue(Scene& scene)
+{
+    if (scene.getRenderQueueManager().find("Particles") == nullptr) {
+        scene.getRenderQueueManager().add(std::make_unique<ferun::video::RenderQueue>(scene.getVideo(), "Particles"));
+    }
+}
+
 // The game's ember effect, read as the scene reads its blueprints.
 void readEmbers(ferun::scene::AnimatedParticleSystem& system)
 {
+    addParticlesQueue(*system.getScene());
     boost::property_tree::ptree tree;
     boost::property_tree::read_xml(embers.string(), tree);
     for (const auto& node : tree) {
@@ -101,6 +111,7 @@ struct ParticleFixture : ::testing::Test {
     {
         harness.getVideo().getMaterialManager().addDirectory(std::filesystem::path(FERUN_DATA_DIRECTORY) /
                                                              "Video/Materials");
+        addParticlesQueue(scene);
     }
     VideoHarness harness{VideoHarness::withoutWindow()};
     Scene scene{harness.getVideo(), nullptr};
