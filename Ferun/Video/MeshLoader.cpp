@@ -347,15 +347,8 @@ void MeshLoader::loadMSH()
     const std::filesystem::path& path = mesh.getPath();
     Content content;
     std::string problem;
-    std::ifstream stream(path, std::ios::binary | std::ios::ate);
-    if (!stream) {
-        problem = "Could not open the file.";
-    } else if (static_cast<std::uint64_t>(stream.tellg()) > ferun::core::limits::maxMeshFileSize) {
-        problem = "The file is larger than a mesh may be.";
-    } else {
-        ferun::core::Packet packet(stream);
-        problem = readMSH(packet, content);
-    }
+    std::ifstream stream(path, std::ios::binary);
+    problem = stream ? readMSH(stream, content) : "Could not open the file.";
     Vertices& vertices = mesh.getVertices();
     if (!problem.empty()) {
         FERUN_LOG_WARNING(quoted(path) + ": " + problem);
@@ -388,7 +381,7 @@ void MeshLoader::apply(Content& content)
     mesh.getIndices()->getData() = std::move(content.indices);
 }
 
-std::string MeshLoader::readMSH(ferun::core::Packet& packet, Content& content)
+std::string MeshLoader::readMSHHead(ferun::core::Packet& packet, Content& content)
 {
     char fileMagic[3] = {0, 0, 0};
     packet.decodeData(fileMagic, sizeof(fileMagic));
@@ -442,7 +435,28 @@ std::string MeshLoader::readMSH(ferun::core::Packet& packet, Content& content)
         packet.decode(size);
         content.layout.addAttribute(name, size);
     }
+    return packet.isValid() ? std::string() : "Damaged MSH file.";
+}
 
+std::string MeshLoader::checkMSHIndices(const Content& content)
+{
+    const std::uint32_t layoutSize = content.layout.getSize();
+    const auto vertexCount =
+        static_cast<std::uint32_t>(layoutSize == 0 ? 0 : content.vertices.size() / layoutSize);
+    for (std::uint32_t index : content.indices) {
+        if (index >= vertexCount) {
+            return "Index " + std::to_string(index) + " is beyond the mesh's " + std::to_string(vertexCount) + " vertices.";
+        }
+    }
+    return {};
+}
+
+std::string MeshLoader::readMSH(ferun::core::Packet& packet, Content& content)
+{
+    std::string problem = readMSHHead(packet, content);
+    if (!problem.empty()) {
+        return problem;
+    }
     // Every float and index takes 4 bytes: no count beyond the bytes left sizes anything.
     const std::uint32_t floatCount = packet.readCount(sizeof(float));
     // An empty list has no storage to read into.
@@ -459,15 +473,76 @@ std::string MeshLoader::readMSH(ferun::core::Packet& packet, Content& content)
     if (!packet.isValid()) {
         return "Damaged MSH file.";
     }
+    return checkMSHIndices(content);
+}
 
-    const std::uint32_t layoutSize = content.layout.getSize();
-    const std::uint32_t vertexCount = layoutSize == 0 ? 0 : floatCount / layoutSize;
-    for (std::uint32_t index : content.indices) {
-        if (index >= vertexCount) {
-            return "Index " + std::to_string(index) + " is beyond the mesh's " + std::to_string(vertexCount) + " vertices.";
-        }
+namespace {
+
+// Reads a 32-bit count and then that many 4-byte values straight from the file into the list,
+// with the file's size as the bound: the count must fit in the bytes left. False when it does
+// not or the read comes up short.
+template<class T>
+bool readMSHArrayFromFile(std::istream& stream, std::uint64_t& bytesLeft, std::vector<T>& list)
+{
+    static_assert(sizeof(T) == 4, "floats and indices take 4 bytes");
+    std::uint32_t count = 0;
+    if (bytesLeft < sizeof(count) || !stream.read(reinterpret_cast<char*>(&count), sizeof(count))) {
+        return false;
     }
-    return {};
+    bytesLeft -= sizeof(count);
+    const std::uint64_t bytes = std::uint64_t(count) * sizeof(T);
+    if (bytes > bytesLeft) {
+        return false;
+    }
+    list.resize(count);
+    if (count != 0 && !stream.read(reinterpret_cast<char*>(list.data()), static_cast<std::streamsize>(bytes))) {
+        return false;
+    }
+    bytesLeft -= bytes;
+    return true;
+}
+
+} // namespace
+
+std::string MeshLoader::readMSH(std::istream& stream, Content& content)
+{
+    stream.seekg(0, std::ios::end);
+    const std::streamoff end = stream.tellg();
+    if (end < 0) {
+        return "Could not read the file.";
+    }
+    const auto fileSize = static_cast<std::uint64_t>(end);
+    if (fileSize > ferun::core::limits::maxMeshFileSize) {
+        return "The file is larger than a mesh may be.";
+    }
+    // A large mesh is nearly all vertices and indices. Its head (bones, bounding volumes,
+    // layout) is parsed from the first block, and the two lists are read from the file straight
+    // into their own storage, so the bulk of the file is copied once, as a plain read would.
+    // Anything the fast way does not take (a head larger than the block, a damaged or foreign
+    // file) is read again whole, which gives every such file its usual verdict.
+    constexpr std::uint64_t headBlock = 64 * 1024;
+    if (fileSize > headBlock) {
+        ferun::core::Packet head;
+        head.getData().resize(headBlock);
+        stream.seekg(0);
+        if (stream.read(head.getData().data(), static_cast<std::streamsize>(headBlock))) {
+            Content fast;
+            if (readMSHHead(head, fast).empty()) {
+                std::uint64_t bytesLeft = fileSize - head.getDecodePosition();
+                stream.seekg(static_cast<std::streamoff>(head.getDecodePosition()));
+                if (readMSHArrayFromFile(stream, bytesLeft, fast.vertices) &&
+                    readMSHArrayFromFile(stream, bytesLeft, fast.indices) && checkMSHIndices(fast).empty()) {
+                    fast.indexed = !fast.indices.empty();
+                    content = std::move(fast);
+                    return {};
+                }
+            }
+        }
+        stream.clear();
+    }
+    stream.seekg(0);
+    ferun::core::Packet packet(stream);
+    return readMSH(packet, content);
 }
 
 void MeshLoader::loadXML_0_9(const ptree& element, const std::string& meshName, Content& content)

@@ -7,6 +7,7 @@
 #include <boost/property_tree/ptree_fwd.hpp>
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ public:
     // before anything is sized and every index against the vertex count; a file that ends
     // early or lies is rejected whole. Returns "" or the reason for the rejection.
     static std::string readMSH(ferun::core::Packet& packet, Content& content);
+    // The same from a file: files larger than the maximum mesh file size are refused unread.
+    static std::string readMSH(std::istream& stream, Content& content);
     // Appends the MSH bytes; a null bone table writes none, a null set the default one, null
     // indices a count of 0. Refuses what one byte cannot count: returns "" or the reason.
     // The XML readers fill content from the document's "mesh" element, the COLLADA reader from
@@ -82,6 +85,9 @@ public:
                                 ferun::core::Packet& packet);
 
 private:
+    // Everything before the vertex list: the magic, version, bones, bounding volumes and layout.
+    static std::string readMSHHead(ferun::core::Packet& packet, Content& content);
+    static std::string checkMSHIndices(const Content& content);
     // Gives the mesh what was read; the lists of a reload replace the old ones.
     void apply(Content& content);
     void loadDocument(const std::string& extension);

@@ -210,6 +210,84 @@ TEST(MeshLoader, DamagedFilesWarnAndLoadEmpty)
     EXPECT_FALSE(log.contains("Upper.MSH\": ")) << log.getText();
 }
 
+TEST(MeshLoader, LargeMeshesReadTheirListsFromTheFileAsSmallOnesDo)
+{
+    VideoHarness harness(VideoHarness::withoutWindow());
+    ferun::video::Video& video = harness.getVideo();
+    ferun::test::TempDirectory directory;
+    // Larger than the head block the reader starts with: 9,000 vertices and 12,000 indices.
+    auto makeLarge = [&video, &directory](const std::string& name, std::size_t boneNameLength) {
+        writeFile(directory / (name + ".msh"), "");
+        Mesh mesh(video, name, directory / (name + ".msh"));
+        fillBytes(mesh);
+        // Long bone names push the head itself past the first block.
+        if (boneNameLength != 0) {
+            auto bones = std::make_unique<Bones>();
+            for (std::uint32_t bone = 0; bone < 255; ++bone) {
+                bones->getNames().push_back(std::string(boneNameLength, 'a') + std::to_string(bone));
+                bones->getNameMap()[bones->getNames().back()] = bone;
+                bones->getTransformations().emplace_back();
+            }
+            mesh.setBones(std::move(bones));
+        }
+        std::vector<float>& floats = mesh.getVertices().getData();
+        floats.clear();
+        for (std::size_t value = 0; value < 9000 * 7; ++value) {
+            floats.push_back(static_cast<float>(value % 1009) * 0.5f);
+        }
+        std::vector<std::uint32_t>& indices = mesh.getIndices()->getData();
+        indices.clear();
+        for (std::uint32_t index = 0; index < 12000; ++index) {
+            indices.push_back((index * 7) % 9000);
+        }
+        return bytesOf(mesh);
+    };
+    const std::string large = makeLarge("Large", 0);
+    const std::string longHead = makeLarge("LongHead", 300);
+    ASSERT_GT(large.size(), 100000u);
+    const std::size_t indicesStart = large.size() - 12000 * 4;
+    const std::size_t floatsStart = indicesStart - 4 - 9000 * 7 * 4;
+    std::string lyingFloatCount = large;
+    lyingFloatCount.replace(floatsStart - 4, 4, std::string("\xff\xff\xff\x7f", 4));
+    std::string lyingIndexCount = large;
+    lyingIndexCount.replace(indicesStart - 4, 4, std::string("\x01\x30\x00\x00", 4));
+    std::string indexBeyond = large;
+    indexBeyond.replace(large.size() - 4, 4, std::string("\x28\x23\x00\x00", 4));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        // Empty: the file loads as written.
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"whole", large, ""},
+        {"head past the first block", longHead, ""},
+        {"cut in the vertices", large.substr(0, floatsStart + 70001), ": Damaged MSH file."},
+        {"cut in the indices", large.substr(0, large.size() - 2), ": Damaged MSH file."},
+        {"cut before the index count", large.substr(0, indicesStart - 4), ": Damaged MSH file."},
+        {"float count beyond the file", lyingFloatCount, ": Damaged MSH file."},
+        {"index count beyond the file", lyingIndexCount, ": Damaged MSH file."},
+        {"index beyond the vertices", indexBeyond, ": Index 9000 is beyond the mesh's 9000 vertices."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ferun::test::LogCapture log;
+        const std::filesystem::path path = directory / "Read.msh";
+        writeFile(path, test.bytes);
+        Mesh mesh(video, "Read", path);
+        EXPECT_NO_THROW(mesh.load());
+        if (std::string(test.warning).empty()) {
+            EXPECT_EQ(bytesOf(mesh), test.bytes);
+            EXPECT_EQ(mesh.getVertices().getCount(), 9000u);
+            continue;
+        }
+        EXPECT_TRUE(log.contains("\"" + path.string() + "\"" + test.warning)) << log.getText();
+        EXPECT_TRUE(mesh.getVertices().getData().empty());
+        EXPECT_TRUE(mesh.getIndices() == nullptr || mesh.getIndices()->getData().empty());
+        EXPECT_TRUE(mesh.getBones()->getNames().empty());
+    }
+}
+
 TEST(MeshLoader, SavingKeepsTheSourceUntilTheNewFileIsWritten)
 {
     VideoHarness harness(VideoHarness::withoutWindow());
