@@ -1,7 +1,7 @@
 // The MSH reader beside a raw read of the same file into memory: at most 1.5 times. The mesh
 // is a lit terrain chunk of 65,536 vertices (position, texture coordinate, normal, tangent:
-// 12 floats, 3 MiB) and 98,304 indices; the reader's extra work over the raw read is checking
-// the counts and every index and copying the arrays out of the file's bytes.
+// 12 floats, 3 MiB) and 98,304 indices; the reader's extra work over the raw read is parsing the
+// head from the first block and checking the counts and every index.
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/XMLFile.h"
 #include "Ferun/Video/MeshLoader.h"
@@ -66,10 +66,9 @@ void BM_MeshFileMSHLoad(benchmark::State& state)
 {
     const std::filesystem::path& path = meshFile();
     for (auto _ : state) {
-        std::ifstream stream(path, std::ios::binary | std::ios::ate);
-        ferun::core::Packet packet(stream);
+        std::ifstream stream(path, std::ios::binary);
         MeshLoader::Content content;
-        if (!MeshLoader::readMSH(packet, content).empty()) {
+        if (!MeshLoader::readMSH(stream, content).empty()) {
             state.SkipWithError("the mesh was rejected");
             break;
         }
@@ -171,10 +170,9 @@ void BM_XMLMeshAsMSHLoad(benchmark::State& state)
 {
     const std::filesystem::path& path = xmlMeshFiles().msh;
     for (auto _ : state) {
-        std::ifstream stream(path, std::ios::binary | std::ios::ate);
-        ferun::core::Packet packet(stream);
+        std::ifstream stream(path, std::ios::binary);
         MeshLoader::Content content;
-        if (!MeshLoader::readMSH(packet, content).empty()) {
+        if (!MeshLoader::readMSH(stream, content).empty()) {
             state.SkipWithError("the mesh was rejected");
             break;
         }
