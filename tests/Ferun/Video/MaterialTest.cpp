@@ -139,3 +139,37 @@ TEST(Material, TexturesSampledTogetherWithPoolsPerTextureCount)
     harness.destroyVideo();
     EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
 }
+
+TEST(Material, GameMaterialOfThreeDisplayTargets)
+{
+    VideoHarness harness;
+    ferun::video::Video& video = harness.getVideo();
+    {
+        const std::filesystem::path gameData = std::filesystem::path(FERUN_DATA_DIRECTORY) / "Video";
+        video.getTextureManager().addDirectory(gameData / "Textures");
+        MaterialManager& manager = video.getMaterialManager();
+        manager.addDirectory(gameData / "Materials");
+        video.getTextureManager().loadUnloaded(1);
+        Material& material = manager.get("PostEffects", false);
+        material.load();
+        std::vector<std::string> names;
+        for (const Texture* texture : material.getTextures()) {
+            names.push_back(texture->getName());
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"Display", "PostEffects0", "PostEffects1"}));
+        // One set of three samplers from the pool of three-texture materials, over targets as
+        // large as the display's picture.
+        material.build();
+        ASSERT_TRUE(material.isBuilt());
+        EXPECT_EQ(material.getDescriptorPool(), manager.getDescriptorPool(3));
+        EXPECT_EQ(material.getDescriptorSetLayout(), manager.getDescriptorSetLayout(3));
+        for (const Texture* texture : material.getTextures()) {
+            EXPECT_TRUE(texture->isBuilt()) << texture->getName();
+            EXPECT_EQ(texture->getImageWidth(), 320u) << texture->getName();
+            EXPECT_EQ(texture->getImageHeight(), 240u) << texture->getName();
+        }
+        video.getRenderer().waitForDeviceToIdle();
+    }
+    harness.destroyVideo();
+    EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+}
