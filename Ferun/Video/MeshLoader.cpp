@@ -518,8 +518,9 @@ std::string MeshLoader::readMSH(std::istream& stream, Content& content)
     // A large mesh is nearly all vertices and indices. Its head (bones, bounding volumes,
     // layout) is parsed from the first block, and the two lists are read from the file straight
     // into their own storage, so the bulk of the file is copied once, as a plain read would.
-    // Anything the fast way does not take (a head larger than the block, a damaged or foreign
-    // file) is read again whole, which gives every such file its usual verdict.
+    // Anything the fast way does not take (a damaged or foreign file, or a head larger than the
+    // block, which only hundreds of long-named bones or volumes make and which logs the block's
+    // short read once) is read again whole, which gives every such file its usual verdict.
     constexpr std::uint64_t headBlock = 64 * 1024;
     if (fileSize > headBlock) {
         ferun::core::Packet head;
