@@ -2,7 +2,6 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
-#include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/ActorType.h"
 #include "Brennix/World/Faction.h"
@@ -624,83 +623,20 @@ void Actor::deserialize(ferun::core::Packet& packet)
     }
 }
 
-// The actions travel in the first pass as their registered type names with their ids, so a
-// reader holds the same actions under the same ids as the writer.
-void Actor::serializeActions(ferun::core::Packet& packet) const
-{
-    if (getWorld().getSerializerPass() != 1) {
-        return;
-    }
-    const auto& list = actions->getActions();
-    if (list.size() > ferun::core::limits::maxContainerCount) {
-        FERUN_THROW("Set contains too many elements.");
-    }
-    packet.encode(static_cast<std::uint32_t>(list.size()));
-    for (const action::Action* action : list) {
-        packet.encode(action->getRegisteredName());
-        packet.encodeEntityID(action);
-    }
-}
+// The actions themselves travel as entities of the world's action manager (a save writes them
+// before any actor, a host announces each before the actor that holds it); the actor's record
+// only names them by id, in the second pass.
+void Actor::serializeActions(ferun::core::Packet& packet) const { actions->serialize(packet); }
 
 void Actor::deserializeActions(ferun::core::Packet& packet)
 {
-    World& world = getWorld();
-    if (world.getSerializerPass() != 1) {
-        return;
-    }
-    // A name is at least its terminator, an id four bytes.
-    const std::uint32_t count = packet.readCount(1 + sizeof(std::uint32_t));
-    std::vector<std::pair<std::string, std::uint32_t>> entries;
-    for (std::uint32_t index = 0; index < count && packet.isValid(); ++index) {
-        std::string name;
-        std::uint32_t actionID = ferun::core::Entity::noID;
-        packet.decode(name);
-        packet.decode(actionID);
-        entries.emplace_back(std::move(name), actionID);
-    }
-    if (!packet.isValid()) {
-        return;
-    }
-    // Everything is checked before anything changes: every name must be a known action, every
-    // id free or already this actor's action of that name.
-    action::ActionManager& manager = world.getActionManager();
-    std::vector<const action::Action*> prototypes;
-    for (const auto& [name, actionID] : entries) {
-        const action::Action* prototype = world.getActionTypeManager().find(name);
-        if (prototype == nullptr) {
-            packet.invalidate("Corrupt stream: unknown action \"" + name + "\".");
-            return;
-        }
-        const action::Action* present = manager.find(actionID);
-        // A whole world's read makes the actions first, with no actor yet: the actor that lists
-        // one under its name takes it.
-        const bool mine = present != nullptr && present->getRegisteredName() == name &&
-                          (present->findActor() == this || present->findActor() == nullptr);
-        if (actionID == ferun::core::Entity::noID || (present != nullptr && !mine)) {
-            packet.invalidate("Corrupt stream: action ID " + std::to_string(actionID) + " is taken.");
-            return;
-        }
-        prototypes.push_back(prototype);
-    }
-    // Actions of this actor that the record no longer lists leave; the listed ones are reused or
-    // made under the writer's ids.
-    for (action::Action* action : actions->release()) {
-        const bool listed = std::any_of(entries.begin(), entries.end(),
-                                        [action](const auto& entry) { return entry.second == action->getID(); });
-        if (!listed && manager.find(action->getID()) == action) {
-            manager.remove(*action);
-        }
-    }
-    for (std::size_t index = 0; index < entries.size(); ++index) {
-        action::Action* action = manager.find(entries[index].second);
-        if (action == nullptr) {
-            std::unique_ptr<action::Action> clone = prototypes[index]->clone();
-            clone->setActor(this);
-            action = manager.add(std::move(clone), entries[index].second);
-        } else if (action->findActor() == nullptr) {
+    actions->deserialize(packet);
+    // An action's record carries no actor: the list that names it binds it, once the actor's
+    // other records (a unit's weapons) are read.
+    if (getWorld().getSerializerPass() == 3 && packet.isValid()) {
+        for (action::Action* action : actions->getActions()) {
             action->setActor(this);
         }
-        actions->insert(*action);
     }
 }
 

@@ -511,6 +511,16 @@ TEST_F(ActorTest, AReplicaRequestsAndTheHostsRecordsApply)
     replica.setAuthoritative(false);
     Unit& mirror = *replica.getUnitManager().add(std::make_unique<Unit>(replica, nullptr, nullptr), unit->getID());
     const auto sync = [&]() {
+        // The host's actions reach the replica first, announced as the host added them.
+        for (action::Action* action : unit->getActions().getActions()) {
+            if (replica.getActionManager().find(action->getID()) == nullptr) {
+                ferun::core::Packet announced;
+                action::ActionAddedMessage(*action, getWorld()).serialize(announced);
+                action::ActionAddedMessage received(replica);
+                received.deserialize(announced);
+                ASSERT_TRUE(announced.isValid()) << action->getRegisteredName();
+            }
+        }
         ferun::core::Packet packet = writeActor(getWorld(), *unit, "1.7.6");
         ASSERT_TRUE(readActor(replica, mirror, packet, "1.7.6"));
     };

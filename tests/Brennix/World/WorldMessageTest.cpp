@@ -4,6 +4,11 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/RaiseGround.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityListener.h"
+#include "Brennix/World/CityManager.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/FactionManager.h"
 #include "Brennix/World/GenericNotification.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/PlayerListener.h"
@@ -19,6 +24,7 @@
 #include "Brennix/World/UnitListener.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitKilledNotification.h"
+#include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
@@ -26,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +94,66 @@ ferun::core::Packet encode(Arguments&&... arguments)
     M(std::forward<Arguments>(arguments)...).serialize(packet);
     return packet;
 }
+
+// The host's side of a network session: every added action, unit and city the host announces,
+// encoded as it is sent, then read on a client in the order it was sent.
+class MessageRelay : public action::ActionManagerListener, public UnitListener, public CityListener {
+public:
+    using action::ActionManagerListener::onMessage;
+    using CityListener::onMessage;
+    using UnitListener::onMessage;
+
+    explicit MessageRelay(World& host) : host(host)
+    {
+        host.getActionManager().getListeners().add(static_cast<action::ActionManagerListener&>(*this));
+        host.getUnitManager().getListeners().add(static_cast<UnitListener&>(*this));
+        host.getCityManager().getListeners().add(static_cast<CityListener&>(*this));
+    }
+    MessageRelay(const MessageRelay&) = delete;
+    MessageRelay& operator=(const MessageRelay&) = delete;
+    ~MessageRelay() override
+    {
+        host.getActionManager().getListeners().remove(static_cast<action::ActionManagerListener&>(*this));
+        host.getUnitManager().getListeners().remove(static_cast<UnitListener&>(*this));
+        host.getCityManager().getListeners().remove(static_cast<CityListener&>(*this));
+    }
+
+    void onMessage(const action::ActionAddedMessage& message) override { capture(message, "action"); }
+    void onMessage(const UnitAddedMessage& message) override { capture(message, "unit"); }
+    void onMessage(const CityAddedMessage& message) override { capture(message, "city"); }
+
+    // Reads what was sent since the last delivery; stops at the first message that fails.
+    bool deliver(World& client)
+    {
+        const auto pending = std::move(sent);
+        sent.clear();
+        for (const auto& read : pending) {
+            if (!read(client)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::vector<std::string> kinds;
+
+private:
+    template <typename M>
+    void capture(const M& message, const char* kind)
+    {
+        ferun::core::Packet packet;
+        message.serialize(packet);
+        kinds.emplace_back(kind);
+        sent.emplace_back([packet](World& client) mutable {
+            M copy(client);
+            copy.deserialize(packet);
+            return packet.isValid() && packet.getRemainingSize() == 0;
+        });
+    }
+
+    World& host;
+    std::vector<std::function<bool(World&)>> sent;
+};
 
 class WorldMessageTest : public testing::Test {
 protected:
@@ -196,6 +263,13 @@ TEST_F(WorldMessageTest, TheHostCarriesOutOnlyTheOrdersASenderMayGive)
     const action::Action& prototype = *host.get().getActionTypeManager().getAll().front();
     brennix::test::adoptAction(unit, prototype);
     brennix::test::adoptAction(other, prototype);
+    // The host announces the actions before the unit whose record names them.
+    for (action::Action* action : unit.getActions().getActions()) {
+        ferun::core::Packet announced = encode<action::ActionAddedMessage>(*action, host.get());
+        action::ActionAddedMessage announcedCopy(client.get());
+        announcedCopy.deserialize(announced);
+        ASSERT_TRUE(announced.isValid());
+    }
     ferun::core::Packet added = encode<UnitAddedMessage>(unit, host.get());
     UnitAddedMessage addedCopy(client.get());
     addedCopy.deserialize(added);
@@ -351,4 +425,163 @@ TEST_F(WorldMessageTest, PlayersPingsAndCancelRequestsCrossToTheirSide)
     EXPECT_EQ(cancelCopy.getOrderID(), 9u);
     EXPECT_TRUE(cancelCopy.isAllowedFor(*host.player));
     EXPECT_FALSE(cancelCopy.isAllowedFor(*host.enemy));
+}
+
+// A unit and a city made as the game makes them: their actions are announced before they are,
+// and a client that reads the announcements in order holds the host's actors, each naming and
+// holding the same actions under the same ids.
+TEST_F(WorldMessageTest, ActorsReachTheClientWithTheActionsAnnouncedBeforeThem)
+{
+    MessageRelay relay(host.get());
+    UnitManager& units = host.get().getUnitManager();
+    Unit& unit = *units.add(std::make_unique<Unit>(host.get().getUnitTypeManager().get("Trooper"), *host.player,
+                                                   host.map.tile(3, 3), nullptr));
+    units.getListeners().send(UnitAddedMessage(unit, host.get()));
+    CityManager& cities = host.get().getCityManager();
+    City& city = *cities.add(
+        std::make_unique<City>(*host.player, host.map.tile(5, 5), &host.get().getFactionManager().get("Alpha")));
+    cities.getListeners().send(CityAddedMessage(city, host.get()));
+    ASSERT_GE(unit.getActions().getActions().size(), 2u);
+    ASSERT_FALSE(city.getActions().getActions().empty());
+    EXPECT_EQ(relay.kinds.front(), "action");
+    EXPECT_EQ(relay.kinds[unit.getActions().getActions().size()], "unit") << "a unit's actions come before it";
+    EXPECT_EQ(relay.kinds.back(), "city");
+    ASSERT_TRUE(relay.deliver(client.get()));
+
+    const auto compare = [&](const Actor& mine, const Actor& theirs, const auto& write) {
+        const std::vector<char> replicaRecord = write(client.get(), theirs);
+        const std::vector<char> hostRecord = write(host.get(), mine);
+        EXPECT_TRUE(replicaRecord == hostRecord) << firstDifference(replicaRecord, hostRecord);
+        const auto& own = mine.getActions().getActions();
+        const auto& copies = theirs.getActions().getActions();
+        ASSERT_EQ(copies.size(), own.size());
+        for (std::size_t index = 0; index < own.size(); ++index) {
+            EXPECT_EQ(copies[index]->getID(), own[index]->getID());
+            EXPECT_EQ(copies[index]->getRegisteredName(), own[index]->getRegisteredName());
+            EXPECT_EQ(copies[index]->findActor(), &theirs) << "the list that names an action binds it";
+            EXPECT_EQ(record(client.get(), *copies[index]), record(host.get(), *own[index]));
+        }
+        EXPECT_EQ(theirs.getActions().getIdle() != nullptr, mine.getActions().getIdle() != nullptr);
+        EXPECT_EQ(theirs.getActions().getMove() != nullptr, mine.getActions().getMove() != nullptr);
+    };
+    const Unit* replica = client.get().getUnitManager().find(unit.getID());
+    ASSERT_NE(replica, nullptr);
+    compare(unit, *replica, [](World& world, const Actor& actor) { return record(world, static_cast<const Unit&>(actor)); });
+    const City* replicaCity = client.get().getCityManager().find(city.getID());
+    ASSERT_NE(replicaCity, nullptr);
+    compare(city, *replicaCity, [](World& world, const Actor& actor) { return record(world, static_cast<const City&>(actor)); });
+    EXPECT_EQ(&replica->getCurrentOrder().getAction(), replica->getActions().getIdle());
+}
+
+// An actor's record names its actions by id in the second pass: a record cut inside that list
+// changes nothing of it, and ids the client does not hold add no entry.
+TEST_F(WorldMessageTest, ACutOrForeignActionListLeavesTheClientsListAsItWas)
+{
+    MessageRelay relay(host.get());
+    UnitManager& units = host.get().getUnitManager();
+    Unit& unit = *units.add(std::make_unique<Unit>(host.get().getUnitTypeManager().get("Trooper"), *host.player,
+                                                   host.map.tile(3, 3), nullptr));
+    units.getListeners().send(UnitAddedMessage(unit, host.get()));
+    ASSERT_TRUE(relay.deliver(client.get()));
+    Unit& replica = client.get().getUnitManager().get(unit.getID());
+    const std::vector<action::Action*> before = replica.getActions().getActions();
+
+    // The host gives the unit one more action; its announcement is held back.
+    action::Action& extra = *host.get().getActionTypeManager().getAll().front();
+    std::unique_ptr<action::Action> clone = extra.clone();
+    clone->setActor(&unit);
+    unit.getActions().add(std::move(clone));
+    const std::size_t listed = unit.getActions().getActions().size();
+    ASSERT_EQ(listed, before.size() + 1);
+    const ferun::core::Packet whole = encode<UnitUpdatedMessage>(unit, host.get());
+    ferun::core::Packet firstPass;
+    host.get().setSerializerState(1, host.get().getSerializerVersion());
+    unit.serialize(firstPass);
+    // The message's id, the first pass, then the list: its count and one id per action.
+    const std::size_t listStart = 4 + firstPass.getSize();
+    const std::size_t listEnd = listStart + 4 + 4 * listed;
+    ASSERT_LT(listEnd, whole.getSize());
+    for (std::size_t cut = listStart; cut < listEnd; ++cut) {
+        ferun::core::Packet packet;
+        packet.encodeData(whole.getData().data(), cut);
+        UnitUpdatedMessage copy(client.get());
+        copy.deserialize(packet);
+        EXPECT_FALSE(packet.isValid()) << cut;
+        EXPECT_EQ(replica.getActions().getActions(), before) << cut;
+    }
+
+    // The whole record names an action the client was never told of: it adds no entry.
+    ferun::core::Packet stale = whole;
+    UnitUpdatedMessage staleCopy(client.get());
+    staleCopy.deserialize(stale);
+    ASSERT_TRUE(stale.isValid());
+    EXPECT_EQ(replica.getActions().getActions(), before);
+    // Once the announcement arrives, the next record takes it in.
+    ASSERT_TRUE(relay.deliver(client.get()));
+    ferun::core::Packet again = encode<UnitUpdatedMessage>(unit, host.get());
+    UnitUpdatedMessage againCopy(client.get());
+    againCopy.deserialize(again);
+    ASSERT_TRUE(again.isValid());
+    ASSERT_EQ(replica.getActions().getActions().size(), listed);
+    EXPECT_EQ(replica.getActions().getActions().back()->findActor(), &replica);
+    EXPECT_EQ(record(client.get(), replica), record(host.get(), unit));
+}
+
+// A player's order request: its ability reaches the client as the host announced it, and the
+// host reads the client's request back into its own player's order.
+TEST_F(WorldMessageTest, APlayersOrderRequestNamesItsOwnAbility)
+{
+    MessageRelay relay(host.get());
+    const action::Action* rally = host.get().getFactionManager().get("Alpha").getActions().find("AlphaRally");
+    ASSERT_NE(rally, nullptr);
+    const auto give = [&](Player& player) -> action::Action& {
+        std::unique_ptr<action::Action> clone = rally->clone();
+        clone->setActor(&player);
+        action::Action& given = *clone;
+        player.getActions().add(std::move(clone));
+        return given;
+    };
+    action::Action& own = give(*host.player);
+    action::Action& foreign = give(*host.enemy);
+    ASSERT_TRUE(relay.deliver(client.get()));
+    ferun::core::Packet update = encode<PlayerUpdatedMessage>(*host.player, host.get());
+    PlayerUpdatedMessage updateCopy(client.get());
+    updateCopy.deserialize(update);
+    ASSERT_TRUE(update.isValid());
+    ASSERT_EQ(client.player->getActions().getActions().size(), 1u);
+    action::Action& replicaAction = *client.player->getActions().getActions().front();
+    EXPECT_EQ(replicaAction.getID(), own.getID());
+    EXPECT_EQ(replicaAction.findActor(), client.player);
+
+    const ferun::core::Packet request =
+        encode<PlayerOrderEnqueuedMessage>(*client.player, Order(replicaAction, nullptr), client.get());
+    EXPECT_EQ(request.getSize(), 4u + 4u + 4u);
+    ferun::core::Packet packet = request;
+    PlayerOrderEnqueuedMessage received(host.get());
+    received.deserialize(packet);
+    ASSERT_TRUE(packet.isValid());
+    EXPECT_EQ(&received.getEntity(), host.player);
+    EXPECT_EQ(received.getOrder().action, &own);
+    EXPECT_EQ(received.getOrder().target, nullptr);
+    EXPECT_TRUE(received.isAllowedFor(*host.player));
+    EXPECT_FALSE(received.isAllowedFor(*host.enemy)) << "another player's request";
+
+    // Bad requests: cut short, the other player's ability, an action nobody holds.
+    struct Case {
+        const char* name;
+        std::uint32_t actionID;
+        std::size_t size;
+        bool read;
+    };
+    for (const Case& bad : {Case{"cut", own.getID(), 10, false}, Case{"foreign", foreign.getID(), 12, true},
+                            Case{"unknown", 4000, 12, false}}) {
+        SCOPED_TRACE(bad.name);
+        ferun::core::Packet forged = request;
+        std::memcpy(forged.getData().data() + 4, &bad.actionID, sizeof(bad.actionID));
+        forged.getData().resize(bad.size);
+        PlayerOrderEnqueuedMessage copy(host.get());
+        copy.deserialize(forged);
+        EXPECT_EQ(forged.isValid(), bad.read);
+        EXPECT_FALSE(copy.isAllowedFor(*host.player));
+    }
 }
