@@ -1,17 +1,37 @@
 #include "Brennix/World/AI/AI.h"
+#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/BuildingGroupListener.h"
+#include "Brennix/World/BuildingGroupManager.h"
+#include "Brennix/World/BuildingListener.h"
+#include "Brennix/World/BuildingManager.h"
 #include "Brennix/World/City.h"
+#include "Brennix/World/CityListener.h"
+#include "Brennix/World/CityManager.h"
 #include "Brennix/World/CityGrownNotification.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/FactionManager.h"
+#include "Brennix/World/FeatureListener.h"
+#include "Brennix/World/FeatureManager.h"
 #include "Brennix/World/GenericNotification.h"
 #include "Brennix/World/HeadlessApplication.h"
+#include "Brennix/World/ItemListener.h"
+#include "Brennix/World/ItemManager.h"
 #include "Brennix/World/NotificationListener.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Quest/QuestListener.h"
+#include "Brennix/World/Quest/QuestManager.h"
 #include "Brennix/World/SaveGame.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/TileAcquiredNotification.h"
+#include "Brennix/World/TileListener.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/TraitListener.h"
+#include "Brennix/World/TraitManager.h"
+#include "Brennix/World/UnitListener.h"
+#include "Brennix/World/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Packet.h"
@@ -26,6 +46,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Saving and loading a generated game (the smallest map and the largest, 8 players) beside bare
@@ -34,6 +55,8 @@
 // save (building the packets); the writer thread does the rest.
 // Notifications pile up over a game (none is removed while the world lives): replaying those of
 // turns 100 and 300 to a listener that came late, and what they add to a save.
+// What a host sends its clients while a game of computer players runs: the bodies of every
+// entity added, changed and removed, per turn, beside the save of the same world.
 
 namespace {
 
@@ -219,5 +242,140 @@ void NotificationsAtTurn(benchmark::State& state)
     state.counters["save_ratio_to_without"] = save / bareSave;
 }
 BENCHMARK(NotificationsAtTurn)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// Every entity message a host forwards to its clients, by the bytes of its body (the transport's
+// own framing is not counted).
+class ReplicationTally : public action::ActionManagerListener,
+                         public BuildingGroupListener,
+                         public BuildingListener,
+                         public CityListener,
+                         public FeatureListener,
+                         public ItemListener,
+                         public PlayerListener,
+                         public quest::QuestListener,
+                         public TileListener,
+                         public TraitListener,
+                         public UnitListener {
+public:
+    using action::ActionManagerListener::onMessage;
+    using BuildingGroupListener::onMessage;
+    using BuildingListener::onMessage;
+    using CityListener::onMessage;
+    using FeatureListener::onMessage;
+    using ItemListener::onMessage;
+    using PlayerListener::onMessage;
+    using quest::QuestListener::onMessage;
+    using TileListener::onMessage;
+    using TraitListener::onMessage;
+    using UnitListener::onMessage;
+
+    explicit ReplicationTally(World& world) : world(world)
+    {
+        each([](auto& listeners, auto& listener) { listeners.add(listener); });
+    }
+    ReplicationTally(const ReplicationTally&) = delete;
+    ReplicationTally& operator=(const ReplicationTally&) = delete;
+    ~ReplicationTally() override { each([](auto& listeners, auto& listener) { listeners.remove(listener); }); }
+
+    void onMessage(const action::ActionAddedMessage& message) override { tally(message); }
+    void onMessage(const action::ActionRemovedMessage& message) override { tally(message); }
+    void onMessage(const action::ActionUpdatedMessage& message) override { tally(message); }
+    void onMessage(const BuildingGroupAddedMessage& message) override { tally(message); }
+    void onMessage(const BuildingGroupRemovedMessage& message) override { tally(message); }
+    void onMessage(const BuildingGroupUpdatedMessage& message) override { tally(message); }
+    void onMessage(const BuildingAddedMessage& message) override { tally(message); }
+    void onMessage(const BuildingRemovedMessage& message) override { tally(message); }
+    void onMessage(const BuildingUpdatedMessage& message) override { tally(message); }
+    void onMessage(const CityAddedMessage& message) override { tally(message); }
+    void onMessage(const CityRemovedMessage& message) override { tally(message); }
+    void onMessage(const CityUpdatedMessage& message) override { tally(message); }
+    void onMessage(const FeatureAddedMessage& message) override { tally(message); }
+    void onMessage(const FeatureRemovedMessage& message) override { tally(message); }
+    void onMessage(const FeatureUpdatedMessage& message) override { tally(message); }
+    void onMessage(const ItemAddedMessage& message) override { tally(message); }
+    void onMessage(const ItemRemovedMessage& message) override { tally(message); }
+    void onMessage(const ItemUpdatedMessage& message) override { tally(message); }
+    void onMessage(const PlayerAddedMessage& message) override { tally(message); }
+    void onMessage(const PlayerRemovedMessage& message) override { tally(message); }
+    void onMessage(const PlayerUpdatedMessage& message) override { tally(message); }
+    void onMessage(const quest::QuestAddedMessage& message) override { tally(message); }
+    void onMessage(const quest::QuestRemovedMessage& message) override { tally(message); }
+    void onMessage(const quest::QuestUpdatedMessage& message) override { tally(message); }
+    void onMessage(const TileAddedMessage& message) override { tally(message); }
+    void onMessage(const TileRemovedMessage& message) override { tally(message); }
+    void onMessage(const TileUpdatedMessage& message) override { tally(message); }
+    void onMessage(const TraitAddedMessage& message) override { tally(message); }
+    void onMessage(const TraitRemovedMessage& message) override { tally(message); }
+    void onMessage(const TraitUpdatedMessage& message) override { tally(message); }
+    void onMessage(const UnitAddedMessage& message) override { tally(message); }
+    void onMessage(const UnitRemovedMessage& message) override { tally(message); }
+    void onMessage(const UnitUpdatedMessage& message) override { tally(message); }
+
+    std::size_t bytes = 0;
+    std::size_t messages = 0;
+
+private:
+    template <typename Step>
+    void each(const Step& step)
+    {
+        step(world.getActionManager().getListeners(), static_cast<action::ActionManagerListener&>(*this));
+        step(world.getBuildingGroupManager().getListeners(), static_cast<BuildingGroupListener&>(*this));
+        step(world.getBuildingManager().getListeners(), static_cast<BuildingListener&>(*this));
+        step(world.getCityManager().getListeners(), static_cast<CityListener&>(*this));
+        step(world.getFeatureManager().getListeners(), static_cast<FeatureListener&>(*this));
+        step(world.getItemManager().getListeners(), static_cast<ItemListener&>(*this));
+        step(world.getPlayerManager().getListeners(), static_cast<PlayerListener&>(*this));
+        step(world.getQuestManager().getListeners(), static_cast<quest::QuestListener&>(*this));
+        step(world.getTileManager().getListeners(), static_cast<TileListener&>(*this));
+        step(world.getTraitManager().getListeners(), static_cast<TraitListener&>(*this));
+        step(world.getUnitManager().getListeners(), static_cast<UnitListener&>(*this));
+    }
+
+    template <typename M>
+    void tally(const M& message)
+    {
+        ferun::core::Packet packet;
+        message.serialize(packet);
+        bytes += packet.getSize();
+        ++messages;
+    }
+
+    World& world;
+};
+
+void ReplicatedBytesPerTurn(benchmark::State& state)
+{
+    Game played(static_cast<std::uint32_t>(state.range(0)));
+    World& world = played.world;
+    world.getPlayerManager().forEach([](Player& player) {
+        player.setComputer(true);
+        player.setHuman(false);
+    });
+    const std::uint32_t turns = 3;
+    ReplicationTally tally(world);
+    std::uint32_t playedTurns = 0;
+    for (auto _ : state) {
+        const std::uint32_t first = world.getWorldParameters().getTurn();
+        const auto started = std::chrono::steady_clock::now();
+        while (world.getWorldParameters().getTurn() < first + turns &&
+               std::chrono::steady_clock::now() - started < std::chrono::seconds(120)) {
+            world.update(1.0 / 60.0);
+            if (world.getAI().isRunning()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        playedTurns += world.getWorldParameters().getTurn() - first;
+    }
+    const std::vector<char> worldBytes = played.bytes();
+    SaveGame::save(savePath(), world).join();
+    const auto perTurn = playedTurns == 0 ? 0.0 : static_cast<double>(tally.bytes) / playedTurns;
+    state.counters["turns"] = static_cast<double>(playedTurns);
+    state.counters["kB_per_turn"] = perTurn / 1000.0;
+    state.counters["messages_per_turn"] = playedTurns == 0 ? 0.0 : static_cast<double>(tally.messages) / playedTurns;
+    state.counters["world_kB"] = static_cast<double>(worldBytes.size()) / 1000.0;
+    state.counters["save_kB"] = static_cast<double>(std::filesystem::file_size(savePath())) / 1000.0;
+    state.counters["per_turn_to_world"] = perTurn / static_cast<double>(worldBytes.size());
+}
+BENCHMARK(ReplicatedBytesPerTurn)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
