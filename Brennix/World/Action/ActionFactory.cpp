@@ -21,6 +21,7 @@
 #include "Brennix/World/Action/GenericUnitAbility.h"
 #include "Brennix/World/Action/Idle.h"
 #include "Brennix/World/Action/IthmereiArrivals.h"
+#include "Brennix/World/Action/LevelUp.h"
 #include "Brennix/World/Action/Move.h"
 #include "Brennix/World/Action/OrbitalStrike.h"
 #include "Brennix/World/Action/Praxival.h"
@@ -305,6 +306,7 @@ ActionFactory::ActionFactory(World& world) : world(world)
     add<GenericAction<ClearTile>>("clearTile");
     add<GenericAction<ClearTileUnitAbility>>("clearTileUnitAbility");
     add<GenericAction<Shop>>("shop");
+    add<GenericAction<LevelUp>>("levelUp");
     add<GenericAction<Tactic>>("tactic");
     add<GenericAction<PurchaseEnergy>>("purchaseEnergy");
     add<GenericAction<PurchaseFood>>("purchaseFood");

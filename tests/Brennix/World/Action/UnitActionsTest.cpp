@@ -8,6 +8,7 @@
 #include "Brennix/World/Action/Fly.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/GenericUnitAbility.h"
+#include "Brennix/World/Action/LevelUp.h"
 #include "Brennix/World/Action/Move.h"
 #include "Brennix/World/Action/ToggleWeapon.h"
 #include "Brennix/World/Action/UseWeapon.h"
@@ -587,6 +588,31 @@ TEST_F(UnitActionsTest, DisbandingIsConfirmedAndNeverForAnArtefact)
     trooper.setOrder(Order(disband, nullptr));
     disband.end();
     EXPECT_EQ(trooper.getCurrentOrder().action, trooper.getActions().getDisappear());
+}
+
+TEST_F(UnitActionsTest, LevellingUpIsFreeAndUsableExactlyWhileALevelUpIsLeft)
+{
+    EXPECT_EQ(typeid(*make(getWorld(), "<levelUp/>")), typeid(GenericAction<LevelUp>));
+    Unit& saint = add("VowsOfValsennet/SaintMiravelle", 3, 3, *player);
+    auto& levelUp = find<LevelUp>(saint, "LevelUp");
+    EXPECT_EQ(levelUp.getName(), "Level up");
+    EXPECT_DOUBLE_EQ(levelUp.getConsumedActionPoints(), 0.0);
+    EXPECT_DOUBLE_EQ(levelUp.getConsumedMovement(), 0.0);
+    saint.setActionPoints(0.0);
+    saint.setMovement(0.0);
+    EXPECT_TRUE(levelUp.canBegin(nullptr)) << "an exhausted unit still chooses its ranks";
+
+    // A new unit has one level-up to spend; raising a rank spends it, a level gained brings more.
+    const std::unique_ptr<Action> prototype = make(getWorld(), "<activate rankMax=\"3\"/>");
+    Action& ability = brennix::test::adoptAction(saint, *prototype);
+    EXPECT_EQ(saint.getAvailableLevelUps(), 1u);
+    EXPECT_TRUE(levelUp.isUsable());
+    ability.setRank(ability.getRank() + 1);
+    EXPECT_EQ(saint.getAvailableLevelUps(), 0u);
+    EXPECT_FALSE(levelUp.isUsable());
+    saint.setExperience(Unit::getExperienceForLevel(2), nullptr);
+    EXPECT_EQ(saint.getAvailableLevelUps(), 2u);
+    EXPECT_TRUE(levelUp.isUsable());
 }
 
 // -- Unit abilities --
