@@ -43,6 +43,10 @@
 #include "Brennix/World/Quest/Quest.h"
 #include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/ResourcesGainedUnitNotification.h"
+#include "Brennix/World/UnitGainedTraitNotification.h"
+#include "Brennix/World/UnitTransformedNotification.h"
+#include "Brennix/World/UpgradeManager.h"
+#include "Brennix/World/Upgrades.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Tile.h"
@@ -82,6 +86,9 @@ const std::string psychicBlock = "PsychicBlock";
 const std::string instinctiveFeed = "Morvrins/InstinctiveBehaviourFeed";
 const std::string instinctiveHunt = "Morvrins/InstinctiveBehaviourHunt";
 const std::string instinctiveLurk = "Morvrins/InstinctiveBehaviourLurk";
+const std::string championOfEclipse = "EclipseHalvorenites/ChampionOfEclipse";
+const std::string eclipseSpawnType = "EclipseHalvorenites/EclipseSpawn";
+const std::string morthavelsirType = "EclipseHalvorenites/Morthavelsir";
 
 // The attribute kinds a unit's level raises by 5 % each.
 bool isLevelScaled(const Attribute& attribute) { return attribute.isLevelScaled(); }
@@ -154,12 +161,12 @@ void Unit::initializeFromType()
     getItems().setSlotCount(getItemSlots());
 }
 
-void Unit::addStateTrait(const std::string& traitName, double duration)
+Trait& Unit::addStateTrait(const std::string& traitName, double duration)
 {
     auto trait = std::make_unique<Trait>(getWorld(), getWorld().getTraitTypeManager().get(traitName), findPlayer(),
                                          duration);
     trait->setSourceUnit(this);
-    getTraits().add(std::move(trait));
+    return getTraits().add(std::move(trait));
 }
 
 void Unit::setCapturable(bool capturable)
@@ -1525,7 +1532,79 @@ void Unit::onCombat(Unit* opponent)
     getItems().onCombatEnded(encounter);
 }
 
-void Unit::onEnemyKilled(Unit& victim) { getTraits().onEnemyKilled(*this, victim); }
+void Unit::onEnemyKilled(Unit& victim)
+{
+    getTraits().onEnemyKilled(*this, victim);
+    if (getTraits().get(championOfEclipse) == nullptr) {
+        return;
+    }
+    // One kill in a hundred consumes a champion; a hero is spared that fate and gains nothing
+    // from that kill either.
+    if (ferun::core::Random::getInt(1, 100) == 1) {
+        if (getTraits().get(trait::hero) == nullptr) {
+            transformByEclipse();
+        }
+        return;
+    }
+    grantBoonsOfEclipse();
+}
+
+void Unit::transformByEclipse()
+{
+    World& world = getWorld();
+    Player& owner = getPlayer();
+    Tile& place = getTile();
+    const UnitType& type =
+        world.getUnitTypeManager().get(ferun::core::Random::getInt(1, 2) == 1 ? eclipseSpawnType : morthavelsirType, true);
+    // The slots are copied first: each returned item leaves them.
+    const std::vector<Item*> carried = getItems().getSlots();
+    for (Item* item : carried) {
+        if (item != nullptr) {
+            item->returnToPlayer(owner);
+        }
+    }
+    setHitpoints(0.0, nullptr, false, false, true);
+    // A type without a death of its own leaves the unit to the end of its attack, which sends a
+    // dead attacker to its disappearance.
+    if (getActions().find("Die") != nullptr) {
+        setOrderByActionName("Die", nullptr);
+    }
+    place.setUnit(nullptr);
+    UnitManager& units = world.getUnitManager();
+    Unit& spawn = *units.add(std::make_unique<Unit>(type, owner, place, nullptr));
+    units.getListeners().send(UnitAddedMessage(spawn, world));
+    spawn.setExperience(experience, nullptr);
+    spawn.actionPoints = 0.0;
+    spawn.movement = 0.0;
+    spawn.updated = true;
+    spawn.setOrderByActionName("Appear", nullptr);
+    owner.setResourcesChanged();
+    owner.invalidateAllPlayersVisibility();
+    NotificationManager& notifications = world.getNotificationManager();
+    auto& notification =
+        notifications.add(std::make_unique<GenericNotification<UnitTransformedNotification>>(*this, spawn));
+    notifications.getListeners().send(NotificationOccuredMessage<UnitTransformedNotification>(notification));
+}
+
+void Unit::grantBoonsOfEclipse()
+{
+    World& world = getWorld();
+    const Player& owner = getPlayer();
+    const double chance = 0.25 * getAttributeValue<attribute::BoonOfEclipseChance>(0.0);
+    NotificationManager& notifications = world.getNotificationManager();
+    // Every boon draws, granted or not, so one kill may bring several.
+    for (const std::string& boon : trait::boons) {
+        const double draw = ferun::core::Random::getReal(0.0, 1.0);
+        if (draw > chance || !owner.getUpgrades().contains(world.getUpgradeManager().get(boon, true)) ||
+            getTraits().get(boon) != nullptr) {
+            continue;
+        }
+        Trait& gained = addStateTrait(boon);
+        auto& notification =
+            notifications.add(std::make_unique<GenericNotification<UnitGainedTraitNotification>>(*this, gained));
+        notifications.getListeners().send(NotificationOccuredMessage<UnitGainedTraitNotification>(notification));
+    }
+}
 
 void Unit::endAttack()
 {

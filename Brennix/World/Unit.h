@@ -187,7 +187,8 @@ public:
     // lists of its own traits, its tile's and its player's act; then its actions and its items'
     // learn of the encounter.
     void onCombat(Unit* opponent);
-    // The kill lists of the unit's traits, for the victim.
+    // The kill lists of the unit's traits, for the victim. A champion of the eclipse then draws:
+    // one kill in a hundred transforms it (never a hero), any other may bring boons.
     void onEnemyKilled(Unit& victim);
     bool isAttacking() const;
     bool isDamagedThisTurn() const { return damagedThisTurn; }
@@ -406,7 +407,12 @@ private:
     // The steps of a new unit that need its type: the artefact rule, full values, slot counts.
     void initializeFromType();
     // A new trait of the named type from the unit, permanent unless a duration is given.
-    void addStateTrait(const std::string& name, double duration = 0.0);
+    Trait& addStateTrait(const std::string& name, double duration = 0.0);
+    // A champion's end after a kill: it dies where it stands and a creature of the eclipse of the
+    // same player, with its experience, takes its tile.
+    void transformByEclipse();
+    // A champion's reward for a kill: each boon its player has researched may come, once.
+    void grantBoonsOfEclipse();
     void applyMoraleChanges(Actor* source, double previous, double next);
     void startReaction(const std::string& action);
 

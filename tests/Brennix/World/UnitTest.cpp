@@ -1,3 +1,12 @@
+#include "Brennix/Constants.h"
+#include "Brennix/World/NotificationListener.h"
+#include "Brennix/World/NotificationManager.h"
+#include "Brennix/World/NotificationMessage.h"
+#include "Brennix/World/TraitType.h"
+#include "Brennix/World/UnitGainedTraitNotification.h"
+#include "Brennix/World/UnitTransformedNotification.h"
+#include "Brennix/World/UpgradeManager.h"
+#include "Brennix/World/Upgrades.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
@@ -125,6 +134,13 @@ void writeUnitTypes(const DataDirectory& data)
     data.write("Traits/Grim.xml", R"(<trait>
 	<onEnemyKilledSelfModifiers><modifier><effects><hitpoints add="4"/></effects></modifier></onEnemyKilledSelfModifiers>
 </trait>)");
+    // With the champion's own 1, a chance of 4 (every boon) and of 0 (none).
+    data.write("Traits/Blessed.xml", R"(<trait>
+	<modifiers><modifier><effects><boonOfEclipseChance add="3"/></effects></modifier></modifiers>
+</trait>)");
+    data.write("Traits/Forsaken.xml", R"(<trait>
+	<modifiers><modifier><effects><boonOfEclipseChance add="-1"/></effects></modifier></modifiers>
+</trait>)");
     data.write("Traits/Quagmire.xml", R"(<trait>
 	<onTileEnteredModifiers><modifier><effects><hitpoints add="-4"/></effects></modifier></onTileEnteredModifiers>
 </trait>)");
@@ -165,6 +181,38 @@ void writeUnitTypes(const DataDirectory& data)
 		<area affects="Tile" radius="1"><modifiers><modifier><effects><addTrait name="Hallowed"/></effects></modifier></modifiers></area>
 	</areas></selfTarget></beginTargets></auraOfDiscipline></actions>
 </unit>)");
+}
+
+// The boons and transformations announced, by trait and unit type name.
+class EclipseLog : public NotificationListener {
+public:
+    explicit EclipseLog(World& world) { world.getNotificationManager().getListeners().add(*this); }
+
+    using NotificationListener::onMessage;
+    void onMessage(const NotificationOccuredMessage<UnitGainedTraitNotification>& message) override
+    {
+        gained.push_back(message.getNotification().getTraitType().getName());
+    }
+    void onMessage(const NotificationOccuredMessage<UnitTransformedNotification>& message) override
+    {
+        transformed.push_back(message.getNotification().getNewUnitType().getName());
+    }
+
+    std::vector<std::string> gained;
+    std::vector<std::string> transformed;
+};
+
+// A seed whose first roll of a hundred is 1 or is not, as asked, and, when a type roll is given,
+// whose next roll of two is that.
+std::uint32_t seedForEclipseRolls(bool transforms, int typeRoll = 0)
+{
+    for (std::uint32_t seed = 1;; ++seed) {
+        ferun::core::Random::Engine engine(seed);
+        if ((ferun::core::Random::getInt(engine, 1, 100) == 1) == transforms &&
+            (typeRoll == 0 || ferun::core::Random::getInt(engine, 1, 2) == typeRoll)) {
+            return seed;
+        }
+    }
 }
 
 class UnitTest : public testing::Test {
@@ -684,6 +732,123 @@ TEST_F(UnitTest, TraitListsActAtTheirMoments)
     passenger.disembark(barge);
     EXPECT_DOUBLE_EQ(passenger.getHitpoints(), 52.0);
     EXPECT_DOUBLE_EQ(barge.getHitpoints(), 48.0);
+}
+
+TEST_F(UnitTest, AChampionsKillBringsEachResearchedBoonOnceOrConsumesIt)
+{
+    const std::string champion = "EclipseHalvorenites/ChampionOfEclipse";
+    const std::string unresearched = "EclipseHalvorenites/WarpFrenzy";
+    for (const std::string& boon : brennix::trait::boons) {
+        if (boon != unresearched) {
+            player->getUpgrades().add(getWorld().getUpgradeManager().get(boon));
+        }
+    }
+    EclipseLog log(getWorld());
+    // The victor's attack ends beside a dead enemy; the seed decides the victor's rolls.
+    const auto kill = [this](Unit& victor, int column, int row, std::uint32_t seed) {
+        Unit& victim = make("Squad", column, row, enemy);
+        victim.setHitpoints(0.0);
+        victor.setFacingTile(&victim.getTile());
+        ferun::core::Random::seed(seed);
+        victor.endAttack();
+    };
+    const auto boons = [](const Unit& unit) {
+        std::vector<std::string> held;
+        unit.getTraits().forEach([&held](const Trait& trait) {
+            const std::string& name = trait.getType().getName();
+            if (std::find(brennix::trait::boons.begin(), brennix::trait::boons.end(), name) !=
+                brennix::trait::boons.end()) {
+                held.push_back(name);
+            }
+        });
+        return held;
+    };
+
+    // A sure chance: every researched boon it lacks, from the champion, announced; the one it
+    // holds is not given twice, and a second kill brings none again.
+    Unit& blessed = make("Squad", 2, 2);
+    map.addTrait(blessed, champion);
+    map.addTrait(blessed, "Blessed");
+    map.addTrait(blessed, "EclipseHalvorenites/Mechanoid");
+    kill(blessed, 3, 2, seedForEclipseRolls(false));
+    const std::vector<std::string> granted{"EclipseHalvorenites/ArcaneVistrel", "EclipseHalvorenites/Bloated",
+                                           "EclipseHalvorenites/CrystallineBody",
+                                           "EclipseHalvorenites/TemporalDistortion"};
+    EXPECT_EQ(log.gained, granted);
+    std::vector<std::string> held = granted;
+    held.push_back("EclipseHalvorenites/Mechanoid");
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(boons(blessed), held);
+    const Trait& arcane = *blessed.getTraits().get("EclipseHalvorenites/ArcaneVistrel");
+    EXPECT_EQ(arcane.getSourceUnit(), &blessed);
+    EXPECT_EQ(arcane.getSourcePlayer(), player);
+    EXPECT_EQ(arcane.getDuration(), 0.0);
+    kill(blessed, 2, 3, seedForEclipseRolls(false));
+    EXPECT_EQ(boons(blessed), held);
+    EXPECT_EQ(log.gained.size(), granted.size());
+
+    // No chance, no boon; a unit that is no champion never rolls.
+    Unit& forsaken = make("Squad", 6, 6);
+    map.addTrait(forsaken, champion);
+    map.addTrait(forsaken, "Forsaken");
+    kill(forsaken, 7, 6, seedForEclipseRolls(false));
+    Unit& plain = make("Squad", 6, 3);
+    map.addTrait(plain, "Blessed");
+    kill(plain, 7, 3, seedForEclipseRolls(true));
+    EXPECT_TRUE(boons(forsaken).empty());
+    EXPECT_FALSE(plain.isDead());
+    EXPECT_EQ(log.gained.size(), granted.size());
+
+    // The roll of 1 spares a hero and brings it nothing.
+    Unit& hero = make("Squad", 2, 6);
+    map.addTrait(hero, champion);
+    map.addTrait(hero, "Blessed");
+    map.addTrait(hero, "Hero");
+    kill(hero, 3, 6, seedForEclipseRolls(true));
+    EXPECT_FALSE(hero.isDead());
+    EXPECT_EQ(map.tile(2, 6).getUnit(), &hero);
+    EXPECT_TRUE(boons(hero).empty());
+    EXPECT_TRUE(log.transformed.empty());
+
+    // Anyone else dies on it: a creature of the eclipse of its player, chosen by the next roll,
+    // takes its tile and its experience, spent for the turn; its items go back to the player.
+    const ItemType& medkit = getWorld().getItemTypeManager().get("Medkit");
+    for (const auto& [typeRoll, typeName] : std::vector<std::pair<int, std::string>>{
+             {1, "EclipseHalvorenites/EclipseSpawn"}, {2, "EclipseHalvorenites/Morthavelsir"}}) {
+        const int column = 3 * typeRoll - 2;
+        Unit& doomed = make("Squad", column, 8);
+        map.addTrait(doomed, champion);
+        map.addTrait(doomed, "Blessed");
+        doomed.setExperience(9.0, nullptr);
+        Item& kit = *getWorld().getItemManager().add(std::make_unique<Item>(medkit));
+        player->addUnclaimedItem(kit);
+        doomed.addItem(kit);
+        ASSERT_EQ(kit.getHolder(), &doomed);
+        kill(doomed, column + 1, 8, seedForEclipseRolls(true, typeRoll));
+
+        Unit* spawn = map.tile(column, 8).getUnit();
+        ASSERT_NE(spawn, nullptr);
+        ASSERT_NE(spawn, &doomed);
+        EXPECT_EQ(spawn->getType().getName(), typeName);
+        EXPECT_EQ(getWorld().getUnitManager().find(spawn->getID()), spawn);
+        EXPECT_EQ(&spawn->getPlayer(), player);
+        EXPECT_EQ(spawn->getCity(), nullptr);
+        EXPECT_EQ(spawn->getExperience(), doomed.getExperience());
+        EXPECT_GE(spawn->getExperience(), 9.0);
+        EXPECT_EQ(spawn->getActionPoints(), 0.0);
+        EXPECT_EQ(spawn->getMovement(), 0.0);
+        EXPECT_EQ(spawn->getCurrentOrder().getAction().getData().baseName, "Appear");
+        EXPECT_TRUE(doomed.isDead());
+        EXPECT_EQ(doomed.getCurrentOrder().getAction().getData().baseName, "Disappear");
+        EXPECT_EQ(kit.getHolder(), nullptr);
+        EXPECT_NE(std::find(player->getUnclaimedItems().begin(), player->getUnclaimedItems().end(), &kit),
+                  player->getUnclaimedItems().end());
+        EXPECT_TRUE(boons(doomed).empty());
+        ASSERT_FALSE(log.transformed.empty());
+        EXPECT_EQ(log.transformed.back(), typeName);
+    }
+    EXPECT_EQ(log.transformed.size(), 2u);
+    EXPECT_EQ(log.gained.size(), granted.size());
 }
 
 TEST_F(UnitTest, AClickStandsForCaptureMoveOrAttack)
