@@ -88,9 +88,9 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     EXPECT_EQ(namesOf(world->getItemTypeManager()), (std::vector<std::string>{"Relic", "Medkit"}));
     // With the Compact's outpost headquarters, settler, tower and medic, the wandering
     // Boneharrower and the units and the free city that quests bring onto the map, the Zubs'
-    // warband and the Morvrins' burrower and tunnel; the features with the cluster mines and the
-    // bazaar.
-    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 26u);
+    // warband, the Morvrins' burrower and tunnel and the spawn a champion of the eclipse becomes;
+    // the features with the cluster mines and the bazaar.
+    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 27u);
     EXPECT_EQ(world->getBuildingTypeManager().getAll().size(), 10u);
     EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 35u);
     EXPECT_TRUE(world->getUnitTypeManager().isLoaded());
