@@ -1,14 +1,19 @@
 #include "Brennix/World/FactionManager.h"
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/FeatureType.h"
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/TileSelector.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitType.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldGenerator.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Core/XMLResource.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -18,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A whole map generation on the large stress preset (128 x 96 tiles) with 8 players, on one
@@ -57,6 +63,31 @@ long peakKibibytes()
     return usage.ru_maxrss;
 }
 
+// A 32-bit FNV-1a over every tile's level, features, label, river directions and unit, so a
+// change made for speed that changes the map shows in the printed figures.
+double mapFingerprint(World& world)
+{
+    std::uint32_t hash = 2166136261u;
+    const auto add = [&hash](const std::string& text) {
+        for (const char character : text) {
+            hash = (hash ^ static_cast<unsigned char>(character)) * 16777619u;
+        }
+    };
+    world.getTileManager().forEach([&add](const Tile& tile) {
+        add(std::to_string(tile.getID()) + ":" + std::to_string(tile.getLevel()));
+        for (const Feature* feature : tile.getFeatures()) {
+            add(" " + feature->getType().ferun::core::XMLResource::getName());
+        }
+        add(" " + tile.getLabel() + " " + std::to_string(tile.getRiverInDirection()) +
+            std::to_string(tile.getRiverOutDirection()));
+        if (const Unit* unit = tile.getUnit()) {
+            add(" " + unit->getType().ferun::core::XMLResource::getName());
+        }
+        add("\n");
+    });
+    return static_cast<double>(hash);
+}
+
 void GenerateLargeMap(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -66,6 +97,7 @@ void GenerateLargeMap(benchmark::State& state)
         game->world.getWorldGenerator().generate();
         state.PauseTiming();
         state.counters["tiles"] = static_cast<double>(game->world.getTileManager().getAllocatedSize());
+        state.counters["fingerprint"] = mapFingerprint(game->world);
         game.reset();
         state.ResumeTiming();
     }

@@ -235,8 +235,14 @@ TEST(WorldGenerator, GridNeutralPlayerAndLandForm)
 
 TEST(WorldGenerator, TwoToEightPlayersGetSpacedStartTiles)
 {
+    // Each medium map's dump, pinned like the small one's: the start search, the starter groups
+    // and the later steps for every player count.
+    const std::uint64_t pinnedMediumMaps[7] = {17478584601323613954u, 1891803372767673250u,  258309077935905832u,
+                                              12966015037283962512u, 17457887937682930879u, 2443710784821050444u,
+                                              12699526803420689854u};
     for (std::uint32_t players = 2; players <= 8; ++players) {
         const GeneratedWorld map(1000 + players, players, 1);
+        EXPECT_EQ(fingerprint(map.dump()), pinnedMediumMaps[players - 2]) << players;
         std::set<const Tile*> starts;
         map.get().getPlayerManager().forEach([&](const Player& player) {
             if (player.isNeutral()) {
