@@ -11,12 +11,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace brennix::world {
 
 namespace {
 
 double drawNearOne() { return ferun::core::Random::getReal(0.99, 1.0); }
+
+// The axial coordinates Tile::getDistance counts with: odd rows are shifted half a tile, so the
+// axial column drops half the row, rounded down.
+void setSelectorEntryAxial(TileSelector::Entry& entry, const Tile& tile)
+{
+    const ferun::core::Vector& position = tile.getGridPosition();
+    entry.axialR = static_cast<std::int32_t>(position.y);
+    entry.axialQ = static_cast<std::int32_t>(position.x - std::floor(position.y * 0.5f));
+}
+
+// Tile::getDistance of the two entries' tiles.
+std::uint32_t getSelectorEntryDistance(const TileSelector::Entry& from, const TileSelector::Entry& to)
+{
+    const std::int32_t dq = to.axialQ - from.axialQ;
+    const std::int32_t dr = to.axialR - from.axialR;
+    if ((dq > 0 && dr > 0) || (dq < 0 && dr < 0)) {
+        return static_cast<std::uint32_t>(std::abs(dq + dr));
+    }
+    return static_cast<std::uint32_t>(std::max(std::abs(dq), std::abs(dr)));
+}
+
+// The rescore rule with the distance known and the engine at hand.
+void lowerSelectorScore(double& score, std::uint32_t distance, ferun::core::Random::Engine& engine)
+{
+    const double value = ferun::core::Random::getReal(engine, 0.99, 1.0) * (1.0 - 1.0 / static_cast<double>(distance));
+    score = std::min(score, value);
+}
 
 std::vector<Tile*> getCityTiles(Player& player)
 {
@@ -36,8 +64,7 @@ double TileSelector::getScore(const Tile&) const { return drawNearOne(); }
 void TileSelector::rescore(double& score, const Tile& tile, const Tile& lastTile) const
 {
     const std::uint32_t distance = &tile == &lastTile ? 0 : tile.getDistance(lastTile);
-    const double value = drawNearOne() * (1.0 - 1.0 / static_cast<double>(distance));
-    score = std::min(score, value);
+    lowerSelectorScore(score, distance, ferun::core::Random::getEngine());
 }
 
 void TileSelector::initialize()
@@ -49,6 +76,7 @@ void TileSelector::initialize()
         Entry& entry = scores[index];
         Tile& tile = tiles.get(static_cast<std::uint32_t>(index));
         entry.tile = &tile;
+        setSelectorEntryAxial(entry, tile);
         if (maskingEnabled) {
             entry.masked = isExcluded(tile);
             if (!entry.masked) {
@@ -63,15 +91,35 @@ void TileSelector::initialize()
 
 Tile* TileSelector::select()
 {
+    // The rescore rule, one draw per entry it visits, in id order; the best is tracked by its
+    // score, which only a strictly greater one replaces.
     std::uint32_t best = none;
-    const Tile* last = lastSelected != none ? scores[lastSelected].tile : nullptr;
-    for (std::size_t index = 0; index < scores.size(); ++index) {
-        Entry& entry = scores[index];
-        if (last != nullptr && (rescoringMasked || !entry.masked)) {
-            rescore(entry.score, *entry.tile, *last);
+    double bestScore = 0.0;
+    const std::size_t count = scores.size();
+    if (lastSelected != none) {
+        const Entry last = scores[lastSelected];
+        ferun::core::Random::Engine& engine = ferun::core::Random::getEngine();
+        for (std::size_t index = 0; index < count; ++index) {
+            Entry& entry = scores[index];
+            if (entry.masked) {
+                if (rescoringMasked) {
+                    lowerSelectorScore(entry.score, getSelectorEntryDistance(entry, last), engine);
+                }
+                continue;
+            }
+            lowerSelectorScore(entry.score, getSelectorEntryDistance(entry, last), engine);
+            if (best == none || entry.score > bestScore) {
+                best = static_cast<std::uint32_t>(index);
+                bestScore = entry.score;
+            }
         }
-        if (!entry.masked && (best == none || entry.score > scores[best].score)) {
-            best = static_cast<std::uint32_t>(index);
+    } else {
+        for (std::size_t index = 0; index < count; ++index) {
+            const Entry& entry = scores[index];
+            if (!entry.masked && (best == none || entry.score > bestScore)) {
+                best = static_cast<std::uint32_t>(index);
+                bestScore = entry.score;
+            }
         }
     }
     lastSelected = best;

@@ -21,6 +21,10 @@ public:
         bool masked = false;
         double score = 0.0;
         Tile* tile = nullptr;
+        // The tile's axial coordinates, copied so that a pick's pass over every entry measures
+        // distances without reading the tiles.
+        std::int32_t axialQ = 0;
+        std::int32_t axialR = 0;
     };
 
     static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
@@ -35,8 +39,9 @@ public:
     // The tile starts masked.
     virtual bool isExcluded(const Tile& tile) const = 0;
     // After lastTile was picked: the score falls to at most draw x (1 - 1 / distance) (minus
-    // infinity on the tile itself, 0 next to it). One draw on every call.
-    virtual void rescore(double& score, const Tile& tile, const Tile& lastTile) const;
+    // infinity on the tile itself, 0 next to it). One draw on every call. No selector replaces
+    // the rule, so select applies it without a call per entry.
+    virtual void rescore(double& score, const Tile& tile, const Tile& lastTile) const final;
 
     // One entry per tile slot of the world, each masked and scored (the mask asked first).
     void initialize();
