@@ -24,6 +24,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace brennix::world::generator {
 
@@ -84,8 +85,11 @@ void PlayerStarterUnits::generate()
 
         Tile* start = nullptr;
         double bestCost = 0.0;
+        // Each tile's yield for this player, worked out once: a site score reads the yields of
+        // every tile within two, and nothing changes them while the starts are weighed.
+        std::vector<double> yields(tiles.getAllocatedSize(), std::numeric_limits<double>::quiet_NaN());
         tiles.forEach([&](Tile& tile) {
-            if (!spawner.canSpawnOnTile(tile) || tile.getCitySiteScore(*player) == 0.0) {
+            if (!spawner.canSpawnOnTile(tile) || tile.getCitySiteScore(*player, &yields) == 0.0) {
                 return;
             }
             const double edge = static_cast<double>(tile.getDistanceToMapEdge()) - 0.25 * spacing;
