@@ -364,3 +364,43 @@ TEST_F(PathfinderTest, TheQueuedOrderPathLeadsToTheFirstTargetAndEndsWithTheNext
     EXPECT_EQ(assault.captureTarget, nullptr);
     EXPECT_TRUE(assault.endsWithAction);
 }
+
+TEST_F(PathfinderTest, TheWalkersRoutesOverAHillyMapStayTheSame)
+{
+    // Levels 0 to 4 in a fixed pattern: every step costs the same, so which of the many equal
+    // routes a search returns rests on its order among equal totals alone. The routes of many
+    // pairs, some with a step limit (the fallback's order), are pinned by one fingerprint.
+    for (int row = 0; row < 12; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            map.setLevel(column, row, static_cast<std::uint32_t>((column * 7 + row * 3 + column * row) % 5));
+        }
+    }
+    map.finish();
+    std::vector<Tile*> inner;
+    getWorld().getTileManager().forEach([&inner](Tile& tile) {
+        if (!tile.isOnMapEdge()) {
+            inner.push_back(&tile);
+        }
+    });
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    std::size_t searches = 0;
+    std::size_t found = 0;
+    for (std::size_t from = 0; from < inner.size(); ++from) {
+        for (std::size_t to = from % 5; to < inner.size(); to += 5) {
+            PathParameters request(inner[from], inner[to], nullptr);
+            request.maxLevelDifference = 2;
+            request.maxSteps = searches % 3 == 0 ? 4 : PathParameters::noLimit;
+            const Path& path = pathfinder().findPath(request);
+            for (const PathNode* node : path.nodes) {
+                add(node->tile->getID());
+            }
+            add(0xFFFFFFFFu);
+            found += path.getLastTile() == inner[to] ? 1 : 0;
+            ++searches;
+        }
+    }
+    EXPECT_GT(found, searches / 3) << "most goals are reachable";
+    EXPECT_LT(found, searches) << "some are not: the fallback is in play";
+    EXPECT_EQ(hash, 1059407479446957155u);
+}
