@@ -98,8 +98,54 @@ void Pathfinder::pushOpen(PathNode& node)
 {
     node.list = onOpenList;
     node.order = ++order;
-    open.push_back(OpenEntry{node.total, node.order, &node});
-    std::push_heap(open.begin(), open.end(), OpenAfter());
+    // A four-way heap: half the levels of a binary one, and a node's children share a cache
+    // line. The order is total, so any heap leaves entries in the same sequence.
+    const OpenEntry entry{node.total, node.order, &node};
+    const OpenAfter after;
+    std::size_t index = open.size();
+    open.push_back(entry);
+    while (index > 0) {
+        const std::size_t parent = (index - 1) / 4;
+        if (!after(open[parent], entry)) {
+            break;
+        }
+        open[index] = open[parent];
+        index = parent;
+    }
+    open[index] = entry;
+}
+
+Pathfinder::OpenEntry Pathfinder::popOpen()
+{
+    const OpenEntry first = open.front();
+    const OpenEntry last = open.back();
+    open.pop_back();
+    const std::size_t count = open.size();
+    if (count == 0) {
+        return first;
+    }
+    const OpenAfter after;
+    std::size_t index = 0;
+    for (;;) {
+        const std::size_t child = 4 * index + 1;
+        if (child >= count) {
+            break;
+        }
+        std::size_t best = child;
+        const std::size_t end = std::min(child + 4, count);
+        for (std::size_t other = child + 1; other < end; ++other) {
+            if (after(open[best], open[other])) {
+                best = other;
+            }
+        }
+        if (!after(last, open[best])) {
+            break;
+        }
+        open[index] = open[best];
+        index = best;
+    }
+    open[index] = last;
+    return first;
 }
 
 void Pathfinder::close(PathNode& node)
@@ -186,9 +232,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
     pushOpen(startNode);
 
     while (!open.empty()) {
-        std::pop_heap(open.begin(), open.end(), OpenAfter());
-        const OpenEntry entry = open.back();
-        open.pop_back();
+        const OpenEntry entry = popOpen();
         PathNode& node = *entry.node;
         // A node improved while open was pushed again; its older entries are stale.
         if (node.search != search || node.list != onOpenList || node.order != entry.order) {
@@ -293,31 +337,32 @@ const Path& Pathfinder::findQueuedOrderPath(const PathParameters& request)
 
 PathNode* Pathfinder::findFallback(const PathNode& start) const
 {
-    // The closed list in its order: ascending total, then the order of closing.
-    std::vector<OpenEntry> entries;
-    entries.reserve(closed.size());
+    // Walking the closed list in its order (ascending total, then the order of closing) and
+    // keeping every node nearer the goal than the best so far ends on the first node, in that
+    // order, of the least estimate: the least (estimate, total, order) found in one pass.
+    const OpenEntry* best = nullptr;
     for (const OpenEntry& entry : closed) {
-        if (entry.node->search == search && entry.node->list == onClosedList && entry.node->order == entry.order) {
-            entries.push_back(entry);
-        }
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const OpenEntry& a, const OpenEntry& b) {
-        return a.total < b.total || (a.total == b.total && a.order < b.order);
-    });
-    PathNode* best = nullptr;
-    float bestEstimate = start.estimate;
-    for (const OpenEntry& entry : entries) {
-        PathNode& node = *entry.node;
-        if (node.estimate >= bestEstimate) {
+        const PathNode& node = *entry.node;
+        if (node.search != search || node.list != onClosedList || node.order != entry.order) {
             continue;
+        }
+        if (node.estimate >= start.estimate) {
+            continue;
+        }
+        if (best != nullptr) {
+            const float bestEstimate = best->node->estimate;
+            if (node.estimate > bestEstimate ||
+                (node.estimate == bestEstimate &&
+                 (entry.total > best->total || (entry.total == best->total && entry.order > best->order)))) {
+                continue;
+            }
         }
         if (parameters->unit != nullptr && !parameters->unit->canEnter(*node.tile, false, true, false)) {
             continue;
         }
-        best = &node;
-        bestEstimate = node.estimate;
+        best = &entry;
     }
-    return best;
+    return best != nullptr ? best->node : nullptr;
 }
 
 bool Pathfinder::getStepCost(const Tile& from, const Tile& to, float fullMovement, float& cost, float& extra,

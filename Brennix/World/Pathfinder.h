@@ -19,7 +19,7 @@ class World;
 // control, new turns and the tiles' movement cost.
 //
 // One pathfinder serves one thread at a time: a search writes its nodes, flags and path. The
-// world owns one per hardware thread. The open list is a binary heap ordered by total and then
+// world owns one per hardware thread. The open list is a four-way heap ordered by total and then
 // by the order nodes were put on it, so nodes of equal total leave first in, first out, as an
 // ordered list would; per-node search stamps make clearing the graph between searches free.
 class Pathfinder {
@@ -73,6 +73,8 @@ private:
                      float& movement, float& turns) const;
     void buildPath(PathNode& end);
     void pushOpen(PathNode& node);
+    // Takes the first entry off the open list: the least total, the earliest among equals.
+    OpenEntry popOpen();
     void close(PathNode& node);
     PathNode* findFallback(const PathNode& start) const;
     const Player& getRequestViewer() const;
