@@ -132,16 +132,31 @@ Tile* TileSelector::select()
 
 std::vector<Tile*> TileSelector::selectRegion(Tile& start, int count)
 {
-    std::vector<float> keys(scores.size(), -1.0F);
-    FERUN_ASSERT(start.getID() < keys.size());
-    keys[start.getID()] = 0.0F;
+    FERUN_ASSERT(start.getID() < scores.size());
+    if (regionStamps.size() != scores.size()) {
+        regionKeys.assign(scores.size(), -1.0F);
+        regionStamps.assign(scores.size(), 0);
+        regionStamp = 0;
+    }
+    if (++regionStamp == 0) {
+        std::fill(regionStamps.begin(), regionStamps.end(), 0);
+        regionStamp = 1;
+    }
+    // A slot without this region's stamp reads as unset (-1).
+    const auto keyOf = [this](std::uint32_t id) { return regionStamps[id] == regionStamp ? regionKeys[id] : -1.0F; };
+    const auto setKey = [this](std::uint32_t id, float key) {
+        regionStamps[id] = regionStamp;
+        regionKeys[id] = key;
+    };
+    setKey(start.getID(), 0.0F);
+    const Entry& startEntry = scores[start.getID()];
     std::vector<Tile*> frontier{&start};
     std::vector<Tile*> out;
     while (count != 0 && !frontier.empty()) {
         std::size_t nearest = frontier.size();
         float smallest = std::numeric_limits<float>::max();
         for (std::size_t index = 0; index < frontier.size(); ++index) {
-            const float key = keys[frontier[index]->getID()];
+            const float key = keyOf(frontier[index]->getID());
             if (key < smallest) {
                 smallest = key;
                 nearest = index;
@@ -157,11 +172,11 @@ std::vector<Tile*> TileSelector::selectRegion(Tile& start, int count)
         scores[tile->getID()].masked = true;
         --count;
         for (Tile* neighbor : tile->getNeighbors()) {
-            if (neighbor == nullptr || scores[neighbor->getID()].masked || keys[neighbor->getID()] != -1.0F) {
+            if (neighbor == nullptr || scores[neighbor->getID()].masked || keyOf(neighbor->getID()) != -1.0F) {
                 continue;
             }
-            const std::uint32_t distance = neighbor == &start ? 0 : neighbor->getDistance(start);
-            keys[neighbor->getID()] = static_cast<float>(distance) * ferun::core::Random::getReal(0.75F, 1.25F);
+            const std::uint32_t distance = getSelectorEntryDistance(scores[neighbor->getID()], startEntry);
+            setKey(neighbor->getID(), static_cast<float>(distance) * ferun::core::Random::getReal(0.75F, 1.25F));
             frontier.push_back(neighbor);
         }
     }

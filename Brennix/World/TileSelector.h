@@ -69,6 +69,11 @@ private:
     std::uint32_t unmaskedCount = 0;
     std::uint32_t lastSelected = none;
     std::vector<Entry> scores;
+    // selectRegion's keys by tile slot, valid where the slot carries the current region's
+    // stamp, so growing a region clears nothing.
+    std::vector<float> regionKeys;
+    std::vector<std::uint32_t> regionStamps;
+    std::uint32_t regionStamp = 0;
     World& world;
 };
 

@@ -89,7 +89,9 @@ void PlayerStarterUnits::generate()
         // every tile within two, and nothing changes them while the starts are weighed.
         std::vector<double> yields(tiles.getAllocatedSize(), std::numeric_limits<double>::quiet_NaN());
         tiles.forEach([&](Tile& tile) {
-            if (!spawner.canSpawnOnTile(tile) || tile.getCitySiteScore(*player, &yields) == 0.0) {
+            // The site test first: it turns water, edges and cities away at once, where the
+            // spawner would count the valid tiles around each.
+            if (tile.getCitySiteScore(*player, &yields) == 0.0 || !spawner.canSpawnOnTile(tile)) {
                 return;
             }
             const double edge = static_cast<double>(tile.getDistanceToMapEdge()) - 0.25 * spacing;
