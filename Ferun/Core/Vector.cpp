@@ -5,6 +5,7 @@
 #include "Ferun/Core/Packet.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <locale>
 #include <numbers>
@@ -12,7 +13,27 @@
 
 namespace ferun::core {
 
-Vector& Vector::operator=(const std::string& text)
+namespace {
+
+// The reading of a classic-locale stream, for the rare text the fast reading leaves to it.
+void readVectorThroughStream(std::string_view text, Vector& vector)
+{
+    std::istringstream stream{std::string(text)};
+    stream.imbue(std::locale::classic());
+    for (float* component : {&vector.x, &vector.y, &vector.z, &vector.w}) {
+        float value;
+        if (!(stream >> value)) {
+            break;
+        }
+        *component = value;
+    }
+}
+
+} // namespace
+
+Vector& Vector::operator=(const std::string& text) { return assign(text); }
+
+Vector& Vector::assign(std::string_view text)
 {
     // Exponents, commas and tabs are rejected outright: a blueprint value with one is a
     // typo, and reading it half would place a widget somewhere unexpected without a word.
@@ -21,16 +42,41 @@ Vector& Vector::operator=(const std::string& text)
             || character == ' ';
     });
     if (!valid) {
-        FERUN_THROW("Invalid Vector string \"" + text + "\"");
+        FERUN_THROW("Invalid Vector string \"" + std::string(text) + "\"");
     }
-    std::istringstream stream(text);
-    stream.imbue(std::locale::classic());
+    // Read as a classic-locale stream reads numbers, without building one per call (a screen's
+    // blueprint reads a thousand of these): blanks are skipped, a sign is taken only before a
+    // digit or a point, and each number ends where the next character cannot continue it, so
+    // "1-2" is two numbers and "1.2.3" is 1.2 and .3.
+    const char* at = text.data();
+    const char* const end = at + text.size();
     for (float* component : {&x, &y, &z, &w}) {
-        float value;
-        if (!(stream >> value)) {
+        while (at != end && *at == ' ') {
+            ++at;
+        }
+        if (at == end) {
             break;
         }
-        *component = value;
+        const bool negative = *at == '-';
+        if (*at == '+' || *at == '-') {
+            ++at;
+        }
+        if (at == end || (*at != '.' && (*at < '0' || *at > '9'))) {
+            break;
+        }
+        float value = 0;
+        const auto [next, error] = std::from_chars(at, end, value, std::chars_format::fixed);
+        if (error == std::errc::result_out_of_range) {
+            // A stream fails on a number too large for a float but keeps one too small as
+            // it rounds; the stream itself decides both for the rare text that gets here.
+            readVectorThroughStream(text, *this);
+            return *this;
+        }
+        if (error != std::errc()) {
+            break;
+        }
+        *component = negative ? -value : value;
+        at = next;
     }
     return *this;
 }

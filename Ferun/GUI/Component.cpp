@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 namespace ferun::gui {
@@ -41,19 +43,43 @@ constexpr std::int64_t doublePressNanoseconds = 500000000;
 
 bool sameVector(const Vector& a, const Vector& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
-Vector readVector(const std::string& text)
+Vector readVector(std::string_view text)
 {
     Vector vector;
-    vector = text;
+    vector.assign(text);
     return vector;
 }
 
-std::string replaceAll(std::string text, const std::string& word, const std::string& replacement)
+struct SizeWord {
+    std::string_view word;
+    std::string_view number;
+};
+
+// A vector whose text may hold words that stand for numbers ("FillParent WrapContent"): each
+// word is replaced by its number, left to right, and the result read. Blueprints give most
+// sizes as plain numbers, which are read in place without a copy.
+Vector readVectorWithWords(std::string_view text, std::initializer_list<SizeWord> words)
 {
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + replacement.size())) {
-        text.replace(at, word.size(), replacement);
+    const bool hasWord = std::any_of(words.begin(), words.end(), [text](const SizeWord& entry) {
+        return text.find(entry.word) != std::string_view::npos;
+    });
+    if (!hasWord) {
+        return readVector(text);
     }
-    return text;
+    std::string replaced;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto match = std::find_if(words.begin(), words.end(), [&](const SizeWord& entry) {
+            return text.substr(at).starts_with(entry.word);
+        });
+        if (match != words.end()) {
+            replaced += match->number;
+            at += match->word.size();
+        } else {
+            replaced += text[at];
+            ++at;
+        }
+    }
+    return readVector(replaced);
 }
 
 std::int64_t now()
@@ -129,9 +155,10 @@ void Component::deserializeNode(const Node& node)
     } else if (key == "interactive") {
         interactive = ferun::core::toBool(value);
     } else if (key == "margin") {
-        const std::size_t separator = value.find("; ");
-        const Vector near = readVector(value.substr(0, separator));
-        const Vector far = separator == std::string::npos ? near : readVector(value.substr(separator + 2));
+        const std::string_view text = value;
+        const std::size_t separator = text.find("; ");
+        const Vector near = readVector(text.substr(0, separator));
+        const Vector far = separator == std::string_view::npos ? near : readVector(text.substr(separator + 2));
         setMargin(near, far);
     } else if (key == "maxSize") {
         setMaxSize(readVector(value));
@@ -144,7 +171,7 @@ void Component::deserializeNode(const Node& node)
     } else if (key == "opacity") {
         opacity = ferun::core::toDouble(value);
     } else if (key == "preferredSize") {
-        setPreferredSize(readVector(replaceAll(replaceAll(value, "FillParent", "-1"), "WrapContent", "-2")));
+        setPreferredSize(readVectorWithWords(value, {{"FillParent", "-1"}, {"WrapContent", "-2"}}));
     } else if (key == "pressedSound" || key == "releasedSound") {
         ferun::audio::CachedSound* sound = nullptr;
         if (!value.empty() && getAudio() != nullptr) {
@@ -165,7 +192,7 @@ void Component::deserializeNode(const Node& node)
     } else if (key == "visible") {
         setVisible(ferun::core::toBool(value), false, false);
     } else if (key == "weights") {
-        setWeights(readVector(replaceAll(value, "FillAll", "0")));
+        setWeights(readVectorWithWords(value, {{"FillAll", "0"}}));
     } else if (getBlueprint() != nullptr) {
         FERUN_LOG_WARNING("Invalid node \"" + key + "\" for component \"" + name + "\" with blueprint \"" +
                           getBlueprint()->getName() + "\".");

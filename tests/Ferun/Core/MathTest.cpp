@@ -81,6 +81,10 @@ TEST(Vector, ParsesTheTextForm)
         {"1.2.3", {1.2f, 0.3f, 7, 8}},
         {"3 - 4", {3, 6, 7, 8}},
         {"1-2", {1, -2, 7, 8}},
+        {"1. +.5 -.5 -", {1, 0.5f, -0.5f, 8}},
+        // Too large for a float: nothing more is read. Too small: it rounds to zero.
+        {"1" + std::string(39, '0') + " 2", {5, 6, 7, 8}},
+        {"3 0." + std::string(45, '0') + "1 2", {3, 0, 2, 8}},
     };
     for (const Case& test : cases) {
         Vector vector(5, 6, 7, 8);

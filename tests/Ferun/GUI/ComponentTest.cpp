@@ -350,6 +350,7 @@ TEST(Component, BlueprintsExtendInPlaceAndRefuseCycles)
     write("Base", "<blueprint preferredSize='10 10' margin='1 1' opacity='0.5'/>");
     write("Middle", "<blueprint preferredSize='20 20' extends='Base' opacity='0.25'/>");
     write("Sized", "<blueprint preferredSize='FillParent 40' weights='FillAll' margin='4 2; 8 6' visible='0'/>");
+    write("Words", "<blueprint preferredSize='WrapContent FillParent 3' weights='2 FillAll' margin='2.4 1.6'/>");
     write("Tree", "<blueprint><container name='Box' layout='None'><label name='Caption' caption='Hi'/></container>"
                   "</blueprint>");
     write("Loop1", "<blueprint extends='Loop2'/>");
@@ -375,6 +376,13 @@ TEST(Component, BlueprintsExtendInPlaceAndRefuseCycles)
     EXPECT_TRUE(same(sized.getWeights(), Vector(0, 0, 0, 1)));
     EXPECT_TRUE(same(sized.getFarMargin(), Vector(8, 6, 0, 1)));
     EXPECT_FALSE(sized.isVisible());
+    Component words(gui);
+    words.applyBlueprint(blueprints.get("Words"));
+    EXPECT_TRUE(same(words.getPreferredSize(), Vector(-2, -1, 3, 1)));
+    EXPECT_TRUE(same(words.getWeights(), Vector(2, 0, 0, 1)));
+    // One margin serves both sides, rounded to whole pixels.
+    EXPECT_TRUE(same(words.getNearMargin(), Vector(2, 2, 0, 1)));
+    EXPECT_TRUE(same(words.getFarMargin(), Vector(2, 2, 0, 1)));
 
     Container tree(gui);
     tree.setBlueprint(&blueprints.get("Tree"));
