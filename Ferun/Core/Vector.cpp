@@ -10,6 +10,7 @@
 #include <locale>
 #include <numbers>
 #include <sstream>
+#include <string_view>
 
 namespace ferun::core {
 
@@ -31,9 +32,7 @@ void readVectorThroughStream(std::string_view text, Vector& vector)
 
 } // namespace
 
-Vector& Vector::operator=(const std::string& text) { return assign(text); }
-
-Vector& Vector::assign(std::string_view text)
+Vector& Vector::operator=(const std::string& text)
 {
     // Exponents, commas and tabs are rejected outright: a blueprint value with one is a
     // typo, and reading it half would place a widget somewhere unexpected without a word.
@@ -42,7 +41,7 @@ Vector& Vector::assign(std::string_view text)
             || character == ' ';
     });
     if (!valid) {
-        FERUN_THROW("Invalid Vector string \"" + std::string(text) + "\"");
+        FERUN_THROW("Invalid Vector string \"" + text + "\"");
     }
     // Read as a classic-locale stream reads numbers, without building one per call (a screen's
     // blueprint reads a thousand of these): blanks are skipped, a sign is taken only before a

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <string>
-#include <string_view>
 
 namespace ferun::core {
 
@@ -27,9 +26,6 @@ public:
     // blanks are allowed (anything else throws and leaves the vector alone); components
     // after the last number that can be read keep their values.
     Vector& operator=(const std::string& text);
-    // The same reading over any run of characters: blueprints read sizes from parts of
-    // attribute values without copying them out first.
-    Vector& assign(std::string_view text);
 
     // Scales x, y, z to length 1; a zero length fails the assertion "length > 0".
     Vector& normalize();

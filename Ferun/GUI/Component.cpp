@@ -43,10 +43,10 @@ constexpr std::int64_t doublePressNanoseconds = 500000000;
 
 bool sameVector(const Vector& a, const Vector& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
-Vector readVector(std::string_view text)
+Vector readVector(const std::string& text)
 {
     Vector vector;
-    vector.assign(text);
+    vector = text;
     return vector;
 }
 
@@ -58,13 +58,14 @@ struct SizeWord {
 // A vector whose text may hold words that stand for numbers ("FillParent WrapContent"): each
 // word is replaced by its number, left to right, and the result read. Blueprints give most
 // sizes as plain numbers, which are read in place without a copy.
-Vector readVectorWithWords(std::string_view text, std::initializer_list<SizeWord> words)
+Vector readVectorWithWords(const std::string& value, std::initializer_list<SizeWord> words)
 {
+    const std::string_view text = value;
     const bool hasWord = std::any_of(words.begin(), words.end(), [text](const SizeWord& entry) {
         return text.find(entry.word) != std::string_view::npos;
     });
     if (!hasWord) {
-        return readVector(text);
+        return readVector(value);
     }
     std::string replaced;
     for (std::size_t at = 0; at < text.size();) {
@@ -155,10 +156,9 @@ void Component::deserializeNode(const Node& node)
     } else if (key == "interactive") {
         interactive = ferun::core::toBool(value);
     } else if (key == "margin") {
-        const std::string_view text = value;
-        const std::size_t separator = text.find("; ");
-        const Vector near = readVector(text.substr(0, separator));
-        const Vector far = separator == std::string_view::npos ? near : readVector(text.substr(separator + 2));
+        const std::size_t separator = value.find("; ");
+        const Vector near = readVector(separator == std::string::npos ? value : value.substr(0, separator));
+        const Vector far = separator == std::string::npos ? near : readVector(value.substr(separator + 2));
         setMargin(near, far);
     } else if (key == "maxSize") {
         setMaxSize(readVector(value));
