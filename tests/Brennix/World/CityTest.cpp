@@ -674,3 +674,19 @@ TEST_F(CityTest, BuildingsAndFeaturesPayAndYieldWithTheGamesChoices)
     EXPECT_DOUBLE_EQ(deposit.getFood(ModifierParameters(deposit)), 1.0);
     EXPECT_DOUBLE_EQ(deposit.getProductionCost(ModifierParameters(deposit)), 0.0);
 }
+
+TEST_F(CityTest, EachSettlingFactionFoundsWithItsOwnHeadquartersAndWorkshop)
+{
+    int column = 0;
+    for (const std::string faction : {"Beta", "Brannockhelder", "Oravi", "Zubs"}) {
+        City& city = found(column, 4, map.addPlayer(faction));
+        column += 2;
+        EXPECT_EQ(city.getType().getName(), faction);
+        EXPECT_EQ(city.getHeadquartersBuilding().getType().getName(), faction + "/Headquarters");
+        EXPECT_EQ(city.getHeadquartersUnit().getType().getName(), faction + "/Headquarters");
+        EXPECT_TRUE(city.getHeadquartersUnit().getType().hasTrait("Headquarters")) << faction;
+        ASSERT_NE(city.getConstructionBuildingGroup(), nullptr) << faction;
+        EXPECT_EQ(city.getConstructionBuildingGroup()->getType().getName(), faction + "/Construction");
+        EXPECT_NE(city.getName(), "City") << faction << " names its cities";
+    }
+}

@@ -81,18 +81,20 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
 
     // The game's other definitions, each registry loaded and in shown-name order.
     EXPECT_EQ(namesOf(world->getFactionManager()), (std::vector<std::string>{"Alpha", "Beta", "Morvrins", "Oravi", "Ossurns", "Zubs", "Brannockhelder", "None", "Random", "Spectator", "Neutral"}));
-    EXPECT_EQ(namesOf(world->getCityTypeManager()), (std::vector<std::string>{"Neutral", "Beta", "Alpha", "Brannockhelder"}));
+    EXPECT_EQ(namesOf(world->getCityTypeManager()), (std::vector<std::string>{"Neutral", "Beta", "Alpha", "Brannockhelder", "Oravi", "Zubs"}));
     EXPECT_EQ(namesOf(world->getWeaponTypeManager()), (std::vector<std::string>{"Claws", "DemolitionCharge", "Flamer", "FragGrenade",
                                                                                "FusionBeam", "Lasgun", "Rifle", "Rockets"}));
     // Item names carry their rarity colour, which comes first in the shown name.
     EXPECT_EQ(namesOf(world->getItemTypeManager()), (std::vector<std::string>{"Relic", "Medkit"}));
     // With the Compact's outpost headquarters, settler, tower and medic, the wandering
     // Boneharrower and the units and the free city that quests bring onto the map, the Zubs'
-    // warband, the Morvrins' burrower and tunnel and the spawn a champion of the eclipse becomes;
-    // the features with the cluster mines and the bazaar.
-    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 27u);
-    EXPECT_EQ(world->getBuildingTypeManager().getAll().size(), 10u);
-    EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 35u);
+    // warband and the Morvrins' burrower and tunnel, the spawn a champion of the eclipse becomes,
+    // the Compact's engineer and the strongpoint it raises, the Oravi wayfarer, and the Oravi and
+    // Zubs headquarters; the features with the cluster mines, the bazaar and the three newer
+    // factions' city grounds.
+    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 32u);
+    EXPECT_EQ(world->getBuildingTypeManager().getAll().size(), 14u);
+    EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 38u);
     EXPECT_TRUE(world->getUnitTypeManager().isLoaded());
     EXPECT_TRUE(world->getFeatureTypeManager().isLoaded());
 

@@ -11,6 +11,7 @@
 #include "Brennix/World/Order.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Traits.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/UnitManager.h"
@@ -270,4 +271,50 @@ TEST_F(PlayerAbilitiesTest, StrikesFromAboveGoWhereThePlayersForcesStandNear)
     for (const Action* strike : {&bombardment, &artillery, &litany}) {
         EXPECT_EQ(strike->getScore(&target), 0.0) << "influence held back";
     }
+}
+
+TEST_F(PlayerAbilitiesTest, TheGateFactionRaisesItsCitiesWithItsRedoubtAndStirsUnrestInOthers)
+{
+    Player& oravi = map.addPlayer("Oravi");
+    oravi.setType(oravi.findFaction());
+    oravi.initializeActions();
+    oravi.getResources().setInfluence(100.0, false);
+    auto* redoubt = dynamic_cast<LumveyRedoubt*>(oravi.getActions().find("Oravi/LumveyRedoubt"));
+    auto* subvert = dynamic_cast<SubvertCity*>(oravi.getActions().find("SubvertCity"));
+    ASSERT_NE(redoubt, nullptr);
+    ASSERT_NE(subvert, nullptr);
+
+    // The redoubt keeps five tiles from the Beta city centre and founds a gate city of its own.
+    EXPECT_FALSE(redoubt->isValid(&tile(2, 4)));
+    ASSERT_TRUE(redoubt->isValid(&tile(1, 4)));
+    const double cost = redoubt->getInfluenceCost(ModifierParameters(*redoubt));
+    ASSERT_GT(cost, 0.0);
+    oravi.enqueueOrder(Order(*redoubt, &tile(1, 4)));
+    oravi.updateOrder(0.0);
+    const City* gateCity = tile(1, 4).getCity();
+    ASSERT_NE(gateCity, nullptr);
+    EXPECT_EQ(&gateCity->getPlayer(), &oravi);
+    EXPECT_EQ(gateCity->getType().getName(), "Oravi");
+    EXPECT_EQ(gateCity->getHeadquartersUnit().getType().getName(), "Oravi/Headquarters");
+    EXPECT_DOUBLE_EQ(oravi.getResources().getInfluence(), 100.0 - cost);
+    // The faction keeps a stock of requisitions; the Compact has none to keep.
+    oravi.getResources().setRequisitions(7.0, false);
+    player->getResources().setRequisitions(7.0, false);
+    EXPECT_DOUBLE_EQ(oravi.getResources().getRequisitions(), 7.0);
+    EXPECT_DOUBLE_EQ(player->getResources().getRequisitions(), 0.0);
+
+    // Subverting the Beta city costs ten influence a head and leaves it restless.
+    enemyCity->getResources().setPopulation(3);
+    oravi.getResources().setInfluence(50.0, false);
+    ASSERT_DOUBLE_EQ(subvert->getTargetCost(tile(6, 4)), 30.0);
+    ASSERT_TRUE(subvert->isValid(&tile(6, 4)));
+    oravi.setOrder(Order(*subvert, &tile(6, 4)));
+    EXPECT_DOUBLE_EQ(oravi.getResources().getInfluence(), 20.0);
+    EXPECT_NE(enemyCity->getTraits().find("Unrest"), nullptr);
+    EXPECT_EQ(&enemyCity->getPlayer(), enemy);
+
+    // A computer player of the faction weighs sites through the same redoubt.
+    oravi.setComputer(true);
+    oravi.getStrategy().resizeTileData();
+    EXPECT_NO_THROW(oravi.getStrategy().setTileData());
 }

@@ -201,3 +201,36 @@ TEST_F(TeleportTest, OrbitalDeploymentLeavesFromARequisitioningCityAndIsFreeBesi
         EXPECT_EQ(deployment.getScore(candidate.target), 0.0);
     }
 }
+
+TEST_F(TeleportTest, TheGateFactionsWayfarerStepsBetweenSanctumsAndLandsFromItsCities)
+{
+    Player& oravi = map.addPlayer("Oravi");
+    Unit& wayfarer = add("Oravi/Wayfarer", 2, 5, oravi);
+    auto* teleport = dynamic_cast<Teleport*>(wayfarer.getActions().find("Teleport"));
+    auto* travel = dynamic_cast<LumveyTravel*>(wayfarer.getActions().find("LumveyTravel"));
+    auto* deployment = dynamic_cast<OrbitalDeployment*>(wayfarer.getActions().find("OrbitalDeployment"));
+    ASSERT_NE(teleport, nullptr);
+    ASSERT_NE(travel, nullptr);
+    ASSERT_NE(deployment, nullptr);
+    EXPECT_TRUE(teleport->isValid(&tile(7, 2)));
+
+    // A sanctum counts as a gate for a faction that has gates; the Compact's hall does not.
+    EXPECT_FALSE(travel->isUsable());
+    add("Oravi/Headquarters", 2, 4, oravi);
+    Unit& far = add("Alpha/Headquarters", 7, 4, oravi);
+    EXPECT_TRUE(travel->isUsable());
+    EXPECT_FALSE(travel->isValid(&tile(7, 5)));
+    far.setTypeAndPlayer(getWorld().getUnitTypeManager().get("Oravi/Headquarters"), oravi);
+    EXPECT_TRUE(travel->isValid(&tile(7, 5)));
+    wayfarer.setOrder(Order(*travel, &tile(7, 5)));
+    EXPECT_EQ(&wayfarer.getTile(), &tile(7, 5));
+
+    // The gate faction keeps requisitions, so its cities launch landings.
+    Unit& lander = add("Oravi/Wayfarer", 1, 6, oravi);
+    auto* landing = dynamic_cast<OrbitalDeployment*>(lander.getActions().find("OrbitalDeployment"));
+    ASSERT_NE(landing, nullptr);
+    EXPECT_FALSE(landing->isUsable());
+    City& gateCity = *getWorld().getCityManager().add(std::make_unique<City>(oravi, tile(1, 6)));
+    gateCity.acquireTile(tile(1, 6));
+    EXPECT_TRUE(landing->isUsable());
+}

@@ -10,6 +10,7 @@
 #include "Brennix/World/Action/VorlenGaze.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Order.h"
+#include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/TileManager.h"
@@ -415,6 +416,33 @@ TEST_F(UnitAbilityScoresTest, ASummonIsWorthItsTypeTimesThePlayersWantOfIt)
     EXPECT_EQ(incubation.getScore(&unit.getTile()), 1.0);
     unit.setActionPoints(0.0);
     EXPECT_EQ(incubation.getScore(&unit.getTile()), 0.0);
+}
+
+TEST_F(UnitAbilityScoresTest, TheCompactsEngineerRaisesAStrongpointBesideIt)
+{
+    Unit& engineer = map.addUnit(4, 3, *player, "Alpha/Engineer");
+    engineer.setTypeAndPlayer(getWorld().getUnitTypeManager().get("Alpha/Engineer"), *player);
+    engineer.setActionPoints(1.0);
+    auto* summon = dynamic_cast<SummonUnitAbility*>(engineer.getActions().find("ConstructHegemonStrongpoint"));
+    ASSERT_NE(summon, nullptr);
+    EXPECT_EQ(summon->getUnitType().getName(), "Brannockhelder/HegemonStrongpoint");
+    // Worth the strongpoint's support to a player that wants support, nothing to one that does not.
+    EXPECT_EQ(summon->getScore(nullptr), 0.0);
+    strategy().setWeight(20, 1.0);
+    EXPECT_DOUBLE_EQ(summon->getScore(nullptr), 0.75);
+
+    player->getResources().setOre(100.0, false);
+    EXPECT_FALSE(summon->isValid(&tile(6, 3))) << "out of reach";
+    ASSERT_TRUE(summon->isValid(&tile(5, 3)));
+    engineer.enqueueOrder(Order(*summon, &tile(5, 3)));
+    EXPECT_LT(player->getResources().getOre(), 100.0) << "paid when ordered";
+    engineer.updateOrder(0.0);
+    ASSERT_EQ(engineer.getCurrentOrder().action, summon);
+    const Unit* strongpoint = tile(5, 3).getUnit();
+    ASSERT_NE(strongpoint, nullptr);
+    EXPECT_EQ(strongpoint->getType().getName(), "Brannockhelder/HegemonStrongpoint");
+    EXPECT_EQ(strongpoint->findPlayer(), player);
+    EXPECT_EQ(strongpoint->getActionPoints(), 0.0) << "a new structure waits for the next turn";
 }
 
 TEST_F(UnitAbilityScoresTest, EveryAbilityKeyMakesItsKind)
