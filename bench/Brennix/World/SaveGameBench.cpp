@@ -25,24 +25,31 @@
 #include "Brennix/World/Quest/QuestManager.h"
 #include "Brennix/World/SaveGame.h"
 #include "Brennix/World/Serializer.h"
+#include "Brennix/World/Tile.h"
 #include "Brennix/World/TileAcquiredNotification.h"
 #include "Brennix/World/TileListener.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/TraitListener.h"
 #include "Brennix/World/TraitManager.h"
+#include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitListener.h"
 #include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Random.h"
 #include "Ferun/Core/Version.h"
 #include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -174,24 +181,151 @@ void SaveToFileStall(benchmark::State& state)
 }
 BENCHMARK(SaveToFileStall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One computer turn group's five passes with 1 to 8 workers.
-void ComputerTurnGroup(benchmark::State& state)
-{
-    Game& played = game(0);
-    played.world.setAIWorkers(static_cast<std::size_t>(state.range(0)));
-    ai::AI& driver = played.world.getAI();
-    for (auto _ : state) {
-        played.world.getPlayerManager().setCurrentTurnGroup(1);
-        driver.resetPass();
-        for (std::uint32_t pass = 0; pass < ai::AI::passCount; ++pass) {
-            driver.update(0.016);
-            while (driver.isRunning()) {
-                driver.update(0.016);
+// One computer turn group of eight computer players on the largest map, topped up to 600 units,
+// played through the world's frames as the game plays it, on 1 to 8 workers. Every iteration
+// starts from the same save made at the start of a computer group, so every worker count plays
+// the same group and must end it with the same world bytes. The figure is the wall time of the
+// group's five passes, from the frame that starts a pass to the frame that applies it; the whole
+// group (the orders carried out between the passes on the main thread as well) is a counter.
+struct ComputerGroupGame {
+    ComputerGroupGame() : application(std::vector<std::filesystem::path>{dataDirectory}), world(application)
+    {
+        ferun::core::Version::setRunning(ferun::core::Version("1.14.2"));
+        world.getSerializer().setVersion(ferun::core::Version::getRunning());
+        world.addDataDirectory(dataDirectory / "World");
+        world.computeDataChecksum(1);
+        auto& parameters = world.getWorldParameters();
+        parameters.getSizes().setActiveByID(static_cast<std::uint32_t>(parameters.getSizes().getOptions().size() - 1));
+        parameters.getModifierOptions("turnTimers").setActiveByID(0);
+        parameters.seed = 8;
+        std::vector<Player*> players;
+        for (int index = 0; index < 8; ++index) {
+            const Faction& faction = world.getFactionManager().get(index % 2 == 0 ? "Alpha" : "Beta");
+            Player& player = *world.getPlayerManager().add(std::make_unique<Player>(world, &faction));
+            player.setComputer(true);
+            player.setHuman(false);
+            players.push_back(&player);
+        }
+        ferun::core::Random::seed(8);
+        world.create();
+        const UnitType& trooper = world.getUnitTypeManager().get("Alpha/Trooper");
+        const auto tiles = static_cast<std::uint32_t>(world.getTileManager().getWidth() * world.getTileManager().getHeight());
+        std::size_t units = 0;
+        world.getUnitManager().forEach([&units](const Unit&) { ++units; });
+        for (std::uint32_t id = 0; id < tiles && units < 600; id += 7) {
+            Tile* tile = world.getTileManager().find(id);
+            if (tile != nullptr && tile->getLevel() >= 2 && tile->getUnit() == nullptr) {
+                world.getUnitManager().add(std::make_unique<Unit>(trooper, *players[units % players.size()], *tile, nullptr));
+                ++units;
             }
         }
+        // Into the second turn, up to the start of its computer group.
+        auto& playerManager = world.getPlayerManager();
+        for (int frame = 0; frame < 100000; ++frame) {
+            if (parameters.getTurn() >= 2 && playerManager.getCurrentTurnGroup() % 2 != 0 && !world.getAI().isRunning() &&
+                world.getAI().getPass() == 0) {
+                break;
+            }
+            step();
+        }
+        SaveGame::Header(world).serialize(start);
+        world.getSerializer().serialize(start, world);
+    }
+
+    // One frame; while a pass runs the frames come as the workers' progress is polled.
+    void step()
+    {
+        world.update(1.0);
+        while (world.getAI().isRunning()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            world.update(1.0);
+        }
+    }
+
+    HeadlessApplication application;
+    World world;
+    ferun::core::Packet start;
+};
+
+std::uint32_t worldChecksum(World& world)
+{
+    ferun::core::Packet packet;
+    world.getSerializer().serialize(packet, world);
+    ferun::core::CRC32 crc;
+    crc.process(packet.getData().data(), packet.getData().size());
+    return crc.value();
+}
+
+void ComputerTurnGroup(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    static std::unique_ptr<ComputerGroupGame> played;
+    static double oneWorkerSeconds = 0;
+    static std::uint32_t oneWorkerChecksum = 0;
+    if (played == nullptr) {
+        played = std::make_unique<ComputerGroupGame>();
+    }
+    World& world = played->world;
+    const auto workers = static_cast<std::size_t>(state.range(0));
+    world.setAIWorkers(workers);
+    PlayerManager& players = world.getPlayerManager();
+    double best = 1e9;
+    double bestGroup = 1e9;
+    std::uint32_t passes = 0;
+    std::uint32_t checksum = 0;
+    for (auto _ : state) {
+        ferun::core::Packet save = played->start;
+        world.loadFromPacket(save);
+        ferun::core::Random::seed(17);
+        const std::int32_t group = players.getCurrentTurnGroup();
+        const std::uint32_t turn = world.getWorldParameters().getTurn();
+        double seconds = 0;
+        passes = 0;
+        const auto groupStart = Clock::now();
+        for (int frame = 0; frame < 100000 && players.getCurrentTurnGroup() == group &&
+                            world.getWorldParameters().getTurn() == turn;
+             ++frame) {
+            const auto frameStart = Clock::now();
+            world.update(1.0);
+            if (!world.getAI().isRunning()) {
+                continue;
+            }
+            while (world.getAI().isRunning()) {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                world.update(1.0);
+            }
+            seconds += std::chrono::duration<double>(Clock::now() - frameStart).count();
+            ++passes;
+        }
+        const double groupSeconds = std::chrono::duration<double>(Clock::now() - groupStart).count();
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
+        bestGroup = std::min(bestGroup, groupSeconds);
+        checksum = worldChecksum(world);
+    }
+    if (passes != ai::AI::passCount) {
+        state.SkipWithError("the group did not run its five passes");
+        return;
+    }
+    if (workers == 1) {
+        oneWorkerSeconds = best;
+        oneWorkerChecksum = checksum;
+    } else if (oneWorkerChecksum != 0 && checksum != oneWorkerChecksum) {
+        state.SkipWithError("the group ended in other world bytes than on one worker");
+        return;
+    }
+    state.counters["passesMs"] = best * 1e3;
+    state.counters["groupMs"] = bestGroup * 1e3;
+    if (oneWorkerSeconds > 0) {
+        state.counters["speedUp"] = oneWorkerSeconds / best;
+        state.counters["speedUpTarget"] = 0.6 * static_cast<double>(workers);
+    }
+    double load = 0;
+    if (getloadavg(&load, 1) == 1) {
+        state.counters["load"] = load;
     }
 }
-BENCHMARK(ComputerTurnGroup)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ComputerTurnGroup)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The notifications of a game at the given turn, four per player and turn (a city grew twice and
 // took two tiles), replayed to a late listener beside a bare walk over them; the save with them
