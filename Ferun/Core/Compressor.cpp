@@ -86,6 +86,63 @@ std::vector<char> Compressor::compressData(const char* data, std::uint64_t size,
     return result;
 }
 
+struct Compressor::Stream::State {
+    z_stream stream{};
+    std::vector<char> result;
+    std::uint64_t produced = 0;
+    bool finished = false;
+
+    // Runs deflate until it has taken all its input (and, when finishing, written the end).
+    void run(int flush)
+    {
+        int code = Z_OK;
+        do {
+            if (stream.avail_out == 0) {
+                prepareOutput(stream, result, produced);
+            }
+            const uInt room = stream.avail_out;
+            code = deflate(&stream, flush);
+            produced += room - stream.avail_out;
+        } while (code == Z_OK && (flush == Z_FINISH || stream.avail_out == 0));
+        // Z_BUF_ERROR only says that a call could make no progress, which is no error here.
+        const bool failed = flush == Z_FINISH ? code != Z_STREAM_END : code != Z_OK && code != Z_BUF_ERROR;
+        if (failed) {
+            FERUN_THROW("Error compressing data (" + std::to_string(code) + "): " + getMessage(stream));
+        }
+    }
+};
+
+Compressor::Stream::Stream(CompressionLevel level, std::uint64_t expectedSize) : state(std::make_unique<State>())
+{
+    if (deflateInit(&state->stream, static_cast<int>(level)) != Z_OK) {
+        FERUN_THROW("Could not initialize.");
+    }
+    state->result.reserve(static_cast<std::size_t>(deflateBound(&state->stream, static_cast<uLong>(expectedSize))) +
+                          outputStep);
+}
+
+Compressor::Stream::~Stream() { deflateEnd(&state->stream); }
+
+void Compressor::Stream::add(const char* data, std::uint64_t size)
+{
+    FERUN_ASSERT(!state->finished);
+    std::uint64_t left = size;
+    const char* next = data;
+    while (left > 0) {
+        feedInput(state->stream, next, left, maxPieceSize);
+        state->run(Z_NO_FLUSH);
+    }
+}
+
+std::vector<char> Compressor::Stream::finish()
+{
+    FERUN_ASSERT(!state->finished);
+    state->finished = true;
+    state->run(Z_FINISH);
+    state->result.resize(static_cast<std::size_t>(state->produced));
+    return std::move(state->result);
+}
+
 std::vector<char> Compressor::uncompressData(const char* data, std::uint64_t size, std::uint64_t maxUncompressedSize,
                                              std::uint64_t pieceSize) const
 {

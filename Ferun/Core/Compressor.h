@@ -3,6 +3,7 @@
 #include "Ferun/Core/Limits.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ferun::core {
@@ -34,6 +35,28 @@ public:
                                    std::uint64_t pieceSize) const;
     std::vector<char> uncompressData(const char* data, std::uint64_t size, std::uint64_t maxUncompressedSize,
                                      std::uint64_t pieceSize) const;
+
+    // One zlib stream of bytes that arrive in parts: a writer compresses each part as soon as it
+    // is ready while the next is still being made. The stream is that of compressData over the
+    // parts laid end to end.
+    class Stream {
+    public:
+        // Room for the output of about expectedSize bytes of input is taken up front. Throws
+        // "Could not initialize." when zlib cannot start.
+        explicit Stream(CompressionLevel level = CompressionLevel::Default, std::uint64_t expectedSize = 0);
+        Stream(const Stream&) = delete;
+        Stream& operator=(const Stream&) = delete;
+        ~Stream();
+
+        // Compresses the next part; throws "Error compressing data (" with zlib's code.
+        void add(const char* data, std::uint64_t size);
+        // Ends the stream and hands over the compressed bytes; nothing may be added afterwards.
+        std::vector<char> finish();
+
+    private:
+        struct State;
+        std::unique_ptr<State> state;
+    };
 };
 
 } // namespace ferun::core

@@ -110,3 +110,36 @@ TEST(Compressor, OutputLimitStopsInflatingHostileInput)
                          ": Error uncompressing data: the output exceeds 8388607 bytes."));
     EXPECT_EQ(compressor.uncompressData(bomb.data(), bomb.size(), zeros.size()).size(), zeros.size());
 }
+
+TEST(Compressor, AStreamOfPartsIsTheStreamOfTheWhole)
+{
+    // Part sizes, laid end to end; the last part runs to the end of the input.
+    struct Case {
+        std::size_t size;
+        bool compressible;
+        std::vector<std::size_t> parts;
+    };
+    const Case cases[] = {
+        {0, true, {}},
+        {0, true, {0, 0}},
+        {300000, true, {300000}},
+        {300000, true, {1, 0, 65536, 100000}},
+        {200000, false, {32768, 32768, 7}},
+        {100000, false, {99999}},
+    };
+    const Compressor compressor;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.size) + " parts " + std::to_string(c.parts.size()));
+        const std::vector<char> input = makeInput(c.size, c.compressible);
+        Compressor::Stream stream(CompressionLevel::Default, c.size / 2);
+        std::size_t offset = 0;
+        for (const std::size_t part : c.parts) {
+            stream.add(input.data() + offset, part);
+            offset += part;
+        }
+        stream.add(input.data() + offset, input.size() - offset);
+        const std::vector<char> packed = stream.finish();
+        EXPECT_EQ(packed, compressor.compressData(input.data(), input.size()));
+        EXPECT_EQ(compressor.uncompressData(packed.data(), packed.size()), input);
+    }
+}
