@@ -554,15 +554,17 @@ void Player::updateVisibility()
 
 namespace {
 
+// The marked tiles' ids in ascending order, as a set of ids is written: the count, then the ids.
+// Written straight from the flags, since a save writes every player's three sets of them.
 void encodeTileSet(ferun::core::Packet& packet, const std::vector<std::uint8_t>& set)
 {
-    std::set<std::uint32_t> ids;
+    const auto count = static_cast<std::uint32_t>(std::count_if(set.begin(), set.end(), [](std::uint8_t flag) { return flag != 0; }));
+    packet.encode(count);
     for (std::uint32_t id = 0; id < set.size(); ++id) {
         if (set[id] != 0) {
-            ids.insert(id);
+            packet.encode(id);
         }
     }
-    packet.encode(ids);
 }
 
 // A set of entity ids; each must name an entity of the manager, else the stream is corrupt.

@@ -10,11 +10,17 @@
 #include "Ferun/Core/Packet.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +49,10 @@ const ferun::core::Version& checksumVersion()
     static const ferun::core::Version version("1.5.3");
     return version;
 }
+
+// The sizes of the last world written and of its passes, the likely sizes of the next.
+std::atomic<std::uint64_t> lastSavedWorldSize{0};
+std::array<std::atomic<std::uint64_t>, Serializer::passCount> lastSavedPassSizes{};
 
 // The load screen reads this much of every save to list it; nearly every header fits.
 constexpr std::uint64_t headerBlockSize = 4096;
@@ -122,6 +132,111 @@ std::string describe(const std::exception& exception)
     return text;
 }
 
+// The writer's part of a save: compress() gives the compressed world (nothing when the save was
+// given up before the world was complete, which writes and reports nothing); the file is
+// written, and the outcome logged and recorded. Nothing escapes.
+template <typename Compress>
+void writeSave(const std::filesystem::path& path, const ferun::core::Packet& header, SaveGame::Outcome* outcome,
+               Compress&& compress)
+{
+    std::string error;
+    try {
+        const std::optional<std::vector<char>> compressed = compress();
+        if (!compressed) {
+            if (outcome != nullptr) {
+                outcome->error = "the world could not be written";
+                outcome->done.store(true, std::memory_order_release);
+            }
+            return;
+        }
+        error = replaceFile(path, header.getData(), *compressed);
+        if (error.empty()) {
+            ferun::core::logger.log("Game saved (" + std::to_string(SaveGame::toKilobytes(header.getSize() + compressed->size())) +
+                                    " kB).");
+        }
+    } catch (const std::exception& exception) {
+        error = describe(exception);
+    } catch (...) {
+        error = "unknown error";
+    }
+    if (!error.empty()) {
+        FERUN_LOG_WARNING("Error saving game to \"" + path.string() + "\": " + error);
+    }
+    if (outcome != nullptr) {
+        outcome->error = error;
+        outcome->done.store(true, std::memory_order_release);
+    }
+}
+
+// The world's passes on their way from the thread that builds them to the writer, which
+// compresses each one while the next is being built.
+class SavePassHandOver {
+public:
+    void put(ferun::core::Packet pass)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            passes.push_back(std::move(pass));
+        }
+        ready.notify_one();
+    }
+
+    // No more passes: the world is complete, or building it failed and nothing is written.
+    void close(bool complete)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            closed = true;
+            abandoned = !complete;
+        }
+        ready.notify_one();
+    }
+
+    // Waits for the next pass; false once every pass is taken, or when the save was given up.
+    bool take(ferun::core::Packet& pass)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ready.wait(lock, [this] { return !passes.empty() || closed; });
+        if (abandoned || passes.empty()) {
+            return false;
+        }
+        pass = std::move(passes.front());
+        passes.pop_front();
+        return true;
+    }
+
+    bool isAbandoned() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return abandoned;
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<ferun::core::Packet> passes;
+    bool closed = false;
+    bool abandoned = false;
+};
+
+// The writer thread of SaveGame::save: compresses the passes as they come, into one stream.
+void writeSavePasses(std::filesystem::path path, ferun::core::Packet header, std::shared_ptr<SavePassHandOver> passes,
+                     std::shared_ptr<SaveGame::Outcome> outcome, std::uint64_t expectedSize)
+{
+    writeSave(path, header, outcome.get(), [&passes, expectedSize]() -> std::optional<std::vector<char>> {
+        ferun::core::Compressor::Stream stream(ferun::core::CompressionLevel::Default, expectedSize);
+        ferun::core::Packet pass;
+        while (passes->take(pass)) {
+            stream.add(pass.getData().data(), pass.getSize());
+            pass = ferun::core::Packet();
+        }
+        if (passes->isAbandoned()) {
+            return std::nullopt;
+        }
+        return stream.finish();
+    });
+}
+
 } // namespace
 
 SaveGame::Header::Header(const World& world)
@@ -166,37 +281,50 @@ std::thread SaveGame::save(const std::filesystem::path& path, World& world, std:
 {
     ferun::core::Packet header;
     Header(world).serialize(header);
-    ferun::core::Packet body;
-    world.getSerializer().serialize(body, world);
-    return std::thread(&SaveGame::writeThreadMain, path, std::move(header), std::move(body), std::move(outcome));
+    auto passes = std::make_shared<SavePassHandOver>();
+    std::thread writer(&writeSavePasses, path, std::move(header), passes, std::move(outcome),
+                       lastSavedWorldSize.load(std::memory_order_relaxed));
+    std::uint64_t size = 0;
+    Serializer& serializer = world.getSerializer();
+    const int previousPass = serializer.getPass();
+    try {
+        // The passes one by one, each into a packet of its own: laid end to end they are the
+        // bytes of the serializer's five-pass run.
+        for (int pass = 1; pass <= Serializer::passCount; ++pass) {
+            // A game's saves grow slowly: room for the pass's bytes of the last save and an
+            // eighth more spares the packet the copies of growing to its size.
+            std::atomic<std::uint64_t>& last = lastSavedPassSizes[static_cast<std::size_t>(pass - 1)];
+            const std::uint64_t expected = last.load(std::memory_order_relaxed);
+            ferun::core::Packet bytes;
+            bytes.getData().reserve(static_cast<std::size_t>(expected + expected / 8));
+            serializer.setPass(pass);
+            world.serialize(bytes);
+            last.store(bytes.getSize(), std::memory_order_relaxed);
+            size += bytes.getSize();
+            passes->put(std::move(bytes));
+        }
+    } catch (...) {
+        serializer.setPass(previousPass);
+        passes->close(false);
+        writer.join();
+        throw;
+    }
+    serializer.setPass(previousPass);
+    passes->close(true);
+    lastSavedWorldSize.store(size, std::memory_order_relaxed);
+    return writer;
 }
 
 void SaveGame::writeThreadMain(std::filesystem::path path, ferun::core::Packet header, ferun::core::Packet world,
                                std::shared_ptr<Outcome> outcome)
 {
-    std::string error;
-    try {
-        const std::vector<char> compressed = ferun::core::Compressor().compressData(
+    writeSave(path, header, outcome.get(), [&world]() -> std::optional<std::vector<char>> {
+        std::vector<char> compressed = ferun::core::Compressor().compressData(
             world.getData().data(), world.getSize(), ferun::core::CompressionLevel::Default);
         // The world's bytes are no longer needed while the disk is busy.
         world = ferun::core::Packet();
-        error = replaceFile(path, header.getData(), compressed);
-        if (error.empty()) {
-            ferun::core::logger.log("Game saved (" + std::to_string(toKilobytes(header.getSize() + compressed.size())) +
-                                    " kB).");
-        }
-    } catch (const std::exception& exception) {
-        error = describe(exception);
-    } catch (...) {
-        error = "unknown error";
-    }
-    if (!error.empty()) {
-        FERUN_LOG_WARNING("Error saving game to \"" + path.string() + "\": " + error);
-    }
-    if (outcome != nullptr) {
-        outcome->error = error;
-        outcome->done.store(true, std::memory_order_release);
-    }
+        return compressed;
+    });
 }
 
 ferun::core::Packet SaveGame::load(const std::filesystem::path& path, std::uint64_t maxUncompressedSize)

@@ -58,9 +58,12 @@ public:
         std::string error;
     };
 
-    // Builds the header and the world's packet now, then starts the writer thread with both
-    // (moved into it). The caller keeps the thread and joins it; the outcome, when given, is
-    // filled in by the writer.
+    // Builds the header and the world's packet now, on this thread, and has a writer thread
+    // compress and write them. The writer starts first and compresses each of the world's
+    // passes while the next is being built, so the file is complete soon after the last pass;
+    // when building the world fails, the writer is stopped and joined, nothing is written, and
+    // the failure is thrown. The caller keeps the thread and joins it; the outcome, when given,
+    // is filled in by the writer.
     static std::thread save(const std::filesystem::path& path, World& world,
                             std::shared_ptr<Outcome> outcome = nullptr);
     // The writer: the header's bytes and the compressed world go to a temporary file beside the
