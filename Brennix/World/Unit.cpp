@@ -136,6 +136,16 @@ Unit::Unit(const UnitType& type, Player& player, Tile& tile, City* city)
     if (getWorld().isLive()) {
         getActions().reapplyModifiers();
     }
+    // An armed fortification takes the outposts next to it as it goes up; a preview's stand-in
+    // takes nothing.
+    if (getWorld().isAuthoritative() && !getWorld().isTemporary() && !weapons.empty() &&
+        getTraits().find(trait::fortification) != nullptr) {
+        for (Tile* neighbour : tile.getNeighbors()) {
+            if (neighbour != nullptr && neighbour->canCaptureOutpost(*this)) {
+                neighbour->captureBy(*this);
+            }
+        }
+    }
 }
 
 void Unit::initializeFromType()

@@ -21,7 +21,9 @@
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/TraitTypeManager.h"
 #include "Brennix/World/Traits.h"
+#include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitType.h"
+#include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/Weapon.h"
 #include "Brennix/World/WeaponTypeManager.h"
 #include "Brennix/World/WorldParameters.h"
@@ -505,6 +507,36 @@ TEST_F(TileTest, OutpostsChangeHandsByTheirRules)
     EXPECT_TRUE(a.isResourcesChanged());
     EXPECT_TRUE(b.isResourcesChanged());
     EXPECT_EQ(tile.getPlayer(), &a);
+}
+
+TEST_F(TileTest, AnArmedFortificationTakesTheOutpostsBesideItWhereTheWorldDecides)
+{
+    Player& builder = map.addPlayer("Testers");
+    Player& holder = map.addPlayer("Testers");
+    Feature& beside = map.addFeature(5, 5, "Outpost", &holder);
+    Feature& beyond = map.addFeature(8, 5, "Outpost", &holder);
+    Feature& elsewhere = map.addFeature(2, 2, "Outpost", &holder);
+    map.finish();
+    const UnitType& tower = getWorld().getUnitTypeManager().get("Alpha/Tower");
+    ASSERT_FALSE(tower.getWeapons().empty());
+
+    MessageLog log(getWorld());
+    getWorld().getUnitManager().add(std::make_unique<Unit>(tower, builder, map.tile(6, 5), nullptr));
+    EXPECT_EQ(beside.getPlayer(), &builder);
+    EXPECT_EQ(beyond.getPlayer(), &holder) << "two tiles away";
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"captured (5, 5) by 0 from 1",
+                                                   "notified 0 of capture of (5, 5) by Alpha/Tower from 1"}));
+
+    // A replica waits for the host's capture messages, and a preview's stand-in takes nothing.
+    getWorld().setAuthoritative(false);
+    getWorld().getUnitManager().add(std::make_unique<Unit>(tower, builder, map.tile(2, 3), nullptr));
+    getWorld().setAuthoritative(true);
+    {
+        World::TemporaryScope preview(getWorld());
+        Unit standIn(tower, builder, map.tile(3, 2), nullptr);
+        map.tile(3, 2).setUnit(nullptr);
+    }
+    EXPECT_EQ(elsewhere.getPlayer(), &holder);
 }
 
 TEST_F(TileTest, ADepositReportsTheFlatYieldsOfResourcesItsOutpostsOwnerUses)
