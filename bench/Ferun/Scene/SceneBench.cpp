@@ -1,15 +1,29 @@
 // The scene's update queues: 10,000 components moved every frame in "Parallel0" beside the same
-// components in "Serial", in the same run; the ratio is the parallel queue's speed-up.
+// components in "Serial", in the same run; the ratio is the parallel queue's speed-up. The
+// scene's render queues: 10,000 simple models recorded on one thread and on every thread.
+#include "Ferun/Core/CPU.h"
 #include "Ferun/Core/UpdateQueueManager.h"
+#include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/Component.h"
 #include "Ferun/Scene/Scene.h"
+#include "Ferun/Scene/SimpleModel.h"
+#include "Ferun/Video/Material.h"
+#include "Ferun/Video/MaterialManager.h"
+#include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/Pipeline.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
+#include "Ferun/Video/RenderQueueManager.h"
 
 #include "Support/BenchVideo.h"
+#include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,5 +62,152 @@ void BM_SceneUpdate10000(benchmark::State& state, const char* queue)
 }
 BENCHMARK_CAPTURE(BM_SceneUpdate10000, Serial, "Serial")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_SceneUpdate10000, Parallel0, "Parallel0")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+constexpr int sceneBenchModelQueueCount = 16;
+
+// The game's video data the lit models draw with, loaded once into the shared video system.
+ferun::video::Video& getSceneBenchModelVideo()
+{
+    ferun::video::Video& video = ferun::bench::getVideo().get();
+    static const bool loaded = [&video] {
+        const std::filesystem::path folder = std::filesystem::path(BRENNIX_DATA_DIRECTORY) / "Video";
+        video.getShaderManager().addDirectory(folder / "Shaders");
+        video.getTextureManager().addDirectory(folder / "Textures");
+        video.getRenderPassManager().addDirectory(folder / "RenderPasses");
+        video.getFramebufferManager().addDirectory(folder / "Framebuffers");
+        video.getPipelineManager().addDirectory(folder / "Pipelines");
+        video.getMaterialManager().addDirectory(folder / "Materials");
+        video.getMeshManager().addDirectory(folder / "Meshes");
+        video.getShaderManager().loadUnloaded(1);
+        video.getShaderManager().buildAll(1);
+        for (const char* name : {"Display", "DisplayDepth", "ShadowMapColor", "ShadowMapDepth"}) {
+            video.getTextureManager().get(name, false).load();
+        }
+        for (const char* name : {"Default", "ShadowMap"}) {
+            video.getRenderPassManager().get(name, false).load();
+            video.getRenderPassManager().get(name, false).build();
+        }
+        for (const char* name : {"Display", "ShadowMapColor"}) {
+            video.getFramebufferManager().get(name, false).load();
+            video.getFramebufferManager().get(name, false).build();
+        }
+        for (const char* name : {"SimpleModel", "SimpleModelOccluder"}) {
+            video.getPipelineManager().get(name, false).load();
+            video.getPipelineManager().get(name, false).build();
+        }
+        video.getMaterialManager().get("ShadowMap", false).load();
+        video.getMeshManager().get("Cube", false).load();
+        return true;
+    }();
+    static_cast<void>(loaded);
+    return video;
+}
+
+// The game's queues: the casters into the shadow map, then the models spread over several
+// queues of the picture, so that whole queues can go to different threads.
+void addSceneBenchModelQueues(ferun::video::Video& video, ferun::video::RenderQueueManager& manager)
+{
+    auto shadows = std::make_unique<ferun::video::RenderQueue>(video, "Shadows");
+    shadows->framebuffer = &video.getFramebufferManager().get("ShadowMapColor", false);
+    shadows->clearColor = ferun::core::Color(0, 0, 0, 0);
+    manager.add(std::move(shadows));
+    for (int index = 0; index < sceneBenchModelQueueCount; ++index) {
+        auto models = std::make_unique<ferun::video::RenderQueue>(video, "Models" + std::to_string(index));
+        models->framebuffer = &video.getFramebufferManager().get("Display", false);
+        models->clearColor = ferun::core::Color(0.1f, 0.2f, 0.4f, 1);
+        manager.add(std::move(models));
+    }
+}
+
+// The one-thread figure of this run, for the speed-up of the all-threads run after it.
+double sceneBenchOneThreadWallMs = 0;
+
+// 10,000 lit cubes, one in sixteen casting a shadow, walked into the scene's render queues every
+// frame and recorded through a render-queue manager of `threads` recording threads (0: every
+// hardware thread). Only the manager's render is timed; its processor time counts every thread
+// of the process, the driver's included. The all-threads run puts its speed-up over the
+// one-thread run before it beside the target of half a speed-up per thread.
+void BM_SimpleModelRecording10000(benchmark::State& state, unsigned threads)
+{
+    ferun::video::Video& video = getSceneBenchModelVideo();
+    if (threads == 0) {
+        threads = ferun::core::CPU::getHardwareConcurrency();
+    }
+    ferun::scene::Scene scene(video, nullptr);
+    ferun::scene::Camera camera(&scene);
+    camera.setPosition(ferun::core::Vector(0, -40, 30));
+    camera.lookAt(ferun::core::Vector(0, 0, 0), ferun::core::Vector(0, 0, 1));
+    scene.setCamera(&camera);
+    addSceneBenchModelQueues(video, scene.getRenderQueueManager());
+    ferun::video::RenderQueueManager manager(video, threads);
+    addSceneBenchModelQueues(video, manager);
+
+    ferun::video::Mesh& cube = video.getMeshManager().get("Cube", false);
+    ferun::video::Material& material = video.getMaterialManager().get("ShadowMap", false);
+    ferun::video::Pipeline& lit = video.getPipelineManager().get("SimpleModel", false);
+    ferun::video::Pipeline& occluder = video.getPipelineManager().get("SimpleModelOccluder", false);
+    std::vector<std::unique_ptr<ferun::scene::SimpleModel>> models;
+    for (int index = 0; index < 10000; ++index) {
+        models.push_back(std::make_unique<ferun::scene::SimpleModel>(&scene));
+        ferun::scene::SimpleModel& model = *models.back();
+        model.setMesh(&cube);
+        model.setMaterial(&material);
+        model.setPipeline(&lit);
+        model.setPosition(ferun::core::Vector(static_cast<float>(index % 100) * 0.5f - 25,
+                                              static_cast<float>(index / 100) * 0.5f - 25, 0));
+        model.setScale(ferun::core::Vector(0.2f, 0.2f, 0.2f));
+        model.setColor(ferun::core::Vector(0.8f, 0.2f, 0.2f, 1));
+        model.addRenderQueue("Models" + std::to_string(index % sceneBenchModelQueueCount), nullptr);
+        if (index % 16 == 0) {
+            std::unique_ptr<ferun::video::Renderable> proxy = model.createRenderableProxy("SimpleModelOccluder");
+            proxy->setPipeline(&occluder);
+            model.addRenderQueue("Shadows", std::move(proxy));
+        }
+        scene.add(model);
+    }
+    scene.update(0);
+
+    using Clock = std::chrono::steady_clock;
+    double wallSeconds = 0;
+    double processorSeconds = 0;
+    for (auto _ : state) {
+        scene.render();
+        for (const std::unique_ptr<ferun::video::RenderQueue>& queue : scene.getRenderQueueManager().getQueues()) {
+            manager.get(queue->getName()).items.swap(queue->items);
+        }
+        ferun::video::PrimaryCommandBuffer commands(video);
+        commands.setTrackingFrame(false);
+        commands.build();
+        commands.begin();
+        // Uploads go before the passes.
+        cube.markUsed(commands);
+        material.markUsed(commands);
+        const double processorBefore = ferun::bench::processorSeconds();
+        const Clock::time_point start = Clock::now();
+        manager.render(commands);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        processorSeconds += ferun::bench::processorSeconds() - processorBefore;
+        wallSeconds += seconds;
+        state.SetIterationTime(seconds);
+        commands.end();
+        commands.submit();
+        video.getRenderer().advanceToNextFrame();
+    }
+    video.getRenderer().waitForDeviceToIdle();
+
+    const double frames = static_cast<double>(state.iterations());
+    const double wallMs = 1000 * wallSeconds / frames;
+    state.counters["threads"] = threads;
+    state.counters["render wall ms per frame"] = wallMs;
+    state.counters["render CPU ms per frame"] = 1000 * processorSeconds / frames;
+    if (manager.getThreadCount() == 1) {
+        sceneBenchOneThreadWallMs = wallMs;
+    } else if (sceneBenchOneThreadWallMs > 0) {
+        state.counters["speed-up"] = sceneBenchOneThreadWallMs / wallMs;
+        state.counters["target speed-up"] = 0.5 * threads;
+    }
+}
+BENCHMARK_CAPTURE(BM_SimpleModelRecording10000, OneThread, 1u)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_SimpleModelRecording10000, AllThreads, 0u)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
