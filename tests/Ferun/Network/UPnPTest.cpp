@@ -148,7 +148,9 @@ TEST(UPnPTest, FiniteLeasesAreRenewedUntilTheMappingIsRemoved)
     gateway.upnp->addPortMapping(6120, 6120, "", "Brennix", "TCP", "", 1);
     ASSERT_TRUE(waitFor([&] { return gateway.record->count("add 6120") >= 2; }));
     EXPECT_EQ(gateway.record->count("add 6120 6120 192.168.1.20 Brennix TCP [] 1"), gateway.record->count("add"));
-    EXPECT_TRUE(capture.contains("[UPnP] Renewed port mapping: :6120 -> 192.168.1.20:6120 TCP 1 Brennix."));
+    // The gateway sees the renewal before the port-mapping worker logs it.
+    EXPECT_TRUE(
+        waitFor([&] { return capture.contains("[UPnP] Renewed port mapping: :6120 -> 192.168.1.20:6120 TCP 1 Brennix."); }));
 
     gateway.upnp->removePortMapping(6120, "TCP", "");
     gateway.upnp->wait();
