@@ -92,7 +92,7 @@ int writeAll(int descriptor, const char* data, std::size_t size)
 // The bytes go to a temporary file beside the target, flushed to the disk, which then replaces
 // the target in one step: a crash or a full disk never leaves a half-written save, and the
 // previous save stays as it was. Answers the reason of a failure, empty on success.
-std::string replaceFile(const std::filesystem::path& path, const std::vector<char>& header,
+std::string replaceFile(const std::filesystem::path& path, const ferun::core::PacketBuffer& header,
                         const std::vector<char>& body)
 {
     const std::string temporary = path.string() + ".part";

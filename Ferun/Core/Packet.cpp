@@ -20,7 +20,7 @@ Packet::Packet(std::istream& stream)
         throw std::length_error("Packet: the stream is larger than a packet may be.");
     }
     stream.seekg(0, std::ios::beg);
-    data.resize(static_cast<std::size_t>(size));
+    data.resizeForOverwrite(static_cast<std::size_t>(size));
     stream.read(data.data(), size);
     // A stream that ends early (a file truncated while we read it) keeps what was there.
     data.resize(static_cast<std::size_t>(stream.gcount()));

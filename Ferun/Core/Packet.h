@@ -4,6 +4,7 @@
 #include "Ferun/Core/EntityManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Limits.h"
+#include "Ferun/Core/PacketBuffer.h"
 #include "Ferun/Core/PacketFields.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ public:
     {
         static_assert(sizeof...(Values) > 0, "a record holds at least one value");
         const std::size_t start = data.size();
-        data.resize(start + (packetField::sizeOf(values) + ...));
+        data.resizeForOverwrite(start + (packetField::sizeOf(values) + ...));
         char* cursor = data.data() + start;
         (packetField::write(cursor, values), ...);
     }
@@ -223,8 +224,8 @@ public:
     // packet): logs the warning once, like a failed read, and makes the packet invalid.
     void invalidate(const std::string& reason);
 
-    const std::vector<char>& getData() const { return data; }
-    std::vector<char>& getData() { return data; }
+    const PacketBuffer& getData() const { return data; }
+    PacketBuffer& getData() { return data; }
     std::uint64_t getSize() const { return data.size(); }
     std::uint64_t getDecodePosition() const { return decodePosition; }
     std::uint64_t getRemainingSize() const { return data.size() - decodePosition; }
@@ -255,7 +256,7 @@ private:
     void failRead(std::uint64_t size);
     void encodeCount(std::uint64_t count, const char* tooManyText);
 
-    std::vector<char> data;
+    PacketBuffer data;
     std::uint64_t decodePosition = 0;
     bool valid = true;
 };

@@ -18,9 +18,9 @@ namespace ferun::core {
 // left once, and the packet's size is set once, when the writer finishes. The bytes are exactly
 // those of encoding the values one by one.
 //
-// The packet's buffer grows ahead of the records in steps, so until finish() (or the
-// destructor) the packet holds unwritten bytes at its end: nothing else may touch the packet
-// while a writer is open on it.
+// The packet's buffer grows ahead of the records to its whole capacity, without a fill, so
+// until finish() (or the destructor) the packet holds unwritten bytes at its end: nothing else
+// may touch the packet while a writer is open on it.
 class PacketWriter {
 public:
     explicit PacketWriter(Packet& packet)
@@ -111,9 +111,9 @@ private:
     // Makes room for at least size more bytes after the cursor; the new cursor and end. Neither
     // this nor anything else out of line sees the writer itself, so that a writer in a loop
     // keeps its position in registers.
-    static std::pair<char*, char*> grow(std::vector<char>& data, char* cursor, std::size_t size);
+    static std::pair<char*, char*> grow(PacketBuffer& data, char* cursor, std::size_t size);
 
-    std::vector<char>& data;
+    PacketBuffer& data;
     char* cursor;
     char* end;
 };

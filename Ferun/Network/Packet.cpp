@@ -16,8 +16,8 @@ Packet::Packet(std::uint16_t id, std::int32_t receiverID, std::int32_t senderID)
 Packet::Packet(std::uint16_t id, core::Packet&& body, std::int32_t receiverID, std::int32_t senderID)
     : receiverID(receiverID), senderID(senderID)
 {
-    std::vector<char>& bytes = getData();
-    std::vector<char>& source = body.getData();
+    core::PacketBuffer& bytes = getData();
+    core::PacketBuffer& source = body.getData();
     if (source.capacity() > source.size() + 1) {
         // Room to spare: the body moves up by two bytes in its own memory.
         bytes = std::move(source);
@@ -28,13 +28,13 @@ Packet::Packet(std::uint16_t id, core::Packet&& body, std::int32_t receiverID, s
         bytes.push_back('\0');
         bytes.push_back('\0');
         bytes.insert(bytes.end(), source.begin(), source.end());
-        source = std::vector<char>();
+        source = core::PacketBuffer();
     }
     std::memcpy(bytes.data(), &id, 2);
     skipID();
 }
 
-Packet::Packet(std::vector<char>&& bytes, std::int32_t receiverID, std::int32_t senderID)
+Packet::Packet(core::PacketBuffer&& bytes, std::int32_t receiverID, std::int32_t senderID)
     : receiverID(receiverID), senderID(senderID)
 {
     getData() = std::move(bytes);

@@ -22,7 +22,7 @@ public:
     Packet(std::uint16_t id, core::Packet&& body, std::int32_t receiverID, std::int32_t senderID);
     // Takes over the bytes of a whole packet as they came off the wire (id first). A packet of
     // fewer than two bytes has no id.
-    Packet(std::vector<char>&& bytes, std::int32_t receiverID, std::int32_t senderID);
+    Packet(core::PacketBuffer&& bytes, std::int32_t receiverID, std::int32_t senderID);
 
     bool hasID() const { return getSize() >= 2; }
     // The id; 0 for a packet without one.

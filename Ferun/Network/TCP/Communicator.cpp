@@ -623,7 +623,7 @@ void Communicator::processRelaySessionEstablished(Packet& packet)
 
 bool Communicator::processRelayData(Lock& lock, Packet& packet)
 {
-    std::vector<char>& bytes = packet.getData();
+    core::PacketBuffer& bytes = packet.getData();
     // The id, the relay id of the connection, then the inner packet.
     constexpr std::size_t header = 2 + 4;
     if (bytes.size() < header) {
@@ -965,7 +965,7 @@ void Communicator::sendQueued(Lock& lock)
         Outgoing outgoing;
         outgoing.id = packet.getID();
         if (packet.getSize() >= WriteBuffer::shareThreshold) {
-            outgoing.shared = std::make_shared<const std::vector<char>>(std::move(packet.getData()));
+            outgoing.shared = std::make_shared<const core::PacketBuffer>(std::move(packet.getData()));
         } else {
             outgoing.packet = &packet;
         }
@@ -1608,7 +1608,7 @@ void Communicator::onRead(Lock& lock, const error_code& error, std::size_t byteC
         return;
     }
     if (byteCount > 0) {
-        const auto deliver = [&](std::vector<char>&& bytes) { return onFrame(lock, connection, std::move(bytes)); };
+        const auto deliver = [&](core::PacketBuffer&& bytes) { return onFrame(lock, connection, std::move(bytes)); };
         FrameReader& reader = connection->frameReader;
         const FrameReader::Status status = connection->directRead
                                                ? reader.commitDirectRead(byteCount, deliver)
@@ -1671,7 +1671,7 @@ void Communicator::failedAllocating(Lock& lock, const std::shared_ptr<Connection
     disconnected(lock, connection);
 }
 
-bool Communicator::onFrame(Lock& lock, const std::shared_ptr<Connection>& connection, std::vector<char>&& bytes)
+bool Communicator::onFrame(Lock& lock, const std::shared_ptr<Connection>& connection, core::PacketBuffer&& bytes)
 {
     if (connection->getState() != Connection::State::CONNECTED) {
         return false;

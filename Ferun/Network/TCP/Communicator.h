@@ -206,7 +206,7 @@ protected:
                     const std::shared_ptr<Connection>& connection, std::uint64_t session);
     // One whole frame from a connection: by default it becomes a received packet. False stops
     // the connection's reading.
-    virtual bool onFrame(Lock& lock, const std::shared_ptr<Connection>& connection, std::vector<char>&& bytes);
+    virtual bool onFrame(Lock& lock, const std::shared_ptr<Connection>& connection, core::PacketBuffer&& bytes);
     // Called for every received packet before it joins the received list: keeps the connection
     // alive and opens or closes its batch.
     virtual void onPacketReceived(Lock& lock, const Packet& packet, const std::shared_ptr<Connection>& connection);

@@ -246,7 +246,7 @@ void Facilitator::connected(Lock& lock, const std::shared_ptr<Connection>& conne
     Communicator::onRead(lock, error_code(), 0, connection);
 }
 
-bool Facilitator::onFrame(Lock& lock, const std::shared_ptr<Connection>& connection, std::vector<char>&& bytes)
+bool Facilitator::onFrame(Lock& lock, const std::shared_ptr<Connection>& connection, core::PacketBuffer&& bytes)
 {
     if (connection->getState() != Connection::State::CONNECTED) {
         return false;

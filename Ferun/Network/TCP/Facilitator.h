@@ -61,7 +61,7 @@ protected:
     void connected(Lock& lock, const std::shared_ptr<Connection>& connection) override;
     void onConnect(const boost::system::error_code& error, const ConnectAttempt& attempt,
                    const std::shared_ptr<Connection>& connection) override;
-    bool onFrame(Lock& lock, const std::shared_ptr<Connection>& connection, std::vector<char>&& bytes) override;
+    bool onFrame(Lock& lock, const std::shared_ptr<Connection>& connection, core::PacketBuffer&& bytes) override;
     // The punch's listening port is the master-server link's: it is never forwarded.
     bool mapsListeningPort() const override { return false; }
 

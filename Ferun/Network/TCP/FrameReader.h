@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Ferun/Core/PacketBuffer.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -63,11 +65,11 @@ public:
         length = 0;
         filled = 0;
         inBody = false;
-        head = std::vector<char>();
+        head = core::PacketBuffer();
         blocks.clear();
     }
 
-    // Feeds size bytes. onFrame(std::vector<char>&&) receives the bytes of every whole frame
+    // Feeds size bytes. onFrame(core::PacketBuffer&&) receives the bytes of every whole frame
     // (frames of length 0 carry nothing and are skipped) and returns false to stop reading.
     template <typename F>
     Status consume(const char* data, std::size_t size, F&& onFrame)
@@ -173,13 +175,14 @@ private:
         return {block.data.get() + block.used, block.size - block.used};
     }
 
-    bool grow(std::vector<char>& buffer, std::size_t target)
+    // Room for the bytes about to be copied in, so the new bytes are not filled first.
+    bool grow(core::PacketBuffer& buffer, std::size_t target)
     {
         if (buffer.size() >= target) {
             return true;
         }
         try {
-            buffer.resize(target);
+            buffer.resizeForOverwrite(target);
         } catch (const std::bad_alloc&) {
             failure = "std::bad_alloc";
             return false;
@@ -193,7 +196,7 @@ private:
     template <typename F>
     Status finishFrame(F& onFrame)
     {
-        std::vector<char> frame;
+        core::PacketBuffer frame;
         if (blocks.empty()) {
             frame = std::move(head);
         } else {
@@ -210,13 +213,13 @@ private:
             }
             blocks.clear();
         }
-        head = std::vector<char>();
+        head = core::PacketBuffer();
         inBody = false;
         filled = 0;
         return onFrame(std::move(frame)) ? Status::reading : Status::stopped;
     }
 
-    std::vector<char> head;
+    core::PacketBuffer head;
     std::vector<Block> blocks;
     std::size_t filled = 0;
     std::uint32_t limit;

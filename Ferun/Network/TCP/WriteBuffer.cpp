@@ -55,12 +55,12 @@ void WriteBuffer::appendCopy(const char* data, std::size_t count)
 void WriteBuffer::appendShared(const SharedBytes& data)
 {
     shared.push_back({bytes.size(), data});
-    size += data->size();
+    size += data.size();
 }
 
 void WriteBuffer::append(const core::Packet& packet)
 {
-    const std::vector<char>& data = packet.getData();
+    const core::PacketBuffer& data = packet.getData();
     if (data.size() > 0xFFFFFFFFu) {
         FERUN_LOG_WARNING("WriteBuffer data too long.");
         return;
@@ -78,7 +78,7 @@ void WriteBuffer::append(const core::Packet& packet)
 
 void WriteBuffer::append(const SharedBytes& data)
 {
-    if (appendHeader(data->size(), 0)) {
+    if (appendHeader(data.size(), 0)) {
         appendShared(data);
     }
 }
@@ -95,7 +95,7 @@ void WriteBuffer::appendRelayData(const core::Packet& packet, std::int32_t conne
 void WriteBuffer::appendRelayData(const SharedBytes& data, std::int32_t connectionIDOnRelay)
 {
     const std::uint64_t before = size;
-    appendRelayHeader(data->size(), connectionIDOnRelay);
+    appendRelayHeader(data.size(), connectionIDOnRelay);
     if (size != before) {
         appendShared(data);
     }
@@ -119,8 +119,8 @@ void WriteBuffer::getSegments(std::vector<Segment>& segments) const
         if (block.offset > position) {
             segments.push_back({bytes.data() + position, block.offset - position});
         }
-        if (!block.data->empty()) {
-            segments.push_back({block.data->data(), block.data->size()});
+        if (!block.data.empty()) {
+            segments.push_back({block.data.data(), block.data.size()});
         }
         position = block.offset;
     }

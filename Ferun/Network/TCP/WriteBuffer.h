@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ferun::core {
@@ -11,8 +12,27 @@ class Packet;
 
 namespace ferun::network::tcp {
 
-// The bytes of one large outgoing packet, shared by every connection that sends it.
-using SharedBytes = std::shared_ptr<const std::vector<char>>;
+// The bytes of one large outgoing packet, shared by every connection that sends it: the
+// packet's own buffer (or any vector of bytes), kept alive for as long as a buffer refers to it.
+class SharedBytes {
+public:
+    SharedBytes() = default;
+    template <typename Bytes>
+    SharedBytes(std::shared_ptr<const Bytes> bytes)
+        : start(bytes ? bytes->data() : nullptr), count(bytes ? bytes->size() : 0), owner(std::move(bytes))
+    {
+    }
+
+    const char* data() const { return start; }
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    explicit operator bool() const { return owner != nullptr; }
+
+private:
+    const char* start = nullptr;
+    std::size_t count = 0;
+    std::shared_ptr<const void> owner;
+};
 
 // The frames waiting to be written to one connection. Each frame is a 32-bit little-endian
 // length followed by that many bytes of packet (its id, then its body).

@@ -18,6 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using ferun::core::Packet;
+using ferun::core::PacketBuffer;
 
 // 10^6 values in the mix an entity record has: ids, counters, positions, flags and a name.
 constexpr int valueCount = 1000000;
@@ -179,7 +180,7 @@ public:
     // Into the reused buffer; or, with newTarget, into memory just taken from the allocator and
     // never touched, as a new packet's buffer is, so that the copy pays the same first touch of
     // every page.
-    void timeCopy(const std::vector<char>& source, bool newTarget = false)
+    void timeCopy(const PacketBuffer& source, bool newTarget = false)
     {
         if (newTarget) {
             const auto fresh = std::make_unique_for_overwrite<char[]>(source.size());
@@ -207,7 +208,7 @@ public:
         floor = std::min(floor, secondsSince(start));
     }
 
-    void timeLoad(const std::vector<char>& source)
+    void timeLoad(const PacketBuffer& source)
     {
         const auto start = Clock::now();
         benchmark::DoNotOptimize(loadRaw(source.data(), unitName.size() + 1));
@@ -216,7 +217,7 @@ public:
 
     // Speed as a share of each reference's (1 = as fast as the reference), from the fastest
     // iteration of each: on a shared machine the minimum is the figure least disturbed.
-    void report(benchmark::State& state, const std::vector<char>& bytes, double seconds)
+    void report(benchmark::State& state, const PacketBuffer& bytes, double seconds)
     {
         target.resize(bytes.size());
         const int rounds = 20;
@@ -291,7 +292,7 @@ BENCHMARK(packetEncodeWriter)->UseManualTime()->Unit(benchmark::kMillisecond);
 template <void (*encode)(Packet&)>
 void encodeFresh(benchmark::State& state)
 {
-    std::vector<char> bytes;
+    PacketBuffer bytes;
     References references;
     double best = 1e9;
     for (auto _ : state) {

@@ -607,7 +607,7 @@ TEST_F(CityTest, CityRecordsRoundTripAndRefuseWhatIsNotThere)
     getWorld().setSerializerState(2, ferun::core::Version("1.7.6"));
     ferun::core::Packet hostile;
     city.serialize(hostile);
-    std::vector<char>& bytes = hostile.getData();
+    auto& bytes = hostile.getData();
     // The third list (tiles) follows the building and group lists; corrupt its first id.
     World::TemporaryScope scope(getWorld());
     City copy(getWorld());
