@@ -92,25 +92,27 @@ private:
         char* position = cursor;
         if (static_cast<std::size_t>(end - position) < size) [[unlikely]] {
             // Out of line, so that no value of the record has to outlive a call.
-            writeAfterGrowth<Values...>(size, values...);
+            std::tie(cursor, end) = writeAfterGrowth<Values...>(data, position, size, values...);
             return;
         }
         (put(position, values), ...);
         cursor = position;
     }
 
+    // The new cursor and end. Static, like grow, so that the writer's address reaches nothing
+    // out of line and a loop of records keeps the cursor in a register rather than storing it
+    // after every record.
     template <typename... Values>
-    [[gnu::noinline]] void writeAfterGrowth(std::size_t size, Held<Values>... values)
+    [[gnu::noinline]] static std::pair<char*, char*> writeAfterGrowth(PacketBuffer& data, char* position,
+                                                                      std::size_t size, Held<Values>... values)
     {
-        std::tie(cursor, end) = grow(data, cursor, size);
-        char* position = cursor;
+        char* end;
+        std::tie(position, end) = grow(data, position, size);
         (put(position, values), ...);
-        cursor = position;
+        return {position, end};
     }
 
-    // Makes room for at least size more bytes after the cursor; the new cursor and end. Neither
-    // this nor anything else out of line sees the writer itself, so that a writer in a loop
-    // keeps its position in registers.
+    // Makes room for at least size more bytes after the cursor; the new cursor and end.
     static std::pair<char*, char*> grow(PacketBuffer& data, char* cursor, std::size_t size);
 
     PacketBuffer& data;
