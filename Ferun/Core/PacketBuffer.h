@@ -9,9 +9,10 @@
 namespace ferun::core {
 
 // The bytes of a packet: a vector of char whose growth for bytes about to be written costs no
-// fill. resize() zero-fills new bytes as std::vector<char> does, so code that grows a packet
-// and reads the new bytes sees what it always saw; a writer that overwrites every new byte at
-// once grows with resizeForOverwrite() instead, which leaves them as they are.
+// fill. resize() and a size given on construction zero-fill new bytes as std::vector<char>
+// does, so code that grows a packet and reads the new bytes sees what it always saw; a writer
+// that overwrites every new byte at once grows with resizeForOverwrite() instead, which leaves
+// them as they are.
 //
 // It reads and compares like a std::vector<char> and converts to one (a copy), so that code
 // holding a packet's bytes as a plain vector (a test's expected bytes, a file) works with it
@@ -23,6 +24,7 @@ public:
     using Base::Base;
     using Base::operator=;
     PacketBuffer() = default;
+    explicit PacketBuffer(size_type size) : Base(size, '\0') {}
     explicit PacketBuffer(const std::vector<char>& bytes) : Base(bytes.begin(), bytes.end()) {}
 
     PacketBuffer& operator=(const std::vector<char>& bytes)

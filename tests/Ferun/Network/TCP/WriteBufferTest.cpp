@@ -80,3 +80,19 @@ TEST(WriteBufferTest, LargePacketsAreReferencedInPlaceAndKeepTheirOrder)
     first.getSegments(segments);
     EXPECT_TRUE(segments.empty());
 }
+
+TEST(WriteBufferTest, APacketsOwnBytesAreSharedInPlace)
+{
+    ferun::network::Packet packet = makePacket(40, std::string(WriteBuffer::shareThreshold, 'P'));
+    const char* bytes = packet.getData().data();
+    const std::string expected = std::string(packet.getData().begin(), packet.getData().end());
+    const SharedBytes shared = std::make_shared<const ferun::core::PacketBuffer>(std::move(packet.getData()));
+    WriteBuffer buffer;
+    buffer.append(shared);
+    std::vector<WriteBuffer::Segment> segments;
+    buffer.getSegments(segments);
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[1].data, bytes);
+    EXPECT_EQ(toString(buffer.getBytes()).substr(4), expected);
+    EXPECT_EQ(buffer.getSize(), 4 + expected.size());
+}
