@@ -1,6 +1,9 @@
 # Common settings of every target of the project.
 add_library(ferun_options INTERFACE)
 target_compile_options(ferun_options INTERFACE -Wall -Wextra)
+# A multiply and an add never fuse into one rounding: a seed gives the same map on processors
+# with and without fused multiply-add.
+target_compile_options(ferun_options INTERFACE -ffp-contract=off)
 target_include_directories(ferun_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(ferun_options INTERFACE _FILE_OFFSET_BITS=64)
 
