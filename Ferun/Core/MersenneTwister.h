@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace ferun::core {
+
+// The 32-bit Mersenne Twister (MT19937): for every seed the same outputs as std::mt19937, which
+// the standard fixes, so seeded maps stay as they were. It differs in how the work is laid out:
+// each refill twists the whole state and tempers all 624 outputs in straight loops the compiler
+// turns into vector code, so a draw is one load and one compare. The map generator takes
+// hundreds of millions of draws, where std::mt19937's per-draw tempering and index bookkeeping
+// cost more than the use made of them.
+class MersenneTwister {
+public:
+    using result_type = std::uint32_t;
+
+    static constexpr std::size_t stateSize = 624;
+    static constexpr result_type defaultSeed = 5489u;
+
+    MersenneTwister() { seed(defaultSeed); }
+    explicit MersenneTwister(result_type value) { seed(value); }
+
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return 0xFFFFFFFFu; }
+
+    // The standard initialisation of MT19937 from one word; the next output starts a new block.
+    void seed(result_type value = defaultSeed);
+
+    result_type operator()()
+    {
+        if (next == stateSize) [[unlikely]] {
+            refill();
+        }
+        return outputs[next++];
+    }
+
+    void discard(unsigned long long count)
+    {
+        for (; count != 0; --count) {
+            (*this)();
+        }
+    }
+
+    // Equal engines give equal outputs from here on.
+    friend bool operator==(const MersenneTwister& a, const MersenneTwister& b)
+    {
+        return a.next == b.next && a.state == b.state;
+    }
+
+private:
+    // Twists the state into the next 624 words and tempers them into outputs.
+    void refill();
+
+    std::array<std::uint32_t, stateSize> state{};
+    std::array<std::uint32_t, stateSize> outputs{};
+    std::size_t next = stateSize;
+};
+
+} // namespace ferun::core
