@@ -39,10 +39,12 @@ std::uint32_t getSelectorEntryDistance(const TileSelector::Entry& from, const Ti
     return static_cast<std::uint32_t>(std::max(std::abs(dq), std::abs(dr)));
 }
 
-// The rescore rule with the distance known and the engine at hand.
-void lowerSelectorScore(double& score, std::uint32_t distance, ferun::core::Random::Engine& engine)
+double getSelectorDistanceFactor(std::uint32_t distance) { return 1.0 - 1.0 / static_cast<double>(distance); }
+
+// The rescore rule with the distance's factor known and the engine at hand.
+void lowerSelectorScore(double& score, double distanceFactor, ferun::core::Random::Engine& engine)
 {
-    const double value = ferun::core::Random::getReal(engine, 0.99, 1.0) * (1.0 - 1.0 / static_cast<double>(distance));
+    const double value = ferun::core::Random::getReal(engine, 0.99, 1.0) * distanceFactor;
     score = std::min(score, value);
 }
 
@@ -64,7 +66,7 @@ double TileSelector::getScore(const Tile&) const { return drawNearOne(); }
 void TileSelector::rescore(double& score, const Tile& tile, const Tile& lastTile) const
 {
     const std::uint32_t distance = &tile == &lastTile ? 0 : tile.getDistance(lastTile);
-    lowerSelectorScore(score, distance, ferun::core::Random::getEngine());
+    lowerSelectorScore(score, getSelectorDistanceFactor(distance), ferun::core::Random::getEngine());
 }
 
 void TileSelector::initialize()
@@ -72,11 +74,19 @@ void TileSelector::initialize()
     const TileManager& tiles = world.getTileManager();
     const std::size_t count = tiles.getAllocatedSize();
     scores.resize(count);
+    std::int32_t lowQ = 0;
+    std::int32_t highQ = 0;
+    std::int32_t lowR = 0;
+    std::int32_t highR = 0;
     for (std::size_t index = 0; index < count; ++index) {
         Entry& entry = scores[index];
         Tile& tile = tiles.get(static_cast<std::uint32_t>(index));
         entry.tile = &tile;
         setSelectorEntryAxial(entry, tile);
+        lowQ = index == 0 ? entry.axialQ : std::min(lowQ, entry.axialQ);
+        highQ = index == 0 ? entry.axialQ : std::max(highQ, entry.axialQ);
+        lowR = index == 0 ? entry.axialR : std::min(lowR, entry.axialR);
+        highR = index == 0 ? entry.axialR : std::max(highR, entry.axialR);
         if (maskingEnabled) {
             entry.masked = isExcluded(tile);
             if (!entry.masked) {
@@ -86,6 +96,12 @@ void TileSelector::initialize()
         if (scoringEnabled) {
             entry.score = getScore(tile);
         }
+    }
+    // No two entries are further apart than the spans of both axial coordinates together.
+    const auto farthest = static_cast<std::size_t>(highQ - lowQ) + static_cast<std::size_t>(highR - lowR);
+    distanceFactors.resize(farthest + 1);
+    for (std::size_t distance = 0; distance <= farthest; ++distance) {
+        distanceFactors[distance] = getSelectorDistanceFactor(static_cast<std::uint32_t>(distance));
     }
 }
 
@@ -99,15 +115,16 @@ Tile* TileSelector::select()
     if (lastSelected != none) {
         const Entry last = scores[lastSelected];
         ferun::core::Random::Engine& engine = ferun::core::Random::getEngine();
+        const double* const factors = distanceFactors.data();
         for (std::size_t index = 0; index < count; ++index) {
             Entry& entry = scores[index];
             if (entry.masked) {
                 if (rescoringMasked) {
-                    lowerSelectorScore(entry.score, getSelectorEntryDistance(entry, last), engine);
+                    lowerSelectorScore(entry.score, factors[getSelectorEntryDistance(entry, last)], engine);
                 }
                 continue;
             }
-            lowerSelectorScore(entry.score, getSelectorEntryDistance(entry, last), engine);
+            lowerSelectorScore(entry.score, factors[getSelectorEntryDistance(entry, last)], engine);
             if (best == none || entry.score > bestScore) {
                 best = static_cast<std::uint32_t>(index);
                 bestScore = entry.score;

@@ -69,6 +69,10 @@ private:
     std::uint32_t unmaskedCount = 0;
     std::uint32_t lastSelected = none;
     std::vector<Entry> scores;
+    // 1 - 1 / distance for every distance two entries can be apart (minus infinity at 0), worked
+    // out once per initialize instead of a division per entry and pick; the same expression, so
+    // the same value.
+    std::vector<double> distanceFactors;
     // selectRegion's keys by tile slot, valid where the slot carries the current region's
     // stamp, so growing a region clears nothing.
     std::vector<float> regionKeys;
