@@ -79,6 +79,12 @@ void Tile::onUpdated()
 
 // -- Grid --
 
+void Tile::setLevel(std::uint32_t next)
+{
+    level = next;
+    getWorld().getTileManager().onLevelChanged(*this);
+}
+
 void Tile::setPosition(const ferun::core::Vector& next)
 {
     gridPosition = next;
@@ -695,6 +701,7 @@ void Tile::deserialize(ferun::core::Packet& packet)
         if (packet.isValid()) {
             setPosition(grid);
         }
+        world.getTileManager().onLevelChanged(*this);
     } else if (pass == 2) {
         const ferun::core::Version& version = world.getSerializerVersion();
         if (version >= versionWithAffectingAction) {

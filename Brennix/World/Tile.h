@@ -98,7 +98,8 @@ public:
     // -- Content --
 
     std::uint32_t getLevel() const { return level; }
-    void setLevel(std::uint32_t next) { level = next; }
+    // Reported to the tile manager's copy of the levels.
+    void setLevel(std::uint32_t next);
     const std::string& getLabel() const { return label; }
     void setLabel(const std::string& next) { label = next; }
     std::int32_t getRiverInDirection() const { return riverInDirection; }

@@ -98,6 +98,17 @@ void TileManager::updateTiles()
     forEach([](Tile& tile) { tile.updateNeighbors(); });
     Tile::RangeSearch search;
     forEach([&search](Tile& tile) { tile.updateNeighborsInRange(search); });
+    levels.assign(getAllocatedSize(), 0);
+    forEach([this](const Tile& tile) { levels[tile.getID()] = tile.getLevel(); });
+}
+
+void TileManager::onLevelChanged(const Tile& tile)
+{
+    // A tile made or read before the copy was first taken is copied then.
+    const std::uint32_t id = tile.getID();
+    if (id < levels.size() && find(id) == &tile) {
+        levels[id] = tile.getLevel();
+    }
 }
 
 } // namespace brennix::world

@@ -6,6 +6,7 @@
 #include "Ferun/Core/Listenable.h"
 #include "Ferun/Core/Vector.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,16 @@ public:
     // that any human player sees.
     std::vector<bool> getVisibleTilesMask() const;
 
-    // Links every tile to its neighbours, then fills every tile's range cache, in id order.
-    // Runs once after the map is made or loaded, before the pathfinders copy the links.
+    // Links every tile to its neighbours, fills every tile's range cache, in id order, and takes
+    // a copy of the levels. Runs once after the map is made or loaded, before the pathfinders
+    // copy the links.
     void updateTiles();
+
+    // The level of every tile slot by id (0 for an empty slot): the path searches compare the
+    // levels of thousands of neighbours each, and this array stays in the processor's cache where
+    // the tiles themselves do not. Tiles report every change of their level.
+    const std::vector<std::uint32_t>& getLevels() const { return levels; }
+    void onLevelChanged(const Tile& tile);
 
     // The removal pass only forgets what was queued: tiles leave with the world.
     void update(double) override { clearRemovals(); }
@@ -51,6 +59,7 @@ protected:
 
 private:
     World& world;
+    std::vector<std::uint32_t> levels;
 };
 
 } // namespace brennix::world
