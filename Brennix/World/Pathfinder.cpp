@@ -24,15 +24,17 @@ namespace brennix::world {
 
 namespace {
 
-constexpr std::uint8_t onNoList = 0;
-constexpr std::uint8_t onOpenList = 1;
-constexpr std::uint8_t onClosedList = 2;
+constexpr std::uint32_t onNoList = 0;
+constexpr std::uint32_t onOpenList = 1;
+constexpr std::uint32_t onClosedList = 2;
+// A visit's mark holds the search number above its two list bits.
+constexpr std::uint32_t lastSearch = (1u << 30) - 1;
 
-// The hex distance of two nodes, as Tile::getDistance gives it for their tiles.
-inline float getNodeDistance(const PathNode& from, const PathNode& to)
+// The hex distance of two axial positions, as Tile::getDistance gives it for their tiles.
+inline float getAxialDistance(std::int32_t fromQ, std::int32_t fromR, std::int32_t toQ, std::int32_t toR)
 {
-    const std::int32_t dq = to.axialQ - from.axialQ;
-    const std::int32_t dr = to.axialR - from.axialR;
+    const std::int32_t dq = toQ - fromQ;
+    const std::int32_t dr = toR - fromR;
     if ((dq > 0 && dr > 0) || (dq < 0 && dr < 0)) {
         return static_cast<float>(std::abs(dq + dr));
     }
@@ -55,26 +57,35 @@ Pathfinder::Pathfinder(World& world) : world(world) {}
 void Pathfinder::initialize()
 {
     const TileManager& tiles = world.getTileManager();
-    nodes.clear();
-    nodes.resize(tiles.getAllocatedSize());
+    const std::size_t count = tiles.getAllocatedSize();
+    nodes.assign(count, PathNode());
+    visits.assign(count, Visit());
+    links.assign(count, Links());
     search = 0;
-    for (std::uint32_t id = 0; id < nodes.size(); ++id) {
+    // The searches without a unit read the tile manager's copy of the levels.
+    FERUN_ASSERT_MSG(tiles.getLevels().size() == count, "the tiles are linked before the pathfinders");
+    for (std::uint32_t id = 0; id < count; ++id) {
+        Links& next = links[id];
+        next.fill(noTile);
         Tile* tile = tiles.find(id);
-        PathNode& node = nodes[id];
         if (tile == nullptr) {
             continue;
         }
+        PathNode& node = nodes[id];
         node.tile = tile;
         node.position = tile->getGridPosition();
-        node.onMapEdge = tile->isOnMapEdge();
         // Odd rows are shifted half a tile: the axial column drops half the row, rounded down,
         // as Tile::getDistance counts.
-        node.axialR = static_cast<std::int32_t>(node.position.y);
-        node.axialQ = static_cast<std::int32_t>(node.position.x - std::floor(node.position.y * 0.5f));
+        const auto axialR = static_cast<std::int32_t>(node.position.y);
+        const auto axialQ = static_cast<std::int32_t>(node.position.x - std::floor(node.position.y * 0.5f));
+        FERUN_ASSERT_MSG(std::abs(axialQ) <= INT16_MAX && std::abs(axialR) <= INT16_MAX, "grid size");
+        visits[id].axialQ = static_cast<std::int16_t>(axialQ);
+        visits[id].axialR = static_cast<std::int16_t>(axialR);
         for (std::int32_t slot = 0; slot < tileNeighborCount; ++slot) {
             const Tile* neighbor = tile->getNeighbor(static_cast<TileNeighbor>(slot));
-            node.neighbors[static_cast<std::size_t>(slot)] =
-                neighbor != nullptr && neighbor->getID() < nodes.size() ? &nodes[neighbor->getID()] : nullptr;
+            if (neighbor != nullptr && neighbor->getID() < count && !neighbor->isOnMapEdge()) {
+                next[static_cast<std::size_t>(slot)] = neighbor->getID();
+            }
         }
     }
 }
@@ -94,13 +105,39 @@ const Player& Pathfinder::getRequestViewer() const
     return parameters->useControlledPlayerView ? world.getControlledPlayer() : parameters->unit->getPlayer();
 }
 
-void Pathfinder::pushOpen(PathNode& node)
+float Pathfinder::getEstimate(std::uint32_t node, std::uint32_t goal) const
 {
-    node.list = onOpenList;
-    node.order = ++order;
+    if (node == goal) {
+        return 0.0f;
+    }
+    const Visit& from = visits[node];
+    const Visit& to = visits[goal];
+    return getAxialDistance(from.axialQ, from.axialR, to.axialQ, to.axialR);
+}
+
+template <bool withUnit>
+void Pathfinder::pushOpen(std::uint32_t node, float total)
+{
+    Visit& visit = visits[node];
+    visit.mark = search << 2 | onOpenList;
+    visit.order = ++order;
+    if constexpr (!withUnit) {
+        // Every step costs 1 and the estimate counts steps, so the total is a whole number;
+        // appending to its bucket puts the entry behind every earlier one of the same total.
+        const auto key = static_cast<std::size_t>(total);
+        if (key >= buckets.size()) {
+            buckets.resize(key + 1);
+        }
+        buckets[key].entries.push_back(Queued{node, visit.order});
+        bucketLow = std::min(bucketLow, key);
+        bucketLast = std::max(bucketLast, key);
+        bucketFirst = std::min(bucketFirst, key);
+        ++bucketed;
+        return;
+    }
     // A four-way heap: half the levels of a binary one, and a node's children share a cache
     // line. The order is total, so any heap leaves entries in the same sequence.
-    const OpenEntry entry{node.total, node.order, &node};
+    const OpenEntry entry{total, visit.order, node};
     const OpenAfter after;
     std::size_t index = open.size();
     open.push_back(entry);
@@ -115,14 +152,32 @@ void Pathfinder::pushOpen(PathNode& node)
     open[index] = entry;
 }
 
-Pathfinder::OpenEntry Pathfinder::popOpen()
+template <bool withUnit>
+bool Pathfinder::popOpen(OpenEntry& entry)
 {
-    const OpenEntry first = open.front();
+    if constexpr (!withUnit) {
+        if (bucketed == 0) {
+            return false;
+        }
+        // The lowest bucket with entries left; buckets below it are spent.
+        while (buckets[bucketFirst].head == buckets[bucketFirst].entries.size()) {
+            ++bucketFirst;
+        }
+        Bucket& bucket = buckets[bucketFirst];
+        const Queued queued = bucket.entries[bucket.head++];
+        --bucketed;
+        entry = OpenEntry{static_cast<float>(bucketFirst), queued.order, queued.node};
+        return true;
+    }
+    if (open.empty()) {
+        return false;
+    }
+    entry = open.front();
     const OpenEntry last = open.back();
     open.pop_back();
     const std::size_t count = open.size();
     if (count == 0) {
-        return first;
+        return true;
     }
     const OpenAfter after;
     std::size_t index = 0;
@@ -145,14 +200,15 @@ Pathfinder::OpenEntry Pathfinder::popOpen()
         index = best;
     }
     open[index] = last;
-    return first;
+    return true;
 }
 
-void Pathfinder::close(PathNode& node)
+void Pathfinder::close(std::uint32_t node, float total)
 {
-    node.list = onClosedList;
-    node.order = ++order;
-    closed.push_back(OpenEntry{node.total, node.order, &node});
+    Visit& visit = visits[node];
+    visit.mark = search << 2 | onClosedList;
+    visit.order = ++order;
+    closed.push_back(OpenEntry{total, visit.order, node});
 }
 
 const Path& Pathfinder::findPath(const PathParameters& request)
@@ -197,28 +253,35 @@ const Path& Pathfinder::findPath(const PathParameters& request)
         phasing = unit->hasTrait(trait::ossurnsImmuneToNaturalLaw) || unit->hasTrait(trait::ossurnsPhasedrifter);
     }
 
-    // A new search: nodes stamped by an earlier one read as on no list.
-    if (++search == 0) {
-        for (PathNode& node : nodes) {
-            node.search = 0;
+    // A new search: tiles marked by an earlier one read as on no list.
+    if (++search > lastSearch) {
+        for (Visit& visit : visits) {
+            visit.mark = 0;
         }
         search = 1;
     }
     order = 0;
     open.clear();
+    for (std::size_t key = bucketLow; key <= bucketLast && key < buckets.size(); ++key) {
+        buckets[key].entries.clear();
+        buckets[key].head = 0;
+    }
+    bucketLow = std::numeric_limits<std::size_t>::max();
+    bucketLast = 0;
+    bucketFirst = bucketLow;
+    bucketed = 0;
     closed.clear();
 
-    PathNode& startNode = nodes[start.getID()];
-    const PathNode& goalNode = nodes[goal.getID()];
-    startNode.search = search;
-    startNode.cost = 0.0f;
-    startNode.estimate = static_cast<float>(start.getDistance(goal));
-    startNode.total = startNode.estimate;
-    startNode.steps = 0;
-    startNode.parent = nullptr;
-    startNode.turns = 0;
+    const std::uint32_t startIndex = start.getID();
+    const std::uint32_t goalIndex = goal.getID();
+    Visit& startVisit = visits[startIndex];
+    startVisit.cost = 0.0f;
+    startEstimate = static_cast<float>(start.getDistance(goal));
+    startVisit.steps = 0;
+    startVisit.parent = noTile;
+    startVisit.turns = 0;
     float fullMovement = 1.0f;
-    startNode.movementLeft = 1.0f;
+    startVisit.movementLeft = 1.0f;
     if (unit != nullptr) {
         double movement = unit->getMovement();
         double movementMax = unit->getMovementMax();
@@ -226,86 +289,106 @@ const Path& Pathfinder::findPath(const PathParameters& request)
             movement = throughAction(*request.action, *unit, GenericAttribute<attribute::Movement>(movement));
             movementMax = throughAction(*request.action, *unit, GenericAttribute<attribute::MovementMax>(movementMax));
         }
-        startNode.movementLeft = static_cast<float>(movement);
+        startVisit.movementLeft = static_cast<float>(movement);
         fullMovement = static_cast<float>(std::trunc(movementMax));
     }
-    pushOpen(startNode);
 
-    while (!open.empty()) {
-        const OpenEntry entry = popOpen();
-        PathNode& node = *entry.node;
+    std::uint32_t end = noTile;
+    if (unit == nullptr) {
+        pushOpen<false>(startIndex, startEstimate);
+        end = explore<false>(goalIndex, fullMovement);
+    } else {
+        pushOpen<true>(startIndex, startEstimate);
+        end = explore<true>(goalIndex, fullMovement);
+    }
+    if (end == noTile) {
+        end = findFallback(goalIndex);
+    }
+    if (end != noTile) {
+        buildPath(end);
+    }
+    return path;
+}
+
+template <bool withUnit>
+std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
+{
+    const PathParameters& request = *parameters;
+    Unit* unit = request.unit;
+    const std::uint32_t* levels = world.getTileManager().getLevels().data();
+    const std::uint32_t reached = search << 2;
+    const std::int32_t goalQ = visits[goal].axialQ;
+    const std::int32_t goalR = visits[goal].axialR;
+    OpenEntry entry{};
+    while (popOpen<withUnit>(entry)) {
+        const std::uint32_t index = entry.node;
+        Visit& visit = visits[index];
         // A node improved while open was pushed again; its older entries are stale.
-        if (node.search != search || node.list != onOpenList || node.order != entry.order) {
+        if (visit.mark != (reached | onOpenList) || visit.order != entry.order) {
             continue;
         }
-        node.list = onNoList;
-        if (node.turns > request.maxTurns || node.steps > request.maxSteps) {
+        visit.mark = reached | onNoList;
+        if (visit.turns > request.maxTurns || visit.steps > request.maxSteps) {
             break;
         }
         bool acted = false;
-        if (unit != nullptr && (path.attackTarget != nullptr || path.captureTarget != nullptr || attackTileMode) &&
-            unit->canEnter(*node.tile, true, false, request.useControlledPlayerView)) {
-            if (path.attackTarget != nullptr) {
-                acted = unit->canAttack(*node.tile, path.attackTarget, goal, meleeOnly, false);
-            } else if (path.captureTarget != nullptr) {
-                acted = unit->canCaptureUnit(*node.tile, path.captureTarget, goal);
-            } else {
-                acted = unit->canAttack(*node.tile, nullptr, goal, meleeOnly, false);
+        if constexpr (withUnit) {
+            const Tile& tile = *nodes[index].tile;
+            const Tile& target = *request.goal;
+            if ((path.attackTarget != nullptr || path.captureTarget != nullptr || attackTileMode) &&
+                unit->canEnter(tile, true, false, request.useControlledPlayerView)) {
+                if (path.attackTarget != nullptr) {
+                    acted = unit->canAttack(tile, path.attackTarget, target, meleeOnly, false);
+                } else if (path.captureTarget != nullptr) {
+                    acted = unit->canCaptureUnit(tile, path.captureTarget, target);
+                } else {
+                    acted = unit->canAttack(tile, nullptr, target, meleeOnly, false);
+                }
             }
         }
-        if (node.tile == &goal || acted) {
+        if (index == goal || acted) {
             path.endsWithAction = acted;
-            buildPath(node);
-            return path;
+            return index;
         }
-        const auto fromLevel = static_cast<std::int64_t>(node.tile->getLevel());
-        for (PathNode* neighbor : node.neighbors) {
-            if (neighbor == nullptr) {
+        [[maybe_unused]] const auto fromLevel = static_cast<std::int64_t>(levels[index]);
+        for (const std::uint32_t next : links[index]) {
+            if (next == noTile) {
                 continue;
             }
             float cost = 1.0f;
             float extra = 0.0f;
-            float movement = node.movementLeft;
-            float turns = static_cast<float>(node.turns);
-            if (neighbor->onMapEdge) {
-                continue;
-            }
-            if (unit == nullptr) {
+            float movement = visit.movementLeft;
+            float turns = static_cast<float>(visit.turns);
+            if constexpr (withUnit) {
+                if (!getStepCost(*nodes[index].tile, *nodes[next].tile, fullMovement, cost, extra, movement, turns)) {
+                    continue;
+                }
+            } else {
                 // The walker without a unit heeds the level difference alone, at a cost of 1.
-                const std::int64_t difference =
-                    std::llabs(static_cast<std::int64_t>(neighbor->tile->getLevel()) - fromLevel);
+                const std::int64_t difference = std::llabs(static_cast<std::int64_t>(levels[next]) - fromLevel);
                 if (static_cast<std::uint64_t>(difference) >= request.maxLevelDifference) {
                     continue;
                 }
-            } else if (!getStepCost(*node.tile, *neighbor->tile, fullMovement, cost, extra, movement, turns)) {
+            }
+            const float newCost = cost + visit.cost + extra;
+            Visit& neighbor = visits[next];
+            const bool known = (neighbor.mark & ~3u) == reached && (neighbor.mark & 3u) != onNoList;
+            if (known && newCost >= neighbor.cost) {
                 continue;
             }
-            const float newCost = cost + node.cost + extra;
-            const bool known = neighbor->search == search && neighbor->list != onNoList;
-            if (known && newCost >= neighbor->cost) {
-                continue;
-            }
-            if (neighbor->search != search) {
-                neighbor->search = search;
-                neighbor->list = onNoList;
-            }
-            neighbor->parent = &node;
-            neighbor->cost = newCost;
-            neighbor->estimate = neighbor == &goalNode ? 0.0f : getNodeDistance(*neighbor, goalNode);
-            neighbor->total = neighbor->estimate + neighbor->cost;
-            neighbor->movementLeft = movement - cost;
-            neighbor->turns = static_cast<std::uint32_t>(turns);
-            neighbor->steps = node.steps + 1;
+            neighbor.parent = index;
+            neighbor.cost = newCost;
+            const float estimate =
+                next == goal ? 0.0f : getAxialDistance(neighbor.axialQ, neighbor.axialR, goalQ, goalR);
+            neighbor.movementLeft = movement - cost;
+            neighbor.turns = static_cast<std::uint32_t>(turns);
+            neighbor.steps = visit.steps + 1;
             // Moved behind every node of an equal total, as a fresh insertion would be.
-            pushOpen(*neighbor);
+            pushOpen<withUnit>(next, estimate + newCost);
         }
-        close(node);
+        close(index, entry.total);
     }
-
-    if (PathNode* fallback = findFallback(startNode)) {
-        buildPath(*fallback);
-    }
-    return path;
+    return noTile;
 }
 
 const Path& Pathfinder::findQueuedOrderPath(const PathParameters& request)
@@ -335,34 +418,37 @@ const Path& Pathfinder::findQueuedOrderPath(const PathParameters& request)
     return path;
 }
 
-PathNode* Pathfinder::findFallback(const PathNode& start) const
+std::uint32_t Pathfinder::findFallback(std::uint32_t goal) const
 {
     // Walking the closed list in its order (ascending total, then the order of closing) and
     // keeping every node nearer the goal than the best so far ends on the first node, in that
     // order, of the least estimate: the least (estimate, total, order) found in one pass.
+    const std::uint32_t closedMark = search << 2 | onClosedList;
     const OpenEntry* best = nullptr;
+    float bestEstimate = 0.0f;
     for (const OpenEntry& entry : closed) {
-        const PathNode& node = *entry.node;
-        if (node.search != search || node.list != onClosedList || node.order != entry.order) {
+        const Visit& visit = visits[entry.node];
+        if (visit.mark != closedMark || visit.order != entry.order) {
             continue;
         }
-        if (node.estimate >= start.estimate) {
+        const float estimate = getEstimate(entry.node, goal);
+        if (estimate >= startEstimate) {
             continue;
         }
         if (best != nullptr) {
-            const float bestEstimate = best->node->estimate;
-            if (node.estimate > bestEstimate ||
-                (node.estimate == bestEstimate &&
+            if (estimate > bestEstimate ||
+                (estimate == bestEstimate &&
                  (entry.total > best->total || (entry.total == best->total && entry.order > best->order)))) {
                 continue;
             }
         }
-        if (parameters->unit != nullptr && !parameters->unit->canEnter(*node.tile, false, true, false)) {
+        if (parameters->unit != nullptr && !parameters->unit->canEnter(*nodes[entry.node].tile, false, true, false)) {
             continue;
         }
         best = &entry;
+        bestEstimate = estimate;
     }
-    return best != nullptr ? best->node : nullptr;
+    return best != nullptr ? best->node : noTile;
 }
 
 bool Pathfinder::getStepCost(const Tile& from, const Tile& to, float fullMovement, float& cost, float& extra,
@@ -439,21 +525,38 @@ bool Pathfinder::getStepCost(const Tile& from, const Tile& to, float fullMovemen
     return true;
 }
 
-void Pathfinder::buildPath(PathNode& end)
+void Pathfinder::buildPath(std::uint32_t end)
 {
+    // The search's state of the path's tiles, copied to their nodes.
+    const std::uint32_t goal = parameters->goal->getID();
+    PathNode* child = nullptr;
+    for (std::uint32_t index = end; index != noTile; index = visits[index].parent) {
+        const Visit& visit = visits[index];
+        PathNode& node = nodes[index];
+        node.cost = visit.cost;
+        node.estimate = getEstimate(index, goal);
+        node.total = node.estimate + node.cost;
+        node.movementLeft = visit.movementLeft;
+        node.steps = visit.steps;
+        node.turns = visit.turns;
+        node.parent = nullptr;
+        if (child != nullptr) {
+            child->parent = &node;
+        }
+        child = &node;
+        path.nodes.push_back(&node);
+    }
+    PathNode& last = *path.nodes.front();
     Unit* unit = parameters->unit;
-    if (unit != nullptr && end.movementLeft > 0.0f) {
+    if (unit != nullptr && last.movementLeft > 0.0f) {
         const Unit* occupant = unit->getTile().getUnit();
         const Unit* transport = unit->getTransport();
         const bool keepsMovement = (occupant != nullptr && occupant->hasTrait(trait::headquarters)) ||
                                    (transport != nullptr && transport->hasTrait(trait::assaultVehicle) &&
                                     transport->hasTrait(trait::ossurnsInvasionBeams));
         if (!keepsMovement) {
-            end.movementLeft = 0.0f;
+            last.movementLeft = 0.0f;
         }
-    }
-    for (PathNode* node = &end; node != nullptr; node = node->parent) {
-        path.nodes.push_back(node);
     }
     std::reverse(path.nodes.begin(), path.nodes.end());
     if (unit != nullptr && parameters->stopAtZoneOfControl && path.nodes.size() >= 2) {

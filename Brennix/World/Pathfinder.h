@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Path.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -18,10 +19,12 @@ class World;
 // features, occupants and their relations, height steps, low tiles, transports, zones of
 // control, new turns and the tiles' movement cost.
 //
-// One pathfinder serves one thread at a time: a search writes its nodes, flags and path. The
-// world owns one per hardware thread. The open list is a four-way heap ordered by total and then
-// by the order nodes were put on it, so nodes of equal total leave first in, first out, as an
-// ordered list would; per-node search stamps make clearing the graph between searches free.
+// One pathfinder serves one thread at a time: a search writes its state, its lists and its path.
+// The world owns one per hardware thread. The open list gives out nodes by least total and then
+// by the order they were put on it, so nodes of equal total leave first in, first out, as an
+// ordered list would. A search with a unit keeps it in a four-way heap; a search without one
+// has whole-number totals and keeps it in one first-in-first-out bucket per total, which gives
+// the same sequence. Per-tile search stamps make clearing the state between searches free.
 class Pathfinder {
 public:
     explicit Pathfinder(World& world);
@@ -53,12 +56,36 @@ public:
     std::size_t getNodeCount() const { return nodes.size(); }
 
 private:
-    // Sixteen bytes, so four entries share a cache line. A search pushes at most six entries
-    // per node, far below the order counter's range on any map.
+    static constexpr std::uint32_t noTile = 0xFFFFFFFFu;
+
+    // A tile's search state, 32 bytes so two share a cache line: a search weighs thousands of
+    // neighbours and reads these, the level copy and the links for each, and the tiles
+    // themselves only where a unit's rules ask more of them.
+    struct Visit {
+        // The search that last reached the tile, times four, plus the list it is on then.
+        std::uint32_t mark = 0;
+        // When it was put on that list: stale open entries and the order among equals.
+        std::uint32_t order = 0;
+        float cost = 0.0f;
+        std::uint32_t parent = noTile;
+        float movementLeft = 0.0f;
+        std::uint32_t steps = 0;
+        std::uint32_t turns = 0;
+        // The tile's axial coordinates, for the whole-number estimate: the grid never changes
+        // after the map is made.
+        std::int16_t axialQ = 0;
+        std::int16_t axialR = 0;
+    };
+    // The tiles a step may reach, by neighbour slot; noTile where there is none or it lies on the
+    // map edge, which no search enters.
+    using Links = std::array<std::uint32_t, 6>;
+
+    // Twelve bytes. A search pushes at most six entries per node, far below the order counter's
+    // range on any map.
     struct OpenEntry {
         float total;
         std::uint32_t order;
-        PathNode* node;
+        std::uint32_t node;
     };
     struct OpenAfter {
         bool operator()(const OpenEntry& a, const OpenEntry& b) const
@@ -66,22 +93,40 @@ private:
             return a.total > b.total || (a.total == b.total && a.order > b.order);
         }
     };
+    struct Queued {
+        std::uint32_t node;
+        std::uint32_t order;
+    };
+    struct Bucket {
+        std::vector<Queued> entries;
+        std::size_t head = 0;
+    };
 
     const Path& emptyPath();
     // The cost of a step onto a tile off the map edge; false when the step is impossible.
     bool getStepCost(const Tile& from, const Tile& to, float fullMovement, float& cost, float& extra,
                      float& movement, float& turns) const;
-    void buildPath(PathNode& end);
-    void pushOpen(PathNode& node);
-    // Takes the first entry off the open list: the least total, the earliest among equals.
-    OpenEntry popOpen();
-    void close(PathNode& node);
-    PathNode* findFallback(const PathNode& start) const;
+    // The search from the start, which is on the open list; the node it ends on, or noTile.
+    template <bool withUnit>
+    std::uint32_t explore(std::uint32_t goal, float fullMovement);
+    void buildPath(std::uint32_t end);
+    // The open list: a heap for searches with a unit, buckets for those without.
+    template <bool withUnit>
+    void pushOpen(std::uint32_t node, float total);
+    // Takes the first entry off the open list, the least total and the earliest among equals;
+    // false when the list is empty.
+    template <bool withUnit>
+    bool popOpen(OpenEntry& entry);
+    void close(std::uint32_t node, float total);
+    std::uint32_t findFallback(std::uint32_t goal) const;
+    float getEstimate(std::uint32_t node, std::uint32_t goal) const;
     const Player& getRequestViewer() const;
 
     bool flying = false;
     bool hovering = false;
     std::vector<PathNode> nodes;
+    std::vector<Visit> visits;
+    std::vector<Links> links;
     bool phasing = false;
     Path path;
     const PathParameters* parameters = nullptr;
@@ -93,7 +138,15 @@ private:
     bool meleeOnly = false;
     std::uint32_t search = 0;
     std::uint32_t order = 0;
+    float startEstimate = 0.0f;
     std::vector<OpenEntry> open;
+    std::vector<Bucket> buckets;
+    // The least and the greatest total the search put in a bucket, and the least with entries
+    // left to take.
+    std::size_t bucketLow = 0;
+    std::size_t bucketLast = 0;
+    std::size_t bucketFirst = 0;
+    std::size_t bucketed = 0;
     std::vector<OpenEntry> closed;
 };
 

@@ -10,6 +10,9 @@
 #include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/Weapon.h"
 #include "Brennix/World/WeaponTypeManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Version.h"
 
 #include <gtest/gtest.h>
 
@@ -403,4 +406,27 @@ TEST_F(PathfinderTest, TheWalkersRoutesOverAHillyMapStayTheSame)
     EXPECT_GT(found, searches / 3) << "most goals are reachable";
     EXPECT_LT(found, searches) << "some are not: the fallback is in play";
     EXPECT_EQ(hash, 1059407479446957155u);
+}
+
+TEST_F(PathfinderTest, TheWalkerHeedsLevelsChangedAfterTheMapIsMade)
+{
+    map.finish();
+    Tile& tile = map.tile(6, 5);
+    // The tile's record as it stands, at the map's level 2.
+    getWorld().setSerializerState(1, ferun::core::Version::getRunning());
+    ferun::core::Packet record;
+    tile.serialize(record);
+    PathParameters request(&map.tile(5, 5), &tile, nullptr);
+    request.maxLevelDifference = 2;
+    const std::vector<std::pair<int, int>> step{{5, 5}, {6, 5}};
+    EXPECT_EQ(route(pathfinder().findPath(request)), step);
+
+    // Raised out of reach of every tile around it: no route, and no tile nearer than the start.
+    tile.setLevel(4);
+    EXPECT_TRUE(pathfinder().findPath(request).isEmpty());
+    // A decoded record brings it back down.
+    tile.deserialize(record);
+    ASSERT_TRUE(record.isValid());
+    EXPECT_EQ(tile.getLevel(), 2u);
+    EXPECT_EQ(route(pathfinder().findPath(request)), step);
 }
