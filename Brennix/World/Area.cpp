@@ -189,8 +189,8 @@ void Area::modify(const Tile& centre, ModifierParameters& parameters, const acti
             if (unit == nullptr || !admits(action, *unit)) {
                 break;
             }
-            for (const std::unique_ptr<Weapon>& weapon : unit->getWeapons()) {
-                const WeaponConditionParameters conditions(weapon.get());
+            for (Weapon* weapon : unit->getWeapons()) {
+                const WeaponConditionParameters conditions(weapon);
                 parameters.conditionParameters = &conditions;
                 modifiers.modify(static_cast<Traitable&>(*weapon), parameters);
             }

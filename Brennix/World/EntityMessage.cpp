@@ -14,6 +14,7 @@
 #include "Brennix/World/TraitManager.h"
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitManager.h"
+#include "Brennix/World/WeaponManager.h"
 #include "Brennix/World/World.h"
 
 namespace brennix::world {
@@ -82,6 +83,12 @@ template <>
 ferun::core::EntityManager<Unit>& getEntityManager<Unit>(World& world)
 {
     return world.getUnitManager();
+}
+
+template <>
+ferun::core::EntityManager<Weapon>& getEntityManager<Weapon>(World& world)
+{
+    return world.getWeaponManager();
 }
 
 template <>

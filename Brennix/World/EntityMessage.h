@@ -24,6 +24,7 @@ class Player;
 class Tile;
 class Trait;
 class Unit;
+class Weapon;
 class World;
 namespace action {
 class Action;
@@ -57,6 +58,8 @@ template <>
 ferun::core::EntityManager<Trait>& getEntityManager<Trait>(World& world);
 template <>
 ferun::core::EntityManager<Unit>& getEntityManager<Unit>(World& world);
+template <>
+ferun::core::EntityManager<Weapon>& getEntityManager<Weapon>(World& world);
 
 // An empty entity of kind E bound to the world, ready to read its record from a peer.
 template <typename E>

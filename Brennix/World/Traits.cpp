@@ -447,8 +447,8 @@ void Traits::deserialize(ferun::core::Packet& packet, int pass)
     if (pass != 2) {
         return;
     }
-    traits.clear();
-    // A name is at least its terminator and an id four bytes.
+    // A name is at least its terminator and an id four bytes; a cut or unknown entry leaves the
+    // container as it was.
     const std::uint32_t count = packet.readCount(1 + sizeof(std::uint32_t));
     std::multimap<std::string, Trait*> read;
     for (std::uint32_t index = 0; index < count && packet.isValid(); ++index) {

@@ -55,6 +55,7 @@
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/Weapon.h"
+#include "Brennix/World/WeaponManager.h"
 #include "Brennix/World/WeaponType.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
@@ -246,6 +247,8 @@ Unit::~Unit()
         }
     }
     overwatchShooters.clear();
+    // The weapons leave the weapon manager with their unit (a replica's wait for the host's word).
+    clearWeapons();
     // Passengers and items go while the unit is still whole.
     cargo.reset();
     releaseItems();
@@ -634,7 +637,7 @@ void Unit::setPlayer(Player* next)
     Player* previous = findPlayer();
     getActions().removeUnitModifiers();
     getActions().removeTileModifiers();
-    for (const auto& weapon : weapons) {
+    for (Weapon* weapon : weapons) {
         weapon->getTraits().replacePlayer(previous, next);
     }
     getTraits().replacePlayer(previous, next);
@@ -675,20 +678,15 @@ void Unit::copyForPreview(const Unit& source, Tile& next)
     FERUN_ASSERT_MSG(getWorld().isTemporary(), "temporary scope");
     tile = &next;
     setType(source.findType());
-    std::vector<std::unique_ptr<Weapon>> copies;
-    for (const auto& weapon : source.weapons) {
+    clearWeapons();
+    copyFrom(source);
+    cargo = std::make_unique<Cargo>(*source.cargo);
+    // Parked copies that keep their originals' ids, as the unit keeps its source's.
+    for (const Weapon* weapon : source.weapons) {
         auto copy = std::make_unique<Weapon>(*weapon);
         weapon->getTraits().forEach(
             [&copy](Trait& trait) { copy->getTraits().add(std::make_unique<Trait>(trait)); });
-        copies.push_back(std::move(copy));
-    }
-    copyFrom(source);
-    cargo = std::make_unique<Cargo>(*source.cargo);
-    attackWeapons.clear();
-    enabledWeapons.clear();
-    weapons = std::move(copies);
-    for (const auto& weapon : weapons) {
-        weapon->setUnit(this);
+        adoptWeapon(std::move(copy)).setUnit(this);
     }
     updateEnabledWeapons();
     actionPoints = source.actionPoints;
@@ -867,22 +865,80 @@ void Unit::kill(bool applyMoraleLoss, bool allowDeath)
     }
 }
 
+namespace {
+
+// A weapon the unit has just armed itself with: a live world announces it, once its traits and
+// unit are set; a parked one (no id) goes unannounced.
+void announceUnitWeapon(Weapon& weapon)
+{
+    World& world = weapon.getWorld();
+    if (world.isLive() && !world.isTemporary() && weapon.getID() != ferun::core::Entity::noID) {
+        world.getWeaponManager().getListeners().send(WeaponAddedMessage(weapon, world));
+    }
+}
+
+} // namespace
+
+Weapon& Unit::adoptWeapon(std::unique_ptr<Weapon> weapon)
+{
+    FERUN_ASSERT(weapon);
+    World& world = getWorld();
+    Weapon* adopted = weapon.get();
+    if (world.isTemporary()) {
+        world.parkTemporary(std::move(weapon));
+    } else {
+        // A copy of a registered weapon would bring its original's id: the manager gives a new one.
+        static_cast<ferun::core::Entity&>(*adopted) = ferun::core::Entity();
+        adopted = world.getWeaponManager().add(std::move(weapon));
+    }
+    weapons.push_back(adopted);
+    return *adopted;
+}
+
 Weapon& Unit::addWeapon(std::unique_ptr<Weapon> weapon)
 {
     FERUN_ASSERT(weapon);
-    weapon->setUnit(this);
-    weapon->setSlotIndex(static_cast<std::int32_t>(weapons.size()));
-    weapons.push_back(std::move(weapon));
+    Weapon& added = adoptWeapon(std::move(weapon));
+    added.setUnit(this);
+    added.setSlotIndex(static_cast<std::int32_t>(weapons.size() - 1));
     updateEnabledWeapons();
-    return *weapons.back();
+    announceUnitWeapon(added);
+    return added;
+}
+
+void Unit::clearWeapons()
+{
+    std::vector<Weapon*> released;
+    released.swap(weapons);
+    attackWeapons.clear();
+    enabledWeapons.clear();
+    World& world = getWorld();
+    WeaponManager& manager = world.getWeaponManager();
+    for (Weapon* weapon : released) {
+        // A parked weapon (a preview's, or a preview's copy of a registered one) is the
+        // temporary scope's to free.
+        if (weapon->getID() == ferun::core::Entity::noID || manager.find(weapon->getID()) != weapon) {
+            continue;
+        }
+        if (!world.isAuthoritative()) {
+            if (weapon->findUnit() == this) {
+                weapon->forgetUnit();
+            }
+            continue;
+        }
+        const std::unique_ptr<Weapon> owned = manager.take(weapon->getID());
+        if (world.isLive() && !world.isTemporary()) {
+            manager.getListeners().send(WeaponRemovedMessage(*owned, world));
+        }
+    }
 }
 
 void Unit::updateEnabledWeapons()
 {
     enabledWeapons.clear();
-    for (const auto& weapon : weapons) {
+    for (Weapon* weapon : weapons) {
         if (weapon->isEnabled() && weapon->isAvailable()) {
-            enabledWeapons.push_back(weapon.get());
+            enabledWeapons.push_back(weapon);
         }
     }
     updated = true;
@@ -946,9 +1002,9 @@ bool Unit::hasWeaponWithTrait(const std::string& traitName) const
 
 Weapon* Unit::getWeapon(const std::string& typeName) const
 {
-    for (const auto& weapon : weapons) {
+    for (Weapon* weapon : weapons) {
         if (weapon->findType() != nullptr && weapon->getType().ferun::core::XMLResource::getName() == typeName) {
-            return weapon.get();
+            return weapon;
         }
     }
     return nullptr;
@@ -1216,18 +1272,16 @@ void Unit::initializeActions()
 
 void Unit::createWeapons()
 {
-    attackWeapons.clear();
-    enabledWeapons.clear();
-    weapons.clear();
+    clearWeapons();
     const UnitType* type = findType();
     if (type == nullptr) {
         return;
     }
     for (const auto& prototype : type->getWeapons()) {
-        auto weapon = std::make_unique<Weapon>(*prototype);
-        weapon->setUnit(this);
-        weapon->resetTraits();
-        weapons.push_back(std::move(weapon));
+        Weapon& weapon = adoptWeapon(std::make_unique<Weapon>(*prototype));
+        weapon.setUnit(this);
+        weapon.resetTraits();
+        announceUnitWeapon(weapon);
     }
     updateEnabledWeapons();
 }
@@ -2027,9 +2081,20 @@ T* decodeReference(ferun::core::Packet& packet, const Manager& manager)
     return entity;
 }
 
-// Weapons are the unit's own: each writes its section of the pass in the unit's record, and a
-// weapon reference is its position in the unit's list.
-constexpr std::uint64_t minimumWeaponRecord = 1 + 1 + 4;
+// A list of the unit's weapons by id. Ids the reader's weapon manager does not hold add no entry
+// (a replica learns of a weapon when the host announces it); a cut list reads as nothing.
+bool decodeUnitWeapons(ferun::core::Packet& packet, const WeaponManager& manager, std::vector<Weapon*>& read)
+{
+    const std::uint32_t count = packet.readCount(sizeof(std::uint32_t));
+    for (std::uint32_t index = 0; index < count && packet.isValid(); ++index) {
+        Weapon* weapon = nullptr;
+        packet.decodeEntity(weapon, manager);
+        if (weapon != nullptr) {
+            read.push_back(weapon);
+        }
+    }
+    return packet.isValid();
+}
 
 } // namespace
 
@@ -2061,10 +2126,6 @@ void Unit::serialize(ferun::core::Packet& packet) const
             packet.encode(attackedThisTurn);
             packet.encode(movedThisTurn);
         }
-        packet.encode(static_cast<std::uint32_t>(weapons.size()));
-        for (const auto& weapon : weapons) {
-            weapon->serialize(packet);
-        }
     } else if (pass == 2) {
         std::vector<const Player*> capturers(capturableBy.begin(), capturableBy.end());
         std::sort(capturers.begin(), capturers.end(),
@@ -2081,16 +2142,8 @@ void Unit::serialize(ferun::core::Packet& packet) const
             encodeUnitSet(packet, overwatchShooters);
         }
         packet.encodeEntityID(transport);
-        packet.encode(static_cast<std::uint32_t>(weapons.size()));
-        for (const auto& weapon : weapons) {
-            weapon->serialize(packet);
-        }
-        packet.encode(static_cast<std::uint32_t>(attackWeapons.size()));
-        for (const Weapon* weapon : attackWeapons) {
-            const auto found = std::find_if(weapons.begin(), weapons.end(),
-                                            [weapon](const auto& own) { return own.get() == weapon; });
-            packet.encode(found != weapons.end() ? static_cast<std::int32_t>(found - weapons.begin()) : std::int32_t{-1});
-        }
+        serializeEntityPointers(packet, weapons);
+        serializeEntityPointers(packet, attackWeapons);
         packet.encodeEntityID(questPlayer);
         cargo->serialize(packet);
         getItems().serialize(packet);
@@ -2145,13 +2198,6 @@ void Unit::deserialize(ferun::core::Packet& packet)
             packet.decode(nextAttacked);
             packet.decode(nextMoved);
         }
-        const std::uint32_t count = packet.readCount(minimumWeaponRecord);
-        std::vector<std::unique_ptr<Weapon>> nextWeapons;
-        for (std::uint32_t index = 0; index < count && packet.isValid(); ++index) {
-            auto weapon = std::make_unique<Weapon>(world);
-            weapon->deserialize(packet);
-            nextWeapons.push_back(std::move(weapon));
-        }
         if (!packet.isValid()) {
             return;
         }
@@ -2170,9 +2216,6 @@ void Unit::deserialize(ferun::core::Packet& packet)
         token = nextToken;
         attackedThisTurn = nextAttacked;
         movedThisTurn = nextMoved;
-        attackWeapons.clear();
-        enabledWeapons.clear();
-        weapons = std::move(nextWeapons);
     } else if (pass == 2) {
         const std::uint32_t capturers = packet.readCount(sizeof(std::uint32_t));
         std::set<const Player*> nextCapturableBy;
@@ -2193,28 +2236,27 @@ void Unit::deserialize(ferun::core::Packet& packet)
             decodeUnitSet(packet, world.getUnitManager(), nextShooters);
         }
         Unit* nextTransport = decodeReference<Unit>(packet, world.getUnitManager());
-        std::uint32_t count = 0;
-        packet.decode(count);
-        if (packet.isValid() && count != weapons.size()) {
-            packet.invalidate("The unit's record names " + std::to_string(count) + " weapons instead of " +
-                              std::to_string(weapons.size()) + ".");
-        }
-        for (std::size_t index = 0; index < weapons.size() && packet.isValid(); ++index) {
-            weapons[index]->deserialize(packet);
-            if (packet.isValid() && weapons[index]->findUnit() != this) {
-                packet.invalidate("A weapon of the unit's record belongs to another unit.");
+        const WeaponManager& weaponManager = world.getWeaponManager();
+        std::vector<Weapon*> nextWeapons;
+        if (decodeUnitWeapons(packet, weaponManager, nextWeapons)) {
+            for (std::size_t index = 0; index < nextWeapons.size() && packet.isValid(); ++index) {
+                const Weapon* weapon = nextWeapons[index];
+                const Unit* holder = weapon->findUnit();
+                if ((holder != nullptr && holder != this) ||
+                    std::find(nextWeapons.begin(), nextWeapons.begin() + static_cast<std::ptrdiff_t>(index), weapon) !=
+                        nextWeapons.begin() + static_cast<std::ptrdiff_t>(index)) {
+                    packet.invalidate("Weapon " + std::to_string(weapon->getID()) +
+                                      " of the unit's record belongs to another unit or is named twice.");
+                }
             }
         }
-        const std::uint32_t fired = packet.readCount(sizeof(std::int32_t));
         std::vector<Weapon*> nextAttackWeapons;
-        for (std::uint32_t index = 0; index < fired && packet.isValid(); ++index) {
-            std::int32_t position = -1;
-            packet.decode(position);
-            if (packet.isValid() && (position < 0 || static_cast<std::size_t>(position) >= weapons.size())) {
-                packet.invalidate("Weapon " + std::to_string(position) + " is not one of the unit's.");
-            }
-            if (packet.isValid()) {
-                nextAttackWeapons.push_back(weapons[static_cast<std::size_t>(position)].get());
+        if (decodeUnitWeapons(packet, weaponManager, nextAttackWeapons)) {
+            for (const Weapon* weapon : nextAttackWeapons) {
+                if (std::find(nextWeapons.begin(), nextWeapons.end(), weapon) == nextWeapons.end()) {
+                    packet.invalidate("Weapon " + std::to_string(weapon->getID()) + " is not one of the unit's.");
+                    break;
+                }
             }
         }
         Player* nextQuestPlayer = decodeReference<Player>(packet, world.getPlayerManager());
@@ -2237,7 +2279,14 @@ void Unit::deserialize(ferun::core::Packet& packet)
             overwatchShooters = std::move(nextShooters);
         }
         transport = nextTransport;
+        // The weapons the list names are this unit's from now on; those it no longer names are
+        // left to the messages or the save that removed them.
+        weapons = std::move(nextWeapons);
+        for (Weapon* weapon : weapons) {
+            weapon->setUnit(this);
+        }
         attackWeapons = std::move(nextAttackWeapons);
+        enabledWeapons.clear();
         questPlayer = nextQuestPlayer;
     } else if (pass == 4) {
         Tile* next = decodeReference<Tile>(packet, world.getTileManager());

@@ -262,9 +262,15 @@ public:
     void embark(Unit& transport);
     void disembark(Unit& transport);
 
-    std::vector<std::unique_ptr<Weapon>>& getWeapons() { return weapons; }
-    const std::vector<std::unique_ptr<Weapon>>& getWeapons() const { return weapons; }
+    // Every weapon of the unit, in its type's order; the world's weapon manager owns them (a
+    // preview's are parked with the world's temporary objects).
+    const std::vector<Weapon*>& getWeapons() const { return weapons; }
+    // Registers the weapon as createWeapons registers the type's (its id, WeaponAddedMessage on
+    // a live world; parked inside a temporary scope) and arms the unit with it in the next slot.
     Weapon& addWeapon(std::unique_ptr<Weapon> weapon);
+    // Takes every weapon out of the weapon manager and destroys it (WeaponRemovedMessage on a
+    // live world). On a replica the host's messages remove them: they are only let go.
+    void clearWeapons();
     // The weapons that are switched on and available, in the type's order; refreshed by
     // updateEnabledWeapons (new weapons, upgrades, switches).
     const std::vector<Weapon*>& getEnabledWeapons() const { return enabledWeapons; }
@@ -299,9 +305,10 @@ public:
     void addOverwatchTarget(Unit& target);
     void clearOverwatchTargets();
 
-    // The unit's record in the world's serializer passes, after its actor part: its values, type
-    // and weapons (pass 1), its references, weapons' references, cargo and items (pass 2) and its
-    // tile (pass 4). A bad record changes nothing of the unit's own fields.
+    // The unit's record in the world's serializer passes, after its actor part: its values and
+    // type (pass 1), its references, its weapons and the current combat's by id, cargo and items
+    // (pass 2) and its tile (pass 4). The weapons themselves are entities of the weapon manager.
+    // A bad record changes nothing of the unit's own fields.
     void serialize(ferun::core::Packet& packet) const override;
     void deserialize(ferun::core::Packet& packet) override;
     using ferun::core::Serializable::deserialize;
@@ -415,6 +422,10 @@ private:
     void grantBoonsOfEclipse();
     void applyMoraleChanges(Actor* source, double previous, double next);
     void startReaction(const std::string& action);
+    // Outside a temporary scope the weapon joins the weapon manager, which gives it its id, and a
+    // live world announces it once the unit holds it; inside one it is parked with the world's
+    // temporary objects, without id or message. Appended after the unit's other weapons.
+    Weapon& adoptWeapon(std::unique_ptr<Weapon> weapon);
 
     double actionPoints = 0.0;
     std::int32_t alertTurns = 0;
@@ -453,7 +464,8 @@ private:
     Tile* tile = nullptr;
     std::string token;
     Unit* transport = nullptr;
-    std::vector<std::unique_ptr<Weapon>> weapons;
+    // Owned by the weapon manager, or parked with the world's temporary objects.
+    std::vector<Weapon*> weapons;
 };
 
 } // namespace brennix::world

@@ -761,7 +761,7 @@ void Weapon::deserialize(ferun::core::Packet& packet)
         }
         action = world.getActionManager().find(actionID);
         unit = world.getUnitManager().find(unitID);
-        if (unit != nullptr && slotIndex != -1 && !shareTemplateData()) {
+        if (unit != nullptr && slotIndex != -1 && !shareTemplateData() && world.isAuthoritative()) {
             packet.invalidate("Weapon slot index " + std::to_string(slotIndex) + " names no weapon of the unit type.");
         }
     }

@@ -137,8 +137,10 @@ public:
     void onHit(Unit& hitUnit) const;
 
     // In every pass the traits first; pass 1 the switch and the slot index (with the legacy
-    // values of saves up to 1.5.0), pass 2 the action and unit ids. A slot index that does not
-    // index the unit type's weapons fails the packet.
+    // values of saves up to 1.5.0), pass 2 the action and unit ids. On an authoritative world a
+    // slot index that does not index the unit type's weapons fails the packet; a replica may hear
+    // of a rearmed unit's new weapons before the unit's new type, and keeps such a weapon until
+    // the unit's record attaches it.
     void serialize(ferun::core::Packet& packet) const override;
     void deserialize(ferun::core::Packet& packet) override;
     using ferun::core::Serializable::deserialize;
@@ -168,6 +170,8 @@ public:
     // Asserts "unit". An authoritative world hands the weapon's traits of the previous unit's
     // player (or none) to the new unit's; a replica takes the shared record of its slot.
     void setUnit(Unit* next);
+    // The unit is gone before the weapon (a replica's, until the host removes the weapon too).
+    void forgetUnit() { unit = nullptr; }
 
 private:
     // The record of the unit type's template weapon at the slot index; false when the index does

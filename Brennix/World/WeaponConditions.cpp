@@ -37,9 +37,9 @@ bool WeaponConditions::matchesEncounter(const EncounterConditionParameters& para
 
 bool WeaponConditions::matchesUnit(const UnitConditionParameters& parameters, const Player* askingPlayer) const
 {
-    for (const std::unique_ptr<Weapon>& weapon : parameters.unit->getWeapons()) {
+    for (Weapon* weapon : parameters.unit->getWeapons()) {
         if (weapon != nullptr && weapon->isEnabled() &&
-            matchesWeapon(WeaponConditionParameters(weapon.get()), askingPlayer)) {
+            matchesWeapon(WeaponConditionParameters(weapon), askingPlayer)) {
             return true;
         }
     }

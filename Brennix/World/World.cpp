@@ -51,6 +51,7 @@
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/UpgradeManager.h"
+#include "Brennix/World/WeaponManager.h"
 #include "Brennix/World/WeaponTypeManager.h"
 #include "Brennix/World/WorldGenerator.h"
 #include "Brennix/World/WorldParameters.h"
@@ -90,6 +91,7 @@ World::World(Application& application)
       buildingGroupManager(std::make_unique<BuildingGroupManager>(*this)),
       buildingManager(std::make_unique<BuildingManager>(*this)), itemManager(std::make_unique<ItemManager>(*this)),
       playerManager(std::make_unique<PlayerManager>(*this)), unitManager(std::make_unique<UnitManager>(*this)),
+      weaponManager(std::make_unique<WeaponManager>(*this)),
       tileManager(std::make_unique<TileManager>(*this)), questManager(std::make_unique<quest::QuestManager>()),
       notificationManager(std::make_unique<NotificationManager>(*this)), events(std::make_unique<Events>(*this)), climate(std::make_unique<Climate>(*this))
 {
@@ -131,6 +133,8 @@ World::~World()
     pathfinders.clear();
     notificationManager.reset();
     unitManager.reset();
+    // Units take their weapons out as they go; what is left (a replica's) goes after them.
+    weaponManager.reset();
     itemManager.reset();
     buildingManager.reset();
     buildingGroupManager.reset();
@@ -364,6 +368,7 @@ void World::updateManagers()
     buildingManager->update(0.0);
     itemManager->update(0.0);
     unitManager->update(0.0);
+    weaponManager->update(0.0);
     notificationManager->update(0.0);
 }
 
@@ -394,6 +399,7 @@ void World::rebuildUpdateList()
     appendUpdatables(*questManager, updateList);
     appendUpdatables(*playerManager, updateList);
     appendUpdatables(*notificationManager, updateList);
+    appendUpdatables(*weaponManager, updateList);
 }
 
 void World::update(double elapsedTime)
@@ -699,6 +705,7 @@ void World::clear(bool full)
     // along, tiles go after the features that leave them.
     notificationManager->clearEntities();
     unitManager->clearEntities();
+    weaponManager->clearEntities();
     itemManager->clearEntities();
     buildingManager->clearEntities();
     buildingGroupManager->clearEntities();
@@ -859,6 +866,7 @@ void World::serialize(ferun::core::Packet& packet) const
     serializeEntityManager<BuildingGroup>(packet, *buildingGroupManager, DefaultEntityTypeSerializer<BuildingGroup>(), pass);
     serializeEntityManager<Building>(packet, *buildingManager, DefaultEntityTypeSerializer<Building>(), pass);
     serializeEntityManager<Unit>(packet, *unitManager, UnitTypeSerializer(), pass);
+    serializeEntityManager<Weapon>(packet, *weaponManager, DefaultEntityTypeSerializer<Weapon>(), pass);
     serializeEntityManager<Item>(packet, *itemManager, DefaultEntityTypeSerializer<Item>(), pass);
     serializeEntityManager<quest::Quest>(packet, *questManager, QuestTypeSerializer(*questTypeManager), pass);
     notificationManager->serialize(packet, pass);
@@ -911,6 +919,7 @@ void World::deserialize(ferun::core::Packet& packet)
     readManager<BuildingGroup>(packet, *buildingGroupManager, DefaultEntityTypeSerializer<BuildingGroup>(), *this, pass);
     readManager<Building>(packet, *buildingManager, DefaultEntityTypeSerializer<Building>(), *this, pass);
     readManager<Unit>(packet, *unitManager, UnitTypeSerializer(), *this, pass);
+    readManager<Weapon>(packet, *weaponManager, DefaultEntityTypeSerializer<Weapon>(), *this, pass);
     readManager<Item>(packet, *itemManager, DefaultEntityTypeSerializer<Item>(), *this, pass);
     readManager<quest::Quest>(packet, *questManager, QuestTypeSerializer(*questTypeManager), *this, pass);
     if (packet.isValid()) {
@@ -1055,6 +1064,7 @@ void World::sendCreationMessages()
     announceAdded<BuildingGroupAddedMessage>(*this, *buildingGroupManager);
     announceAdded<BuildingAddedMessage>(*this, *buildingManager);
     announceAdded<UnitAddedMessage>(*this, *unitManager);
+    announceAdded<WeaponAddedMessage>(*this, *weaponManager);
     announceAdded<TraitAddedMessage>(*this, *traitManager);
     getListeners().send(SendingCreationMessagesCompleteMessage(*this));
     sendingCreationMessages = false;

@@ -57,6 +57,7 @@ class TraitTypeManager;
 class UnitManager;
 class UnitTypeManager;
 class UpgradeManager;
+class WeaponManager;
 class WeaponTypeManager;
 namespace action {
 class ActionFactory;
@@ -214,6 +215,7 @@ public:
     TileManager& getTileManager() const { return *tileManager; }
     TraitManager& getTraitManager() const { return *traitManager; }
     UnitManager& getUnitManager() const { return *unitManager; }
+    WeaponManager& getWeaponManager() const { return *weaponManager; }
     NotificationManager& getNotificationManager() const { return *notificationManager; }
     quest::QuestManager& getQuestManager() const { return *questManager; }
     // The world events (the wandering neutral unit).
@@ -388,6 +390,7 @@ private:
     std::unique_ptr<ItemManager> itemManager;
     std::unique_ptr<PlayerManager> playerManager;
     std::unique_ptr<UnitManager> unitManager;
+    std::unique_ptr<WeaponManager> weaponManager;
     std::unique_ptr<TileManager> tileManager;
     std::unique_ptr<quest::QuestManager> questManager;
     std::unique_ptr<NotificationManager> notificationManager;

@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/Weapon.h"
+#include "Brennix/World/WeaponManager.h"
 #include "Brennix/World/WeaponType.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
@@ -88,11 +89,17 @@ void CycleWeapon::cycleWeapon()
     FERUN_ASSERT(!names.empty());
     activeWeaponIndex = static_cast<std::uint32_t>((activeWeaponIndex + 1) % names.size());
     Unit& unit = getUnit();
+    World& world = getWorld();
+    WeaponManager& manager = world.getWeaponManager();
     for (std::size_t i = 0; i < names.size(); ++i) {
         Weapon* weapon = unit.getWeapon(names[i]);
         FERUN_ASSERT(weapon);
         weapon->setEnabled(i == activeWeaponIndex);
-        weapon->setUpdated();
+        // Each switch is announced at once, in the order of the names; a preview's weapons
+        // (parked, without an id of their own) are not.
+        if (!world.isTemporary() && manager.find(weapon->getID()) == weapon) {
+            manager.getListeners().send(WeaponUpdatedMessage(*weapon, world));
+        }
     }
     unit.updateEnabledWeapons();
     setUpdated();

@@ -62,8 +62,8 @@ void GenericUnitAbility::applyUnitModifiers()
                 parameters.conditionParameters = &conditions;
                 area->getModifiers().modify(*subject, parameters);
             } else {
-                for (const std::unique_ptr<Weapon>& weapon : subject->getWeapons()) {
-                    const WeaponConditionParameters conditions(weapon.get());
+                for (Weapon* weapon : subject->getWeapons()) {
+                    const WeaponConditionParameters conditions(weapon);
                     parameters.conditionParameters = &conditions;
                     area->getModifiers().modify(static_cast<Traitable&>(*weapon), parameters);
                 }
@@ -123,7 +123,7 @@ void GenericUnitAbility::removeUnitModifiers()
             if (affects == Area::Affects::Unit) {
                 subject->getTraits().removeBySourceAction(*this);
             } else {
-                for (const std::unique_ptr<Weapon>& weapon : subject->getWeapons()) {
+                for (Weapon* weapon : subject->getWeapons()) {
                     weapon->getTraits().removeBySourceAction(*this);
                 }
             }

@@ -78,8 +78,8 @@ void Tactic::apply()
         const UnitConditionParameters unitConditions(*unit);
         parameters.conditionParameters = &unitConditions;
         lists.unitModifiers->modify(*unit, parameters);
-        for (const std::unique_ptr<Weapon>& weapon : unit->getWeapons()) {
-            const WeaponConditionParameters weaponConditions(weapon.get());
+        for (Weapon* weapon : unit->getWeapons()) {
+            const WeaponConditionParameters weaponConditions(weapon);
             parameters.conditionParameters = &weaponConditions;
             lists.weaponModifiers->modify(static_cast<Traitable&>(*weapon), parameters);
         }

@@ -35,6 +35,7 @@
 #include "Brennix/World/UnitListener.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/WeaponManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/CRC32.h"
@@ -389,7 +390,8 @@ class ReplicationTally : public action::ActionManagerListener,
                          public quest::QuestListener,
                          public TileListener,
                          public TraitListener,
-                         public UnitListener {
+                         public UnitListener,
+                         public WeaponListener {
 public:
     using action::ActionManagerListener::onMessage;
     using BuildingGroupListener::onMessage;
@@ -402,6 +404,7 @@ public:
     using TileListener::onMessage;
     using TraitListener::onMessage;
     using UnitListener::onMessage;
+    using WeaponListener::onMessage;
 
     explicit ReplicationTally(World& world) : world(world)
     {
@@ -444,6 +447,9 @@ public:
     void onMessage(const UnitAddedMessage& message) override { tally(message); }
     void onMessage(const UnitRemovedMessage& message) override { tally(message); }
     void onMessage(const UnitUpdatedMessage& message) override { tally(message); }
+    void onMessage(const WeaponAddedMessage& message) override { tally(message); }
+    void onMessage(const WeaponRemovedMessage& message) override { tally(message); }
+    void onMessage(const WeaponUpdatedMessage& message) override { tally(message); }
 
     std::size_t bytes = 0;
     std::size_t messages = 0;
@@ -463,6 +469,7 @@ private:
         step(world.getTileManager().getListeners(), static_cast<TileListener&>(*this));
         step(world.getTraitManager().getListeners(), static_cast<TraitListener&>(*this));
         step(world.getUnitManager().getListeners(), static_cast<UnitListener&>(*this));
+        step(world.getWeaponManager().getListeners(), static_cast<WeaponListener&>(*this));
     }
 
     template <typename M>

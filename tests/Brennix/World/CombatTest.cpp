@@ -91,7 +91,7 @@ TEST_F(CombatTest, AnAttackAppliesTheDamageRewardsTheKillOnceAndLeavesItsMarks)
 
     // A second record on a dead unit changes nothing and grants nothing.
     const double after = resources.getInfluence();
-    combat.resolveHitpointsChange(Damage{&attacker, attacker.getWeapons()[0].get(), &defender, 3.0}, combat.hitpointsBefore);
+    combat.resolveHitpointsChange(Damage{&attacker, attacker.getWeapons()[0], &defender, 3.0}, combat.hitpointsBefore);
     EXPECT_DOUBLE_EQ(defender.getHitpoints(), 0.0);
     EXPECT_DOUBLE_EQ(resources.getInfluence(), after);
     EXPECT_THROW(combat.resolveHitpointsChange(Damage{}, combat.hitpointsBefore), ferun::core::Exception);

@@ -283,7 +283,7 @@ TEST_F(PathfinderTest, TheAttackPositionIsTheMostDamagingCheapestTile)
     // No weapon that can hurt it, no enemy there: the empty path.
     request.goal = &map.tile(8, 8);
     EXPECT_TRUE(pathfinder().getMostDamagingAttackPath(request).isEmpty());
-    trooper.getWeapons().clear();
+    trooper.clearWeapons();
     trooper.updateEnabledWeapons();
     request.goal = &map.tile(5, 8);
     EXPECT_TRUE(pathfinder().getMostDamagingAttackPath(request).isEmpty());

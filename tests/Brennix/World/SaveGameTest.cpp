@@ -8,8 +8,12 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/TileListener.h"
 #include "Brennix/World/TileManager.h"
+#include "Brennix/World/TraitListener.h"
+#include "Brennix/World/TraitManager.h"
 #include "Brennix/World/UnitListener.h"
 #include "Brennix/World/UnitManager.h"
+#include "Brennix/World/WeaponListener.h"
+#include "Brennix/World/WeaponManager.h"
 #include "Brennix/World/WorldListener.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Compressor.h"
@@ -77,14 +81,29 @@ public:
     std::vector<std::string> log;
 };
 
-class Replays : public TileListener, public UnitListener {
+class Replays : public TileListener, public UnitListener, public WeaponListener, public TraitListener {
 public:
     using TileListener::onMessage;
+    using TraitListener::onMessage;
     using UnitListener::onMessage;
+    using WeaponListener::onMessage;
     void onMessage(const TileAddedMessage& message) override { tiles.push_back(message.getEntity().getID()); }
-    void onMessage(const UnitAddedMessage& message) override { units.push_back(message.getEntity().getID()); }
+    void onMessage(const UnitAddedMessage& message) override
+    {
+        units.push_back(message.getEntity().getID());
+        kinds.emplace_back("unit");
+    }
+    void onMessage(const WeaponAddedMessage& message) override
+    {
+        weapons.push_back(message.getEntity().getID());
+        kinds.emplace_back("weapon");
+    }
+    void onMessage(const TraitAddedMessage&) override { kinds.emplace_back("trait"); }
     std::vector<std::uint32_t> tiles;
     std::vector<std::uint32_t> units;
+    std::vector<std::uint32_t> weapons;
+    // Units, weapons and traits in the order they were heard.
+    std::vector<std::string> kinds;
 };
 
 // A game made from a fixed seed over the project's data: a human of the first faction and two
@@ -254,6 +273,8 @@ TEST_F(SaveGameTest, ASaveFileLoadsIntoAFreshWorld)
     Replays replays;
     copy->get().getTileManager().getListeners().add(replays);
     copy->get().getUnitManager().getListeners().add(replays);
+    copy->get().getWeaponManager().getListeners().add(replays);
+    copy->get().getTraitManager().getListeners().add(replays);
     copy->get().getListeners().add(loading);
     loading.log.clear();
     const auto unitsAdded = [&copy] {
@@ -273,6 +294,20 @@ TEST_F(SaveGameTest, ASaveFileLoadsIntoAFreshWorld)
     EXPECT_EQ(replays.tiles.size(), copy->get().getTileManager().getAll().size());
     EXPECT_TRUE(std::is_sorted(replays.tiles.begin(), replays.tiles.end()));
     EXPECT_FALSE(replays.units.empty());
+    // Every unit's weapons under the ids the save gave them, after the units, before the traits.
+    std::size_t weaponCount = 0;
+    copy->get().getUnitManager().forEach([&weaponCount](const Unit& unit) { weaponCount += unit.getWeapons().size(); });
+    EXPECT_GT(weaponCount, 0u);
+    EXPECT_EQ(replays.weapons.size(), weaponCount);
+    EXPECT_TRUE(std::is_sorted(replays.weapons.begin(), replays.weapons.end()));
+    EXPECT_TRUE(std::is_sorted(replays.kinds.begin(), replays.kinds.end(), [](const std::string& a, const std::string& b) {
+        const auto rank = [](const std::string& kind) { return kind == "unit" ? 0 : kind == "weapon" ? 1 : 2; };
+        return rank(a) < rank(b);
+    }));
+    copy->get().getWeaponManager().getListeners().remove(replays);
+    copy->get().getTraitManager().getListeners().remove(replays);
+    copy->get().getUnitManager().getListeners().remove(replays);
+    copy->get().getTileManager().getListeners().remove(replays);
     copy->get().getListeners().remove(loading);
 }
 

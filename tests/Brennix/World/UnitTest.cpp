@@ -1323,7 +1323,7 @@ TEST_F(UnitRecordTest, TheRecordRoundTripsOnEachSideOfItsVersionGates)
         ASSERT_EQ(unit.getWeapons().size(), 1u);
         EXPECT_EQ(unit.getWeapons()[0]->findUnit(), &unit);
         EXPECT_EQ(&unit.getWeapons()[0]->getData(), &unit.getType().getWeapons()[0]->getData());
-        EXPECT_EQ(unit.getAttackWeapons(), std::vector<Weapon*>{unit.getWeapons()[0].get()});
+        EXPECT_EQ(unit.getAttackWeapons(), std::vector<Weapon*>{unit.getWeapons()[0]});
         EXPECT_EQ(unit.getEnabledWeapons().size(), 1u);
         // A player is no unit: no unit is credited with the last hitpoints after a load.
         EXPECT_EQ(unit.getLastHitpointsSource(), &unit);
@@ -1349,14 +1349,16 @@ TEST_F(UnitRecordTest, ABadRecordFailsWholeAndChangesNothing)
     EXPECT_EQ(unit.getOwnName(), "changed");
     EXPECT_EQ(unit.getWeapons().size(), 1u);
 
-    // Pass 2 naming a fired weapon that is not one of the unit's.
+    // Pass 2 naming a fired weapon that is not one of the unit's: another unit's.
+    const Unit& other = map.addUnit(5, 3, *enemy, "Gunner");
+    ASSERT_FALSE(other.getWeapons().empty());
     unit.addAttackWeapon(*unit.getWeapons()[0]);
     const ferun::core::Packet fired = write(unit, 2, version);
-    // The tail: attack count, one index, quest player, cargo count, items count (no slots).
+    // The tail: attack count, one id, quest player, cargo count, items count (no slots).
     ASSERT_EQ(unit.getItemSlots() + unit.getCargoSlots(), 0u);
     const std::size_t tail = 5 * 4;
     ferun::core::Packet bad = fired;
-    std::int32_t wrong = 3;
+    const auto wrong = static_cast<std::int32_t>(other.getWeapons()[0]->getID());
     std::memcpy(bad.getData().data() + bad.getData().size() - tail + 4, &wrong, sizeof(wrong));
     unit.clearAttackWeapons();
     getWorld().setSerializerState(2, ferun::core::Version(version));

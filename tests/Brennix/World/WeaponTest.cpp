@@ -5,6 +5,8 @@
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/WeaponListener.h"
+#include "Brennix/World/WeaponManager.h"
 #include "Brennix/World/WeaponType.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Language.h"
@@ -253,6 +255,81 @@ TEST_F(WeaponTest, UnitWeaponsShareTheirEntryAndTravelInPackets)
     EXPECT_TRUE(noUnit.isValid());
     EXPECT_EQ(orphan.findUnit(), nullptr);
     EXPECT_NE(&orphan.getData(), &template0.getData());
+}
+
+// What the weapon manager announces, by id.
+class WeaponLog : public WeaponListener {
+public:
+    using WeaponListener::onMessage;
+    void onMessage(const WeaponAddedMessage& message) override { lines.push_back("added " + id(message)); }
+    void onMessage(const WeaponRemovedMessage& message) override { lines.push_back("removed " + id(message)); }
+    std::vector<std::string> lines;
+
+private:
+    template <typename M>
+    static std::string id(const M& message)
+    {
+        return std::to_string(message.getEntity().getID());
+    }
+};
+
+TEST_F(WeaponTest, AUnitsWeaponsBelongToTheWeaponManagerForAsLongAsTheUnitHasThem)
+{
+    World& world = getWorld();
+    WeaponManager& manager = world.getWeaponManager();
+    const UnitType& type = world.getUnitTypeManager().get("Gunner");
+    // Another unit keeps the player in the game when the gunners go.
+    map.addUnit(10, 4, *player, "Pair");
+    WeaponLog log;
+    manager.getListeners().add(log);
+    const auto idOf = [](const Unit& unit) { return unit.getWeapons().at(0)->getID(); };
+
+    // Made on a live world: the weapon gets its id and is announced once its unit holds it.
+    auto unit = std::make_unique<Unit>(type, *player, map.tile(3, 4), nullptr);
+    ASSERT_EQ(unit->getWeapons().size(), 1u);
+    const std::uint32_t first = idOf(*unit);
+    EXPECT_EQ(manager.find(first), unit->getWeapons()[0]);
+    EXPECT_EQ(unit->getWeapons()[0]->findUnit(), unit.get());
+    EXPECT_EQ(log.lines, std::vector<std::string>{"added " + std::to_string(first)});
+
+    // Rearmed for a type: the old weapon leaves, announced, before the new one comes.
+    log.lines.clear();
+    unit->setTypeAndPlayer(type, *player);
+    const std::uint32_t second = idOf(*unit);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"removed " + std::to_string(first), "added " + std::to_string(second)}));
+    EXPECT_EQ(manager.find(second), unit->getWeapons()[0]);
+
+    // A preview's weapons are parked with the scope: no id, no message, nothing in the manager.
+    log.lines.clear();
+    const std::size_t slots = manager.getAllocatedSize();
+    {
+        World::TemporaryScope scope(world);
+        Unit preview(world, nullptr, nullptr);
+        preview.initialize(type, *player, &map.tile(5, 4), nullptr);
+        ASSERT_EQ(preview.getWeapons().size(), 1u);
+        EXPECT_EQ(preview.getWeapons()[0]->getID(), ferun::core::Entity::noID);
+        EXPECT_EQ(preview.getWeapons()[0]->findUnit(), &preview);
+    }
+    EXPECT_EQ(manager.getAllocatedSize(), slots);
+    EXPECT_EQ(manager.find(second), unit->getWeapons()[0]);
+
+    // While the world is being made the weapons get their ids, and nothing is announced.
+    world.setLive(false);
+    auto early = std::make_unique<Unit>(type, *player, map.tile(6, 4), nullptr);
+    world.setLive(true);
+    EXPECT_TRUE(log.lines.empty());
+    const std::uint32_t third = idOf(*early);
+    EXPECT_EQ(manager.find(third), early->getWeapons()[0]);
+
+    // Destroyed: the weapons leave the manager, announced.
+    early.reset();
+    unit.reset();
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"removed " + std::to_string(third), "removed " + std::to_string(second)}));
+    EXPECT_EQ(manager.find(third), nullptr);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"removed " + std::to_string(second)});
+    EXPECT_EQ(manager.find(second), nullptr);
+    manager.getListeners().remove(log);
 }
 
 TEST_F(WeaponTest, HintsNameTheCountCarriedAndListOnlyTheNumbersThatSay)

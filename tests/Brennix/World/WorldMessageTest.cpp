@@ -2,6 +2,7 @@
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/CycleWeapon.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/RaiseGround.h"
 #include "Brennix/World/City.h"
@@ -25,12 +26,17 @@
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitKilledNotification.h"
 #include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/TraitListener.h"
+#include "Brennix/World/TraitManager.h"
+#include "Brennix/World/WeaponListener.h"
+#include "Brennix/World/WeaponManager.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -95,19 +101,29 @@ ferun::core::Packet encode(Arguments&&... arguments)
     return packet;
 }
 
-// The host's side of a network session: every added action, unit and city the host announces,
-// encoded as it is sent, then read on a client in the order it was sent.
-class MessageRelay : public action::ActionManagerListener, public UnitListener, public CityListener {
+// The host's side of a network session: every added action, trait, weapon, unit and city the
+// host announces, its weapons' changes and removals and its units' removals, encoded as they are
+// sent, then read on a client in the order they were sent. A removal is carried out on the
+// client as its session does: the entity is taken out and destroyed.
+class MessageRelay : public action::ActionManagerListener,
+                     public UnitListener,
+                     public CityListener,
+                     public TraitListener,
+                     public WeaponListener {
 public:
     using action::ActionManagerListener::onMessage;
     using CityListener::onMessage;
+    using TraitListener::onMessage;
     using UnitListener::onMessage;
+    using WeaponListener::onMessage;
 
     explicit MessageRelay(World& host) : host(host)
     {
         host.getActionManager().getListeners().add(static_cast<action::ActionManagerListener&>(*this));
         host.getUnitManager().getListeners().add(static_cast<UnitListener&>(*this));
         host.getCityManager().getListeners().add(static_cast<CityListener&>(*this));
+        host.getTraitManager().getListeners().add(static_cast<TraitListener&>(*this));
+        host.getWeaponManager().getListeners().add(static_cast<WeaponListener&>(*this));
     }
     MessageRelay(const MessageRelay&) = delete;
     MessageRelay& operator=(const MessageRelay&) = delete;
@@ -116,11 +132,25 @@ public:
         host.getActionManager().getListeners().remove(static_cast<action::ActionManagerListener&>(*this));
         host.getUnitManager().getListeners().remove(static_cast<UnitListener&>(*this));
         host.getCityManager().getListeners().remove(static_cast<CityListener&>(*this));
+        host.getTraitManager().getListeners().remove(static_cast<TraitListener&>(*this));
+        host.getWeaponManager().getListeners().remove(static_cast<WeaponListener&>(*this));
     }
 
     void onMessage(const action::ActionAddedMessage& message) override { capture(message, "action"); }
     void onMessage(const UnitAddedMessage& message) override { capture(message, "unit"); }
+    void onMessage(const UnitRemovedMessage& message) override
+    {
+        capture(message, "unit removed", [](World& client, Unit& unit) { client.getUnitManager().take(unit.getID()); });
+    }
     void onMessage(const CityAddedMessage& message) override { capture(message, "city"); }
+    void onMessage(const TraitAddedMessage& message) override { capture(message, "trait"); }
+    void onMessage(const WeaponAddedMessage& message) override { capture(message, "weapon"); }
+    void onMessage(const WeaponUpdatedMessage& message) override { capture(message, "weapon updated"); }
+    void onMessage(const WeaponRemovedMessage& message) override
+    {
+        capture(message, "weapon removed",
+                [](World& client, Weapon& weapon) { client.getWeaponManager().take(weapon.getID()); });
+    }
 
     // Reads what was sent since the last delivery; stops at the first message that fails.
     bool deliver(World& client)
@@ -141,13 +171,24 @@ private:
     template <typename M>
     void capture(const M& message, const char* kind)
     {
+        capture(message, kind, [](World&, auto&) {});
+    }
+
+    // The step runs on the entity the client's copy of the message resolved.
+    template <typename M, typename Step>
+    void capture(const M& message, const char* kind, Step step)
+    {
         ferun::core::Packet packet;
         message.serialize(packet);
         kinds.emplace_back(kind);
-        sent.emplace_back([packet](World& client) mutable {
+        sent.emplace_back([packet, step](World& client) mutable {
             M copy(client);
             copy.deserialize(packet);
-            return packet.isValid() && packet.getRemainingSize() == 0;
+            if (!packet.isValid() || packet.getRemainingSize() != 0) {
+                return false;
+            }
+            step(client, copy.getEntity());
+            return true;
         });
     }
 
@@ -584,4 +625,195 @@ TEST_F(WorldMessageTest, APlayersOrderRequestNamesItsOwnAbility)
         EXPECT_EQ(forged.isValid(), bad.read);
         EXPECT_FALSE(copy.isAllowedFor(*host.player));
     }
+}
+
+namespace {
+
+// The weapons' ids as the unit's record lists them: the count, then each id.
+std::vector<char> weaponList(const Unit& unit)
+{
+    ferun::core::Packet list;
+    list.encode(static_cast<std::uint32_t>(unit.getWeapons().size()));
+    for (const Weapon* weapon : unit.getWeapons()) {
+        list.encode(weapon->getID());
+    }
+    return list.getData();
+}
+
+// The unit's update with the first weapon id of its list replaced.
+ferun::core::Packet withFirstWeapon(const ferun::core::Packet& update, const Unit& unit, std::uint32_t id)
+{
+    const std::vector<char> list = weaponList(unit);
+    ferun::core::Packet forged;
+    forged.getData() = update.getData();
+    const auto found = std::search(forged.getData().begin(), forged.getData().end(), list.begin(), list.end());
+    EXPECT_NE(found, forged.getData().end());
+    if (found != forged.getData().end()) {
+        std::memcpy(&*found + 4, &id, sizeof(id));
+    }
+    return forged;
+}
+
+} // namespace
+
+// A trooper made as the game makes it: each weapon joins the weapon manager, which gives it its
+// id, and is announced before the unit whose record names it. The client holds the same weapons
+// under the same ids, each bound to its unit and sharing its template's entry; a weapon cycle and
+// the unit's death reach it as they happen.
+TEST_F(WorldMessageTest, ATroopersWeaponsReachTheClientUnderTheHostsIds)
+{
+    UnitManager& units = host.get().getUnitManager();
+    // Another unit keeps the player in the game when the trooper dies.
+    host.map.addUnit(6, 6, *host.player, "Trooper");
+    MessageRelay relay(host.get());
+    Unit& unit = *units.add(std::make_unique<Unit>(host.get().getUnitTypeManager().get("Alpha/Trooper"), *host.player,
+                                                   host.map.tile(3, 3), nullptr));
+    units.getListeners().send(UnitAddedMessage(unit, host.get()));
+    const std::vector<Weapon*> own = unit.getWeapons();
+    ASSERT_EQ(own.size(), unit.getType().getWeapons().size());
+    ASSERT_GE(own.size(), 2u);
+    WeaponManager& hostWeapons = host.get().getWeaponManager();
+    for (const Weapon* weapon : own) {
+        EXPECT_EQ(hostWeapons.find(weapon->getID()), weapon);
+    }
+    const auto unitAt = std::find(relay.kinds.begin(), relay.kinds.end(), "unit");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(relay.kinds.begin(), unitAt, "weapon")), own.size())
+        << "a unit's weapons come before it";
+    ASSERT_TRUE(relay.deliver(client.get()));
+
+    const Unit* replica = client.get().getUnitManager().find(unit.getID());
+    ASSERT_NE(replica, nullptr);
+    const auto compareWeapons = [&] {
+        ASSERT_EQ(replica->getWeapons().size(), own.size());
+        for (std::size_t index = 0; index < own.size(); ++index) {
+            const Weapon& copy = *replica->getWeapons()[index];
+            EXPECT_EQ(copy.getID(), own[index]->getID());
+            EXPECT_EQ(client.get().getWeaponManager().find(copy.getID()), &copy);
+            EXPECT_EQ(copy.findUnit(), replica);
+            EXPECT_EQ(&copy.getData(), &replica->getType().getWeapons()[index]->getData());
+            EXPECT_EQ(copy.isEnabled(), own[index]->isEnabled());
+            const std::vector<char> replicaRecord = record(client.get(), copy);
+            const std::vector<char> hostRecord = record(host.get(), *own[index]);
+            EXPECT_TRUE(replicaRecord == hostRecord) << index << ": " << firstDifference(replicaRecord, hostRecord);
+        }
+        const std::vector<char> replicaRecord = record(client.get(), *replica);
+        const std::vector<char> hostRecord = record(host.get(), unit);
+        EXPECT_TRUE(replicaRecord == hostRecord) << firstDifference(replicaRecord, hostRecord);
+        EXPECT_EQ(replica->getEnabledWeapons().size(), unit.getEnabledWeapons().size());
+    };
+    compareWeapons();
+
+    // Each switch of a cycle goes out at once, in the order of the slot names.
+    auto* cycle = dynamic_cast<action::CycleWeapon*>(unit.getActions().find("CycleWeapon"));
+    ASSERT_NE(cycle, nullptr);
+    relay.kinds.clear();
+    cycle->cycleWeapon();
+    EXPECT_EQ(relay.kinds, std::vector<std::string>(cycle->getCycleData().weaponSlotNames.size(), "weapon updated"));
+    ASSERT_TRUE(relay.deliver(client.get()));
+    compareWeapons();
+
+    // The unit dies: it leaves, then its weapons, each announced; the client follows.
+    std::vector<std::uint32_t> ids;
+    for (const Weapon* weapon : own) {
+        ids.push_back(weapon->getID());
+    }
+    relay.kinds.clear();
+    units.remove(unit);
+    units.update(0.0);
+    std::vector<std::string> expected{"unit removed"};
+    expected.insert(expected.end(), own.size(), "weapon removed");
+    EXPECT_EQ(relay.kinds, expected);
+    ASSERT_TRUE(relay.deliver(client.get()));
+    for (const std::uint32_t id : ids) {
+        EXPECT_EQ(hostWeapons.find(id), nullptr);
+        EXPECT_EQ(client.get().getWeaponManager().find(id), nullptr);
+    }
+}
+
+// Weapon messages from a peer and the weapon lists of unit records are read as hostile input:
+// nothing half-read or foreign is kept.
+TEST_F(WorldMessageTest, WeaponMessagesAndListsRefuseWhatTheyCannotRead)
+{
+    MessageRelay relay(host.get());
+    UnitManager& units = host.get().getUnitManager();
+    const auto trooper = [&](int column) -> Unit& {
+        Unit& added = *units.add(std::make_unique<Unit>(host.get().getUnitTypeManager().get("Alpha/Trooper"),
+                                                        *host.player, host.map.tile(column, 3), nullptr));
+        units.getListeners().send(UnitAddedMessage(added, host.get()));
+        return added;
+    };
+    Unit& unit = trooper(3);
+    Unit& other = trooper(5);
+    ASSERT_TRUE(relay.deliver(client.get()));
+    Unit& replica = client.get().getUnitManager().get(unit.getID());
+    const std::vector<Weapon*> before = replica.getWeapons();
+    ASSERT_FALSE(before.empty());
+    WeaponManager& clientWeapons = client.get().getWeaponManager();
+    Weapon& weapon = *unit.getWeapons().front();
+
+    // An added weapon under the "none" id, beyond the cap, or with its record cut short: refused,
+    // and nothing stays in the client's manager.
+    const ferun::core::Packet good = encode<WeaponAddedMessage>(weapon, host.get());
+    const std::uint32_t fresh = 60;
+    struct Case {
+        const char* name;
+        std::uint32_t id;
+        std::size_t cut;
+    };
+    for (const Case& bad : {Case{"none", ferun::core::Entity::noID, 0}, Case{"beyond the cap", 1u << 23, 0},
+                            Case{"only the id", fresh, 4}, Case{"cut in the first pass", fresh, 6},
+                            Case{"cut in the second pass", fresh, good.getSize() - 3}}) {
+        SCOPED_TRACE(bad.name);
+        ferun::core::Packet packet;
+        packet.getData() = good.getData();
+        std::memcpy(packet.getData().data(), &bad.id, sizeof(bad.id));
+        if (bad.cut != 0) {
+            packet.getData().resize(bad.cut);
+        }
+        WeaponAddedMessage copy(client.get());
+        EXPECT_NO_THROW(copy.deserialize(packet));
+        EXPECT_FALSE(packet.isValid());
+        EXPECT_EQ(copy.findEntity(), nullptr);
+        EXPECT_EQ(clientWeapons.find(fresh), nullptr) << "a failed record is taken out again";
+    }
+
+    // An update cut anywhere is invalid and never throws.
+    const ferun::core::Packet update = encode<WeaponUpdatedMessage>(weapon, host.get());
+    for (std::size_t cut = 0; cut < update.getSize(); ++cut) {
+        ferun::core::Packet packet;
+        packet.encodeData(update.getData().data(), cut);
+        WeaponUpdatedMessage copy(client.get());
+        EXPECT_NO_THROW(copy.deserialize(packet)) << cut;
+        EXPECT_FALSE(packet.isValid()) << cut;
+    }
+
+    // A weapon nobody holds: the host ignores the stale message, a client is out of step.
+    ferun::core::Packet stale;
+    stale.encode(std::uint32_t{500});
+    ferun::core::Packet staleOnClient = stale;
+    WeaponRemovedMessage missingOnHost(host.get());
+    EXPECT_NO_THROW(missingOnHost.deserialize(stale));
+    EXPECT_EQ(missingOnHost.findEntity(), nullptr);
+    WeaponUpdatedMessage missingOnClient(client.get());
+    EXPECT_THROW(missingOnClient.deserialize(staleOnClient), ferun::core::Exception);
+
+    // A unit record naming another unit's weapon is refused whole; one naming a weapon the client
+    // was never told of adds no entry for it.
+    const ferun::core::Packet whole = encode<UnitUpdatedMessage>(unit, host.get());
+    ferun::core::Packet foreign = withFirstWeapon(whole, unit, other.getWeapons().front()->getID());
+    UnitUpdatedMessage foreignCopy(client.get());
+    foreignCopy.deserialize(foreign);
+    EXPECT_FALSE(foreign.isValid());
+    EXPECT_EQ(replica.getWeapons(), before);
+    ferun::core::Packet unknown = withFirstWeapon(whole, unit, 4000);
+    UnitUpdatedMessage unknownCopy(client.get());
+    unknownCopy.deserialize(unknown);
+    ASSERT_TRUE(unknown.isValid());
+    EXPECT_EQ(replica.getWeapons(), std::vector<Weapon*>(before.begin() + 1, before.end()));
+    ferun::core::Packet again = whole;
+    UnitUpdatedMessage againCopy(client.get());
+    againCopy.deserialize(again);
+    ASSERT_TRUE(again.isValid());
+    EXPECT_EQ(replica.getWeapons(), before);
+    EXPECT_EQ(record(client.get(), replica), record(host.get(), unit));
 }
