@@ -1350,7 +1350,8 @@ TEST_F(UnitRecordTest, ABadRecordFailsWholeAndChangesNothing)
     EXPECT_EQ(unit.getWeapons().size(), 1u);
 
     // Pass 2 naming a fired weapon that is not one of the unit's: another unit's.
-    const Unit& other = map.addUnit(5, 3, *enemy, "Gunner");
+    Unit& other = map.addUnit(5, 3, *enemy, "Gunner");
+    other.createWeapons();
     ASSERT_FALSE(other.getWeapons().empty());
     unit.addAttackWeapon(*unit.getWeapons()[0]);
     const ferun::core::Packet fired = write(unit, 2, version);

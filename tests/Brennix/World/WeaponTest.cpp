@@ -327,7 +327,6 @@ TEST_F(WeaponTest, AUnitsWeaponsBelongToTheWeaponManagerForAsLongAsTheUnitHasThe
     EXPECT_EQ(log.lines,
               (std::vector<std::string>{"removed " + std::to_string(third), "removed " + std::to_string(second)}));
     EXPECT_EQ(manager.find(third), nullptr);
-    EXPECT_EQ(log.lines, std::vector<std::string>{"removed " + std::to_string(second)});
     EXPECT_EQ(manager.find(second), nullptr);
     manager.getListeners().remove(log);
 }
