@@ -114,7 +114,9 @@ void DeployCity::end()
     actor.getPlayer().invalidateAllPlayersVisibility();
 }
 
-std::vector<Tile*> DeployCity::getSuggestedTargets() const
+std::vector<Tile*> DeployCity::getSuggestedTargets() const { return pickBest(getScoredSites()); }
+
+std::vector<std::pair<double, Tile*>> DeployCity::getScoredSites() const
 {
     Player& player = getPlayer();
     const TileManager& tiles = getWorld().getTileManager();
@@ -131,7 +133,7 @@ std::vector<Tile*> DeployCity::getSuggestedTargets() const
             scored.emplace_back(score, &tile);
         }
     });
-    return pickBest(std::move(scored));
+    return scored;
 }
 
 // -- Siting rules --

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brennix::world {
@@ -45,6 +46,9 @@ public:
     void end() override;
     // The two best explored tiles, the better first.
     std::vector<Tile*> getSuggestedTargets() const override;
+    // Every explored tile with a score above 0, with its score, in tile order: what the two
+    // suggested targets are picked from.
+    std::vector<std::pair<double, Tile*>> getScoredSites() const;
 
     std::int32_t getMinCityDistance() const { return deployData->minCityDistance; }
 

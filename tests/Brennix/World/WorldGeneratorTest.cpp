@@ -7,6 +7,7 @@
 #include "Brennix/World/FeatureType.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Support/GeneratedWorld.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/TileManager.h"
@@ -29,115 +30,12 @@
 #include <set>
 #include <string>
 
+using brennix::test::GeneratedWorld;
 using brennix::test::TestWorld;
+using brennix::test::fingerprint;
 using brennix::world::FeatureCategory;
 using brennix::world::Player;
 using brennix::world::Tile;
-
-namespace {
-
-// A new game on a loaded world: the players the lobby made, then the map.
-class GeneratedWorld {
-public:
-    // size: the preset's index (0 small, 1 medium, 2 large).
-    GeneratedWorld(std::uint32_t seed, std::uint32_t players, std::uint32_t size = 0)
-    {
-        auto& parameters = world->getWorldParameters();
-        parameters.seed = seed;
-        // The middle entry of every list the generator reads, as a new player's settings have.
-        for (const char* list : {"arcticRegionDensities", "artefactDensities", "desertRegionDensities",
-                                 "forestDensities", "holySiteDensities", "hegemonRuinsDensities",
-                                 "mabbrinTraderEncampmentDensities", "landMasses", "ossurnTombDensities",
-                                 "zuboidFungusDensities", "regionDensities", "regionSizes", "riverDensities",
-                                 "ruinsOfTeskDensities", "specialResourceDensities", "tropicalRegionDensities",
-                                 "volcanicRegionDensities", "lumveyGateDensities", "wildlifeDensities",
-                                 "wireWeedDensities"}) {
-            parameters.getModifierOptions(list).setActiveByID(2);
-        }
-        parameters.getSizes().setActiveByID(size);
-        for (std::uint32_t index = 0; index < players; ++index) {
-            const auto& faction = world->getFactionManager().get(index % 2 == 0 ? "Alpha" : "Beta");
-            Player& player = *world->getPlayerManager().add(std::make_unique<Player>(world.get(), &faction));
-            player.setHuman(index == 0);
-            player.setComputer(index != 0);
-            player.setTeam(0);
-        }
-        world->getWorldGenerator().generate();
-    }
-
-    brennix::world::World& get() const { return world.get(); }
-
-    // One line per tile: level, features in order, region name, river directions, unit type.
-    std::string dump() const
-    {
-        std::string text;
-        world->getTileManager().forEach([&text](const Tile& tile) {
-            text += std::to_string(tile.getID()) + ":" + std::to_string(tile.getLevel());
-            for (const brennix::world::Feature* feature : tile.getFeatures()) {
-                text += " " + feature->getType().ferun::core::XMLResource::getName();
-            }
-            if (!tile.getLabel().empty()) {
-                text += " '" + tile.getLabel() + "'";
-            }
-            if (tile.getRiverInDirection() >= 0 || tile.getRiverOutDirection() >= 0) {
-                text += " r" + std::to_string(tile.getRiverInDirection()) + std::to_string(tile.getRiverOutDirection());
-            }
-            if (const brennix::world::Unit* unit = tile.getUnit()) {
-                text += " u" + unit->getType().ferun::core::XMLResource::getName();
-            }
-            text += "\n";
-        });
-        return text;
-    }
-
-    // One character per tile, a row per line: '~' ocean, '.' coast, 'R' river, '*' a resource,
-    // 'T' forest, 'w' wire weed, 'n' rocks, 'h' ruins and holy sites, else the land's level.
-    std::string picture() const
-    {
-        const auto width = static_cast<std::uint32_t>(world->getTileManager().getWidth());
-        std::string text;
-        world->getTileManager().forEach([&](const Tile& tile) {
-            const auto has = [&tile](FeatureCategory category) { return tile.getFeatureByCategory(category) != nullptr; };
-            char mark = static_cast<char>('0' + tile.getLevel());
-            if (tile.getLevel() == 0) {
-                mark = '~';
-            } else if (has(FeatureCategory::River)) {
-                mark = 'R';
-            } else if (tile.getLevel() == 1) {
-                mark = '.';
-            } else if (has(FeatureCategory::Resource)) {
-                mark = '*';
-            } else if (has(FeatureCategory::Forest)) {
-                mark = 'T';
-            } else if (has(FeatureCategory::WireWeed)) {
-                mark = 'w';
-            } else if (has(FeatureCategory::Rocks)) {
-                mark = 'n';
-            } else if (has(FeatureCategory::HegemonRuins) || has(FeatureCategory::HolySite)) {
-                mark = 'h';
-            }
-            text += mark;
-            if ((tile.getID() + 1) % width == 0) {
-                text += "\n";
-            }
-        });
-        return text;
-    }
-
-private:
-    TestWorld world;
-};
-
-std::uint64_t fingerprint(const std::string& text)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char character : text) {
-        hash = (hash ^ static_cast<unsigned char>(character)) * 1099511628211ull;
-    }
-    return hash;
-}
-
-} // namespace
 
 TEST(WorldGenerator, OneSeedGivesOneMap)
 {
