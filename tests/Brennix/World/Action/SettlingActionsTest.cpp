@@ -18,6 +18,7 @@
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/CityResources.h"
 #include "Brennix/World/CityStrategy.h"
+#include "Brennix/World/FactionManager.h"
 #include "Brennix/World/Feature.h"
 #include "Brennix/World/FeatureType.h"
 #include "Brennix/World/NotificationManager.h"
@@ -25,6 +26,7 @@
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/ResourceBlocks.h"
+#include "Brennix/World/Support/GeneratedWorld.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/TileClearedNotification.h"
@@ -41,8 +43,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace brennix::world;
 using namespace brennix::world::action;
@@ -624,4 +630,110 @@ TEST_F(SettlingActionsTest, AHumansHighlightsAreTheBestSitesScoredOneByOne)
     });
     ASSERT_GE(scored.size(), 2u);
     EXPECT_EQ(deploy.getSuggestedTargets(), DeployCity::pickBest(scored));
+}
+
+namespace {
+
+// "id:score" of every scored site, the score in hexadecimal so that a change in its last bit shows.
+std::string describeScoredSites(const std::vector<std::pair<double, Tile*>>& scored)
+{
+    std::string text;
+    for (const auto& [score, site] : scored) {
+        char value[64];
+        std::snprintf(value, sizeof(value), "%a", score);
+        text += std::to_string(site->getID()) + ":" + value + "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(DeployCityHighlights, GeneratedMapsKeepTheirScoredSitesAndTargets)
+{
+    // A medium map of four players; an Ossurn and an Oravi player join to score it as well (the
+    // tomb and gate rules), without start tiles. Each pass pins every scored site with its score
+    // and the two targets: the whole map explored on the generated world; then live with a
+    // third of the tiles unexplored (their yields are guessed); then with two cities founded.
+    const brennix::test::GeneratedWorld map(1004, 4, 1);
+    World& world = map.get();
+    std::vector<Player*> scorers;
+    world.getPlayerManager().forEach([&](Player& player) {
+        if (!player.isNeutral() && scorers.size() < 2) {
+            scorers.push_back(&player);
+        }
+    });
+    ASSERT_EQ(scorers.size(), 2u);
+    for (const char* faction : {"Ossurns", "Oravi"}) {
+        scorers.push_back(world.getPlayerManager().add(
+            std::make_unique<Player>(world, &world.getFactionManager().get(faction))));
+    }
+    std::vector<DeployCity*> deploys;
+    for (Player* scorer : scorers) {
+        scorer->setHuman(true);
+        scorer->setComputer(false);
+        auto made = std::make_unique<GenericAction<DeployCity>>(world);
+        made->setActor(scorer);
+        deploys.push_back(static_cast<DeployCity*>(world.getActionManager().add(std::move(made))));
+    }
+    const auto explore = [&](bool all) {
+        world.getTileManager().forEach([&](Tile& tile) {
+            for (Player* scorer : scorers) {
+                scorer->setExplored(tile, all || tile.getID() % 3 != 0);
+            }
+        });
+    };
+    // Per scorer (Alpha, Beta, Ossurns, Oravi): the number of scored sites, the fingerprint of
+    // their list and the targets. No tomb lies on this map, so the Ossurns score nothing.
+    struct Pass {
+        const char* name;
+        std::size_t sites[4];
+        std::uint64_t fingerprints[4];
+        std::vector<std::uint32_t> targets[4];
+    };
+    constexpr std::uint64_t none = 14695981039346656037u; // the fingerprint of an empty list
+    const Pass passes[] = {
+        {"explored",
+         {346, 346, 0, 3},
+         {7451569319205685041u, 5238025714181573314u, none, 15155540707639961509u},
+         {{2822, 2119}, {198, 200}, {}, {2142, 919}}},
+        {"partly explored, live",
+         {145, 145, 0, 0},
+         {11082786463057539240u, 3052001203847876921u, none, none},
+         {{2119, 2183}, {200, 197}, {}, {}}},
+        {"two cities",
+         {337, 337, 0, 3},
+         {1298840144591903799u, 13256539633524089388u, none, 15155540707639961509u},
+         {{2119, 2183}, {591, 655}, {}, {2142, 919}}},
+    };
+    for (const Pass& pass : passes) {
+        const std::string name = pass.name;
+        if (name == "explored") {
+            explore(true);
+        } else if (name == "partly explored, live") {
+            explore(false);
+            world.setLive(true);
+        } else {
+            explore(true);
+            for (std::size_t index = 0; index < 2; ++index) {
+                const std::vector<Tile*> best = deploys[index]->getSuggestedTargets();
+                ASSERT_FALSE(best.empty());
+                DeployCity::foundCity(*scorers[index], *best.front());
+            }
+        }
+        for (std::size_t index = 0; index < scorers.size(); ++index) {
+            const std::vector<std::pair<double, Tile*>> scored = deploys[index]->getScoredSites();
+            const std::vector<Tile*> targets = deploys[index]->getSuggestedTargets();
+            EXPECT_EQ(scored.size(), pass.sites[index]) << pass.name << " " << index;
+            EXPECT_EQ(brennix::test::fingerprint(describeScoredSites(scored)), pass.fingerprints[index])
+                << pass.name << " " << index;
+            std::vector<std::uint32_t> ids;
+            for (const Tile* target : targets) {
+                ids.push_back(target->getID());
+            }
+            EXPECT_EQ(ids, pass.targets[index]) << pass.name << " " << index;
+            for (const auto& [score, site] : scored) {
+                EXPECT_EQ(score, deploys[index]->getScore(site)) << site->getID();
+            }
+        }
+    }
 }
