@@ -444,7 +444,9 @@ void Tile::modify(Attribute& attribute) const
 
 void Tile::applyAreaModifiers(const Tile& target, Attribute& attribute, const ModifierParameters& parameters) const
 {
-    const std::uint32_t distance = getDistance(target);
+    // Most features have no area: the distance is worked out at the first one that has.
+    std::uint32_t distance = 0;
+    bool measured = false;
     for (const Feature* feature : features) {
         if (feature->findType() == nullptr) {
             continue;
@@ -452,6 +454,10 @@ void Tile::applyAreaModifiers(const Tile& target, Attribute& attribute, const Mo
         for (const auto& area : feature->findType()->getAreas().getAreas()) {
             if (area->getAffects() != Area::Affects::Tile) {
                 continue;
+            }
+            if (!measured) {
+                distance = getDistance(target);
+                measured = true;
             }
             // The disc of the area's radius around this tile, less its hole (a negative hole
             // keeps the centre).

@@ -22,6 +22,7 @@
 #include <boost/format.hpp>
 
 #include <cmath>
+#include <limits>
 
 // How a tile's yields are shown (one fragment per resource, the line of all of them, the hover
 // hint) and how the computer players value a tile: its estimated yield and its score as a site
@@ -224,12 +225,10 @@ double Tile::getCitySiteScore(Player& player, std::vector<double>* yields) const
         }
         return known;
     };
-    if (onMapEdge || level < 2 || city != nullptr) {
-        return 0.0;
-    }
-    // Signed: more used slots than the tile has is no site either.
-    const auto free = static_cast<std::int64_t>(getBuildingSlots(&player)) - static_cast<std::int64_t>(usedBuildingSlots);
-    if (free < 2 || getDistanceToMapEdge() < 3) {
+    // Every test that refuses a site is free of side effects, so the cheap ones go first and the
+    // building slots and the yields, which walk the modifiers, are worked out only for a tile
+    // that passed all the others.
+    if (onMapEdge || level < 2 || city != nullptr || getDistanceToMapEdge() < 3) {
         return 0.0;
     }
     const Faction& faction = player.getFaction();
@@ -259,28 +258,50 @@ double Tile::getCitySiteScore(Player& player, std::vector<double>* yields) const
         }
     }
     const World& world = getWorld();
-    double total = 10.0 * yieldOf(*this);
-    double weights = 10.0;
+    const bool live = world.isLive();
+    // The tiles within two steps: no city among them, and of those the player knows, at least
+    // seven high ones and a deposit.
+    const std::vector<Tile*>& around = neighborsInRange[2];
     int high = 0;
     int deposits = 0;
-    for (const Tile* tile : neighborsInRange[2]) {
+    for (const Tile* tile : around) {
         if (tile->city != nullptr) {
             return 0.0;
         }
-        const double weight = getDistance(*tile) == 1 ? 1.0 : 0.75;
-        double value = 0.0;
-        if (!world.isLive() || player.hasExplored(*tile)) {
-            value = yieldOf(*tile);
+        if (!live || player.hasExplored(*tile)) {
             high += tile->level >= 2 ? 1 : 0;
             deposits += tile->getFeatureByCategory(FeatureCategory::Resource) != nullptr ? 1 : 0;
-        } else {
-            value = 0.25 * world.getWorldParameters().getModifierOptions("landMasses").getActive().getModifier() + 0.25;
         }
-        total += value * weight;
-        weights += weight;
     }
     if (high < 7 || deposits == 0) {
         return 0.0;
+    }
+    // Signed: more used slots than the tile has is no site either.
+    const auto free = static_cast<std::int64_t>(getBuildingSlots(&player)) - static_cast<std::int64_t>(usedBuildingSlots);
+    if (free < 2) {
+        return 0.0;
+    }
+    // Three steps from the map's edge, the search that filled the range lists met no edge tile:
+    // the tiles of the first step, the direct neighbours, lead the list of two steps.
+    const std::size_t adjacent = neighborsInRange[1].size();
+    // What a tile the player has not explored is guessed to yield, looked up at the first one.
+    double unknown = std::numeric_limits<double>::quiet_NaN();
+    double total = 10.0 * yieldOf(*this);
+    double weights = 10.0;
+    for (std::size_t index = 0; index < around.size(); ++index) {
+        const Tile& tile = *around[index];
+        const double weight = index < adjacent ? 1.0 : 0.75;
+        double value = 0.0;
+        if (!live || player.hasExplored(tile)) {
+            value = yieldOf(tile);
+        } else {
+            if (std::isnan(unknown)) {
+                unknown = 0.25 * world.getWorldParameters().getModifierOptions("landMasses").getActive().getModifier() + 0.25;
+            }
+            value = unknown;
+        }
+        total += value * weight;
+        weights += weight;
     }
     double score = total / weights;
     if (player.isComputer() && player.getStrategy().getWeight(5) > 0.0) {

@@ -94,12 +94,18 @@ double DeployCity::scoreSite(double site, const Tile& target, const Player& play
     if (site < 0.25) {
         return 0.0;
     }
+    return getDistanceFactor(getStartDistance(target, player)) * site;
+}
+
+std::uint32_t DeployCity::getStartDistance(const Tile& target, const Player& player)
+{
     // A player without a start tile (a seat that joined a running game) scores as if the tile
     // were its start.
     const Tile* start = player.getStartTile();
-    const double distance = start != nullptr ? static_cast<double>(start->getDistance(target)) : 0.0;
-    return std::pow(0.9, distance * 0.0625) * site;
+    return start != nullptr ? start->getDistance(target) : 0;
 }
+
+double DeployCity::getDistanceFactor(std::uint32_t distance) { return std::pow(0.9, static_cast<double>(distance) * 0.0625); }
 
 void DeployCity::end()
 {
@@ -120,15 +126,27 @@ std::vector<std::pair<double, Tile*>> DeployCity::getScoredSites() const
 {
     Player& player = getPlayer();
     const TileManager& tiles = getWorld().getTileManager();
-    // Every site looks at the yields of the tiles around it: each is computed once per pass.
+    // Every site looks at the yields of the tiles around it: each is computed once per pass, as
+    // is the fall-off of each distance from the start.
     std::vector<double> yields(tiles.getAllocatedSize(), std::numeric_limits<double>::quiet_NaN());
+    std::vector<double> factors;
     std::vector<std::pair<double, Tile*>> scored;
     tiles.forEach([&](Tile& tile) {
         if (!player.hasExplored(tile)) {
             return;
         }
         const double site = player.isComputer() ? getCitySiteScore(tile, player) : tile.getCitySiteScore(player, &yields);
-        const double score = scoreSite(site, tile, player);
+        if (site < 0.25) {
+            return;
+        }
+        const std::uint32_t distance = getStartDistance(tile, player);
+        if (distance >= factors.size()) {
+            factors.resize(distance + 1, std::numeric_limits<double>::quiet_NaN());
+        }
+        if (std::isnan(factors[distance])) {
+            factors[distance] = getDistanceFactor(distance);
+        }
+        const double score = factors[distance] * site;
         if (score > 0.0) {
             scored.emplace_back(score, &tile);
         }
@@ -177,14 +195,17 @@ double DeployCity::getCitySiteScore(const Tile& tile, Player& player)
 
 std::vector<Tile*> DeployCity::pickBest(std::vector<std::pair<double, Tile*>> scored)
 {
-    std::sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) {
-        if (a.first != b.first) {
-            return a.first > b.first;
-        }
-        return a.second->getID() < b.second->getID();
-    });
+    // Tile ids are unique, so the order is total and only the first two need to be in place.
+    const auto count = std::min<std::size_t>(scored.size(), 2);
+    std::partial_sort(scored.begin(), scored.begin() + static_cast<std::ptrdiff_t>(count), scored.end(),
+                      [](const auto& a, const auto& b) {
+                          if (a.first != b.first) {
+                              return a.first > b.first;
+                          }
+                          return a.second->getID() < b.second->getID();
+                      });
     std::vector<Tile*> best;
-    for (std::size_t i = 0; i < scored.size() && i < 2; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         best.push_back(scored[i].second);
     }
     return best;

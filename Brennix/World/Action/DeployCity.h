@@ -72,6 +72,10 @@ public:
     static void foundCity(Player& player, Tile& tile);
     // A site score of 0.25 or more, lowered by a tenth for every 16 tiles from the start tile.
     static double scoreSite(double site, const Tile& target, const Player& player);
+    // The steps from the player's start tile to the target; 0 without a start tile.
+    static std::uint32_t getStartDistance(const Tile& target, const Player& player);
+    // What a site so many steps from the start keeps of its score: 0.9 to the power steps / 16.
+    static double getDistanceFactor(std::uint32_t distance);
 
 private:
     std::shared_ptr<Data> deployData;
