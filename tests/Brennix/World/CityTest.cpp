@@ -425,6 +425,8 @@ TEST_F(CityTest, ResourcesScaleWithPopulationSupplyAndLoyalty)
     EXPECT_DOUBLE_EQ(res::get<res::FoodPerTurn>(res::block<res::ResourcesFromPopulation>(ledger)), -1.0);
     // The headquarters needs nobody and yields in full.
     EXPECT_DOUBLE_EQ(res::get<res::ResearchPerTurn>(res::block<res::ResourcesFromBuildings>(ledger)), 2.0);
+    // It gives the city its reach for acquiring tiles, untouched by loyalty and population.
+    EXPECT_EQ(city.getRadius(), 3u);
     // Loyalty -1 (one person) gives a factor of 0.98 on positive outputs.
     EXPECT_DOUBLE_EQ(ledger.getLoyaltyFactor(), 0.98);
     EXPECT_NEAR(res::get<res::ResearchPerTurn>(res::block<res::ResourcesFromLoyalty>(ledger)), -0.04, 1e-12);
