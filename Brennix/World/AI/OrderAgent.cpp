@@ -29,6 +29,9 @@ namespace {
 
 bool mayDecide(const Player* player) { return player != nullptr && player->isComputer() && player->canAct(); }
 
+// Where the action a thread is offering for puts its targets; null outside a pass.
+thread_local std::vector<OrderAgent::Candidate>* offeredTargets = nullptr;
+
 } // namespace
 
 bool OrderAgent::isOffered(const action::Action& action)
@@ -38,15 +41,15 @@ bool OrderAgent::isOffered(const action::Action& action)
 
 void OrderAgent::addOrder(action::Action* action, const Tile* target)
 {
-    candidates.push_back(Candidate{0.0, action, target});
+    (offeredTargets != nullptr ? *offeredTargets : candidates).push_back(Candidate{0.0, action, target});
 }
 
-void OrderAgent::offer(Actor& actor)
+void OrderAgent::collect(Actor& actor)
 {
     actor.setAIOrderScore(0.0);
     for (action::Action* action : actor.getActions().getActions()) {
         if (action != nullptr && isOffered(*action)) {
-            action->addOrders(*this);
+            offering.push_back(action);
         }
     }
 }
@@ -77,7 +80,7 @@ void OrderAgent::gather()
         const double actionPoints = unit.getActionPoints();
         const double movement = std::max(0.0, std::round(unit.getMovement()));
         const bool acts = unit.getActionPointsMax() > 0.0;
-        const auto offerFiltered = [&](const action::Actions& actions) {
+        const auto collectFiltered = [&](const action::Actions& actions) {
             for (action::Action* action : actions.getActions()) {
                 if (action == nullptr || !acts || !isOffered(*action)) {
                     continue;
@@ -86,13 +89,13 @@ void OrderAgent::gather()
                     movement < action->getRequiredMovement()) {
                     continue;
                 }
-                action->addOrders(*this);
+                offering.push_back(action);
             }
         };
-        offerFiltered(unit.getActions());
+        collectFiltered(unit.getActions());
         for (const Item* item : unit.getItems().getSlots()) {
             if (item != nullptr) {
-                offerFiltered(item->getActions());
+                collectFiltered(item->getActions());
             }
         }
     });
@@ -101,51 +104,130 @@ void OrderAgent::gather()
         if (!mayDecide(city.findPlayer())) {
             return;
         }
-        offer(city);
+        collect(city);
         for (BuildingGroup* group : city.getBuildingGroups()) {
             // A group with work queued finishes it first.
             if (group != nullptr && group->getOrders().empty()) {
-                offer(*group);
+                collect(*group);
             }
         }
     });
 
     world.getPlayerManager().forEach([this](Player& player) {
         if (mayDecide(&player)) {
-            offer(player);
+            collect(player);
         }
     });
+
+    if (offered.size() < offering.size()) {
+        offered.resize(offering.size());
+    }
+    nextOffer.store(0, std::memory_order_relaxed);
+    offersDone.store(0, std::memory_order_relaxed);
+    nextBlock.store(0, std::memory_order_relaxed);
+    blocksDone.store(0, std::memory_order_relaxed);
+    if (offering.empty()) {
+        layOut();
+    }
 }
 
 void OrderAgent::process(unsigned)
 {
     for (;;) {
-        std::size_t index = 0;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (next == candidates.size()) {
-                return;
-            }
-            index = next++;
+        const std::size_t index = nextOffer.fetch_add(1, std::memory_order_relaxed);
+        if (index >= offering.size()) {
+            return;
         }
-        Candidate& candidate = candidates[index];
-        // The scores' own draws (a wild creature's whim to attack) and the factor that breaks
-        // near-ties come from the candidate's own seed, so a game replays whatever the worker.
-        ferun::core::Random::seed(static_cast<std::uint32_t>(mixSeed(passSeed + index)));
-        const double factor = ferun::core::Random::getReal(0.999, 1.0);
-        const double score = factor * candidate.action->getScore(candidate.target);
-        candidate.score = std::isfinite(score) && score > 0.0 ? score : 0.0;
+        std::vector<Candidate>& targets = offered[index];
+        targets.clear();
+        offeredTargets = &targets;
+        try {
+            offering[index]->addOrders(*this);
+        } catch (...) {
+            offeredTargets = nullptr;
+            throw;
+        }
+        offeredTargets = nullptr;
+        // Whoever completes the last action sees every other's targets.
+        if (offersDone.fetch_add(1, std::memory_order_acq_rel) + 1 == offering.size()) {
+            layOut();
+        }
     }
 }
 
-void OrderAgent::finish(unsigned thread)
+void OrderAgent::layOut()
 {
-    if (thread != 0) {
+    std::size_t total = candidates.size();
+    for (std::size_t index = 0; index < offering.size(); ++index) {
+        total += offered[index].size();
+    }
+    candidates.reserve(total);
+    for (std::size_t index = 0; index < offering.size(); ++index) {
+        candidates.insert(candidates.end(), offered[index].begin(), offered[index].end());
+    }
+    // Blocks small enough that every worker gets a few, large enough that merging them back
+    // takes few rounds.
+    blockSize = std::max<std::size_t>(minimumBlockSize, candidates.size() / (2 * getAI().getWorkerCount()) + 1);
+}
+
+namespace {
+
+// Best first; the sorts and merges that use it keep equal scores in their order.
+bool scoresHigher(const OrderAgent::Candidate& left, const OrderAgent::Candidate& right)
+{
+    return left.score > right.score;
+}
+
+} // namespace
+
+void OrderAgent::finish(unsigned)
+{
+    const std::size_t count = candidates.size();
+    const std::size_t blocks = (count + blockSize - 1) / blockSize;
+    for (;;) {
+        const std::size_t block = nextBlock.fetch_add(1, std::memory_order_relaxed);
+        if (block >= blocks) {
+            return;
+        }
+        const std::size_t begin = block * blockSize;
+        const std::size_t end = std::min(count, begin + blockSize);
+        for (std::size_t index = begin; index < end; ++index) {
+            Candidate& candidate = candidates[index];
+            // The scores' own draws (a wild creature's whim to attack) and the factor that
+            // breaks near-ties come from the candidate's own seed, so a game replays whatever
+            // the worker.
+            ferun::core::Random::seed(static_cast<std::uint32_t>(mixSeed(passSeed + index)));
+            const double factor = ferun::core::Random::getReal(0.999, 1.0);
+            const double score = factor * candidate.action->getScore(candidate.target);
+            candidate.score = std::isfinite(score) && score > 0.0 ? score : 0.0;
+        }
+        std::stable_sort(candidates.begin() + static_cast<std::ptrdiff_t>(begin),
+                         candidates.begin() + static_cast<std::ptrdiff_t>(end), &scoresHigher);
+        // Whoever completes the last block sees every other's scores.
+        if (blocksDone.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks) {
+            mergeBlocks();
+        }
+    }
+}
+
+void OrderAgent::mergeBlocks()
+{
+    const std::size_t count = candidates.size();
+    if (count <= blockSize) {
         return;
     }
-    // Stable: equal scores stay in the order they were gathered, on every machine.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& left, const Candidate& right) { return left.score > right.score; });
+    // Side by side, earlier block first: a merge keeps equal scores in gathering order, as one
+    // stable sort of the whole list would.
+    std::vector<Candidate> merged(count);
+    for (std::size_t width = blockSize; width < count; width *= 2) {
+        for (std::size_t begin = 0; begin < count; begin += 2 * width) {
+            const auto first = candidates.begin() + static_cast<std::ptrdiff_t>(begin);
+            const auto middle = candidates.begin() + static_cast<std::ptrdiff_t>(std::min(count, begin + width));
+            const auto last = candidates.begin() + static_cast<std::ptrdiff_t>(std::min(count, begin + 2 * width));
+            std::merge(first, middle, middle, last, merged.begin() + static_cast<std::ptrdiff_t>(begin), &scoresHigher);
+        }
+        candidates.swap(merged);
+    }
 }
 
 namespace {
@@ -195,7 +277,7 @@ void OrderAgent::apply()
 void OrderAgent::reset()
 {
     candidates.clear();
-    next = 0;
+    offering.clear();
 }
 
 } // namespace brennix::world::ai

@@ -2,8 +2,10 @@
 
 #include "Brennix/World/AI/Agent.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 namespace brennix::world {
@@ -34,15 +36,19 @@ public:
 
     using Agent::Agent;
 
-    // Called by the actions while the agent gathers; not locked, only one worker gathers.
+    // Called by the actions as they offer their targets. During a pass each gathered action's
+    // targets are kept apart until all are offered; any other caller adds to the candidates.
     void addOrder(action::Action* action, const Tile* target);
 
-    // Worker 0: the units, then the cities and their idle building groups, then the players of
-    // every computer player that may act offer their usable actions.
+    // Worker 0: the usable actions of the units, then of the cities and their idle building
+    // groups, then of the players of every computer player that may act, in that order.
     void gather() override;
-    // Every worker: takes the candidates one at a time and scores them.
+    // Every worker: takes the gathered actions one at a time and has each offer its targets.
+    // Whoever completes the last lays out the candidates in gathering order.
     void process(unsigned thread) override;
-    // Worker 0: best first.
+    // Every worker: takes the candidates a block at a time, scores the block and sorts it best
+    // first; whoever completes the last block merges the blocks, so the list is best first and,
+    // among equal scores, in gathering order, whichever worker took what.
     void finish(unsigned thread) override;
     // Main thread: each actor's queue is replaced by its best candidate that beats its score so
     // far, when it can afford it.
@@ -50,20 +56,36 @@ public:
     void reset() override;
 
     const std::vector<Candidate>& getCandidates() const { return candidates; }
+    // The fewest candidates scored and sorted as one block (512); a pass with more is merged
+    // from its blocks.
+    void setMinimumBlockSize(std::size_t size) { minimumBlockSize = std::max<std::size_t>(size, 1); }
 
     // An action is offered only when it is switched on, neither exhausted nor at its limit, and
     // unlocked.
     static bool isOffered(const action::Action& action);
 
 private:
-    // The actor's actions that pass the tests, each offering its targets.
-    void offer(Actor& actor);
+    // The actor's actions that pass the tests, to offer their targets.
+    void collect(Actor& actor);
+    // Lays the offered targets end to end in gathering order.
+    void layOut();
+    // Merges the sorted blocks of the candidates into one list, best first.
+    void mergeBlocks();
 
     std::vector<Candidate> candidates;
     // The root of the pass's per-candidate seeds.
     std::uint64_t passSeed = 0;
-    std::size_t next = 0;
-    std::mutex mutex;
+    // The gathered actions, in order, and the targets each offered (kept between passes for
+    // their room).
+    std::vector<action::Action*> offering;
+    std::vector<std::vector<Candidate>> offered;
+    std::atomic<std::size_t> nextOffer{0};
+    std::atomic<std::size_t> offersDone{0};
+    // The candidates are scored and sorted in blocks of this many, taken in turn by the workers.
+    std::size_t minimumBlockSize = 512;
+    std::size_t blockSize = minimumBlockSize;
+    std::atomic<std::size_t> nextBlock{0};
+    std::atomic<std::size_t> blocksDone{0};
 };
 
 } // namespace brennix::world::ai

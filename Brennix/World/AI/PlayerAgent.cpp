@@ -18,16 +18,11 @@ void PlayerAgent::gather()
 void PlayerAgent::process(unsigned thread)
 {
     for (;;) {
-        Player* player = nullptr;
-        std::size_t index = 0;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (next >= players.size()) {
-                return;
-            }
-            index = next++;
-            player = players[index];
+        const std::size_t index = next.fetch_add(1, std::memory_order_relaxed);
+        if (index >= players.size()) {
+            return;
         }
+        Player* player = players[index];
         seedForItem(index);
         processPlayer(thread, *player);
     }
@@ -36,7 +31,7 @@ void PlayerAgent::process(unsigned thread)
 void PlayerAgent::reset()
 {
     players.clear();
-    next = 0;
+    next.store(0, std::memory_order_relaxed);
 }
 
 } // namespace brennix::world::ai

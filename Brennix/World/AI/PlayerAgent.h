@@ -2,8 +2,9 @@
 
 #include "Brennix/World/AI/Agent.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 namespace brennix::world {
@@ -29,8 +30,7 @@ protected:
 
 private:
     std::vector<Player*> players;
-    std::uint32_t next = 0;
-    std::mutex mutex;
+    std::atomic<std::size_t> next{0};
 };
 
 } // namespace brennix::world::ai

@@ -20,16 +20,11 @@ void UnitAgent::gather()
 void UnitAgent::process(unsigned)
 {
     for (;;) {
-        Unit* unit = nullptr;
-        std::size_t index = 0;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (next >= units.size()) {
-                return;
-            }
-            index = next++;
-            unit = units[index];
+        const std::size_t index = next.fetch_add(1, std::memory_order_relaxed);
+        if (index >= units.size()) {
+            return;
         }
+        Unit* unit = units[index];
         seedForItem(index);
         processUnit(*unit);
     }
@@ -38,7 +33,7 @@ void UnitAgent::process(unsigned)
 void UnitAgent::reset()
 {
     units.clear();
-    next = 0;
+    next.store(0, std::memory_order_relaxed);
 }
 
 } // namespace brennix::world::ai

@@ -45,6 +45,8 @@
 #include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -141,6 +143,29 @@ void ReferenceDeflateWorld(benchmark::State& state)
     }
 }
 BENCHMARK(ReferenceDeflateWorld)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same deflate, then what any save that must survive a crash does with its bytes: written to
+// a file beside the target, flushed to the disk and renamed into place.
+void ReferenceDeflateWorldToFile(benchmark::State& state)
+{
+    const std::vector<char> bytes = game(state.range(0)).bytes();
+    std::vector<Bytef> output(compressBound(static_cast<uLong>(bytes.size())));
+    const std::string target = (std::filesystem::temp_directory_path() / "SaveGameBenchReference.bin").string();
+    const std::string temporary = target + ".part";
+    for (auto _ : state) {
+        uLongf size = static_cast<uLongf>(output.size());
+        compress2(output.data(), &size, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
+                  Z_DEFAULT_COMPRESSION);
+        const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (descriptor < 0 || ::write(descriptor, output.data(), size) != static_cast<ssize_t>(size) ||
+            ::fsync(descriptor) != 0 || ::close(descriptor) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) {
+            state.SkipWithError("the reference file could not be written");
+            return;
+        }
+    }
+    std::filesystem::remove(target);
+}
+BENCHMARK(ReferenceDeflateWorldToFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void LoadGameFromFile(benchmark::State& state)
 {

@@ -85,11 +85,17 @@ protected:
         }
     }
 
-    // Gathers, scores on the calling thread and sorts, as one worker would.
-    static void decide(ai::OrderAgent& agent)
+    // Gathers the actions and has them offer their targets, as one worker would.
+    static void offer(ai::OrderAgent& agent)
     {
         agent.gather();
         agent.process(0);
+    }
+
+    // Offers, scores on the calling thread and sorts, as one worker would.
+    static void decide(ai::OrderAgent& agent)
+    {
+        offer(agent);
         agent.finish(0);
     }
 
@@ -172,7 +178,7 @@ TEST_F(OrderAgentTest, OnlyTheLivingFreeUnitsOfComputerPlayersThatMayActOffer)
     // The group of the human is not playing: even in a group of its own the computer may not act.
     getWorld().getPlayerManager().setCurrentTurnGroup(0);
     agent.reset();
-    agent.gather();
+    offer(agent);
     EXPECT_TRUE(agent.getCandidates().empty());
 }
 
@@ -189,15 +195,19 @@ TEST_F(OrderAgentTest, TheBestCandidateReplacesTheQueueAndScoresRepeatWhateverTh
     ai::OrderAgent agent(getWorld().getAI());
     decide(agent);
     const std::vector<ai::OrderAgent::Candidate> decided = agent.getCandidates();
-    ASSERT_GE(decided.size(), 2u);
+    ASSERT_GT(decided.size(), 6u) << "enough candidates for a few blocks";
 
-    // The same pass scored on two workers at once gives the same scores in the same order.
+    // The same pass offered and scored on two workers at once, in blocks of three merged back,
+    // gives the same scores in the same order.
     ai::OrderAgent parallel(getWorld().getAI());
+    parallel.setMinimumBlockSize(3);
     parallel.gather();
-    std::thread other([&parallel] { parallel.process(1); });
+    std::thread offering([&parallel] { parallel.process(1); });
     parallel.process(0);
-    other.join();
+    offering.join();
+    std::thread scoring([&parallel] { parallel.finish(1); });
     parallel.finish(0);
+    scoring.join();
     ASSERT_EQ(parallel.getCandidates().size(), decided.size());
     for (std::size_t index = 0; index < decided.size(); ++index) {
         EXPECT_EQ(parallel.getCandidates()[index].action, decided[index].action) << index;
@@ -270,7 +280,7 @@ TEST_F(OrderAgentTest, OnlyIdleBuildingGroupsOfferTheirWork)
     ASSERT_GE(city.getBuildingGroups().size(), 1u);
 
     ai::OrderAgent agent(getWorld().getAI());
-    agent.gather();
+    offer(agent);
     BuildingGroup* busy = nullptr;
     for (const ai::OrderAgent::Candidate& candidate : agent.getCandidates()) {
         if (auto* group = dynamic_cast<BuildingGroup*>(&candidate.action->getActor())) {
@@ -286,7 +296,7 @@ TEST_F(OrderAgentTest, OnlyIdleBuildingGroupsOfferTheirWork)
 
     // A group with work queued finishes it before it is offered anything.
     agent.reset();
-    agent.gather();
+    offer(agent);
     EXPECT_EQ(actorsOf(agent).count(busy), 0u);
 }
 
