@@ -20,7 +20,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,45 +131,10 @@ std::string describe(const std::exception& exception)
     return text;
 }
 
-// The writer's part of a save: compress() gives the compressed world (nothing when the save was
-// given up before the world was complete, which writes and reports nothing); the file is
-// written, and the outcome logged and recorded. Nothing escapes.
-template <typename Compress>
-void writeSave(const std::filesystem::path& path, const ferun::core::Packet& header, SaveGame::Outcome* outcome,
-               Compress&& compress)
-{
-    std::string error;
-    try {
-        const std::optional<std::vector<char>> compressed = compress();
-        if (!compressed) {
-            if (outcome != nullptr) {
-                outcome->error = "the world could not be written";
-                outcome->done.store(true, std::memory_order_release);
-            }
-            return;
-        }
-        error = replaceFile(path, header.getData(), *compressed);
-        if (error.empty()) {
-            ferun::core::logger.log("Game saved (" + std::to_string(SaveGame::toKilobytes(header.getSize() + compressed->size())) +
-                                    " kB).");
-        }
-    } catch (const std::exception& exception) {
-        error = describe(exception);
-    } catch (...) {
-        error = "unknown error";
-    }
-    if (!error.empty()) {
-        FERUN_LOG_WARNING("Error saving game to \"" + path.string() + "\": " + error);
-    }
-    if (outcome != nullptr) {
-        outcome->error = error;
-        outcome->done.store(true, std::memory_order_release);
-    }
-}
+} // namespace
 
-// The world's passes on their way from the thread that builds them to the writer, which
-// compresses each one while the next is being built.
-class SavePassHandOver {
+// Each pass is compressed by the writer while the next is being built.
+class SaveGame::PassHandOver {
 public:
     void put(ferun::core::Packet pass)
     {
@@ -219,11 +183,12 @@ private:
     bool abandoned = false;
 };
 
-// The writer thread of SaveGame::save: compresses the passes as they come, into one stream.
-void writeSavePasses(std::filesystem::path path, ferun::core::Packet header, std::shared_ptr<SavePassHandOver> passes,
-                     std::shared_ptr<SaveGame::Outcome> outcome, std::uint64_t expectedSize)
+void SaveGame::writeThreadMain(std::filesystem::path path, ferun::core::Packet header,
+                               std::shared_ptr<PassHandOver> passes, std::shared_ptr<Outcome> outcome,
+                               std::uint64_t expectedSize)
 {
-    writeSave(path, header, outcome.get(), [&passes, expectedSize]() -> std::optional<std::vector<char>> {
+    std::string error;
+    try {
         ferun::core::Compressor::Stream stream(ferun::core::CompressionLevel::Default, expectedSize);
         ferun::core::Packet pass;
         while (passes->take(pass)) {
@@ -231,13 +196,31 @@ void writeSavePasses(std::filesystem::path path, ferun::core::Packet header, std
             pass = ferun::core::Packet();
         }
         if (passes->isAbandoned()) {
-            return std::nullopt;
+            if (outcome != nullptr) {
+                outcome->error = "the world could not be written";
+                outcome->done.store(true, std::memory_order_release);
+            }
+            return;
         }
-        return stream.finish();
-    });
+        const std::vector<char> compressed = stream.finish();
+        error = replaceFile(path, header.getData(), compressed);
+        if (error.empty()) {
+            ferun::core::logger.log("Game saved (" + std::to_string(toKilobytes(header.getSize() + compressed.size())) +
+                                    " kB).");
+        }
+    } catch (const std::exception& exception) {
+        error = describe(exception);
+    } catch (...) {
+        error = "unknown error";
+    }
+    if (!error.empty()) {
+        FERUN_LOG_WARNING("Error saving game to \"" + path.string() + "\": " + error);
+    }
+    if (outcome != nullptr) {
+        outcome->error = error;
+        outcome->done.store(true, std::memory_order_release);
+    }
 }
-
-} // namespace
 
 SaveGame::Header::Header(const World& world)
     : version(ferun::core::Version::getRunning()), playerName(world.getControlledPlayer().getName()),
@@ -281,8 +264,8 @@ std::thread SaveGame::save(const std::filesystem::path& path, World& world, std:
 {
     ferun::core::Packet header;
     Header(world).serialize(header);
-    auto passes = std::make_shared<SavePassHandOver>();
-    std::thread writer(&writeSavePasses, path, std::move(header), passes, std::move(outcome),
+    auto passes = std::make_shared<PassHandOver>();
+    std::thread writer(&SaveGame::writeThreadMain, path, std::move(header), passes, std::move(outcome),
                        lastSavedWorldSize.load(std::memory_order_relaxed));
     std::uint64_t size = 0;
     Serializer& serializer = world.getSerializer();
@@ -313,18 +296,6 @@ std::thread SaveGame::save(const std::filesystem::path& path, World& world, std:
     passes->close(true);
     lastSavedWorldSize.store(size, std::memory_order_relaxed);
     return writer;
-}
-
-void SaveGame::writeThreadMain(std::filesystem::path path, ferun::core::Packet header, ferun::core::Packet world,
-                               std::shared_ptr<Outcome> outcome)
-{
-    writeSave(path, header, outcome.get(), [&world]() -> std::optional<std::vector<char>> {
-        std::vector<char> compressed = ferun::core::Compressor().compressData(
-            world.getData().data(), world.getSize(), ferun::core::CompressionLevel::Default);
-        // The world's bytes are no longer needed while the disk is busy.
-        world = ferun::core::Packet();
-        return compressed;
-    });
 }
 
 ferun::core::Packet SaveGame::load(const std::filesystem::path& path, std::uint64_t maxUncompressedSize)

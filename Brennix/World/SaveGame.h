@@ -66,13 +66,6 @@ public:
     // is filled in by the writer.
     static std::thread save(const std::filesystem::path& path, World& world,
                             std::shared_ptr<Outcome> outcome = nullptr);
-    // The writer: the header's bytes and the compressed world go to a temporary file beside the
-    // target, which is renamed into place only when every byte was written, so a failed save
-    // keeps the previous file at that path. Nothing escapes: a failure is logged as a warning
-    // and recorded in the outcome.
-    static void writeThreadMain(std::filesystem::path path, ferun::core::Packet header, ferun::core::Packet world,
-                                std::shared_ptr<Outcome> outcome);
-
     // The header's bytes followed by the inflated world, read position 0. A file that is not a
     // save throws; inflating stops at the limit.
     static ferun::core::Packet load(const std::filesystem::path& path,
@@ -90,6 +83,19 @@ public:
 
     // The extension of save files.
     static constexpr const char* extension = ".BrennixSave";
+
+private:
+    // The world's passes on their way from the thread that builds them to the writer.
+    class PassHandOver;
+
+    // The writer thread's body: compresses the world's passes into one stream as they arrive;
+    // the header's bytes and that stream go to a temporary file beside the target, which is
+    // renamed into place only when every byte was written, so a failed save keeps the previous
+    // file at that path. A save given up before its world was complete writes nothing. Nothing
+    // escapes: a failure is logged as a warning and recorded in the outcome.
+    static void writeThreadMain(std::filesystem::path path, ferun::core::Packet header,
+                                std::shared_ptr<PassHandOver> passes, std::shared_ptr<Outcome> outcome,
+                                std::uint64_t expectedSize);
 };
 
 } // namespace brennix::world
