@@ -15,6 +15,7 @@
 #include "Ferun/Video/RenderQueueManager.h"
 
 #include "Support/BenchVideo.h"
+#include "Support/Threads.h"
 #include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
@@ -119,58 +120,59 @@ void addSceneBenchModelQueues(ferun::video::Video& video, ferun::video::RenderQu
     }
 }
 
-// The one-thread figure of this run, for the speed-up of the all-threads run after it.
-double sceneBenchOneThreadWallMs = 0;
-
-// 10,000 lit cubes, one in sixteen casting a shadow, walked into the scene's render queues every
-// frame and recorded through a render-queue manager of `threads` recording threads (0: every
-// hardware thread). Only the manager's render is timed; its processor time counts every thread
-// of the process, the driver's included. The all-threads run puts its speed-up over the
-// one-thread run before it beside the target of half a speed-up per thread.
-void BM_SimpleModelRecording10000(benchmark::State& state, unsigned threads)
-{
-    ferun::video::Video& video = getSceneBenchModelVideo();
-    if (threads == 0) {
-        threads = ferun::core::CPU::getHardwareConcurrency();
-    }
-    ferun::scene::Scene scene(video, nullptr);
-    ferun::scene::Camera camera(&scene);
-    camera.setPosition(ferun::core::Vector(0, -40, 30));
-    camera.lookAt(ferun::core::Vector(0, 0, 0), ferun::core::Vector(0, 0, 1));
-    scene.setCamera(&camera);
-    addSceneBenchModelQueues(video, scene.getRenderQueueManager());
-    ferun::video::RenderQueueManager manager(video, threads);
-    addSceneBenchModelQueues(video, manager);
-
-    ferun::video::Mesh& cube = video.getMeshManager().get("Cube", false);
-    ferun::video::Material& material = video.getMaterialManager().get("ShadowMap", false);
-    ferun::video::Pipeline& lit = video.getPipelineManager().get("SimpleModel", false);
-    ferun::video::Pipeline& occluder = video.getPipelineManager().get("SimpleModelOccluder", false);
-    std::vector<std::unique_ptr<ferun::scene::SimpleModel>> models;
-    for (int index = 0; index < 10000; ++index) {
-        models.push_back(std::make_unique<ferun::scene::SimpleModel>(&scene));
-        ferun::scene::SimpleModel& model = *models.back();
-        model.setMesh(&cube);
-        model.setMaterial(&material);
-        model.setPipeline(&lit);
-        model.setPosition(ferun::core::Vector(static_cast<float>(index % 100) * 0.5f - 25,
-                                              static_cast<float>(index / 100) * 0.5f - 25, 0));
-        model.setScale(ferun::core::Vector(0.2f, 0.2f, 0.2f));
-        model.setColor(ferun::core::Vector(0.8f, 0.2f, 0.2f, 1));
-        model.addRenderQueue("Models" + std::to_string(index % sceneBenchModelQueueCount), nullptr);
-        if (index % 16 == 0) {
-            std::unique_ptr<ferun::video::Renderable> proxy = model.createRenderableProxy("SimpleModelOccluder");
-            proxy->setPipeline(&occluder);
-            model.addRenderQueue("Shadows", std::move(proxy));
+// The scene of the recording benchmarks: 10,000 lit cubes, one in sixteen casting a shadow,
+// walked into the scene's render queues every frame and handed to the manager being measured.
+class SceneBenchModels {
+public:
+    SceneBenchModels()
+        : video(getSceneBenchModelVideo()), scene(video, nullptr), camera(&scene),
+          cube(video.getMeshManager().get("Cube", false)), material(video.getMaterialManager().get("ShadowMap", false))
+    {
+        camera.setPosition(ferun::core::Vector(0, -40, 30));
+        camera.lookAt(ferun::core::Vector(0, 0, 0), ferun::core::Vector(0, 0, 1));
+        scene.setCamera(&camera);
+        addSceneBenchModelQueues(video, scene.getRenderQueueManager());
+        ferun::video::Pipeline& lit = video.getPipelineManager().get("SimpleModel", false);
+        ferun::video::Pipeline& occluder = video.getPipelineManager().get("SimpleModelOccluder", false);
+        for (int index = 0; index < 10000; ++index) {
+            models.push_back(std::make_unique<ferun::scene::SimpleModel>(&scene));
+            ferun::scene::SimpleModel& model = *models.back();
+            model.setMesh(&cube);
+            model.setMaterial(&material);
+            model.setPipeline(&lit);
+            model.setPosition(ferun::core::Vector(static_cast<float>(index % 100) * 0.5f - 25,
+                                                  static_cast<float>(index / 100) * 0.5f - 25, 0));
+            model.setScale(ferun::core::Vector(0.2f, 0.2f, 0.2f));
+            model.setColor(ferun::core::Vector(0.8f, 0.2f, 0.2f, 1));
+            model.addRenderQueue("Models" + std::to_string(index % sceneBenchModelQueueCount), nullptr);
+            if (index % 16 == 0) {
+                std::unique_ptr<ferun::video::Renderable> proxy = model.createRenderableProxy("SimpleModelOccluder");
+                proxy->setPipeline(&occluder);
+                model.addRenderQueue("Shadows", std::move(proxy));
+            }
+            scene.add(model);
         }
-        scene.add(model);
+        scene.update(0);
     }
-    scene.update(0);
+    ~SceneBenchModels() { video.getRenderer().waitForDeviceToIdle(); }
 
-    using Clock = std::chrono::steady_clock;
-    double wallSeconds = 0;
-    double processorSeconds = 0;
-    for (auto _ : state) {
+    // A manager with the scene's queues, recording on `threads` threads, warmed up: both frame
+    // slots have recorded once, so the uniform buffers and command pools have grown to the
+    // frame and the timed frames build nothing.
+    std::unique_ptr<ferun::video::RenderQueueManager> makeManager(unsigned threads)
+    {
+        auto manager = std::make_unique<ferun::video::RenderQueueManager>(video, threads);
+        addSceneBenchModelQueues(video, *manager);
+        for (int frame = 0; frame < 4; ++frame) {
+            record(*manager);
+        }
+        return manager;
+    }
+
+    // One frame into the manager; only its render is timed, in wall-clock and in processor
+    // seconds of every thread of the process (the driver's included).
+    ferun::bench::Timing record(ferun::video::RenderQueueManager& manager)
+    {
         scene.render();
         for (const std::unique_ptr<ferun::video::RenderQueue>& queue : scene.getRenderQueueManager().getQueues()) {
             manager.get(queue->getName()).items.swap(queue->items);
@@ -182,32 +184,76 @@ void BM_SimpleModelRecording10000(benchmark::State& state, unsigned threads)
         // Uploads go before the passes.
         cube.markUsed(commands);
         material.markUsed(commands);
+        ferun::bench::Timing timing;
         const double processorBefore = ferun::bench::processorSeconds();
-        const Clock::time_point start = Clock::now();
+        const auto start = std::chrono::steady_clock::now();
         manager.render(commands);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        processorSeconds += ferun::bench::processorSeconds() - processorBefore;
-        wallSeconds += seconds;
-        state.SetIterationTime(seconds);
+        timing.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        timing.processor = ferun::bench::processorSeconds() - processorBefore;
         commands.end();
         commands.submit();
         video.getRenderer().advanceToNextFrame();
+        return timing;
     }
-    video.getRenderer().waitForDeviceToIdle();
+
+private:
+    ferun::video::Video& video;
+    ferun::scene::Scene scene;
+    ferun::scene::Camera camera;
+    ferun::video::Mesh& cube;
+    ferun::video::Material& material;
+    std::vector<std::unique_ptr<ferun::scene::SimpleModel>> models;
+};
+
+// The recording of SceneBenchModels through a render-queue manager of `threads` recording
+// threads (0: every hardware thread), after a warm-up. Only the manager's render is timed. The
+// all-threads run also records every frame through a one-thread manager, in turn with its own,
+// and puts its speed-up over that one beside the target of half a speed-up per thread, and
+// beside how far arithmetic that shares nothing scales on the machine at the moment.
+void BM_SimpleModelRecording10000(benchmark::State& state, unsigned threads)
+{
+    if (threads == 0) {
+        threads = ferun::core::CPU::getHardwareConcurrency();
+    }
+    SceneBenchModels models;
+    const std::unique_ptr<ferun::video::RenderQueueManager> manager = models.makeManager(threads);
+    std::unique_ptr<ferun::video::RenderQueueManager> oneThread;
+    if (threads > 1) {
+        oneThread = models.makeManager(1);
+    }
+    ferun::bench::Timing timing;
+    ferun::bench::Timing oneThreadTiming;
+    for (auto _ : state) {
+        const ferun::bench::Timing frame = models.record(*manager);
+        state.SetIterationTime(frame.wall);
+        timing.wall += frame.wall;
+        timing.processor += frame.processor;
+        if (oneThread) {
+            const ferun::bench::Timing reference = models.record(*oneThread);
+            oneThreadTiming.wall += reference.wall;
+            oneThreadTiming.processor += reference.processor;
+        }
+    }
 
     const double frames = static_cast<double>(state.iterations());
-    const double wallMs = 1000 * wallSeconds / frames;
     state.counters["threads"] = threads;
-    state.counters["render wall ms per frame"] = wallMs;
-    state.counters["render CPU ms per frame"] = 1000 * processorSeconds / frames;
-    if (manager.getThreadCount() == 1) {
-        sceneBenchOneThreadWallMs = wallMs;
-    } else if (sceneBenchOneThreadWallMs > 0) {
-        state.counters["speed-up"] = sceneBenchOneThreadWallMs / wallMs;
+    state.counters["render wall ms per frame"] = 1000 * timing.wall / frames;
+    state.counters["render CPU ms per frame"] = 1000 * timing.processor / frames;
+    if (oneThread) {
+        state.counters["1-thread wall ms per frame"] = 1000 * oneThreadTiming.wall / frames;
+        state.counters["speed-up"] = oneThreadTiming.wall / timing.wall;
         state.counters["target speed-up"] = 0.5 * threads;
+        state.counters["machine speed-up"] =
+            ferun::bench::arithmeticRate(threads) / ferun::bench::arithmeticRate(1);
     }
 }
-BENCHMARK_CAPTURE(BM_SimpleModelRecording10000, OneThread, 1u)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(BM_SimpleModelRecording10000, AllThreads, 0u)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_SimpleModelRecording10000, OneThread, 1u)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(100);
+BENCHMARK_CAPTURE(BM_SimpleModelRecording10000, AllThreads, 0u)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(100);
 
 } // namespace
