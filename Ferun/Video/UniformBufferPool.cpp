@@ -1,31 +1,54 @@
 #include "Ferun/Video/UniformBufferPool.h"
 
+#include "Ferun/Core/Exception.h"
+
 namespace ferun::video {
 
 UniformBufferPool::UniformBufferPool(Video& video, std::uint64_t vertexSize, std::uint64_t fragmentSize,
                                      std::uint32_t frameIndex)
-    : frameIndex(frameIndex), fragmentUniformsSize(fragmentSize), vertexUniformsSize(vertexSize), video(video)
+    : frameIndex(frameIndex % frameCount), fragmentUniformsSize(fragmentSize), vertexUniformsSize(vertexSize),
+      video(video)
 {
 }
 
+UniformBufferPool::~UniformBufferPool() = default;
+
 UniformBuffer& UniformBufferPool::acquire()
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    std::vector<std::unique_ptr<UniformBuffer>>& list = frameLists[frameIndex];
-    while (nextIndex >= list.size()) {
-        // Kept in the list before it is built, so a failed build leaves nothing unowned.
-        list.push_back(std::make_unique<UniformBuffer>(video));
-        list.back()->build(vertexUniformsSize, fragmentUniformsSize);
-        list.back()->buildDescriptorSet();
+    FrameList& list = frameLists[frameIndex.load(std::memory_order_relaxed)];
+    const std::uint32_t index = nextIndex.fetch_add(1, std::memory_order_relaxed);
+    if (index >= list.builtCount.load(std::memory_order_acquire)) {
+        grow(list, index);
     }
-    return *list[nextIndex++];
+    return *(*list.blocks[index / blockSize])[index % blockSize];
+}
+
+void UniformBufferPool::grow(FrameList& list, std::uint32_t index)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    FERUN_ASSERT_MSG(index < maxBufferCount, "Too many uniform buffers of one shape in a frame.");
+    for (std::uint32_t next = list.builtCount.load(std::memory_order_relaxed); next <= index; ++next) {
+        std::unique_ptr<Block>& block = list.blocks[next / blockSize];
+        if (!block) {
+            block = std::make_unique<Block>();
+        }
+        // Kept in its block before it is built, so a failed build leaves nothing unowned; the
+        // next request builds it again.
+        std::unique_ptr<UniformBuffer>& buffer = (*block)[next % blockSize];
+        if (!buffer) {
+            buffer = std::make_unique<UniformBuffer>(video);
+        }
+        buffer->build(vertexUniformsSize, fragmentUniformsSize);
+        buffer->buildDescriptorSet();
+        list.builtCount.store(next + 1, std::memory_order_release);
+    }
 }
 
 void UniformBufferPool::setFrameIndex(std::uint32_t index)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    frameIndex = index % frameCount;
-    nextIndex = 0;
+    frameIndex.store(index % frameCount, std::memory_order_relaxed);
+    nextIndex.store(0, std::memory_order_relaxed);
 }
 
 } // namespace ferun::video

@@ -3,10 +3,10 @@
 #include "Ferun/Video/UniformBuffer.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 namespace ferun::video {
 
@@ -19,27 +19,46 @@ class Video;
 class UniformBufferPool {
 public:
     static constexpr std::uint32_t frameCount = 2;
+    // The buffers of one slot are kept in blocks that never move, so that a recording thread
+    // can read a built buffer while another builds the next ones.
+    static constexpr std::uint32_t blockSize = 256;
+    static constexpr std::uint32_t maxBufferCount = 200000;
 
     UniformBufferPool(Video& video, std::uint64_t vertexSize, std::uint64_t fragmentSize, std::uint32_t frameIndex);
+    ~UniformBufferPool();
 
     // The next buffer of the current slot, built on first need; for this frame's recording only.
-    // Safe from the render-queue threads.
+    // Safe from the render-queue threads: a buffer already built costs one atomic addition.
     UniformBuffer& acquire();
     // The per-frame reset, under the manager's pool lock with no recording running.
     void setFrameIndex(std::uint32_t index);
 
-    std::uint32_t getFrameIndex() const { return frameIndex; }
-    std::uint32_t getNextIndex() const { return nextIndex; }
-    std::size_t getBufferCount(std::uint32_t frame) const { return frameLists[frame].size(); }
+    std::uint32_t getFrameIndex() const { return frameIndex.load(std::memory_order_relaxed); }
+    std::uint32_t getNextIndex() const { return nextIndex.load(std::memory_order_relaxed); }
+    std::size_t getBufferCount(std::uint32_t frame) const
+    {
+        return frameLists[frame].builtCount.load(std::memory_order_acquire);
+    }
     std::uint64_t getVertexUniformsSize() const { return vertexUniformsSize; }
     std::uint64_t getFragmentUniformsSize() const { return fragmentUniformsSize; }
 
 private:
-    std::uint32_t frameIndex;
-    std::uint32_t nextIndex = 0;
+    using Block = std::array<std::unique_ptr<UniformBuffer>, blockSize>;
+    struct FrameList {
+        // Written under the mutex; a buffer below builtCount (published with release) is
+        // built and stays where it is.
+        std::array<std::unique_ptr<Block>, (maxBufferCount + blockSize - 1) / blockSize> blocks;
+        std::atomic<std::uint32_t> builtCount{0};
+    };
+
+    // Builds the slot's buffers up to and including index.
+    void grow(FrameList& list, std::uint32_t index);
+
+    std::atomic<std::uint32_t> frameIndex;
+    std::atomic<std::uint32_t> nextIndex{0};
     std::uint64_t fragmentUniformsSize;
     std::mutex mutex;
-    std::array<std::vector<std::unique_ptr<UniformBuffer>>, frameCount> frameLists;
+    std::array<FrameList, frameCount> frameLists;
     std::uint64_t vertexUniformsSize;
     Video& video;
 };

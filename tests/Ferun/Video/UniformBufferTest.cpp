@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -129,6 +130,35 @@ TEST(UniformBuffer, PoolsByShapeHandOutInOrderAndCopyBothParts)
         manager.setFrameIndex(0);
         EXPECT_EQ(&defaults.acquire(), &first);
         EXPECT_EQ(&defaults.acquire(), &second);
+        EXPECT_EQ(defaults.getBufferCount(0), 2u);
+        // Recording threads taking buffers at once, while the list grows under them, each get
+        // buffers of their own, built; the slot ends with exactly as many as were taken.
+        manager.setFrameIndex(1);
+        constexpr int takers = 6;
+        constexpr int takes = 100;
+        std::vector<std::vector<UniformBuffer*>> taken(takers);
+        std::vector<std::thread> takerThreads;
+        for (auto& list : taken) {
+            takerThreads.emplace_back([&defaults, &list] {
+                for (int take = 0; take < takes; ++take) {
+                    list.push_back(&defaults.acquire());
+                }
+            });
+        }
+        for (std::thread& thread : takerThreads) {
+            thread.join();
+        }
+        std::vector<UniformBuffer*> all;
+        for (const auto& list : taken) {
+            all.insert(all.end(), list.begin(), list.end());
+        }
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+        EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const UniformBuffer* buffer) {
+                      return buffer->getDescriptorSet() != nullptr && buffer->getVertexUniformsSize() == 64;
+                  }),
+                  takers * takes);
+        EXPECT_EQ(defaults.getBufferCount(1), static_cast<std::size_t>(takers * takes));
         EXPECT_EQ(defaults.getBufferCount(0), 2u);
         // A pool made later starts in the manager's slot.
         manager.setFrameIndex(1);
