@@ -8,11 +8,13 @@ RenderQueue::RenderQueue(Video& video, const std::string& name) : name(name), vi
 
 RenderQueue::~RenderQueue() = default;
 
-void RenderQueue::render(CommandBuffer& commandBuffer)
+void RenderQueue::render(CommandBuffer& commandBuffer) { renderItems(commandBuffer, 0, items.size()); }
+
+void RenderQueue::renderItems(CommandBuffer& commandBuffer, std::size_t first, std::size_t end)
 {
-    for (Renderable* item : items) {
-        item->bind(commandBuffer);
-        item->render(commandBuffer);
+    for (std::size_t index = first; index < end; ++index) {
+        items[index]->bind(commandBuffer);
+        items[index]->render(commandBuffer);
     }
 }
 

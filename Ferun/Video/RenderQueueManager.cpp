@@ -25,6 +25,19 @@ std::uint32_t atLeastOne(std::uint32_t count) { return std::max<std::uint32_t>(c
 // The drawing rectangle as the render pass takes it: the larger corner first.
 std::array<ferun::core::Vector, 2> cornersOf(const ferun::core::Box& box) { return {box.getMax(), box.getMin()}; }
 
+// Items of one mesh together, so that its buffers are bound once; the order among equal
+// meshes is kept, so that overlapping items draw as they do inline. A list already in order,
+// as most are from one frame to the next, is only checked.
+void sortItems(RenderQueue& queue)
+{
+    const auto byMesh = [](const Renderable* left, const Renderable* right) {
+        return std::less<const Mesh*>()(left->getMesh(), right->getMesh());
+    };
+    if (!std::is_sorted(queue.items.begin(), queue.items.end(), byMesh)) {
+        std::stable_sort(queue.items.begin(), queue.items.end(), byMesh);
+    }
+}
+
 } // namespace
 
 RenderQueueManager::RenderQueueManager(Video& video, std::uint32_t threadCount)
@@ -101,27 +114,16 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
             for (const std::unique_ptr<RenderQueue>& queue : manager.queues) {
                 queue->items.clear();
             }
-            manager.sortedQueues.clear();
+            manager.parts.clear();
+            manager.partCounts.clear();
             manager.pendingCommandBuffers.clear();
-            manager.nextQueueIndex = 0;
+            manager.nextPartIndex = 0;
             manager.failure = nullptr;
         }
     } cleanup{*this};
 
     if (multiThreaded) {
-        for (const std::unique_ptr<RenderQueue>& queue : queues) {
-            if (!queue->items.empty() && queue->enabled && queue->framebuffer != nullptr) {
-                sortedQueues.push_back(queue.get());
-            }
-        }
-        // Lower priority first; within one, the fullest queue first, so that the longest
-        // recording does not start last.
-        std::stable_sort(sortedQueues.begin(), sortedQueues.end(), [](const RenderQueue* left, const RenderQueue* right) {
-            if (left->priority != right->priority) {
-                return left->priority < right->priority;
-            }
-            return left->items.size() > right->items.size();
-        });
+        planParts();
         recordQueues();
         if (failure != nullptr) {
             try {
@@ -132,7 +134,8 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
         }
     }
 
-    for (const std::unique_ptr<RenderQueue>& queue : queues) {
+    for (std::size_t queueIndex = 0; queueIndex < queues.size(); ++queueIndex) {
+        const std::unique_ptr<RenderQueue>& queue = queues[queueIndex];
         ferun::core::ScopedTimer timer("Render queue " + queue->getName() + " (" +
                                            ferun::core::toString(static_cast<unsigned long>(queue->items.size())) +
                                            " items)",
@@ -155,7 +158,10 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
         }
         if (!queue->items.empty() && queue->enabled) {
             if (queue->framebuffer != nullptr && multiThreaded) {
-                pendingCommandBuffers.push_back(queue->getCommandBuffer(renderer.getCurrentFrame()));
+                const std::uint32_t frame = renderer.getCurrentFrame();
+                for (std::size_t part = 0; part < partCounts[queueIndex]; ++part) {
+                    pendingCommandBuffers.push_back(queue->getCommandBuffer(frame, part));
+                }
             } else {
                 queue->bind(commandBuffer);
                 queue->render(commandBuffer);
@@ -177,6 +183,50 @@ void RenderQueueManager::executePending(PrimaryCommandBuffer& commandBuffer)
     }
 }
 
+void RenderQueueManager::planParts()
+{
+    partCounts.assign(queues.size(), 0);
+    std::size_t total = 0;
+    for (const std::unique_ptr<RenderQueue>& queue : queues) {
+        if (!queue->items.empty() && queue->enabled && queue->framebuffer != nullptr) {
+            total += queue->items.size();
+        }
+    }
+    const std::size_t share = (total + threadCount * partsPerThread - 1) / (threadCount * partsPerThread);
+    const std::size_t partSize = threadCount > 1 ? std::max(share, minimumPartSize) : std::max<std::size_t>(total, 1);
+    const std::uint32_t frame = renderer.getCurrentFrame();
+    for (std::size_t queueIndex = 0; queueIndex < queues.size(); ++queueIndex) {
+        RenderQueue& queue = *queues[queueIndex];
+        if (queue.items.empty() || !queue.enabled || queue.framebuffer == nullptr) {
+            continue;
+        }
+        const std::size_t size = queue.items.size();
+        const std::size_t count = (size + partSize - 1) / partSize;
+        if (count > 1) {
+            sortItems(queue);
+        }
+        std::vector<std::unique_ptr<SecondaryCommandBuffer>>& extra = queue.partCommandBuffers[frame];
+        while (extra.size() + 1 < count) {
+            auto made = std::make_unique<SecondaryCommandBuffer>(video);
+            made->build();
+            extra.push_back(std::move(made));
+        }
+        for (std::size_t part = 0; part < count; ++part) {
+            parts.push_back(
+                {&queue, size * part / count, size * (part + 1) / count, queue.getCommandBuffer(frame, part), count == 1});
+        }
+        partCounts[queueIndex] = count;
+    }
+    // Lower priority first; within one, the longest part first, so that the longest recording
+    // does not start last.
+    std::stable_sort(parts.begin(), parts.end(), [](const Part& left, const Part& right) {
+        if (left.queue->priority != right.queue->priority) {
+            return left.queue->priority < right.queue->priority;
+        }
+        return left.end - left.first > right.end - right.first;
+    });
+}
+
 void RenderQueueManager::recordQueues()
 {
     barrier.wait();
@@ -184,18 +234,18 @@ void RenderQueueManager::recordQueues()
         return;
     }
     for (;;) {
-        RenderQueue* queue = nullptr;
+        const Part* part = nullptr;
         {
             std::lock_guard<std::mutex> lock(queueIndexMutex);
-            // After a failure the other queues are not recorded: the phase ends as soon as
-            // every thread has finished the queue in its hands.
-            if (nextQueueIndex == sortedQueues.size() || failure != nullptr) {
+            // After a failure the other parts are not recorded: the phase ends as soon as
+            // every thread has finished the part in its hands.
+            if (nextPartIndex == parts.size() || failure != nullptr) {
                 break;
             }
-            queue = sortedQueues[nextQueueIndex++];
+            part = &parts[nextPartIndex++];
         }
         try {
-            recordQueue(*queue);
+            recordPart(*part);
         } catch (...) {
             std::lock_guard<std::mutex> lock(queueIndexMutex);
             if (failure == nullptr) {
@@ -206,17 +256,13 @@ void RenderQueueManager::recordQueues()
     barrier.wait();
 }
 
-void RenderQueueManager::recordQueue(RenderQueue& queue)
+void RenderQueueManager::recordPart(const Part& part)
 {
-    if (queue.items.empty() || queue.framebuffer == nullptr || !queue.enabled) {
-        return;
+    RenderQueue& queue = *part.queue;
+    if (part.whole) {
+        sortItems(queue);
     }
-    // Items of one mesh together, so that its buffers are bound once; the order among equal
-    // meshes is kept, so that overlapping items draw as they do inline.
-    std::stable_sort(queue.items.begin(), queue.items.end(), [](const Renderable* left, const Renderable* right) {
-        return std::less<const Mesh*>()(left->getMesh(), right->getMesh());
-    });
-    SecondaryCommandBuffer& commandBuffer = *queue.getCommandBuffer(renderer.getCurrentFrame());
+    SecondaryCommandBuffer& commandBuffer = *part.commandBuffer;
     commandBuffer.reset();
     commandBuffer.begin(*queue.framebuffer);
     VkRect2D scissor{};
@@ -241,7 +287,7 @@ void RenderQueueManager::recordQueue(RenderQueue& queue)
     vkCmdSetScissor(commandBuffer.getHandle(), 0, 1, &scissor);
     try {
         queue.bind(commandBuffer);
-        queue.render(commandBuffer);
+        queue.renderItems(commandBuffer, part.first, part.end);
     } catch (...) {
         // A buffer is never left recording: the next frame resets its pool.
         try {

@@ -4,6 +4,7 @@
 #include "Ferun/Video/RenderQueue.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -20,12 +21,20 @@ class Renderer;
 class SecondaryCommandBuffer;
 
 // The render queues of one scene. With multiThreaded set, the queues with items are recorded
-// into their secondary command buffers by the caller and the workers together (whole queues
-// taken one at a time, largest first within a priority), then executed in the order they were
-// added, consecutive queues of one framebuffer sharing one render pass. Without it every
+// into secondary command buffers by the caller and the workers together, then executed in the
+// order they were added, consecutive queues of one framebuffer sharing one render pass. A list
+// much longer than the frame's share of one thread is cut into consecutive parts, each into a
+// buffer of its own, so that the threads end together; the parts are taken one at a time,
+// largest first within a priority, and executed in list order. Without multiThreaded every
 // queue is recorded inline, in the same order, and gives the same picture.
 class RenderQueueManager {
 public:
+    // A list is cut so that every thread gets about this many parts of the frame's items...
+    static constexpr std::size_t partsPerThread = 4;
+    // ...but no part is shorter than this, as each costs a buffer begin, the queue's bind and
+    // its items' first binds.
+    static constexpr std::size_t minimumPartSize = 128;
+
     // threadCount recording threads including the caller; 0 counts as 1.
     RenderQueueManager(Video& video, std::uint32_t threadCount);
     RenderQueueManager(const RenderQueueManager&) = delete;
@@ -50,17 +59,33 @@ public:
     bool multiThreaded = true;
 
 private:
+    // A run of one queue's items recorded into one secondary command buffer.
+    struct Part {
+        RenderQueue* queue;
+        std::size_t first;
+        std::size_t end;
+        SecondaryCommandBuffer* commandBuffer;
+        // A queue recorded whole sorts its items on the recording thread; a queue cut into
+        // parts has them sorted before the phase.
+        bool whole;
+    };
+
+    void planParts();
     void recordQueues();
-    void recordQueue(RenderQueue& queue);
+    void recordPart(const Part& part);
     void runWorker();
     void executePending(PrimaryCommandBuffer& commandBuffer);
 
     ferun::core::Barrier barrier;
     std::vector<std::unique_ptr<RenderQueue>> queues;
-    std::uint32_t nextQueueIndex = 0;
+    // The next entry of parts to take; guarded by queueIndexMutex.
+    std::uint32_t nextPartIndex = 0;
     std::unordered_map<std::string, RenderQueue*> queuesByName;
     std::mutex queueIndexMutex;
-    std::vector<RenderQueue*> sortedQueues;
+    // This phase's parts in recording order.
+    std::vector<Part> parts;
+    // For each queue (in add order), how many parts it was recorded in this frame.
+    std::vector<std::size_t> partCounts;
     Renderer& renderer;
     std::vector<SecondaryCommandBuffer*> pendingCommandBuffers;
     std::atomic<bool> stopping{false};

@@ -186,3 +186,88 @@ TEST(RenderQueueManager, RecordsInParallelAndDrawsInAddOrderAsInline)
     harness.destroyVideo();
     EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
 }
+
+TEST(RenderQueueManager, CutsLongListsIntoPartsDrawnInListOrder)
+{
+    VideoHarness harness;
+    ferun::video::Video& video = harness.getVideo();
+    {
+        ferun::test::OffscreenTarget offscreen(video, "Colored",
+                  "<pipeline><vertexShader>Vertex/Transformed</vertexShader><fragmentShader>Fragment/Colored</fragmentShader>"
+                  "<renderPass>Offscreen</renderPass><bindings><set><vertexUniformBuffer/><fragmentUniformBuffer/></set></bindings>"
+                  "<vertexLayout><attribute size=\"2\"/></vertexLayout><primitiveTopology>TriangleList</primitiveTopology>"
+                  "<cullMode>None</cullMode><blending>false</blending><depthTest>false</depthTest></pipeline>");
+        ferun::video::Mesh quad(video, "Quad", std::filesystem::path(FERUN_DATA_DIRECTORY) / "Video/Meshes/Quad.msh");
+        quad.load();
+        ferun::video::UniformBufferPool& pool = video.getUniformBufferManager().getPool<ferun::video::DefaultUniforms>();
+        ferun::video::Pipeline& pipeline = video.getPipelineManager().get("Colored", false);
+
+        // 600 quads in one queue, round r drawing over every column of the 8 x 4 target in a red
+        // of 3r: each column ends in the last round's red only if every part is drawn in list
+        // order. A short queue after it shares the pass and is drawn last, over column 0.
+        constexpr int columns = 8;
+        constexpr int rounds = 75;
+        std::vector<std::unique_ptr<ColoredQuad>> quads;
+        for (int index = 0; index < columns * rounds + 1; ++index) {
+            auto made = std::make_unique<ColoredQuad>();
+            made->setMesh(&quad);
+            made->setPipeline(&pipeline);
+            made->setUniformBufferPool(&pool);
+            const int column = index % columns;
+            made->uniforms.transformation = placed(-1 + (2 * column + 1) / 8.0f, 1 / 8.0f);
+            made->uniforms.color = Vector(static_cast<float>(3 * (index / columns)) / 255, 0, 0, 1);
+            quads.push_back(std::move(made));
+        }
+        quads.back()->uniforms.color = Vector(0, 0, 1, 1);
+
+        RenderQueueManager manager(video, 4);
+        for (const char* name : {"Long", "Short"}) {
+            auto queue = std::make_unique<RenderQueue>(video, name);
+            queue->framebuffer = &offscreen.getFramebuffer();
+            manager.add(std::move(queue));
+        }
+        const auto frame = [&](bool multiThreaded) {
+            manager.multiThreaded = multiThreaded;
+            for (std::size_t index = 0; index + 1 < quads.size(); ++index) {
+                quads[index]->markUsed();
+                manager.get("Long").items.push_back(quads[index].get());
+            }
+            quads.back()->markUsed();
+            manager.get("Short").items = {quads.back().get()};
+            ferun::video::PrimaryCommandBuffer commands(video);
+            commands.setTrackingFrame(false);
+            commands.build();
+            commands.begin();
+            manager.render(commands);
+            commands.end();
+            commands.submit();
+            video.getRenderer().advanceToNextFrame();
+            ferun::video::Texture& target = video.getTextureManager().get("Target", false);
+            target.setPixelsFromImage();
+            return target.getPixels();
+        };
+
+        std::vector<std::uint8_t> expected;
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const std::vector<std::uint8_t> pixel = column == 0 ? std::vector<std::uint8_t>{0, 0, 255, 255}
+                                                                    : std::vector<std::uint8_t>{3 * (rounds - 1), 0, 0, 255};
+                expected.insert(expected.end(), pixel.begin(), pixel.end());
+            }
+        }
+        for (const bool multiThreaded : {true, true, false, false}) {
+            SCOPED_TRACE(multiThreaded);
+            EXPECT_EQ(frame(multiThreaded), expected);
+        }
+        // 601 items on 4 threads: parts of at least minimumPartSize items, made for both
+        // frame slots; the short queue is recorded whole.
+        const std::size_t parts = (600 + RenderQueueManager::minimumPartSize - 1) / RenderQueueManager::minimumPartSize;
+        for (std::uint32_t slot = 0; slot < 2; ++slot) {
+            EXPECT_EQ(manager.get("Long").partCommandBuffers[slot].size(), parts - 1);
+            EXPECT_TRUE(manager.get("Short").partCommandBuffers[slot].empty());
+        }
+        video.getRenderer().waitForDeviceToIdle();
+    }
+    harness.destroyVideo();
+    EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+}
