@@ -443,10 +443,24 @@ std::string MeshLoader::checkMSHIndices(const Content& content)
     const std::uint32_t layoutSize = content.layout.getSize();
     const auto vertexCount =
         static_cast<std::uint32_t>(layoutSize == 0 ? 0 : content.vertices.size() / layoutSize);
-    for (std::uint32_t index : content.indices) {
-        if (index >= vertexCount) {
-            return "Index " + std::to_string(index) + " is beyond the mesh's " + std::to_string(vertexCount) + " vertices.";
+    // A block of indices is tested without a branch per index, which lets the compiler compare
+    // many at once; only a block holding a bad index is searched for the first one, the one the
+    // warning names.
+    constexpr std::size_t block = 4096;
+    const std::uint32_t* const indices = content.indices.data();
+    const std::size_t count = content.indices.size();
+    for (std::size_t start = 0; start < count; start += block) {
+        const std::size_t end = std::min(count, start + block);
+        std::uint32_t beyond = 0;
+        for (std::size_t at = start; at < end; ++at) {
+            beyond |= static_cast<std::uint32_t>(indices[at] >= vertexCount);
         }
+        if (beyond == 0) {
+            continue;
+        }
+        const std::uint32_t* const first =
+            std::find_if(indices + start, indices + end, [vertexCount](std::uint32_t index) { return index >= vertexCount; });
+        return "Index " + std::to_string(*first) + " is beyond the mesh's " + std::to_string(vertexCount) + " vertices.";
     }
     return {};
 }
