@@ -139,7 +139,9 @@ void Component::extendBlueprint(const std::string& blueprintName)
 
 void Component::deserializeNode(const Node& node)
 {
-    const std::string& key = getNodeName(node);
+    // Compared as a view: a literal's length is known, so most keys are told apart by their
+    // length alone, without a call per comparison (a screen's blueprint has a thousand keys).
+    const std::string_view key = getNodeName(node);
     const std::string& value = getNodeText(node);
     if (key == "control") {
         control = value.empty() ? nullptr : &getInput().getControlManager().get(value, true);
@@ -194,10 +196,10 @@ void Component::deserializeNode(const Node& node)
     } else if (key == "weights") {
         setWeights(readVectorWithWords(value, {{"FillAll", "0"}}));
     } else if (getBlueprint() != nullptr) {
-        FERUN_LOG_WARNING("Invalid node \"" + key + "\" for component \"" + name + "\" with blueprint \"" +
+        FERUN_LOG_WARNING("Invalid node \"" + std::string(key) + "\" for component \"" + name + "\" with blueprint \"" +
                           getBlueprint()->getName() + "\".");
     } else {
-        FERUN_LOG_WARNING("Invalid node \"" + key + "\".");
+        FERUN_LOG_WARNING("Invalid node \"" + std::string(key) + "\".");
     }
 }
 

@@ -12,6 +12,8 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace ferun::gui {
 
@@ -58,8 +60,9 @@ void Container::deserialize(const Node& node)
 
 void Container::deserializeNode(const Node& node)
 {
-    static const std::string layoutPrefix = "layout.";
-    const std::string& key = getNodeName(node);
+    static constexpr std::string_view layoutPrefix = "layout.";
+    // A view, so keys are compared without a call each (see Component::deserializeNode).
+    const std::string_view key = getNodeName(node);
     const std::string& value = getNodeText(node);
     if (key == "addToContent") {
         addToContent = node.second.get_value<bool>();
@@ -69,8 +72,8 @@ void Container::deserializeNode(const Node& node)
         forwardBringToFront = ferun::core::toBool(value);
     } else if (key == "handleSelf") {
         handleSelf = ferun::core::toBool(value);
-    } else if (key.compare(0, layoutPrefix.size(), layoutPrefix) == 0) {
-        const Node forwarded(key.substr(layoutPrefix.size()), node.second);
+    } else if (key.starts_with(layoutPrefix)) {
+        const Node forwarded(std::string(key.substr(layoutPrefix.size())), node.second);
         layout->deserializeNode(forwarded);
     } else if (key == "layout") {
         setLayout(gui.getFactory().createLayout(value));

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 namespace ferun::gui {
@@ -326,7 +327,8 @@ Label::~Label() = default;
 
 void Label::deserializeNode(const Node& node)
 {
-    const std::string& key = getNodeName(node);
+    // A view, so keys are compared without a call each (see Component::deserializeNode).
+    const std::string_view key = getNodeName(node);
     const std::string& value = getNodeText(node);
     if (key == "alignment") {
         alignment = ferun::core::Aligner::getAlignmentFromName(value);
