@@ -4,6 +4,8 @@
 #include "Brennix/World/UnitListener.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/Weapon.h"
+#include "Brennix/World/WeaponListener.h"
+#include "Brennix/World/WeaponManager.h"
 #include "Brennix/World/World.h"
 
 namespace brennix::world::action {
@@ -26,8 +28,17 @@ void ToggleWeapon::setEnabled(bool next)
     if (weapon == nullptr || unit == nullptr) {
         return;
     }
+    const bool was = weapon->isEnabled();
     weapon->setEnabled(isEnabled() && isUnlocked());
     unit->updateEnabledWeapons();
+    // A switch on a live world is announced, so clients arm the unit as the host does; a
+    // preview's weapons (parked, without an id of their own) and records being read are not.
+    World& world = getWorld();
+    WeaponManager& manager = world.getWeaponManager();
+    if (weapon->isEnabled() != was && world.isLive() && !world.isTemporary() &&
+        manager.find(weapon->getID()) == weapon) {
+        manager.getListeners().send(WeaponUpdatedMessage(*weapon, world));
+    }
 }
 
 void ToggleWeapon::setRank(std::int32_t next)

@@ -28,9 +28,13 @@
 #include "Brennix/World/Traits.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/UnitManager.h"
+#include "Brennix/World/WeaponListener.h"
+#include "Brennix/World/WeaponManager.h"
 #include "Brennix/World/UnitType.h"
 #include "Brennix/World/UnitTypeManager.h"
 #include "Brennix/World/Weapon.h"
+#include "Brennix/World/WeaponListener.h"
+#include "Brennix/World/WeaponManager.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Language.h"
 #include "Support/ExceptionChain.h"
@@ -495,6 +499,15 @@ TEST_F(UnitActionsTest, AToggleSwitchesItsWeaponOnlyWhileUnlocked)
     auto& toggle = dynamic_cast<ToggleWeapon&>(brennix::test::adoptAction(trooper, *prototype));
     Weapon& flamer = *trooper.getWeapon("Flamer");
     EXPECT_EQ(flamer.getAction(), &toggle);
+    // Every switch is announced once; a call that changes nothing is not.
+    struct Switches : WeaponListener {
+        using WeaponListener::onMessage;
+        void onMessage(const WeaponUpdatedMessage& message) override { seen.push_back(message.getEntity().isEnabled()); }
+        std::vector<bool> seen;
+    } switches;
+    WeaponManager& weapons = getWorld().getWeaponManager();
+    weapons.getListeners().add(switches);
+    const bool before = flamer.isEnabled();
     toggle.setEnabled(true);
     EXPECT_TRUE(flamer.isEnabled());
     trooper.setAvailableLevelUps(1);
@@ -504,6 +517,12 @@ TEST_F(UnitActionsTest, AToggleSwitchesItsWeaponOnlyWhileUnlocked)
     toggle.setEnabled(false);
     toggle.setRank(0);
     EXPECT_FALSE(flamer.isEnabled());
+    weapons.getListeners().remove(switches);
+    std::vector<bool> expected = {false};
+    if (!before) {
+        expected.insert(expected.begin(), true);
+    }
+    EXPECT_EQ(switches.seen, expected);
 }
 
 
