@@ -7,6 +7,10 @@
 #include <string>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The byte-level pieces of packet records, shared by Packet::encodeRecord/decodeRecord,
 // PacketWriter and PacketReader. A record is a run of fixed-width values and strings in the
 // packet's own encodings; these functions move one field between a record and memory through a
@@ -118,10 +122,23 @@ inline bool hasZeroByte(std::uint64_t word)
 // target untouched, otherwise. For the short texts records are full of: a reader tries the
 // length its string already has, since a loop reading one kind of record meets names of the same
 // length again and again, and a guess that the check confirms lets the next record's position
-// follow from the guess rather than wait for a scan of this one's bytes. Reads only
-// [cursor, cursor + length], and only when that lies before end.
+// follow from the guess rather than wait for a scan of this one's bytes. Reads nothing at or
+// after end.
 inline bool copyIfEndsAt(char* target, const char* cursor, const char* end, std::size_t length)
 {
+#if defined(__SSE2__)
+    if (end - cursor >= 16 && length < 16) [[likely]] {
+        // One compare of 16 bytes finds every zero among them; the text ends at length when the
+        // lowest one is there.
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cursor));
+        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+        if ((zeros & ((2u << length) - 1)) != (1u << length)) [[unlikely]] {
+            return false;
+        }
+        copy(target, cursor, length);
+        return true;
+    }
+#endif
     if (length >= static_cast<std::size_t>(end - cursor) || length > 16 || cursor[length] != 0) {
         return false;
     }
@@ -130,7 +147,7 @@ inline bool copyIfEndsAt(char* target, const char* cursor, const char* end, std:
         std::uint64_t tail;
         std::memcpy(&head, cursor, 8);
         std::memcpy(&tail, cursor + length - 8, 8);
-        if (hasZeroByte(head) || hasZeroByte(tail)) {
+        if (hasZeroByte(head) || hasZeroByte(tail)) [[unlikely]] {
             return false;
         }
         std::memcpy(target, &head, 8);
@@ -159,6 +176,21 @@ inline bool copyIfEndsAt(char* target, const char* cursor, const char* end, std:
     return true;
 }
 
+// Reads the text at cursor into value; the position after its terminator, or null when there
+// is none before end. Out of line, so that a loop of records keeps its values in registers
+// rather than saving them around the calls this path makes.
+[[gnu::noinline]] inline const char* readText(std::string& value, const char* cursor, const char* end)
+{
+    const char* zero = findTerminator(cursor, end);
+    if (zero == nullptr) {
+        return nullptr;
+    }
+    const std::size_t length = static_cast<std::size_t>(zero - cursor);
+    value.resize(length);
+    copy(value.data(), cursor, length);
+    return zero + 1;
+}
+
 // The bytes of the fixed-width values before the first string: what one bounds check covers.
 template <typename... Values>
 constexpr std::size_t fixedPrefixSize()
@@ -173,8 +205,8 @@ template <typename T, typename... Rest>
 bool readUnchecked(const char*& cursor, const char* end, T& value, Rest&... rest);
 
 // Reads the values from [cursor, end): one check for each run of fixed-width values, and a
-// string up to its terminator. False, with the cursor somewhere inside the record and some
-// values written, when the record does not fit; the caller then reads it again value by value.
+// string up to its terminator. False, with the cursor meaningless and some values written,
+// when the record does not fit; the caller then reads it again value by value.
 template <typename... Values>
 bool read(const char*& cursor, const char* end, Values&... values)
 {
@@ -195,34 +227,35 @@ bool readUnchecked(const char*& cursor, const char* end, T& value, Rest&... rest
         // A text read into the same string again and again (a decoder's scratch name) keeps
         // its length more often than not, and then only its bytes change.
         const std::size_t known = value.size();
-        if (copyIfEndsAt(value.data(), cursor, end, known)) {
+        if (copyIfEndsAt(value.data(), cursor, end, known)) [[likely]] {
             cursor += known + 1;
         } else {
-            const char* zero = findTerminator(cursor, end);
-            if (zero == nullptr) {
+            cursor = readText(value, cursor, end);
+            if (cursor == nullptr) {
                 return false;
             }
-            const std::size_t length = static_cast<std::size_t>(zero - cursor);
-            value.resize(length);
-            copy(value.data(), cursor, length);
-            cursor = zero + 1;
         }
         return read(cursor, end, rest...);
     } else {
         static_assert(std::is_arithmetic_v<T>, "records hold fixed-width values and strings");
+        // Loaded and stored once the rest of the record is read, from where it lies. Loaded
+        // earlier, every value would have to outlive the out-of-line paths of the strings after
+        // it (a spill to the stack and back in a loop over records), and a string's bytes,
+        // stored through a char pointer, could alias a value stored before them.
+        const char* const field = cursor;
+        cursor += fixedSize<T>;
+        if constexpr (sizeof...(Rest) != 0) {
+            if (!readUnchecked(cursor, end, rest...)) {
+                return false;
+            }
+        }
         if constexpr (std::is_same_v<T, bool>) {
             // Any byte other than 0 is true, as when read on its own.
-            value = *cursor != 0;
-            cursor += 1;
+            value = *field != 0;
         } else {
-            std::memcpy(&value, cursor, sizeof(T));
-            cursor += sizeof(T);
+            std::memcpy(&value, field, sizeof(T));
         }
-        if constexpr (sizeof...(Rest) == 0) {
-            return true;
-        } else {
-            return readUnchecked(cursor, end, rest...);
-        }
+        return true;
     }
 }
 

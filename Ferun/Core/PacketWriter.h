@@ -91,8 +91,11 @@ private:
         // be reloaded after every value.
         char* position = cursor;
         if (static_cast<std::size_t>(end - position) < size) [[unlikely]] {
-            // Out of line, so that no value of the record has to outlive a call.
-            std::tie(cursor, end) = writeAfterGrowth<Values...>(data, position, size, values...);
+            // Out of line, so that no value of the record has to outlive a call; the values go
+            // by reference to a copy made on this path only, since a call with more arguments
+            // than registers needs a frame pointer, one register fewer for the loop.
+            std::tie(cursor, end) =
+                writeAfterGrowth<Values...>(data, position, size, std::tuple<Held<Values>...>(values...));
             return;
         }
         (put(position, values), ...);
@@ -104,11 +107,12 @@ private:
     // after every record.
     template <typename... Values>
     [[gnu::noinline]] static std::pair<char*, char*> writeAfterGrowth(PacketBuffer& data, char* position,
-                                                                      std::size_t size, Held<Values>... values)
+                                                                      std::size_t size,
+                                                                      const std::tuple<Held<Values>...>& values)
     {
         char* end;
         std::tie(position, end) = grow(data, position, size);
-        (put(position, values), ...);
+        std::apply([&position](const Held<Values>&... value) { (put(position, value), ...); }, values);
         return {position, end};
     }
 

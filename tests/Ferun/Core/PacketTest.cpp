@@ -758,3 +758,51 @@ TEST(Packet, StringReadsTrustNoLengthTheStringHadBefore)
         }
     }
 }
+
+TEST(Packet, StringReadsAgainEndWhereTheirZeroIsAtEveryDistanceFromTheEnd)
+{
+    // A string read again checks the length it has over many bytes at once when the packet holds
+    // enough of them, and byte by byte near its end: every such length against every text
+    // length, with 0 to 17 bytes (zeros among them) after the terminator.
+    for (std::size_t before = 0; before < 18; ++before) {
+        for (std::size_t length = 0; length < 18; ++length) {
+            for (std::size_t after = 0; after < 18; ++after) {
+                std::vector<unsigned char> bytes;
+                for (std::size_t index = 0; index < length; ++index) {
+                    bytes.push_back(index % 2 == 0 ? 0x80 : 'a');
+                }
+                bytes.push_back(0);
+                for (std::size_t index = 0; index < after; ++index) {
+                    bytes.push_back(index % 2 == 0 ? 0 : 'b');
+                }
+                const std::string expected(bytes.begin(), bytes.begin() + std::ptrdiff_t(length));
+
+                Packet byValue = packetOf(bytes);
+                std::string text(before, 'q');
+                byValue.decode(text);
+                EXPECT_EQ(text, expected) << before << " " << length << " " << after;
+                EXPECT_TRUE(byValue.isValid());
+                EXPECT_EQ(byValue.getDecodePosition(), length + 1);
+
+                Packet records = packetOf(bytes);
+                text.assign(before, 'q');
+                std::uint8_t next = 7;
+                // With nothing after the text, the byte after it is a read past the end.
+                testing::internal::CaptureStderr();
+                EXPECT_EQ(records.decodeRecord(text, next), after != 0);
+                testing::internal::GetCapturedStderr();
+                EXPECT_EQ(text, expected) << before << " " << length << " " << after;
+                EXPECT_EQ(next, after != 0 ? 0 : 7);
+
+                Packet read = packetOf(bytes);
+                text.assign(before, 'q');
+                {
+                    ferun::core::PacketReader reader(read);
+                    EXPECT_TRUE(reader.record(text));
+                }
+                EXPECT_EQ(text, expected) << before << " " << length << " " << after;
+                EXPECT_EQ(read.getDecodePosition(), length + 1);
+            }
+        }
+    }
+}
