@@ -129,10 +129,10 @@ inline bool copyIfEndsAt(char* target, const char* cursor, const char* end, std:
 #if defined(__SSE2__)
     if (end - cursor >= 16 && length < 16) [[likely]] {
         // One compare of 16 bytes finds every zero among them; the text ends at length when the
-        // lowest one is there.
+        // lowest one is there (the bit above them stands for none).
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cursor));
         const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
-        if ((zeros & ((2u << length) - 1)) != (1u << length)) [[unlikely]] {
+        if (std::countr_zero(zeros | 0x10000u) != static_cast<int>(length)) [[unlikely]] {
             return false;
         }
         copy(target, cursor, length);
