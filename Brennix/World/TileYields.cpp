@@ -1,7 +1,9 @@
 #include "Brennix/World/Tile.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/AttributeSet.h"
 #include "Brennix/World/City.h"
+#include "Brennix/World/CitySiteSurvey.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/Feature.h"
 #include "Brennix/World/FeatureType.h"
@@ -21,6 +23,7 @@
 
 #include <boost/format.hpp>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -185,129 +188,50 @@ double Tile::getResourceYield(const Player& player) const
     const Faction& faction = player.getFaction();
     const ai::PlayerStrategy& strategy = player.getStrategy();
     const double deposit = getFeatureByCategory(FeatureCategory::Resource) != nullptr ? 2.0 : 1.0;
-    double sum = 0.0;
-    int count = 0;
-    const auto term = [&](bool used, AttributeKind kind, double weight) {
-        if (!used) {
-            return;
-        }
-        Attribute attribute(kind, 0.0);
-        modify(attribute);
-        sum += weight * deposit * attribute.mult;
-        ++count;
+    // Every kind the faction uses, in one walk of the modifiers; the terms are then added in
+    // this order.
+    const struct {
+        bool used;
+        AttributeKind kind;
+        double weight;
+    } terms[] = {
+        {faction.usesEnergy(), AttributeKind::Energy, strategy.getWeight(9)},
+        {faction.usesFood(), AttributeKind::Food, strategy.getWeight(10)},
+        {faction.usesInfluence(), AttributeKind::Influence, strategy.getWeight(16)},
+        {faction.usesLoyalty(), AttributeKind::Loyalty, strategy.getWeight(17)},
+        {faction.usesOre(), AttributeKind::Ore, strategy.getWeight(18)},
+        {faction.usesProduction(), AttributeKind::Production, 0.5},
+        {faction.usesRequisitions(), AttributeKind::Requisitions, strategy.getWeight(22)},
+        {faction.usesResearch(), AttributeKind::Research, strategy.getWeight(23)},
     };
-    term(faction.usesEnergy(), AttributeKind::Energy, strategy.getWeight(9));
-    term(faction.usesFood(), AttributeKind::Food, strategy.getWeight(10));
-    term(faction.usesInfluence(), AttributeKind::Influence, strategy.getWeight(16));
-    term(faction.usesLoyalty(), AttributeKind::Loyalty, strategy.getWeight(17));
-    term(faction.usesOre(), AttributeKind::Ore, strategy.getWeight(18));
-    term(faction.usesProduction(), AttributeKind::Production, 0.5);
-    term(faction.usesRequisitions(), AttributeKind::Requisitions, strategy.getWeight(22));
-    term(faction.usesResearch(), AttributeKind::Research, strategy.getWeight(23));
+    std::array<AttributeKind, AttributeSet::capacity> kinds{};
+    std::array<double, AttributeSet::capacity> weights{};
+    std::size_t count = 0;
+    for (const auto& term : terms) {
+        if (term.used) {
+            kinds[count] = term.kind;
+            weights[count] = term.weight;
+            ++count;
+        }
+    }
     if (count == 0) {
         return 0.0;
+    }
+    AttributeSet attributes(std::span<const AttributeKind>(kinds.data(), count));
+    modify(attributes);
+    double sum = 0.0;
+    for (std::size_t index = 0; index < count; ++index) {
+        sum += weights[index] * deposit * attributes[index].mult;
     }
     if (getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
         sum *= 0.5;
     }
-    return sum / count;
+    return sum / static_cast<double>(count);
 }
 
 double Tile::getCitySiteScore(Player& player, std::vector<double>* yields) const
 {
-    const auto yieldOf = [&player, yields](const Tile& tile) {
-        if (yields == nullptr || tile.getID() >= yields->size()) {
-            return tile.getResourceYield(player);
-        }
-        double& known = (*yields)[tile.getID()];
-        if (std::isnan(known)) {
-            known = tile.getResourceYield(player);
-        }
-        return known;
-    };
-    // Every test that refuses a site is free of side effects, so the cheap ones go first and the
-    // building slots and the yields, which walk the modifiers, are worked out only for a tile
-    // that passed all the others.
-    if (onMapEdge || level < 2 || city != nullptr || getDistanceToMapEdge() < 3) {
-        return 0.0;
-    }
-    const Faction& faction = player.getFaction();
-    if (faction.ferun::core::XMLResource::getName() == faction::ossurns) {
-        if (getFeatureByCategory(FeatureCategory::OssurnTomb) == nullptr) {
-            return 0.0;
-        }
-    } else if (!faction.getLumveyGate().empty()) {
-        if (unit == nullptr || unit->findType() == nullptr ||
-            unit->findType()->ferun::core::XMLResource::getName() != faction.getLumveyGate()) {
-            return 0.0;
-        }
-    } else {
-        int rough = 0;
-        for (const Tile* tile : neighborsInRange[1]) {
-            const std::int64_t step = static_cast<std::int64_t>(tile->level) - static_cast<std::int64_t>(level);
-            if (tile->level < 2 || step >= 2 || step <= -2 || tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
-                if (++rough > 1) {
-                    return 0.0;
-                }
-            }
-        }
-    }
-    for (const Tile* tile : neighborsInRange[4]) {
-        if (tile->city != nullptr && tile->city->findTile() == tile) {
-            return 0.0;
-        }
-    }
-    const World& world = getWorld();
-    const bool live = world.isLive();
-    // The tiles within two steps: no city among them, and of those the player knows, at least
-    // seven high ones and a deposit.
-    const std::vector<Tile*>& around = neighborsInRange[2];
-    int high = 0;
-    int deposits = 0;
-    for (const Tile* tile : around) {
-        if (tile->city != nullptr) {
-            return 0.0;
-        }
-        if (!live || player.hasExplored(*tile)) {
-            high += tile->level >= 2 ? 1 : 0;
-            deposits += tile->getFeatureByCategory(FeatureCategory::Resource) != nullptr ? 1 : 0;
-        }
-    }
-    if (high < 7 || deposits == 0) {
-        return 0.0;
-    }
-    // Signed: more used slots than the tile has is no site either.
-    const auto free = static_cast<std::int64_t>(getBuildingSlots(&player)) - static_cast<std::int64_t>(usedBuildingSlots);
-    if (free < 2) {
-        return 0.0;
-    }
-    // Three steps from the map's edge, the search that filled the range lists met no edge tile:
-    // the tiles of the first step, the direct neighbours, lead the list of two steps.
-    const std::size_t adjacent = neighborsInRange[1].size();
-    // What a tile the player has not explored is guessed to yield, looked up at the first one.
-    double unknown = std::numeric_limits<double>::quiet_NaN();
-    double total = 10.0 * yieldOf(*this);
-    double weights = 10.0;
-    for (std::size_t index = 0; index < around.size(); ++index) {
-        const Tile& tile = *around[index];
-        const double weight = index < adjacent ? 1.0 : 0.75;
-        double value = 0.0;
-        if (!live || player.hasExplored(tile)) {
-            value = yieldOf(tile);
-        } else {
-            if (std::isnan(unknown)) {
-                unknown = 0.25 * world.getWorldParameters().getModifierOptions("landMasses").getActive().getModifier() + 0.25;
-            }
-            value = unknown;
-        }
-        total += value * weight;
-        weights += weight;
-    }
-    double score = total / weights;
-    if (player.isComputer() && player.getStrategy().getWeight(5) > 0.0) {
-        score += 1.0;
-    }
-    return score;
+    return CitySiteSurvey(player, yields).score(*this);
 }
 
 } // namespace brennix::world

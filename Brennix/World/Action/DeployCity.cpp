@@ -5,6 +5,7 @@
 #include "Brennix/World/Actor.h"
 #include "Brennix/World/Attribute.h"
 #include "Brennix/World/City.h"
+#include "Brennix/World/CitySiteSurvey.h"
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/CityType.h"
 #include "Brennix/World/Faction.h"
@@ -126,16 +127,20 @@ std::vector<std::pair<double, Tile*>> DeployCity::getScoredSites() const
 {
     Player& player = getPlayer();
     const TileManager& tiles = getWorld().getTileManager();
-    // Every site looks at the yields of the tiles around it: each is computed once per pass, as
-    // is the fall-off of each distance from the start.
-    std::vector<double> yields(tiles.getAllocatedSize(), std::numeric_limits<double>::quiet_NaN());
+    // A human's sites are scored on the spot, from one survey of the map on the world's workers;
+    // a computer player's were kept by its strategy. The fall-off of each distance from the start
+    // is worked out once per pass.
+    std::vector<double> surveyed;
+    if (!player.isComputer()) {
+        surveyed = CitySiteSurvey(player, tiles, getWorld().getThreadPool()).scoreExplored();
+    }
     std::vector<double> factors;
     std::vector<std::pair<double, Tile*>> scored;
     tiles.forEach([&](Tile& tile) {
         if (!player.hasExplored(tile)) {
             return;
         }
-        const double site = player.isComputer() ? getCitySiteScore(tile, player) : tile.getCitySiteScore(player, &yields);
+        const double site = player.isComputer() ? getCitySiteScore(tile, player) : surveyed[tile.getID()];
         if (site < 0.25) {
             return;
         }

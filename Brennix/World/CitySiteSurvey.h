@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace ferun::core {
+class ThreadPool;
+}
+
+namespace brennix::world {
+
+class Player;
+class Tile;
+class TileManager;
+
+// Scores tiles as sites for a new city of one player. A site needs ground fit for the faction,
+// no city within two steps and no city centre within four, at least seven high tiles and a
+// deposit among the known tiles within two steps, and two free building slots; its score is the
+// mean yield around it, the centre weighing ten, the first ring one and the second three
+// quarters.
+//
+// A survey of the whole map learns, on the pool's workers, every tile's ground, deposit,
+// knowledge and the ids of the tiles within two steps, and marks the tiles near a city from the
+// cities' side. Scoring every site then reads its neighbours' facts by id instead of walking
+// each neighbour's features and city again. Without it every fact is read off the tiles as a
+// site asks. Either way each tile's yield is worked out once per survey.
+//
+// Holds pointers into the map: a survey lives within one pass over an unchanging map.
+class CitySiteSurvey {
+public:
+    // Reads the tiles as sites ask. With yields (by tile id, NaN where not yet known), each
+    // tile's yield is kept there for whoever scores with the same vector.
+    CitySiteSurvey(Player& player, std::vector<double>* yields);
+    // Surveys every tile of the map first, on the pool's workers.
+    CitySiteSurvey(Player& player, const TileManager& tiles, ferun::core::ThreadPool& pool);
+
+    // 0 when the tile is no site.
+    double score(const Tile& site);
+    // Of a survey of the map: the score of every site the player has explored, by tile id (0 for
+    // every other tile), each the figure score gives. The sites are tested, the yields they need
+    // worked out and the sites scored on the pool's workers, each tile by the worker of its
+    // block, so no two workers write one entry.
+    std::vector<double> scoreExplored();
+
+private:
+    // What a site asks of each tile around it, one bit each.
+    enum Fact : std::uint8_t {
+        high = 1,
+        deposit = 2,
+        wireWeed = 4,
+        // Explored by the player, or the world is not live yet.
+        known = 8,
+        explored = 16,
+        cityWithinTwo = 32,
+        centreWithinFour = 64,
+    };
+    enum class GroundRule : std::uint8_t { tomb, gate, rough };
+    // The tiles within two steps of a tile, by id, the direct neighbours first: a hex map has
+    // at most 6 and 12.
+    static constexpr std::size_t ringCapacity = 18;
+    struct Ring {
+        std::array<std::uint32_t, ringCapacity> ids{};
+        std::uint8_t adjacent = 0;
+        std::uint8_t size = 0;
+    };
+
+    static Ring readRing(const Tile& tile);
+    // The tile's own facts, without the marks of cities near it.
+    std::uint8_t readFacts(const Tile& tile) const;
+    // The ring of a surveyed map, or else the one read into the buffer.
+    const Ring& getRing(const Tile& tile, Ring& buffer) const;
+    const Tile& getTile(std::uint32_t id) const;
+    bool has(std::uint32_t id, Fact fact) const;
+    std::uint32_t getLevel(std::uint32_t id) const;
+    bool isGroundFit(const Tile& site, const Ring& ring) const;
+    bool isNearCity(const Tile& site) const;
+    // Every test but the yields.
+    bool qualifies(const Tile& site, const Ring& ring) const;
+    // The weighted mean of the yields around a site that qualifies.
+    template <typename YieldOf>
+    double sumYields(const Tile& site, const Ring& ring, YieldOf yieldOf);
+    double getYield(std::uint32_t id);
+    // What a tile the player has not explored is guessed to yield, looked up at the first one.
+    double getUnknownYield();
+    // body(id, tile) for every tile, in blocks of consecutive ids on the pool's workers.
+    template <typename Body>
+    void forEachTile(const Body& body) const;
+
+    Player& player;
+    const TileManager& tiles;
+    ferun::core::ThreadPool* pool = nullptr;
+    bool live;
+    GroundRule rule;
+    std::vector<double>* yields;
+    std::vector<double> ownYields;
+    std::once_flag unknownLooked;
+    double unknown = 0.0;
+    // Empty without a survey of the map; by tile id otherwise.
+    std::vector<const Tile*> tilesByID;
+    std::vector<std::uint8_t> facts;
+    std::vector<std::uint32_t> levels;
+    std::vector<Ring> rings;
+};
+
+} // namespace brennix::world
