@@ -46,10 +46,9 @@ CitySiteSurvey::CitySiteSurvey(Player& player, const TileManager& map, ferun::co
     facts.assign(slots, 0);
     levels.assign(slots, 0);
     rings.resize(slots);
-    // Marked from the cities' side: a tile lies within a range list of another exactly when that
-    // one lies within its own, as both lists avoid the map's edge. A city on the edge is in no
-    // site's list, and no tile on the edge is a site, so a tile near such a city is marked
-    // without harm.
+    // Marked from the cities' side: of two tiles off the map's edge, each lies within a range
+    // list of the other alike, as the searches that made the lists never step onto the edge.
+    // A tile on the edge is in no list at all, so a city's tile there marks nothing.
     const auto mark = [this](const std::vector<Tile*>& around, Fact fact) {
         for (const Tile* tile : around) {
             facts[tile->getID()] |= fact;
@@ -208,13 +207,17 @@ bool CitySiteSurvey::isNearCity(const Tile& site) const
     return false;
 }
 
+bool CitySiteSurvey::isOpen(const Tile& site)
+{
+    return !site.isOnMapEdge() && site.getLevel() >= 2 && site.getCity() == nullptr && site.getDistanceToMapEdge() >= 3;
+}
+
 bool CitySiteSurvey::qualifies(const Tile& site, const Ring& ring) const
 {
-    // Every test that refuses a site is free of side effects, so the cheap ones go first and the
-    // building slots, which walk the modifiers, are worked out only for a tile that passed all
-    // the others.
-    if (site.isOnMapEdge() || site.getLevel() < 2 || site.getCity() != nullptr || site.getDistanceToMapEdge() < 3 ||
-        !isGroundFit(site, ring) || isNearCity(site)) {
+    // Every test that refuses a site is free of side effects, so the cheap ones go first (the
+    // site's own, then its neighbours') and the building slots, which walk the modifiers, are
+    // worked out only for a tile that passed all the others.
+    if (!isOpen(site) || !isGroundFit(site, ring) || isNearCity(site)) {
         return false;
     }
     // Of the tiles within two steps the player knows, at least seven high ones and a deposit.
@@ -280,6 +283,9 @@ double CitySiteSurvey::sumYields(const Tile& site, const Ring& ring, YieldOf yie
 
 double CitySiteSurvey::score(const Tile& site)
 {
+    if (!isOpen(site)) {
+        return 0.0;
+    }
     Ring buffer;
     const Ring& ring = getRing(site, buffer);
     if (!qualifies(site, ring)) {

@@ -77,6 +77,8 @@ private:
     std::uint32_t getLevel(std::uint32_t id) const;
     bool isGroundFit(const Tile& site, const Ring& ring) const;
     bool isNearCity(const Tile& site) const;
+    // Off the map's edge by three steps, high, and no city's.
+    static bool isOpen(const Tile& site);
     // Every test but the yields.
     bool qualifies(const Tile& site, const Ring& ring) const;
     // The weighted mean of the yields around a site that qualifies.

@@ -1,4 +1,5 @@
 #include "Brennix/World/Action/DeployCity.h"
+#include "Brennix/World/CitySiteSurvey.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
@@ -12,6 +13,7 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Core/ThreadPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,7 +98,25 @@ void deployCitySuggestedTargets(benchmark::State& state)
     benchmark::DoNotOptimize(found);
     state.counters["explored_tiles"] = static_cast<double>(fixture.tiles);
     state.counters["frame_ms"] = 1000.0 / 60.0;
+    state.counters["workers"] = static_cast<double>(fixture.world.getThreadPool().getThreadCount());
 }
 BENCHMARK(deployCitySuggestedTargets)->Unit(benchmark::kMillisecond);
+
+// The survey behind the highlights on one worker, beside the run above: what the world's workers
+// gain over one.
+void deployCitySiteSurveyOneWorker(benchmark::State& state)
+{
+    SettlingFixture& fixture = getSettling();
+    ferun::core::ThreadPool pool(1);
+    double sum = 0.0;
+    for (auto _ : state) {
+        const std::vector<double> scores =
+            CitySiteSurvey(*fixture.player, fixture.world.getTileManager(), pool).scoreExplored();
+        sum += scores.front();
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["explored_tiles"] = static_cast<double>(fixture.tiles);
+}
+BENCHMARK(deployCitySiteSurveyOneWorker)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -737,3 +737,49 @@ TEST(DeployCityHighlights, GeneratedMapsKeepTheirScoredSitesAndTargets)
         }
     }
 }
+
+TEST_F(SettlingActionsTest, TheMapsSurveyScoresEverySiteAsScoringItAloneDoes)
+{
+    // Plain ground with deposits, groves that feed their neighbours, low tiles, cliffs and a
+    // strip of wire weed; then cities with the tiles they own; then a third of the map unexplored.
+    for (int row = 1; row < 9; ++row) {
+        for (int column = 2; column < 38; ++column) {
+            plain(column, row);
+            if ((column + row) % 4 == 0) {
+                map.addFeature(column, row, "Deposit");
+            }
+            if ((column * 7 + row) % 11 == 0) {
+                map.addFeature(column, row, "Grove");
+            }
+            if (column == 20 && row % 2 == 1) {
+                map.addFeature(column, row, "WireWeed");
+            }
+            if ((column + 2 * row) % 13 == 0) {
+                map.setLevel(column, row, 1);
+            } else if ((column * 3 + row) % 17 == 0) {
+                map.setLevel(column, row, 4);
+            }
+        }
+    }
+    player->setStartTile(&tile(4, 4));
+    for (const std::size_t weight : {9, 10, 16, 17, 18, 22, 23}) {
+        player->getStrategy().setWeight(weight, 1.0);
+    }
+    auto& deploy = own<DeployCity>(*player, "<deployCity/>");
+    for (const std::string step : {"open ground", "cities", "a third unexplored"}) {
+        if (step == "cities") {
+            cityAt(*player, 12, 4);
+            cityAt(*enemy, 29, 5);
+        } else if (step == "a third unexplored") {
+            getWorld().getTileManager().forEach([&](Tile& site) { player->setExplored(site, site.getID() % 3 != 0); });
+        }
+        std::vector<std::pair<double, Tile*>> alone;
+        getWorld().getTileManager().forEach([&](Tile& site) {
+            if (const double score = deploy.getScore(&site); score > 0.0 && player->hasExplored(site)) {
+                alone.emplace_back(score, &site);
+            }
+        });
+        EXPECT_GE(alone.size(), 10u) << step;
+        EXPECT_EQ(describeScoredSites(deploy.getScoredSites()), describeScoredSites(alone)) << step;
+    }
+}
