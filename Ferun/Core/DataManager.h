@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -62,20 +65,8 @@ public:
                 return *value;
             }
         }
-        std::unique_lock<std::mutex> lock(mutex);
-        const auto entry = entries.find(name);
-        if (entry != entries.end()) {
-            return *entry->second;
-        }
-        if (useFallback && !fallbackName.empty()) {
-            if (missingNames.count(name) == 0) {
-                FERUN_LOG_WARNING("\"" + name + "\" does not exist. Using fallback \"" + fallbackName + "\".");
-            }
-            missingNames.insert(name);
-            const std::string fallback = fallbackName;
-            lock.unlock();
-            // A fallback is never answered by a fallback: a missing one throws below.
-            return get(fallback, false);
+        if (T* value = findLocked(name, useFallback)) {
+            return *value;
         }
         FERUN_THROW("\"" + name + "\" does not exist.");
     }
@@ -154,7 +145,7 @@ public:
     // Makes lookups of the names held now free of the mutex (see the class comment): the step
     // after loading, once no more values are added. Publishing again without a change in
     // between costs nothing; each publish after a change keeps one more copy of the name table
-    // (about a string and six pointers a name) until the manager is destroyed, because a thread may
+    // (36 bytes and the characters of a name) until the manager is destroyed, because a thread may
     // still be reading the one before.
     void publish()
     {
@@ -198,8 +189,36 @@ public:
     }
 
 protected:
-    // An immutable name table made by publish: its own copy of the names, and open addressing
-    // over a power-of-two number of slots (at least twice the names), each with a name's hash.
+    // get for a name the published table does not answer: under the mutex, with the fallback;
+    // null where get throws. Kept out of get so that the lookup of a published name stays a few
+    // instructions long.
+    [[gnu::noinline]] T* findLocked(const std::string& name, bool useFallback) const
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        const auto entry = entries.find(name);
+        if (entry != entries.end()) {
+            return entry->second.get();
+        }
+        if (useFallback && !fallbackName.empty()) {
+            if (missingNames.count(name) == 0) {
+                FERUN_LOG_WARNING("\"" + name + "\" does not exist. Using fallback \"" + fallbackName + "\".");
+            }
+            missingNames.insert(name);
+            const std::string fallback = fallbackName;
+            lock.unlock();
+            // A fallback is never answered by a fallback: a missing one throws there.
+            return &get(fallback, false);
+        }
+        return nullptr;
+    }
+
+    // An immutable name table made by publish: open addressing over a power-of-two number of
+    // slots (at least twice the names), with every name's characters packed into one block.
+    // A slot holds a tag (the upper half of the name's hash), the name's place in the block and
+    // the value, 16 bytes, four to a cache line; the block stores each name as its size and its
+    // characters. A hit thus reads the slot's line and the name's line, nothing else, and a miss
+    // usually reads the slot's line alone, so the threads looking up at once share no more of
+    // the caches than they must.
     class Table {
     public:
         explicit Table(const std::unordered_map<std::string, std::unique_ptr<T>>& entries)
@@ -210,30 +229,40 @@ protected:
             }
             mask = size - 1;
             slots.resize(size);
-            names.reserve(entries.size());
+            std::size_t characters = 0;
+            for (const auto& entry : entries) {
+                characters += sizeof(std::uint32_t) + entry.first.size();
+            }
+            FERUN_ASSERT(characters <= std::numeric_limits<std::uint32_t>::max());
+            block.reserve(characters);
             for (const auto& [name, value] : entries) {
                 if (value == nullptr) {
                     continue; // found as missing, as find answers for it
                 }
-                names.push_back(name);
-                const std::size_t hash = std::hash<std::string>{}(name);
+                const auto offset = static_cast<std::uint32_t>(block.size());
+                const auto nameSize = static_cast<std::uint32_t>(name.size());
+                const char* sizeBytes = reinterpret_cast<const char*>(&nameSize);
+                block.insert(block.end(), sizeBytes, sizeBytes + sizeof nameSize);
+                block.insert(block.end(), name.begin(), name.end());
+                const std::uint64_t hash = hashOf(name.data(), name.size());
                 std::size_t index = hash & mask;
                 while (slots[index].value != nullptr) {
                     index = (index + 1) & mask;
                 }
-                slots[index] = Slot{hash, &names.back(), value.get()};
+                slots[index] = Slot{static_cast<std::uint32_t>(hash >> 32), offset, value.get()};
             }
         }
 
         T* find(const std::string& name) const
         {
-            const std::size_t hash = std::hash<std::string>{}(name);
+            const std::uint64_t hash = hashOf(name.data(), name.size());
+            const auto tag = static_cast<std::uint32_t>(hash >> 32);
             for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
                 const Slot& slot = slots[index];
                 if (slot.value == nullptr) {
                     return nullptr;
                 }
-                if (slot.hash == hash && *slot.name == name) {
+                if (slot.tag == tag && holds(slot.offset, name)) {
                     return slot.value;
                 }
             }
@@ -241,12 +270,61 @@ protected:
 
     private:
         struct Slot {
-            std::size_t hash = 0;
-            const std::string* name = nullptr;
+            std::uint32_t tag = 0;
+            std::uint32_t offset = 0;
             T* value = nullptr;
         };
-        // Reserved once, so the slots' pointers into it stay valid.
-        std::vector<std::string> names;
+
+        bool holds(std::uint32_t offset, const std::string& name) const
+        {
+            std::uint32_t size = 0;
+            std::memcpy(&size, block.data() + offset, sizeof size);
+            return size == name.size() && std::memcmp(block.data() + offset + sizeof size, name.data(), size) == 0;
+        }
+
+        static std::uint64_t word(const char* data)
+        {
+            std::uint64_t value = 0;
+            std::memcpy(&value, data, sizeof value);
+            return value;
+        }
+
+        static std::uint64_t mix(std::uint64_t value)
+        {
+            value *= 0xbf58476d1ce4e5b9u;
+            return value ^ (value >> 31);
+        }
+
+        // A hash of the characters eight at a time, inline: names are short, and the library's
+        // string hash, a call that takes them a byte at a time at the end, cost as much as the
+        // rest of a lookup. The last word overlaps the one before when the size is no multiple
+        // of eight; shorter names are read in two overlapping halves or three single bytes.
+        static std::uint64_t hashOf(const char* data, std::size_t size)
+        {
+            std::uint64_t hash = 0x9e3779b97f4a7c15u ^ size;
+            if (size >= 8) {
+                for (std::size_t index = 0; index + 8 < size; index += 8) {
+                    hash = mix(hash ^ word(data + index));
+                }
+                hash = mix(hash ^ word(data + size - 8));
+            } else if (size >= 4) {
+                std::uint32_t first = 0;
+                std::uint32_t last = 0;
+                std::memcpy(&first, data, sizeof first);
+                std::memcpy(&last, data + size - 4, sizeof last);
+                hash = mix(hash ^ (std::uint64_t(first) << 32 | last));
+            } else if (size > 0) {
+                const auto byte = [data](std::size_t index) { return std::uint64_t(static_cast<unsigned char>(data[index])); };
+                hash = mix(hash ^ (byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1)));
+            }
+            // The slot comes from the low bits and the tag from the high ones: both must depend
+            // on every character.
+            hash ^= hash >> 33;
+            hash *= 0xff51afd7ed558ccdu;
+            return hash ^ (hash >> 33);
+        }
+
+        std::vector<char> block;
         std::vector<Slot> slots;
         std::size_t mask = 0;
     };
@@ -261,9 +339,15 @@ protected:
     std::string fallbackName;
     mutable std::set<std::string> missingNames;
     // The table lookups read without the mutex, or null; and every table ever published, kept
-    // because a reader may still be inside a withdrawn one.
-    std::atomic<const Table*> published{nullptr};
+    // because a reader may still be inside a withdrawn one. Both change only when a table is
+    // published or withdrawn, and they have a cache line of their own: a miss still takes the
+    // mutex, and a write to a line beside the pointer would take that line away from every
+    // thread that looks up.
+    alignas(64) std::atomic<const Table*> published{nullptr};
     std::vector<std::unique_ptr<const Table>> tables;
+    // Fills the rest of the line: a derived class may place its members in the padding at the
+    // end of a base, which would put them beside the pointer.
+    char publishedLineEnd[64 - sizeof(std::atomic<const Table*>) - sizeof(std::vector<std::unique_ptr<const Table>>)]{};
 };
 
 } // namespace ferun::core

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 using ferun::core::DataManager;
@@ -241,6 +242,49 @@ TEST(DataManager, PublishedLookupsAnswerAsBefore)
                                         "\"b\" not found.",
                                         "\"n4\" not found.",
                                     }));
+}
+
+// The published table hashes and compares names in words and halves of words: every length
+// up to a few words must find exactly its own name, and a name that differs from a stored one in
+// any single character, or is one character longer or shorter, must find nothing.
+TEST(DataManager, PublishedLookupsMatchWholeNamesOfEveryLength)
+{
+    DataManager<int> manager;
+    std::map<std::string, int*> stored;
+    const auto store = [&manager, &stored](const std::string& name) {
+        if (stored.count(name) == 0) {
+            stored[name] = manager.insert(name, number(static_cast<int>(stored.size())));
+        }
+    };
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string name;
+        for (std::size_t index = 0; index < length; ++index) {
+            name.push_back(static_cast<char>('a' + (index * 7 + length) % 26));
+        }
+        store(name);
+        // Names that differ only in their size, and one with a character no text holds.
+        store(std::string(length, 'x'));
+        store(name + std::string(1, '\0'));
+    }
+    manager.publish();
+    for (const auto& [name, value] : stored) {
+        ASSERT_EQ(manager.find(name), value) << "\"" << name << "\"";
+        std::vector<std::string> near = {name + "a", name.substr(0, name.size() / 2)};
+        if (!name.empty()) {
+            near.push_back(name.substr(0, name.size() - 1));
+            near.push_back(name.substr(1));
+        }
+        for (std::size_t position = 0; position < name.size(); ++position) {
+            std::string changed = name;
+            changed[position] = static_cast<char>(changed[position] ^ 1);
+            near.push_back(changed);
+        }
+        for (const std::string& other : near) {
+            const auto known = stored.find(other);
+            EXPECT_EQ(manager.find(other), known != stored.end() ? known->second : nullptr)
+                << "\"" << other << "\" near \"" << name << "\"";
+        }
+    }
 }
 
 TEST(DataManager, PublishedLookupsRunWhileTheManagerChanges)
