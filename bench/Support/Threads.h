@@ -14,6 +14,11 @@ namespace ferun::bench {
 // Calls per second of all threads together: every thread prepares its work (prepare(thread)
 // returns a callable taking the number of calls), then all start at once; the slowest thread
 // bounds the wall time of the batch.
+//
+// The last thread to be ready starts them all, and the calling thread sleeps in join from the
+// moment it has made them: had it waited for them by spinning, one thread per hardware thread
+// would have been one runnable thread too many, and the scheduler could start the batch with two
+// of them on one processor, which halves the rate of the slowest.
 template <typename Prepare>
 double rateOf(unsigned threads, int callsPerThread, Prepare prepare)
 {
@@ -25,7 +30,9 @@ double rateOf(unsigned threads, int callsPerThread, Prepare prepare)
     for (unsigned thread = 0; thread < threads; ++thread) {
         workers.emplace_back([&, thread] {
             auto work = prepare(thread);
-            ++ready;
+            if (ready.fetch_add(1) + 1 == threads) {
+                go.store(true);
+            }
             while (!go.load()) {
             }
             const auto start = Clock::now();
@@ -33,9 +40,6 @@ double rateOf(unsigned threads, int callsPerThread, Prepare prepare)
             times[thread] = Clock::now() - start;
         });
     }
-    while (ready.load() != threads) {
-    }
-    go = true;
     for (std::thread& worker : workers) {
         worker.join();
     }
