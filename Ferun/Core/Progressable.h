@@ -1,12 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 
 namespace ferun::core {
 
-// A progress counter: one thread advances it (a loader, one step per resource) while others
-// read it (the load screen). Every access takes the object's own lock.
+// A progress counter: loaders advance it (one step per resource, from every worker of a bulk
+// load) while others read it (the load screen). Count and total share one atomic word, so a
+// reader always sees a count and the total it belongs to, and a step is one atomic operation
+// instead of a lock that every worker of a bulk load would take for every resource.
 class Progressable {
 public:
     Progressable() = default;
@@ -25,9 +27,8 @@ public:
     void advance();
 
 private:
-    mutable std::mutex mutex;
-    std::uint32_t count = 0;
-    std::uint32_t total = 0;
+    // The total in the upper half, the count in the lower one.
+    std::atomic<std::uint64_t> state{0};
 };
 
 } // namespace ferun::core
