@@ -6,6 +6,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace ferun::core {
 
@@ -27,11 +28,12 @@ void Blueprint::load()
 {
     unload();
     std::vector<std::unique_ptr<boost::property_tree::ptree>> read;
+    std::int64_t lastWriteTime = 0;
     try {
         // The base file is read even without a path: a blueprint made only of extension
         // files fails here rather than configure objects from fragments.
         read.push_back(std::make_unique<boost::property_tree::ptree>());
-        readXMLFile(getPath(), *read.back());
+        readXMLFile(getPath(), *read.back(), lastWriteTime);
         for (const std::filesystem::path& extension : getExtensions()) {
             read.push_back(std::make_unique<boost::property_tree::ptree>());
             readXMLFile(extension, *read.back());
@@ -40,7 +42,9 @@ void Blueprint::load()
         FERUN_THROW(getPath().string() + ": " + exception.what());
     }
     documents = std::move(read);
-    updateLastWriteTime();
+    // The time of the bytes read, taken from the open file: no second look-up of the path, and
+    // an edit saved while the load ran is still seen as a change.
+    setLastWriteTime(lastWriteTime);
     loaded = true;
 }
 

@@ -18,6 +18,8 @@ public:
     // True when the file's write time differs from the one last read (newer or older).
     bool isModified() const;
     void updateLastWriteTime();
+    // Records a write time the caller read from the open file (the one it loaded from).
+    void setLastWriteTime(std::int64_t time) { lastWriteTime = time; }
 
     const std::filesystem::path& getPath() const { return path; }
     const std::string& getExtension() const { return extension; }

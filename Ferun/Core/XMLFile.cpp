@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -180,31 +181,71 @@ void readXMLText(const std::string& text, boost::property_tree::ptree& tree)
     parseDocument(bytes, tree);
 }
 
-void readXMLFile(const std::filesystem::path& path, boost::property_tree::ptree& tree)
+namespace {
+
+// The bytes of a file, read into one buffer sized from the open file with room for the
+// terminator the parser adds, and the file's write time. A regular file is read in one call
+// when its size holds: a read that returns less than it was asked for, after at least the
+// size, has met the end. Anything else (a file growing meanwhile, a device, a pseudo file) is
+// read until a read returns nothing.
+std::vector<char> readXMLBytes(const std::filesystem::path& path, std::int64_t& lastWriteTime)
 {
     std::vector<char> bytes;
     const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     bool failed = file < 0;
     if (!failed) {
-        char buffer[65536];
-        for (;;) {
-            const ssize_t count = ::read(file, buffer, sizeof buffer);
+        struct stat status {};
+        failed = ::fstat(file, &status) != 0;
+        // Files of the system's pseudo file systems call themselves regular with a size of 0.
+        const bool sized = !failed && S_ISREG(status.st_mode) && status.st_size > 0;
+        if (!failed) {
+            using namespace std::chrono;
+            lastWriteTime = file_clock::from_sys(system_clock::time_point(duration_cast<system_clock::duration>(
+                                                     seconds(status.st_mtim.tv_sec) + nanoseconds(status.st_mtim.tv_nsec))))
+                                .time_since_epoch()
+                                .count();
+            bytes.resize(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
+        }
+        std::size_t filled = 0;
+        while (!failed) {
+            if (filled == bytes.size()) {
+                bytes.resize(2 * bytes.size() + 4096);
+            }
+            const std::size_t wanted = bytes.size() - filled;
+            const ssize_t count = ::read(file, bytes.data() + filled, wanted);
             if (count > 0) {
-                bytes.insert(bytes.end(), buffer, buffer + count);
+                filled += static_cast<std::size_t>(count);
+                if (sized && static_cast<std::size_t>(count) < wanted && filled >= static_cast<std::size_t>(status.st_size)) {
+                    break;
+                }
             } else if (count == 0) {
                 break;
             } else if (errno != EINTR) {
                 // A directory opens but cannot be read.
                 failed = true;
-                break;
             }
         }
+        bytes.resize(filled);
         ::close(file);
     }
     if (failed) {
         throw xml_parser_error("read error", std::string(), 0);
     }
+    return bytes;
+}
+
+} // namespace
+
+void readXMLFile(const std::filesystem::path& path, boost::property_tree::ptree& tree, std::int64_t& lastWriteTime)
+{
+    std::vector<char> bytes = readXMLBytes(path, lastWriteTime);
     parseDocument(bytes, tree);
+}
+
+void readXMLFile(const std::filesystem::path& path, boost::property_tree::ptree& tree)
+{
+    std::int64_t lastWriteTime = 0;
+    readXMLFile(path, tree, lastWriteTime);
 }
 
 void readNamedValues(const std::filesystem::path& path, const std::string& root, const std::string& element,

@@ -2,6 +2,7 @@
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,12 @@ namespace ferun::core {
 // a "<xmlattr>" child placed before the child elements. Failures throw boost's
 // xml_parser_error ("<unspecified file>(line): reason", or "...: read error").
 void readXMLFile(const std::filesystem::path& path, boost::property_tree::ptree& tree);
+
+// As readXMLFile, and gives the write time of the bytes it read, counted as
+// std::filesystem::last_write_time counts it. It comes from the open file, so a loader that
+// records it needs no second look-up of the path, and a change made after the read is still
+// seen as a change.
+void readXMLFile(const std::filesystem::path& path, boost::property_tree::ptree& tree, std::int64_t& lastWriteTime);
 
 // Parses a document held in memory with the same settings and limits as readXMLFile.
 void readXMLText(const std::string& text, boost::property_tree::ptree& tree);

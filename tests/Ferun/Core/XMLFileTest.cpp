@@ -6,6 +6,12 @@
 #include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <thread>
+
+#include <sys/stat.h>
+
 using boost::property_tree::ptree;
 using ferun::test::readFile;
 using ferun::test::writeFile;
@@ -75,6 +81,43 @@ TEST(XMLFile, FailuresCarryTheParsersTextAndLeaveTheTreeAlone)
     tree.put("kept", "1");
     EXPECT_ANY_THROW(ferun::core::readXMLFile(directory / "bad.xml", tree));
     EXPECT_EQ(tree.get<std::string>("kept"), "1");
+}
+
+// Files are read in one call sized from the open file where it can be: every size must still
+// be read whole, a pipe (no size) until it ends, and the write time given must be the one the
+// file system reports for the file.
+TEST(XMLFile, FilesOfEverySizeAreReadWholeWithTheirWriteTime)
+{
+    ferun::test::TempDirectory directory;
+    const auto document = [](std::size_t elements) {
+        std::string text = "<root>";
+        for (std::size_t index = 0; index < elements; ++index) {
+            text += "<e v=\"" + std::to_string(index) + "\">text</e>\n";
+        }
+        return text + "</root>";
+    };
+    // From a few bytes to several times the size of one read of the old loop (64 KiB).
+    for (const std::size_t elements : {0u, 1u, 100u, 2766u, 20000u}) {
+        const std::filesystem::path path = directory / ("d" + std::to_string(elements) + ".xml");
+        writeFile(path, document(elements));
+        ptree tree;
+        std::int64_t writeTime = 0;
+        ferun::core::readXMLFile(path, tree, writeTime);
+        EXPECT_EQ(tree.get_child("root").size(), elements) << elements;
+        if (elements > 0) {
+            EXPECT_EQ(tree.get_child("root").back().second.get<std::string>("<xmlattr>.v"), std::to_string(elements - 1));
+        }
+        EXPECT_EQ(writeTime, std::filesystem::last_write_time(path).time_since_epoch().count()) << elements;
+    }
+
+    const std::filesystem::path pipe = directory / "pipe.xml";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string piped = document(5000);
+    std::thread writer([&pipe, &piped] { std::ofstream(pipe, std::ios::binary) << piped; });
+    ptree tree;
+    ferun::core::readXMLFile(pipe, tree);
+    writer.join();
+    EXPECT_EQ(tree.get_child("root").size(), 5000u);
 }
 
 TEST(XMLFile, DeepNestingIsRejectedBeforeParsing)
