@@ -525,6 +525,15 @@ bool Tile::isInEnemyZoneOfControl(const Unit& mover, const action::Action* actio
     }
     const bool flying = mover.hasTrait(trait::flyer) || (action != nullptr && action->isFlight());
     const Player& player = mover.getPlayer();
+    const Player* viewer = nullptr;
+    if (checkVisibility) {
+        viewer = controlledView ? &getWorld().getControlledPlayer() : &player;
+    }
+    return isInEnemyZoneOfControl(player, flying, viewer);
+}
+
+bool Tile::isInEnemyZoneOfControl(const Player& player, bool flying, const Player* viewer) const
+{
     for (const Tile* tile : neighborsInRange[1]) {
         const Unit* other = tile->unit;
         if (other == nullptr || !other->hasEnabledWeapon() || !other->getPlayer().isEnemy(player)) {
@@ -533,11 +542,7 @@ bool Tile::isInEnemyZoneOfControl(const Unit& mover, const action::Action* actio
         if (flying && !other->hasTrait(trait::flyer)) {
             continue;
         }
-        if (!checkVisibility) {
-            return true;
-        }
-        const Player& viewer = controlledView ? getWorld().getControlledPlayer() : player;
-        if (other->isVisibleTo(viewer)) {
+        if (viewer == nullptr || other->isVisibleTo(*viewer)) {
             return true;
         }
     }

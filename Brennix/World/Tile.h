@@ -153,6 +153,9 @@ public:
     // An armed, known enemy stands next to the tile (a flyer heeds only flying enemies).
     bool isInEnemyZoneOfControl(const Unit& unit, const action::Action* action, bool checkVisibility,
                                 bool controlledView) const;
+    // The same for a mover of the player that heeds zones of control, once the caller has worked
+    // out whether it flies: only the enemies the viewer sees count, unless the viewer is null.
+    bool isInEnemyZoneOfControl(const Player& player, bool flying, const Player* viewer) const;
 
     // -- Scenery --
 

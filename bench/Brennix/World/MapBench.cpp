@@ -27,11 +27,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The map's searches on the largest map (104 x 80 tiles): hills, water and forests scattered
 // by a fixed seed. findPath beside boost::astar_search over the same graph with the same step
-// costs; the range cache beside a fresh whole-map search per tile and range; the movement area
+// costs, without a unit and with one; the range cache beside a fresh whole-map search per tile and range; the movement area
 // and the attack preview of a unit with 8 movement.
 
 namespace {
@@ -207,54 +208,99 @@ private:
     std::size_t goal;
 };
 
-void boostAstar(benchmark::State& state)
+using WeightedGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                            boost::property<boost::edge_weight_t, float>>;
+
+// The graph of the steps that change the level by less than 2 between tiles off the map edge
+// (and, when landOnly, off the water), each weighing what entering its tile costs.
+WeightedGraph makeGraph(MapFixture& map, const std::vector<float>& entryCosts, bool landOnly)
 {
-    MapFixture& map = getMap();
-    using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-                                        boost::property<boost::edge_weight_t, float>>;
-    const std::size_t count = map.world.getTileManager().getAllocatedSize();
-    Graph graph(count);
-    map.world.getTileManager().forEach([&graph](Tile& tile) {
+    WeightedGraph graph(map.world.getTileManager().getAllocatedSize());
+    map.world.getTileManager().forEach([&](Tile& tile) {
+        if (landOnly && tile.getLevel() <= 1) {
+            return;
+        }
         for (const Tile* neighbor : tile.getNeighbors()) {
-            if (neighbor != nullptr && !neighbor->isOnMapEdge() &&
+            if (neighbor != nullptr && !neighbor->isOnMapEdge() && (!landOnly || neighbor->getLevel() > 1) &&
                 std::llabs(static_cast<long long>(neighbor->getLevel()) - tile.getLevel()) < 2) {
-                boost::add_edge(tile.getID(), neighbor->getID(), 1.0f, graph);
+                boost::add_edge(tile.getID(), neighbor->getID(), entryCosts[neighbor->getID()], graph);
             }
         }
     });
-    std::vector<std::size_t> predecessors(count);
-    std::vector<float> distances(count);
-    std::vector<double> micros;
+    return graph;
+}
+
+// One search of boost's A* from the start to the goal, timed in the calling thread's CPU time.
+class BoostSearch {
+public:
+    BoostSearch(MapFixture& map, WeightedGraph graph)
+        : map(map), graph(std::move(graph)), predecessors(boost::num_vertices(this->graph)),
+          distances(boost::num_vertices(this->graph))
+    {
+    }
+
+    double run(const Tile& start, const Tile& goal)
+    {
+        const TileManager& tiles = map.world.getTileManager();
+        const auto heuristic = [&tiles, &goal](std::size_t vertex) {
+            return static_cast<float>(tiles.find(static_cast<std::uint32_t>(vertex))->getDistance(goal));
+        };
+        const double begin = threadMicros();
+        try {
+            boost::astar_search(graph, start.getID(), heuristic,
+                                boost::predecessor_map(predecessors.data())
+                                    .distance_map(distances.data())
+                                    .visitor(GoalVisitor(goal.getID())));
+        } catch (const FoundGoal&) {
+            ++found;
+        }
+        return threadMicros() - begin;
+    }
+
     std::size_t found = 0;
+
+private:
+    MapFixture& map;
+    WeightedGraph graph;
+    std::vector<std::size_t> predecessors;
+    std::vector<float> distances;
+};
+
+void boostAstar(benchmark::State& state)
+{
+    MapFixture& map = getMap();
+    BoostSearch reference(map, makeGraph(map, std::vector<float>(map.world.getTileManager().getAllocatedSize(), 1.0f), false));
+    std::vector<double> micros;
     for (auto _ : state) {
         for (const auto& [start, goal] : map.pairs) {
-            const Tile* target = goal;
-            const auto heuristic = [&map, target](std::size_t vertex) {
-                return static_cast<float>(map.world.getTileManager().find(static_cast<std::uint32_t>(vertex))->getDistance(*target));
-            };
-            const double begin = threadMicros();
-            try {
-                boost::astar_search(graph, start->getID(), heuristic,
-                                    boost::predecessor_map(predecessors.data())
-                                        .distance_map(distances.data())
-                                        .visitor(GoalVisitor(goal->getID())));
-            } catch (const FoundGoal&) {
-                ++found;
-            }
-            micros.push_back(threadMicros() - begin);
+            micros.push_back(reference.run(*start, *goal));
         }
     }
-    benchmark::DoNotOptimize(found);
+    benchmark::DoNotOptimize(reference.found);
     reportPercentiles(state, micros);
 }
 BENCHMARK(boostAstar)->Unit(benchmark::kMillisecond);
 
-// A unit with 8 movement and the full rules (movement cost from each tile's modifier pass).
+// A unit with 8 movement and the full rules (movement cost from each tile's modifier pass),
+// with a turn limit of the argument (0 for none). Beside each search, boost's A* over the same
+// pair, its edges weighing what entering their tile costs this unit, worked out before timing:
+// the searches' medians and 99th percentiles and the ratios of boost's to the pathfinder's.
 void findPathUnit(benchmark::State& state)
 {
     MapFixture& map = getMap();
     Pathfinder& pathfinder = map.world.getPathfinder();
+    std::vector<float> entryCosts(map.world.getTileManager().getAllocatedSize(), 1.0f);
+    {
+        Unit& unit = map.placeUnit(*map.player, *map.land.front());
+        map.world.getTileManager().forEach([&entryCosts, &unit](Tile& tile) {
+            entryCosts[tile.getID()] = static_cast<float>(tile.getMovementCost(unit));
+        });
+        map.land.front()->setUnit(nullptr);
+        map.world.getUnitManager().take(unit.getID());
+    }
+    BoostSearch reference(map, makeGraph(map, entryCosts, true));
     std::vector<double> micros;
+    std::vector<double> boostMicros;
     std::size_t found = 0;
     for (auto _ : state) {
         for (const auto& [start, goal] : map.pairs) {
@@ -270,10 +316,17 @@ void findPathUnit(benchmark::State& state)
             micros.push_back(threadMicros() - begin);
             start->setUnit(nullptr);
             map.world.getUnitManager().take(unit.getID());
+            boostMicros.push_back(reference.run(*start, *goal));
         }
     }
     benchmark::DoNotOptimize(found);
+    benchmark::DoNotOptimize(reference.found);
     reportPercentiles(state, micros);
+    std::sort(boostMicros.begin(), boostMicros.end());
+    state.counters["boost_median_us"] = boostMicros[boostMicros.size() / 2];
+    state.counters["boost_p99_us"] = boostMicros[boostMicros.size() * 99 / 100];
+    state.counters["speedup_median"] = state.counters["boost_median_us"] / state.counters["median_us"];
+    state.counters["speedup_p99"] = state.counters["boost_p99_us"] / state.counters["p99_us"];
 }
 BENCHMARK(findPathUnit)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 using namespace brennix::world;
@@ -429,4 +430,103 @@ TEST_F(PathfinderTest, TheWalkerHeedsLevelsChangedAfterTheMapIsMade)
     ASSERT_TRUE(record.isValid());
     EXPECT_EQ(tile.getLevel(), 2u);
     EXPECT_EQ(route(pathfinder().findPath(request)), step);
+}
+
+TEST_F(PathfinderTest, AUnitsRoutesOverAVariedMapStayTheSame)
+{
+    // Water, hills, cliffs, forests, wire weed, gravity waves, an armed guard's zone of control, an
+    // unarmed enemy, an ally and a transport: each tile's step cost comes from the unit's rules.
+    // The routes, their costs, movement and turns, of many pairs and limits are pinned by one
+    // fingerprint, in three rounds: a plain walker, then slowed by a trait, amphibious and armed,
+    // then flying.
+    Player& player = map.addPlayer("Testers");
+    Player& enemy = map.addPlayer("Testers");
+    for (int row = 0; row < 12; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            const int pattern = (column * 7 + row * 3 + column * row) % 9;
+            map.setLevel(column, row, pattern == 0 ? 1u : pattern == 1 ? 3u : pattern == 2 ? 4u : 2u);
+            if ((column * 3 + row * 5) % 7 == 0) {
+                map.addFeature(column, row, "Forest");
+            } else if ((column + row * 2) % 11 == 0) {
+                map.addFeature(column, row, "WireWeed");
+            }
+        }
+    }
+    map.addFeature(7, 7, "GravityWaves");
+    map.setLevel(3, 5, 1);
+    map.addUnit(3, 5, player, "Transport", {"Skimmer"});
+    map.setLevel(9, 4, 2);
+    Unit& guard = map.addUnit(9, 4, enemy, "Trooper");
+    arm(guard, "Rifle");
+    map.setLevel(4, 8, 2);
+    map.addUnit(4, 8, enemy, "Trooper");
+    map.setLevel(11, 8, 2);
+    map.addUnit(11, 8, player, "Trooper");
+    map.setLevel(2, 2, 2);
+    Unit& trooper = addWalker(2, 2, player);
+    map.finish();
+    getWorld().setControlledPlayer(&player);
+
+    std::vector<Tile*> inner;
+    getWorld().getTileManager().forEach([&inner](Tile& tile) {
+        if (!tile.isOnMapEdge()) {
+            inner.push_back(&tile);
+        }
+    });
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    const auto bits = [](float value) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        return static_cast<std::uint64_t>(word);
+    };
+    const std::uint32_t turnLimits[] = {PathParameters::noLimit, 0, 1, 3};
+    std::size_t searches = 0;
+    std::size_t found = 0;
+    std::size_t ended = 0;
+    const auto walkAll = [&] {
+        for (std::size_t from = 0; from < inner.size(); from += 3) {
+            Tile& start = *inner[from];
+            if (start.getUnit() != nullptr && start.getUnit() != &trooper) {
+                continue;
+            }
+            trooper.getTile().setUnit(nullptr);
+            trooper.setTile(&start);
+            start.setUnit(&trooper);
+            for (std::size_t to = from % 7; to < inner.size(); to += 7) {
+                trooper.setMovement(searches % 5 == 4 ? 2.5 : trooper.getMovementMax());
+                PathParameters request(&start, inner[to], &trooper);
+                request.maxTurns = turnLimits[searches % 4];
+                request.maxSteps = searches % 9 == 8 ? 5 : PathParameters::noLimit;
+                request.penalizeWireWeed = searches % 2 == 0;
+                request.useControlledPlayerView = searches % 3 == 0;
+                request.stopAtZoneOfControl = searches % 6 == 1;
+                const Path& path = pathfinder().findPath(request);
+                for (const PathNode* node : path.nodes) {
+                    add(node->tile->getID());
+                    add(bits(node->cost));
+                    add(bits(node->movementLeft));
+                    add(node->turns << 16 | node->steps);
+                }
+                add(path.stopNode != nullptr ? path.stopNode->tile->getID() : 0xFFFFFFFEu);
+                add((path.attackTarget != nullptr ? 1u : 0u) | (path.captureTarget != nullptr ? 2u : 0u) |
+                    (path.endsWithAction ? 4u : 0u));
+                add(0xFFFFFFFFu);
+                found += path.getLastTile() == inner[to] ? 1 : 0;
+                ended += path.endsWithAction ? 1 : 0;
+                ++searches;
+            }
+        }
+    };
+    walkAll();
+    map.addTrait(trooper, "Mire");
+    map.addTrait(trooper, "Amphibious");
+    arm(trooper, "Rifle");
+    walkAll();
+    map.addTrait(trooper, "Flyer");
+    walkAll();
+    EXPECT_GT(found, searches / 3) << "most goals are reachable";
+    EXPECT_LT(found, searches) << "some are not: the fallback and the limits are in play";
+    EXPECT_GT(ended, 0u) << "some searches end where the unit can attack";
+    EXPECT_EQ(hash, 6993065480510276193u);
 }
