@@ -61,6 +61,7 @@ void Pathfinder::initialize()
     nodes.assign(count, PathNode());
     visits.assign(count, Visit());
     links.assign(count, Links());
+    entries.assign(count, Entry());
     search = 0;
     // The searches without a unit read the tile manager's copy of the levels.
     FERUN_ASSERT_MSG(tiles.getLevels().size() == count, "the tiles are linked before the pathfinders");
@@ -251,12 +252,16 @@ const Path& Pathfinder::findPath(const PathParameters& request)
                    unit->hasTrait(trait::jetPack) || unit->hasTrait(trait::skimmer) ||
                    unit->hasTrait(trait::ossurnsPhasedrifter);
         phasing = unit->hasTrait(trait::ossurnsImmuneToNaturalLaw) || unit->hasTrait(trait::ossurnsPhasedrifter);
+        prepareMover(*unit, goal.getID());
     }
 
     // A new search: tiles marked by an earlier one read as on no list.
     if (++search > lastSearch) {
         for (Visit& visit : visits) {
             visit.mark = 0;
+        }
+        for (Entry& entry : entries) {
+            entry.search = 0;
         }
         search = 1;
     }
@@ -319,6 +324,7 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
     const std::uint32_t reached = search << 2;
     const std::int32_t goalQ = visits[goal].axialQ;
     const std::int32_t goalR = visits[goal].axialR;
+    [[maybe_unused]] const std::uint32_t startIndex = request.getStart().getID();
     OpenEntry entry{};
     while (popOpen<withUnit>(entry)) {
         const std::uint32_t index = entry.node;
@@ -350,7 +356,9 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
             path.endsWithAction = acted;
             return index;
         }
-        [[maybe_unused]] const auto fromLevel = static_cast<std::int64_t>(levels[index]);
+        const auto fromLevel = static_cast<std::int64_t>(levels[index]);
+        // Whether a new turn may begin on this tile: asked at the first step that needs it.
+        [[maybe_unused]] int turnStarts = -1;
         for (const std::uint32_t next : links[index]) {
             if (next == noTile) {
                 continue;
@@ -358,14 +366,42 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
             float cost = 1.0f;
             float extra = 0.0f;
             float movement = visit.movementLeft;
-            float turns = static_cast<float>(visit.turns);
+            std::uint32_t turns = visit.turns;
+            const std::int64_t difference = std::llabs(static_cast<std::int64_t>(levels[next]) - fromLevel);
             if constexpr (withUnit) {
-                if (!getStepCost(*nodes[index].tile, *nodes[next].tile, fullMovement, cost, extra, movement, turns)) {
+                const Entry& step = getEntry(next);
+                if (step.kind == Entry::refused) {
                     continue;
+                }
+                if (difference >= 2 && !flying && !(index == startIndex && mover.liftsOff) && !step.boardsFlyer) {
+                    continue;
+                }
+                if (movement <= 0.0f) {
+                    if (turnStarts < 0) {
+                        turnStarts = unit->canEnter(*nodes[index].tile, true, false, request.useControlledPlayerView)
+                                         ? 1
+                                         : 0;
+                    }
+                    if (turnStarts == 0) {
+                        continue;
+                    }
+                    movement = fullMovement;
+                    ++turns;
+                }
+                extra = step.extra;
+                switch (step.kind) {
+                case Entry::allMovement:
+                    cost = movement;
+                    break;
+                case Entry::one:
+                    cost = 1.0f;
+                    break;
+                default:
+                    cost = std::min(step.cost, movement);
+                    break;
                 }
             } else {
                 // The walker without a unit heeds the level difference alone, at a cost of 1.
-                const std::int64_t difference = std::llabs(static_cast<std::int64_t>(levels[next]) - fromLevel);
                 if (static_cast<std::uint64_t>(difference) >= request.maxLevelDifference) {
                     continue;
                 }
@@ -381,7 +417,7 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
             const float estimate =
                 next == goal ? 0.0f : getAxialDistance(neighbor.axialQ, neighbor.axialR, goalQ, goalR);
             neighbor.movementLeft = movement - cost;
-            neighbor.turns = static_cast<std::uint32_t>(turns);
+            neighbor.turns = turns;
             neighbor.steps = visit.steps + 1;
             // Moved behind every node of an equal total, as a fresh insertion would be.
             pushOpen<withUnit>(next, estimate + newCost);
@@ -451,78 +487,73 @@ std::uint32_t Pathfinder::findFallback(std::uint32_t goal) const
     return best != nullptr ? best->node : noTile;
 }
 
-bool Pathfinder::getStepCost(const Tile& from, const Tile& to, float fullMovement, float& cost, float& extra,
-                             float& movement, float& turns) const
+void Pathfinder::prepareMover(Unit& unit, std::uint32_t goal)
 {
-    // The caller has refused edge tiles by the nodes' copies of the flag.
-    const std::int64_t levelDifference =
-        std::llabs(static_cast<std::int64_t>(to.getLevel()) - static_cast<std::int64_t>(from.getLevel()));
-    Unit* unit = parameters->unit;
-    if (unit == nullptr) {
-        return static_cast<std::uint64_t>(levelDifference) < parameters->maxLevelDifference;
-    }
-    if (!viewer->isComputer() && !viewer->hasExplored(to)) {
-        return false;
+    mover.unit = &unit;
+    mover.player = &unit.getPlayer();
+    mover.goal = goal;
+    mover.exploresAll = viewer->isComputer();
+    mover.amphibious = unit.hasTrait(trait::amphibious);
+    mover.heedsZonesOfControl = unit.getAttributeValue<attribute::IgnoreZoneOfControl>(0.0) == 0.0;
+    const Unit* transport = unit.getTransport();
+    mover.ridesTransport = transport != nullptr && !transport->hasTrait(trait::assaultVehicle) &&
+                           !transport->hasTrait(trait::ossurnsInvasionBeams);
+    mover.liftsOff = transport != nullptr && transport->hasTrait(trait::flyer);
+    mover.penalizesWireWeed = parameters->penalizeWireWeed && !flying && !hovering;
+}
+
+void Pathfinder::weighEntry(std::uint32_t node, Entry& entry) const
+{
+    entry.search = search;
+    entry.kind = Entry::refused;
+    entry.boardsFlyer = false;
+    entry.cost = 0.0f;
+    entry.extra = 0.0f;
+    const Tile& to = *nodes[node].tile;
+    Unit& unit = *mover.unit;
+    if (!mover.exploresAll && !viewer->hasExplored(to)) {
+        return;
     }
     if (to.getFeatureByCategory(FeatureCategory::GravityWaves) != nullptr) {
-        return false;
+        return;
     }
     Unit* occupant = to.getUnit();
     const bool occupied = occupant != nullptr && occupant->isVisibleTo(*viewer);
-    if (occupied && occupant->getPlayer().isEnemy(unit->getPlayer()) &&
+    if (occupied && occupant->getPlayer().isEnemy(*mover.player) &&
         !((flying && !occupant->hasTrait(trait::flyer)) || phasing)) {
-        return false;
+        return;
     }
-    const Tile& goal = *parameters->goal;
-    if (levelDifference >= 2 && !flying) {
-        const Unit* transport = unit->getTransport();
-        const bool liftedOff = &from == parameters->start && transport != nullptr && transport->hasTrait(trait::flyer);
-        const bool boardsFlyer = &to == &goal && occupied && occupant->hasTrait(trait::flyer) && unit->canEmbark(*occupant);
-        if (!liftedOff && !boardsFlyer) {
-            return false;
+    const bool boards = occupied && unit.canEmbark(*occupant);
+    const bool isGoal = node == mover.goal;
+    entry.boardsFlyer = isGoal && occupied && occupant->hasTrait(trait::flyer) && boards;
+    if (to.getLevel() <= 1 && !flying && !hovering && !mover.amphibious && !boards) {
+        return;
+    }
+    if (mover.penalizesWireWeed && to.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
+        entry.extra = 5.0f;
+    }
+    if (isGoal && occupied) {
+        if (boards) {
+            entry.kind = Entry::allMovement;
         }
+        return;
     }
-    if (to.getLevel() <= 1 && !flying && !hovering && !unit->hasTrait(trait::amphibious) &&
-        !(occupied && unit->canEmbark(*occupant))) {
-        return false;
+    if (mover.ridesTransport) {
+        entry.kind = Entry::allMovement;
+        return;
     }
-    if (movement <= 0.0f) {
-        movement = fullMovement;
-        turns += 1.0f;
-        if (!unit->canEnter(from, true, false, parameters->useControlledPlayerView)) {
-            return false;
+    if (mover.heedsZonesOfControl && to.isInEnemyZoneOfControl(*mover.player, flying, viewer)) {
+        if (!occupied) {
+            entry.kind = Entry::allMovement;
         }
-    }
-    if (parameters->penalizeWireWeed && !flying && !hovering &&
-        to.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
-        extra = 5.0f;
-    }
-    if (&to == &goal && occupied) {
-        if (!unit->canEmbark(*occupant)) {
-            return false;
-        }
-        cost = movement;
-        return true;
-    }
-    if (const Unit* transport = unit->getTransport()) {
-        if (!transport->hasTrait(trait::assaultVehicle) && !transport->hasTrait(trait::ossurnsInvasionBeams)) {
-            cost = movement;
-            return true;
-        }
-    }
-    if (to.isInEnemyZoneOfControl(*unit, parameters->action, true, parameters->useControlledPlayerView)) {
-        if (occupied) {
-            return false;
-        }
-        cost = movement;
-        return true;
+        return;
     }
     if (flying) {
-        cost = 1.0f;
-        return true;
+        entry.kind = Entry::one;
+        return;
     }
-    cost = std::min(static_cast<float>(to.getMovementCost(*unit)), movement);
-    return true;
+    entry.kind = Entry::movementCost;
+    entry.cost = static_cast<float>(to.getMovementCost(unit));
 }
 
 void Pathfinder::buildPath(std::uint32_t end)

@@ -102,10 +102,55 @@ private:
         std::size_t head = 0;
     };
 
+    // What a step onto a tile costs the search's unit, as far as it rests on the tile alone: the
+    // search works it out the first time it weighs a step onto the tile. A step between levels
+    // two apart and the new turn's check of the tile left rest on the step and are weighed there.
+    struct Entry {
+        enum Kind : std::uint8_t {
+            // No step onto the tile: unexplored, gravity waves, an enemy in the way, water the
+            // unit cannot cross, an occupant it cannot board or a zone of control held there.
+            refused,
+            // All the movement left: boarding at the goal, riding a transport, a zone of control.
+            allMovement,
+            // One movement point: a flyer's step.
+            one,
+            // The tile's movement cost for the unit, at most the movement left.
+            movementCost,
+        };
+        // The search that worked it out.
+        std::uint32_t search = 0;
+        Kind kind = refused;
+        // The goal holds a flyer the unit boards: the step may climb any height.
+        bool boardsFlyer = false;
+        float cost = 0.0f;
+        // Wire weed's penalty.
+        float extra = 0.0f;
+    };
+    // What depends on the unit and the request alone, worked out once per search.
+    struct Mover {
+        Unit* unit = nullptr;
+        const Player* player = nullptr;
+        bool exploresAll = false;
+        bool amphibious = false;
+        bool heedsZonesOfControl = false;
+        bool ridesTransport = false;
+        bool liftsOff = false;
+        bool penalizesWireWeed = false;
+        std::uint32_t goal = noTile;
+    };
+
     const Path& emptyPath();
-    // The cost of a step onto a tile off the map edge; false when the step is impossible.
-    bool getStepCost(const Tile& from, const Tile& to, float fullMovement, float& cost, float& extra,
-                     float& movement, float& turns) const;
+    void prepareMover(Unit& unit, std::uint32_t goal);
+    // The entry of a tile off the map edge for this search, worked out the first time.
+    const Entry& getEntry(std::uint32_t node)
+    {
+        Entry& entry = entries[node];
+        if (entry.search != search) {
+            weighEntry(node, entry);
+        }
+        return entry;
+    }
+    void weighEntry(std::uint32_t node, Entry& entry) const;
     // The search from the start, which is on the open list; the node it ends on, or noTile.
     template <bool withUnit>
     std::uint32_t explore(std::uint32_t goal, float fullMovement);
@@ -127,6 +172,8 @@ private:
     std::vector<PathNode> nodes;
     std::vector<Visit> visits;
     std::vector<Links> links;
+    std::vector<Entry> entries;
+    Mover mover;
     bool phasing = false;
     Path path;
     const PathParameters* parameters = nullptr;
