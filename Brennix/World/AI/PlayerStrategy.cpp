@@ -1,6 +1,7 @@
 #include "Brennix/World/AI/PlayerStrategy.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/AI/TileRecordPass.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Attribute.h"
@@ -46,11 +47,7 @@ namespace brennix::world::ai {
 
 namespace {
 
-const std::string synapseLink = "Morvrins/SynapseLink";
-const std::string morvrins = "Morvrins";
 const std::string ghollari = "Ghollari";
-const std::string redoubt = "Oravi/LumveyRedoubt";
-const std::string raiderFortress = "Ghollari/RaiderFortress";
 
 std::string nameOf(const Faction* faction)
 {
@@ -63,13 +60,6 @@ bool typeHasTrait(const Unit& unit, const std::string& name)
 {
     const UnitType* type = unit.findType();
     return type != nullptr && type->hasTrait(name);
-}
-
-bool isNeutralGate(const Unit& unit)
-{
-    const UnitType* type = unit.findType();
-    return type != nullptr && type->ferun::core::XMLResource::getName() == brennix::unit::lumveyGate &&
-           unit.getPlayer().isNeutral();
 }
 
 double ratio(double own, double enemy)
@@ -300,186 +290,12 @@ void PlayerStrategy::updateWeights()
 void PlayerStrategy::setTileData()
 {
     const std::lock_guard<std::mutex> lock(mutex);
-    World& world = player.getWorld();
-    const TileManager& tiles = world.getTileManager();
-    const PlayerManager& players = world.getPlayerManager();
-
-    bool gatesAllowed = false;
-    std::vector<const Tile*> marks;
-    players.forEach([&](Player& other) {
-        if (!other.isAlly(player)) {
-            return;
-        }
-        const Faction* faction = other.findFaction();
-        gatesAllowed = gatesAllowed || (faction != nullptr && !faction->getLumveyGate().empty());
-        for (const std::uint32_t id : other.getMarkedTiles()) {
-            if (const Tile* marked = tiles.find(id)) {
-                marks.push_back(marked);
-            }
-        }
-    });
-    const std::string factionName = nameOf(player.findFaction());
-    const bool isMorvrins = factionName == morvrins;
-
-    std::vector<Tile*> explored;
-    tiles.forEach([&](Tile& tile) {
-        if (tile.getID() < tileData.size() && player.hasExplored(tile)) {
-            explored.push_back(&tile);
-        }
-    });
-
-    // One yield per tile for the whole pass over the city sites.
-    std::vector<double> yields(tiles.getAllocatedSize(), std::numeric_limits<double>::quiet_NaN());
-    for (Tile* tile : explored) {
-        TileData& record = tileData[tile->getID()];
-        record.targetable = 1.0;
-        record.safety = 1.0;
-        record.outpostValue = 0.0;
-        record.citySiteScore = tile->getCitySiteScore(player, &yields);
-        record.enemyStrengthNearby = 0.0;
-        record.explorationValue = 0.0;
-        record.stagingValue = 1.0;
-        record.needsAttention = false;
-        record.ownStrength = 0.0;
-        record.ownStrengthNearby = 0.0;
-        record.claimant = TileData::noClaimant;
-        if (const Unit* enemy = tile->getAttackableUnit(player, false)) {
-            if (gatesAllowed && isNeutralGate(*enemy)) {
-                record.targetable = 0.0;
-                record.enemyStrength = 0.0;
-            } else {
-                record.enemyStrength = getStrength(*enemy);
-            }
-        } else if (const Unit* ally = tile->getAlliedUnit(player); ally != nullptr && !ally->isDead()) {
-            record.ownStrength = ally->getHitpoints() >= 0.9 * ally->getHitpointsMax() ? getStrength(*ally) : 0.0;
-            record.enemyStrength = 0.0;
-        } else if (player.isVisible(*tile)) {
-            record.enemyStrength = 0.0;
-        }
-        // Out of sight, the enemy last seen there is still there.
-        if (isMorvrins) {
-            bool own = false;
-            bool any = false;
-            tile->getTraits().forEach([&](const Trait& trait) {
-                if (trait.getType().ferun::core::XMLResource::getName() == synapseLink) {
-                    any = true;
-                    own = own || trait.getSourcePlayer() == &player;
-                }
-            });
-            if (own) {
-                record.synapseLinked = true;
-            } else if (!any) {
-                record.synapseLinked = false;
-            }
-        }
-        double proximity = marks.empty() ? 1.0 : 0.0;
-        for (const Tile* marked : marks) {
-            proximity = std::max(proximity, std::pow(0.75, static_cast<double>(tile->getDistance(*marked))));
-        }
-        record.markProximity = proximity;
-    }
-
-    // Gate factions found their cities with an action of their own; until it is unlocked no
-    // site is worth anything to them.
-    const bool gateFaction = factionName == ghollari || factionName == brennix::faction::oravi;
-    bool gateUnlocked = false;
-    if (gateFaction) {
-        const action::Action* action = player.getActions().find(redoubt);
-        if (action == nullptr) {
-            action = player.getActions().find(raiderFortress);
-        }
-        FERUN_ASSERT(action);
-        gateUnlocked = action->isUnlocked();
-    }
-
-    for (Tile* tile : explored) {
-        TileData& record = tileData[tile->getID()];
-        double enemyNearby = record.enemyStrength;
-        double ownNearby = record.ownStrength;
-        for (const Tile* near : tile->getNeighborsInRangeCached(4)) {
-            if (near->getID() < tileData.size() && player.hasExplored(*near)) {
-                enemyNearby += tileData[near->getID()].enemyStrength;
-                ownNearby += tileData[near->getID()].ownStrength;
-            }
-        }
-        record.enemyStrengthNearby = enemyNearby;
-        record.ownStrengthNearby = ownNearby;
-
-        const Unit* occupant = tile->getUnit();
-        record.outpostValue = tile->isOutpostCapturableBy(player) &&
-                                      !(occupant != nullptr && (occupant->isImmobile() || occupant->isVisibleTo(player)))
-                                  ? 1.0
-                                  : 0.0;
-
-        if (tile->isExplorable() && tile->getLevel() >= 2) {
-            record.explorationValue = 1.0;
-        } else if (tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
-            record.explorationValue = 0.0;
-        } else {
-            double value = 0.0;
-            bool gateNear = false;
-            for (const Tile* near : tile->getNeighborsInRangeCached(2)) {
-                if (near->getLevel() >= 2 && !player.hasExplored(*near)) {
-                    value += 1.0 / 36.0;
-                    const Unit* unit = near->getUnit();
-                    gateNear = gateNear || (unit != nullptr && isNeutralGate(*unit));
-                }
-            }
-            record.explorationValue = gateFaction && gateNear ? 2.0 * value : value;
-        }
-
-        const double threat = getThreat(*tile);
-        record.safety = enemyNearby > 0.0 ? 1.0 / (1.0 + threat) : 1.0;
-        if (tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr || enemyNearby > ownNearby || threat > 0.0) {
-            record.stagingValue = 0.0;
-        } else {
-            record.stagingValue *= getStrengthRatio(*tile);
-            if (frontTile != nullptr) {
-                record.stagingValue *= std::pow(0.99, static_cast<double>(tile->getDistance(*frontTile)));
-            }
-        }
-
-        if (record.outpostValue > 0.0 || record.explorationValue > 0.0 || enemyNearby > 0.0) {
-            record.needsAttention = true;
-        } else {
-            record.needsAttention = false;
-            for (const Tile* near : tile->getNeighborsInRangeCached(1)) {
-                if (near->getCapturableUnit(player, false) != nullptr) {
-                    record.needsAttention = true;
-                    break;
-                }
-            }
-        }
-
-        if (gateFaction && record.citySiteScore > 0.0 &&
-            (!gateUnlocked || record.explorationValue > 0.25 ||
-             (!(ownNearby == 0.0 && enemyNearby == 0.0) && getStrengthRatio(*tile) < 0.5))) {
-            record.citySiteScore = 0.0;
-        }
-    }
-
-    // A unit on its way claims its destination, so the others look elsewhere; the first unit in
-    // unit order keeps the claim.
-    for (const Unit* unit : player.getUnits()) {
-        if (unit->isDead()) {
-            continue;
-        }
-        const auto claim = [&](const Order& order) {
-            const action::Action* action = order.findAction();
-            if (action == nullptr || !action->isMovementOrder() || order.target == nullptr ||
-                order.target->getID() >= tileData.size() || !player.hasExplored(*order.target)) {
-                return;
-            }
-            TileData& record = tileData[order.target->getID()];
-            if (record.claimant == TileData::noClaimant) {
-                record.claimant = unit->getID();
-            }
-        };
-        claim(unit->getCurrentOrder());
-        for (const Order& order : unit->getOrders()) {
-            claim(order);
-        }
-    }
+    TileRecordPass pass(*this);
+    const std::size_t count = pass.begin();
+    std::vector<double> yields;
+    pass.setRecords(0, count, yields);
+    pass.setSurroundings(0, count);
+    pass.end();
 }
 
 void PlayerStrategy::updateMainEnemy()

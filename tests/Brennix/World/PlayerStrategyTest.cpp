@@ -1,5 +1,6 @@
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/AI/StrategyAgent.h"
 #include "Brennix/World/Building.h"
 #include "Brennix/World/BuildingManager.h"
 #include "Brennix/World/BuildingTypeManager.h"
@@ -10,6 +11,8 @@
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Research.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Traits.h"
@@ -22,7 +25,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace brennix::world;
 using brennix::test::DataDirectory;
@@ -306,6 +313,68 @@ TEST_F(PlayerStrategyTest, ThePassUpdatesTheComputerPlayersStrategiesOnly)
     EXPECT_EQ(strategy().getFrontTile(), &map.tile(3, 3));
     EXPECT_EQ(human.getStrategy().getCitiesWeight(), 0.5);
     EXPECT_EQ(human.getStrategy().getFrontTile(), nullptr);
+}
+
+TEST_F(PlayerStrategyTest, RecordsSharedAmongWorkersInRangesMatchOnePlayersWholeUpdate)
+{
+    // Enemies seen and out of sight, own units, a city, a marked tile and unexplored land, so
+    // that the records read their surroundings and every kind of entry is set.
+    found(4, 4, *computer);
+    map.addUnit(3, 4, *computer, "Alpha/Trooper");
+    map.addUnit(8, 5, *computer, "Alpha/Trooper");
+    map.addUnit(6, 4, *enemy, "Alpha/Trooper");
+    map.addUnit(11, 7, *enemy, "Alpha/Trooper");
+    map.addFeature(2, 2, "Ruin");
+    computer->setVisible(map.tile(11, 7), false);
+    computer->toggleMarkedTile(map.tile(12, 6));
+    for (const Tile* near : map.tile(10, 2).getNeighborsInRangeCached(1)) {
+        computer->setExplored(*near, false);
+        computer->setVisible(*near, false);
+    }
+    const auto entries = [](const ai::TileData& record) {
+        return std::make_tuple(record.targetable, record.safety, record.outpostValue, record.citySiteScore,
+                               record.enemyStrength, record.enemyStrengthNearby, record.explorationValue,
+                               record.stagingValue, record.markProximity, record.needsAttention, record.ownStrength,
+                               record.ownStrengthNearby, record.synapseLinked, record.claimant);
+    };
+    const auto snapshot = [&] {
+        std::vector<decltype(entries(std::declval<const ai::TileData&>()))> records;
+        getWorld().getTileManager().forEach([&](const Tile& tile) { records.push_back(entries(strategy().getTileData(tile))); });
+        return records;
+    };
+    const auto startOver = [&] {
+        strategy().resizeTileData(0);
+        strategy().resizeTileData();
+        strategy().setFrontTile(nullptr);
+    };
+    startOver();
+    strategy().update();
+    const auto whole = snapshot();
+    const Tile* front = strategy().getFrontTile();
+    const std::vector<Tile*> interest = strategy().getInterestTiles();
+    ASSERT_NE(front, nullptr);
+
+    getWorld().setAIWorkers(2);
+    computer->setTurnGroup(1);
+    enemy->setTurnGroup(1);
+    getWorld().getPlayerManager().setCurrentTurnGroup(1);
+    // One tile a range, a few, and the whole map in one.
+    for (const std::size_t rangeSize : {std::size_t{1}, std::size_t{7}, std::size_t{100000}}) {
+        SCOPED_TRACE("tiles per range " + std::to_string(rangeSize));
+        startOver();
+        ai::StrategyAgent agent(getWorld().getAI());
+        agent.setRangeSize(rangeSize);
+        agent.gather();
+        for (const auto stage : {&ai::StrategyAgent::process, &ai::StrategyAgent::finish}) {
+            std::thread other([&agent, stage] { (agent.*stage)(1); });
+            (agent.*stage)(0);
+            other.join();
+        }
+        EXPECT_EQ(snapshot(), whole);
+        EXPECT_EQ(strategy().getFrontTile(), front);
+        EXPECT_EQ(strategy().getInterestTiles(), interest);
+        agent.reset();
+    }
 }
 
 TEST_F(PlayerStrategyTest, WhatBuildingsTrainAndWhatUnitsAreForComesFromTheirData)

@@ -1,0 +1,259 @@
+#include "Brennix/World/AI/TileRecordPass.h"
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/AI/TileData.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/FeatureCategory.h"
+#include "Brennix/World/Order.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Trait.h"
+#include "Brennix/World/TraitType.h"
+#include "Brennix/World/Traits.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitType.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/XMLResource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace brennix::world::ai {
+
+namespace {
+
+const std::string recordSynapseLink = "Morvrins/SynapseLink";
+const std::string recordMorvrins = "Morvrins";
+const std::string recordGhollari = "Ghollari";
+const std::string recordRedoubt = "Oravi/LumveyRedoubt";
+const std::string recordRaiderFortress = "Ghollari/RaiderFortress";
+
+bool isNeutralGateUnit(const Unit& unit)
+{
+    const UnitType* type = unit.findType();
+    return type != nullptr && type->ferun::core::XMLResource::getName() == brennix::unit::lumveyGate &&
+           unit.getPlayer().isNeutral();
+}
+
+// A unit's value scaled by its health, with its cargo.
+double strengthOf(const Unit& unit) { return unit.getCurrentValueWithCargo(); }
+
+} // namespace
+
+std::size_t TileRecordPass::begin()
+{
+    Player& player = strategy.getPlayer();
+    World& world = player.getWorld();
+    const TileManager& tiles = world.getTileManager();
+    const PlayerManager& players = world.getPlayerManager();
+
+    gatesAllowed = false;
+    marks.clear();
+    players.forEach([&](Player& other) {
+        if (!other.isAlly(player)) {
+            return;
+        }
+        const Faction* faction = other.findFaction();
+        gatesAllowed = gatesAllowed || (faction != nullptr && !faction->getLumveyGate().empty());
+        for (const std::uint32_t id : other.getMarkedTiles()) {
+            if (const Tile* marked = tiles.find(id)) {
+                marks.push_back(marked);
+            }
+        }
+    });
+    const Faction* faction = player.findFaction();
+    const std::string factionName = faction != nullptr ? faction->ferun::core::XMLResource::getName() : std::string();
+    isMorvrins = factionName == recordMorvrins;
+
+    explored.clear();
+    tiles.forEach([&](Tile& tile) {
+        if (strategy.findTileData(tile) != nullptr && player.hasExplored(tile)) {
+            explored.push_back(&tile);
+        }
+    });
+
+    // Gate factions found their cities with an action of their own; until it is unlocked no
+    // site is worth anything to them.
+    gateFaction = factionName == recordGhollari || factionName == brennix::faction::oravi;
+    gateUnlocked = false;
+    if (gateFaction) {
+        const action::Action* action = player.getActions().find(recordRedoubt);
+        if (action == nullptr) {
+            action = player.getActions().find(recordRaiderFortress);
+        }
+        FERUN_ASSERT(action);
+        gateUnlocked = action->isUnlocked();
+    }
+    return explored.size();
+}
+
+void TileRecordPass::setRecords(std::size_t first, std::size_t last, std::vector<double>& yields) const
+{
+    Player& player = strategy.getPlayer();
+    // One yield per tile for the whole pass over the city sites.
+    const std::size_t slots = player.getWorld().getTileManager().getAllocatedSize();
+    if (yields.size() < slots) {
+        yields.resize(slots, std::numeric_limits<double>::quiet_NaN());
+    }
+    last = std::min(last, explored.size());
+    for (std::size_t index = first; index < last; ++index) {
+        Tile* tile = explored[index];
+        TileData& record = strategy.getTileData(*tile);
+        record.targetable = 1.0;
+        record.safety = 1.0;
+        record.outpostValue = 0.0;
+        record.citySiteScore = tile->getCitySiteScore(player, &yields);
+        record.enemyStrengthNearby = 0.0;
+        record.explorationValue = 0.0;
+        record.stagingValue = 1.0;
+        record.needsAttention = false;
+        record.ownStrength = 0.0;
+        record.ownStrengthNearby = 0.0;
+        record.claimant = TileData::noClaimant;
+        if (const Unit* enemy = tile->getAttackableUnit(player, false)) {
+            if (gatesAllowed && isNeutralGateUnit(*enemy)) {
+                record.targetable = 0.0;
+                record.enemyStrength = 0.0;
+            } else {
+                record.enemyStrength = strengthOf(*enemy);
+            }
+        } else if (const Unit* ally = tile->getAlliedUnit(player); ally != nullptr && !ally->isDead()) {
+            record.ownStrength = ally->getHitpoints() >= 0.9 * ally->getHitpointsMax() ? strengthOf(*ally) : 0.0;
+            record.enemyStrength = 0.0;
+        } else if (player.isVisible(*tile)) {
+            record.enemyStrength = 0.0;
+        }
+        // Out of sight, the enemy last seen there is still there.
+        if (isMorvrins) {
+            bool own = false;
+            bool any = false;
+            tile->getTraits().forEach([&](const Trait& trait) {
+                if (trait.getType().ferun::core::XMLResource::getName() == recordSynapseLink) {
+                    any = true;
+                    own = own || trait.getSourcePlayer() == &player;
+                }
+            });
+            if (own) {
+                record.synapseLinked = true;
+            } else if (!any) {
+                record.synapseLinked = false;
+            }
+        }
+        double proximity = marks.empty() ? 1.0 : 0.0;
+        for (const Tile* marked : marks) {
+            proximity = std::max(proximity, std::pow(0.75, static_cast<double>(tile->getDistance(*marked))));
+        }
+        record.markProximity = proximity;
+    }
+}
+
+void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
+{
+    Player& player = strategy.getPlayer();
+    const Tile* frontTile = strategy.getFrontTile();
+    last = std::min(last, explored.size());
+    for (std::size_t index = first; index < last; ++index) {
+        Tile* tile = explored[index];
+        TileData& record = strategy.getTileData(*tile);
+        double enemyNearby = record.enemyStrength;
+        double ownNearby = record.ownStrength;
+        for (const Tile* near : tile->getNeighborsInRangeCached(4)) {
+            const TileData* around = strategy.findTileData(*near);
+            if (around != nullptr && player.hasExplored(*near)) {
+                enemyNearby += around->enemyStrength;
+                ownNearby += around->ownStrength;
+            }
+        }
+        record.enemyStrengthNearby = enemyNearby;
+        record.ownStrengthNearby = ownNearby;
+
+        const Unit* occupant = tile->getUnit();
+        record.outpostValue = tile->isOutpostCapturableBy(player) &&
+                                      !(occupant != nullptr && (occupant->isImmobile() || occupant->isVisibleTo(player)))
+                                  ? 1.0
+                                  : 0.0;
+
+        if (tile->isExplorable() && tile->getLevel() >= 2) {
+            record.explorationValue = 1.0;
+        } else if (tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
+            record.explorationValue = 0.0;
+        } else {
+            double value = 0.0;
+            bool gateNear = false;
+            for (const Tile* near : tile->getNeighborsInRangeCached(2)) {
+                if (near->getLevel() >= 2 && !player.hasExplored(*near)) {
+                    value += 1.0 / 36.0;
+                    const Unit* unit = near->getUnit();
+                    gateNear = gateNear || (unit != nullptr && isNeutralGateUnit(*unit));
+                }
+            }
+            record.explorationValue = gateFaction && gateNear ? 2.0 * value : value;
+        }
+
+        const double threat = strategy.getThreat(*tile);
+        record.safety = enemyNearby > 0.0 ? 1.0 / (1.0 + threat) : 1.0;
+        if (tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr || enemyNearby > ownNearby || threat > 0.0) {
+            record.stagingValue = 0.0;
+        } else {
+            record.stagingValue *= strategy.getStrengthRatio(*tile);
+            if (frontTile != nullptr) {
+                record.stagingValue *= std::pow(0.99, static_cast<double>(tile->getDistance(*frontTile)));
+            }
+        }
+
+        if (record.outpostValue > 0.0 || record.explorationValue > 0.0 || enemyNearby > 0.0) {
+            record.needsAttention = true;
+        } else {
+            record.needsAttention = false;
+            for (const Tile* near : tile->getNeighborsInRangeCached(1)) {
+                if (near->getCapturableUnit(player, false) != nullptr) {
+                    record.needsAttention = true;
+                    break;
+                }
+            }
+        }
+
+        if (gateFaction && record.citySiteScore > 0.0 &&
+            (!gateUnlocked || record.explorationValue > 0.25 ||
+             (!(ownNearby == 0.0 && enemyNearby == 0.0) && strategy.getStrengthRatio(*tile) < 0.5))) {
+            record.citySiteScore = 0.0;
+        }
+    }
+}
+
+void TileRecordPass::end() const
+{
+    Player& player = strategy.getPlayer();
+    // A unit on its way claims its destination, so the others look elsewhere; the first unit in
+    // unit order keeps the claim.
+    for (const Unit* unit : player.getUnits()) {
+        if (unit->isDead()) {
+            continue;
+        }
+        const auto claim = [&](const Order& order) {
+            const action::Action* action = order.findAction();
+            if (action == nullptr || !action->isMovementOrder() || order.target == nullptr ||
+                strategy.findTileData(*order.target) == nullptr || !player.hasExplored(*order.target)) {
+                return;
+            }
+            TileData& record = strategy.getTileData(*order.target);
+            if (record.claimant == TileData::noClaimant) {
+                record.claimant = unit->getID();
+            }
+        };
+        claim(unit->getCurrentOrder());
+        for (const Order& order : unit->getOrders()) {
+            claim(order);
+        }
+    }
+}
+
+} // namespace brennix::world::ai

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace brennix::world {
+
+class Tile;
+
+namespace ai {
+
+class PlayerStrategy;
+
+// One rewrite of a player strategy's tile records, in steps that several threads can share:
+// begin lists the explored tiles; then the records of any ranges of that list, each range on one
+// thread; once every record is set, their surroundings (which read the records around each tile)
+// over any ranges; last, end claims the destinations of the player's units under way. Each step
+// writes only the records of its own tiles, so the records never depend on how the list was cut.
+// The caller keeps others from reading the records meanwhile (the strategy's mutex).
+class TileRecordPass {
+public:
+    explicit TileRecordPass(PlayerStrategy& strategy) : strategy(strategy) {}
+
+    // Asserts "action" for a gate faction without either founding action. Returns how many
+    // tiles the player has explored.
+    std::size_t begin();
+    // A yields cache serves one player's records of one pass: resized with NaN ("not yet
+    // known") and filled as the city sites are scored.
+    void setRecords(std::size_t first, std::size_t last, std::vector<double>& yields) const;
+    void setSurroundings(std::size_t first, std::size_t last) const;
+    void end() const;
+
+
+private:
+    PlayerStrategy& strategy;
+    std::vector<Tile*> explored;
+    std::vector<const Tile*> marks;
+    bool gatesAllowed = false;
+    bool isMorvrins = false;
+    bool gateFaction = false;
+    bool gateUnlocked = false;
+};
+
+} // namespace ai
+} // namespace brennix::world
