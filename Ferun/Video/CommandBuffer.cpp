@@ -78,6 +78,7 @@ void CommandBuffer::end()
     framebuffer = nullptr;
     renderPass = nullptr;
     clearBindings();
+    uniformReservations = {};
 }
 
 void CommandBuffer::clearBindings()

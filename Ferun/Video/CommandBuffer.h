@@ -3,6 +3,7 @@
 #include "Ferun/Core/Deletable.h"
 #include "Ferun/Video/VulkanForward.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@ class Pipeline;
 class RenderPass;
 class Renderer;
 class Texture;
+class UniformBufferPool;
 class Video;
 
 // One Vulkan command buffer with a command pool of its own, so that no two threads ever
@@ -65,6 +67,20 @@ public:
     std::size_t getDeletableCount() const { return deletables.size(); }
 
     Video& getVideo() const { return video; }
+
+    // Which of the bound pipeline's layout copies sets are bound through (Pipeline). Buffers
+    // recorded at the same time on different threads take different slots; 0 by default.
+    std::uint32_t layoutSlot = 0;
+
+    // Uniform buffers taken from a pool ahead of this recording's draws (UniformBufferPool),
+    // only while reservesUniformBuffers is set; end forgets them.
+    struct UniformReservation {
+        UniformBufferPool* pool = nullptr;
+        std::uint32_t next = 0;
+        std::uint32_t end = 0;
+    };
+    bool reservesUniformBuffers = false;
+    std::array<UniformReservation, 4> uniformReservations{};
 
     // The bind caches; each resource's bind reads and writes its own.
     Material* boundMaterial = nullptr;

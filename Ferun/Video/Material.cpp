@@ -170,7 +170,8 @@ void Material::bind(CommandBuffer& commandBuffer)
     }
     FERUN_ASSERT(commandBuffer.boundPipeline != nullptr);
     vkCmdBindDescriptorSets(commandBuffer.getHandle(), VK_PIPELINE_BIND_POINT_GRAPHICS,
-                            commandBuffer.boundPipeline->getPipelineLayout(), 1, 1, &descriptorSet, 0, nullptr);
+                            commandBuffer.boundPipeline->getPipelineLayout(commandBuffer.layoutSlot), 1, 1, &descriptorSet,
+                            0, nullptr);
     commandBuffer.boundMaterial = this;
     commandBuffer.boundTexture = nullptr;
 }

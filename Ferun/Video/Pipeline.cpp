@@ -212,6 +212,13 @@ void Pipeline::build()
         pipelineLayout = VK_NULL_HANDLE;
         FERUN_VULKAN_THROW("Failed to create pipeline layout.", result);
     }
+    for (VkPipelineLayout& copy : layoutCopies) {
+        result = vkCreatePipelineLayout(device, &layoutInfo, nullptr, &copy);
+        if (result != VK_SUCCESS) {
+            copy = VK_NULL_HANDLE;
+            FERUN_VULKAN_THROW("Failed to create pipeline layout.", result);
+        }
+    }
 
     VkPipelineShaderStageCreateInfo stages[2]{};
     stages[0].sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO;
@@ -343,6 +350,12 @@ void Pipeline::release()
     if (pipelineLayout != VK_NULL_HANDLE) {
         vkDestroyPipelineLayout(device, pipelineLayout, nullptr);
         pipelineLayout = VK_NULL_HANDLE;
+    }
+    for (VkPipelineLayout& copy : layoutCopies) {
+        if (copy != VK_NULL_HANDLE) {
+            vkDestroyPipelineLayout(device, copy, nullptr);
+            copy = VK_NULL_HANDLE;
+        }
     }
     for (VkDescriptorSetLayout layout : descriptorSetLayouts) {
         vkDestroyDescriptorSetLayout(device, layout, nullptr);

@@ -2,6 +2,7 @@
 
 #include "Ferun/Core/XMLResource.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,10 @@ enum class BlendOperation : std::int32_t { Add = 0, Min = 3, Max = 4 };
 // shader, the render pass it draws in, the vertex layout (floats per attribute; a negative
 // entry is a gap the shaders do not read) and fixed rasterisation, depth and blend states.
 // Set 0 is the drawable's uniform buffer, set 1 its material or texture.
+// Besides its own layout it holds identical copies, one per layout slot: binding a set through
+// a layout makes the driver count a reference on that layout object, and buffers recorded at
+// the same time on different threads name different copies, so that no counter is shared.
+// Identically made layouts are compatible, so a set bound through any copy serves the pipeline.
 class Pipeline : public ferun::core::XMLResource {
 public:
     Pipeline(Video& video, const std::string& name, const std::filesystem::path& path);
@@ -46,7 +51,15 @@ public:
     const std::vector<std::vector<PipelineBinding>>& getBindings() const { return bindings; }
     void setBindings(std::vector<std::vector<PipelineBinding>> list) { bindings = std::move(list); }
     VkPipeline getHandle() const { return pipeline; }
+    static constexpr std::uint32_t layoutSlotCount = 16;
+
     VkPipelineLayout getPipelineLayout() const { return pipelineLayout; }
+    // The layout to bind sets through in a buffer of that slot: slot 0 is the pipeline's own,
+    // others wrap round the copies.
+    VkPipelineLayout getPipelineLayout(std::uint32_t slot) const
+    {
+        return slot == 0 ? pipelineLayout : layoutCopies[(slot - 1) % layoutCopies.size()];
+    }
     const std::vector<VkDescriptorSetLayout>& getDescriptorSetLayouts() const { return descriptorSetLayouts; }
 
     BlendOperation alphaBlendOperation = BlendOperation::Add;
@@ -71,6 +84,8 @@ private:
     std::vector<VkDescriptorSetLayout> descriptorSetLayouts;
     VkPipeline pipeline = nullptr;
     VkPipelineLayout pipelineLayout = nullptr;
+    // Slots 1 and up; all null while the pipeline is not built.
+    std::array<VkPipelineLayout, layoutSlotCount - 1> layoutCopies{};
     std::vector<std::int32_t> vertexLayout;
     Video& video;
 };

@@ -46,7 +46,7 @@ RenderQueueManager::RenderQueueManager(Video& video, std::uint32_t threadCount)
 {
     try {
         for (std::uint32_t index = 1; index < this->threadCount; ++index) {
-            threads.emplace_back([this] { runWorker(); });
+            threads.emplace_back([this, index] { runWorker(index); });
         }
     } catch (...) {
         stopping = true;
@@ -117,14 +117,14 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
             manager.parts.clear();
             manager.partCounts.clear();
             manager.pendingCommandBuffers.clear();
-            manager.nextPartIndex = 0;
+            manager.shares.clear();
             manager.failure = nullptr;
         }
     } cleanup{*this};
 
     if (multiThreaded) {
         planParts();
-        recordQueues();
+        recordQueues(0);
         if (failure != nullptr) {
             try {
                 std::rethrow_exception(failure);
@@ -225,9 +225,15 @@ void RenderQueueManager::planParts()
         }
         return left.end - left.first > right.end - right.first;
     });
+    // Thread t owns parts t, t + threadCount, ...: a frame cut like the last one gives each
+    // thread the buffers it recorded then.
+    shares.assign(threadCount, Share{});
+    for (std::uint32_t thread = 0; thread < threadCount && thread < parts.size(); ++thread) {
+        shares[thread].back = static_cast<std::uint32_t>((parts.size() - thread + threadCount - 1) / threadCount);
+    }
 }
 
-void RenderQueueManager::recordQueues()
+void RenderQueueManager::recordQueues(std::uint32_t threadIndex)
 {
     barrier.wait();
     if (stopping) {
@@ -239,13 +245,29 @@ void RenderQueueManager::recordQueues()
             std::lock_guard<std::mutex> lock(queueIndexMutex);
             // After a failure the other parts are not recorded: the phase ends as soon as
             // every thread has finished the part in its hands.
-            if (nextPartIndex == parts.size() || failure != nullptr) {
+            if (failure != nullptr) {
                 break;
             }
-            part = &parts[nextPartIndex++];
+            // The thread's own share first, largest part first; then the smallest part left
+            // in the largest other share.
+            std::uint32_t owner = threadIndex;
+            if (shares[owner].front == shares[owner].back) {
+                for (std::uint32_t other = 0; other < threadCount; ++other) {
+                    if (shares[other].back - shares[other].front > shares[owner].back - shares[owner].front) {
+                        owner = other;
+                    }
+                }
+                if (shares[owner].front == shares[owner].back) {
+                    break;
+                }
+                --shares[owner].back;
+                part = &parts[owner + shares[owner].back * threadCount];
+            } else {
+                part = &parts[owner + shares[owner].front++ * threadCount];
+            }
         }
         try {
-            recordPart(*part);
+            recordPart(*part, threadIndex);
         } catch (...) {
             std::lock_guard<std::mutex> lock(queueIndexMutex);
             if (failure == nullptr) {
@@ -256,7 +278,7 @@ void RenderQueueManager::recordQueues()
     barrier.wait();
 }
 
-void RenderQueueManager::recordPart(const Part& part)
+void RenderQueueManager::recordPart(const Part& part, std::uint32_t threadIndex)
 {
     RenderQueue& queue = *part.queue;
     if (part.whole) {
@@ -265,6 +287,11 @@ void RenderQueueManager::recordPart(const Part& part)
     SecondaryCommandBuffer& commandBuffer = *part.commandBuffer;
     commandBuffer.reset();
     commandBuffer.begin(*queue.framebuffer);
+    // Each thread binds through a layout copy of its own (slot 0 is the primary buffer's).
+    commandBuffer.layoutSlot = 1 + threadIndex;
+    // A part's draws take their uniform buffers a few at a time, without counting on the
+    // pools' shared index for each.
+    commandBuffer.reservesUniformBuffers = true;
     VkRect2D scissor{};
     if (queue.area) {
         const ferun::core::Vector& smaller = queue.area->getMin();
@@ -299,10 +326,10 @@ void RenderQueueManager::recordPart(const Part& part)
     commandBuffer.end();
 }
 
-void RenderQueueManager::runWorker()
+void RenderQueueManager::runWorker(std::uint32_t threadIndex)
 {
     while (!stopping) {
-        recordQueues();
+        recordQueues(threadIndex);
     }
 }
 

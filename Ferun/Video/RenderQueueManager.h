@@ -24,9 +24,12 @@ class SecondaryCommandBuffer;
 // into secondary command buffers by the caller and the workers together, then executed in the
 // order they were added, consecutive queues of one framebuffer sharing one render pass. A list
 // much longer than the frame's share of one thread is cut into consecutive parts, each into a
-// buffer of its own, so that the threads end together; the parts are taken one at a time,
-// largest first within a priority, and executed in list order. Without multiThreaded every
-// queue is recorded inline, in the same order, and gives the same picture.
+// buffer of its own, so that the threads end together; the parts are ordered largest first
+// within a priority and dealt out in turn, each thread taking its own before it helps another,
+// so that from one frame to the next a thread records the same buffers (their commands were
+// made and are freed on that thread, and it binds through its own layout copies). Parts are
+// executed in list order. Without multiThreaded every queue is recorded inline, in the same
+// order, and gives the same picture.
 class RenderQueueManager {
 public:
     // A list is cut so that every thread gets about this many parts of the frame's items...
@@ -71,15 +74,23 @@ private:
     };
 
     void planParts();
-    void recordQueues();
-    void recordPart(const Part& part);
-    void runWorker();
+    // threadIndex: 0 for the caller, 1 and up for the workers.
+    void recordQueues(std::uint32_t threadIndex);
+    void recordPart(const Part& part, std::uint32_t threadIndex);
+    void runWorker(std::uint32_t threadIndex);
     void executePending(PrimaryCommandBuffer& commandBuffer);
 
     ferun::core::Barrier barrier;
     std::vector<std::unique_ptr<RenderQueue>> queues;
-    // The next entry of parts to take; guarded by queueIndexMutex.
-    std::uint32_t nextPartIndex = 0;
+    // What is left of one thread's share of parts: positions front up to back in its own
+    // sequence of parts (t, t + threadCount, ...).
+    struct Share {
+        std::uint32_t front = 0;
+        std::uint32_t back = 0;
+    };
+
+    // Per thread, the parts it has not taken yet; guarded by queueIndexMutex.
+    std::vector<Share> shares;
     std::unordered_map<std::string, RenderQueue*> queuesByName;
     std::mutex queueIndexMutex;
     // This phase's parts in recording order.

@@ -12,7 +12,7 @@ void Renderable::bind(CommandBuffer& commandBuffer)
         pipeline->bind(commandBuffer);
     }
     if (uniformBufferPool != nullptr) {
-        UniformBuffer& uniformBuffer = uniformBufferPool->acquire();
+        UniformBuffer& uniformBuffer = uniformBufferPool->acquire(commandBuffer);
         updateUniforms(uniformBuffer);
         uniformBuffer.bind(commandBuffer);
     }

@@ -465,7 +465,8 @@ void Texture::bind(CommandBuffer& commandBuffer)
     }
     FERUN_ASSERT(commandBuffer.boundPipeline != nullptr);
     vkCmdBindDescriptorSets(commandBuffer.getHandle(), VK_PIPELINE_BIND_POINT_GRAPHICS,
-                            commandBuffer.boundPipeline->getPipelineLayout(), 1, 1, &descriptorSet, 0, nullptr);
+                            commandBuffer.boundPipeline->getPipelineLayout(commandBuffer.layoutSlot), 1, 1, &descriptorSet,
+                            0, nullptr);
     commandBuffer.boundTexture = this;
     commandBuffer.boundMaterial = nullptr;
 }

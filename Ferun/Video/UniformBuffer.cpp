@@ -95,7 +95,8 @@ void UniformBuffer::bind(CommandBuffer& commandBuffer) const
 {
     FERUN_ASSERT(commandBuffer.boundPipeline);
     vkCmdBindDescriptorSets(commandBuffer.getHandle(), VK_PIPELINE_BIND_POINT_GRAPHICS,
-                            commandBuffer.boundPipeline->getPipelineLayout(), 0, 1, &descriptorSet, 0, nullptr);
+                            commandBuffer.boundPipeline->getPipelineLayout(commandBuffer.layoutSlot), 0, 1, &descriptorSet,
+                            0, nullptr);
 }
 
 } // namespace ferun::video

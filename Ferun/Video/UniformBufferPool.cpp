@@ -1,6 +1,7 @@
 #include "Ferun/Video/UniformBufferPool.h"
 
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Video/CommandBuffer.h"
 
 namespace ferun::video {
 
@@ -13,10 +14,35 @@ UniformBufferPool::UniformBufferPool(Video& video, std::uint64_t vertexSize, std
 
 UniformBufferPool::~UniformBufferPool() = default;
 
-UniformBuffer& UniformBufferPool::acquire()
+UniformBuffer& UniformBufferPool::acquire() { return get(nextIndex.fetch_add(1, std::memory_order_relaxed)); }
+
+UniformBuffer& UniformBufferPool::acquire(CommandBuffer& commandBuffer)
+{
+    if (!commandBuffer.reservesUniformBuffers) {
+        return acquire();
+    }
+    CommandBuffer::UniformReservation* reservation = nullptr;
+    for (CommandBuffer::UniformReservation& entry : commandBuffer.uniformReservations) {
+        if (entry.pool == this || entry.pool == nullptr) {
+            reservation = &entry;
+            break;
+        }
+    }
+    if (reservation == nullptr) {
+        // More pools than entries: the first entry's remainder is given up.
+        reservation = &commandBuffer.uniformReservations.front();
+    }
+    if (reservation->pool != this || reservation->next == reservation->end) {
+        reservation->pool = this;
+        reservation->next = nextIndex.fetch_add(reservationSize, std::memory_order_relaxed);
+        reservation->end = reservation->next + reservationSize;
+    }
+    return get(reservation->next++);
+}
+
+UniformBuffer& UniformBufferPool::get(std::uint32_t index)
 {
     FrameList& list = frameLists[frameIndex.load(std::memory_order_relaxed)];
-    const std::uint32_t index = nextIndex.fetch_add(1, std::memory_order_relaxed);
     if (index >= list.builtCount.load(std::memory_order_acquire)) {
         grow(list, index);
     }

@@ -10,6 +10,7 @@
 
 namespace ferun::video {
 
+class CommandBuffer;
 class Video;
 
 // The uniform buffers of one shape of Uniforms record: one list per frame in flight, handed
@@ -23,6 +24,8 @@ public:
     // can read a built buffer while another builds the next ones.
     static constexpr std::uint32_t blockSize = 256;
     static constexpr std::uint32_t maxBufferCount = 200000;
+    // A buffer that reserves takes this many consecutive buffers at a time.
+    static constexpr std::uint32_t reservationSize = 16;
 
     UniformBufferPool(Video& video, std::uint64_t vertexSize, std::uint64_t fragmentSize, std::uint32_t frameIndex);
     ~UniformBufferPool();
@@ -30,6 +33,11 @@ public:
     // The next buffer of the current slot, built on first need; for this frame's recording only.
     // Safe from the render-queue threads: a buffer already built costs one atomic addition.
     UniformBuffer& acquire();
+    // The same for a draw recorded into commandBuffer. One that reserves (a render-queue part)
+    // takes the pool's buffers reservationSize at a time and hands them out itself, so that the
+    // threads recording at once do not all count on the pool's one index: the few it leaves
+    // unused at the end of its recording make the slot's list that much longer.
+    UniformBuffer& acquire(CommandBuffer& commandBuffer);
     // The per-frame reset, under the manager's pool lock with no recording running.
     void setFrameIndex(std::uint32_t index);
 
@@ -51,6 +59,8 @@ private:
         std::atomic<std::uint32_t> builtCount{0};
     };
 
+    // The current slot's buffer at index, built first when it is not.
+    UniformBuffer& get(std::uint32_t index);
     // Builds the slot's buffers up to and including index.
     void grow(FrameList& list, std::uint32_t index);
 

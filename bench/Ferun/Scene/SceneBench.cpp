@@ -169,8 +169,9 @@ public:
         return manager;
     }
 
-    // One frame into the manager; only its render is timed, in wall-clock and in processor
-    // seconds of every thread of the process (the driver's included).
+    // One frame into the manager, once the frames before it are drawn; only its render is
+    // timed, in wall-clock and in processor seconds of every thread of the process (the
+    // driver's included).
     ferun::bench::Timing record(ferun::video::RenderQueueManager& manager)
     {
         scene.render();
@@ -184,6 +185,10 @@ public:
         // Uploads go before the passes.
         cube.markUsed(commands);
         material.markUsed(commands);
+        // The device here is the processor itself: its threads drawing the last frame would
+        // take cores from the recording threads and time the processor's sharing instead of
+        // the recording, so every frame starts with the last one drawn.
+        video.getRenderer().waitForDeviceToIdle();
         ferun::bench::Timing timing;
         const double processorBefore = ferun::bench::processorSeconds();
         const auto start = std::chrono::steady_clock::now();
@@ -241,6 +246,8 @@ void BM_SimpleModelRecording10000(benchmark::State& state, unsigned threads)
     state.counters["render CPU ms per frame"] = 1000 * timing.processor / frames;
     if (oneThread) {
         state.counters["1-thread wall ms per frame"] = 1000 * oneThreadTiming.wall / frames;
+        // Above 1: processor time the threads lose to each other (locks, shared cache lines).
+        state.counters["CPU ratio to 1 thread"] = timing.processor / oneThreadTiming.processor;
         state.counters["speed-up"] = oneThreadTiming.wall / timing.wall;
         state.counters["target speed-up"] = 0.5 * threads;
         state.counters["machine speed-up"] =

@@ -219,6 +219,62 @@ TEST(UniformBuffer, PoolsByShapeHandOutInOrderAndCopyBothParts)
     EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
 }
 
+TEST(UniformBuffer, BuffersThatReserveTakeRunsOfTheirOwnUntilTheirRecordingEnds)
+{
+    VideoHarness harness;
+    ferun::video::Video& video = harness.getVideo();
+    {
+        UniformBufferManager& manager = video.getUniformBufferManager();
+        UniformBufferPool& tinted = manager.getPool<Tinted>();
+        UniformBufferPool& unlit = manager.getPool<Unlit>();
+        constexpr std::uint32_t run = UniformBufferPool::reservationSize;
+        ferun::video::PrimaryCommandBuffer first(video);
+        ferun::video::PrimaryCommandBuffer second(video);
+        for (ferun::video::PrimaryCommandBuffer* commands : {&first, &second}) {
+            commands->setTrackingFrame(false);
+            commands->build();
+            commands->reservesUniformBuffers = true;
+            commands->begin();
+        }
+        // Two recordings drawing in turn from two pools: each takes a run of a pool's buffers
+        // and hands them out in order, so neither ever gets a buffer the other holds; a pool's
+        // plain hand-out goes on after both runs.
+        std::vector<UniformBuffer*> fromFirst;
+        std::vector<UniformBuffer*> fromSecond;
+        for (std::uint32_t draw = 0; draw < run + 1; ++draw) {
+            fromFirst.push_back(&tinted.acquire(first));
+            fromSecond.push_back(&tinted.acquire(second));
+            fromFirst.push_back(&unlit.acquire(first));
+        }
+        std::vector<UniformBuffer*> all = fromFirst;
+        all.insert(all.end(), fromSecond.begin(), fromSecond.end());
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+        // Each took two runs of the first pool; the first took two of the second. The slot is
+        // built up to the last buffer handed out, the first of the fourth run.
+        EXPECT_EQ(tinted.getNextIndex(), 4 * run);
+        EXPECT_EQ(unlit.getNextIndex(), 2 * run);
+        EXPECT_EQ(tinted.getBufferCount(tinted.getFrameIndex()), 3 * run + 1);
+
+        // Once a recording ends its runs are forgotten: the next one starts a new run.
+        first.end();
+        const std::uint32_t next = tinted.getNextIndex();
+        first.reset();
+        first.begin();
+        tinted.acquire(first);
+        EXPECT_EQ(tinted.getNextIndex(), next + run);
+        first.end();
+        second.end();
+        // A buffer that does not reserve takes one at a time.
+        ferun::video::PrimaryCommandBuffer plain(video);
+        const std::uint32_t before = tinted.getNextIndex();
+        tinted.acquire(plain);
+        EXPECT_EQ(tinted.getNextIndex(), before + 1);
+    }
+    harness.destroyVideo();
+    EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+}
+
 TEST(UniformBuffer, RenderablesDrawWithTheirOwnConstantsAndThePoolsStayFlat)
 {
     VideoHarness harness;
