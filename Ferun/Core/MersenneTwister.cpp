@@ -1,5 +1,7 @@
 #include "Ferun/Core/MersenneTwister.h"
 
+#include <algorithm>
+
 namespace ferun::core {
 
 namespace {
@@ -8,6 +10,8 @@ constexpr std::size_t shiftSize = 397;
 constexpr std::uint32_t matrix = 0x9908B0DFu;
 constexpr std::uint32_t upperMask = 0x80000000u;
 constexpr std::uint32_t lowerMask = 0x7FFFFFFFu;
+// Outputs a fresh seed makes at a time, while the words they mix in are still initial ones.
+constexpr std::size_t freshRun = 8;
 
 // One word of the twist: the top bit of this word, the low bits of the next, mixed into the word
 // shiftSize ahead. The matrix is applied by masking instead of branching, so the loops vectorise.
@@ -31,11 +35,84 @@ inline std::uint32_t temper(std::uint32_t y)
 void MersenneTwister::seed(result_type value)
 {
     state[0] = value;
-    for (std::size_t index = 1; index < stateSize; ++index) {
-        const std::uint32_t previous = state[index - 1];
-        state[index] = 1812433253u * (previous ^ (previous >> 30)) + static_cast<std::uint32_t>(index);
+    initialised = 1;
+    twisted = 0;
+    next = 0;
+    ready = 0;
+}
+
+bool operator==(const MersenneTwister& a, const MersenneTwister& b)
+{
+    if (a.initialised != MersenneTwister::stateSize || b.initialised != MersenneTwister::stateSize) {
+        MersenneTwister wholeA = a;
+        MersenneTwister wholeB = b;
+        wholeA.complete();
+        wholeB.complete();
+        return wholeA == wholeB;
     }
-    next = stateSize;
+    return a.next == b.next && a.state == b.state;
+}
+
+namespace {
+
+// The initial words [from, to) of a seed, each from the one before.
+inline void initialise(std::uint32_t* words, std::size_t from, std::size_t to)
+{
+    for (std::size_t index = from; index < to; ++index) {
+        const std::uint32_t previous = words[index - 1];
+        words[index] = 1812433253u * (previous ^ (previous >> 30)) + static_cast<std::uint32_t>(index);
+    }
+}
+
+} // namespace
+
+void MersenneTwister::produce()
+{
+    if (twisted == stateSize) {
+        refill();
+        return;
+    }
+    // Word n of the first twist reads the initial words n + 1 and n + 397, and words are twisted
+    // in order, so a run needs the initial words up to its end + 397 and nothing twisted after it.
+    const std::size_t end = twisted + freshRun;
+    if (end > stateSize - shiftSize) {
+        complete();
+        return;
+    }
+    std::uint32_t* const words = state.data();
+    if (initialised < end + shiftSize) {
+        initialise(words, initialised, end + shiftSize);
+        initialised = end + shiftSize;
+    }
+    for (std::size_t index = twisted; index < end; ++index) {
+        words[index] = twistWord(words[index], words[index + 1], words[index + shiftSize]);
+        outputs[index] = temper(words[index]);
+    }
+    twisted = end;
+    ready = end;
+}
+
+void MersenneTwister::complete()
+{
+    if (initialised == stateSize && twisted == stateSize) {
+        return;
+    }
+    std::uint32_t* const words = state.data();
+    initialise(words, initialised, stateSize);
+    initialised = stateSize;
+    constexpr std::size_t firstPart = stateSize - shiftSize;
+    for (std::size_t index = twisted; index < firstPart; ++index) {
+        words[index] = twistWord(words[index], words[index + 1], words[index + shiftSize]);
+    }
+    for (std::size_t index = std::max(twisted, firstPart); index < stateSize - 1; ++index) {
+        words[index] = twistWord(words[index], words[index + 1], words[index - firstPart]);
+    }
+    words[stateSize - 1] = twistWord(words[stateSize - 1], words[0], words[shiftSize - 1]);
+    for (std::size_t index = twisted; index < stateSize; ++index) {
+        outputs[index] = temper(words[index]);
+    }
+    twisted = stateSize;
+    ready = stateSize;
 }
 
 void MersenneTwister::refill()
@@ -56,6 +133,7 @@ void MersenneTwister::refill()
         outputs[index] = temper(words[index]);
     }
     next = 0;
+    ready = stateSize;
 }
 
 } // namespace ferun::core

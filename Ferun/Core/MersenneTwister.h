@@ -12,6 +12,11 @@ namespace ferun::core {
 // turns into vector code, so a draw is one load and one compare. The map generator takes
 // hundreds of millions of draws, where std::mt19937's per-draw tempering and index bookkeeping
 // cost more than the use made of them.
+// A fresh seed is worked out lazily: output n of the first block needs only the initial words up
+// to n + 397, so the first outputs come in small runs and the rest of the block is made once a
+// draw reaches past them. The computer players reseed for every candidate they score and then
+// draw a few numbers: they pay for about 400 initial words instead of 624 words, a twist and
+// a tempering of the whole block.
 class MersenneTwister {
 public:
     using result_type = std::uint32_t;
@@ -30,8 +35,8 @@ public:
 
     result_type operator()()
     {
-        if (next == stateSize) [[unlikely]] {
-            refill();
+        if (next == ready) [[unlikely]] {
+            produce();
         }
         return outputs[next++];
     }
@@ -44,18 +49,25 @@ public:
     }
 
     // Equal engines give equal outputs from here on.
-    friend bool operator==(const MersenneTwister& a, const MersenneTwister& b)
-    {
-        return a.next == b.next && a.state == b.state;
-    }
+    friend bool operator==(const MersenneTwister& a, const MersenneTwister& b);
 
 private:
+    // Makes the next outputs: the next run of a fresh seed's first block, or the next block.
+    void produce();
     // Twists the state into the next 624 words and tempers them into outputs.
     void refill();
+    // Makes the rest of a fresh seed's first block, so that the state is whole.
+    void complete();
 
     std::array<std::uint32_t, stateSize> state{};
     std::array<std::uint32_t, stateSize> outputs{};
     std::size_t next = stateSize;
+    // Outputs made so far in this block: next may reach it.
+    std::size_t ready = stateSize;
+    // While a fresh seed's first block is made in runs: the initial words worked out so far and
+    // the words twisted so far; both are stateSize once the block is whole.
+    std::size_t initialised = stateSize;
+    std::size_t twisted = stateSize;
 };
 
 } // namespace ferun::core

@@ -40,3 +40,28 @@ TEST(MersenneTwister, MatchesTheStandardEngine)
     standard.discard(1000);
     EXPECT_EQ(engine(), standard());
 }
+
+// A fresh seed makes its first block in runs: an engine reseeded after a few draws, a copy taken
+// part-way through those runs and an engine compared before its state is whole must all behave
+// as the standard engine and a fully made one do.
+TEST(MersenneTwister, ReseedingPartWayThroughTheFirstBlockKeepsTheStandardOutputs)
+{
+    for (const int drawn : {0, 1, 7, 8, 9, 226, 227, 228, 623, 624, 625}) {
+        MersenneTwister ours(99);
+        ours.discard(static_cast<unsigned long long>(drawn));
+        const MersenneTwister copy = ours;
+        ours.seed(static_cast<std::uint32_t>(drawn) * 7919u + 3u);
+        std::mt19937 standard(static_cast<std::uint32_t>(drawn) * 7919u + 3u);
+        for (int index = 0; index < drawn + 3; ++index) {
+            ASSERT_EQ(ours(), standard()) << "after " << drawn << " draws, output " << index;
+        }
+        MersenneTwister again(99);
+        std::mt19937 fromCopy(99);
+        fromCopy.discard(static_cast<unsigned long long>(drawn));
+        MersenneTwister copied = copy;
+        EXPECT_EQ(copied(), fromCopy()) << "copy after " << drawn << " draws";
+        again.discard(static_cast<unsigned long long>(drawn));
+        EXPECT_TRUE(again == copy) << drawn;
+        EXPECT_FALSE(again == copied) << drawn;
+    }
+}
