@@ -499,7 +499,6 @@ void Label::onResized()
 
 void Label::measureLineItems()
 {
-    const std::uint64_t stamp = std::min(layoutStamp, getFontStamp());
     bool pending = coveragePending;
     for (Line& line : lines) {
         for (LineItem& item : line) {
@@ -507,6 +506,12 @@ void Label::measureLineItems()
             pending = pending || item.fontPending;
         }
     }
+    // A font that opened after the lines were made, even one the measuring found open, may
+    // change how the text splits among the fonts: the runs were made while it was still
+    // closed, so they are made again on the next frame.
+    const std::uint64_t now = getFontStamp();
+    const std::uint64_t stamp = std::min(layoutStamp, now);
+    pending = pending || stamp != now;
     refreshPending = true;
     if (pending) {
         fontStamp = stamp;
