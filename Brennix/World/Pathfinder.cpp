@@ -542,7 +542,7 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry) const
         entry.kind = Entry::allMovement;
         return;
     }
-    if (mover.heedsZonesOfControl && to.isInEnemyZoneOfControl(*mover.player, flying, viewer)) {
+    if (mover.heedsZonesOfControl && isInEnemyZoneOfControl(node)) {
         if (!occupied) {
             entry.kind = Entry::allMovement;
         }
@@ -554,6 +554,20 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry) const
     }
     entry.kind = Entry::movementCost;
     entry.cost = static_cast<float>(to.getMovementCost(unit));
+}
+
+bool Pathfinder::isInEnemyZoneOfControl(std::uint32_t node) const
+{
+    // The links name the same neighbours as the tile's range of one, and the tile manager's copy
+    // of the occupants spares reading six tiles.
+    const std::vector<const Unit*>& occupants = world.getTileManager().getOccupants();
+    for (const std::uint32_t next : links[node]) {
+        const Unit* other = next != noTile ? occupants[next] : nullptr;
+        if (other != nullptr && Tile::holdsZoneOfControl(*other, *mover.player, flying, viewer)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Pathfinder::buildPath(std::uint32_t end)

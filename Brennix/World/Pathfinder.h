@@ -151,6 +151,9 @@ private:
         return entry;
     }
     void weighEntry(std::uint32_t node, Entry& entry) const;
+    // An armed enemy the viewer sees stands next to the tile, as Tile::isInEnemyZoneOfControl
+    // finds for the search's mover.
+    bool isInEnemyZoneOfControl(std::uint32_t node) const;
     // The search from the start, which is on the open list; the node it ends on, or noTile.
     template <bool withUnit>
     std::uint32_t explore(std::uint32_t goal, float fullMovement);

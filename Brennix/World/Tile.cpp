@@ -346,6 +346,7 @@ void Tile::setUnit(Unit* next)
 {
     unit = next;
     updated = true;
+    getWorld().getTileManager().onOccupantChanged(*this);
 }
 
 void Tile::destroyFeature(Feature& feature)
@@ -535,18 +536,22 @@ bool Tile::isInEnemyZoneOfControl(const Unit& mover, const action::Action* actio
 bool Tile::isInEnemyZoneOfControl(const Player& player, bool flying, const Player* viewer) const
 {
     for (const Tile* tile : neighborsInRange[1]) {
-        const Unit* other = tile->unit;
-        if (other == nullptr || !other->hasEnabledWeapon() || !other->getPlayer().isEnemy(player)) {
-            continue;
-        }
-        if (flying && !other->hasTrait(trait::flyer)) {
-            continue;
-        }
-        if (viewer == nullptr || other->isVisibleTo(*viewer)) {
+        if (tile->unit != nullptr && holdsZoneOfControl(*tile->unit, player, flying, viewer)) {
             return true;
         }
     }
     return false;
+}
+
+bool Tile::holdsZoneOfControl(const Unit& other, const Player& player, bool flying, const Player* viewer)
+{
+    if (!other.hasEnabledWeapon() || !other.getPlayer().isEnemy(player)) {
+        return false;
+    }
+    if (flying && !other.hasTrait(trait::flyer)) {
+        return false;
+    }
+    return viewer == nullptr || other.isVisibleTo(*viewer);
 }
 
 Decals Tile::getDecals() const

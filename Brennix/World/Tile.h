@@ -156,6 +156,8 @@ public:
     // The same for a mover of the player that heeds zones of control, once the caller has worked
     // out whether it flies: only the enemies the viewer sees count, unless the viewer is null.
     bool isInEnemyZoneOfControl(const Player& player, bool flying, const Player* viewer) const;
+    // The unit standing next to a tile holds it in a zone of control for such a mover.
+    static bool holdsZoneOfControl(const Unit& other, const Player& player, bool flying, const Player* viewer);
 
     // -- Scenery --
 

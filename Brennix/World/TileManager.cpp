@@ -99,15 +99,31 @@ void TileManager::updateTiles()
     Tile::RangeSearch search;
     forEach([&search](Tile& tile) { tile.updateNeighborsInRange(search); });
     levels.assign(getAllocatedSize(), 0);
-    forEach([this](const Tile& tile) { levels[tile.getID()] = tile.getLevel(); });
+    occupants.assign(getAllocatedSize(), nullptr);
+    forEach([this](const Tile& tile) {
+        levels[tile.getID()] = tile.getLevel();
+        occupants[tile.getID()] = tile.getUnit();
+    });
+}
+
+bool TileManager::isCopied(const Tile& tile) const
+{
+    // A tile made or read before the copies were first taken is copied then.
+    const std::uint32_t id = tile.getID();
+    return id < levels.size() && find(id) == &tile;
 }
 
 void TileManager::onLevelChanged(const Tile& tile)
 {
-    // A tile made or read before the copy was first taken is copied then.
-    const std::uint32_t id = tile.getID();
-    if (id < levels.size() && find(id) == &tile) {
-        levels[id] = tile.getLevel();
+    if (isCopied(tile)) {
+        levels[tile.getID()] = tile.getLevel();
+    }
+}
+
+void TileManager::onOccupantChanged(const Tile& tile)
+{
+    if (isCopied(tile)) {
+        occupants[tile.getID()] = tile.getUnit();
     }
 }
 

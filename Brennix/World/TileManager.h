@@ -47,6 +47,10 @@ public:
     // the tiles themselves do not. Tiles report every change of their level.
     const std::vector<std::uint32_t>& getLevels() const { return levels; }
     void onLevelChanged(const Tile& tile);
+    // The unit on every tile slot by id, kept the same way: a search with a unit looks at the
+    // six neighbours of every tile it weighs for a zone of control.
+    const std::vector<const Unit*>& getOccupants() const { return occupants; }
+    void onOccupantChanged(const Tile& tile);
 
     // The removal pass only forgets what was queued: tiles leave with the world.
     void update(double) override { clearRemovals(); }
@@ -58,8 +62,12 @@ protected:
     void announceRemoval(Tile& entity) override { getListeners().send(TileRemovedMessage(entity, world)); }
 
 private:
+    // Whether the tile is the one its id names and the copies hold its slot.
+    bool isCopied(const Tile& tile) const;
+
     World& world;
     std::vector<std::uint32_t> levels;
+    std::vector<const Unit*> occupants;
 };
 
 } // namespace brennix::world

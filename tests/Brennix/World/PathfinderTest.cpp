@@ -201,6 +201,39 @@ TEST_F(PathfinderTest, UnexploredGoalsZonesOfControlAndTransports)
     EXPECT_TRUE(trooper.canEmbark(transport));
 }
 
+TEST_F(PathfinderTest, AZoneOfControlFollowsItsHolderBetweenSearches)
+{
+    Player& player = map.addPlayer("Testers");
+    Player& enemy = map.addPlayer("Testers");
+    Unit& trooper = addWalker(4, 5, player);
+    Unit& guard = map.addUnit(8, 5, enemy, "Trooper");
+    arm(guard, "Rifle");
+    map.finish();
+    getWorld().setControlledPlayer(&player);
+    const auto moveGuard = [&guard](Tile* next) {
+        guard.getTile().setUnit(nullptr);
+        guard.setTile(next);
+        next->setUnit(&guard);
+    };
+    PathParameters request(&trooper.getTile(), &map.tile(7, 5), &trooper);
+    request.maxSteps = PathParameters::noLimit;
+    // Where the guard stands after the map is made and at each move: whether the last step,
+    // onto (7, 5), lies in its zone and costs the movement left (1 + 1 + 2) or one point.
+    const struct {
+        int column;
+        int row;
+        float cost;
+    } stands[] = {{8, 5, 4.0f}, {8, 8, 3.0f}, {8, 4, 4.0f}, {12, 4, 3.0f}, {8, 6, 4.0f}};
+    for (const auto& stand : stands) {
+        if (&guard.getTile() != &map.tile(stand.column, stand.row)) {
+            moveGuard(&map.tile(stand.column, stand.row));
+        }
+        const Path& path = pathfinder().findPath(request);
+        ASSERT_EQ(path.getLastTile(), &map.tile(7, 5)) << stand.column << ", " << stand.row;
+        EXPECT_EQ(path.nodes.back()->cost, stand.cost) << stand.column << ", " << stand.row;
+    }
+}
+
 TEST_F(PathfinderTest, TheSearchEndsWhereTheUnitCanAttack)
 {
     Player& player = map.addPlayer("Testers");
