@@ -18,10 +18,12 @@
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace brennix::world::ai {
 
@@ -44,59 +46,15 @@ void OrderAgent::addOrder(action::Action* action, const Tile* target)
     (offeredTargets != nullptr ? *offeredTargets : candidates).push_back(Candidate{0.0, action, target});
 }
 
-void OrderAgent::collect(Actor& actor)
-{
-    actor.setAIOrderScore(0.0);
-    for (action::Action* action : actor.getActions().getActions()) {
-        if (action != nullptr && isOffered(*action)) {
-            offering.push_back(action);
-        }
-    }
-}
-
 void OrderAgent::gather()
 {
     World& world = getWorld();
     passSeed = getPassSeed();
+    deciders.clear();
 
     world.getUnitManager().forEach([this](Unit& unit) {
-        if (unit.isDead()) {
-            return;
-        }
-        const Player& player = unit.getPlayer();
-        if (!mayDecide(&player)) {
-            return;
-        }
-        // A unit busy building or training keeps at it; a capturable one is nobody's to move.
-        if (const action::Action* current = unit.getCurrentOrder().findAction()) {
-            if (current->getProductionCost(current->getModifierParameters()) > 0.0) {
-                return;
-            }
-        }
-        if (unit.isCapturable()) {
-            return;
-        }
-        unit.setAIOrderScore(0.0);
-        const double actionPoints = unit.getActionPoints();
-        const double movement = std::max(0.0, std::round(unit.getMovement()));
-        const bool acts = unit.getActionPointsMax() > 0.0;
-        const auto collectFiltered = [&](const action::Actions& actions) {
-            for (action::Action* action : actions.getActions()) {
-                if (action == nullptr || !acts || !isOffered(*action)) {
-                    continue;
-                }
-                if (actionPoints < action->getRequiredActionPoints(action->getModifierParameters()) ||
-                    movement < action->getRequiredMovement()) {
-                    continue;
-                }
-                offering.push_back(action);
-            }
-        };
-        collectFiltered(unit.getActions());
-        for (const Item* item : unit.getItems().getSlots()) {
-            if (item != nullptr) {
-                collectFiltered(item->getActions());
-            }
+        if (!unit.isDead() && mayDecide(&unit.getPlayer())) {
+            deciders.push_back(Decider{&unit, &unit});
         }
     });
 
@@ -104,52 +62,103 @@ void OrderAgent::gather()
         if (!mayDecide(city.findPlayer())) {
             return;
         }
-        collect(city);
+        deciders.push_back(Decider{&city, nullptr});
         for (BuildingGroup* group : city.getBuildingGroups()) {
             // A group with work queued finishes it first.
             if (group != nullptr && group->getOrders().empty()) {
-                collect(*group);
+                deciders.push_back(Decider{group, nullptr});
             }
         }
     });
 
     world.getPlayerManager().forEach([this](Player& player) {
         if (mayDecide(&player)) {
-            collect(player);
+            deciders.push_back(Decider{&player, nullptr});
         }
     });
 
-    if (offered.size() < offering.size()) {
-        offered.resize(offering.size());
+    actorBlocks = (deciders.size() + actorBlockSize - 1) / actorBlockSize;
+    if (offered.size() < actorBlocks) {
+        offered.resize(actorBlocks);
     }
     nextOffer.store(0, std::memory_order_relaxed);
     offersDone.store(0, std::memory_order_relaxed);
-    nextBlock.store(0, std::memory_order_relaxed);
-    blocksDone.store(0, std::memory_order_relaxed);
-    if (offering.empty()) {
+    if (actorBlocks == 0) {
         layOut();
+    }
+}
+
+void OrderAgent::offer(const Decider& decider)
+{
+    if (decider.unit == nullptr) {
+        Actor& actor = *decider.actor;
+        actor.setAIOrderScore(0.0);
+        for (action::Action* action : actor.getActions().getActions()) {
+            if (action != nullptr && isOffered(*action)) {
+                action->addOrders(*this);
+            }
+        }
+        return;
+    }
+    Unit& unit = *decider.unit;
+    // A unit busy building or training keeps at it; a capturable one is nobody's to move.
+    if (const action::Action* current = unit.getCurrentOrder().findAction()) {
+        if (current->getProductionCost(current->getModifierParameters()) > 0.0) {
+            return;
+        }
+    }
+    if (unit.isCapturable()) {
+        return;
+    }
+    unit.setAIOrderScore(0.0);
+    if (!(unit.getActionPointsMax() > 0.0)) {
+        return;
+    }
+    const double actionPoints = unit.getActionPoints();
+    const double movement = std::max(0.0, std::round(unit.getMovement()));
+    const auto offerFiltered = [&](const action::Actions& actions) {
+        for (action::Action* action : actions.getActions()) {
+            if (action == nullptr || !isOffered(*action)) {
+                continue;
+            }
+            if (actionPoints < action->getRequiredActionPoints(action->getModifierParameters()) ||
+                movement < action->getRequiredMovement()) {
+                continue;
+            }
+            action->addOrders(*this);
+        }
+    };
+    offerFiltered(unit.getActions());
+    for (const Item* item : unit.getItems().getSlots()) {
+        if (item != nullptr) {
+            offerFiltered(item->getActions());
+        }
     }
 }
 
 void OrderAgent::process(unsigned)
 {
     for (;;) {
-        const std::size_t index = nextOffer.fetch_add(1, std::memory_order_relaxed);
-        if (index >= offering.size()) {
+        const std::size_t taken = nextOffer.fetch_add(1, std::memory_order_relaxed);
+        if (taken >= actorBlocks) {
             return;
         }
-        std::vector<Candidate>& targets = offered[index];
+        const std::size_t block = actorBlocks - 1 - taken;
+        std::vector<Candidate>& targets = offered[block];
         targets.clear();
         offeredTargets = &targets;
         try {
-            offering[index]->addOrders(*this);
+            const std::size_t end = std::min(deciders.size(), (block + 1) * actorBlockSize);
+            for (std::size_t index = block * actorBlockSize; index < end; ++index) {
+                offer(deciders[index]);
+            }
         } catch (...) {
             offeredTargets = nullptr;
             throw;
         }
         offeredTargets = nullptr;
-        // Whoever completes the last action sees every other's targets.
-        if (offersDone.fetch_add(1, std::memory_order_acq_rel) + 1 == offering.size()) {
+        // Whoever completes the last block sees every other's targets.
+        if (offersDone.fetch_add(1, std::memory_order_acq_rel) + 1 == actorBlocks) {
             layOut();
         }
     }
@@ -158,16 +167,28 @@ void OrderAgent::process(unsigned)
 void OrderAgent::layOut()
 {
     std::size_t total = candidates.size();
-    for (std::size_t index = 0; index < offering.size(); ++index) {
-        total += offered[index].size();
+    for (std::size_t block = 0; block < actorBlocks; ++block) {
+        total += offered[block].size();
     }
     candidates.reserve(total);
-    for (std::size_t index = 0; index < offering.size(); ++index) {
-        candidates.insert(candidates.end(), offered[index].begin(), offered[index].end());
+    for (std::size_t block = 0; block < actorBlocks; ++block) {
+        candidates.insert(candidates.end(), offered[block].begin(), offered[block].end());
     }
     // Blocks small enough that every worker gets a few, large enough that merging them back
-    // takes few rounds.
-    blockSize = std::max<std::size_t>(minimumBlockSize, candidates.size() / (2 * getAI().getWorkerCount()) + 1);
+    // takes few rounds; a block is a whole number of the chunks scored at a time.
+    constexpr std::size_t scoredAtATime = 16;
+    const std::size_t count = candidates.size();
+    blockSize = std::max<std::size_t>(minimumBlockSize, count / (2 * getAI().getWorkerCount()) + 1);
+    chunkSize = std::min(scoredAtATime, blockSize);
+    blockSize = (blockSize + chunkSize - 1) / chunkSize * chunkSize;
+    const std::size_t blocks = (count + blockSize - 1) / blockSize;
+    chunksLeft = std::make_unique<std::atomic<std::size_t>[]>(blocks);
+    for (std::size_t block = 0; block < blocks; ++block) {
+        const std::size_t size = std::min(count, (block + 1) * blockSize) - block * blockSize;
+        chunksLeft[block].store((size + chunkSize - 1) / chunkSize, std::memory_order_relaxed);
+    }
+    nextChunk.store(0, std::memory_order_relaxed);
+    blocksDone.store(0, std::memory_order_relaxed);
 }
 
 namespace {
@@ -182,15 +203,17 @@ bool scoresHigher(const OrderAgent::Candidate& left, const OrderAgent::Candidate
 
 void OrderAgent::finish(unsigned)
 {
+    FERUN_ASSERT(chunksLeft != nullptr || candidates.empty());
     const std::size_t count = candidates.size();
+    const std::size_t chunks = (count + chunkSize - 1) / chunkSize;
     const std::size_t blocks = (count + blockSize - 1) / blockSize;
     for (;;) {
-        const std::size_t block = nextBlock.fetch_add(1, std::memory_order_relaxed);
-        if (block >= blocks) {
+        const std::size_t chunk = nextChunk.fetch_add(1, std::memory_order_relaxed);
+        if (chunk >= chunks) {
             return;
         }
-        const std::size_t begin = block * blockSize;
-        const std::size_t end = std::min(count, begin + blockSize);
+        const std::size_t begin = chunk * chunkSize;
+        const std::size_t end = std::min(count, begin + chunkSize);
         for (std::size_t index = begin; index < end; ++index) {
             Candidate& candidate = candidates[index];
             // The scores' own draws (a wild creature's whim to attack) and the factor that
@@ -201,9 +224,16 @@ void OrderAgent::finish(unsigned)
             const double score = factor * candidate.action->getScore(candidate.target);
             candidate.score = std::isfinite(score) && score > 0.0 ? score : 0.0;
         }
-        std::stable_sort(candidates.begin() + static_cast<std::ptrdiff_t>(begin),
-                         candidates.begin() + static_cast<std::ptrdiff_t>(end), &scoresHigher);
-        // Whoever completes the last block sees every other's scores.
+        // Whoever scores the last chunk of a block sees the block's other scores and sorts it.
+        const std::size_t block = begin / blockSize;
+        if (chunksLeft[block].fetch_sub(1, std::memory_order_acq_rel) != 1) {
+            continue;
+        }
+        const std::size_t blockBegin = block * blockSize;
+        const std::size_t blockEnd = std::min(count, blockBegin + blockSize);
+        std::stable_sort(candidates.begin() + static_cast<std::ptrdiff_t>(blockBegin),
+                         candidates.begin() + static_cast<std::ptrdiff_t>(blockEnd), &scoresHigher);
+        // Whoever sorts the last block sees every other's order.
         if (blocksDone.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks) {
             mergeBlocks();
         }
@@ -277,7 +307,9 @@ void OrderAgent::apply()
 void OrderAgent::reset()
 {
     candidates.clear();
-    offering.clear();
+    deciders.clear();
+    actorBlocks = 0;
+    chunksLeft.reset();
 }
 
 } // namespace brennix::world::ai

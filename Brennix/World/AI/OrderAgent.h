@@ -6,11 +6,13 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace brennix::world {
 class Actor;
 class Tile;
+class Unit;
 namespace action {
 class Action;
 }
@@ -36,19 +38,22 @@ public:
 
     using Agent::Agent;
 
-    // Called by the actions as they offer their targets. During a pass each gathered action's
+    // Called by the actions as they offer their targets. During a pass each block of actors'
     // targets are kept apart until all are offered; any other caller adds to the candidates.
     void addOrder(action::Action* action, const Tile* target);
 
-    // Worker 0: the usable actions of the units, then of the cities and their idle building
-    // groups, then of the players of every computer player that may act, in that order.
+    // Worker 0: the actors that may decide: the living units, then the cities and their idle
+    // building groups, then the players of every computer player that may act, in that order.
     void gather() override;
-    // Every worker: takes the gathered actions one at a time and has each offer its targets.
-    // Whoever completes the last lays out the candidates in gathering order.
+    // Every worker: takes the actors a block at a time, the last block first (the cities and
+    // players, whose actions offer the most, start early); each actor's usable actions offer
+    // their targets into the block's own list. Whoever completes the last block lays the lists
+    // out in gathering order, so every candidate has the place one worker would give it.
     void process(unsigned thread) override;
-    // Every worker: takes the candidates a block at a time, scores the block and sorts it best
-    // first; whoever completes the last block merges the blocks, so the list is best first and,
-    // among equal scores, in gathering order, whichever worker took what.
+    // Every worker: takes the candidates a few at a time and scores them; whoever scores the last
+    // of a block sorts that block best first, and whoever sorts the last block merges the
+    // blocks, so the list is best first and, among equal scores, in gathering order, whichever
+    // worker took what.
     void finish(unsigned thread) override;
     // Main thread: each actor's queue is replaced by its best candidate that beats its score so
     // far, when it can afford it.
@@ -59,14 +64,23 @@ public:
     // The fewest candidates scored and sorted as one block (512); a pass with more is merged
     // from its blocks.
     void setMinimumBlockSize(std::size_t size) { minimumBlockSize = std::max<std::size_t>(size, 1); }
+    // The actors that offer their targets as one unit of work (4).
+    void setActorBlockSize(std::size_t size) { actorBlockSize = std::max<std::size_t>(size, 1); }
 
     // An action is offered only when it is switched on, neither exhausted nor at its limit, and
     // unlocked.
     static bool isOffered(const action::Action& action);
 
 private:
-    // The actor's actions that pass the tests, to offer their targets.
-    void collect(Actor& actor);
+    struct Decider {
+        Actor* actor = nullptr;
+        // A unit's actions are also weighed against its action points and movement, and a unit
+        // busy building or training, or one that is anyone's to capture, offers nothing.
+        Unit* unit = nullptr;
+    };
+
+    // Has the usable actions of the actor offer their targets.
+    void offer(const Decider& decider);
     // Lays the offered targets end to end in gathering order.
     void layOut();
     // Merges the sorted blocks of the candidates into one list, best first.
@@ -75,16 +89,21 @@ private:
     std::vector<Candidate> candidates;
     // The root of the pass's per-candidate seeds.
     std::uint64_t passSeed = 0;
-    // The gathered actions, in order, and the targets each offered (kept between passes for
-    // their room).
-    std::vector<action::Action*> offering;
+    // The gathered actors, in order, and the targets each block of them offered (kept between
+    // passes for their room).
+    std::vector<Decider> deciders;
     std::vector<std::vector<Candidate>> offered;
+    std::size_t actorBlockSize = 4;
+    std::size_t actorBlocks = 0;
     std::atomic<std::size_t> nextOffer{0};
     std::atomic<std::size_t> offersDone{0};
-    // The candidates are scored and sorted in blocks of this many, taken in turn by the workers.
+    // The candidates are scored a few at a time (scoring costs differ widely from candidate to
+    // candidate, so the workers finish together) and sorted in blocks of this many.
     std::size_t minimumBlockSize = 512;
     std::size_t blockSize = minimumBlockSize;
-    std::atomic<std::size_t> nextBlock{0};
+    std::size_t chunkSize = minimumBlockSize;
+    std::atomic<std::size_t> nextChunk{0};
+    std::unique_ptr<std::atomic<std::size_t>[]> chunksLeft;
     std::atomic<std::size_t> blocksDone{0};
 };
 

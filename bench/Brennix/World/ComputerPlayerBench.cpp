@@ -158,6 +158,7 @@ struct ComputerGame {
         });
         ai::OrderAgent gatherer(world.getAI());
         gatherer.gather();
+        gatherer.process(0);
         orderCandidates = gatherer.getCandidates();
 
         addGateFaction();

@@ -195,29 +195,39 @@ TEST_F(OrderAgentTest, TheBestCandidateReplacesTheQueueAndScoresRepeatWhateverTh
     ai::OrderAgent agent(getWorld().getAI());
     decide(agent);
     const std::vector<ai::OrderAgent::Candidate> decided = agent.getCandidates();
-    ASSERT_GT(decided.size(), 6u) << "enough candidates for a few blocks";
+    ASSERT_GT(decided.size(), 32u) << "enough candidates for blocks of a few chunks";
 
-    // The same pass offered and scored on two workers at once, in blocks of three merged back,
-    // gives the same scores in the same order.
-    ai::OrderAgent parallel(getWorld().getAI());
-    parallel.setMinimumBlockSize(3);
-    parallel.gather();
-    std::thread offering([&parallel] { parallel.process(1); });
-    parallel.process(0);
-    offering.join();
-    std::thread scoring([&parallel] { parallel.finish(1); });
-    parallel.finish(0);
-    scoring.join();
-    ASSERT_EQ(parallel.getCandidates().size(), decided.size());
-    for (std::size_t index = 0; index < decided.size(); ++index) {
-        EXPECT_EQ(parallel.getCandidates()[index].action, decided[index].action) << index;
-        EXPECT_EQ(parallel.getCandidates()[index].target, decided[index].target) << index;
-        EXPECT_EQ(parallel.getCandidates()[index].score, decided[index].score) << index;
+    // The same pass offered and scored on two workers at once gives the same scores in the same
+    // order: actors offered one, two or five at a time, in whichever order the workers take
+    // them, and candidates sorted in blocks of a few (one chunk scored at a time each) or of
+    // more than one chunk, merged back.
+    struct Split {
+        std::size_t actors;
+        std::size_t sorted;
+    };
+    for (const Split split : {Split{1, 3}, Split{2, 20}, Split{5, 3}, Split{5, 33}}) {
+        SCOPED_TRACE(testing::Message() << split.actors << " actors at a time, blocks of " << split.sorted);
+        ai::OrderAgent parallel(getWorld().getAI());
+        parallel.setActorBlockSize(split.actors);
+        parallel.setMinimumBlockSize(split.sorted);
+        parallel.gather();
+        std::thread offering([&parallel] { parallel.process(1); });
+        parallel.process(0);
+        offering.join();
+        std::thread scoring([&parallel] { parallel.finish(1); });
+        parallel.finish(0);
+        scoring.join();
+        ASSERT_EQ(parallel.getCandidates().size(), decided.size());
+        for (std::size_t index = 0; index < decided.size(); ++index) {
+            EXPECT_EQ(parallel.getCandidates()[index].action, decided[index].action) << index;
+            EXPECT_EQ(parallel.getCandidates()[index].target, decided[index].target) << index;
+            EXPECT_EQ(parallel.getCandidates()[index].score, decided[index].score) << index;
+        }
     }
 
     agent.apply();
-    ASSERT_NE(bestOf(parallel, trooper), nullptr);
-    const ai::OrderAgent::Candidate best = *bestOf(parallel, trooper);
+    ASSERT_NE(bestOf(agent, trooper), nullptr);
+    const ai::OrderAgent::Candidate best = *bestOf(agent, trooper);
     ASSERT_GT(best.score, 0.0);
     ASSERT_EQ(trooper.getOrders().size(), 1u) << "one order a pass, the old queue cancelled";
     EXPECT_EQ(trooper.getOrders().front().action, best.action);
