@@ -38,10 +38,38 @@ void sortItems(RenderQueue& queue)
     }
 }
 
+// A sleeping thread takes tens of microseconds to wake, and a phase's threads meet twice a
+// frame: a waiting thread first watches the value for about this many checks.
+constexpr int recordingSpinChecks = 4000;
+
+void relaxWhileSpinning()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Returns once value is no longer old.
+template <typename T>
+void awaitChangeFrom(const std::atomic<T>& value, T old)
+{
+    for (int check = 0; check < recordingSpinChecks; ++check) {
+        if (value.load(std::memory_order_acquire) != old) {
+            return;
+        }
+        relaxWhileSpinning();
+    }
+    while (value.load(std::memory_order_acquire) == old) {
+        value.wait(old, std::memory_order_acquire);
+    }
+}
+
 } // namespace
 
 RenderQueueManager::RenderQueueManager(Video& video, std::uint32_t threadCount)
-    : barrier(atLeastOne(threadCount)), renderer(video.getRenderer()), threadCount(atLeastOne(threadCount)),
+    : renderer(video.getRenderer()), threadCount(atLeastOne(threadCount)),
       video(video)
 {
     try {
@@ -50,7 +78,8 @@ RenderQueueManager::RenderQueueManager(Video& video, std::uint32_t threadCount)
         }
     } catch (...) {
         stopping = true;
-        barrier.release();
+        phaseGeneration.fetch_add(1, std::memory_order_release);
+        phaseGeneration.notify_all();
         for (std::thread& thread : threads) {
             thread.join();
         }
@@ -61,7 +90,8 @@ RenderQueueManager::RenderQueueManager(Video& video, std::uint32_t threadCount)
 RenderQueueManager::~RenderQueueManager()
 {
     stopping = true;
-    barrier.release();
+    phaseGeneration.fetch_add(1, std::memory_order_release);
+    phaseGeneration.notify_all();
     for (std::thread& thread : threads) {
         thread.join();
     }
@@ -111,6 +141,11 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
         RenderQueueManager& manager;
         ~Cleanup()
         {
+            {
+                // A worker that wakes late takes nothing from here on.
+                std::lock_guard<std::mutex> lock(manager.queueIndexMutex);
+                manager.phaseOpen = false;
+            }
             for (const std::unique_ptr<RenderQueue>& queue : manager.queues) {
                 queue->items.clear();
             }
@@ -124,7 +159,24 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
 
     if (multiThreaded) {
         planParts();
-        recordQueues(0);
+        if (!parts.empty()) {
+            unfinishedParts.store(parts.size(), std::memory_order_relaxed);
+            {
+                std::lock_guard<std::mutex> lock(queueIndexMutex);
+                phaseOpen = true;
+            }
+            if (threadCount > 1) {
+                phaseGeneration.fetch_add(1, std::memory_order_release);
+                phaseGeneration.notify_all();
+            }
+            recordParts(0);
+            for (std::size_t left = unfinishedParts.load(std::memory_order_acquire); left != 0;
+                 left = unfinishedParts.load(std::memory_order_acquire)) {
+                awaitChangeFrom(unfinishedParts, left);
+            }
+            std::lock_guard<std::mutex> lock(queueIndexMutex);
+            phaseOpen = false;
+        }
         if (failure != nullptr) {
             try {
                 std::rethrow_exception(failure);
@@ -233,19 +285,15 @@ void RenderQueueManager::planParts()
     }
 }
 
-void RenderQueueManager::recordQueues(std::uint32_t threadIndex)
+void RenderQueueManager::recordParts(std::uint32_t threadIndex)
 {
-    barrier.wait();
-    if (stopping) {
-        return;
-    }
     for (;;) {
         const Part* part = nullptr;
         {
             std::lock_guard<std::mutex> lock(queueIndexMutex);
             // After a failure the other parts are not recorded: the phase ends as soon as
             // every thread has finished the part in its hands.
-            if (failure != nullptr) {
+            if (!phaseOpen || failure != nullptr) {
                 break;
             }
             // The thread's own share first, largest part first; then the smallest part left
@@ -273,9 +321,18 @@ void RenderQueueManager::recordQueues(std::uint32_t threadIndex)
             if (failure == nullptr) {
                 failure = std::current_exception();
             }
+            // The parts nobody has taken are given up.
+            std::size_t untaken = 0;
+            for (Share& share : shares) {
+                untaken += share.back - share.front;
+                share.front = share.back;
+            }
+            unfinishedParts.fetch_sub(untaken, std::memory_order_relaxed);
+        }
+        if (unfinishedParts.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            unfinishedParts.notify_all();
         }
     }
-    barrier.wait();
 }
 
 void RenderQueueManager::recordPart(const Part& part, std::uint32_t threadIndex)
@@ -328,8 +385,14 @@ void RenderQueueManager::recordPart(const Part& part, std::uint32_t threadIndex)
 
 void RenderQueueManager::runWorker(std::uint32_t threadIndex)
 {
-    while (!stopping) {
-        recordQueues(threadIndex);
+    std::uint32_t seen = 0;
+    for (;;) {
+        awaitChangeFrom(phaseGeneration, seen);
+        seen = phaseGeneration.load(std::memory_order_acquire);
+        if (stopping) {
+            return;
+        }
+        recordParts(threadIndex);
     }
 }
 

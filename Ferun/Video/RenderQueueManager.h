@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Ferun/Core/Barrier.h"
 #include "Ferun/Video/RenderQueue.h"
 
 #include <atomic>
@@ -28,8 +27,10 @@ class SecondaryCommandBuffer;
 // within a priority and dealt out in turn, each thread taking its own before it helps another,
 // so that from one frame to the next a thread records the same buffers (their commands were
 // made and are freed on that thread, and it binds through its own layout copies). Parts are
-// executed in list order. Without multiThreaded every queue is recorded inline, in the same
-// order, and gives the same picture.
+// executed in list order. The caller starts recording as soon as it has woken the workers and
+// never waits for them to arrive: a worker that the system wakes late joins in or finds nothing
+// left, and the caller only waits for the parts in other threads' hands. Without multiThreaded
+// every queue is recorded inline, in the same order, and gives the same picture.
 class RenderQueueManager {
 public:
     // A list is cut so that every thread gets about this many parts of the frame's items...
@@ -74,13 +75,13 @@ private:
     };
 
     void planParts();
-    // threadIndex: 0 for the caller, 1 and up for the workers.
-    void recordQueues(std::uint32_t threadIndex);
+    // Takes and records parts until none is left or one has failed. threadIndex: 0 for the
+    // caller, 1 and up for the workers.
+    void recordParts(std::uint32_t threadIndex);
     void recordPart(const Part& part, std::uint32_t threadIndex);
     void runWorker(std::uint32_t threadIndex);
     void executePending(PrimaryCommandBuffer& commandBuffer);
 
-    ferun::core::Barrier barrier;
     std::vector<std::unique_ptr<RenderQueue>> queues;
     // What is left of one thread's share of parts: positions front up to back in its own
     // sequence of parts (t, t + threadCount, ...).
@@ -91,6 +92,15 @@ private:
 
     // Per thread, the parts it has not taken yet; guarded by queueIndexMutex.
     std::vector<Share> shares;
+    // Bumped to start a phase (or to stop): the workers wait for it to change. The caller does
+    // not wait for them: it records from the start, and a worker that wakes late joins in or,
+    // once the phase is closed, finds nothing to take.
+    std::atomic<std::uint32_t> phaseGeneration{0};
+    // Whether parts may be taken; guarded by queueIndexMutex.
+    bool phaseOpen = false;
+    // Parts of the phase not yet recorded (parts left untaken after a failure count as done);
+    // the phase ends when it reaches 0.
+    std::atomic<std::size_t> unfinishedParts{0};
     std::unordered_map<std::string, RenderQueue*> queuesByName;
     std::mutex queueIndexMutex;
     // This phase's parts in recording order.

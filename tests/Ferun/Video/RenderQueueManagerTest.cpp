@@ -259,6 +259,16 @@ TEST(RenderQueueManager, CutsLongListsIntoPartsDrawnInListOrder)
             SCOPED_TRACE(multiThreaded);
             EXPECT_EQ(frame(multiThreaded), expected);
         }
+        // A failure in any part, whether the other parts are taken yet or not, ends the frame
+        // with the error once every thread has put its part down; the next frame is whole.
+        for (const std::size_t failing : {std::size_t{0}, std::size_t{300}, quads.size() - 2}) {
+            SCOPED_TRACE(failing);
+            quads[failing]->fail = true;
+            EXPECT_PRED2(ferun::test::endsWith, ferun::test::messageOf([&] { frame(true); }),
+                         "Could not record the render queues.");
+            quads[failing]->fail = false;
+            EXPECT_EQ(frame(true), expected);
+        }
         // 601 items on 4 threads: parts of at least minimumPartSize items, made for both
         // frame slots; the short queue is recorded whole.
         const std::size_t parts = (600 + RenderQueueManager::minimumPartSize - 1) / RenderQueueManager::minimumPartSize;
