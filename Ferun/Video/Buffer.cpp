@@ -75,6 +75,10 @@ void Buffer::build(std::uint64_t bytes)
     AllocationCreateInfo createInfo;
     createInfo.mapped = true;
     createInfo.requiredFlags = hostVisibleCoherent;
+    // Uniform buffers are made two for every draw of a frame: each in memory of its own would
+    // run past the count of memory objects some drivers allow, and writing them would touch a
+    // page per buffer.
+    createInfo.inBlock = usage == VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT;
     create(bytes, usage, createInfo);
 }
 

@@ -18,6 +18,10 @@ struct AllocationCreateInfo {
     // Flags it should have: among the types with every required flag, the one missing the
     // fewest of these wins.
     VkMemoryPropertyFlags preferredFlags = 0;
+    // Share a block with other small resources even when block sub-allocation is off: for
+    // resources made by the ten thousand, which would otherwise each take a memory object of
+    // the driver's and pages of their own.
+    bool inBlock = false;
 };
 
 // Where an allocation lives.

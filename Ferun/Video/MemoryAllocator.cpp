@@ -351,7 +351,7 @@ VkResult MemoryAllocator::allocate(const VkMemoryRequirements& requirements, con
     if (result != VK_SUCCESS) {
         return result;
     }
-    result = allocateOfType(requirements, best, getVisibleFlags(best, allocationInfo), allocationInfo.mapped,
+    result = allocateOfType(requirements, best, getVisibleFlags(best, allocationInfo), allocationInfo,
                             allocation);
     if (result != VK_ERROR_OUT_OF_DEVICE_MEMORY && result != VK_ERROR_OUT_OF_HOST_MEMORY) {
         return result;
@@ -371,7 +371,7 @@ VkResult MemoryAllocator::allocate(const VkMemoryRequirements& requirements, con
     std::sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count));
     for (std::size_t index = 0; index < count; ++index) {
         const std::uint32_t type = candidates[index].second;
-        result = allocateOfType(requirements, type, getVisibleFlags(type, allocationInfo), allocationInfo.mapped,
+        result = allocateOfType(requirements, type, getVisibleFlags(type, allocationInfo), allocationInfo,
                                 allocation);
         if (result != VK_ERROR_OUT_OF_DEVICE_MEMORY && result != VK_ERROR_OUT_OF_HOST_MEMORY) {
             return result;
@@ -381,16 +381,23 @@ VkResult MemoryAllocator::allocate(const VkMemoryRequirements& requirements, con
 }
 
 VkResult MemoryAllocator::allocateOfType(const VkMemoryRequirements& requirements, std::uint32_t memoryType,
-                                         VkMemoryPropertyFlags visibleFlags, bool mapped, MemoryAllocation** allocation)
+                                         VkMemoryPropertyFlags visibleFlags, const AllocationCreateInfo& allocationInfo,
+                                         MemoryAllocation** allocation)
 {
+    const bool mapped = allocationInfo.mapped;
     std::unique_ptr<MemoryAllocation, RecordReturn> made(takeRecord(), RecordReturn{});
     made->memoryType = memoryType;
     made->visibleFlags = visibleFlags;
-    const VkDeviceSize alignment = std::max(requirements.alignment, bufferImageGranularity);
+    // Small resources asked into blocks are written by the processor, one thread each: each
+    // starts and ends on cache lines of its own, so that threads writing neighbours do not
+    // fight over a line.
+    constexpr VkDeviceSize cacheLine = 64;
+    const VkDeviceSize alignment =
+        std::max({requirements.alignment, bufferImageGranularity, allocationInfo.inBlock ? cacheLine : VkDeviceSize{1}});
     const VkDeviceSize size = alignUp(requirements.size, alignment);
 
     bool placed = false;
-    if (blockSuballocation.load(std::memory_order_relaxed)) {
+    if (allocationInfo.inBlock || blockSuballocation.load(std::memory_order_relaxed)) {
         std::lock_guard<std::mutex> lock(mutex);
         if (size <= blockSize / 2) {
             placed = allocateFromBlocks(size, alignment, memoryType, *made);

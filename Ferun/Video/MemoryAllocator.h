@@ -72,7 +72,8 @@ private:
     VkResult allocate(const VkMemoryRequirements& requirements, const AllocationCreateInfo& allocationInfo,
                       MemoryAllocation** allocation);
     VkResult allocateOfType(const VkMemoryRequirements& requirements, std::uint32_t memoryType,
-                            VkMemoryPropertyFlags visibleFlags, bool mapped, MemoryAllocation** allocation);
+                            VkMemoryPropertyFlags visibleFlags, const AllocationCreateInfo& allocationInfo,
+                            MemoryAllocation** allocation);
     VkResult allocateDedicated(VkDeviceSize size, std::uint32_t memoryType, MemoryAllocation& allocation);
     bool allocateFromBlocks(VkDeviceSize size, VkDeviceSize alignment, std::uint32_t memoryType,
                             MemoryAllocation& allocation);

@@ -5,12 +5,14 @@
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/GlowingUniforms.h"
 #include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/MemoryAllocator.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/Pipeline.h"
 #include "Ferun/Video/PipelineManager.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/RenderPass.h"
 #include "Ferun/Video/RenderPassManager.h"
+#include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Renderable.h"
 #include "Ferun/Video/ShaderManager.h"
 #include "Ferun/Video/Texture.h"
@@ -241,11 +243,15 @@ TEST(UniformBuffer, BuffersThatReserveTakeRunsOfTheirOwnUntilTheirRecordingEnds)
         // plain hand-out goes on after both runs.
         std::vector<UniformBuffer*> fromFirst;
         std::vector<UniformBuffer*> fromSecond;
+        const std::size_t memoryObjects = video.getRenderer().getAllocator().getDeviceMemoryCount();
         for (std::uint32_t draw = 0; draw < run + 1; ++draw) {
             fromFirst.push_back(&tinted.acquire(first));
             fromSecond.push_back(&tinted.acquire(second));
             fromFirst.push_back(&unlit.acquire(first));
         }
+        // The pools' buffers, two memory ranges each, share blocks instead of taking a memory
+        // object each, without block sub-allocation being switched on.
+        EXPECT_LE(video.getRenderer().getAllocator().getDeviceMemoryCount(), memoryObjects + 1);
         std::vector<UniformBuffer*> all = fromFirst;
         all.insert(all.end(), fromSecond.begin(), fromSecond.end());
         std::sort(all.begin(), all.end());
