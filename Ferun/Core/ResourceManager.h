@@ -54,17 +54,10 @@ public:
     virtual unsigned loadUnloaded(unsigned threads)
     {
         typename DataManager<T>::List resources = select([](const T& resource) { return !resource.isLoaded(); });
-        const unsigned count = processResources(&ResourceManager::loadResource, resources, threads);
-        this->publish();
-        return count;
+        return loadAndPublish(resources, threads);
     }
 
-    virtual unsigned loadAll(unsigned threads)
-    {
-        const unsigned count = processResources(&ResourceManager::loadResource, this->list, threads);
-        this->publish();
-        return count;
-    }
+    virtual unsigned loadAll(unsigned threads) { return loadAndPublish(this->list, threads); }
 
     // Loads again every loaded resource whose file changed since it was read.
     virtual unsigned reloadModified(unsigned threads)
@@ -72,9 +65,7 @@ public:
         typename DataManager<T>::List resources = select([](const T& resource) {
             return resource.isLoaded() && resource.isModified();
         });
-        const unsigned count = processResources(&ResourceManager::loadResource, resources, threads);
-        this->publish();
-        return count;
+        return loadAndPublish(resources, threads);
     }
 
     virtual void releaseAll()
@@ -226,15 +217,46 @@ protected:
     // reaches the caller, as it would on the calling thread.
     unsigned processResources(Step step, const typename DataManager<T>::List& resources, unsigned threads)
     {
+        return processResources(step, resources, threads, [] {});
+    }
+
+    // As above, and the calling thread runs beside() meanwhile when the workers take the
+    // resources; otherwise beside() runs first.
+    template<class Beside>
+    unsigned processResources(Step step, const typename DataManager<T>::List& resources, unsigned threads,
+                              Beside&& beside)
+    {
         setTotal(static_cast<std::uint32_t>(resources.size()));
         if (threads > 1 && resources.size() > 1) {
-            ThreadPool::getShared().forEach(resources.size(), threads,
-                                            [this, step, &resources](std::size_t index) { (this->*step)(resources[index]); });
+            ThreadPool::getShared().forEach(
+                resources.size(), threads,
+                [this, step, &resources](std::size_t index) { (this->*step)(resources[index]); }, beside);
         } else {
+            beside();
             for (T* resource : resources) {
                 (this->*step)(resource);
             }
         }
+        return static_cast<unsigned>(resources.size());
+    }
+
+    // Loads the resources and publishes the names. Loading changes no name, so the waiting
+    // caller publishes while the workers load (publishing once more afterwards costs nothing
+    // unless a load added or removed a value); a failed load leaves a manager that was not
+    // published unpublished, as if the names were published only at the end.
+    unsigned loadAndPublish(const typename DataManager<T>::List& resources, unsigned threads)
+    {
+        const bool wasPublished = this->isPublished();
+        try {
+            processResources(&ResourceManager::loadResource, resources, threads, [this] { this->publish(); });
+        } catch (...) {
+            if (!wasPublished) {
+                std::lock_guard<std::mutex> lock(this->mutex);
+                this->withdraw();
+            }
+            throw;
+        }
+        this->publish();
         return static_cast<unsigned>(resources.size());
     }
 

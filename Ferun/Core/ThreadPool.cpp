@@ -103,16 +103,20 @@ ThreadPool& ThreadPool::getShared()
     return *sharedPool;
 }
 
-void ThreadPool::runEach(std::size_t count, std::size_t maxWorkers, void* body, void (*call)(void*, std::size_t))
+void ThreadPool::runEach(std::size_t count, std::size_t maxWorkers, void* body, void (*call)(void*, std::size_t),
+                         void* beside, void (*callBeside)(void*))
 {
-    if (count == 0) {
+    if (count == 0 && beside == nullptr) {
         return;
     }
     Batch batch;
     batch.count = count;
     batch.body = body;
     batch.call = call;
-    if (currentPool == this) {
+    if (currentPool == this || count == 0) {
+        if (beside != nullptr) {
+            callBeside(beside);
+        }
         for (std::size_t index = 0; index < count; ++index) {
             batch.callOne(index);
         }
@@ -123,23 +127,51 @@ void ThreadPool::runEach(std::size_t count, std::size_t maxWorkers, void* body, 
     }
     batch.workers = std::min({count, std::max<std::size_t>(maxWorkers, 1), workers.size()});
     batch.running = batch.workers;
+    // Queued under one lock and woken afterwards, so that the first workers to wake do not wait
+    // for the queue while the caller is still filling it.
+    std::vector<Task> runs;
+    runs.reserve(batch.workers);
+    for (std::size_t worker = 0; worker < batch.workers; ++worker) {
+        runs.emplace_back([&batch] { batch.run(); });
+    }
     std::size_t queued = 0;
     try {
+        std::lock_guard lock(queueMutex);
+        FERUN_ASSERT(!stop);
         for (; queued < batch.workers; ++queued) {
-            push(Task([&batch] { batch.run(); }));
+            tasks.push_back(std::move(runs[queued]));
+            std::lock_guard idleLock(idleMutex);
+            ++queuedCount;
         }
     } catch (...) {
         // The tasks already queued use the batch on this stack: they must end before the
         // failure leaves.
+        for (std::size_t worker = 0; worker < queued; ++worker) {
+            queueCondition.notify_one();
+        }
         std::unique_lock lock(batch.mutex);
         batch.running -= batch.workers - queued;
         batch.done.wait(lock, [&batch] { return batch.running == 0; });
         throw;
     }
+    for (std::size_t worker = 0; worker < batch.workers; ++worker) {
+        queueCondition.notify_one();
+    }
+    std::exception_ptr besideFailure;
+    if (beside != nullptr) {
+        try {
+            callBeside(beside);
+        } catch (...) {
+            besideFailure = std::current_exception();
+        }
+    }
     std::unique_lock lock(batch.mutex);
     batch.done.wait(lock, [&batch] { return batch.running == 0; });
     if (batch.failure) {
         std::rethrow_exception(batch.failure);
+    }
+    if (besideFailure) {
+        std::rethrow_exception(besideFailure);
     }
 }
 

@@ -66,7 +66,23 @@ public:
     {
         auto* context = &body;
         runEach(count, maxWorkers, const_cast<void*>(static_cast<const void*>(context)),
-                [](void* callable, std::size_t index) { (*static_cast<decltype(context)>(callable))(index); });
+                [](void* callable, std::size_t index) { (*static_cast<decltype(context)>(callable))(index); }, nullptr,
+                nullptr);
+    }
+
+    // As forEach, and the calling thread runs beside() while the workers make the calls, instead
+    // of only waiting: work of its own that needs none of the calls' results. It still makes no
+    // call (from a task of this pool it runs beside() first, then every call). A failure of
+    // beside() reaches the caller once every call has returned, unless a call failed too.
+    template <typename Body, typename Beside>
+    void forEach(std::size_t count, std::size_t maxWorkers, Body&& body, Beside&& beside)
+    {
+        auto* context = &body;
+        auto* besideContext = &beside;
+        runEach(count, maxWorkers, const_cast<void*>(static_cast<const void*>(context)),
+                [](void* callable, std::size_t index) { (*static_cast<decltype(context)>(callable))(index); },
+                const_cast<void*>(static_cast<const void*>(besideContext)),
+                [](void* callable) { (*static_cast<decltype(besideContext)>(callable))(); });
     }
 
     // The pool of the engine's bulk work: one worker per hardware thread, started on first use
@@ -118,7 +134,8 @@ private:
     }
 
     void push(Task task);
-    void runEach(std::size_t count, std::size_t maxWorkers, void* body, void (*call)(void*, std::size_t));
+    void runEach(std::size_t count, std::size_t maxWorkers, void* body, void (*call)(void*, std::size_t), void* beside,
+                 void (*callBeside)(void*));
     void work();
     void stopAndJoin();
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,25 +109,29 @@ boost::property_tree::ptree& addChild(boost::property_tree::ptree& parent, const
 // comments are dropped, and a text piece made only of blanks and line breaks is left out,
 // since it only separates tags (indentation) and is no text. Text pieces and CDATA sections
 // of one element are joined into its data as written.
-void convertNode(const boost::property_tree::detail::rapidxml::xml_node<char>* node, boost::property_tree::ptree& parent)
+void convertNode(const boost::property_tree::detail::rapidxml::xml_node<char>* node, boost::property_tree::ptree& parent,
+                 std::size_t& entries)
 {
     namespace rapidxml = boost::property_tree::detail::rapidxml;
     using boost::property_tree::ptree;
     switch (node->type()) {
     case rapidxml::node_element: {
         ptree& element = addChild(parent, node->name(), node->name_size());
+        ++entries;
         if (node->first_attribute() != nullptr) {
             static const char attributesName[] = "<xmlattr>";
             ptree& attributes = addChild(element, attributesName, sizeof attributesName - 1);
+            ++entries;
             for (const rapidxml::xml_attribute<char>* attribute = node->first_attribute(); attribute != nullptr;
                  attribute = attribute->next_attribute()) {
                 addChild(attributes, attribute->name(), attribute->name_size())
                     .data()
                     .assign(attribute->value(), attribute->value_size());
+                ++entries;
             }
         }
         for (const rapidxml::xml_node<char>* child = node->first_node(); child != nullptr; child = child->next_sibling()) {
-            convertNode(child, element);
+            convertNode(child, element, entries);
         }
         break;
     }
@@ -144,6 +150,55 @@ void convertNode(const boost::property_tree::detail::rapidxml::xml_node<char>* n
     }
 }
 
+// Keeps room in the calling thread's heap for the trees it builds next, given the entries of the
+// tree it just built.
+//
+// glibc grows the heap of every thread but the first by just the pages a request lacks, one
+// mprotect call at a time, which takes the process's memory map for writing and so stalls the
+// page faults of every other thread; each new page then faults on its first touch. A bulk load
+// on the pool, thousands of small trees of about 300 bytes an entry on every worker, thus made a
+// system call per page on each worker, all contending for the map, and the faults came one by
+// one. Instead, whenever the trees built since have used up the room made last time, a block is
+// taken and handed straight back: the heap grows by the whole block in one call, its pages are
+// mapped in one more, and the nodes that follow are cut from it. The block stays under the
+// 64 KiB from which a free may trim the heap, so the room is still there afterwards. Where the
+// block comes from memory already in use by the heap, both steps cost next to nothing. The
+// sanitizers' allocator grows otherwise and is left alone.
+void keepRoomForTrees(std::size_t entries)
+{
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    constexpr std::size_t blockSize = 60 * 1024;
+    // A node with its pair of strings and links, the container of its children and that
+    // container's header node take 128 + 32 + 128 bytes of heap; with the longer texts and the
+    // documents' own objects a small definition takes about 330 bytes an entry. Counting a
+    // little more makes room a little early rather than let the heap grow page by page.
+    constexpr std::size_t bytesPerEntry = 384;
+    thread_local std::size_t room = 0;
+    const std::size_t used = entries * bytesPerEntry;
+    if (used < room) {
+        room -= used;
+        return;
+    }
+    room = blockSize;
+    void* block = std::malloc(blockSize);
+    if (block == nullptr) {
+        return;
+    }
+#if defined(MADV_POPULATE_WRITE)
+    const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(block) + pageSize - 1) & ~(pageSize - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + blockSize) & ~(pageSize - 1);
+    if (end > begin) {
+        // Older kernels refuse the advice; the pages then fault as they are touched.
+        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    }
+#endif
+    std::free(block);
+#else
+    (void)entries;
+#endif
+}
+
 } // namespace
 
 namespace {
@@ -158,19 +213,35 @@ void parseDocument(std::vector<char>& bytes, boost::property_tree::ptree& tree)
     if (measureNesting(bytes.data()) > maxXMLNesting) {
         throw xml_parser_error("elements nested too deeply", std::string(), 0);
     }
-    boost::property_tree::ptree document;
+    // Only a complete document replaces the caller's tree. An empty tree (a loader's new one)
+    // is filled in place and emptied again should the document fail, which leaves it as it was
+    // without the allocations of a second tree.
+    const bool inPlace = tree.empty() && tree.data().empty();
+    std::optional<boost::property_tree::ptree> scratch;
+    boost::property_tree::ptree& document = inPlace ? tree : scratch.emplace();
+    std::size_t entries = 0;
     try {
         rapidxml::xml_document<char> parsed;
         parsed.parse<0>(bytes.data());
         for (const rapidxml::xml_node<char>* child = parsed.first_node(); child != nullptr; child = child->next_sibling()) {
-            convertNode(child, document);
+            convertNode(child, document, entries);
         }
     } catch (const rapidxml::parse_error& error) {
+        if (inPlace) {
+            tree.clear();
+        }
         const long line = static_cast<long>(std::count(bytes.data(), error.where<char>(), '\n') + 1);
         throw xml_parser_error(error.what(), std::string(), line);
+    } catch (...) {
+        if (inPlace) {
+            tree.clear();
+        }
+        throw;
     }
-    // Only a complete document replaces the caller's tree.
-    tree.swap(document);
+    if (!inPlace) {
+        tree.swap(document);
+    }
+    keepRoomForTrees(entries);
 }
 
 } // namespace

@@ -235,6 +235,8 @@ TEST_F(ResourceManagerTest, FailuresReachTheCallerFromEveryThread)
             EXPECT_EQ(chain.back(), "refused");
         }
         testing::internal::GetCapturedStderr();
+        // The names are published only by a load that succeeds.
+        EXPECT_FALSE(manager.isPublished()) << threads;
         EXPECT_TRUE(manager.get("a").isLoaded());
         EXPECT_FALSE(manager.get("b").isLoaded());
         if (threads == 1) {

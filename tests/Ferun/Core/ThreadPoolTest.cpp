@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -241,6 +242,100 @@ TEST(ThreadPool, ForEachRunsEveryCallAndRethrowsTheFailureOfTheLowestIndex)
             ASSERT_EQ(calls[index].load(), 1) << nested << " " << index;
         }
     }
+}
+
+TEST(ThreadPool, ForEachRunsBesideOnTheCallerWhileTheWorkersCall)
+{
+    ThreadPool pool(4);
+    struct Case {
+        std::size_t count;
+        std::size_t maxWorkers;
+        bool nested;
+    };
+    for (const Case& c : {Case{0, 4, false}, Case{1, 4, false}, Case{1000, 2, false}, Case{1000, 8, false},
+                          Case{1000, 4, true}}) {
+        std::vector<std::atomic<int>> calls(c.count);
+        std::mutex mutex;
+        std::set<std::thread::id> threads;
+        std::vector<std::thread::id> besideThreads;
+        // The first call waits for beside: a caller that ran beside only after the calls would
+        // leave it waiting out the time limit.
+        std::promise<void> besideRan;
+        const std::shared_future<void> besideDone = besideRan.get_future().share();
+        std::atomic<bool> waitedInVain{false};
+        std::thread::id caller;
+        const auto run = [&] {
+            caller = std::this_thread::get_id();
+            pool.forEach(
+                c.count, c.maxWorkers,
+                [&](std::size_t index) {
+                    if (index == 0 &&
+                        besideDone.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+                        waitedInVain = true;
+                    }
+                    ++calls[index];
+                    std::lock_guard lock(mutex);
+                    threads.insert(std::this_thread::get_id());
+                },
+                [&] {
+                    {
+                        std::lock_guard lock(mutex);
+                        besideThreads.push_back(std::this_thread::get_id());
+                    }
+                    besideRan.set_value();
+                });
+        };
+        if (c.nested) {
+            pool.enqueueWithFuture(run).get();
+        } else {
+            run();
+        }
+        ASSERT_EQ(besideThreads.size(), 1u) << c.count;
+        EXPECT_EQ(besideThreads[0], caller) << c.count;
+        EXPECT_FALSE(waitedInVain.load()) << c.count;
+        for (std::size_t index = 0; index < c.count; ++index) {
+            ASSERT_EQ(calls[index].load(), 1) << c.count << " " << index;
+        }
+        if (c.nested) {
+            EXPECT_EQ(threads, std::set<std::thread::id>{caller});
+        } else {
+            EXPECT_EQ(threads.count(caller), 0u) << c.count;
+            EXPECT_LE(threads.size(), std::min(c.count, c.maxWorkers)) << c.count;
+        }
+    }
+}
+
+TEST(ThreadPool, ForEachReportsACallsFailureBeforeBesidesAndBesidesAfterEveryCall)
+{
+    ThreadPool pool(4);
+    struct Case {
+        std::size_t count;
+        bool callFails;
+        std::string expected;
+    };
+    for (const Case& c : {Case{1000, true, "3"}, Case{1000, false, "beside"}, Case{0, false, "beside"}}) {
+        std::vector<std::atomic<int>> calls(c.count);
+        std::string failure;
+        try {
+            pool.forEach(
+                c.count, 4,
+                [&](std::size_t index) {
+                    ++calls[index];
+                    if (c.callFails && (index == 3 || index == 999)) {
+                        throw std::runtime_error(std::to_string(index));
+                    }
+                },
+                [] { throw std::runtime_error("beside"); });
+        } catch (const std::runtime_error& error) {
+            failure = error.what();
+        }
+        EXPECT_EQ(failure, c.expected) << c.count;
+        for (std::size_t index = 0; index < c.count; ++index) {
+            ASSERT_EQ(calls[index].load(), 1) << c.count << " " << index;
+        }
+    }
+    EXPECT_EQ(pool.enqueueWithFuture([] { return 1; }).get(), 1);
+    pool.wait();
 }
 
 TEST(ThreadPool, TheSharedPoolLastsAndAForkedChildGetsItsOwn)

@@ -81,6 +81,15 @@ TEST(XMLFile, FailuresCarryTheParsersTextAndLeaveTheTreeAlone)
     tree.put("kept", "1");
     EXPECT_ANY_THROW(ferun::core::readXMLFile(directory / "bad.xml", tree));
     EXPECT_EQ(tree.get<std::string>("kept"), "1");
+
+    // A new tree, filled in place, is left empty; so is one that held only a value.
+    for (const std::string& value : {std::string(), std::string("value")}) {
+        ptree fresh(value);
+        EXPECT_ANY_THROW(ferun::core::readXMLFile(directory / "bad.xml", fresh));
+        EXPECT_ANY_THROW(ferun::core::readXMLText("<a><b x=\"1\"/><c>", fresh));
+        EXPECT_TRUE(fresh.empty()) << value;
+        EXPECT_EQ(fresh.data(), value);
+    }
 }
 
 // Files are read in one call sized from the open file where it can be: every size must still
