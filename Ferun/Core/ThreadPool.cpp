@@ -154,8 +154,13 @@ void ThreadPool::runEach(std::size_t count, std::size_t maxWorkers, void* body, 
         batch.done.wait(lock, [&batch] { return batch.running == 0; });
         throw;
     }
-    for (std::size_t worker = 0; worker < batch.workers; ++worker) {
-        queueCondition.notify_one();
+    // A batch for every worker wakes them all in one call rather than one call each.
+    if (batch.workers == workers.size()) {
+        queueCondition.notify_all();
+    } else {
+        for (std::size_t worker = 0; worker < batch.workers; ++worker) {
+            queueCondition.notify_one();
+        }
     }
     std::exception_ptr besideFailure;
     if (beside != nullptr) {
