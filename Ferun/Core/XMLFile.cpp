@@ -185,12 +185,25 @@ void keepRoomForTrees(std::size_t entries)
         return;
     }
 #if defined(MADV_POPULATE_WRITE)
+    // Only the part of a block above every block before it in the same 64 MiB (the size of a
+    // thread's heap) is new to the heap and so unmapped. Memory lower down is either a block
+    // made before or what the heap got back from freed trees (a reload), mapped already:
+    // asking for it again would still walk every page, which cost a twentieth of a reload on
+    // one thread.
+    thread_local std::uintptr_t region = 0;
+    thread_local std::uintptr_t highest = 0;
     const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto begin = (reinterpret_cast<std::uintptr_t>(block) + pageSize - 1) & ~(pageSize - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(block) + blockSize) & ~(pageSize - 1);
-    if (end > begin) {
+    if (begin >> 26 != region) {
+        region = begin >> 26;
+        highest = 0;
+    }
+    const std::uintptr_t from = std::max(begin, highest);
+    if (end > from) {
+        highest = end;
         // Older kernels refuse the advice; the pages then fault as they are touched.
-        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        (void)::madvise(reinterpret_cast<void*>(from), end - from, MADV_POPULATE_WRITE);
     }
 #endif
     std::free(block);
