@@ -27,8 +27,10 @@ namespace ferun::core {
 // thread, so per-frame builds wake no thread. Each resource is handled by one worker and
 // touches only itself, so what is loaded never depends on which worker loaded it.
 //
-// A bulk load publishes the manager's names (DataManager::publish) when it ends: lookups by
-// name then take no lock until a resource is added or removed.
+// A bulk load publishes the manager's names (DataManager::publish): the calling thread does it
+// while the workers load, since loading changes no name, and a load that adds or removes one is
+// published again at the end. Lookups by name then take no lock until a resource is added or
+// removed.
 template<class T>
 class ResourceManager : public DataManager<T>, public Progressable {
 public:

@@ -153,17 +153,17 @@ void convertNode(const boost::property_tree::detail::rapidxml::xml_node<char>* n
 // Keeps room in the calling thread's heap for the trees it builds next, given the entries of the
 // tree it just built.
 //
-// glibc grows the heap of every thread but the first by just the pages a request lacks, one
-// mprotect call at a time, which takes the process's memory map for writing and so stalls the
-// page faults of every other thread; each new page then faults on its first touch. A bulk load
-// on the pool, thousands of small trees of about 300 bytes an entry on every worker, thus made a
-// system call per page on each worker, all contending for the map, and the faults came one by
-// one. Instead, whenever the trees built since have used up the room made last time, a block is
-// taken and handed straight back: the heap grows by the whole block in one call, its pages are
-// mapped in one more, and the nodes that follow are cut from it. The block stays under the
-// 64 KiB from which a free may trim the heap, so the room is still there afterwards. Where the
-// block comes from memory already in use by the heap, both steps cost next to nothing. The
-// sanitizers' allocator grows otherwise and is left alone.
+// glibc grows the heap of a thread other than the first (whose heap grows through brk, in
+// larger steps) by just the pages a request lacks, one mprotect call at a time, which takes the
+// process's memory map for writing and so stalls the page faults of every other thread; each
+// new page then faults on its first touch. A bulk load on the pool, thousands of small trees of
+// about 300 bytes an entry on every worker, thus made a system call per page on each worker,
+// all contending for the map, and the faults came one by one. Instead, whenever the trees built
+// since have used up the room made last time, a block is taken and handed straight back: the
+// heap grows by the whole block in one call, its new pages are mapped in one more, and the
+// nodes that follow are cut from it. The block stays under the 64 KiB from which a free may
+// trim the heap, so the room is still there afterwards. The sanitizers' allocator grows
+// otherwise and is left alone.
 void keepRoomForTrees(std::size_t entries)
 {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
