@@ -185,7 +185,7 @@ void keepRoomForTrees(std::size_t entries)
         return;
     }
 #if defined(MADV_POPULATE_WRITE)
-    // Only the part of a block above every block before it in the same 64 MiB (the size of a
+    // Only the pages of a block above every block before it in the same 64 MiB (the size of a
     // thread's heap) is new to the heap and so unmapped. Memory lower down is either a block
     // made before or what the heap got back from freed trees (a reload), mapped already:
     // asking for it again would still walk every page, which cost a twentieth of a reload on
