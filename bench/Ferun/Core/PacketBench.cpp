@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -169,6 +171,16 @@ std::uint64_t loadRaw(const char* cursor, std::size_t nameSize)
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Minor page faults of the process so far. Taken outside the timed spans, around them: a side
+// that meets pages never touched before pays for each, and the counts show whether only one
+// side does.
+long packetBenchPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // The references of every packet figure, timed right after the packet work of the same
 // iteration so that both meet the caches and the machine in the same state:
 // - one memcpy of the packet's bytes into a buffer of the same size (reused when the packet is,
@@ -177,26 +189,28 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 // - the floor: the benchmark's own values stored into or loaded from a raw buffer, unchecked.
 class References {
 public:
-    // Into the reused buffer; or, with newTarget, into memory just taken from the allocator and
-    // never touched, as a new packet's buffer is, so that the copy pays the same first touch of
-    // every page.
+    // Into the reused buffer; or, with newTarget, into memory just taken from the allocator, as
+    // a new packet's buffer is, so that the copy pays the same first touch of every page when
+    // the allocator hands out new pages.
     void timeCopy(const PacketBuffer& source, bool newTarget = false)
     {
         if (newTarget) {
             const auto fresh = std::make_unique_for_overwrite<char[]>(source.size());
+            const long faults = packetBenchPageFaults();
             const auto start = Clock::now();
             std::memcpy(fresh.get(), source.data(), source.size());
             benchmark::DoNotOptimize(fresh.get());
             benchmark::ClobberMemory();
-            copy = std::min(copy, secondsSince(start));
+            keepCopy(secondsSince(start), packetBenchPageFaults() - faults);
             return;
         }
         target.resize(source.size());
+        const long faults = packetBenchPageFaults();
         const auto start = Clock::now();
         std::memcpy(target.data(), source.data(), source.size());
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
-        copy = std::min(copy, secondsSince(start));
+        keepCopy(secondsSince(start), packetBenchPageFaults() - faults);
     }
 
     void timeStore()
@@ -216,8 +230,10 @@ public:
     }
 
     // Speed as a share of each reference's (1 = as fast as the reference), from the fastest
-    // iteration of each: on a shared machine the minimum is the figure least disturbed.
-    void report(benchmark::State& state, const PacketBuffer& bytes, double seconds)
+    // iteration of each: on a shared machine the minimum is the figure least disturbed. Beside
+    // them the page faults within those fastest iterations, of the packet work (faults, counted
+    // by the caller around its timed span) and of the copy.
+    void report(benchmark::State& state, const PacketBuffer& bytes, double seconds, long faults)
     {
         target.resize(bytes.size());
         const int rounds = 20;
@@ -234,6 +250,8 @@ public:
         state.counters["xMemcpy"] = copy / seconds;
         state.counters["xWarmMemcpy"] = warm / seconds;
         state.counters["xFloor"] = floor / seconds;
+        state.counters["faults"] = double(faults);
+        state.counters["memcpyFaults"] = double(copyFaults);
         // The machine's one-minute load average: the ratios of a busy machine are not those of
         // a quiet one (the copy holds up better than the record loops when the cores are shared).
         double load = 0;
@@ -243,10 +261,19 @@ public:
     }
 
 private:
+    void keepCopy(double seconds, long faults)
+    {
+        if (seconds < copy) {
+            copy = seconds;
+            copyFaults = faults;
+        }
+    }
+
     std::vector<char> target;
     std::vector<char> raw;
     double copy = 1e9;
     double floor = 1e9;
+    long copyFaults = 0;
 };
 
 // Encoding into a packet whose buffer is already grown (a connection reusing its send packet).
@@ -258,15 +285,21 @@ void encodeInto(benchmark::State& state)
     encodeMixed(expected);
     References references;
     double best = 1e9;
+    long faults = 0;
     for (auto _ : state) {
         packet.getData().clear();
+        const long faultsBefore = packetBenchPageFaults();
         const auto start = Clock::now();
         encode(packet);
         benchmark::DoNotOptimize(packet.getData().data());
         benchmark::ClobberMemory();
         const double seconds = secondsSince(start);
+        const long iterationFaults = packetBenchPageFaults() - faultsBefore;
         state.SetIterationTime(seconds);
-        best = std::min(best, seconds);
+        if (seconds < best) {
+            best = seconds;
+            faults = iterationFaults;
+        }
         references.timeCopy(packet.getData());
         references.timeStore();
     }
@@ -274,7 +307,7 @@ void encodeInto(benchmark::State& state)
     if (packet.getData() != expected.getData()) {
         state.SkipWithError("the bytes differ from encoding value by value");
     }
-    references.report(state, packet.getData(), best);
+    references.report(state, packet.getData(), best, faults);
 }
 
 void packetEncode(benchmark::State& state) { encodeInto<encodeMixed>(state); }
@@ -286,31 +319,38 @@ BENCHMARK(packetEncodeRecord)->UseManualTime()->Unit(benchmark::kMillisecond);
 void packetEncodeWriter(benchmark::State& state) { encodeInto<encodeMixedWriter>(state); }
 BENCHMARK(packetEncodeWriter)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// ...and into a new packet each time (a save), which adds the vector's growth and the first
-// touch of every new page; the latter dominates on machines with slow page faults. The copy
-// goes into a new buffer as well.
+// ...and into a new packet each time (a save), which adds the vector's growth and, where the
+// allocator hands out pages never touched, the first touch of each; that dominates on machines
+// with slow page faults. The copy goes into a new buffer as well. An allocator that reuses the
+// pages freed by the iteration before hands out none: the fault counts show which happened.
 template <void (*encode)(Packet&)>
 void encodeFresh(benchmark::State& state)
 {
     PacketBuffer bytes;
     References references;
     double best = 1e9;
+    long faults = 0;
     for (auto _ : state) {
+        const long faultsBefore = packetBenchPageFaults();
         const auto start = Clock::now();
         Packet packet;
         encode(packet);
         benchmark::DoNotOptimize(packet.getData().data());
         benchmark::ClobberMemory();
         const double seconds = secondsSince(start);
+        const long iterationFaults = packetBenchPageFaults() - faultsBefore;
         state.SetIterationTime(seconds);
-        best = std::min(best, seconds);
+        if (seconds < best) {
+            best = seconds;
+            faults = iterationFaults;
+        }
         references.timeCopy(packet.getData(), true);
         references.timeStore();
         if (bytes.empty()) {
             bytes = packet.getData();
         }
     }
-    references.report(state, bytes, best);
+    references.report(state, bytes, best, faults);
 }
 
 void packetEncodeFresh(benchmark::State& state) { encodeFresh<encodeMixed>(state); }
@@ -328,18 +368,24 @@ void decodeFrom(benchmark::State& state)
     const std::uint64_t expectedSum = decodeMixed(expected);
     References references;
     double best = 1e9;
+    long faults = 0;
     Packet packet;
     for (auto _ : state) {
         // A fresh packet around the same bytes: a copy of them would be timed as decoding
         // through the caches it evicts.
         packet = Packet();
         packet.getData().swap(source.getData());
+        const long faultsBefore = packetBenchPageFaults();
         const auto start = Clock::now();
         const std::uint64_t sum = decode(packet);
         benchmark::DoNotOptimize(sum);
         const double seconds = secondsSince(start);
+        const long iterationFaults = packetBenchPageFaults() - faultsBefore;
         state.SetIterationTime(seconds);
-        best = std::min(best, seconds);
+        if (seconds < best) {
+            best = seconds;
+            faults = iterationFaults;
+        }
         source.getData().swap(packet.getData());
         references.timeCopy(source.getData());
         references.timeLoad(source.getData());
@@ -348,7 +394,7 @@ void decodeFrom(benchmark::State& state)
             break;
         }
     }
-    references.report(state, source.getData(), best);
+    references.report(state, source.getData(), best, faults);
 }
 
 void packetDecode(benchmark::State& state) { decodeFrom<decodeMixed>(state); }
