@@ -64,9 +64,12 @@ private:
     // Builds the slot's buffers up to and including index.
     void grow(FrameList& list, std::uint32_t index);
 
+    // Read by every draw; written between frames only.
     std::atomic<std::uint32_t> frameIndex;
-    std::atomic<std::uint32_t> nextIndex{0};
-    std::uint64_t fragmentUniformsSize;
+    // Counted on by the recording threads a reservation at a time, on a cache line of its own so
+    // that their additions do not take the line that every draw reads frameIndex from.
+    alignas(64) std::atomic<std::uint32_t> nextIndex{0};
+    alignas(64) std::uint64_t fragmentUniformsSize;
     std::mutex mutex;
     std::array<FrameList, frameCount> frameLists;
     std::uint64_t vertexUniformsSize;
