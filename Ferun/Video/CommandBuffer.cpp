@@ -1,5 +1,6 @@
 #include "Ferun/Video/CommandBuffer.h"
 
+#include "Ferun/Video/CommandMemory.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Video.h"
 #include "Ferun/Video/VulkanError.h"
@@ -7,6 +8,40 @@
 #include <vulkan/vulkan_core.h>
 
 namespace ferun::video {
+
+namespace {
+
+// The memory the buffer's commands are made in now; whatever a piece came from, it goes back there.
+CommandMemory& currentCommandMemory(void* userData)
+{
+    return *static_cast<CommandBuffer*>(userData)->getCurrentCommandMemory();
+}
+
+void* VKAPI_PTR allocateCommandMemory(void* userData, std::size_t size, std::size_t alignment, VkSystemAllocationScope)
+{
+    return currentCommandMemory(userData).allocate(size, alignment);
+}
+
+void* VKAPI_PTR reallocateCommandMemory(void* userData, void* memory, std::size_t size, std::size_t alignment,
+                                        VkSystemAllocationScope)
+{
+    return currentCommandMemory(userData).reallocate(memory, size, alignment);
+}
+
+void VKAPI_PTR releaseCommandMemory(void*, void* memory) { CommandMemory::release(memory); }
+
+// The pool's allocator: the same callbacks must be given when the pool is destroyed.
+VkAllocationCallbacks commandMemoryCallbacks(CommandBuffer& commandBuffer)
+{
+    VkAllocationCallbacks callbacks{};
+    callbacks.pUserData = &commandBuffer;
+    callbacks.pfnAllocation = allocateCommandMemory;
+    callbacks.pfnReallocation = reallocateCommandMemory;
+    callbacks.pfnFree = releaseCommandMemory;
+    return callbacks;
+}
+
+} // namespace
 
 CommandBuffer::CommandBuffer(Video& video, std::uint32_t level)
     : level(level), renderer(video.getRenderer()), video(video)
@@ -20,7 +55,8 @@ CommandBuffer::~CommandBuffer()
         vkFreeCommandBuffers(device, commandPool, 1, &handle);
     }
     if (commandPool != VK_NULL_HANDLE) {
-        vkDestroyCommandPool(device, commandPool, nullptr);
+        const VkAllocationCallbacks callbacks = commandMemoryCallbacks(*this);
+        vkDestroyCommandPool(device, commandPool, &callbacks);
     }
     destroyDeletables();
 }
@@ -33,8 +69,12 @@ void CommandBuffer::build()
         handle = VK_NULL_HANDLE;
     }
     if (commandPool != VK_NULL_HANDLE) {
-        vkDestroyCommandPool(device, commandPool, nullptr);
+        const VkAllocationCallbacks callbacks = commandMemoryCallbacks(*this);
+        vkDestroyCommandPool(device, commandPool, &callbacks);
         commandPool = VK_NULL_HANDLE;
+    }
+    if (!ownCommandMemory) {
+        ownCommandMemory = std::make_unique<CommandMemory>();
     }
     const Renderer::QueueFamilyIndices indices = renderer.getQueueFamilyIndices(renderer.getPhysicalDevice());
 
@@ -42,7 +82,8 @@ void CommandBuffer::build()
     poolInfo.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO;
     poolInfo.flags = VK_COMMAND_POOL_CREATE_TRANSIENT_BIT;
     poolInfo.queueFamilyIndex = indices.graphicsFamily.value();
-    VkResult result = vkCreateCommandPool(device, &poolInfo, nullptr, &commandPool);
+    const VkAllocationCallbacks callbacks = commandMemoryCallbacks(*this);
+    VkResult result = vkCreateCommandPool(device, &poolInfo, &callbacks, &commandPool);
     if (result != VK_SUCCESS) {
         commandPool = VK_NULL_HANDLE;
         FERUN_VULKAN_THROW("Failed to create command pool.", result);

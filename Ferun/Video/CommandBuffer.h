@@ -10,6 +10,7 @@
 
 namespace ferun::video {
 
+class CommandMemory;
 class Framebuffer;
 class Material;
 class Mesh;
@@ -21,9 +22,11 @@ class UniformBufferPool;
 class Video;
 
 // One Vulkan command buffer with a command pool of its own, so that no two threads ever
-// share a pool. It remembers the current render pass and framebuffer and what was bound last,
-// so that binding the same pipeline, material, texture or mesh twice in one recording records
-// one bind. Used by one thread at a time.
+// share a pool. The driver makes the pool's commands in memory kept from one recording to the
+// next (CommandMemory): the buffer's own, or the recording thread's. It remembers the current
+// render pass and framebuffer and what was bound last, so that binding the same pipeline,
+// material, texture or mesh twice in one recording records one bind. Used by one thread at a
+// time.
 class CommandBuffer {
 public:
     static constexpr std::uint32_t primaryLevel = 0;
@@ -68,6 +71,15 @@ public:
 
     Video& getVideo() const { return video; }
 
+    // Where the driver makes this buffer's commands when set; the buffer's own memory otherwise.
+    // A render-queue thread sets its own, so that all the buffers it records share the memory
+    // their resets free. Outlives the buffer; changed only between recordings.
+    CommandMemory* commandMemory = nullptr;
+    CommandMemory* getCurrentCommandMemory() const
+    {
+        return commandMemory != nullptr ? commandMemory : ownCommandMemory.get();
+    }
+
     // Which of the bound pipeline's layout copies sets are bound through (Pipeline). Buffers
     // recorded at the same time on different threads take different slots; 0 by default.
     std::uint32_t layoutSlot = 0;
@@ -93,6 +105,8 @@ protected:
 
     VkCommandBuffer handle = nullptr;
     VkCommandPool commandPool = nullptr;
+    // Outlives the pool, which allocates from it.
+    std::unique_ptr<CommandMemory> ownCommandMemory;
     Framebuffer* framebuffer = nullptr;
     std::uint32_t level;
     RenderPass* renderPass = nullptr;
