@@ -15,7 +15,6 @@
 namespace ferun::video {
 
 class Framebuffer;
-class SecondaryCommandBuffer;
 class Video;
 
 // The renderables drawn this frame into one framebuffer with its render pass. The scene
@@ -24,7 +23,7 @@ class Video;
 // are bound before the items, which may bind their own. A queue without a framebuffer draws
 // its items with no render pass open, so that they can run passes of their own (filters).
 // A long list may be recorded in consecutive parts on several threads, each part into a
-// secondary command buffer of its own that starts with the queue's bind.
+// secondary command buffer of the recording thread's that starts with the queue's bind.
 class RenderQueue : public Renderable {
 public:
     RenderQueue(Video& video, const std::string& name);
@@ -37,24 +36,9 @@ public:
     virtual void renderItems(CommandBuffer& commandBuffer, std::size_t first, std::size_t end);
 
     const std::string& getName() const { return name; }
-    // The queue's secondary command buffer of a frame in flight; null without a framebuffer.
-    SecondaryCommandBuffer* getCommandBuffer(std::uint32_t frame) const { return commandBuffers[frame].get(); }
-    // The buffer of one part of a frame's recording: part 0 is getCommandBuffer(frame), the
-    // others are in partCommandBuffers; null for a part not made.
-    SecondaryCommandBuffer* getCommandBuffer(std::uint32_t frame, std::size_t part) const
-    {
-        if (part == 0) {
-            return commandBuffers[frame].get();
-        }
-        return part - 1 < partCommandBuffers[frame].size() ? partCommandBuffers[frame][part - 1].get() : nullptr;
-    }
 
     std::int32_t priority = 0;
     ferun::core::Color clearColor{0, 0, 0, 1};
-    std::array<std::unique_ptr<SecondaryCommandBuffer>, 2> commandBuffers;
-    // Per frame in flight, the buffers of parts 1 and up, made by the manager the first time
-    // the list is long enough to be split that far.
-    std::array<std::vector<std::unique_ptr<SecondaryCommandBuffer>>, 2> partCommandBuffers;
     bool enabled = true;
     Framebuffer* framebuffer = nullptr;
     // The drawing rectangle (viewport, scissor and render area); none is the whole framebuffer.

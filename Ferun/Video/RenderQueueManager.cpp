@@ -3,6 +3,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/ScopedTimer.h"
+#include "Ferun/Video/CommandMemory.h"
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
@@ -38,8 +39,10 @@ void sortItems(RenderQueue& queue)
     }
 }
 
-// A sleeping thread takes tens of microseconds to wake, and a phase's threads meet twice a
-// frame: a waiting thread first watches the value for about this many checks.
+// A sleeping thread takes tens of microseconds to wake: the caller, waiting at the end of a
+// phase for the parts in other hands, first watches the count for about this many checks. A
+// worker that has finished sleeps at once: the next phase is a frame away, and watching for it
+// would only burn the processor time the other threads are recording with.
 constexpr int recordingSpinChecks = 4000;
 
 void relaxWhileSpinning()
@@ -53,9 +56,9 @@ void relaxWhileSpinning()
 
 // Returns once value is no longer old.
 template <typename T>
-void awaitChangeFrom(const std::atomic<T>& value, T old)
+void awaitChangeFrom(const std::atomic<T>& value, T old, int spinChecks)
 {
-    for (int check = 0; check < recordingSpinChecks; ++check) {
+    for (int check = 0; check < spinChecks; ++check) {
         if (value.load(std::memory_order_acquire) != old) {
             return;
         }
@@ -69,9 +72,13 @@ void awaitChangeFrom(const std::atomic<T>& value, T old)
 } // namespace
 
 RenderQueueManager::RenderQueueManager(Video& video, std::uint32_t threadCount)
-    : renderer(video.getRenderer()), threadCount(atLeastOne(threadCount)),
+    : threadBuffers(atLeastOne(threadCount)), renderer(video.getRenderer()), threadCount(atLeastOne(threadCount)),
       video(video)
 {
+    static_assert(std::tuple_size_v<decltype(ThreadBuffers::frames)> == Renderer::framesInFlight);
+    for (ThreadBuffers& buffers : threadBuffers) {
+        buffers.commandMemory = std::make_unique<CommandMemory>();
+    }
     try {
         for (std::uint32_t index = 1; index < this->threadCount; ++index) {
             threads.emplace_back([this, index] { runWorker(index); });
@@ -104,12 +111,6 @@ RenderQueue& RenderQueueManager::add(std::unique_ptr<RenderQueue> queue)
 {
     FERUN_ASSERT_MSG(queuesByName.find(queue->getName()) == queuesByName.end(),
                      "Render queue \"" + queue->getName() + "\" already added.");
-    if (queue->framebuffer != nullptr) {
-        for (std::unique_ptr<SecondaryCommandBuffer>& commandBuffer : queue->commandBuffers) {
-            commandBuffer = std::make_unique<SecondaryCommandBuffer>(video);
-            commandBuffer->build();
-        }
-    }
     RenderQueue& added = *queue;
     queuesByName.emplace(added.getName(), &added);
     queues.push_back(std::move(queue));
@@ -121,6 +122,15 @@ RenderQueue& RenderQueueManager::get(const std::string& name) const
     const auto queue = queuesByName.find(name);
     FERUN_ASSERT_MSG(queue != queuesByName.end(), "Render queue \"" + name + "\" not found.");
     return *queue->second;
+}
+
+std::size_t RenderQueueManager::getCommandBufferCount(std::uint32_t frame) const
+{
+    std::size_t count = 0;
+    for (const ThreadBuffers& buffers : threadBuffers) {
+        count += buffers.frames[frame].size();
+    }
+    return count;
 }
 
 RenderQueue* RenderQueueManager::find(const std::string& name) const
@@ -151,6 +161,7 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
             }
             manager.parts.clear();
             manager.partCounts.clear();
+            manager.recordedBuffers.clear();
             manager.pendingCommandBuffers.clear();
             manager.shares.clear();
             manager.failure = nullptr;
@@ -172,7 +183,7 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
             recordParts(0);
             for (std::size_t left = unfinishedParts.load(std::memory_order_acquire); left != 0;
                  left = unfinishedParts.load(std::memory_order_acquire)) {
-                awaitChangeFrom(unfinishedParts, left);
+                awaitChangeFrom(unfinishedParts, left, recordingSpinChecks);
             }
             std::lock_guard<std::mutex> lock(queueIndexMutex);
             phaseOpen = false;
@@ -186,6 +197,8 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
         }
     }
 
+    // The recorded buffers of the queues before this one.
+    std::size_t drawnParts = 0;
     for (std::size_t queueIndex = 0; queueIndex < queues.size(); ++queueIndex) {
         const std::unique_ptr<RenderQueue>& queue = queues[queueIndex];
         ferun::core::ScopedTimer timer("Render queue " + queue->getName() + " (" +
@@ -210,10 +223,9 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
         }
         if (!queue->items.empty() && queue->enabled) {
             if (queue->framebuffer != nullptr && multiThreaded) {
-                const std::uint32_t frame = renderer.getCurrentFrame();
-                for (std::size_t part = 0; part < partCounts[queueIndex]; ++part) {
-                    pendingCommandBuffers.push_back(queue->getCommandBuffer(frame, part));
-                }
+                pendingCommandBuffers.insert(pendingCommandBuffers.end(), recordedBuffers.begin() + drawnParts,
+                                             recordedBuffers.begin() + drawnParts + partCounts[queueIndex]);
+                drawnParts += partCounts[queueIndex];
             } else {
                 queue->bind(commandBuffer);
                 queue->render(commandBuffer);
@@ -246,7 +258,7 @@ void RenderQueueManager::planParts()
     }
     const std::size_t share = (total + threadCount * partsPerThread - 1) / (threadCount * partsPerThread);
     const std::size_t partSize = threadCount > 1 ? std::max(share, minimumPartSize) : std::max<std::size_t>(total, 1);
-    const std::uint32_t frame = renderer.getCurrentFrame();
+    phaseFrame = renderer.getCurrentFrame();
     for (std::size_t queueIndex = 0; queueIndex < queues.size(); ++queueIndex) {
         RenderQueue& queue = *queues[queueIndex];
         if (queue.items.empty() || !queue.enabled || queue.framebuffer == nullptr) {
@@ -257,17 +269,24 @@ void RenderQueueManager::planParts()
         if (count > 1) {
             sortItems(queue);
         }
-        std::vector<std::unique_ptr<SecondaryCommandBuffer>>& extra = queue.partCommandBuffers[frame];
-        while (extra.size() + 1 < count) {
-            auto made = std::make_unique<SecondaryCommandBuffer>(video);
-            made->build();
-            extra.push_back(std::move(made));
-        }
         for (std::size_t part = 0; part < count; ++part) {
-            parts.push_back(
-                {&queue, size * part / count, size * (part + 1) / count, queue.getCommandBuffer(frame, part), count == 1});
+            parts.push_back({&queue, size * part / count, size * (part + 1) / count, parts.size(), count == 1});
         }
         partCounts[queueIndex] = count;
+    }
+    recordedBuffers.assign(parts.size(), nullptr);
+    // Buffers are built here, on the calling thread: a thread that takes more parts than it has
+    // buffers of this slot takes spares, one a part at most. Once every thread has held its
+    // largest share of both slots, none are built.
+    std::size_t missing = 0;
+    for (ThreadBuffers& buffers : threadBuffers) {
+        buffers.used = 0;
+        missing = std::max(missing, parts.size() - std::min(parts.size(), buffers.frames[phaseFrame].size()));
+    }
+    while (spareCommandBuffers.size() < missing) {
+        auto made = std::make_unique<SecondaryCommandBuffer>(video);
+        made->build();
+        spareCommandBuffers.push_back(std::move(made));
     }
     // Lower priority first; within one, the longest part first, so that the longest recording
     // does not start last.
@@ -287,8 +306,10 @@ void RenderQueueManager::planParts()
 
 void RenderQueueManager::recordParts(std::uint32_t threadIndex)
 {
+    ThreadBuffers& own = threadBuffers[threadIndex];
     for (;;) {
         const Part* part = nullptr;
+        SecondaryCommandBuffer* commandBuffer = nullptr;
         {
             std::lock_guard<std::mutex> lock(queueIndexMutex);
             // After a failure the other parts are not recorded: the phase ends as soon as
@@ -313,9 +334,19 @@ void RenderQueueManager::recordParts(std::uint32_t threadIndex)
             } else {
                 part = &parts[owner + shares[owner].front++ * threadCount];
             }
+            // The thread's next buffer of the slot, which it recorded itself last time.
+            std::vector<std::unique_ptr<SecondaryCommandBuffer>>& frameBuffers = own.frames[phaseFrame];
+            if (own.used == frameBuffers.size()) {
+                FERUN_ASSERT(!spareCommandBuffers.empty());
+                frameBuffers.push_back(std::move(spareCommandBuffers.back()));
+                spareCommandBuffers.pop_back();
+            }
+            commandBuffer = frameBuffers[own.used++].get();
+            commandBuffer->commandMemory = own.commandMemory.get();
         }
         try {
-            recordPart(*part, threadIndex);
+            recordPart(*part, *commandBuffer, threadIndex);
+            recordedBuffers[part->drawingIndex] = commandBuffer;
         } catch (...) {
             std::lock_guard<std::mutex> lock(queueIndexMutex);
             if (failure == nullptr) {
@@ -335,13 +366,12 @@ void RenderQueueManager::recordParts(std::uint32_t threadIndex)
     }
 }
 
-void RenderQueueManager::recordPart(const Part& part, std::uint32_t threadIndex)
+void RenderQueueManager::recordPart(const Part& part, SecondaryCommandBuffer& commandBuffer, std::uint32_t threadIndex)
 {
     RenderQueue& queue = *part.queue;
     if (part.whole) {
         sortItems(queue);
     }
-    SecondaryCommandBuffer& commandBuffer = *part.commandBuffer;
     commandBuffer.reset();
     commandBuffer.begin(*queue.framebuffer);
     // Each thread binds through a layout copy of its own (slot 0 is the primary buffer's).
@@ -387,7 +417,7 @@ void RenderQueueManager::runWorker(std::uint32_t threadIndex)
 {
     std::uint32_t seen = 0;
     for (;;) {
-        awaitChangeFrom(phaseGeneration, seen);
+        awaitChangeFrom(phaseGeneration, seen, 0);
         seen = phaseGeneration.load(std::memory_order_acquire);
         if (stopping) {
             return;

@@ -2,6 +2,7 @@
 
 #include "Ferun/Video/RenderQueue.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 namespace ferun::video {
 
+class CommandMemory;
 class PrimaryCommandBuffer;
 class Renderer;
 class SecondaryCommandBuffer;
@@ -24,13 +26,15 @@ class SecondaryCommandBuffer;
 // order they were added, consecutive queues of one framebuffer sharing one render pass. A list
 // much longer than the frame's share of one thread is cut into consecutive parts, each into a
 // buffer of its own, so that the threads end together; the parts are ordered largest first
-// within a priority and dealt out in turn, each thread taking its own before it helps another,
-// so that from one frame to the next a thread records the same buffers (their commands were
-// made and are freed on that thread, and it binds through its own layout copies). Parts are
-// executed in list order. The caller starts recording as soon as it has woken the workers and
-// never waits for them to arrive: a worker that the system wakes late joins in or finds nothing
-// left, and the caller only waits for the parts in other threads' hands. Without multiThreaded
-// every queue is recorded inline, in the same order, and gives the same picture.
+// within a priority and dealt out in turn, each thread taking its own before it helps another.
+// The secondary buffers belong to the recording threads, per frame slot: a thread records its
+// k-th part of a frame into its k-th buffer of that slot, so that the driver's commands in a
+// buffer are made, freed and counted on one thread, whichever parts it takes (a pool that one
+// thread fills and another resets hands memory and reference counts between their caches).
+// Parts are executed in list order. The caller starts recording as soon as it has woken the
+// workers and never waits for them to arrive: a worker that the system wakes late joins in or
+// finds nothing left, and the caller only waits for the parts in other threads' hands. Without
+// multiThreaded every queue is recorded inline, in the same order, and gives the same picture.
 class RenderQueueManager {
 public:
     // A list is cut so that every thread gets about this many parts of the frame's items...
@@ -46,8 +50,7 @@ public:
     // Stops and joins the workers, then destroys the queues.
     ~RenderQueueManager();
 
-    // Takes the queue; one with a framebuffer gets its two secondary command buffers. A name
-    // that is taken throws and the queue is destroyed.
+    // Takes the queue. A name that is taken throws and the queue is destroyed.
     RenderQueue& add(std::unique_ptr<RenderQueue> queue);
     RenderQueue& get(const std::string& name) const;
     // Null for a name the manager does not hold.
@@ -59,6 +62,9 @@ public:
 
     const std::vector<std::unique_ptr<RenderQueue>>& getQueues() const { return queues; }
     std::uint32_t getThreadCount() const { return threadCount; }
+    // The secondary buffers the threads hold for one frame slot; they grow to the most parts each
+    // thread has recorded in a frame of that slot, and no further.
+    std::size_t getCommandBufferCount(std::uint32_t frame) const;
 
     bool multiThreaded = true;
 
@@ -68,17 +74,27 @@ private:
         RenderQueue* queue;
         std::size_t first;
         std::size_t end;
-        SecondaryCommandBuffer* commandBuffer;
+        // Where the part's buffer goes in recordedBuffers: the parts of all queues in drawing order.
+        std::size_t drawingIndex;
         // A queue recorded whole sorts its items on the recording thread; a queue cut into
         // parts has them sorted before the phase.
         bool whole;
+    };
+    // One recording thread's secondary buffers, on cache lines of their own.
+    struct alignas(64) ThreadBuffers {
+        // Where the driver makes the commands of all of them, whichever buffer a part falls to;
+        // it outlives them.
+        std::unique_ptr<CommandMemory> commandMemory;
+        std::array<std::vector<std::unique_ptr<SecondaryCommandBuffer>>, 2> frames;
+        // How many of this frame's buffers the thread has taken; reset before each phase.
+        std::size_t used = 0;
     };
 
     void planParts();
     // Takes and records parts until none is left or one has failed. threadIndex: 0 for the
     // caller, 1 and up for the workers.
     void recordParts(std::uint32_t threadIndex);
-    void recordPart(const Part& part, std::uint32_t threadIndex);
+    void recordPart(const Part& part, SecondaryCommandBuffer& commandBuffer, std::uint32_t threadIndex);
     void runWorker(std::uint32_t threadIndex);
     void executePending(PrimaryCommandBuffer& commandBuffer);
 
@@ -107,6 +123,15 @@ private:
     std::vector<Part> parts;
     // For each queue (in add order), how many parts it was recorded in this frame.
     std::vector<std::size_t> partCounts;
+    // Each part's buffer once recorded, in drawing order (Part::drawingIndex).
+    std::vector<SecondaryCommandBuffer*> recordedBuffers;
+    // Per thread; the lists of a slot change only on their own thread during a phase.
+    std::vector<ThreadBuffers> threadBuffers;
+    // Built on the calling thread before a phase, for a thread that takes more parts than it has
+    // buffers; taken under queueIndexMutex and then the taker's own.
+    std::vector<std::unique_ptr<SecondaryCommandBuffer>> spareCommandBuffers;
+    // The frame slot of this phase.
+    std::uint32_t phaseFrame = 0;
     Renderer& renderer;
     std::vector<SecondaryCommandBuffer*> pendingCommandBuffers;
     std::atomic<bool> stopping{false};

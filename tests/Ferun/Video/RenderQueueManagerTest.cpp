@@ -115,8 +115,8 @@ TEST(RenderQueueManager, RecordsInParallelAndDrawsInAddOrderAsInline)
         manager.get("Back").clearColor = ferun::core::Color(0, 1, 0, 1);
         manager.get("Hidden").enabled = false;
         manager.get("Front").priority = -1;
-        EXPECT_EQ(manager.get("Filter").getCommandBuffer(0), nullptr);
-        EXPECT_NE(manager.get("Front").getCommandBuffer(1), nullptr);
+        // Secondary buffers are the recording threads', made as parts need them.
+        EXPECT_EQ(manager.getCommandBufferCount(0) + manager.getCommandBufferCount(1), 0u);
 
         const auto frame = [&](bool multiThreaded) {
             manager.multiThreaded = multiThreaded;
@@ -269,12 +269,17 @@ TEST(RenderQueueManager, CutsLongListsIntoPartsDrawnInListOrder)
             quads[failing]->fail = false;
             EXPECT_EQ(frame(true), expected);
         }
-        // 601 items on 4 threads: parts of at least minimumPartSize items, made for both
-        // frame slots; the short queue is recorded whole.
-        const std::size_t parts = (600 + RenderQueueManager::minimumPartSize - 1) / RenderQueueManager::minimumPartSize;
+        // 601 items on 4 threads: parts of at least minimumPartSize items, and the short queue
+        // whole, each into a buffer of its own in both frame slots. The threads keep their
+        // buffers from one frame to the next: however the parts fall to them, a thread holds no
+        // more buffers of a slot than one frame has parts.
+        const std::size_t parts = (600 + RenderQueueManager::minimumPartSize - 1) / RenderQueueManager::minimumPartSize + 1;
+        for (int round = 0; round < 8; ++round) {
+            EXPECT_EQ(frame(true), expected);
+        }
         for (std::uint32_t slot = 0; slot < 2; ++slot) {
-            EXPECT_EQ(manager.get("Long").partCommandBuffers[slot].size(), parts - 1);
-            EXPECT_TRUE(manager.get("Short").partCommandBuffers[slot].empty());
+            EXPECT_GE(manager.getCommandBufferCount(slot), parts);
+            EXPECT_LE(manager.getCommandBufferCount(slot), parts * manager.getThreadCount());
         }
         video.getRenderer().waitForDeviceToIdle();
     }
