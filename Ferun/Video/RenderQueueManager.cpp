@@ -307,14 +307,31 @@ void RenderQueueManager::planParts()
 void RenderQueueManager::recordParts(std::uint32_t threadIndex)
 {
     ThreadBuffers& own = threadBuffers[threadIndex];
+    // This slot's buffers that the thread filled two frames ago and has not taken this time.
+    std::vector<std::unique_ptr<SecondaryCommandBuffer>>* staleList = nullptr;
+    std::size_t staleBegin = 0;
+    std::size_t staleEnd = 0;
     for (;;) {
         const Part* part = nullptr;
         SecondaryCommandBuffer* commandBuffer = nullptr;
         {
             std::lock_guard<std::mutex> lock(queueIndexMutex);
+            // Once the thread takes nothing more this phase, the slot's buffers it did not take
+            // are not executed this frame, and the device is done with the last: their commands
+            // go back to the thread's memory now, or they would hold it until taken again.
+            // (With the phase closed, the caller may be planning the next one.)
+            const auto stopTaking = [&] {
+                if (phaseOpen) {
+                    staleList = &own.frames[phaseFrame];
+                    staleBegin = own.used;
+                    staleEnd = own.filled[phaseFrame];
+                    own.filled[phaseFrame] = own.used;
+                }
+            };
             // After a failure the other parts are not recorded: the phase ends as soon as
             // every thread has finished the part in its hands.
             if (!phaseOpen || failure != nullptr) {
+                stopTaking();
                 break;
             }
             // The thread's own share first, largest part first; then the smallest part left
@@ -327,6 +344,7 @@ void RenderQueueManager::recordParts(std::uint32_t threadIndex)
                     }
                 }
                 if (shares[owner].front == shares[owner].back) {
+                    stopTaking();
                     break;
                 }
                 --shares[owner].back;
@@ -343,6 +361,7 @@ void RenderQueueManager::recordParts(std::uint32_t threadIndex)
             }
             commandBuffer = frameBuffers[own.used++].get();
             commandBuffer->commandMemory = own.commandMemory.get();
+            own.filled[phaseFrame] = std::max(own.filled[phaseFrame], own.used);
         }
         try {
             recordPart(*part, *commandBuffer, threadIndex);
@@ -363,6 +382,9 @@ void RenderQueueManager::recordParts(std::uint32_t threadIndex)
         if (unfinishedParts.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             unfinishedParts.notify_all();
         }
+    }
+    for (std::size_t index = staleBegin; index < staleEnd; ++index) {
+        (*staleList)[index]->reset();
     }
 }
 

@@ -88,6 +88,8 @@ private:
         std::array<std::vector<std::unique_ptr<SecondaryCommandBuffer>>, 2> frames;
         // How many of this frame's buffers the thread has taken; reset before each phase.
         std::size_t used = 0;
+        // Per slot, how many buffers at the front hold commands not yet reset.
+        std::array<std::size_t, 2> filled{};
     };
 
     void planParts();
