@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -171,8 +173,8 @@ public:
 
     // One frame into the manager, once the frames before it are drawn; only its render is
     // timed, in wall-clock and in processor seconds of every thread of the process (the
-    // driver's included).
-    ferun::bench::Timing record(ferun::video::RenderQueueManager& manager)
+    // driver's included). The pages the process faulted in meanwhile are added to pageFaults.
+    ferun::bench::Timing record(ferun::video::RenderQueueManager& manager, long* pageFaults = nullptr)
     {
         scene.render();
         for (const std::unique_ptr<ferun::video::RenderQueue>& queue : scene.getRenderQueueManager().getQueues()) {
@@ -190,11 +192,18 @@ public:
         // the recording, so every frame starts with the last one drawn.
         video.getRenderer().waitForDeviceToIdle();
         ferun::bench::Timing timing;
+        rusage usageBefore{};
+        getrusage(RUSAGE_SELF, &usageBefore);
         const double processorBefore = ferun::bench::processorSeconds();
         const auto start = std::chrono::steady_clock::now();
         manager.render(commands);
         timing.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         timing.processor = ferun::bench::processorSeconds() - processorBefore;
+        if (pageFaults != nullptr) {
+            rusage usageAfter{};
+            getrusage(RUSAGE_SELF, &usageAfter);
+            *pageFaults += usageAfter.ru_minflt - usageBefore.ru_minflt;
+        }
         commands.end();
         commands.submit();
         video.getRenderer().advanceToNextFrame();
@@ -228,8 +237,9 @@ void BM_SimpleModelRecording10000(benchmark::State& state, unsigned threads)
     }
     ferun::bench::Timing timing;
     ferun::bench::Timing oneThreadTiming;
+    long pageFaults = 0;
     for (auto _ : state) {
-        const ferun::bench::Timing frame = models.record(*manager);
+        const ferun::bench::Timing frame = models.record(*manager, &pageFaults);
         state.SetIterationTime(frame.wall);
         timing.wall += frame.wall;
         timing.processor += frame.processor;
@@ -244,6 +254,11 @@ void BM_SimpleModelRecording10000(benchmark::State& state, unsigned threads)
     state.counters["threads"] = threads;
     state.counters["render wall ms per frame"] = 1000 * timing.wall / frames;
     state.counters["render CPU ms per frame"] = 1000 * timing.processor / frames;
+    // Memory the recording takes afresh every frame instead of reusing: each page costs a fault.
+    state.counters["page faults per frame"] = static_cast<double>(pageFaults) / frames;
+    // The threads' secondary buffers of both frame slots after the run.
+    state.counters["secondary buffers"] =
+        static_cast<double>(manager->getCommandBufferCount(0) + manager->getCommandBufferCount(1));
     if (oneThread) {
         state.counters["1-thread wall ms per frame"] = 1000 * oneThreadTiming.wall / frames;
         // Above 1: processor time the threads lose to each other (locks, shared cache lines).
