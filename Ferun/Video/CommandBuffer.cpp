@@ -11,7 +11,8 @@ namespace ferun::video {
 
 namespace {
 
-// The memory the buffer's commands are made in now; whatever a piece came from, it goes back there.
+// The memory the buffer's commands are made in now; whatever an allocation came from, it
+// goes back there.
 CommandMemory& currentCommandMemory(void* userData)
 {
     return *static_cast<CommandBuffer*>(userData)->getCurrentCommandMemory();

@@ -58,7 +58,7 @@ void* CommandMemory::reallocate(void* memory, std::size_t size, std::size_t alig
     if (moved == nullptr) {
         return nullptr;
     }
-    // A listed piece holds its whole size class.
+    // A listed allocation holds its whole size class.
     const Header& header = headerOf(memory);
     const std::size_t held = header.list == largeRequest ? header.word : (header.list + 1) * granule;
     std::memcpy(moved, memory, std::min(size, held));

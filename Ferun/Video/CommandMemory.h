@@ -13,9 +13,9 @@ namespace ferun::video {
 // that size takes it: a pool reset frees every command of the last recording, and the next
 // recording gets that same memory back, warm in the thread's cache, instead of asking the
 // process's allocator, which may hand pages back to the system and fault them in again every
-// frame. Every piece remembers the object it came from, so it may be freed through any pool;
-// larger or more strictly aligned requests go to the process's allocator. An object is used by
-// one thread at a time.
+// frame. Every allocation remembers the object it came from, so it may be freed through any
+// pool; larger or more strictly aligned requests go to the process's allocator. An object is
+// used by one thread at a time.
 class CommandMemory {
 public:
     // Requests up to this size come from the blocks, rounded up to a multiple of granule.

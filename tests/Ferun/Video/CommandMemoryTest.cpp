@@ -78,13 +78,13 @@ TEST(CommandMemory, HandsFreedMemoryToTheNextRecordingAndKeepsContentsThroughMov
         }
     }
 
-    // A piece goes back to the object it came from, whichever pool frees it: the next request of
-    // its size there gets it, and the other object's lists stay as they were.
+    // An allocation goes back to the object it came from, whichever pool frees it: the next
+    // request of its size there gets it, and the other object's lists stay as they were.
     CommandMemory other;
-    void* piece = other.allocate(0x90, 8);
+    void* freed = other.allocate(0x90, 8);
     void* neighbour = memory.allocate(0x90, 8);
-    CommandMemory::release(piece);
-    EXPECT_NE(memory.allocate(0x90, 8), piece);
-    EXPECT_EQ(other.allocate(0x90, 8), piece);
+    CommandMemory::release(freed);
+    EXPECT_NE(memory.allocate(0x90, 8), freed);
+    EXPECT_EQ(other.allocate(0x90, 8), freed);
     CommandMemory::release(neighbour);
 }
