@@ -19,13 +19,17 @@ void* CommandMemory::allocate(std::size_t size, std::size_t alignment)
         }
         const std::size_t taken = granule + (list + 1) * granule;
         if (static_cast<std::size_t>(blockEnd - blockNext) < taken) {
+            const std::size_t size =
+                blocks.empty() ? firstBlockSize : std::min(2 * static_cast<std::size_t>(blockEnd - blocks.back().get()),
+                                                           largestBlockSize);
             // new[] of unsigned char is aligned for any fundamental type, so to 16 bytes.
-            std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[blockSize]);
+            std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[size]);
             if (!block) {
                 return nullptr;
             }
             blockNext = block.get();
-            blockEnd = blockNext + blockSize;
+            blockEnd = blockNext + size;
+            blockBytes += size;
             blocks.push_back(std::move(block));
         }
         unsigned char* memory = blockNext + granule;

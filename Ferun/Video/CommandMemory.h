@@ -21,7 +21,9 @@ public:
     // Requests up to this size come from the blocks, rounded up to a multiple of granule.
     static constexpr std::size_t largestListedSize = 1024;
     static constexpr std::size_t granule = 16;
-    static constexpr std::size_t blockSize = 64 * 1024;
+    // Blocks start small, as most pools hold a few commands, and double up to the largest size.
+    static constexpr std::size_t firstBlockSize = 4 * 1024;
+    static constexpr std::size_t largestBlockSize = 64 * 1024;
 
     CommandMemory() = default;
     CommandMemory(const CommandMemory&) = delete;
@@ -37,7 +39,7 @@ public:
     static void release(void* memory);
 
     // Bytes held in blocks, listed or handed out.
-    std::size_t getBlockBytes() const { return blocks.size() * blockSize; }
+    std::size_t getBlockBytes() const { return blockBytes; }
 
 private:
     // In the granule before every pointer handed out.
@@ -67,6 +69,7 @@ private:
     // Where the newest block's unused bytes start, and end.
     unsigned char* blockNext = nullptr;
     unsigned char* blockEnd = nullptr;
+    std::size_t blockBytes = 0;
 };
 
 } // namespace ferun::video
