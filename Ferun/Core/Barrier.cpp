@@ -1,6 +1,22 @@
 #include "Ferun/Core/Barrier.h"
 
+#include <chrono>
+#include <thread>
+
 namespace ferun::core {
+
+namespace {
+
+void relaxWhileWatching()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+} // namespace
 
 Barrier::Barrier(std::uint64_t threshold) : remaining(threshold), threshold(threshold) {}
 
@@ -12,14 +28,32 @@ void Barrier::wait()
     if (released) {
         return;
     }
-    const std::uint64_t arrivalGeneration = generation;
+    const std::uint64_t arrivalGeneration = generation.load(std::memory_order_relaxed);
     if (--remaining == 0) {
         remaining = threshold;
-        ++generation;
+        generation.store(arrivalGeneration + 1, std::memory_order_release);
+        // Under the lock: a thread that watched the phase end may return and let the barrier
+        // be destroyed before this one is done with it.
         condition.notify_all();
         return;
     }
-    condition.wait(lock, [this, arrivalGeneration] { return generation != arrivalGeneration; });
+    lock.unlock();
+    // The clock is read once per batch of checks: a check costs a few nanoseconds, the clock
+    // about twenty.
+    constexpr int checksPerReading = 64;
+    const auto watchedUntil = std::chrono::steady_clock::now() + std::chrono::nanoseconds(spinNanoseconds);
+    do {
+        for (int check = 0; check < checksPerReading; ++check) {
+            if (generation.load(std::memory_order_acquire) != arrivalGeneration) {
+                return;
+            }
+            relaxWhileWatching();
+        }
+    } while (std::chrono::steady_clock::now() < watchedUntil);
+    lock.lock();
+    condition.wait(lock, [this, arrivalGeneration] {
+        return generation.load(std::memory_order_relaxed) != arrivalGeneration;
+    });
 }
 
 void Barrier::release()
@@ -28,7 +62,7 @@ void Barrier::release()
         std::lock_guard lock(mutex);
         released = true;
         remaining = threshold;
-        ++generation;
+        generation.fetch_add(1, std::memory_order_release);
     }
     condition.notify_all();
 }
