@@ -15,6 +15,8 @@ namespace brennix::world::ai {
 
 void StrategyAgent::gather()
 {
+    // Without a gathering that succeeded, the workers have nothing to do.
+    work.reset();
     PlayerAgent::gather();
     const std::vector<Player*>& players = getPlayers();
     for (Player* player : players) {
@@ -22,55 +24,135 @@ void StrategyAgent::gather()
     }
     passes.clear();
     passes.reserve(players.size());
-    ranges.clear();
-    rangesLeft = std::make_unique<std::atomic<std::size_t>[]>(players.size());
-    gatherer = std::this_thread::get_id();
-    try {
-        for (std::size_t index = 0; index < players.size(); ++index) {
-            PlayerStrategy& strategy = players[index]->getStrategy();
-            locks.emplace_back(strategy.getMutex());
-            // Records for a map made since the last pass; kept records keep their values.
-            strategy.resizeTileData();
-            strategy.updateWeights();
-            const std::size_t count = passes.emplace_back(strategy).begin();
-            // At least one range, so that the player's update is completed even without records.
-            std::size_t left = 0;
-            for (std::size_t first = 0; first < count || left == 0; first += rangeSize) {
-                ranges.push_back(Range{index, first, std::min(count, first + rangeSize)});
-                ++left;
-            }
-            rangesLeft[index].store(left, std::memory_order_relaxed);
-        }
-    } catch (...) {
-        releaseLocks();
-        ranges.clear();
-        throw;
-    }
-    nextRecords.store(0, std::memory_order_relaxed);
-    nextSurroundings.store(0, std::memory_order_relaxed);
-    rangesSettled.store(0, std::memory_order_relaxed);
+    auto shares = std::make_unique<PlayerWork[]>(players.size());
     yieldCaches.resize(getAI().getWorkerCount());
     for (YieldCache& cache : yieldCaches) {
         cache.player = nullptr;
     }
+    gatherer = std::this_thread::get_id();
+    try {
+        for (Player* player : players) {
+            PlayerStrategy& strategy = player->getStrategy();
+            locks.emplace_back(strategy.getMutex());
+            passes.emplace_back(strategy);
+        }
+    } catch (...) {
+        releaseLocks();
+        throw;
+    }
+    work = std::move(shares);
+    nextSetUp.store(0, std::memory_order_relaxed);
+    rangesSettled.store(0, std::memory_order_relaxed);
+}
+
+void StrategyAgent::setUp(std::size_t player)
+{
+    PlayerWork& share = work[player];
+    try {
+        PlayerStrategy& strategy = getPlayers()[player]->getStrategy();
+        // Records for a map made since the last pass; kept records keep their values.
+        strategy.resizeTileData();
+        strategy.updateWeights();
+        const std::size_t count = passes[player].begin();
+        // At least one range, so that the player's update is completed even without records.
+        const std::size_t ranges = std::max<std::size_t>(1, (count + rangeSize - 1) / rangeSize);
+        share.rangesLeft.store(ranges, std::memory_order_relaxed);
+        share.ranges.store(ranges, std::memory_order_release);
+    } catch (...) {
+        // Nothing more of this player's update runs in this pass.
+        share.ranges.store(0, std::memory_order_release);
+        throw;
+    }
+}
+
+template <typename Step>
+void StrategyAgent::takeRanges(std::atomic<std::size_t> PlayerWork::*next, const Step& step)
+{
+    const std::size_t players = getPlayers().size();
+    for (;;) {
+        bool waiting = false;
+        for (std::size_t player = 0; player < players; ++player) {
+            PlayerWork& share = work[player];
+            const std::size_t ranges = share.ranges.load(std::memory_order_acquire);
+            if (ranges == PlayerWork::notSetUp) {
+                waiting = true;
+                continue;
+            }
+            std::atomic<std::size_t>& taken = share.*next;
+            while (taken.load(std::memory_order_relaxed) < ranges) {
+                const std::size_t range = taken.fetch_add(1, std::memory_order_relaxed);
+                if (range >= ranges) {
+                    break;
+                }
+                step(player, range);
+            }
+        }
+        if (!waiting) {
+            return;
+        }
+        // Another worker is setting a player up: its set-up is short.
+        std::this_thread::yield();
+    }
+}
+
+void StrategyAgent::setRecords(unsigned thread, std::size_t player, std::size_t range)
+{
+    FERUN_ASSERT(thread < yieldCaches.size());
+    YieldCache& cache = yieldCaches[thread];
+    const Player* owner = getPlayers()[player];
+    if (cache.player != owner) {
+        cache.player = owner;
+        std::fill(cache.yields.begin(), cache.yields.end(), std::numeric_limits<double>::quiet_NaN());
+    }
+    passes[player].setRecords(range * rangeSize, (range + 1) * rangeSize, cache.yields);
 }
 
 void StrategyAgent::process(unsigned thread)
 {
-    FERUN_ASSERT(thread < yieldCaches.size() || ranges.empty());
+    // A failing step does not stop the others: every player is set up and every range taken, so
+    // no worker waits for a set-up nobody will make.
+    std::exception_ptr failure;
+    const auto keepFailure = [&failure] {
+        if (failure == nullptr) {
+            failure = std::current_exception();
+        }
+    };
+    if (work == nullptr) {
+        return;
+    }
+    const std::size_t players = getPlayers().size();
     for (;;) {
-        const std::size_t index = nextRecords.fetch_add(1, std::memory_order_relaxed);
-        if (index >= ranges.size()) {
-            return;
+        const std::size_t taken = nextSetUp.fetch_add(1, std::memory_order_relaxed);
+        if (taken >= players) {
+            break;
         }
-        const Range& range = ranges[index];
-        YieldCache& cache = yieldCaches[thread];
-        const Player* player = getPlayers()[range.player];
-        if (cache.player != player) {
-            cache.player = player;
-            std::fill(cache.yields.begin(), cache.yields.end(), std::numeric_limits<double>::quiet_NaN());
+        // The last first: players added late, such as the neutral one that sees the whole map,
+        // tend to have the most ranges.
+        try {
+            setUp(players - 1 - taken);
+        } catch (...) {
+            keepFailure();
         }
-        passes[range.player].setRecords(range.first, range.last, cache.yields);
+    }
+    takeRanges(&PlayerWork::nextRecords, [&](std::size_t player, std::size_t range) {
+        try {
+            setRecords(thread, player, range);
+        } catch (...) {
+            keepFailure();
+        }
+    });
+    if (failure != nullptr) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void StrategyAgent::setSurroundings(unsigned thread, std::size_t player, std::size_t range)
+{
+    passes[player].setSurroundings(range * rangeSize, (range + 1) * rangeSize);
+    // Whoever completes the player's last range sees every other's records.
+    if (work[player].rangesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        passes[player].end();
+        processPlayer(thread, *getPlayers()[player]);
     }
 }
 
@@ -78,30 +160,27 @@ void StrategyAgent::finish(unsigned thread)
 {
     // A range that fails does not stop the others: every range is taken, so the thread that
     // holds the mutexes never waits for a range nobody will take.
+    if (work == nullptr) {
+        return;
+    }
     std::exception_ptr failure;
-    for (;;) {
-        const std::size_t index = nextSurroundings.fetch_add(1, std::memory_order_relaxed);
-        if (index >= ranges.size()) {
-            break;
-        }
-        const Range& range = ranges[index];
+    takeRanges(&PlayerWork::nextSurroundings, [&](std::size_t player, std::size_t range) {
         try {
-            passes[range.player].setSurroundings(range.first, range.last);
-            // Whoever completes the player's last range sees every other's records.
-            if (rangesLeft[range.player].fetch_sub(1, std::memory_order_acq_rel) == 1) {
-                passes[range.player].end();
-                processPlayer(thread, *getPlayers()[range.player]);
-            }
+            setSurroundings(thread, player, range);
         } catch (...) {
             if (failure == nullptr) {
                 failure = std::current_exception();
             }
         }
         rangesSettled.fetch_add(1, std::memory_order_acq_rel);
-    }
+    });
     if (std::this_thread::get_id() == gatherer) {
         // The others are on their last ranges: the mutexes are let go once those are done.
-        while (rangesSettled.load(std::memory_order_acquire) < ranges.size()) {
+        std::size_t total = 0;
+        for (std::size_t player = 0; player < getPlayers().size(); ++player) {
+            total += work[player].ranges.load(std::memory_order_acquire);
+        }
+        while (rangesSettled.load(std::memory_order_acquire) < total) {
             std::this_thread::yield();
         }
         releaseLocks();
@@ -134,7 +213,7 @@ void StrategyAgent::reset()
 {
     PlayerAgent::reset();
     passes.clear();
-    ranges.clear();
+    work.reset();
 }
 
 } // namespace brennix::world::ai

@@ -14,12 +14,14 @@ namespace brennix::world::ai {
 
 // Refreshes each computer player's strategy first in every pass, so that the agents after it
 // score with this pass's weights and tile records. The cities' strategies, which switch
-// buildings on and off, are updated for every player while gathering, one player after another,
-// and so are the players' weights, which read those switches. The tile records, the bulk of the
-// work (a player that has explored the whole map has one per tile), are shared among the workers
-// in ranges of tiles: the records while processing, their surroundings while finishing; whoever
+// buildings on and off, are updated for every player while gathering, one player after another.
+// The rest of a player's update reads only its own buildings' switches and writes only its own
+// strategy, so the workers share it: while processing, they first set the players up (the
+// weights, the room for the records and the list of explored tiles), one player each at a time,
+// then the tile records, the bulk of the work (a player that has explored the whole map has one
+// per tile), in ranges of tiles; while finishing, the records' surroundings in ranges; whoever
 // completes a player's last range runs the rest of its update. Every record depends only on its
-// own tile and the world, so the outcome never depends on which worker takes which range.
+// own tile and the world, so the outcome never depends on which worker takes what.
 //
 // The thread that gathers holds the players' strategy mutexes from gathering until every range
 // is done, and its finish waits for that: finish must run on that thread as well (the driver's
@@ -42,10 +44,15 @@ protected:
     void processPlayer(unsigned thread, Player& player) override;
 
 private:
-    struct Range {
-        std::size_t player = 0;
-        std::size_t first = 0;
-        std::size_t last = 0;
+    // One player's share of the pass. Its ranges are counted once it is set up.
+    struct PlayerWork {
+        static constexpr std::size_t notSetUp = static_cast<std::size_t>(-1);
+
+        std::atomic<std::size_t> ranges{notSetUp};
+        std::atomic<std::size_t> nextRecords{0};
+        std::atomic<std::size_t> nextSurroundings{0};
+        // The ranges whose surroundings are still to be set.
+        std::atomic<std::size_t> rangesLeft{0};
     };
     // Each worker's yields of the player whose records it set last in this pass.
     struct YieldCache {
@@ -53,15 +60,21 @@ private:
         std::vector<double> yields;
     };
 
+    // The weights, the room for the records and the explored list of the player; counts its
+    // ranges, none when it fails.
+    void setUp(std::size_t player);
+    void setRecords(unsigned thread, std::size_t player, std::size_t range);
+    void setSurroundings(unsigned thread, std::size_t player, std::size_t range);
+    // Takes one range at a time of each player in turn until none is left, waiting for the
+    // players that other workers are still setting up.
+    template <typename Step>
+    void takeRanges(std::atomic<std::size_t> PlayerWork::*next, const Step& step);
     void releaseLocks();
 
     std::size_t rangeSize = 256;
     std::vector<TileRecordPass> passes;
-    std::vector<Range> ranges;
-    // Per player, the ranges whose surroundings are still to be set.
-    std::unique_ptr<std::atomic<std::size_t>[]> rangesLeft;
-    std::atomic<std::size_t> nextRecords{0};
-    std::atomic<std::size_t> nextSurroundings{0};
+    std::unique_ptr<PlayerWork[]> work;
+    std::atomic<std::size_t> nextSetUp{0};
     // Ranges whose surroundings step ended, well or not.
     std::atomic<std::size_t> rangesSettled{0};
     std::vector<YieldCache> yieldCaches;
