@@ -154,9 +154,11 @@ void AI::workerMain(unsigned index)
             parameters.getSeed() * 2654435761U + parameters.getTurn() * 40503U +
             static_cast<std::uint32_t>(world.getPlayerManager().getCurrentTurnGroup()) * 977U + pass * 131U + index));
         // Within a pass every agent's gathering is complete before its items are processed,
-        // and every worker has processed before any finishes; agents never overlap.
+        // every worker has processed before any finishes, and every worker has finished before
+        // the next agent's items are processed. Gathering reads only the world and the agent's
+        // own state, so the first worker gathers as soon as its own part of the previous agent
+        // is done, while the others may still be finishing.
         for (const std::unique_ptr<Agent>& agent : agents) {
-            passBarrier.wait();
             if (index == 0) {
                 runStage([&agent] { agent->gather(); });
             }

@@ -12,7 +12,9 @@ class AI;
 
 // One kind of decision of the computer players, taken once per pass in stages: gather (worker
 // 0), process (every worker), finish (every worker), then apply and reset on the main thread.
-// The workers only read the world; every change is made in apply.
+// The workers only read the world; every change is made in apply. Gathering may overlap the
+// previous agent's finishing on the other workers: it reads only the world and the agent's own
+// state, never what another agent works out.
 class Agent {
 public:
     explicit Agent(AI& ai) : ai(ai) {}

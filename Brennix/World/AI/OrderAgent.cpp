@@ -279,13 +279,14 @@ void OrderAgent::apply()
 {
     for (const Candidate& candidate : candidates) {
         Actor& actor = candidate.action->getActor();
+        // Most candidates are beaten by their actor's choice so far: that is asked first.
+        if (actor.getAIOrderScore() >= candidate.score) {
+            continue;
+        }
         // A tile another unit was sent to earlier in this pass is taken: the unit's next best
         // candidate still has its chance.
         TileData* destination = findDestinationRecord(candidate, actor);
         if (destination != nullptr && destination->isClaimed(static_cast<const Unit&>(actor))) {
-            continue;
-        }
-        if (actor.getAIOrderScore() >= candidate.score) {
             continue;
         }
         // Raised even when the best cannot be paid for: the actor waits rather than settling for
