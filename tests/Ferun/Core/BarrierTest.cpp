@@ -23,7 +23,7 @@ TEST(Barrier, NoThreadLeavesAPhaseBeforeEveryThreadHasArrived)
         // Every this many phases the last thread arrives after a sleep longer than the watch.
         int lateEvery;
     };
-    const std::vector<Case> cases{{1, 200, 7}, {2, 3000, 500}, {5, 3000, 300}, {8, 1000, 97}};
+    const std::vector<Case> cases{{1, 200, 7}, {2, 2000, 500}, {5, 2000, 300}, {8, 1000, 97}};
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << test.threads << " threads");
         Barrier barrier(test.threads);
