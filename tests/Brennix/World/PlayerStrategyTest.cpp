@@ -25,6 +25,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -374,6 +375,32 @@ TEST_F(PlayerStrategyTest, RecordsSharedAmongWorkersInRangesMatchOnePlayersWhole
         EXPECT_EQ(strategy().getFrontTile(), front);
         EXPECT_EQ(strategy().getInterestTiles(), interest);
         agent.reset();
+    }
+}
+
+TEST_F(PlayerStrategyTest, APlayerThatCannotBeSetUpLeavesTheOthersUpdatedAndTheMutexesFree)
+{
+    // A gate faction without its founding action cannot list its records. It is the last
+    // player, so the one worker meets it first.
+    Player& gate = map.addPlayer("Oravi", true);
+    gate.getStrategy().resizeTileData();
+    map.addUnit(3, 3, *computer, "Alpha/Trooper");
+    getWorld().setAIWorkers(1);
+    for (Player* player : {computer, enemy, &gate}) {
+        player->setTurnGroup(1);
+    }
+    getWorld().getPlayerManager().setCurrentTurnGroup(1);
+    ai::StrategyAgent agent(getWorld().getAI());
+    agent.gather();
+    EXPECT_ANY_THROW(agent.process(0));
+    agent.finish(0);
+    agent.reset();
+    EXPECT_EQ(strategy().getFrontTile(), &map.tile(3, 3));
+    EXPECT_EQ(strategy().getCitiesWeight(), 0.75);
+    for (Player* player : {computer, enemy, &gate}) {
+        std::mutex& mutex = player->getStrategy().getMutex();
+        EXPECT_TRUE(mutex.try_lock());
+        mutex.unlock();
     }
 }
 
