@@ -18,7 +18,10 @@ void relaxWhileWatching()
 
 } // namespace
 
-Barrier::Barrier(std::uint64_t threshold) : remaining(threshold), threshold(threshold) {}
+Barrier::Barrier(std::uint64_t threshold, std::chrono::nanoseconds watch)
+    : remaining(threshold), threshold(threshold), watch(watch)
+{
+}
 
 Barrier::~Barrier() { release(); }
 
@@ -37,20 +40,22 @@ void Barrier::wait()
         condition.notify_all();
         return;
     }
-    lock.unlock();
-    // The clock is read once per batch of checks: a check costs a few nanoseconds, the clock
-    // about twenty.
-    constexpr int checksPerReading = 64;
-    const auto watchedUntil = std::chrono::steady_clock::now() + std::chrono::nanoseconds(spinNanoseconds);
-    do {
-        for (int check = 0; check < checksPerReading; ++check) {
-            if (generation.load(std::memory_order_acquire) != arrivalGeneration) {
-                return;
+    if (watch > std::chrono::nanoseconds::zero()) {
+        lock.unlock();
+        // The clock is read once per batch of checks: a check costs a few nanoseconds, the
+        // clock about twenty.
+        constexpr int checksPerReading = 64;
+        const auto watchedUntil = std::chrono::steady_clock::now() + watch;
+        do {
+            for (int check = 0; check < checksPerReading; ++check) {
+                if (generation.load(std::memory_order_acquire) != arrivalGeneration) {
+                    return;
+                }
+                relaxWhileWatching();
             }
-            relaxWhileWatching();
-        }
-    } while (std::chrono::steady_clock::now() < watchedUntil);
-    lock.lock();
+        } while (std::chrono::steady_clock::now() < watchedUntil);
+        lock.lock();
+    }
     condition.wait(lock, [this, arrivalGeneration] {
         return generation.load(std::memory_order_relaxed) != arrivalGeneration;
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -10,15 +11,13 @@ namespace ferun::core {
 // A reusable meeting point for a fixed number of threads: the last arrival of a phase wakes
 // the others and the barrier is ready for the next phase at once.
 //
-// A thread woken from sleep takes tens of microseconds to run again, and the threads that meet
-// here often meet many times in a few milliseconds: a waiting thread first watches the phase for
-// a short while and sleeps only when the phase lasts longer.
+// A thread woken from sleep takes tens of microseconds to run again. Threads that meet many
+// times in a few milliseconds can have a waiting thread watch the phase for a short while first,
+// so that it sleeps only when the phase lasts longer.
 class Barrier {
 public:
-    // How long a waiting thread watches the phase before it sleeps.
-    static constexpr std::uint64_t spinNanoseconds = 100'000;
-
-    explicit Barrier(std::uint64_t threshold);
+    // watch: how long a waiting thread watches the phase before it sleeps (none by default).
+    explicit Barrier(std::uint64_t threshold, std::chrono::nanoseconds watch = std::chrono::nanoseconds::zero());
     Barrier(const Barrier&) = delete;
     Barrier& operator=(const Barrier&) = delete;
     // Releases every waiting thread.
@@ -38,6 +37,7 @@ private:
     std::atomic<std::uint64_t> generation{0};
     std::mutex mutex;
     std::uint64_t threshold;
+    std::chrono::nanoseconds watch;
     bool released = false;
 };
 

@@ -66,7 +66,7 @@ std::size_t AI::getDefaultWorkerCount()
 }
 
 AI::AI(World& world, std::size_t workers)
-    : world(world), passBarrier(std::max<std::size_t>(workers, 1)), startBarrier(std::max<std::size_t>(workers, 1) + 1)
+    : world(world), passBarrier(std::max<std::size_t>(workers, 1), std::chrono::microseconds(100)), startBarrier(std::max<std::size_t>(workers, 1) + 1)
 {
     const std::size_t count = std::max<std::size_t>(workers, 1);
     for (std::size_t index = 0; index < count; ++index) {

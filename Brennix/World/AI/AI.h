@@ -75,6 +75,8 @@ private:
     World& world;
     std::vector<std::unique_ptr<Agent>> agents;
     std::vector<std::unique_ptr<Pathfinder>> pathfinders;
+    // Within a pass the workers meet many times in a few milliseconds: they watch the barrier
+    // briefly before sleeping. Between passes they sleep at once.
     ferun::core::Barrier passBarrier;
     ferun::core::Barrier startBarrier;
     std::vector<std::thread> threads;

@@ -12,9 +12,11 @@ using ferun::core::Barrier;
 
 namespace {
 
+constexpr std::chrono::microseconds barrierWatch(100);
+
 // Every thread arrives at every phase; one of them sometimes arrives late, after the others
-// have stopped watching and gone to sleep. Nobody may leave a phase before all have arrived,
-// and nobody may miss its end.
+// have gone to sleep, at once or after watching. Nobody may leave a phase before all have
+// arrived, and nobody may miss its end.
 TEST(Barrier, NoThreadLeavesAPhaseBeforeEveryThreadHasArrived)
 {
     struct Case {
@@ -22,11 +24,16 @@ TEST(Barrier, NoThreadLeavesAPhaseBeforeEveryThreadHasArrived)
         int phases;
         // Every this many phases the last thread arrives after a sleep longer than the watch.
         int lateEvery;
+        std::chrono::nanoseconds watch;
     };
-    const std::vector<Case> cases{{1, 200, 7}, {2, 2000, 500}, {5, 2000, 300}, {8, 1000, 97}};
+    const std::vector<Case> cases{{1, 200, 7, barrierWatch},
+                                  {2, 2000, 500, barrierWatch},
+                                  {5, 2000, 300, barrierWatch},
+                                  {8, 1000, 97, barrierWatch},
+                                  {5, 500, 50, std::chrono::nanoseconds::zero()}};
     for (const Case& test : cases) {
-        SCOPED_TRACE(testing::Message() << test.threads << " threads");
-        Barrier barrier(test.threads);
+        SCOPED_TRACE(testing::Message() << test.threads << " threads, watching " << test.watch.count() << " ns");
+        Barrier barrier(test.threads, test.watch);
         std::atomic<std::uint64_t> arrivals{0};
         std::atomic<int> early{0};
         std::vector<std::thread> threads;
@@ -34,7 +41,7 @@ TEST(Barrier, NoThreadLeavesAPhaseBeforeEveryThreadHasArrived)
             threads.emplace_back([&, index] {
                 for (int phase = 0; phase < test.phases; ++phase) {
                     if (index + 1 == test.threads && phase % test.lateEvery == 0) {
-                        std::this_thread::sleep_for(std::chrono::nanoseconds(3 * Barrier::spinNanoseconds));
+                        std::this_thread::sleep_for(3 * barrierWatch);
                     }
                     arrivals.fetch_add(1);
                     barrier.wait();
@@ -54,14 +61,14 @@ TEST(Barrier, NoThreadLeavesAPhaseBeforeEveryThreadHasArrived)
 
 TEST(Barrier, ReleaseLetsTheSleepingAndEveryLaterArrivalGo)
 {
-    Barrier barrier(3);
+    Barrier barrier(3, barrierWatch);
     std::atomic<int> through{0};
     std::thread waiting([&] {
         barrier.wait();
         through.fetch_add(1);
     });
     // Long enough for the waiting thread to stop watching and sleep.
-    std::this_thread::sleep_for(std::chrono::nanoseconds(5 * Barrier::spinNanoseconds));
+    std::this_thread::sleep_for(5 * barrierWatch);
     barrier.release();
     waiting.join();
     barrier.wait();
