@@ -94,6 +94,9 @@ void Feature::setType(const FeatureType* next, Player* nextPlayer)
     } else {
         getTraits().clear();
     }
+    if (tile != nullptr) {
+        getWorld().getTileManager().onModifiersChanged(*tile);
+    }
 }
 
 void Feature::setPlayer(Player* next)
@@ -268,6 +271,10 @@ void Feature::deserialize(ferun::core::Packet& packet)
     } else if (pass == 2) {
         packet.decodeEntity(player, world.getPlayerManager());
         packet.decodeEntity(tile, world.getTileManager());
+    }
+    // The type and traits read here feed the tile's modifier pass.
+    if (tile != nullptr) {
+        world.getTileManager().onModifiersChanged(*tile);
     }
 }
 

@@ -62,9 +62,13 @@ void Pathfinder::initialize()
     visits.assign(count, Visit());
     links.assign(count, Links());
     entries.assign(count, Entry());
+    kept.assign(count, Kept());
+    halves.assign(count, MovementCostFold::TileHalf());
+    nodeTiles.assign(count, nullptr);
     search = 0;
     // The searches without a unit read the tile manager's copy of the levels.
-    FERUN_ASSERT_MSG(tiles.getLevels().size() == count, "the tiles are linked before the pathfinders");
+    FERUN_ASSERT_MSG(tiles.getLevels().size() == count && tiles.getModifierStamps().size() == count,
+                     "the tiles are linked before the pathfinders");
     for (std::uint32_t id = 0; id < count; ++id) {
         Links& next = links[id];
         next.fill(noTile);
@@ -74,6 +78,7 @@ void Pathfinder::initialize()
         }
         PathNode& node = nodes[id];
         node.tile = tile;
+        nodeTiles[id] = tile;
         node.position = tile->getGridPosition();
         // Odd rows are shifted half a tile: the axial column drops half the row, rounded down,
         // as Tile::getDistance counts.
@@ -122,9 +127,15 @@ void Pathfinder::pushOpen(std::uint32_t node, float total)
     Visit& visit = visits[node];
     visit.mark = search << 2 | onOpenList;
     visit.order = ++order;
-    if constexpr (!withUnit) {
-        // Every step costs 1 and the estimate counts steps, so the total is a whole number;
-        // appending to its bucket puts the entry behind every earlier one of the same total.
+    // A search without a unit has whole-number totals only: every step costs 1 and the estimate
+    // counts steps. A unit's steps mostly cost whole numbers too, and a fraction of a point only
+    // where little movement is left.
+    bool whole = true;
+    if constexpr (withUnit) {
+        whole = total >= 0.0f && total < bucketLimit && std::trunc(total) == total;
+    }
+    if (whole) {
+        // Appending to its bucket puts the entry behind every earlier one of the same total.
         const auto key = static_cast<std::size_t>(total);
         if (key >= buckets.size()) {
             buckets.resize(key + 1);
@@ -136,8 +147,9 @@ void Pathfinder::pushOpen(std::uint32_t node, float total)
         ++bucketed;
         return;
     }
-    // A four-way heap: half the levels of a binary one, and a node's children share a cache
-    // line. The order is total, so any heap leaves entries in the same sequence.
+    // The other totals go to a four-way heap: half the levels of a binary one, and a node's
+    // children share a cache line. The order is total, so any heap leaves entries in the same
+    // sequence.
     const OpenEntry entry{total, visit.order, node};
     const OpenAfter after;
     std::size_t index = open.size();
@@ -156,29 +168,42 @@ void Pathfinder::pushOpen(std::uint32_t node, float total)
 template <bool withUnit>
 bool Pathfinder::popOpen(OpenEntry& entry)
 {
-    if constexpr (!withUnit) {
-        if (bucketed == 0) {
-            return false;
-        }
-        // The lowest bucket with entries left; buckets below it are spent.
+    // The first entry of the lowest bucket with entries left leads the buckets: buckets below
+    // it are spent, and a bucket gives out its entries in the order they came.
+    Queued queued{noTile, 0};
+    if (bucketed != 0) {
         while (buckets[bucketFirst].head == buckets[bucketFirst].entries.size()) {
             ++bucketFirst;
         }
-        Bucket& bucket = buckets[bucketFirst];
-        const Queued queued = bucket.entries[bucket.head++];
-        --bucketed;
-        entry = OpenEntry{static_cast<float>(bucketFirst), queued.order, queued.node};
-        return true;
+        const Bucket& bucket = buckets[bucketFirst];
+        queued = bucket.entries[bucket.head];
     }
-    if (open.empty()) {
+    if constexpr (withUnit) {
+        // The heap's first entry if it comes before the buckets' (least total, then earliest).
+        if (!open.empty() &&
+            (bucketed == 0 || OpenAfter()(OpenEntry{static_cast<float>(bucketFirst), queued.order, queued.node},
+                                          open.front()))) {
+            popHeap(entry);
+            return true;
+        }
+    }
+    if (bucketed == 0) {
         return false;
     }
+    ++buckets[bucketFirst].head;
+    --bucketed;
+    entry = OpenEntry{static_cast<float>(bucketFirst), queued.order, queued.node};
+    return true;
+}
+
+void Pathfinder::popHeap(OpenEntry& entry)
+{
     entry = open.front();
     const OpenEntry last = open.back();
     open.pop_back();
     const std::size_t count = open.size();
     if (count == 0) {
-        return true;
+        return;
     }
     const OpenAfter after;
     std::size_t index = 0;
@@ -201,7 +226,6 @@ bool Pathfinder::popOpen(OpenEntry& entry)
         index = best;
     }
     open[index] = last;
-    return true;
 }
 
 void Pathfinder::close(std::uint32_t node, float total)
@@ -339,6 +363,13 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
         }
         bool acted = false;
         if constexpr (withUnit) {
+            // The tiles about to be weighed for the first time in this search are read at once,
+            // so their cache misses overlap instead of following one another.
+            for (const std::uint32_t next : links[index]) {
+                if (next != noTile) {
+                    __builtin_prefetch(nodeTiles[next]);
+                }
+            }
             const Tile& tile = *nodes[index].tile;
             const Tile& target = *request.goal;
             if ((path.attackTarget != nullptr || path.captureTarget != nullptr || attackTileMode) &&
@@ -500,24 +531,52 @@ void Pathfinder::prepareMover(Unit& unit, std::uint32_t goal)
                            !transport->hasTrait(trait::ossurnsInvasionBeams);
     mover.liftsOff = transport != nullptr && transport->hasTrait(trait::flyer);
     mover.penalizesWireWeed = parameters->penalizeWireWeed && !flying && !hovering;
+    unitHalf.record(unit, parameters->getStart());
 }
 
-void Pathfinder::weighEntry(std::uint32_t node, Entry& entry) const
+const Pathfinder::Kept& Pathfinder::getKept(std::uint32_t node)
+{
+    Kept& known = kept[node];
+    const std::uint64_t stamp = world.getTileManager().getModifierStamps()[node];
+    if (known.stamp == stamp) {
+        return known;
+    }
+    const Tile& tile = *nodeTiles[node];
+    known.stamp = stamp;
+    known.gravityWaves = tile.getFeatureByCategory(FeatureCategory::GravityWaves) != nullptr;
+    known.wireWeed = tile.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr;
+    known.shared = MovementCostFold::isTileHalfShared(tile);
+    if (known.shared) {
+        // Any unit's parameters give the same half here.
+        GenericAttribute<attribute::MovementCost> cost(1.0);
+        ModifierParameters parameters(*mover.unit);
+        parameters.setUnitTile(&tile);
+        MovementCostFold::foldTile(tile, cost, parameters);
+        halves[node].take(cost);
+        known.cost = static_cast<float>(cost.getValue());
+    }
+    return known;
+}
+
+void Pathfinder::weighEntry(std::uint32_t node, Entry& entry)
 {
     entry.search = search;
     entry.kind = Entry::refused;
     entry.boardsFlyer = false;
     entry.cost = 0.0f;
     entry.extra = 0.0f;
-    const Tile& to = *nodes[node].tile;
+    const Tile& to = *nodeTiles[node];
     Unit& unit = *mover.unit;
     if (!mover.exploresAll && !viewer->hasExplored(to)) {
         return;
     }
-    if (to.getFeatureByCategory(FeatureCategory::GravityWaves) != nullptr) {
+    const Kept& known = getKept(node);
+    if (known.gravityWaves) {
         return;
     }
-    Unit* occupant = to.getUnit();
+    // The tile manager's copies of the occupants and levels spare reading the tile.
+    const TileManager& tiles = world.getTileManager();
+    const Unit* occupant = tiles.getOccupants()[node];
     const bool occupied = occupant != nullptr && occupant->isVisibleTo(*viewer);
     if (occupied && occupant->getPlayer().isEnemy(*mover.player) &&
         !((flying && !occupant->hasTrait(trait::flyer)) || phasing)) {
@@ -526,10 +585,10 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry) const
     const bool boards = occupied && unit.canEmbark(*occupant);
     const bool isGoal = node == mover.goal;
     entry.boardsFlyer = isGoal && occupied && occupant->hasTrait(trait::flyer) && boards;
-    if (to.getLevel() <= 1 && !flying && !hovering && !mover.amphibious && !boards) {
+    if (tiles.getLevels()[node] <= 1 && !flying && !hovering && !mover.amphibious && !boards) {
         return;
     }
-    if (mover.penalizesWireWeed && to.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
+    if (mover.penalizesWireWeed && known.wireWeed) {
         entry.extra = 5.0f;
     }
     if (isGoal && occupied) {
@@ -553,7 +612,18 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry) const
         return;
     }
     entry.kind = Entry::movementCost;
-    entry.cost = static_cast<float>(to.getMovementCost(unit));
+    if (known.shared && unitHalf.isShared()) {
+        if (unitHalf.getEffectCount() == 0) {
+            entry.cost = known.cost;
+            return;
+        }
+        GenericAttribute<attribute::MovementCost> cost(1.0);
+        halves[node].restore(cost);
+        unitHalf.replay(cost);
+        entry.cost = static_cast<float>(cost.getValue());
+    } else {
+        entry.cost = static_cast<float>(to.getMovementCost(unit));
+    }
 }
 
 bool Pathfinder::isInEnemyZoneOfControl(std::uint32_t node) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/MovementCostFold.h"
 #include "Brennix/World/Path.h"
 
 #include <array>
@@ -22,9 +23,11 @@ class World;
 // One pathfinder serves one thread at a time: a search writes its state, its lists and its path.
 // The world owns one per hardware thread. The open list gives out nodes by least total and then
 // by the order they were put on it, so nodes of equal total leave first in, first out, as an
-// ordered list would. A search with a unit keeps it in a four-way heap; a search without one
-// has whole-number totals and keeps it in one first-in-first-out bucket per total, which gives
-// the same sequence. Per-tile search stamps make clearing the state between searches free.
+// ordered list would. Entries of a whole-number total go to one first-in-first-out bucket per
+// total, which gives the same sequence; a search without a unit has no others, and those of a
+// search with a unit (a fraction of a point where little movement is left) go to a four-way heap
+// that the buckets' first entry is compared with. Per-tile search stamps make clearing the state
+// between searches free.
 class Pathfinder {
 public:
     explicit Pathfinder(World& world);
@@ -57,6 +60,8 @@ public:
 
 private:
     static constexpr std::uint32_t noTile = 0xFFFFFFFFu;
+    // Whole-number totals below this go to the buckets.
+    static constexpr float bucketLimit = 65536.0f;
 
     // A tile's search state, 32 bytes so two share a cache line: a search weighs thousands of
     // neighbours and reads these, the level copy and the links for each, and the tiles
@@ -126,6 +131,21 @@ private:
         // Wire weed's penalty.
         float extra = 0.0f;
     };
+    // What a tile's features give every search with a unit: kept across searches while the
+    // tile manager's modifier stamp of the tile stays.
+    // Sixteen bytes, read for every tile a search weighs; the tile's half of the movement cost
+    // lies apart, in halves, read only for units whose own half folds something in.
+    struct Kept {
+        // The stamp it was worked out at; 0, which no tile carries, for never.
+        std::uint64_t stamp = 0;
+        // The cost of the tile's half alone, where shared: what a unit whose own half folds
+        // nothing in pays.
+        float cost = 0.0f;
+        bool gravityWaves = false;
+        bool wireWeed = false;
+        // The tile's half of the movement cost is the same for every unit.
+        bool shared = false;
+    };
     // What depends on the unit and the request alone, worked out once per search.
     struct Mover {
         Unit* unit = nullptr;
@@ -150,7 +170,8 @@ private:
         }
         return entry;
     }
-    void weighEntry(std::uint32_t node, Entry& entry) const;
+    void weighEntry(std::uint32_t node, Entry& entry);
+    const Kept& getKept(std::uint32_t node);
     // An armed enemy the viewer sees stands next to the tile, as Tile::isInEnemyZoneOfControl
     // finds for the search's mover.
     bool isInEnemyZoneOfControl(std::uint32_t node) const;
@@ -165,6 +186,7 @@ private:
     // false when the list is empty.
     template <bool withUnit>
     bool popOpen(OpenEntry& entry);
+    void popHeap(OpenEntry& entry);
     void close(std::uint32_t node, float total);
     std::uint32_t findFallback(std::uint32_t goal) const;
     float getEstimate(std::uint32_t node, std::uint32_t goal) const;
@@ -176,7 +198,12 @@ private:
     std::vector<Visit> visits;
     std::vector<Links> links;
     std::vector<Entry> entries;
+    std::vector<Kept> kept;
+    std::vector<MovementCostFold::TileHalf> halves;
+    // The tile of every node, packed: the search reads them ahead of weighing.
+    std::vector<const Tile*> nodeTiles;
     Mover mover;
+    MovementCostFold::UnitHalf unitHalf;
     bool phasing = false;
     Path path;
     const PathParameters* parameters = nullptr;

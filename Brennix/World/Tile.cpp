@@ -15,6 +15,7 @@
 #include "Brennix/World/FeatureType.h"
 #include "Brennix/World/FeatureTypeManager.h"
 #include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/MovementCostFold.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/TerrainObjects.h"
@@ -269,6 +270,7 @@ void Tile::addFeature(Feature& feature)
     if (feature.findType() != nullptr && feature.findType()->isBlockingSight()) {
         blocksSight = true;
     }
+    getWorld().getTileManager().onModifiersChanged(*this);
 }
 
 void Tile::removeFeature(Feature& feature)
@@ -278,6 +280,7 @@ void Tile::removeFeature(Feature& feature)
         return;
     }
     features.erase(found);
+    getWorld().getTileManager().onModifiersChanged(*this);
     if (feature.findType() == nullptr || !feature.findType()->isBlockingSight()) {
         return;
     }
@@ -502,21 +505,7 @@ std::uint32_t Tile::getBuildingSlots(Player* player) const
     return slots <= 0.0 || std::isnan(slots) ? 0 : static_cast<std::uint32_t>(slots);
 }
 
-double Tile::getMovementCost(Unit& mover) const
-{
-    GenericAttribute<attribute::MovementCost> cost(1.0);
-    ModifierParameters parameters(mover);
-    parameters.setUnitTile(this);
-    modify(cost, parameters);
-    if (const UnitType* type = mover.findType()) {
-        type->modify(cost, parameters);
-    }
-    mover.getTraits().modify(cost, parameters);
-    // Last the player's own: its faction's and its traits' modifiers, so a player-wide boon
-    // speeds every unit of the player on every tile.
-    mover.getPlayer().modify(cost, parameters);
-    return cost.getValue();
-}
+double Tile::getMovementCost(Unit& mover) const { return MovementCostFold::get(*this, mover); }
 
 bool Tile::isInEnemyZoneOfControl(const Unit& mover, const action::Action* action, bool checkVisibility,
                                   bool controlledView) const
@@ -748,6 +737,7 @@ void Tile::deserialize(ferun::core::Packet& packet)
                 blocksSight = true;
             }
         }
+        world.getTileManager().onModifiersChanged(*this);
         buildings = std::move(readBuildings);
         // The saved byte is only the low one: the buildings themselves tell the truth.
         usedBuildingSlots = 0;

@@ -100,6 +100,8 @@ void TileManager::updateTiles()
     forEach([&search](Tile& tile) { tile.updateNeighborsInRange(search); });
     levels.assign(getAllocatedSize(), 0);
     occupants.assign(getAllocatedSize(), nullptr);
+    // New links and perhaps new tiles: no stamp handed out before holds.
+    modifierStamps.assign(getAllocatedSize(), ++lastModifierStamp);
     forEach([this](const Tile& tile) {
         levels[tile.getID()] = tile.getLevel();
         occupants[tile.getID()] = tile.getUnit();
@@ -124,6 +126,21 @@ void TileManager::onOccupantChanged(const Tile& tile)
 {
     if (isCopied(tile)) {
         occupants[tile.getID()] = tile.getUnit();
+    }
+}
+
+void TileManager::onModifiersChanged(const Tile& tile)
+{
+    if (!isCopied(tile)) {
+        return;
+    }
+    const std::uint64_t stamp = ++lastModifierStamp;
+    modifierStamps[tile.getID()] = stamp;
+    // The neighbours' passes read this tile's features for their areas.
+    for (const Tile* neighbor : tile.getNeighbors()) {
+        if (neighbor != nullptr && isCopied(*neighbor)) {
+            modifierStamps[neighbor->getID()] = stamp;
+        }
     }
 }
 

@@ -51,6 +51,12 @@ public:
     // six neighbours of every tile it weighs for a zone of control.
     const std::vector<const Unit*>& getOccupants() const { return occupants; }
     void onOccupantChanged(const Tile& tile);
+    // A stamp per tile slot of what the tile's own modifier pass reads: its features, their
+    // types and traits, its traits and its neighbours' features. Every change of those gives
+    // the tile and its neighbours a stamp never handed out before, so a path search that kept
+    // what a tile's pass gave under its stamp knows it still holds while the stamp stays.
+    const std::vector<std::uint64_t>& getModifierStamps() const { return modifierStamps; }
+    void onModifiersChanged(const Tile& tile);
 
     // The removal pass only forgets what was queued: tiles leave with the world.
     void update(double) override { clearRemovals(); }
@@ -68,6 +74,8 @@ private:
     World& world;
     std::vector<std::uint32_t> levels;
     std::vector<const Unit*> occupants;
+    std::vector<std::uint64_t> modifierStamps;
+    std::uint64_t lastModifierStamp = 0;
 };
 
 } // namespace brennix::world

@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Area.h"
+#include "Brennix/World/Feature.h"
 #include "Brennix/World/Areas.h"
 #include "Brennix/World/HintParameters.h"
 #include "Brennix/World/Modifiers.h"
@@ -11,6 +12,7 @@
 #include "Brennix/World/TraitManager.h"
 #include "Brennix/World/TraitType.h"
 #include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
 #include "Brennix/World/Traitable.h"
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/Weapon.h"
@@ -22,6 +24,26 @@
 #include <algorithm>
 
 namespace brennix::world {
+
+namespace {
+
+// A tile's modifier pass reads the traits of the tile and of its features; path searches keep
+// its result while its tiles' modifier stamps stay, so a trait that joins either renews them.
+// One that leaves needs nothing: a tile or feature with traits is never kept.
+void renewTraitHolderStamp(Traitable& holder)
+{
+    const Tile* tile = dynamic_cast<const Tile*>(&holder);
+    if (tile == nullptr) {
+        if (const auto* feature = dynamic_cast<const Feature*>(&holder)) {
+            tile = feature->findTile();
+        }
+    }
+    if (tile != nullptr) {
+        tile->getWorld().getTileManager().onModifiersChanged(*tile);
+    }
+}
+
+} // namespace
 
 Traits::~Traits()
 {
@@ -55,6 +77,7 @@ void Traits::addShared(Trait& trait)
     traits.emplace_hint(traits.upper_bound(trait.getType().ferun::core::XMLResource::getName()),
                         trait.getType().ferun::core::XMLResource::getName(), &trait);
     traitable.onTraitAdded(trait);
+    renewTraitHolderStamp(traitable);
 }
 
 bool Traits::isActive(const Trait& trait) const { return trait.isActive() && traitable.isTraitActive(trait); }
@@ -472,6 +495,7 @@ void Traits::deserialize(ferun::core::Packet& packet, int pass)
     for (const auto& [name, trait] : traits) {
         trait->addHolder(traitable);
     }
+    renewTraitHolderStamp(traitable);
 }
 
 } // namespace brennix::world

@@ -1,4 +1,7 @@
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/FeatureManager.h"
+#include "Brennix/World/FeatureTypeManager.h"
 #include "Brennix/World/MovementArea.h"
 #include "Brennix/World/Pathfinder.h"
 #include "Brennix/World/Support/TestMap.h"
@@ -16,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 using namespace brennix::world;
@@ -562,4 +567,191 @@ TEST_F(PathfinderTest, AUnitsRoutesOverAVariedMapStayTheSame)
     EXPECT_LT(found, searches) << "some are not: the fallback and the limits are in play";
     EXPECT_GT(ended, 0u) << "some searches end where the unit can attack";
     EXPECT_EQ(hash, 6993065480510276193u);
+}
+
+namespace {
+
+// A bog slows the tiles around it, a thicket slows amphibious units alone, and a woodsman finds
+// forests easy: tiles whose cost every unit shares, a tile whose cost rests on the unit, and a
+// unit whose own modifiers rest on the tile.
+class PathfinderCostTest : public testing::Test {
+protected:
+    PathfinderCostTest() : world(TestMap::makeWorld(writeTypes(data))), map(world->get(), 16, 12) {}
+
+    static const DataDirectory& writeTypes(const DataDirectory& directory)
+    {
+        directory.write("Features/Bog.xml", R"(<feature category="None">
+	<areas><area affects="Tile" radius="1" excludeRadius="0"><modifiers><modifier><effects><movementCost add="2"/></effects></modifier></modifiers></area></areas>
+</feature>)");
+        directory.write("Features/Thicket.xml", R"(<feature category="None">
+	<modifiers><modifier><conditions><unit><trait name="Amphibious"/></unit></conditions><effects><movementCost add="2"/></effects></modifier></modifiers>
+</feature>)");
+        directory.write("Traits/Woodsman.xml", R"(<trait category="Buff">
+	<modifiers><modifier><conditions><tile><feature name="Forest"/></tile></conditions><effects><movementCost add="-1"/></effects></modifier></modifiers>
+</trait>)");
+        return directory;
+    }
+
+    World& getWorld() const { return world->get(); }
+
+    Unit& addWalker(int column, int row, Player& player) const
+    {
+        Unit& unit = map.addUnit(column, row, player, "Trooper");
+        unit.setTypeAndPlayer(getWorld().getUnitTypeManager().get("Trooper"), player);
+        return unit;
+    }
+
+    void removeFeature(Feature& feature) const { getWorld().getFeatureManager().take(feature.getID()); }
+
+    DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    TestMap map;
+};
+
+// The tiles of a path by id.
+std::vector<std::uint32_t> pathTileIds(const Path& path)
+{
+    std::vector<std::uint32_t> ids;
+    for (const PathNode* node : path.nodes) {
+        ids.push_back(node->tile->getID());
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST_F(PathfinderCostTest, CostsKeptBetweenSearchesFollowEveryChangeOfFeaturesAreasTraitsAndLevels)
+{
+    Player& player = map.addPlayer("Testers");
+    Unit& trooper = addWalker(4, 5, player);
+    map.finish();
+    getWorld().setControlledPlayer(&player);
+    Pathfinder& kept = getWorld().getPathfinder();
+    Tile& east = map.tile(5, 5);
+    Tile& west = map.tile(3, 5);
+    struct Look {
+        float east;
+        float west;
+        std::vector<std::uint32_t> route;
+    };
+    // What one step east and one step west cost (-1 where the step cannot be made) and the
+    // route to (8, 5), four tiles east.
+    const auto look = [&](Pathfinder& pathfinder) {
+        const auto step = [&](Tile& to) {
+            PathParameters request(&trooper.getTile(), &to, &trooper);
+            const Path& path = pathfinder.findPath(request);
+            return !path.isEmpty() && path.getLastTile() == &to ? path.nodes.back()->cost : -1.0f;
+        };
+        PathParameters request(&trooper.getTile(), &map.tile(8, 5), &trooper);
+        request.maxSteps = PathParameters::noLimit;
+        return Look{step(east), step(west), pathTileIds(pathfinder.findPath(request))};
+    };
+    Feature* forest = nullptr;
+    Feature* bog = nullptr;
+    Feature* thicket = nullptr;
+    // Each change between two searches, what the steps then cost and whether the route goes
+    // through the tile east (-1: two routes cost the same).
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        float east;
+        float west;
+        int throughEast;
+    } changes[] = {
+        {"nothing yet", [] {}, 1.0f, 1.0f, 1},
+        {"a forest east", [&] { forest = &map.addFeature(5, 5, "Forest"); }, 2.0f, 1.0f, -1},
+        {"a bog beyond the tile west", [&] { bog = &map.addFeature(2, 5, "Bog"); }, 2.0f, 3.0f, -1},
+        {"the forest gone", [&] { removeFeature(*forest); }, 1.0f, 3.0f, 1},
+        {"the bog turned forest",
+         [&] { bog->setType(&getWorld().getFeatureTypeManager().get("Forest"), nullptr); }, 1.0f, 1.0f, 1},
+        {"a bog beside the tile east", [&] { bog = &map.addFeature(5, 6, "Bog"); }, 3.0f, 1.0f, 0},
+        {"that bog gone", [&] { removeFeature(*bog); }, 1.0f, 1.0f, 1},
+        {"a thicket east", [&] { thicket = &map.addFeature(5, 5, "Thicket"); }, 1.0f, 1.0f, 1},
+        {"the unit amphibious", [&] { map.addTrait(trooper, "Amphibious"); }, 3.0f, 1.0f, 0},
+        {"a forest west", [&] { map.addFeature(3, 5, "Forest"); }, 3.0f, 2.0f, 0},
+        {"the unit a woodsman", [&] { map.addTrait(trooper, "Woodsman"); }, 3.0f, 1.0f, 0},
+        {"a mire on the tile east",
+         [&] {
+             east.getTraits().add(
+                 std::make_unique<Trait>(getWorld(), getWorld().getTraitTypeManager().get("Mire"), &player));
+         },
+         4.0f, 1.0f, 0},
+        {"the tile east a cliff", [&] { east.setLevel(4); }, -1.0f, 1.0f, 0},
+        {"the tile east level again, its thicket gone",
+         [&] {
+             east.setLevel(2);
+             removeFeature(*thicket);
+         },
+         2.0f, 1.0f, -1},
+    };
+    std::vector<std::uint32_t> previous;
+    for (const auto& change : changes) {
+        change.apply();
+        const Look seen = look(kept);
+        // A pathfinder that has kept nothing yet.
+        Pathfinder fresh(getWorld());
+        fresh.initialize();
+        const Look anew = look(fresh);
+        EXPECT_EQ(seen.east, change.east) << change.change;
+        EXPECT_EQ(seen.west, change.west) << change.change;
+        EXPECT_EQ(seen.east, anew.east) << change.change;
+        EXPECT_EQ(seen.west, anew.west) << change.change;
+        EXPECT_EQ(seen.route, anew.route) << change.change;
+        if (change.throughEast >= 0) {
+            const bool through = std::find(seen.route.begin(), seen.route.end(), east.getID()) != seen.route.end();
+            EXPECT_EQ(through, change.throughEast == 1) << change.change;
+        }
+        EXPECT_EQ(seen.east, change.east < 0.0f ? -1.0f : std::min(4.0, east.getMovementCost(trooper)))
+            << change.change << ": the search's step costs what the tile's own fold gives";
+    }
+}
+
+TEST_F(PathfinderCostTest, PathfindersOnSeveralThreadsKeepTheSameCosts)
+{
+    Player& player = map.addPlayer("Testers");
+    for (int column = 2; column < 14; column += 2) {
+        map.addFeature(column, 3 + column % 5, column % 4 == 0 ? "Bog" : "Thicket");
+        map.addFeature(column + 1, 7, "Forest");
+    }
+    map.setLevel(7, 5, 4);
+    Unit& trooper = addWalker(2, 2, player);
+    map.addTrait(trooper, "Amphibious");
+    map.finish();
+    getWorld().setControlledPlayer(&player);
+    std::vector<Tile*> goals;
+    getWorld().getTileManager().forEach([&goals](Tile& tile) {
+        if (!tile.isOnMapEdge()) {
+            goals.push_back(&tile);
+        }
+    });
+    const auto searchAll = [&](Pathfinder& pathfinder) {
+        std::vector<std::pair<std::vector<std::uint32_t>, float>> routes;
+        for (Tile* goal : goals) {
+            PathParameters request(&trooper.getTile(), goal, &trooper);
+            request.maxSteps = PathParameters::noLimit;
+            const Path& path = pathfinder.findPath(request);
+            routes.emplace_back(pathTileIds(path), path.isEmpty() ? -1.0f : path.nodes.back()->cost);
+        }
+        return routes;
+    };
+    Pathfinder reference(getWorld());
+    reference.initialize();
+    const auto expected = searchAll(reference);
+    std::vector<std::vector<std::pair<std::vector<std::uint32_t>, float>>> results(
+        2 * std::min<std::size_t>(4, getWorld().getPathfinders().size()));
+    std::vector<std::thread> threads;
+    for (std::size_t index = 0; index < results.size() / 2; ++index) {
+        // Twice each: first while the pathfinder keeps the tiles' costs, then from what it kept.
+        threads.emplace_back([&, index] {
+            Pathfinder& pathfinder = *getWorld().getPathfinders()[index];
+            results[2 * index] = searchAll(pathfinder);
+            results[2 * index + 1] = searchAll(pathfinder);
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const auto& result : results) {
+        EXPECT_EQ(result, expected);
+    }
 }
