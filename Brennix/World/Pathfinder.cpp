@@ -62,7 +62,6 @@ void Pathfinder::initialize()
     visits.assign(count, Visit());
     links.assign(count, Links());
     entries.assign(count, Entry());
-    kept.assign(count, Kept());
     halves.assign(count, MovementCostFold::TileHalf());
     nodeTiles.assign(count, nullptr);
     search = 0;
@@ -363,14 +362,16 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
         }
         bool acted = false;
         if constexpr (withUnit) {
-            // The tiles about to be weighed for the first time in this search are read at once,
-            // so their cache misses overlap instead of following one another.
+            // The neighbours' entries, states and tiles are read at once, so their cache misses
+            // overlap instead of following one another.
             for (const std::uint32_t next : links[index]) {
                 if (next != noTile) {
+                    __builtin_prefetch(&entries[next]);
+                    __builtin_prefetch(&visits[next]);
                     __builtin_prefetch(nodeTiles[next]);
                 }
             }
-            const Tile& tile = *nodes[index].tile;
+            const Tile& tile = *nodeTiles[index];
             const Tile& target = *request.goal;
             if ((path.attackTarget != nullptr || path.captureTarget != nullptr || attackTileMode) &&
                 unit->canEnter(tile, true, false, request.useControlledPlayerView)) {
@@ -409,7 +410,7 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
                 }
                 if (movement <= 0.0f) {
                     if (turnStarts < 0) {
-                        turnStarts = unit->canEnter(*nodes[index].tile, true, false, request.useControlledPlayerView)
+                        turnStarts = unit->canEnter(*nodeTiles[index], true, false, request.useControlledPlayerView)
                                          ? 1
                                          : 0;
                     }
@@ -536,7 +537,7 @@ void Pathfinder::prepareMover(Unit& unit, std::uint32_t goal)
 
 const Pathfinder::Kept& Pathfinder::getKept(std::uint32_t node)
 {
-    Kept& known = kept[node];
+    Kept& known = entries[node].kept;
     const std::uint64_t stamp = world.getTileManager().getModifierStamps()[node];
     if (known.stamp == stamp) {
         return known;
@@ -567,9 +568,8 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry)
     entry.extra = 0.0f;
     const Tile& to = *nodeTiles[node];
     Unit& unit = *mover.unit;
-    if (!mover.exploresAll && !viewer->hasExplored(to)) {
-        return;
-    }
+    // Each refusal leaves the entry refused whatever else holds, so the one that reads the tile
+    // itself comes after those the copies answer.
     const Kept& known = getKept(node);
     if (known.gravityWaves) {
         return;
@@ -586,6 +586,10 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry)
     const bool isGoal = node == mover.goal;
     entry.boardsFlyer = isGoal && occupied && occupant->hasTrait(trait::flyer) && boards;
     if (tiles.getLevels()[node] <= 1 && !flying && !hovering && !mover.amphibious && !boards) {
+        return;
+    }
+    if (!mover.exploresAll && !viewer->hasExplored(to)) {
+        entry.boardsFlyer = false;
         return;
     }
     if (mover.penalizesWireWeed && known.wireWeed) {

@@ -107,6 +107,22 @@ private:
         std::size_t head = 0;
     };
 
+    // What a tile's features give every search with a unit: kept across searches while the
+    // tile manager's modifier stamp of the tile stays.
+    // Sixteen bytes, beside the tile's entry so that weighing a tile reads one line for both;
+    // the tile's half of the movement cost lies apart, in halves, read only for units whose own
+    // half folds something in.
+    struct Kept {
+        // The stamp it was worked out at; 0, which no tile carries, for never.
+        std::uint64_t stamp = 0;
+        // The cost of the tile's half alone, where shared: what a unit whose own half folds
+        // nothing in pays.
+        float cost = 0.0f;
+        bool gravityWaves = false;
+        bool wireWeed = false;
+        // The tile's half of the movement cost is the same for every unit.
+        bool shared = false;
+    };
     // What a step onto a tile costs the search's unit, as far as it rests on the tile alone: the
     // search works it out the first time it weighs a step onto the tile. A step between levels
     // two apart and the new turn's check of the tile left rest on the step and are weighed there.
@@ -130,21 +146,8 @@ private:
         float cost = 0.0f;
         // Wire weed's penalty.
         float extra = 0.0f;
-    };
-    // What a tile's features give every search with a unit: kept across searches while the
-    // tile manager's modifier stamp of the tile stays.
-    // Sixteen bytes, read for every tile a search weighs; the tile's half of the movement cost
-    // lies apart, in halves, read only for units whose own half folds something in.
-    struct Kept {
-        // The stamp it was worked out at; 0, which no tile carries, for never.
-        std::uint64_t stamp = 0;
-        // The cost of the tile's half alone, where shared: what a unit whose own half folds
-        // nothing in pays.
-        float cost = 0.0f;
-        bool gravityWaves = false;
-        bool wireWeed = false;
-        // The tile's half of the movement cost is the same for every unit.
-        bool shared = false;
+        // Not the search's: kept across searches.
+        Kept kept;
     };
     // What depends on the unit and the request alone, worked out once per search.
     struct Mover {
@@ -198,7 +201,6 @@ private:
     std::vector<Visit> visits;
     std::vector<Links> links;
     std::vector<Entry> entries;
-    std::vector<Kept> kept;
     std::vector<MovementCostFold::TileHalf> halves;
     // The tile of every node, packed: the search reads them ahead of weighing.
     std::vector<const Tile*> nodeTiles;
