@@ -18,6 +18,8 @@
 #include "Brennix/World/UnitType.h"
 #include "Ferun/Core/Random.h"
 
+#include <cstring>
+#include <type_traits>
 #include <typeinfo>
 
 namespace brennix::world {
@@ -109,7 +111,10 @@ void MovementCostFold::UnitHalf::record(Unit& unit, const Tile& tile)
     const ferun::core::Random::Engine before = engine;
     RecordingCostAttribute cost(effects);
     foldUnit(unit, cost, parameters);
-    shared = !noted.asked && engine == before;
+    // Every draw moves the engine on, so the same bytes mean that none was made; comparing the
+    // bytes spares the engine's own comparison, which first completes a freshly seeded state.
+    static_assert(std::is_trivially_copyable_v<ferun::core::Random::Engine>);
+    shared = !noted.asked && std::memcmp(&engine, &before, sizeof before) == 0;
     engine = before;
 }
 
