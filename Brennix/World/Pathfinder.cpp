@@ -401,6 +401,11 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
             std::uint32_t turns = visit.turns;
             const std::int64_t difference = std::llabs(static_cast<std::int64_t>(levels[next]) - fromLevel);
             if constexpr (withUnit) {
+                // Only boarding a flyer on the goal lets a step climb two levels or more: other
+                // such steps are refused before their tile is weighed.
+                if (difference >= 2 && !flying && !(index == startIndex && mover.liftsOff) && next != goal) {
+                    continue;
+                }
                 const Entry& step = getEntry(next);
                 if (step.kind == Entry::refused) {
                     continue;
