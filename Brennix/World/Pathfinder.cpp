@@ -458,6 +458,17 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
             neighbor.steps = visit.steps + 1;
             // Moved behind every node of an equal total, as a fresh insertion would be.
             pushOpen<withUnit>(next, estimate + newCost);
+            if constexpr (withUnit) {
+                // A node reached for the first time is likely to be taken off the list soon:
+                // the tiles it will weigh then are read ahead from here.
+                if (!known) {
+                    for (const std::uint32_t ahead : links[next]) {
+                        if (ahead != noTile) {
+                            __builtin_prefetch(nodeTiles[ahead]);
+                        }
+                    }
+                }
+            }
         }
         close(index, entry.total);
     }
