@@ -40,9 +40,9 @@ public:
         // Folds the unit's half once, as if the unit stood on the tile, and keeps what it folded.
         // The thread's random engine is left as it was.
         void record(Unit& unit, const Tile& tile);
-        // The half asked no condition (the only part of it that reads the tile the unit would
-        // stand on) and drew no random number: replaying it onto any tile's half gives what
-        // folding it there gives.
+        // The half asked no condition, which alone would read the tile the unit stands on, and
+        // drew no random number: replaying it onto any tile's half gives what folding it there
+        // gives.
         bool isShared() const { return shared; }
         void replay(Attribute& cost) const;
         std::size_t getEffectCount() const { return effects.size(); }
