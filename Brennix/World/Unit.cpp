@@ -558,7 +558,10 @@ void Unit::onTraitAdded(Trait& trait)
     }
     Actor::onTraitAdded(trait);
     if (!isDead() && getID() != Entity::noID && trait.findType() != nullptr && isRegistered()) {
-        const ModifierParameters parameters(trait, ModifierParameters(*this));
+        // The trait's parameters point at the unit's own condition parameters: the unit's
+        // record must outlive them.
+        const ModifierParameters unitParameters(*this);
+        const ModifierParameters parameters(trait, unitParameters);
         if (trait.getType().isAlwaysVisible() || trait.getType().appliesTo(parameters)) {
             getWorld().getUnitManager().getListeners().send(UnitTraitAddedMessage(*this, getWorld(), &trait));
         }
