@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -47,11 +48,78 @@ double rateOf(unsigned threads, int callsPerThread, Prepare prepare)
     return double(threads) * callsPerThread / seconds;
 }
 
-// Arithmetic that shares nothing, on the given number of threads at once: how far the machine
-// itself scales at the moment, which other processes on a shared machine pull down.
-inline double arithmeticRate(unsigned threads)
+// The rates windowRate measures: the calls per second of all threads together, and what they
+// would have been had every thread run at the rate of the slowest (what rateOf, which gives every
+// thread the same share, reports).
+struct WindowRate {
+    double total = 0;
+    double slowest = 0;
+};
+
+// Calls per second of all threads together over one window of time: every thread prepares its
+// work (as for rateOf), all start at once and make calls, batchCalls at a time, until the window
+// has closed; the rate adds up each thread's calls over its time since the common start.
+//
+// Where rateOf's slowest thread bounds the batch, this counts what the threads do together. On a
+// shared or virtual machine one processor may run a loop that reads the caches at two thirds of
+// the speed of the others, its core busy with work outside this process, while arithmetic on
+// registers runs there at full speed: with a fixed share per thread that one processor sets the
+// rate of all eight. The slowest thread's rate is kept beside the total, to show such a processor.
+//
+// Thread 0 keeps the time, between batches; the others only read the flag it sets, so the timed
+// loop writes nothing shared. The results have a cache line each.
+template <typename Prepare>
+WindowRate windowRate(unsigned threads, std::chrono::nanoseconds window, int batchCalls, Prepare prepare)
 {
-    return rateOf(threads, 20000000, [](unsigned thread) {
+    using Clock = std::chrono::steady_clock;
+    struct alignas(64) Result {
+        std::int64_t calls = 0;
+        Clock::duration time{};
+    };
+    std::atomic<unsigned> ready{0};
+    std::atomic<bool> go{false};
+    std::atomic<bool> closed{false};
+    Clock::time_point start;
+    std::vector<Result> results(threads);
+    std::vector<std::thread> workers;
+    for (unsigned thread = 0; thread < threads; ++thread) {
+        workers.emplace_back([&, thread] {
+            auto work = prepare(thread);
+            if (ready.fetch_add(1) + 1 == threads) {
+                start = Clock::now();
+                go.store(true, std::memory_order_release);
+            }
+            while (!go.load(std::memory_order_acquire)) {
+            }
+            std::int64_t calls = 0;
+            do {
+                work(batchCalls);
+                calls += batchCalls;
+                if (thread == 0 && Clock::now() - start >= window) {
+                    closed.store(true, std::memory_order_relaxed);
+                }
+            } while (!closed.load(std::memory_order_relaxed));
+            results[thread] = Result{calls, Clock::now() - start};
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    WindowRate rate;
+    double slowest = std::numeric_limits<double>::infinity();
+    for (const Result& result : results) {
+        const double threadRate = double(result.calls) / std::chrono::duration<double>(result.time).count();
+        rate.total += threadRate;
+        slowest = std::min(slowest, threadRate);
+    }
+    rate.slowest = slowest * threads;
+    return rate;
+}
+
+// Arithmetic on registers that shares nothing, calls at a time, for rateOf and windowRate.
+inline auto arithmeticWork()
+{
+    return [](unsigned thread) {
         return [thread](int calls) {
             std::uint64_t value = thread;
             for (int call = 0; call < calls; ++call) {
@@ -59,7 +127,14 @@ inline double arithmeticRate(unsigned threads)
             }
             benchmark::DoNotOptimize(value);
         };
-    });
+    };
+}
+
+// Arithmetic that shares nothing, on the given number of threads at once: how far the machine
+// itself scales at the moment, which other processes on a shared machine pull down.
+inline double arithmeticRate(unsigned threads)
+{
+    return rateOf(threads, 20000000, arithmeticWork());
 }
 
 } // namespace ferun::bench
