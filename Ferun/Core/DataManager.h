@@ -279,25 +279,7 @@ protected:
         {
             std::uint32_t size = 0;
             std::memcpy(&size, block.data() + offset, sizeof size);
-            return size == name.size() && sameCharacters(block.data() + offset + sizeof size, name.data(), size);
-        }
-
-        // The characters compared inline, in the words and halves the hash reads: the library's
-        // compare is a call, around which the lookup keeps its registers on the stack.
-        static bool sameCharacters(const char* stored, const char* data, std::size_t size)
-        {
-            if (size >= 8) {
-                std::uint64_t difference = word(stored + size - 8) ^ word(data + size - 8);
-                for (std::size_t index = 0; index + 8 < size; index += 8) {
-                    difference |= word(stored + index) ^ word(data + index);
-                }
-                return difference == 0;
-            }
-            if (size >= 4) {
-                return half(stored) == half(data) && half(stored + size - 4) == half(data + size - 4);
-            }
-            // Up to three characters: the first, the middle and the last are all of them.
-            return size == 0 || (stored[0] == data[0] && stored[size / 2] == data[size / 2] && stored[size - 1] == data[size - 1]);
+            return size == name.size() && std::memcmp(block.data() + offset + sizeof size, name.data(), size) == 0;
         }
 
         static std::uint64_t word(const char* data)
@@ -307,52 +289,39 @@ protected:
             return value;
         }
 
-        static std::uint32_t half(const char* data)
+        static std::uint64_t mix(std::uint64_t value)
         {
-            std::uint32_t value = 0;
-            std::memcpy(&value, data, sizeof value);
-            return value;
+            value *= 0xbf58476d1ce4e5b9u;
+            return value ^ (value >> 31);
         }
 
-        // The whole product of two words folded into one: each bit of either reaches many bits,
-        // the high ones (the tag) as well as the low ones (the slot).
-        static std::uint64_t fold(std::uint64_t first, std::uint64_t second)
-        {
-            const unsigned __int128 product = static_cast<unsigned __int128>(first) * second;
-            return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
-        }
-
-        // A hash of the characters sixteen at a time, inline: names are short, and the library's
-        // string hash, a call that takes them a byte at a time at the end, cost as much as the rest
-        // of a lookup. Each sixteen characters before the last are folded on their own, so their
-        // products do not wait for one another, and combined; the last sixteen overlap the ones
-        // before when the size is no multiple of sixteen. Shorter names are read in two
-        // overlapping words or halves of words, or as three single characters. Only the speed of
-        // a lookup depends on how well the hash spreads names: every candidate's name is compared.
+        // A hash of the characters eight at a time, inline: names are short, and the library's
+        // string hash, a call that takes them a byte at a time at the end, cost as much as the
+        // rest of a lookup. The last word overlaps the one before when the size is no multiple
+        // of eight; shorter names are read in two overlapping halves or three single bytes.
         static std::uint64_t hashOf(const char* data, std::size_t size)
         {
-            constexpr std::uint64_t keys[4] = {0xa0761d6478bd642fu, 0xe7037ed1a0b428dbu, 0x8ebc6af09c88c6e3u, 0x589965cc75374cc3u};
-            std::uint64_t first = 0;
-            std::uint64_t second = 0;
-            std::uint64_t sum = 0;
-            if (size > 16) {
-                for (std::size_t index = 0; index + 16 < size; index += 16) {
-                    sum ^= fold(word(data + index) ^ keys[2], word(data + index + 8) ^ keys[3] ^ index);
+            std::uint64_t hash = 0x9e3779b97f4a7c15u ^ size;
+            if (size >= 8) {
+                for (std::size_t index = 0; index + 8 < size; index += 8) {
+                    hash = mix(hash ^ word(data + index));
                 }
-                first = word(data + size - 16);
-                second = word(data + size - 8);
-            } else if (size >= 8) {
-                first = word(data);
-                second = word(data + size - 8);
+                hash = mix(hash ^ word(data + size - 8));
             } else if (size >= 4) {
-                first = half(data);
-                second = half(data + size - 4);
+                std::uint32_t first = 0;
+                std::uint32_t last = 0;
+                std::memcpy(&first, data, sizeof first);
+                std::memcpy(&last, data + size - 4, sizeof last);
+                hash = mix(hash ^ (std::uint64_t(first) << 32 | last));
             } else if (size > 0) {
                 const auto byte = [data](std::size_t index) { return std::uint64_t(static_cast<unsigned char>(data[index])); };
-                first = byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1);
+                hash = mix(hash ^ (byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1)));
             }
-            sum ^= fold(first ^ keys[0], second ^ keys[1] ^ size);
-            return fold(sum ^ keys[2], size ^ keys[3]);
+            // The slot comes from the low bits and the tag from the high ones: both must depend
+            // on every character.
+            hash ^= hash >> 33;
+            hash *= 0xff51afd7ed558ccdu;
+            return hash ^ (hash >> 33);
         }
 
         std::vector<char> block;
