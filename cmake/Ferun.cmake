@@ -52,14 +52,22 @@ endif()
 find_package(Threads REQUIRED)
 
 # The standard library and the property tree take most of a source file's compile time in the
-# sanitizer build; a library with many source files parses them once, in a precompiled header.
+# sanitizer build; the libraries parse them once, in a precompiled header.
 # -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without it, to check that sources include what they use.
 set(FERUN_PRECOMPILED_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <filesystem>
     <functional> <iomanip> <list> <locale> <map> <memory> <mutex> <optional> <set> <sstream> <string>
     <string_view> <thread> <unordered_map> <unordered_set> <utility> <vector>
     <boost/property_tree/ptree.hpp>)
+# Making the header costs as much as compiling five sources without it, so every library shares the
+# engine core's (their flags are the core's). A program compiles position-independent for an
+# executable, which a library's header does not fit: it makes its own.
 function(ferun_precompile_headers target)
-    target_precompile_headers(${target} PRIVATE ${FERUN_PRECOMPILED_HEADERS})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY" AND NOT target STREQUAL "ferun_core")
+        target_precompile_headers(${target} REUSE_FROM ferun_core)
+    else()
+        target_precompile_headers(${target} PRIVATE ${FERUN_PRECOMPILED_HEADERS})
+    endif()
 endfunction()
 
 # The CI build compiles the largest targets in batches of sources (unity builds): each batch parses

@@ -8,7 +8,7 @@
 #include "Brennix/World/ChangePlayerEffect.h"
 #include "Brennix/World/ConsumeResourcesEffect.h"
 #include "Brennix/World/FoundCityEffect.h"
-#include "Brennix/World/GenericAttributeEffect.h"
+#include "Brennix/World/GenericAttributeEffects.h"
 #include "Brennix/World/LoseEffect.h"
 #include "Brennix/World/ProcessUseEffect.h"
 #include "Brennix/World/RefreshMoraleTraitsEffect.h"
@@ -46,15 +46,6 @@ void EffectFactory::add(const std::string& key)
 
 namespace {
 
-// The member of kind A under its key, for each kind that effects may change.
-template <typename A>
-void addAttributeEffect(EffectFactory& factory)
-{
-    if constexpr ((A::flags & attribute::flag::effectKey) != 0) {
-        factory.add<GenericAttributeEffect<A>>(GenericAttributeEffect<A>::getKey());
-    }
-}
-
 // Makes the registry's effect of the key, lets it read the element and appends it; false when
 // the registry has no such key. An effect that fails to read is destroyed before the list sees it.
 template <typename K>
@@ -74,9 +65,11 @@ bool createIn(const ferun::core::Factory<K, World&>& registry, World& world, con
 
 EffectFactory::EffectFactory(World& world) : world(world)
 {
-#define BRENNIX_ATTRIBUTE_KIND(name, kindFlags) addAttributeEffect<attribute::name>(*this);
-    BRENNIX_ATTRIBUTE_KINDS
-#undef BRENNIX_ATTRIBUTE_KIND
+    static_assert(generic_attribute_effects::partCount == 4);
+    generic_attribute_effects::add<0>(attributeEffects);
+    generic_attribute_effects::add<1>(attributeEffects);
+    generic_attribute_effects::add<2>(attributeEffects);
+    generic_attribute_effects::add<3>(attributeEffects);
 
     add<LoseEffect>("lose");
     add<WinEffect>("win");

@@ -20,10 +20,11 @@ class World;
 // its constructor and only read afterwards, so definitions loading on several threads share
 // it without a lock.
 //
-// Every effect class registers once, in the constructor, through add: the 166 attribute keys
-// (one per kind of the kind list that effects may change, in lower camel case) and the 17 keys
-// of the player, tile, trait and unit effects (the class name without "Effect", in lower camel
-// case). All keys are distinct across the five registries.
+// Every effect class registers once, in the constructor: the 166 attribute keys (one per kind of
+// the kind list that effects may change, in lower camel case, made in the parts of
+// GenericAttributeEffects.h) and, through add, the 17 keys of the player, tile, trait and unit
+// effects (the class name without "Effect", in lower camel case). All keys are distinct across
+// the five registries.
 class EffectFactory {
 public:
     using Node = ferun::core::Serializable::Node;
