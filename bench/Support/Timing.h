@@ -6,6 +6,14 @@
 
 namespace ferun::bench {
 
+using Clock = std::chrono::steady_clock;
+
+// Wall-clock seconds from the start to now.
+inline double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // Processor time of every thread of the process so far, in seconds.
 inline double processorSeconds()
 {

@@ -16,6 +16,7 @@
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Core.h"
 #include "Support/Timing.h"
+#include "Support/WorldData.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -37,15 +38,10 @@ namespace {
 
 using namespace brennix::world;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+using ferun::bench::dataDirectory;
+using ferun::bench::withLocale;
 
 constexpr int elementCount = 3000;
-
-std::vector<std::filesystem::path> withLocale()
-{
-    ferun::core::Core::setUTF8Locale();
-    return {dataDirectory};
-}
 
 // One "actions" element per owner, the 3,000 elements spread over them: a charged, levelled
 // sleep with a cost and a shared cooldown, as an ability definition reads.

@@ -12,6 +12,7 @@
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Core.h"
 #include "Support/Allocations.h"
+#include "Support/WorldData.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -31,7 +32,8 @@ namespace {
 
 using namespace brennix::world;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+using ferun::bench::dataDirectory;
+using ferun::bench::GameLocale;
 
 boost::property_tree::ptree parse(const std::string& xml)
 {
@@ -40,11 +42,6 @@ boost::property_tree::ptree parse(const std::string& xml)
     boost::property_tree::read_xml(stream, tree);
     return tree;
 }
-
-// The game's UTF-8 locale, in place before any world exists.
-struct GameLocale {
-    GameLocale() { ferun::core::Core::setUTF8Locale(); }
-};
 
 // A world over the project's data, loaded on one thread.
 class LoadedWorld {

@@ -15,6 +15,7 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Vector.h"
+#include "Support/WorldData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,7 @@ namespace {
 
 using namespace brennix::world;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+using ferun::bench::dataDirectory;
 
 // A squad type of ten members with three of the project's weapons, written as a small mod.
 class CombatMod {

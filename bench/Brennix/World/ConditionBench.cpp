@@ -17,6 +17,7 @@
 #include "Ferun/Core/Core.h"
 #include "Support/Allocations.h"
 #include "Support/Timing.h"
+#include "Support/WorldData.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -33,14 +34,8 @@ namespace {
 
 using namespace brennix::world;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
-
-// The data's paths are lowered through the UTF-8 locale the game installs at start-up.
-std::vector<std::filesystem::path> withLocale()
-{
-    ferun::core::Core::setUTF8Locale();
-    return {dataDirectory};
-}
+using ferun::bench::dataDirectory;
+using ferun::bench::withLocale;
 
 // Five leaves under the unit group and a player group of two that converts the unit to its
 // player: every leaf holds, so every leaf is asked.
@@ -57,9 +52,9 @@ const char* const tree = R"(<conditions>
 
 // One Alpha trooper with the Veteran trait on a live world, and the tree read as a definition
 // reads it.
-class UnitFixture {
+class ConditionUnitFixture {
 public:
-    UnitFixture() : application(withLocale()), world(application), conditions(world)
+    ConditionUnitFixture() : application(withLocale()), world(application), conditions(world)
     {
         world.addDataDirectory(dataDirectory / "World");
         world.computeDataChecksum(1);
@@ -85,7 +80,7 @@ public:
 // traits of the unit's player and tile and the applicability of each trait).
 class WrittenOut {
 public:
-    explicit WrittenOut(const UnitFixture& fixture)
+    explicit WrittenOut(const ConditionUnitFixture& fixture)
         : unit(*fixture.unit), alpha(fixture.world.getFactionManager().get("Alpha")),
           irrigation(fixture.world.getUpgradeManager().get("Alpha/Irrigation"))
     {
@@ -107,7 +102,7 @@ private:
 
 void ConditionTreeOnUnit(benchmark::State& state)
 {
-    UnitFixture fixture;
+    ConditionUnitFixture fixture;
     std::int64_t allocations = 0;
     bool result = false;
     for (auto _ : state) {
@@ -133,7 +128,7 @@ BENCHMARK(ConditionTreeOnUnit);
 // The reference alone.
 void ConditionTreeOnUnitWrittenOut(benchmark::State& state)
 {
-    UnitFixture fixture;
+    ConditionUnitFixture fixture;
     const WrittenOut writtenOut(fixture);
     bool result = false;
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include "Brennix/World/PropertiesFilter.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Core.h"
+#include "Support/WorldData.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -26,15 +27,12 @@ namespace {
 
 using namespace brennix::world;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+using ferun::bench::dataDirectory;
+using ferun::bench::GameLocale;
 
-struct GameLocale {
-    GameLocale() { ferun::core::Core::setUTF8Locale(); }
-};
-
-class LoadedWorld {
+class TooltipWorld {
 public:
-    LoadedWorld() : application(std::vector<std::filesystem::path>{dataDirectory}), world(application)
+    TooltipWorld() : application(std::vector<std::filesystem::path>{dataDirectory}), world(application)
     {
         world.addDataDirectory(dataDirectory / "World");
         world.computeDataChecksum(1);
@@ -47,7 +45,7 @@ public:
 
 void ModifierTooltip10(benchmark::State& state)
 {
-    LoadedWorld loaded;
+    TooltipWorld loaded;
     std::string xml = "<modifiers>";
     for (int index = 0; index < 10; ++index) {
         xml += "<modifier><effects><armor add=\"1\"/><hitpoints mul=\"0.25\"/><addTrait name=\"Veteran\" "

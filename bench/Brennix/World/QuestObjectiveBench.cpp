@@ -23,6 +23,7 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/Vector.h"
+#include "Support/WorldData.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/property_tree/ptree.hpp>
@@ -43,13 +44,8 @@ namespace {
 
 using namespace brennix::world;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
-
-std::vector<std::filesystem::path> withLocale()
-{
-    ferun::core::Core::setUTF8Locale();
-    return {dataDirectory};
-}
+using ferun::bench::dataDirectory;
+using ferun::bench::withLocale;
 
 class QuestMapFixture {
 public:

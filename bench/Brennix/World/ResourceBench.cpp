@@ -17,6 +17,7 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/CPU.h"
+#include "Support/WorldData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +36,7 @@ namespace {
 
 using namespace brennix::world;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+using ferun::bench::dataDirectory;
 
 constexpr int cityCount = 15;
 constexpr int groupsPerCity = 12;

@@ -43,6 +43,7 @@
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/Version.h"
 #include "Support/Timing.h"
+#include "Support/WorldData.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -72,7 +73,7 @@ namespace {
 
 using namespace brennix::world;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+using ferun::bench::dataDirectory;
 
 struct Game {
     explicit Game(std::uint32_t size) : application(std::vector<std::filesystem::path>{dataDirectory}), world(application)

@@ -14,6 +14,7 @@
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/ThreadPool.h"
+#include "Support/WorldData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,7 @@ namespace {
 
 using namespace brennix::world;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+using ferun::bench::dataDirectory;
 
 class SettlingFixture {
 public:

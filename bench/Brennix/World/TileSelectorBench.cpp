@@ -9,6 +9,7 @@
 #include "Ferun/Core/Vector.h"
 #include "Support/Allocations.h"
 #include "Support/Timing.h"
+#include "Support/WorldData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,14 +22,8 @@ namespace {
 
 using namespace brennix::world;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
-
-// The data's paths are lowered through the UTF-8 locale the game installs at start-up.
-std::vector<std::filesystem::path> withLocale()
-{
-    ferun::core::Core::setUTF8Locale();
-    return {dataDirectory};
-}
+using ferun::bench::dataDirectory;
+using ferun::bench::withLocale;
 
 class SelectorFixture {
 public:

@@ -20,6 +20,7 @@
 #include "Brennix/World/World.h"
 #include "Support/Allocations.h"
 #include "Support/Timing.h"
+#include "Support/WorldData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +42,7 @@ namespace {
 
 using namespace brennix::world;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+using ferun::bench::dataDirectory;
 
 // A unit type and 30 trait types that each add armour, written as a small mod.
 class UnitMod {

@@ -14,6 +14,7 @@
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/XMLResource.h"
+#include "Support/WorldData.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -36,7 +37,7 @@ namespace {
 
 using namespace brennix::world;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+using ferun::bench::dataDirectory;
 
 struct NewGame {
     NewGame() : application(std::vector<std::filesystem::path>{dataDirectory}), world(application)

@@ -5,6 +5,7 @@
 #include "Ferun/Core/Core.h"
 
 #include "Support/Timing.h"
+#include "Support/WorldData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+using ferun::bench::dataDirectory;
 
 // About 3,000 definitions written by the script beside the world tests, as a large mod.
 class SyntheticMod {

@@ -11,6 +11,7 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Random.h"
+#include "Support/WorldData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,7 @@ namespace {
 
 using namespace brennix::world;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+using ferun::bench::dataDirectory;
 
 constexpr std::size_t unitCount = 600;
 constexpr double frameAllowanceMilliseconds = 6.0;

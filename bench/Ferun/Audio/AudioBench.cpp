@@ -5,6 +5,7 @@
 #include "Ferun/Audio/StreamedSource.h"
 #include "Ferun/Audio/WAVReader.h"
 #include "Ferun/Core/Core.h"
+#include "Support/Timing.h"
 
 #include <AL/al.h>
 #include <benchmark/benchmark.h>
@@ -27,7 +28,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using ferun::bench::secondsSince;
 
 const std::filesystem::path theme = std::filesystem::path(BRENNIX_DATA_DIRECTORY) / "Audio/Sounds/Streamed/Music/Theme.ogg";
 

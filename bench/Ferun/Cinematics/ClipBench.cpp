@@ -5,6 +5,7 @@
 #include "Ferun/Video/Texture.h"
 
 #include "Support/BenchVideo.h"
+#include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using ferun::bench::secondsSince;
 
 // Two seconds of the ffmpeg program's test pattern at 1080p and 30 frames a second, in planar
 // GBR as the game's clips are; made once per run.

@@ -1,5 +1,6 @@
 #include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/Compressor.h"
+#include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,10 +16,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using ferun::bench::secondsSince;
 
 // Puts our figure beside the peer's in MB/s and their ratio (ours / peer).
 void report(benchmark::State& state, std::size_t bytes, double ours, double peer)

@@ -54,7 +54,7 @@ BENCHMARK(platformFrameOff);
 void platformFrameIdle(benchmark::State& state)
 {
     const auto core = makeCore();
-    auto sdk = std::make_shared<ScriptedSDK>();
+    auto sdk = std::make_shared<ferun::distribution::eos::ScriptedSDK>();
     sdk->setKeptLogin("bench");
     sdk->getService().addProductUser("bench");
     ferun::distribution::Distribution distribution(core.get());

@@ -16,7 +16,7 @@ using namespace ferun::distribution::steam;
 // every frame. Compare with plainVirtualCall, the least a step through a boundary can cost.
 void storeFrameIdle(benchmark::State& state)
 {
-    auto sdk = std::make_shared<ScriptedSDK>();
+    auto sdk = std::make_shared<ferun::distribution::steam::ScriptedSDK>();
     ferun::distribution::Distribution distribution(nullptr);
     Steam& steam = distribution.getSteam();
     steam.setSDK(sdk);

@@ -43,8 +43,8 @@ using ferun::core::Vector;
 constexpr int componentCount = 100;
 
 // A GUI on the software driver with the game's GUI pipelines, and 100 small images.
-struct Screen {
-    Screen()
+struct EffectScreen {
+    EffectScreen()
     {
         program = std::filesystem::read_symlink("/proc/self/exe").string();
         arguments[0] = program.data();
@@ -103,7 +103,7 @@ struct Screen {
             "Pulse", std::make_unique<ferun::gui::effect::Effect>("Pulse", 1.0, 0));
     }
 
-    ~Screen()
+    ~EffectScreen()
     {
         for (const std::unique_ptr<ferun::gui::Image>& image : images) {
             gui->removeChild(*image);
@@ -115,9 +115,9 @@ struct Screen {
         core.reset();
     }
 
-    static Screen& get()
+    static EffectScreen& get()
     {
-        static Screen screen;
+        static EffectScreen screen;
         return screen;
     }
 
@@ -176,7 +176,7 @@ struct Screen {
 
 void BM_HundredImagesDrawnDirectly(benchmark::State& state)
 {
-    Screen& screen = Screen::get();
+    EffectScreen& screen = EffectScreen::get();
     for (auto _ : state) {
         screen.frame(false);
     }
@@ -185,7 +185,7 @@ BENCHMARK(BM_HundredImagesDrawnDirectly)->Unit(benchmark::kMillisecond);
 
 void BM_HundredRunningEffects(benchmark::State& state)
 {
-    Screen& screen = Screen::get();
+    EffectScreen& screen = EffectScreen::get();
     screen.startEffects();
     // The first pictures are taken outside the measured frames.
     screen.frame(true);
@@ -199,7 +199,7 @@ BENCHMARK(BM_HundredRunningEffects)->Unit(benchmark::kMillisecond);
 
 void BM_HundredEffectsPicturedEveryFrame(benchmark::State& state)
 {
-    Screen& screen = Screen::get();
+    EffectScreen& screen = EffectScreen::get();
     screen.startEffects();
     for (auto _ : state) {
         screen.frame(true);

@@ -2,18 +2,12 @@
 
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Network/TCP/TCPSettings.h"
+#include "Support/Timing.h"
 
 #include <chrono>
 
 // What the network benchmarks share.
 namespace ferun::bench {
-
-using Clock = std::chrono::steady_clock;
-
-inline double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Benchmarks talk a lot; the log stays quiet.
 inline void quietLog()

@@ -10,6 +10,7 @@
 #include "Ferun/Video/Mesh.h"
 
 #include "Support/BenchVideo.h"
+#include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using ferun::bench::secondsSince;
 
 // A dust cloud: colour, scale, gravity and a breeze, as the game's weather effects use.
 const char* const affectorsXML =
