@@ -8,6 +8,7 @@
 #   environment     the tests' environment (a list of NAME=value)
 #   working_dir     the tests' working directory
 #   settings_file   the file that sets these (its change registers the tests again)
+#   costs_file      "<test> <seconds>" lines of the long tests, which ctest -j starts first
 if(NOT EXISTS "${program}")
     get_filename_component(name "${program}" NAME)
     add_test("${name}_NOT_BUILT" "${name}_NOT_BUILT")
@@ -15,13 +16,22 @@ if(NOT EXISTS "${program}")
 endif()
 if(NOT EXISTS "${list_file}" OR NOT "${list_file}" IS_NEWER_THAN "${program}"
         OR NOT "${list_file}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}"
-        OR NOT "${list_file}" IS_NEWER_THAN "${settings_file}")
+        OR NOT "${list_file}" IS_NEWER_THAN "${settings_file}"
+        OR NOT "${list_file}" IS_NEWER_THAN "${costs_file}")
     execute_process(COMMAND "${program}" --gtest_list_tests
         WORKING_DIRECTORY "${working_dir}" TIMEOUT 120
         OUTPUT_VARIABLE listing RESULT_VARIABLE result ERROR_VARIABLE errors)
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "Could not list the tests of ${program} (${result}):\n${errors}")
     endif()
+    set(cost_names "")
+    set(cost_values "")
+    file(STRINGS "${costs_file}" cost_lines REGEX "^[^# ]+ +[0-9]+$")
+    foreach(cost_line IN LISTS cost_lines)
+        string(REGEX MATCH "^([^ ]+) +([0-9]+)$" cost_line "${cost_line}")
+        list(APPEND cost_names "${CMAKE_MATCH_1}")
+        list(APPEND cost_values "${CMAKE_MATCH_2}")
+    endforeach()
     get_filename_component(name "${program}" NAME_WE)
     string(REPLACE "_Tests" "" name "${name}")
     string(REPLACE ";" "\\;" listing "${listing}")
@@ -49,9 +59,15 @@ if(NOT EXISTS "${list_file}" OR NOT "${list_file}" IS_NEWER_THAN "${program}"
         else()
             continue()
         endif()
+        set(cost "")
+        list(FIND cost_names "${test_name}" cost_index)
+        if(cost_index GREATER -1)
+            list(GET cost_values ${cost_index} cost)
+            set(cost " COST ${cost}")
+        endif()
         string(APPEND script "add_test([==[${test_name}]==] [==[${program}]==] [==[--gtest_filter=${filter}]==])\n"
             "set_tests_properties([==[${test_name}]==] PROPERTIES WORKING_DIRECTORY [==[${working_dir}]==] "
-            "ENVIRONMENT [==[${environment}]==])\n")
+            "ENVIRONMENT [==[${environment}]==]${cost})\n")
     endforeach()
     file(WRITE "${list_file}" "${script}")
 endif()
