@@ -58,13 +58,19 @@ set(FERUN_PRECOMPILED_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <cst
     <functional> <iomanip> <list> <locale> <map> <memory> <mutex> <optional> <set> <sstream> <string>
     <string_view> <thread> <unordered_map> <unordered_set> <utility> <vector>
     <boost/property_tree/ptree.hpp>)
-# Making the header costs as much as compiling five sources without it, so every library shares the
-# engine core's (their flags are the core's). A program compiles position-independent for an
-# executable, which a library's header does not fit: it makes its own.
+# Making the header costs as much as compiling five sources without it, so every library shares
+# one, made by a library of its own with the flags and definitions common to all of them (the
+# compiler refuses a header made with a definition the source lacks). A program compiles
+# position-independent for an executable, which a library's header does not fit: it makes its own.
 function(ferun_precompile_headers target)
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY" AND NOT target STREQUAL "ferun_core")
-        target_precompile_headers(${target} REUSE_FROM ferun_core)
+    if(type STREQUAL "STATIC_LIBRARY")
+        if(NOT TARGET ferun_precompiled_headers)
+            add_library(ferun_precompiled_headers STATIC ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeaders.cpp)
+            target_link_libraries(ferun_precompiled_headers PRIVATE ferun_options Boost::boost)
+            target_precompile_headers(ferun_precompiled_headers PRIVATE ${FERUN_PRECOMPILED_HEADERS})
+        endif()
+        target_precompile_headers(${target} REUSE_FROM ferun_precompiled_headers)
     else()
         target_precompile_headers(${target} PRIVATE ${FERUN_PRECOMPILED_HEADERS})
     endif()
