@@ -1,22 +1,10 @@
 #include "Ferun/Core/Barrier.h"
 
+#include "Ferun/Core/CPU.h"
+
 #include <chrono>
-#include <thread>
 
 namespace ferun::core {
-
-namespace {
-
-void relaxWhileWatching()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
-} // namespace
 
 Barrier::Barrier(std::uint64_t threshold, std::chrono::nanoseconds watch)
     : remaining(threshold), threshold(threshold), watch(watch)
@@ -51,7 +39,7 @@ void Barrier::wait()
                 if (generation.load(std::memory_order_acquire) != arrivalGeneration) {
                     return;
                 }
-                relaxWhileWatching();
+                CPU::relax();
             }
         } while (std::chrono::steady_clock::now() < watchedUntil);
         lock.lock();

@@ -1,5 +1,6 @@
 #include "Ferun/Video/RenderQueueManager.h"
 
+#include "Ferun/Core/CPU.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/ScopedTimer.h"
@@ -45,15 +46,6 @@ void sortItems(RenderQueue& queue)
 // would only burn the processor time the other threads are recording with.
 constexpr int recordingSpinChecks = 4000;
 
-void relaxWhileSpinning()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
 // Returns once value is no longer old.
 template <typename T>
 void awaitChangeFrom(const std::atomic<T>& value, T old, int spinChecks)
@@ -62,7 +54,7 @@ void awaitChangeFrom(const std::atomic<T>& value, T old, int spinChecks)
         if (value.load(std::memory_order_acquire) != old) {
             return;
         }
-        relaxWhileSpinning();
+        ferun::core::CPU::relax();
     }
     while (value.load(std::memory_order_acquire) == old) {
         value.wait(old, std::memory_order_acquire);
