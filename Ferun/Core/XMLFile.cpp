@@ -1,5 +1,7 @@
 #include "Ferun/Core/XMLFile.h"
 
+#include "Ferun/Core/DefaultInitAllocator.h"
+
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
@@ -216,10 +218,42 @@ void keepRoomForTrees(std::size_t entries)
 
 namespace {
 
+// The bytes of a document being parsed: the parser writes into them, and new ones are filled
+// from the file at once, so they are not zeroed first.
+using DocumentBytes = std::vector<char, DefaultInitAllocator<char>>;
+
+// The calling thread's buffer for the document it reads, kept from file to file: a bulk load
+// reads thousands of small files on each worker, and a buffer per file was an allocation and a
+// free per file. One document is parsed at a time on a thread (parsing calls nothing that reads
+// another), and a buffer grown past a large file's size is given back afterwards rather than
+// kept for the life of the thread.
+class ScratchBytes {
+public:
+    ScratchBytes() : bytes(buffer()) { bytes.clear(); }
+    ScratchBytes(const ScratchBytes&) = delete;
+    ScratchBytes& operator=(const ScratchBytes&) = delete;
+    ~ScratchBytes()
+    {
+        constexpr std::size_t keptCapacity = 256 * 1024;
+        if (bytes.capacity() > keptCapacity) {
+            DocumentBytes().swap(bytes);
+        }
+    }
+
+    DocumentBytes& bytes;
+
+private:
+    static DocumentBytes& buffer()
+    {
+        thread_local DocumentBytes kept;
+        return kept;
+    }
+};
+
 // Parses a zero-terminated document in place with the property tree's own parser and its
 // conversion to a tree, as read_xml does, but without a stream: every stream construction
 // locks the process's global locale, which serialises the loader threads of a manager.
-void parseDocument(std::vector<char>& bytes, boost::property_tree::ptree& tree)
+void parseDocument(DocumentBytes& bytes, boost::property_tree::ptree& tree)
 {
     namespace rapidxml = boost::property_tree::detail::rapidxml;
     bytes.push_back(0);
@@ -261,20 +295,20 @@ void parseDocument(std::vector<char>& bytes, boost::property_tree::ptree& tree)
 
 void readXMLText(const std::string& text, boost::property_tree::ptree& tree)
 {
-    std::vector<char> bytes(text.begin(), text.end());
-    parseDocument(bytes, tree);
+    ScratchBytes scratch;
+    scratch.bytes.assign(text.begin(), text.end());
+    parseDocument(scratch.bytes, tree);
 }
 
 namespace {
 
-// The bytes of a file, read into one buffer sized from the open file with room for the
-// terminator the parser adds, and the file's write time. A regular file is read in one call
+// The bytes of a file, read into the empty buffer given, sized from the open file with room for
+// the terminator the parser adds, and the file's write time. A regular file is read in one call
 // when its size holds: a read that returns less than it was asked for, after at least the
 // size, has met the end. Anything else (a file growing meanwhile, a device, a pseudo file) is
 // read until a read returns nothing.
-std::vector<char> readXMLBytes(const std::filesystem::path& path, std::int64_t& lastWriteTime)
+void readXMLBytes(const std::filesystem::path& path, std::int64_t& lastWriteTime, DocumentBytes& bytes)
 {
-    std::vector<char> bytes;
     const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     bool failed = file < 0;
     if (!failed) {
@@ -315,15 +349,15 @@ std::vector<char> readXMLBytes(const std::filesystem::path& path, std::int64_t& 
     if (failed) {
         throw xml_parser_error("read error", std::string(), 0);
     }
-    return bytes;
 }
 
 } // namespace
 
 void readXMLFile(const std::filesystem::path& path, boost::property_tree::ptree& tree, std::int64_t& lastWriteTime)
 {
-    std::vector<char> bytes = readXMLBytes(path, lastWriteTime);
-    parseDocument(bytes, tree);
+    ScratchBytes scratch;
+    readXMLBytes(path, lastWriteTime, scratch.bytes);
+    parseDocument(scratch.bytes, tree);
 }
 
 void readXMLFile(const std::filesystem::path& path, boost::property_tree::ptree& tree)

@@ -129,6 +129,45 @@ TEST(XMLFile, FilesOfEverySizeAreReadWholeWithTheirWriteTime)
     EXPECT_EQ(tree.get_child("root").size(), 5000u);
 }
 
+// A thread reads its documents into one buffer kept from file to file: nothing a longer
+// document left in it may reach one read after it. The truncated file is the long one's first
+// bytes, which the long one's rest would complete.
+TEST(XMLFile, ADocumentReadAfterALongerOneSeesOnlyItsOwnBytes)
+{
+    ferun::test::TempDirectory directory;
+    std::string longDocument = "<root>";
+    for (int index = 0; index < 1000; ++index) {
+        longDocument += "<e/>";
+    }
+    longDocument += "</root>";
+    writeFile(directory / "long.xml", longDocument);
+    writeFile(directory / "short.xml", "<root><a/></root>");
+    writeFile(directory / "truncated.xml", "<root><e/>");
+    struct Step {
+        std::string file;
+        std::size_t children; // 0: the read must fail
+    };
+    const std::vector<Step> steps = {{"long.xml", 1000}, {"short.xml", 1},     {"long.xml", 1000},
+                                     {"truncated.xml", 0}, {"short.xml", 1}, {"missing.xml", 0}, {"short.xml", 1}};
+    for (const Step& step : steps) {
+        ptree tree;
+        if (step.children == 0) {
+            EXPECT_ANY_THROW(ferun::core::readXMLFile(directory / step.file, tree)) << step.file;
+            EXPECT_TRUE(tree.empty()) << step.file;
+        } else {
+            ferun::core::readXMLFile(directory / step.file, tree);
+            EXPECT_EQ(tree.get_child("root").size(), step.children) << step.file;
+        }
+    }
+    // Text parsed in memory takes the same buffer.
+    ptree tree;
+    ferun::core::readXMLFile(directory / "long.xml", tree);
+    ptree text;
+    EXPECT_ANY_THROW(ferun::core::readXMLText("<root><e/>", text));
+    ferun::core::readXMLText("<r/>", text);
+    EXPECT_EQ(text.get_child("r").size(), 0u);
+}
+
 TEST(XMLFile, DeepNestingIsRejectedBeforeParsing)
 {
     ptree tree;
