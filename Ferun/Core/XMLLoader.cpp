@@ -27,9 +27,13 @@ XMLLoader::XMLLoader(const std::string& rootName) : rootName(rootName) {}
 
 namespace {
 
-Document readDocument(const std::string& rootName, const Resource& resource, const std::filesystem::path& path)
+// Reads the file into the given document, in place: the tree has no move constructor, so a
+// document read elsewhere and then put in the list would be copied node by node, every node
+// allocated twice and the first copy freed again.
+void readDocument(const std::string& rootName, const Resource& resource, const std::filesystem::path& path,
+                  Document& document)
 {
-    Document document{path, {}};
+    document.path = path;
     try {
         readXMLFile(path, document.tree);
         for (const auto& element : document.tree) {
@@ -40,7 +44,6 @@ Document readDocument(const std::string& rootName, const Resource& resource, con
     } catch (const std::exception&) {
         FERUN_THROW(makeFailureText(resource, path));
     }
-    return document;
 }
 
 void deliver(Resource& resource, const std::vector<Document>& documents)
@@ -61,10 +64,12 @@ void deliver(Resource& resource, const std::vector<Document>& documents)
 void XMLLoader::load(XMLResource& resource) const
 {
     if (!resource.getPath().empty()) {
-        std::vector<Document> documents;
-        documents.push_back(readDocument(rootName, resource, resource.getPath()));
+        // Sized once: a list that grew would copy the trees it moves.
+        std::vector<Document> documents(1 + resource.getExtensions().size());
+        readDocument(rootName, resource, resource.getPath(), documents.front());
+        std::size_t index = 1;
         for (const std::filesystem::path& extension : resource.getExtensions()) {
-            documents.push_back(readDocument(rootName, resource, extension));
+            readDocument(rootName, resource, extension, documents[index++]);
         }
         deliver(resource, documents);
     } else if (!resource.getExtensions().empty()) {
@@ -81,8 +86,8 @@ void XMLLoader::load(Resource& resource) const
 
 void XMLLoader::load(Resource& resource, const std::filesystem::path& path) const
 {
-    std::vector<Document> documents;
-    documents.push_back(readDocument(rootName, resource, path));
+    std::vector<Document> documents(1);
+    readDocument(rootName, resource, path, documents.front());
     deliver(resource, documents);
 }
 
