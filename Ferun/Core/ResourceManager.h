@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -139,25 +140,38 @@ public:
         if (!std::filesystem::exists(status) || !std::filesystem::is_directory(status)) {
             return files;
         }
+        // Every entry's path starts with the same elements, the directory's, so path order is the
+        // order of the paths below it, element by element. That is the byte order of those paths
+        // with each separator made a 0 byte, which no name holds and which sorts below every
+        // character: a sort by that key costs a string comparison where comparing paths parses
+        // them element by element.
         struct Found {
             std::filesystem::path path;
-            std::filesystem::path relative;
+            std::string key;
             bool link;
         };
         std::vector<Found> found;
         for (std::filesystem::recursive_directory_iterator entry(directory), end; entry != end; ++entry) {
             const std::filesystem::path& path = entry->path();
             if (fileExtensions.count(path.extension().string()) != 0) {
-                found.push_back(Found{path, relativeOf(path, entry.depth()), entry->is_symlink()});
+                std::string key(relativeOf(path.native(), entry.depth()));
+                std::replace(key.begin(), key.end(), '/', '\0');
+                found.push_back(Found{path, std::move(key), entry->is_symlink()});
             }
         }
-        std::sort(found.begin(), found.end(), [](const Found& left, const Found& right) { return left.path < right.path; });
+        std::sort(found.begin(), found.end(), [](const Found& left, const Found& right) { return left.key < right.key; });
         // Fails as getResourceName would, before anything is named.
         (void)std::filesystem::weakly_canonical(directory);
         files.reserve(found.size());
-        for (const Found& file : found) {
-            files.emplace_back(file.link ? getResourceName(file.path, directory) : getNameOf(file.relative, file.path),
-                               file.path);
+        for (Found& file : found) {
+            std::string name;
+            if (file.link) {
+                name = getResourceName(file.path, directory);
+            } else {
+                std::replace(file.key.begin(), file.key.end(), '\0', '/');
+                name = getNameOf(std::filesystem::path(std::move(file.key)), file.path);
+            }
+            files.emplace_back(std::move(name), std::move(file.path));
         }
         return files;
     }
@@ -176,18 +190,20 @@ protected:
         return relative.generic_string();
     }
 
-    // The last depth + 1 elements of an entry's path: its path below the walked directory.
-    static std::filesystem::path relativeOf(const std::filesystem::path& path, int depth)
+    // The last depth + 1 elements of an entry's path: its path below the walked directory. The
+    // walk makes an entry's path by appending names, which hold no separator, to the directory's,
+    // so those elements are the text after the (depth + 1)-th separator from the end.
+    static std::string_view relativeOf(std::string_view path, int depth)
     {
-        auto element = path.end();
-        for (int level = 0; level <= depth && element != path.begin(); ++level) {
-            --element;
+        std::size_t start = path.size();
+        for (int level = 0; level <= depth; ++level) {
+            const std::size_t separator = start == 0 ? std::string_view::npos : path.rfind('/', start - 1);
+            if (separator == std::string_view::npos) {
+                return path;
+            }
+            start = separator;
         }
-        std::filesystem::path relative;
-        for (; element != path.end(); ++element) {
-            relative /= *element;
-        }
-        return relative;
+        return path.substr(start + 1);
     }
 
     void buildResource(T* resource)

@@ -117,6 +117,20 @@ TEST_F(ResourceManagerTest, NamesAreRelativePathsWithoutTheLastExtension)
     EXPECT_EQ(animations.getAll().size(), 4u);
 }
 
+// Files are taken in path order, element by element, whatever the spelling of the directory: a
+// folder comes before the files whose names it begins ("a/..." before "a-b.xml" and "a.xml"),
+// which an order of whole path texts would turn round, since '-' and '.' sort below '/'.
+TEST_F(ResourceManagerTest, FilesComeInPathOrderElementByElement)
+{
+    items("Data", {"a0.xml", "a.xml", "a-b.xml", "a/z.xml", "a/b.xml", "a/b/c.xml"});
+    const std::vector<std::string> expected = {"a/b/c", "a/b", "a/z", "a-b", "a", "a0"};
+    for (const std::filesystem::path& spelling : {directory / "Data", directory / "Data/", directory / "Data/a/.."}) {
+        ItemManager manager;
+        manager.addDirectory(spelling);
+        EXPECT_EQ(names(manager), expected) << spelling;
+    }
+}
+
 TEST_F(ResourceManagerTest, ModsComeFirstAndExtensionsGatherFromEveryDirectory)
 {
     items("Mod", {"Units/Foo.xml.ext", "Units/Bar.xml"});
