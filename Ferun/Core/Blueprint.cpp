@@ -28,6 +28,7 @@ void Blueprint::load()
 {
     unload();
     std::vector<std::unique_ptr<boost::property_tree::ptree>> read;
+    read.reserve(1 + getExtensions().size());
     std::int64_t lastWriteTime = 0;
     try {
         // The base file is read even without a path: a blueprint made only of extension

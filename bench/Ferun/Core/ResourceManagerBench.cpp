@@ -2,6 +2,7 @@
 #include "Ferun/Core/CPU.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/ThreadPool.h"
+#include "Support/Allocations.h"
 #include "Support/Threads.h"
 #include "Support/Timing.h"
 
@@ -71,6 +72,30 @@ std::unique_ptr<ferun::core::BlueprintManager> timeLoad(const std::filesystem::p
     return loaded;
 }
 
+// The allocations per file of finding and naming the files and of loading them on one thread.
+// Much of a load's time is the allocator's, and on the pool's workers the more so, so the count
+// is printed beside the times. Counted once, after the timed loads, so that the fresh-memory
+// loads still build in memory new from the system.
+struct AllocationsPerFile {
+    double addDirectory = 0;
+    double load = 0;
+};
+
+AllocationsPerFile countAllocations(const std::filesystem::path& directory)
+{
+    AllocationsPerFile perFile;
+    ferun::core::BlueprintManager manager;
+    ferun::bench::allocations::start();
+    manager.addDirectory(directory);
+    ferun::bench::allocations::stop();
+    perFile.addDirectory = static_cast<double>(ferun::bench::allocations::getCount()) / 2000;
+    ferun::bench::allocations::start();
+    manager.loadUnloaded(1);
+    ferun::bench::allocations::stop();
+    perFile.load = static_cast<double>(ferun::bench::allocations::getCount()) / 2000;
+    return perFile;
+}
+
 // loadUnloaded on one thread beside the same on every hardware thread, with the speed-up, the
 // speed-up asked of the pool (0.6 per thread) and machine_scaling, how far arithmetic that
 // shares nothing scales on the same threads in the same run: on a busy machine the wall-clock
@@ -112,6 +137,8 @@ void LoadUnloaded2000(benchmark::State& state)
         arithmeticOne = std::max(arithmeticOne, ferun::bench::arithmeticRate(1));
         arithmeticAll = std::max(arithmeticAll, ferun::bench::arithmeticRate(threads));
     }
+    const AllocationsPerFile allocations =
+        loadingThread.enqueueWithFuture([] { return countAllocations(definitions.directory); }).get();
     state.counters["threads"] = threads;
     state.counters["one_thread_ms"] = 1000 * single.wall;
     state.counters["all_threads_ms"] = 1000 * parallel.wall;
@@ -121,6 +148,8 @@ void LoadUnloaded2000(benchmark::State& state)
     state.counters["processor_ratio"] = parallel.processor / single.processor;
     // Finding and naming the files, before any is loaded.
     state.counters["add_directory_ms"] = 1000 * std::min(single.addDirectory, parallel.addDirectory);
+    state.counters["allocations_per_file_add"] = allocations.addDirectory;
+    state.counters["allocations_per_file_load"] = allocations.load;
     state.SetLabel(reuse ? "reused memory" : "fresh memory");
 }
 BENCHMARK(LoadUnloaded2000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
