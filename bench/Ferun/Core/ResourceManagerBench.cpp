@@ -1,7 +1,10 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/CPU.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Core/GenericResourceFactory.h"
 #include "Ferun/Core/ThreadPool.h"
+#include "Ferun/Core/XMLLoader.h"
+#include "Ferun/Core/XMLResourceManager.h"
 #include "Support/Allocations.h"
 #include "Support/Threads.h"
 #include "Support/Timing.h"
@@ -44,6 +47,19 @@ public:
     std::filesystem::path directory;
 };
 
+// The files and the loading thread all variants share.
+Definitions& sharedDefinitions()
+{
+    static Definitions definitions;
+    return definitions;
+}
+
+ferun::core::ThreadPool& sharedLoadingThread()
+{
+    static ferun::core::ThreadPool loadingThread(1);
+    return loadingThread;
+}
+
 using ferun::bench::processorSeconds;
 
 // The fastest of the runs of one kind: on a shared machine the least disturbed.
@@ -53,11 +69,39 @@ struct Timing {
     double addDirectory = 1e9;
 };
 
-std::unique_ptr<ferun::core::BlueprintManager> timeLoad(const std::filesystem::path& directory, unsigned threads,
-                                                        Timing& timing)
+// A definition as the game's types are read: its load hands the elements of its files to the
+// object through the XML loader, which keeps the trees only while it does; the object keeps the
+// texts it reads.
+class BenchDefinition : public ferun::core::XMLResource {
+public:
+    using XMLResource::XMLResource;
+
+    void load() override
+    {
+        texts.clear();
+        ferun::core::XMLLoader("unit").load(*this);
+        updateLastWriteTime();
+        loaded = true;
+    }
+
+    void deserializeNode(const Node& node) override { texts.push_back(getNodeText(node)); }
+
+    std::vector<std::string> texts;
+};
+
+class BenchDefinitionManager : public ferun::core::XMLResourceManager<BenchDefinition> {
+public:
+    BenchDefinitionManager()
+        : XMLResourceManager<BenchDefinition>(std::make_unique<ferun::core::GenericResourceFactory<BenchDefinition>>())
+    {
+    }
+};
+
+template <class Manager>
+std::unique_ptr<Manager> timeLoad(const std::filesystem::path& directory, unsigned threads, Timing& timing)
 {
-    auto loaded = std::make_unique<ferun::core::BlueprintManager>();
-    ferun::core::BlueprintManager& manager = *loaded;
+    auto loaded = std::make_unique<Manager>();
+    Manager& manager = *loaded;
     const auto added = Clock::now();
     manager.addDirectory(directory);
     timing.addDirectory = std::min(timing.addDirectory, std::chrono::duration<double>(Clock::now() - added).count());
@@ -81,10 +125,11 @@ struct AllocationsPerFile {
     double load = 0;
 };
 
+template <class Manager>
 AllocationsPerFile countAllocations(const std::filesystem::path& directory)
 {
     AllocationsPerFile perFile;
-    ferun::core::BlueprintManager manager;
+    Manager manager;
     ferun::bench::allocations::start();
     manager.addDirectory(directory);
     ferun::bench::allocations::stop();
@@ -111,23 +156,24 @@ AllocationsPerFile countAllocations(const std::filesystem::path& directory)
 //   trees in memory new from the system, as the game's start-up does;
 // - reused (argument 1): the loading thread destroys each manager at once, so later rounds
 //   build in memory freed before, as a reload does.
-void LoadUnloaded2000(benchmark::State& state)
+template <class Manager>
+void loadUnloaded2000(benchmark::State& state)
 {
     const bool reuse = state.range(0) != 0;
     ferun::core::Core::setUTF8Locale();
-    static Definitions definitions;
-    static ferun::core::ThreadPool loadingThread(1);
+    Definitions& definitions = sharedDefinitions();
+    ferun::core::ThreadPool& loadingThread = sharedLoadingThread();
     const unsigned threads = std::max(1u, static_cast<unsigned>(ferun::core::CPU::getHardwareConcurrency()));
     Timing single;
     Timing parallel;
     double arithmeticOne = 0;
     double arithmeticAll = 0;
-    std::vector<std::unique_ptr<ferun::core::BlueprintManager>> managers;
+    std::vector<std::unique_ptr<Manager>> managers;
     for (auto _ : state) {
         for (const unsigned count : {1u, threads}) {
             loadingThread
                 .enqueueWithFuture([&] {
-                    auto manager = timeLoad(definitions.directory, count, count == 1 ? single : parallel);
+                    auto manager = timeLoad<Manager>(definitions.directory, count, count == 1 ? single : parallel);
                     if (!reuse) {
                         managers.push_back(std::move(manager));
                     }
@@ -138,7 +184,7 @@ void LoadUnloaded2000(benchmark::State& state)
         arithmeticAll = std::max(arithmeticAll, ferun::bench::arithmeticRate(threads));
     }
     const AllocationsPerFile allocations =
-        loadingThread.enqueueWithFuture([] { return countAllocations(definitions.directory); }).get();
+        loadingThread.enqueueWithFuture([&] { return countAllocations<Manager>(definitions.directory); }).get();
     state.counters["threads"] = threads;
     state.counters["one_thread_ms"] = 1000 * single.wall;
     state.counters["all_threads_ms"] = 1000 * parallel.wall;
@@ -152,6 +198,13 @@ void LoadUnloaded2000(benchmark::State& state)
     state.counters["allocations_per_file_load"] = allocations.load;
     state.SetLabel(reuse ? "reused memory" : "fresh memory");
 }
+
+// Blueprints keep the trees they read.
+void LoadUnloaded2000(benchmark::State& state) { loadUnloaded2000<ferun::core::BlueprintManager>(state); }
 BENCHMARK(LoadUnloaded2000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same files read as definitions, through the XML loader.
+void LoadDefinitions2000(benchmark::State& state) { loadUnloaded2000<BenchDefinitionManager>(state); }
+BENCHMARK(LoadDefinitions2000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
