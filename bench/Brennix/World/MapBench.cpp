@@ -13,6 +13,7 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Core.h"
+#include "Support/WorldData.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
@@ -40,7 +41,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace brennix::world;
 
-const std::filesystem::path dataDirectory = BRENNIX_DATA_DIRECTORY;
+using ferun::bench::dataDirectory;
 
 // A forest, a walker with 8 movement and a gun, written as a small mod.
 class MapMod {

@@ -1,6 +1,7 @@
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/PacketReader.h"
 #include "Ferun/Core/PacketWriter.h"
+#include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using ferun::core::Packet;
 using ferun::core::PacketBuffer;
+using ferun::bench::secondsSince;
 
 // 10^6 values in the mix an entity record has: ids, counters, positions, flags and a name.
 constexpr int valueCount = 1000000;
@@ -168,8 +170,6 @@ std::uint64_t loadRaw(const char* cursor, std::size_t nameSize)
     }
     return sum;
 }
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Minor page faults of the process so far. Taken outside the timed spans, around them: a side
 // that meets pages never touched before pays for each, and the counts show whether only one

@@ -63,7 +63,7 @@ ferun::core::ThreadPool& sharedLoadingThread()
 using ferun::bench::processorSeconds;
 
 // The fastest of the runs of one kind: on a shared machine the least disturbed.
-struct Timing {
+struct FastestLoad {
     double wall = 1e9;
     double processor = 1e9;
     double addDirectory = 1e9;
@@ -98,7 +98,7 @@ public:
 };
 
 template <class Manager>
-std::unique_ptr<Manager> timeLoad(const std::filesystem::path& directory, unsigned threads, Timing& timing)
+std::unique_ptr<Manager> timeLoad(const std::filesystem::path& directory, unsigned threads, FastestLoad& timing)
 {
     auto loaded = std::make_unique<Manager>();
     Manager& manager = *loaded;
@@ -164,8 +164,8 @@ void loadUnloaded2000(benchmark::State& state)
     Definitions& definitions = sharedDefinitions();
     ferun::core::ThreadPool& loadingThread = sharedLoadingThread();
     const unsigned threads = std::max(1u, static_cast<unsigned>(ferun::core::CPU::getHardwareConcurrency()));
-    Timing single;
-    Timing parallel;
+    FastestLoad single;
+    FastestLoad parallel;
     double arithmeticOne = 0;
     double arithmeticAll = 0;
     std::vector<std::unique_ptr<Manager>> managers;

@@ -2,6 +2,7 @@
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Support/GeneratedWorld.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Ferun/Core/Language.h"
 #include "Support/ExceptionChain.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,4 +113,40 @@ TEST_F(ActionsTest, EveryKeyOfTheFactoryHasAnEnglishNameAndDescription)
             EXPECT_TRUE(value != nullptr && !value->empty()) << text;
         }
     }
+}
+
+TEST_F(ActionsTest, TheFactoryRegistersEveryKeyOnceInAFixedOrder)
+{
+    const std::vector<std::string>& keys = world->getActionFactory().getKeys();
+    ASSERT_EQ(keys.size(), 307u);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+    // The first and last key of each family, where the order of registration places them.
+    const struct {
+        std::size_t index;
+        const char* key;
+    } places[] = {
+        {0, "idle"},
+        {2, "sleep"},
+        {3, "auraOfDiscipline"},
+        {69, "dogmaPravenos"},
+        {70, "dominate"},
+        {136, "powerOfTheMachineSpirit"},
+        {137, "poweredBolas"},
+        {203, "zivuduruve"},
+        {204, "activate"},
+        {239, "wireappendage"},
+        {240, "foundCity"},
+        {274, "deployOstrigMacroCannon"},
+        {275, "genericPlayerAbility"},
+        {306, "lumveyTravel"},
+    };
+    for (const auto& place : places) {
+        EXPECT_EQ(keys[place.index], place.key) << place.index;
+    }
+    // Every key's place: the keys, each followed by a line feed, hash to this number only in this order.
+    std::string list;
+    for (const std::string& key : keys) {
+        list += key + "\n";
+    }
+    EXPECT_EQ(brennix::test::fingerprint(list), std::uint64_t{0x5f98b8b2a121f2b0});
 }
