@@ -51,6 +51,18 @@ endif()
 
 find_package(Threads REQUIRED)
 
+# Static libraries are thin archives that name their objects instead of copying them, with the
+# symbol index written in the same pass: a separate ranlib read the whole archive back and wrote
+# it again, which took the world library (400 MB of sanitizer objects) about 20 seconds, on the
+# way to every world test program's link. Nothing installs or copies the archives.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    foreach(language C CXX)
+        set(CMAKE_${language}_ARCHIVE_CREATE "<CMAKE_AR> qcsT <TARGET> <LINK_FLAGS> <OBJECTS>")
+        set(CMAKE_${language}_ARCHIVE_APPEND "<CMAKE_AR> qsT <TARGET> <LINK_FLAGS> <OBJECTS>")
+        set(CMAKE_${language}_ARCHIVE_FINISH "")
+    endforeach()
+endif()
+
 # The standard library and the property tree take most of a source file's compile time in the
 # sanitizer build; the libraries parse them once, in a precompiled header.
 # -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without it, to check that sources include what they use.
