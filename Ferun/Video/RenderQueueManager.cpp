@@ -46,6 +46,12 @@ void sortItems(RenderQueue& queue)
 // would only burn the processor time the other threads are recording with.
 constexpr int recordingSpinChecks = 4000;
 
+// A woken worker watches this many checks for the caller to finish planning the phase it was
+// woken for (a few tens of microseconds) before it sleeps: the system wakes a sleeping thread
+// about as slowly as the plan takes, so a worker woken at the start of the frame is awake when
+// the parts are ready.
+constexpr int planSpinChecks = 2000;
+
 // Returns once value is no longer old.
 template <typename T>
 void awaitChangeFrom(const std::atomic<T>& value, T old, int spinChecks)
@@ -58,6 +64,22 @@ void awaitChangeFrom(const std::atomic<T>& value, T old, int spinChecks)
     }
     while (value.load(std::memory_order_acquire) == old) {
         value.wait(old, std::memory_order_acquire);
+    }
+}
+
+// Returns once the counter has reached target (counters that only grow, compared across wrap).
+void awaitReaching(const std::atomic<std::uint32_t>& counter, std::uint32_t target, int spinChecks)
+{
+    const auto reached = [target](std::uint32_t value) { return static_cast<std::int32_t>(value - target) >= 0; };
+    for (int check = 0; check < spinChecks; ++check) {
+        if (reached(counter.load(std::memory_order_acquire))) {
+            return;
+        }
+        ferun::core::CPU::relax();
+    }
+    for (std::uint32_t value = counter.load(std::memory_order_acquire); !reached(value);
+         value = counter.load(std::memory_order_acquire)) {
+        counter.wait(value, std::memory_order_acquire);
     }
 }
 
@@ -76,27 +98,37 @@ RenderQueueManager::RenderQueueManager(Video& video, std::uint32_t threadCount)
             threads.emplace_back([this, index] { runWorker(index); });
         }
     } catch (...) {
-        stopping = true;
-        phaseGeneration.fetch_add(1, std::memory_order_release);
-        phaseGeneration.notify_all();
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
+        stopWorkers();
         throw;
     }
 }
 
 RenderQueueManager::~RenderQueueManager()
 {
+    stopWorkers();
+    queuesByName.clear();
+    queues.clear();
+}
+
+void RenderQueueManager::stopWorkers()
+{
     stopping = true;
     phaseGeneration.fetch_add(1, std::memory_order_release);
     phaseGeneration.notify_all();
+    publishPlan();
     for (std::thread& thread : threads) {
         thread.join();
     }
     threads.clear();
-    queuesByName.clear();
-    queues.clear();
+}
+
+void RenderQueueManager::publishPlan()
+{
+    const std::uint32_t generation = phaseGeneration.load(std::memory_order_relaxed);
+    if (plannedGeneration.load(std::memory_order_relaxed) != generation) {
+        plannedGeneration.store(generation, std::memory_order_release);
+        plannedGeneration.notify_all();
+    }
 }
 
 RenderQueue& RenderQueueManager::add(std::unique_ptr<RenderQueue> queue)
@@ -133,6 +165,14 @@ RenderQueue* RenderQueueManager::find(const std::string& name) const
 
 void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
 {
+    // The workers are woken first, so that they are awake by the time the parts are planned.
+    if (multiThreaded && threadCount > 1 &&
+        std::any_of(queues.begin(), queues.end(), [](const std::unique_ptr<RenderQueue>& queue) {
+            return !queue->items.empty() && queue->enabled && queue->framebuffer != nullptr;
+        })) {
+        phaseGeneration.fetch_add(1, std::memory_order_release);
+        phaseGeneration.notify_all();
+    }
     for (const std::unique_ptr<RenderQueue>& queue : queues) {
         if (queue->framebuffer != nullptr && !queue->framebuffer->isBuilt()) {
             queue->framebuffer->build();
@@ -157,6 +197,8 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
             manager.pendingCommandBuffers.clear();
             manager.shares.clear();
             manager.failure = nullptr;
+            // Workers woken for a phase that planning gave up on find it closed.
+            manager.publishPlan();
         }
     } cleanup{*this};
 
@@ -168,10 +210,7 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
                 std::lock_guard<std::mutex> lock(queueIndexMutex);
                 phaseOpen = true;
             }
-            if (threadCount > 1) {
-                phaseGeneration.fetch_add(1, std::memory_order_release);
-                phaseGeneration.notify_all();
-            }
+            publishPlan();
             recordParts(0);
             for (std::size_t left = unfinishedParts.load(std::memory_order_acquire); left != 0;
                  left = unfinishedParts.load(std::memory_order_acquire)) {
@@ -267,13 +306,17 @@ void RenderQueueManager::planParts()
         partCounts[queueIndex] = count;
     }
     recordedBuffers.assign(parts.size(), nullptr);
-    // Buffers are built here, on the calling thread: a thread that takes more parts than it has
-    // buffers of this slot takes spares, one a part at most. Once every thread has held its
-    // largest share of both slots, none are built.
+    // A thread records its own share and at most one part more, so that however the parts fall
+    // to the threads from frame to frame, none holds more buffers (and command memory) than that.
+    partLimit = (parts.size() + threadCount - 1) / threadCount + 1;
+    // Buffers are built here, on the calling thread (building one costs about as much as
+    // recording a hundred draws): a thread that takes more parts than it has buffers of this
+    // slot takes spares, one a part at most. Once every thread has held its limit in both
+    // slots, none are built while the frames keep their shape.
     std::size_t missing = 0;
     for (ThreadBuffers& buffers : threadBuffers) {
         buffers.used = 0;
-        missing = std::max(missing, parts.size() - std::min(parts.size(), buffers.frames[phaseFrame].size()));
+        missing += partLimit - std::min(partLimit, buffers.frames[phaseFrame].size());
     }
     while (spareCommandBuffers.size() < missing) {
         auto made = std::make_unique<SecondaryCommandBuffer>(video);
@@ -330,6 +373,10 @@ void RenderQueueManager::recordParts(std::uint32_t threadIndex)
             // in the largest other share.
             std::uint32_t owner = threadIndex;
             if (shares[owner].front == shares[owner].back) {
+                if (own.used >= partLimit) {
+                    stopTaking();
+                    break;
+                }
                 for (std::uint32_t other = 0; other < threadCount; ++other) {
                     if (shares[other].back - shares[other].front > shares[owner].back - shares[owner].front) {
                         owner = other;
@@ -436,6 +483,7 @@ void RenderQueueManager::runWorker(std::uint32_t threadIndex)
         if (stopping) {
             return;
         }
+        awaitReaching(plannedGeneration, seen, planSpinChecks);
         recordParts(threadIndex);
     }
 }

@@ -26,13 +26,15 @@ class SecondaryCommandBuffer;
 // order they were added, consecutive queues of one framebuffer sharing one render pass. A list
 // much longer than the frame's share of one thread is cut into consecutive parts, each into a
 // buffer of its own, so that the threads end together; the parts are ordered largest first
-// within a priority and dealt out in turn, each thread taking its own before it helps another.
+// within a priority and dealt out in turn, each thread taking its own before it helps another
+// with at most one part more, so that the buffers each thread holds stay a frame's share.
 // The secondary buffers belong to the recording threads, per frame slot: a thread records its
 // k-th part of a frame into its k-th buffer of that slot, so that the driver's commands in a
 // buffer are made, freed and counted on one thread, whichever parts it takes (a pool that one
 // thread fills and another resets hands memory and reference counts between their caches).
-// Parts are executed in list order. The caller starts recording as soon as it has woken the
-// workers and never waits for them to arrive: a worker that the system wakes late joins in or
+// Parts are executed in list order. The caller wakes the workers as the frame starts, so that
+// they wake while it plans the parts, and starts recording as soon as the parts are planned; it
+// never waits for the workers to arrive: a worker that the system wakes late joins in or
 // finds nothing left, and the caller only waits for the parts in other threads' hands. Without
 // multiThreaded every queue is recorded inline, in the same order, and gives the same picture.
 class RenderQueueManager {
@@ -98,6 +100,9 @@ private:
     void recordParts(std::uint32_t threadIndex);
     void recordPart(const Part& part, SecondaryCommandBuffer& commandBuffer, std::uint32_t threadIndex);
     void runWorker(std::uint32_t threadIndex);
+    // Lets the workers woken for this frame go on to take parts, or find none (idempotent).
+    void publishPlan();
+    void stopWorkers();
     void executePending(PrimaryCommandBuffer& commandBuffer);
 
     std::vector<std::unique_ptr<RenderQueue>> queues;
@@ -110,10 +115,14 @@ private:
 
     // Per thread, the parts it has not taken yet; guarded by queueIndexMutex.
     std::vector<Share> shares;
-    // Bumped to start a phase (or to stop): the workers wait for it to change. The caller does
-    // not wait for them: it records from the start, and a worker that wakes late joins in or,
-    // once the phase is closed, finds nothing to take.
+    // Bumped to wake the workers as a frame starts (or to stop): they wait for it to change, then
+    // watch plannedGeneration, while the caller plans the phase, so that the time the system takes
+    // to wake them passes during the plan. The caller does not wait for them: it records from
+    // the start, and a worker that wakes late joins in or, once the phase is closed, finds
+    // nothing to take.
     std::atomic<std::uint32_t> phaseGeneration{0};
+    // Set to phaseGeneration once its phase's parts are ready, or once there are none.
+    std::atomic<std::uint32_t> plannedGeneration{0};
     // Whether parts may be taken; guarded by queueIndexMutex.
     bool phaseOpen = false;
     // Parts of the phase not yet recorded (parts left untaken after a failure count as done);
@@ -132,6 +141,8 @@ private:
     // Built on the calling thread before a phase, for a thread that takes more parts than it has
     // buffers; taken under queueIndexMutex and then the taker's own.
     std::vector<std::unique_ptr<SecondaryCommandBuffer>> spareCommandBuffers;
+    // The most parts one thread records in this phase: its own share and one more.
+    std::size_t partLimit = 0;
     // The frame slot of this phase.
     std::uint32_t phaseFrame = 0;
     Renderer& renderer;

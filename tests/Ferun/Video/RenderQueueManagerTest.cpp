@@ -271,15 +271,17 @@ TEST(RenderQueueManager, CutsLongListsIntoPartsDrawnInListOrder)
         }
         // 601 items on 4 threads: parts of at least minimumPartSize items, and the short queue
         // whole, each into a buffer of its own in both frame slots. The threads keep their
-        // buffers from one frame to the next: however the parts fall to them, a thread holds no
-        // more buffers of a slot than one frame has parts.
+        // buffers from one frame to the next: however the parts fall to them, a thread records
+        // its own share and at most one part more, and holds no more buffers of a slot.
         const std::size_t parts = (600 + RenderQueueManager::minimumPartSize - 1) / RenderQueueManager::minimumPartSize + 1;
+        const std::size_t threads = manager.getThreadCount();
         for (int round = 0; round < 8; ++round) {
             EXPECT_EQ(frame(true), expected);
         }
         for (std::uint32_t slot = 0; slot < 2; ++slot) {
             EXPECT_GE(manager.getCommandBufferCount(slot), parts);
-            EXPECT_LE(manager.getCommandBufferCount(slot), parts * manager.getThreadCount());
+            EXPECT_LE(manager.getCommandBufferCount(slot), parts * threads);
+            EXPECT_LE(manager.getCommandBufferCount(slot), ((parts + threads - 1) / threads + 1) * threads);
         }
         video.getRenderer().waitForDeviceToIdle();
     }
