@@ -281,6 +281,10 @@ void RenderQueueManager::executePending(PrimaryCommandBuffer& commandBuffer)
 void RenderQueueManager::planParts()
 {
     partCounts.assign(queues.size(), 0);
+    if (queueOrderCount < queues.size()) {
+        queueOrders = std::make_unique<std::atomic<std::uint32_t>[]>(queues.size());
+        queueOrderCount = queues.size();
+    }
     std::size_t total = 0;
     for (const std::unique_ptr<RenderQueue>& queue : queues) {
         if (!queue->items.empty() && queue->enabled && queue->framebuffer != nullptr) {
@@ -297,11 +301,11 @@ void RenderQueueManager::planParts()
         }
         const std::size_t size = queue.items.size();
         const std::size_t count = (size + partSize - 1) / partSize;
-        if (count > 1) {
-            sortItems(queue);
-        }
+        // A list cut into parts is put in order by the first thread that records one of them.
+        queueOrders[queueIndex].store(count > 1 ? unordered : ordered, std::memory_order_relaxed);
         for (std::size_t part = 0; part < count; ++part) {
-            parts.push_back({&queue, size * part / count, size * (part + 1) / count, parts.size(), count == 1});
+            parts.push_back(
+                {&queue, size * part / count, size * (part + 1) / count, parts.size(), queueIndex, count == 1});
         }
         partCounts[queueIndex] = count;
     }
@@ -309,10 +313,10 @@ void RenderQueueManager::planParts()
     // A thread records its own share and at most one part more, so that however the parts fall
     // to the threads from frame to frame, none holds more buffers (and command memory) than that.
     partLimit = (parts.size() + threadCount - 1) / threadCount + 1;
-    // Buffers are built here, on the calling thread (building one costs about as much as
-    // recording a hundred draws): a thread that takes more parts than it has buffers of this
-    // slot takes spares, one a part at most. Once every thread has held its limit in both
-    // slots, none are built while the frames keep their shape.
+    // Buffers are built here, on the calling thread (a build is slow: it makes a command pool):
+    // a thread that takes more parts than it has buffers of this slot takes spares, one a part
+    // at most. Once every thread has held its limit in both slots, none are built while the
+    // frames keep their shape.
     std::size_t missing = 0;
     for (ThreadBuffers& buffers : threadBuffers) {
         buffers.used = 0;
@@ -432,6 +436,8 @@ void RenderQueueManager::recordPart(const Part& part, SecondaryCommandBuffer& co
     RenderQueue& queue = *part.queue;
     if (part.whole) {
         sortItems(queue);
+    } else {
+        putInOrder(part.queueIndex);
     }
     commandBuffer.reset();
     commandBuffer.begin(*queue.framebuffer);
@@ -472,6 +478,33 @@ void RenderQueueManager::recordPart(const Part& part, SecondaryCommandBuffer& co
         throw;
     }
     commandBuffer.end();
+}
+
+void RenderQueueManager::putInOrder(std::size_t queueIndex)
+{
+    std::atomic<std::uint32_t>& order = queueOrders[queueIndex];
+    std::uint32_t state = unordered;
+    if (order.compare_exchange_strong(state, ordering, std::memory_order_acquire)) {
+        // Even a failed sort lets the waiting threads go on: the order only saves binds.
+        struct Ordered {
+            std::atomic<std::uint32_t>& order;
+            ~Ordered()
+            {
+                order.store(ordered, std::memory_order_release);
+                order.notify_all();
+            }
+        } markOrdered{order};
+        sortItems(*queues[queueIndex]);
+        return;
+    }
+    // Another thread is sorting the list: a few microseconds.
+    for (int check = 0; state != ordered; ++check, state = order.load(std::memory_order_acquire)) {
+        if (check < recordingSpinChecks) {
+            ferun::core::CPU::relax();
+        } else {
+            order.wait(state, std::memory_order_acquire);
+        }
+    }
 }
 
 void RenderQueueManager::runWorker(std::uint32_t threadIndex)

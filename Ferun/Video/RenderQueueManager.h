@@ -78,10 +78,15 @@ private:
         std::size_t end;
         // Where the part's buffer goes in recordedBuffers: the parts of all queues in drawing order.
         std::size_t drawingIndex;
+        std::size_t queueIndex;
         // A queue recorded whole sorts its items on the recording thread; a queue cut into
-        // parts has them sorted before the phase.
+        // parts has them sorted by the first thread that records one of them (putInOrder).
         bool whole;
     };
+    // The states of queueOrders.
+    static constexpr std::uint32_t unordered = 0;
+    static constexpr std::uint32_t ordering = 1;
+    static constexpr std::uint32_t ordered = 2;
     // One recording thread's secondary buffers, on cache lines of their own.
     struct alignas(64) ThreadBuffers {
         // Where the driver makes the commands of all of them, whichever buffer a part falls to;
@@ -99,6 +104,9 @@ private:
     // caller, 1 and up for the workers.
     void recordParts(std::uint32_t threadIndex);
     void recordPart(const Part& part, SecondaryCommandBuffer& commandBuffer, std::uint32_t threadIndex);
+    // Sorts the items of a queue cut into parts, once a phase, on the first thread to ask; the
+    // others wait until the list is in order.
+    void putInOrder(std::size_t queueIndex);
     void runWorker(std::uint32_t threadIndex);
     // Lets the workers woken for this frame go on to take parts, or find none (idempotent).
     void publishPlan();
@@ -132,6 +140,11 @@ private:
     std::mutex queueIndexMutex;
     // This phase's parts in recording order.
     std::vector<Part> parts;
+    // Per queue (in add order), whether its list is in order for this phase's parts: sorting
+    // 10,000 items' meshes takes the calling thread as long as recording hundreds of them, so
+    // it is done in the phase, on the threads recording the list.
+    std::unique_ptr<std::atomic<std::uint32_t>[]> queueOrders;
+    std::size_t queueOrderCount = 0;
     // For each queue (in add order), how many parts it was recorded in this frame.
     std::vector<std::size_t> partCounts;
     // Each part's buffer once recorded, in drawing order (Part::drawingIndex).

@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using ferun::core::Vector;
 using ferun::test::VideoHarness;
 using ferun::video::RenderQueue;
@@ -282,6 +285,26 @@ TEST(RenderQueueManager, CutsLongListsIntoPartsDrawnInListOrder)
             EXPECT_GE(manager.getCommandBufferCount(slot), parts);
             EXPECT_LE(manager.getCommandBufferCount(slot), parts * threads);
             EXPECT_LE(manager.getCommandBufferCount(slot), ((parts + threads - 1) / threads + 1) * threads);
+        }
+
+        // Two meshes in every column, taking turns by round: before any part records, the list
+        // is sorted by mesh with the order among equal meshes kept, so each column ends in the
+        // last round of the mesh sorted last.
+        ferun::video::Mesh otherQuad(video, "OtherQuad", std::filesystem::path(FERUN_DATA_DIRECTORY) / "Video/Meshes/Quad.msh");
+        otherQuad.load();
+        ferun::video::Mesh* sortedLast = std::max(&quad, &otherQuad, std::less<ferun::video::Mesh*>());
+        ferun::video::Mesh* sortedFirst = sortedLast == &quad ? &otherQuad : &quad;
+        for (std::size_t index = 0; index + 1 < quads.size(); ++index) {
+            quads[index]->setMesh((index / columns) % 2 == 1 ? sortedLast : sortedFirst);
+        }
+        std::vector<std::uint8_t> mixed = expected;
+        for (std::size_t pixel = 0; pixel < mixed.size() / 4; ++pixel) {
+            if (pixel % columns != 0) {
+                mixed[4 * pixel] = 3 * (rounds - 2);
+            }
+        }
+        for (int round = 0; round < 4; ++round) {
+            EXPECT_EQ(frame(true), mixed);
         }
         video.getRenderer().waitForDeviceToIdle();
     }
