@@ -93,6 +93,16 @@ void Pathfinder::initialize()
             }
         }
     }
+    linksAdjacent = true;
+    for (std::uint32_t id = 0; id < count && linksAdjacent; ++id) {
+        for (const std::uint32_t next : links[id]) {
+            if (next != noTile && getAxialDistance(visits[id].axialQ, visits[id].axialR, visits[next].axialQ,
+                                                   visits[next].axialR) != 1.0f) {
+                linksAdjacent = false;
+            }
+        }
+    }
+    wholeTilesStamp = 0;
 }
 
 const Path& Pathfinder::emptyPath()
@@ -321,6 +331,12 @@ const Path& Pathfinder::findPath(const PathParameters& request)
         fullMovement = static_cast<float>(std::trunc(movementMax));
     }
 
+    settledEnd = false;
+    deepestTurns = 0;
+    longestSteps = 0;
+    settles = stopAtSettledGoal && linksAdjacent &&
+              (unit == nullptr || (path.attackTarget == nullptr && path.captureTarget == nullptr && !attackTileMode &&
+                                   hasWholeSteps(startVisit.movementLeft, fullMovement)));
     std::uint32_t end = noTile;
     if (unit == nullptr) {
         pushOpen<false>(startIndex, startEstimate);
@@ -456,6 +472,8 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
             neighbor.movementLeft = movement - cost;
             neighbor.turns = turns;
             neighbor.steps = visit.steps + 1;
+            deepestTurns = std::max(deepestTurns, turns);
+            longestSteps = std::max(longestSteps, neighbor.steps);
             // Moved behind every node of an equal total, as a fresh insertion would be.
             pushOpen<withUnit>(next, estimate + newCost);
             if constexpr (withUnit) {
@@ -471,8 +489,80 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
             }
         }
         close(index, entry.total);
+        // The goal has the least total: the nodes of that total that came before it leave the
+        // list first and, as no step costs less than 1, push nothing ahead of it and improve
+        // neither it nor its route, so unless one of them breaks a limit the goal leaves next.
+        if (settles) {
+            const Visit& target = visits[goal];
+            if (target.mark == (reached | onOpenList) && target.cost == entry.total) {
+                if (isGoalSettled(goal, entry.total)) {
+                    settledEnd = true;
+                    return goal;
+                }
+                settles = false;
+            }
+        }
     }
     return noTile;
+}
+
+bool Pathfinder::hasWholeSteps(float movement, float fullMovement)
+{
+    // Whole numbers of floats are exact far beyond any sum of steps below this.
+    constexpr float wholeLimit = 16777216.0f;
+    if (std::trunc(movement) != movement || std::abs(movement) >= wholeLimit || fullMovement < 1.0f ||
+        fullMovement >= wholeLimit) {
+        return false;
+    }
+    // A flyer's step costs 1 or the whole movement left; so do boarding, a zone of control and a
+    // ride. Walking costs the tile's half where the unit's folds nothing in.
+    return flying || (unitHalf.isShared() && unitHalf.getEffectCount() == 0 && areTileCostsWhole());
+}
+
+bool Pathfinder::areTileCostsWhole()
+{
+    const std::uint64_t stamp = world.getTileManager().getLastModifierStamp();
+    if (stamp == wholeTilesStamp) {
+        return wholeTiles;
+    }
+    wholeTilesStamp = stamp;
+    wholeTiles = true;
+    for (std::uint32_t node = 0; node < nodeTiles.size() && wholeTiles; ++node) {
+        if (nodeTiles[node] == nullptr) {
+            continue;
+        }
+        const Kept& known = getKept(node);
+        wholeTiles =
+            known.shared && known.cost >= 1.0f && known.cost < bucketLimit && std::trunc(known.cost) == known.cost;
+    }
+    return wholeTiles;
+}
+
+bool Pathfinder::isGoalSettled(std::uint32_t goal, float total) const
+{
+    const PathParameters& request = *parameters;
+    const Visit& target = visits[goal];
+    if (target.turns > request.maxTurns || target.steps > request.maxSteps || !open.empty() || !(total < bucketLimit)) {
+        return false;
+    }
+    if (deepestTurns <= request.maxTurns && longestSteps <= request.maxSteps) {
+        return true;
+    }
+    // Some node is past a limit: those ahead of the goal must not be.
+    const std::uint32_t current = search << 2 | onOpenList;
+    const Bucket& bucket = buckets[static_cast<std::size_t>(total)];
+    for (std::size_t index = bucket.head; index < bucket.entries.size(); ++index) {
+        const Queued& queued = bucket.entries[index];
+        if (queued.order == target.order) {
+            return true;
+        }
+        const Visit& visit = visits[queued.node];
+        if (visit.mark == current && visit.order == queued.order &&
+            (visit.turns > request.maxTurns || visit.steps > request.maxSteps)) {
+            return false;
+        }
+    }
+    return false;
 }
 
 const Path& Pathfinder::findQueuedOrderPath(const PathParameters& request)

@@ -56,6 +56,12 @@ public:
                                    std::mutex& mutex);
 
     const Path& getPath() const { return path; }
+    // Whether a search may end as soon as the goal's route can no longer change, before the
+    // nodes of the goal's total that came earlier have left the open list; on by default. Off,
+    // every search runs until the goal leaves the list: the routes are the same either way.
+    void setStopAtSettledGoal(bool stop) { stopAtSettledGoal = stop; }
+    // The last search ended that way.
+    bool endedAtSettledGoal() const { return settledEnd; }
     std::size_t getNodeCount() const { return nodes.size(); }
 
 private:
@@ -163,6 +169,16 @@ private:
     };
 
     const Path& emptyPath();
+    // Every step of the search with a unit costs a whole number of at least 1, so with the
+    // hex-distance estimate totals never fall along a route: the movement is whole, a new turn
+    // brings at least 1, and every tile's cost is whole and at least 1, or the unit flies.
+    bool hasWholeSteps(float movement, float fullMovement);
+    // Every tile's half is the same for every unit and a whole number of at least 1 (kept per
+    // stamp the tile manager handed out last).
+    bool areTileCostsWhole();
+    // With totals that never fall, the goal on the open list at the least total: no node that
+    // leaves the list before it breaks a limit, so the goal leaves next with this route.
+    bool isGoalSettled(std::uint32_t goal, float total) const;
     void prepareMover(Unit& unit, std::uint32_t goal);
     // The entry of a tile off the map edge for this search, worked out the first time.
     const Entry& getEntry(std::uint32_t node)
@@ -207,6 +223,13 @@ private:
     Mover mover;
     MovementCostFold::UnitHalf unitHalf;
     bool phasing = false;
+    // Every link joins two tiles one apart, so the estimate falls by at most 1 a step.
+    bool linksAdjacent = false;
+    // What areTileCostsWhole found at the stamp.
+    std::uint64_t wholeTilesStamp = 0;
+    bool wholeTiles = false;
+    bool stopAtSettledGoal = true;
+    bool settledEnd = false;
     Path path;
     const PathParameters* parameters = nullptr;
     const Player* viewer = nullptr;
@@ -218,6 +241,11 @@ private:
     std::uint32_t search = 0;
     std::uint32_t order = 0;
     float startEstimate = 0.0f;
+    // The search may end at a settled goal; the most turns and steps of any node it put on the
+    // open list.
+    bool settles = false;
+    std::uint32_t deepestTurns = 0;
+    std::uint32_t longestSteps = 0;
     std::vector<OpenEntry> open;
     std::vector<Bucket> buckets;
     // The least and the greatest total the search put in a bucket, and the least with entries

@@ -56,6 +56,8 @@ public:
     // the tile and its neighbours a stamp never handed out before, so a path search that kept
     // what a tile's pass gave under its stamp knows it still holds while the stamp stays.
     const std::vector<std::uint64_t>& getModifierStamps() const { return modifierStamps; }
+    // The stamp handed out last: while it stays, no tile's stamp changed.
+    std::uint64_t getLastModifierStamp() const { return lastModifierStamp; }
     void onModifiersChanged(const Tile& tile);
 
     // The removal pass only forgets what was queued: tiles leave with the world.

@@ -755,3 +755,164 @@ TEST_F(PathfinderCostTest, PathfindersOnSeveralThreadsKeepTheSameCosts)
         EXPECT_EQ(result, expected);
     }
 }
+
+namespace {
+
+// Mud that makes a step cost half a point: with it a route's totals can fall, and the search
+// must run until the goal leaves the open list.
+class SettledGoalTest : public testing::Test {
+protected:
+    SettledGoalTest() : world(TestMap::makeWorld(writeTypes(data))), map(world->get(), 16, 12) {}
+
+    static const DataDirectory& writeTypes(const DataDirectory& directory)
+    {
+        directory.write("Features/Mud.xml", R"(<feature category="None">
+	<modifiers><modifier><effects><movementCost add="-0.5"/></effects></modifier></modifiers>
+</feature>)");
+        return directory;
+    }
+
+    World& getWorld() const { return world->get(); }
+
+    // Everything of a path the callers read: tiles, costs, movement, turns and steps, the stop
+    // node, the targets and whether it ends with an action.
+    static std::vector<std::uint64_t> describePath(const Path& path)
+    {
+        std::vector<std::uint64_t> words;
+        for (const PathNode* node : path.nodes) {
+            std::uint32_t cost = 0;
+            std::uint32_t movement = 0;
+            std::memcpy(&cost, &node->cost, sizeof cost);
+            std::memcpy(&movement, &node->movementLeft, sizeof movement);
+            words.push_back(node->tile->getID());
+            words.push_back(static_cast<std::uint64_t>(cost) << 32 | movement);
+            words.push_back(static_cast<std::uint64_t>(node->turns) << 32 | node->steps);
+        }
+        words.push_back(path.stopNode != nullptr ? path.stopNode->tile->getID() : 0xFFFFFFFFu);
+        words.push_back((path.attackTarget != nullptr ? 1u : 0u) | (path.captureTarget != nullptr ? 2u : 0u) |
+                        (path.endsWithAction ? 4u : 0u));
+        return words;
+    }
+
+    DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    TestMap map;
+};
+
+} // namespace
+
+TEST_F(SettledGoalTest, EndingAtASettledGoalGivesTheRoutesOfTheFullSearch)
+{
+    // Each search runs twice, ending at a settled goal and running until the goal leaves the
+    // list, over many pairs, turn and step limits, movement left and units' rules: the walker
+    // without a unit, a walker, one slowed by a trait, amphibious and armed, a flyer, and last a
+    // walker on a map with mud.
+    Player& player = map.addPlayer("Testers");
+    Player& enemy = map.addPlayer("Testers");
+    for (int row = 0; row < 12; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            const int pattern = (column * 5 + row * 3 + column * row) % 11;
+            map.setLevel(column, row, pattern == 0 ? 1u : pattern == 1 ? 3u : pattern == 2 ? 4u : 2u);
+            if ((column * 3 + row * 5) % 8 == 0) {
+                map.addFeature(column, row, "Forest");
+            } else if ((column + row * 2) % 13 == 0) {
+                map.addFeature(column, row, "WireWeed");
+            }
+        }
+    }
+    map.setLevel(3, 5, 1);
+    map.addUnit(3, 5, player, "Transport", {"Skimmer"});
+    map.setLevel(9, 4, 2);
+    Unit& guard = map.addUnit(9, 4, enemy, "Trooper");
+    guard.addWeapon(std::make_unique<Weapon>(getWorld().getWeaponTypeManager().get("Rifle"), 1));
+    map.setLevel(4, 8, 2);
+    map.addUnit(4, 8, enemy, "Trooper");
+    map.setLevel(2, 2, 2);
+    Unit& trooper = map.addUnit(2, 2, player, "Trooper");
+    trooper.setTypeAndPlayer(getWorld().getUnitTypeManager().get("Trooper"), player);
+    map.finish();
+    getWorld().setControlledPlayer(&player);
+    Pathfinder& pathfinder = getWorld().getPathfinder();
+
+    std::vector<Tile*> inner;
+    getWorld().getTileManager().forEach([&inner](Tile& tile) {
+        if (!tile.isOnMapEdge() && tile.getLevel() >= 2) {
+            inner.push_back(&tile);
+        }
+    });
+    const std::uint32_t turnLimits[] = {PathParameters::noLimit, 0, 1, 2, 5};
+    const std::uint32_t stepLimits[] = {PathParameters::noLimit, PathParameters::noLimit, 4, 9};
+    const double movements[] = {4.0, 4.0, 2.0, 1.0, 0.0, 2.5};
+    std::size_t searches = 0;
+    // Runs the round's searches; the number that ended at a settled goal.
+    const auto compareAll = [&](const char* round, bool withUnit) {
+        std::size_t settled = 0;
+        for (std::size_t from = 0; from < inner.size(); from += 5) {
+            Tile& start = *inner[from];
+            if (start.getUnit() != nullptr && start.getUnit() != &trooper) {
+                continue;
+            }
+            trooper.getTile().setUnit(nullptr);
+            trooper.setTile(&start);
+            start.setUnit(&trooper);
+            for (std::size_t to = from % 3; to < inner.size(); to += 3) {
+                trooper.setMovement(movements[searches % std::size(movements)]);
+                PathParameters request(&start, inner[to], withUnit ? &trooper : nullptr);
+                request.maxTurns = turnLimits[searches % std::size(turnLimits)];
+                request.maxSteps = stepLimits[searches % std::size(stepLimits)];
+                request.maxLevelDifference = 2;
+                request.penalizeWireWeed = searches % 2 == 0;
+                request.stopAtZoneOfControl = searches % 3 == 1;
+                ++searches;
+                pathfinder.setStopAtSettledGoal(true);
+                const std::vector<std::uint64_t> early = describePath(pathfinder.findPath(request));
+                settled += pathfinder.endedAtSettledGoal() ? 1 : 0;
+                pathfinder.setStopAtSettledGoal(false);
+                const std::vector<std::uint64_t> full = describePath(pathfinder.findPath(request));
+                EXPECT_FALSE(pathfinder.endedAtSettledGoal());
+                ASSERT_EQ(early, full) << round << " from " << start.getID() << " to " << inner[to]->getID()
+                                       << ", turns " << request.maxTurns << ", steps " << request.maxSteps
+                                       << ", movement " << trooper.getMovement();
+            }
+        }
+        pathfinder.setStopAtSettledGoal(true);
+        return settled;
+    };
+    EXPECT_GT(compareAll("without a unit", false), 100u);
+    EXPECT_GT(compareAll("walker", true), 100u);
+    map.addTrait(trooper, "Mire");
+    map.addTrait(trooper, "Amphibious");
+    trooper.addWeapon(std::make_unique<Weapon>(getWorld().getWeaponTypeManager().get("Rifle"), 1));
+    compareAll("slowed, amphibious and armed", true);
+    map.addTrait(trooper, "Flyer");
+    EXPECT_GT(compareAll("flyer", true), 100u);
+
+    Unit& walker = map.addUnit(13, 9, player, "Trooper");
+    walker.setTypeAndPlayer(getWorld().getUnitTypeManager().get("Trooper"), player);
+    for (int row = 1; row < 11; row += 2) {
+        for (int column = 1 + row % 4; column < 15; column += 4) {
+            map.addFeature(column, row, "Mud");
+        }
+    }
+    std::size_t muddy = 0;
+    for (Tile* start : inner) {
+        if (start->getUnit() != nullptr) {
+            continue;
+        }
+        walker.getTile().setUnit(nullptr);
+        walker.setTile(start);
+        start->setUnit(&walker);
+        for (std::size_t to = start->getID() % 7; to < inner.size(); to += 7) {
+            walker.setMovement(walker.getMovementMax());
+            PathParameters request(start, inner[to], &walker);
+            pathfinder.setStopAtSettledGoal(true);
+            const std::vector<std::uint64_t> early = describePath(pathfinder.findPath(request));
+            EXPECT_FALSE(pathfinder.endedAtSettledGoal()) << "a step through mud costs less than 1";
+            pathfinder.setStopAtSettledGoal(false);
+            ASSERT_EQ(early, describePath(pathfinder.findPath(request)));
+            ++muddy;
+        }
+    }
+    pathfinder.setStopAtSettledGoal(true);
+    EXPECT_GT(muddy, 100u);
+}
