@@ -334,9 +334,9 @@ const Path& Pathfinder::findPath(const PathParameters& request)
     settledEnd = false;
     deepestTurns = 0;
     longestSteps = 0;
-    settles = stopAtSettledGoal && linksAdjacent &&
-              (unit == nullptr || (path.attackTarget == nullptr && path.captureTarget == nullptr && !attackTileMode &&
-                                   hasWholeSteps(startVisit.movementLeft, fullMovement)));
+    wholeSteps =
+        stopAtSettledGoal && linksAdjacent && (unit == nullptr || hasWholeSteps(startVisit.movementLeft, fullMovement));
+    settles = wholeSteps && path.attackTarget == nullptr && path.captureTarget == nullptr && !attackTileMode;
     std::uint32_t end = noTile;
     if (unit == nullptr) {
         pushOpen<false>(startIndex, startEstimate);
@@ -384,6 +384,7 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
                 if (next != noTile) {
                     __builtin_prefetch(&entries[next]);
                     __builtin_prefetch(&visits[next]);
+                    __builtin_prefetch(&links[next]);
                     __builtin_prefetch(nodeTiles[next]);
                 }
             }
@@ -411,6 +412,11 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
             if (next == noTile) {
                 continue;
             }
+            // With whole steps the totals taken off the list never fall, so no step improves a
+            // node already taken off.
+            if (wholeSteps && visits[next].mark == (reached | onClosedList)) {
+                continue;
+            }
             float cost = 1.0f;
             float extra = 0.0f;
             float movement = visit.movementLeft;
@@ -431,9 +437,7 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
                 }
                 if (movement <= 0.0f) {
                     if (turnStarts < 0) {
-                        turnStarts = unit->canEnter(*nodeTiles[index], true, false, request.useControlledPlayerView)
-                                         ? 1
-                                         : 0;
+                        turnStarts = canStartTurn(index) ? 1 : 0;
                     }
                     if (turnStarts == 0) {
                         continue;
@@ -483,6 +487,8 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
                     for (const std::uint32_t ahead : links[next]) {
                         if (ahead != noTile) {
                             __builtin_prefetch(nodeTiles[ahead]);
+                            __builtin_prefetch(&visits[ahead]);
+                            __builtin_prefetch(&entries[ahead]);
                         }
                     }
                 }
@@ -632,6 +638,9 @@ void Pathfinder::prepareMover(Unit& unit, std::uint32_t goal)
     mover.goal = goal;
     mover.exploresAll = viewer->isComputer();
     mover.amphibious = unit.hasTrait(trait::amphibious);
+    // The traits that carry a unit over low tiles: a flyer's, the hovering ones and amphibious.
+    mover.crossesLowTiles = unit.hasTrait(trait::flyer) || hovering || mover.amphibious;
+    mover.harvestsResources = unit.hasTrait(trait::harvestResourceFeatures);
     mover.heedsZonesOfControl = unit.getAttributeValue<attribute::IgnoreZoneOfControl>(0.0) == 0.0;
     const Unit* transport = unit.getTransport();
     mover.ridesTransport = transport != nullptr && !transport->hasTrait(trait::assaultVehicle) &&
@@ -734,6 +743,24 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry)
     } else {
         entry.cost = static_cast<float>(to.getMovementCost(unit));
     }
+}
+
+bool Pathfinder::canStartTurn(std::uint32_t node)
+{
+    // Unit::canEnter's answer for the tile, visibility respected and without boarding, from the
+    // copies: no search reaches a tile on the map edge, and the viewer is the request's.
+    if (mover.harvestsResources) {
+        return mover.unit->canEnter(*nodeTiles[node], true, false, parameters->useControlledPlayerView);
+    }
+    const TileManager& tiles = world.getTileManager();
+    const Unit* occupant = tiles.getOccupants()[node];
+    if (occupant != nullptr && occupant != mover.unit && occupant->isVisibleTo(*viewer)) {
+        return false;
+    }
+    if (tiles.getLevels()[node] < 2 && !mover.crossesLowTiles) {
+        return false;
+    }
+    return !getKept(node).gravityWaves;
 }
 
 bool Pathfinder::isInEnemyZoneOfControl(std::uint32_t node) const

@@ -161,6 +161,8 @@ private:
         const Player* player = nullptr;
         bool exploresAll = false;
         bool amphibious = false;
+        bool crossesLowTiles = false;
+        bool harvestsResources = false;
         bool heedsZonesOfControl = false;
         bool ridesTransport = false;
         bool liftsOff = false;
@@ -191,6 +193,8 @@ private:
     }
     void weighEntry(std::uint32_t node, Entry& entry);
     const Kept& getKept(std::uint32_t node);
+    // A new turn may begin on the tile: the unit could enter it, seeing what the viewer sees.
+    bool canStartTurn(std::uint32_t node);
     // An armed enemy the viewer sees stands next to the tile, as Tile::isInEnemyZoneOfControl
     // finds for the search's mover.
     bool isInEnemyZoneOfControl(std::uint32_t node) const;
@@ -241,8 +245,9 @@ private:
     std::uint32_t search = 0;
     std::uint32_t order = 0;
     float startEstimate = 0.0f;
-    // The search may end at a settled goal; the most turns and steps of any node it put on the
-    // open list.
+    // Every step of the search costs a whole number of at least 1; it may end at a settled goal;
+    // the most turns and steps of any node it put on the open list.
+    bool wholeSteps = false;
     bool settles = false;
     std::uint32_t deepestTurns = 0;
     std::uint32_t longestSteps = 0;

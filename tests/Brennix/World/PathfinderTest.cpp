@@ -758,7 +758,7 @@ TEST_F(PathfinderCostTest, PathfindersOnSeveralThreadsKeepTheSameCosts)
 
 namespace {
 
-// Mud that makes a step cost half a point: with it a route's totals can fall, and the search
+// Mud that makes a step cost a quarter of a point: with it a route's totals can fall, and the search
 // must run until the goal leaves the open list.
 class SettledGoalTest : public testing::Test {
 protected:
@@ -767,7 +767,7 @@ protected:
     static const DataDirectory& writeTypes(const DataDirectory& directory)
     {
         directory.write("Features/Mud.xml", R"(<feature category="None">
-	<modifiers><modifier><effects><movementCost add="-0.5"/></effects></modifier></modifiers>
+	<modifiers><modifier><effects><movementCost add="-0.75"/></effects></modifier></modifiers>
 </feature>)");
         return directory;
     }
@@ -845,7 +845,7 @@ TEST_F(SettledGoalTest, EndingAtASettledGoalGivesTheRoutesOfTheFullSearch)
     const double movements[] = {4.0, 4.0, 2.0, 1.0, 0.0, 2.5};
     std::size_t searches = 0;
     // Runs the round's searches; the number that ended at a settled goal.
-    const auto compareAll = [&](const char* round, bool withUnit) {
+    const auto compareAll = [&](const char* round, bool withUnit) -> std::size_t {
         std::size_t settled = 0;
         for (std::size_t from = 0; from < inner.size(); from += 5) {
             Tile& start = *inner[from];
@@ -870,9 +870,12 @@ TEST_F(SettledGoalTest, EndingAtASettledGoalGivesTheRoutesOfTheFullSearch)
                 pathfinder.setStopAtSettledGoal(false);
                 const std::vector<std::uint64_t> full = describePath(pathfinder.findPath(request));
                 EXPECT_FALSE(pathfinder.endedAtSettledGoal());
-                ASSERT_EQ(early, full) << round << " from " << start.getID() << " to " << inner[to]->getID()
+                EXPECT_EQ(early, full) << round << " from " << start.getID() << " to " << inner[to]->getID()
                                        << ", turns " << request.maxTurns << ", steps " << request.maxSteps
                                        << ", movement " << trooper.getMovement();
+                if (early != full) {
+                    return settled;
+                }
             }
         }
         pathfinder.setStopAtSettledGoal(true);
@@ -889,8 +892,8 @@ TEST_F(SettledGoalTest, EndingAtASettledGoalGivesTheRoutesOfTheFullSearch)
 
     Unit& walker = map.addUnit(13, 9, player, "Trooper");
     walker.setTypeAndPlayer(getWorld().getUnitTypeManager().get("Trooper"), player);
-    for (int row = 1; row < 11; row += 2) {
-        for (int column = 1 + row % 4; column < 15; column += 4) {
+    for (int row = 1; row < 11; ++row) {
+        for (int column = 1 + row % 3; column < 15; column += 3) {
             map.addFeature(column, row, "Mud");
         }
     }
