@@ -56,9 +56,11 @@ public:
                                    std::mutex& mutex);
 
     const Path& getPath() const { return path; }
-    // Whether a search may end as soon as the goal's route can no longer change, before the
-    // nodes of the goal's total that came earlier have left the open list; on by default. Off,
-    // every search runs until the goal leaves the list: the routes are the same either way.
+    // Whether a search whose steps all cost a whole number of at least 1 takes the shortcuts
+    // that allows: it skips steps back onto tiles already taken off the open list, and it ends
+    // as soon as the goal's route can no longer change, before the nodes of the goal's total
+    // that came earlier have left the list. On by default. Off, every search weighs every step
+    // and runs until the goal leaves the list: the routes are the same either way.
     void setStopAtSettledGoal(bool stop) { stopAtSettledGoal = stop; }
     // The last search ended that way.
     bool endedAtSettledGoal() const { return settledEnd; }
