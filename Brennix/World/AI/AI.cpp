@@ -155,17 +155,31 @@ void AI::workerMain(unsigned index)
             static_cast<std::uint32_t>(world.getPlayerManager().getCurrentTurnGroup()) * 977U + pass * 131U + index));
         // Within a pass every agent's gathering is complete before its items are processed,
         // every worker has processed before any finishes, and every worker has finished before
-        // the next agent's items are processed. Gathering reads only the world and the agent's
-        // own state, so the first worker gathers as soon as its own part of the previous agent
-        // is done, while the others may still be finishing.
-        for (const std::unique_ptr<Agent>& agent : agents) {
+        // the next agent's items are processed, unless the agents say they need not wait (see
+        // Agent). Gathering reads only the world and the agent's own state, so the first worker
+        // gathers as soon as its own part of the previous agent is done, while the others may
+        // still be finishing; an agent that need not wait for the one before it is gathered with
+        // it. The agents' order of gathering, of applying and of each worker's stages never
+        // changes.
+        for (std::size_t first = 0; first < agents.size();) {
+            std::size_t last = first + 1;
+            while (last < agents.size() && !agents[last]->waitsForEarlierAgent()) {
+                ++last;
+            }
             if (index == 0) {
-                runStage([&agent] { agent->gather(); });
+                for (std::size_t gathered = first; gathered < last; ++gathered) {
+                    runStage([&agent = agents[gathered]] { agent->gather(); });
+                }
             }
             passBarrier.wait();
-            runStage([&agent, index] { agent->process(index); });
-            passBarrier.wait();
-            runStage([&agent, index] { agent->finish(index); });
+            for (; first < last; ++first) {
+                const std::unique_ptr<Agent>& agent = agents[first];
+                runStage([&agent, index] { agent->process(index); });
+                if (agent->finishWaitsForProcessing()) {
+                    passBarrier.wait();
+                }
+                runStage([&agent, index] { agent->finish(index); });
+            }
         }
         std::lock_guard<std::mutex> lock(finishedMutex);
         ++finished;

@@ -15,6 +15,12 @@ class AI;
 // The workers only read the world; every change is made in apply. Gathering may overlap the
 // previous agent's finishing on the other workers: it reads only the world and the agent's own
 // state, never what another agent works out.
+//
+// By default an agent's process starts once the agent before it has finished on every worker,
+// and its finish once every worker has processed. An agent that reads nothing the agent before it
+// works out may say so: it is then gathered together with that agent and each worker processes it
+// as soon as its own part of that agent is done. An agent whose finish needs no other worker's
+// processing may say that as well: each worker then finishes it right after processing it.
 class Agent {
 public:
     explicit Agent(AI& ai) : ai(ai) {}
@@ -28,6 +34,10 @@ public:
     virtual void finish(unsigned thread) { static_cast<void>(thread); }
     // After apply, and when the world is cleared: forgets what the pass gathered.
     virtual void reset() {}
+    // Whether process must wait until the agent before this one has finished on every worker.
+    virtual bool waitsForEarlierAgent() const { return true; }
+    // Whether finish must wait until every worker has processed.
+    virtual bool finishWaitsForProcessing() const { return true; }
 
     AI& getAI() const { return ai; }
     World& getWorld() const;

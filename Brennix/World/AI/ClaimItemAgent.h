@@ -22,6 +22,10 @@ public:
 
     void apply() override;
     void reset() override;
+    // It reads the world and the players' strategies, never an earlier agent's decisions, and its
+    // finish does nothing.
+    bool waitsForEarlierAgent() const override { return false; }
+    bool finishWaitsForProcessing() const override { return false; }
 
 protected:
     void processPlayer(unsigned thread, Player& player) override;

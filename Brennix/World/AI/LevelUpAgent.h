@@ -20,6 +20,8 @@ public:
 
     void apply() override;
     void reset() override;
+    // Its finish does nothing. It waits for the strategies of the pass like any agent.
+    bool finishWaitsForProcessing() const override { return false; }
 
     // The action a draw with the calling thread's engine picks; null when none can rise or the
     // weights do not add up to more than 0.

@@ -59,6 +59,9 @@ public:
     // far, when it can afford it.
     void apply() override;
     void reset() override;
+    // The candidates come from the actors' actions and the players' strategies, never from an
+    // earlier agent's decisions.
+    bool waitsForEarlierAgent() const override { return false; }
 
     const std::vector<Candidate>& getCandidates() const { return candidates; }
     // The fewest candidates scored and sorted as one block (512); a pass with more is merged

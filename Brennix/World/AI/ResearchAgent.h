@@ -22,6 +22,10 @@ public:
 
     void apply() override;
     void reset() override;
+    // It reads the world and the players' strategies, never an earlier agent's decisions, and its
+    // finish does nothing.
+    bool waitsForEarlierAgent() const override { return false; }
+    bool finishWaitsForProcessing() const override { return false; }
 
     // The technology the player would research next, drawing with the calling thread's
     // random engine; null when it researches already, has no city or finds nothing.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <limits>
 
 namespace brennix::world::ai {
@@ -57,6 +58,7 @@ void StrategyAgent::setUp(std::size_t player)
         // At least one range, so that the player's update is completed even without records.
         const std::size_t ranges = std::max<std::size_t>(1, (count + rangeSize - 1) / rangeSize);
         share.rangesLeft.store(ranges, std::memory_order_relaxed);
+        share.recordsLeft.store(ranges, std::memory_order_relaxed);
         share.ranges.store(ranges, std::memory_order_release);
     } catch (...) {
         // Nothing more of this player's update runs in this pass.
@@ -65,34 +67,49 @@ void StrategyAgent::setUp(std::size_t player)
     }
 }
 
-template <typename Step>
-void StrategyAgent::takeRanges(std::atomic<std::size_t> PlayerWork::*next, const Step& step)
+bool StrategyAgent::takeRange(std::size_t player, unsigned thread, const std::function<void()>& keepFailure)
 {
-    const std::size_t players = getPlayers().size();
-    for (;;) {
-        bool waiting = false;
-        for (std::size_t player = 0; player < players; ++player) {
-            PlayerWork& share = work[player];
-            const std::size_t ranges = share.ranges.load(std::memory_order_acquire);
-            if (ranges == PlayerWork::notSetUp) {
-                waiting = true;
-                continue;
-            }
-            std::atomic<std::size_t>& taken = share.*next;
-            while (taken.load(std::memory_order_relaxed) < ranges) {
-                const std::size_t range = taken.fetch_add(1, std::memory_order_relaxed);
-                if (range >= ranges) {
-                    break;
-                }
-                step(player, range);
-            }
-        }
-        if (!waiting) {
-            return;
-        }
-        // Another worker is setting a player up: its set-up is short.
-        std::this_thread::yield();
+    PlayerWork& share = work[player];
+    const std::size_t ranges = share.ranges.load(std::memory_order_acquire);
+    if (ranges == PlayerWork::notSetUp) {
+        return false;
     }
+    if (share.nextRecords.load(std::memory_order_relaxed) < ranges) {
+        const std::size_t range = share.nextRecords.fetch_add(1, std::memory_order_relaxed);
+        if (range < ranges) {
+            try {
+                setRecords(thread, player, range);
+            } catch (...) {
+                keepFailure();
+            }
+            // Set, well or not: the surroundings read the records of this range.
+            share.recordsLeft.fetch_sub(1, std::memory_order_acq_rel);
+            return true;
+        }
+    }
+    // The surroundings read the records around each tile: they wait for all of the player's.
+    if (share.recordsLeft.load(std::memory_order_acquire) != 0 ||
+        share.nextSurroundings.load(std::memory_order_relaxed) >= ranges) {
+        return false;
+    }
+    const std::size_t range = share.nextSurroundings.fetch_add(1, std::memory_order_relaxed);
+    if (range >= ranges) {
+        return false;
+    }
+    try {
+        setSurroundings(thread, player, range);
+    } catch (...) {
+        keepFailure();
+    }
+    rangesSettled.fetch_add(1, std::memory_order_acq_rel);
+    return true;
+}
+
+bool StrategyAgent::isTaken(std::size_t player) const
+{
+    const PlayerWork& share = work[player];
+    const std::size_t ranges = share.ranges.load(std::memory_order_acquire);
+    return ranges != PlayerWork::notSetUp && share.nextSurroundings.load(std::memory_order_relaxed) >= ranges;
 }
 
 void StrategyAgent::setRecords(unsigned thread, std::size_t player, std::size_t range)
@@ -110,9 +127,9 @@ void StrategyAgent::setRecords(unsigned thread, std::size_t player, std::size_t 
 void StrategyAgent::process(unsigned thread)
 {
     // A failing step does not stop the others: every player is set up and every range taken, so
-    // no worker waits for a set-up nobody will make.
+    // no worker waits for a set-up or a range nobody will make.
     std::exception_ptr failure;
-    const auto keepFailure = [&failure] {
+    const std::function<void()> keepFailure = [&failure] {
         if (failure == nullptr) {
             failure = std::current_exception();
         }
@@ -134,13 +151,25 @@ void StrategyAgent::process(unsigned thread)
             keepFailure();
         }
     }
-    takeRanges(&PlayerWork::nextRecords, [&](std::size_t player, std::size_t range) {
-        try {
-            setRecords(thread, player, range);
-        } catch (...) {
-            keepFailure();
+    // One range at a time, of the last player with one to take, as with the set-ups: its
+    // records, then, once all of them are set, its surroundings. The largest players' work thus
+    // starts early, and the players completed last, whose updates end the stage, are small. A
+    // worker leaves when every range is taken, and waits meanwhile only when all that is left
+    // waits for a set-up or a record another worker is still making.
+    for (;;) {
+        bool took = false;
+        bool left = false;
+        for (std::size_t player = players; player-- > 0 && !took;) {
+            took = takeRange(player, thread, keepFailure);
+            left = left || !isTaken(player);
         }
-    });
+        if (!took) {
+            if (!left) {
+                break;
+            }
+            std::this_thread::yield();
+        }
+    }
     if (failure != nullptr) {
         std::rethrow_exception(failure);
     }
@@ -156,38 +185,21 @@ void StrategyAgent::setSurroundings(unsigned thread, std::size_t player, std::si
     }
 }
 
-void StrategyAgent::finish(unsigned thread)
+void StrategyAgent::finish(unsigned)
 {
-    // A range that fails does not stop the others: every range is taken, so the thread that
-    // holds the mutexes never waits for a range nobody will take.
-    if (work == nullptr) {
+    if (work == nullptr || std::this_thread::get_id() != gatherer) {
         return;
     }
-    std::exception_ptr failure;
-    takeRanges(&PlayerWork::nextSurroundings, [&](std::size_t player, std::size_t range) {
-        try {
-            setSurroundings(thread, player, range);
-        } catch (...) {
-            if (failure == nullptr) {
-                failure = std::current_exception();
-            }
-        }
-        rangesSettled.fetch_add(1, std::memory_order_acq_rel);
-    });
-    if (std::this_thread::get_id() == gatherer) {
-        // The others are on their last ranges: the mutexes are let go once those are done.
-        std::size_t total = 0;
-        for (std::size_t player = 0; player < getPlayers().size(); ++player) {
-            total += work[player].ranges.load(std::memory_order_acquire);
-        }
-        while (rangesSettled.load(std::memory_order_acquire) < total) {
-            std::this_thread::yield();
-        }
-        releaseLocks();
+    // Every range is taken; the others are on their last ones: the mutexes are let go once those
+    // are done.
+    std::size_t total = 0;
+    for (std::size_t player = 0; player < getPlayers().size(); ++player) {
+        total += work[player].ranges.load(std::memory_order_acquire);
     }
-    if (failure != nullptr) {
-        std::rethrow_exception(failure);
+    while (rangesSettled.load(std::memory_order_acquire) < total) {
+        std::this_thread::yield();
     }
+    releaseLocks();
 }
 
 void StrategyAgent::processPlayer(unsigned, Player& player)

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -16,16 +17,17 @@ namespace brennix::world::ai {
 // score with this pass's weights and tile records. The cities' strategies, which switch
 // buildings on and off, are updated for every player while gathering, one player after another.
 // The rest of a player's update reads only its own buildings' switches and writes only its own
-// strategy, so the workers share it: while processing, they first set the players up (the
+// strategy, so the workers share it while processing: they first set the players up (the
 // weights, the room for the records and the list of explored tiles), one player each at a time,
-// then the tile records, the bulk of the work (a player that has explored the whole map has one
-// per tile), in ranges of tiles; while finishing, the records' surroundings in ranges; whoever
-// completes a player's last range runs the rest of its update. Every record depends only on its
-// own tile and the world, so the outcome never depends on which worker takes what.
+// then take ranges of tiles: a player's tile records, the bulk of the work (a player that has
+// explored the whole map has one per tile), and once all of that player's records are set, their
+// surroundings; whoever completes a player's last range runs the rest of its update. A player's
+// surroundings wait only for its own records, never for the other players'. Every record depends
+// only on its own tile and the world, so the outcome never depends on which worker takes what.
 //
 // The thread that gathers holds the players' strategy mutexes from gathering until every range
 // is done, and its finish waits for that: finish must run on that thread as well (the driver's
-// first worker runs both).
+// first worker runs both). Finish needs no other worker's processing to have ended.
 class StrategyAgent : public PlayerAgent {
 public:
     using PlayerAgent::PlayerAgent;
@@ -34,6 +36,7 @@ public:
     void process(unsigned thread) override;
     void finish(unsigned thread) override;
     void reset() override;
+    bool finishWaitsForProcessing() const override { return false; }
 
     // The most tiles in one range of a player's records (256).
     void setRangeSize(std::size_t size) { rangeSize = size > 0 ? size : 1; }
@@ -51,6 +54,8 @@ private:
         std::atomic<std::size_t> ranges{notSetUp};
         std::atomic<std::size_t> nextRecords{0};
         std::atomic<std::size_t> nextSurroundings{0};
+        // The ranges whose records are still to be set.
+        std::atomic<std::size_t> recordsLeft{0};
         // The ranges whose surroundings are still to be set.
         std::atomic<std::size_t> rangesLeft{0};
     };
@@ -65,10 +70,11 @@ private:
     void setUp(std::size_t player);
     void setRecords(unsigned thread, std::size_t player, std::size_t range);
     void setSurroundings(unsigned thread, std::size_t player, std::size_t range);
-    // Takes one range at a time of each player in turn until none is left, waiting for the
-    // players that other workers are still setting up.
-    template <typename Step>
-    void takeRanges(std::atomic<std::size_t> PlayerWork::*next, const Step& step);
+    // Takes and works one range of the player: of its records, or of their surroundings once all
+    // of its records are set. False when the player has none to take now.
+    bool takeRange(std::size_t player, unsigned thread, const std::function<void()>& keepFailure);
+    // Every range of the player is taken (none when it failed to set up).
+    bool isTaken(std::size_t player) const;
     void releaseLocks();
 
     std::size_t rangeSize = 256;
