@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
+#include <thread>
 
 namespace brennix::world::ai {
 
@@ -83,6 +85,7 @@ void OrderAgent::gather()
     }
     nextOffer.store(0, std::memory_order_relaxed);
     offersDone.store(0, std::memory_order_relaxed);
+    laidOut.store(false, std::memory_order_relaxed);
     if (actorBlocks == 0) {
         layOut();
     }
@@ -147,19 +150,23 @@ void OrderAgent::process(unsigned)
         std::vector<Candidate>& targets = offered[block];
         targets.clear();
         offeredTargets = &targets;
+        std::exception_ptr failure;
         try {
             const std::size_t end = std::min(deciders.size(), (block + 1) * actorBlockSize);
             for (std::size_t index = block * actorBlockSize; index < end; ++index) {
                 offer(deciders[index]);
             }
         } catch (...) {
-            offeredTargets = nullptr;
-            throw;
+            failure = std::current_exception();
         }
         offeredTargets = nullptr;
-        // Whoever completes the last block sees every other's targets.
+        // Whoever completes the last block sees every other's targets. A block that failed
+        // counts as done, so the workers waiting to score are let go; the pass is then dropped.
         if (offersDone.fetch_add(1, std::memory_order_acq_rel) + 1 == actorBlocks) {
             layOut();
+        }
+        if (failure != nullptr) {
+            std::rethrow_exception(failure);
         }
     }
 }
@@ -189,6 +196,7 @@ void OrderAgent::layOut()
     }
     nextChunk.store(0, std::memory_order_relaxed);
     blocksDone.store(0, std::memory_order_relaxed);
+    laidOut.store(true, std::memory_order_release);
 }
 
 namespace {
@@ -203,6 +211,10 @@ bool scoresHigher(const OrderAgent::Candidate& left, const OrderAgent::Candidate
 
 void OrderAgent::finish(unsigned)
 {
+    // The workers still offering are on their last blocks.
+    while (!laidOut.load(std::memory_order_acquire)) {
+        std::this_thread::yield();
+    }
     FERUN_ASSERT(chunksLeft != nullptr || candidates.empty());
     const std::size_t count = candidates.size();
     const std::size_t chunks = (count + chunkSize - 1) / chunkSize;
@@ -311,6 +323,7 @@ void OrderAgent::reset()
     deciders.clear();
     actorBlocks = 0;
     chunksLeft.reset();
+    laidOut.store(true, std::memory_order_relaxed);
 }
 
 } // namespace brennix::world::ai

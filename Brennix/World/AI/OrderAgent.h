@@ -50,7 +50,8 @@ public:
     // their targets into the block's own list. Whoever completes the last block lays the lists
     // out in gathering order, so every candidate has the place one worker would give it.
     void process(unsigned thread) override;
-    // Every worker: takes the candidates a few at a time and scores them; whoever scores the last
+    // Every worker, as soon as its own offering is done: waits for the last block's worker to lay
+    // the candidates out, then takes them a few at a time and scores them; whoever scores the last
     // of a block sorts that block best first, and whoever sorts the last block merges the
     // blocks, so the list is best first and, among equal scores, in gathering order, whichever
     // worker took what.
@@ -62,6 +63,8 @@ public:
     // The candidates come from the actors' actions and the players' strategies, never from an
     // earlier agent's decisions.
     bool waitsForEarlierAgent() const override { return false; }
+    // Its finish waits for the laid-out candidates, not for every worker's processing.
+    bool finishWaitsForProcessing() const override { return false; }
 
     const std::vector<Candidate>& getCandidates() const { return candidates; }
     // The fewest candidates scored and sorted as one block (512); a pass with more is merged
@@ -100,6 +103,8 @@ private:
     std::size_t actorBlocks = 0;
     std::atomic<std::size_t> nextOffer{0};
     std::atomic<std::size_t> offersDone{0};
+    // Every block has offered and the candidates are laid out (or nothing was gathered).
+    std::atomic<bool> laidOut{true};
     // The candidates are scored a few at a time (scoring costs differ widely from candidate to
     // candidate, so the workers finish together) and sorted in blocks of this many.
     std::size_t minimumBlockSize = 512;

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -41,12 +43,14 @@ public:
 
     void gather() override
     {
+        stamp("gather", 0);
         note("gather", ai::AI::getThreadID());
         gatherers.insert(ai::AI::getThreadID());
     }
     void process(unsigned thread) override
     {
         ++processed;
+        stamp("process", thread);
         {
             std::lock_guard<std::mutex> lock(threadsMutex);
             threads.insert(static_cast<int>(thread));
@@ -58,13 +62,33 @@ public:
             throw std::runtime_error("no idea what to do");
         }
     }
-    void finish(unsigned) override { ++finished; }
+    void finish(unsigned thread) override
+    {
+        ++finished;
+        stamp("finish", thread);
+    }
+    bool waitsForEarlierAgent() const override { return waits; }
+    bool finishWaitsForProcessing() const override { return finishWaits; }
     void apply() override
     {
         EXPECT_EQ(std::this_thread::get_id(), mainThread);
         note("apply", ai::AI::getThreadID());
     }
     void reset() override { note("reset", ai::AI::getThreadID()); }
+
+    // The order of the stages across the workers: a stage's start and end take a number each
+    // from one counter that every recorder shares; the end is taken after a pause, so a stage
+    // another must wait for cannot slip in unseen.
+    void stamp(const std::string& stage, unsigned thread)
+    {
+        const int start = clock == nullptr ? 0 : clock->fetch_add(1);
+        if (clock != nullptr) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        const int end = clock == nullptr ? 0 : clock->fetch_add(1);
+        std::lock_guard<std::mutex> lock(threadsMutex);
+        stamps.push_back(Stamp{stage, thread, start, end});
+    }
 
     void note(const std::string& stage, int thread)
     {
@@ -83,6 +107,16 @@ public:
     std::set<std::pair<int, const Pathfinder*>> searchers;
     std::mutex threadsMutex;
     unsigned throwIn = 99;
+    bool waits = true;
+    bool finishWaits = true;
+    struct Stamp {
+        std::string stage;
+        unsigned thread;
+        int start;
+        int end;
+    };
+    std::vector<Stamp> stamps;
+    std::atomic<int>* clock = nullptr;
     std::thread::id mainThread = std::this_thread::get_id();
 };
 
@@ -229,4 +263,97 @@ TEST_F(AIDriverTest, ResearchIsChosenOnlyWhenThereIsSomethingToChoose)
     // Without a city a computer player researches nothing.
     EXPECT_EQ(ai::ResearchAgent::choose(*computer), nullptr);
     EXPECT_TRUE(computer->getResearch().getQueue().empty() || computer->getCities().empty());
+}
+
+TEST_F(AIDriverTest, AgentsThatNeedNotWaitRunOnWithoutTheOthers)
+{
+    // Four agents: the second waits for the first; the third does not wait for the second and
+    // finishes without waiting; the fourth waits for the third. Every stage still runs on every
+    // worker, once per pass.
+    std::atomic<int> clock{0};
+    std::vector<Recorder*> agents;
+    std::vector<std::unique_ptr<ai::Agent>> owned;
+    const struct {
+        const char* name;
+        bool waits;
+        bool finishWaits;
+    } kinds[] = {{"a", true, true}, {"b", true, true}, {"c", false, false}, {"d", true, true}};
+    for (const auto& kind : kinds) {
+        auto agent = std::make_unique<Recorder>(getAI(), kind.name, journal, journalMutex);
+        agent->waits = kind.waits;
+        agent->finishWaits = kind.finishWaits;
+        agent->clock = &clock;
+        agents.push_back(agent.get());
+        owned.push_back(std::move(agent));
+    }
+    getAI().setAgents(std::move(owned));
+    getWorld().getPlayerManager().setCurrentTurnGroup(1);
+    getAI().update(0.016);
+    finishPass();
+
+    const auto all = [](const Recorder& agent, const std::string& stage) {
+        std::vector<Recorder::Stamp> found;
+        for (const Recorder::Stamp& stamp : agent.stamps) {
+            if (stamp.stage == stage) {
+                found.push_back(stamp);
+            }
+        }
+        return found;
+    };
+    const auto onThread = [&all](const Recorder& agent, const std::string& stage, unsigned thread) {
+        for (const Recorder::Stamp& stamp : all(agent, stage)) {
+            if (stamp.thread == thread) {
+                return stamp;
+            }
+        }
+        ADD_FAILURE() << agent.name << " " << stage << " never ran on worker " << thread;
+        return Recorder::Stamp{};
+    };
+    const auto lastEnd = [&all](const Recorder& agent, const std::string& stage) {
+        int last = -1;
+        for (const Recorder::Stamp& stamp : all(agent, stage)) {
+            last = std::max(last, stamp.end);
+        }
+        return last;
+    };
+    const auto firstStart = [&all](const Recorder& agent, const std::string& stage) {
+        int first = 1 << 30;
+        for (const Recorder::Stamp& stamp : all(agent, stage)) {
+            first = std::min(first, stamp.start);
+        }
+        return first;
+    };
+    for (Recorder* agent : agents) {
+        SCOPED_TRACE(agent->name);
+        EXPECT_EQ(all(*agent, "gather").size(), 1u);
+        EXPECT_EQ(all(*agent, "process").size(), 3u);
+        EXPECT_EQ(all(*agent, "finish").size(), 3u);
+    }
+    const Recorder& a = *agents[0];
+    const Recorder& b = *agents[1];
+    const Recorder& c = *agents[2];
+    const Recorder& d = *agents[3];
+    // Waiting: every worker has finished the agent before any processes the next, and every
+    // worker has processed an agent before any finishes it.
+    EXPECT_LT(lastEnd(a, "finish"), firstStart(b, "process"));
+    EXPECT_LT(lastEnd(b, "process"), firstStart(b, "finish"));
+    EXPECT_LT(lastEnd(c, "finish"), firstStart(d, "process"));
+    // The third is gathered with the second, before the second is processed anywhere, and each
+    // worker takes it up as soon as its own part of the second is done.
+    EXPECT_LT(lastEnd(c, "gather"), firstStart(b, "process"));
+    EXPECT_LT(lastEnd(b, "gather"), firstStart(c, "gather"));
+    for (unsigned thread = 0; thread < 3; ++thread) {
+        SCOPED_TRACE(thread);
+        EXPECT_LT(onThread(b, "finish", thread).end, onThread(c, "process", thread).start);
+        EXPECT_LT(onThread(c, "process", thread).end, onThread(c, "finish", thread).start);
+    }
+    // Gathered and applied in the agents' order.
+    std::vector<std::string> order;
+    for (const std::string& line : journal) {
+        if (line.find("gather") != std::string::npos || line.find("apply") != std::string::npos) {
+            order.push_back(line);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"a gather 0", "b gather 0", "c gather 0", "d gather 0", "a apply -1",
+                                               "b apply -1", "c apply -1", "d apply -1"}));
 }
