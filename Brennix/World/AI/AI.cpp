@@ -139,8 +139,11 @@ void AI::runStage(Step&& step)
 void AI::workerMain(unsigned index)
 {
     threadID = static_cast<int>(index);
+    // The passes this worker has started; the first worker counts those it has gathered for.
+    std::uint64_t started = 0;
     for (;;) {
         startBarrier.wait();
+        ++started;
         {
             std::lock_guard<std::mutex> lock(quitMutex);
             if (quit) {
@@ -160,7 +163,8 @@ void AI::workerMain(unsigned index)
         // gathers as soon as its own part of the previous agent is done, while the others may
         // still be finishing; an agent that need not wait for the one before it is gathered with
         // it. The agents' order of gathering, of applying and of each worker's stages never
-        // changes.
+        // changes. The first agents of a pass wait for nothing but their gathering, so a worker
+        // that wakes late for the pass holds up nobody.
         for (std::size_t first = 0; first < agents.size();) {
             std::size_t last = first + 1;
             while (last < agents.size() && !agents[last]->waitsForEarlierAgent()) {
@@ -171,7 +175,17 @@ void AI::workerMain(unsigned index)
                     runStage([&agent = agents[gathered]] { agent->gather(); });
                 }
             }
-            passBarrier.wait();
+            if (first != 0) {
+                passBarrier.wait();
+            } else if (index == 0) {
+                gatheredPasses.store(started, std::memory_order_release);
+                gatheredPasses.notify_all();
+            } else {
+                for (std::uint64_t seen = gatheredPasses.load(std::memory_order_acquire); seen != started;
+                     seen = gatheredPasses.load(std::memory_order_acquire)) {
+                    gatheredPasses.wait(seen, std::memory_order_acquire);
+                }
+            }
             for (; first < last; ++first) {
                 const std::unique_ptr<Agent>& agent = agents[first];
                 runStage([&agent, index] { agent->process(index); });

@@ -2,6 +2,7 @@
 
 #include "Ferun/Core/Barrier.h"
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -79,6 +80,8 @@ private:
     // briefly before sleeping. Between passes they sleep at once.
     ferun::core::Barrier passBarrier;
     ferun::core::Barrier startBarrier;
+    // The passes whose first agents the first worker has gathered.
+    std::atomic<std::uint64_t> gatheredPasses{0};
     std::vector<std::thread> threads;
     std::uint32_t pass = 0;
     bool running = false;
