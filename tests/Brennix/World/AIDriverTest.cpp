@@ -333,6 +333,8 @@ TEST_F(AIDriverTest, AgentsThatNeedNotWaitRunOnWithoutTheOthers)
     const Recorder& b = *agents[1];
     const Recorder& c = *agents[2];
     const Recorder& d = *agents[3];
+    // The first agent of the pass waits only for its gathering; the workers then meet.
+    EXPECT_LT(lastEnd(a, "gather"), firstStart(a, "process"));
     // Waiting: every worker has finished the agent before any processes the next, and every
     // worker has processed an agent before any finishes it.
     EXPECT_LT(lastEnd(a, "finish"), firstStart(b, "process"));
