@@ -196,6 +196,7 @@ void OrderAgent::layOut()
     }
     nextChunk.store(0, std::memory_order_relaxed);
     blocksDone.store(0, std::memory_order_relaxed);
+    laidOutCount = count;
     laidOut.store(true, std::memory_order_release);
 }
 
@@ -215,8 +216,10 @@ void OrderAgent::finish(unsigned)
     while (!laidOut.load(std::memory_order_acquire)) {
         std::this_thread::yield();
     }
-    FERUN_ASSERT(chunksLeft != nullptr || candidates.empty());
-    const std::size_t count = candidates.size();
+    // The count laid out, not the list's own: whoever merges the sorted blocks swaps the list
+    // while a late worker may just be arriving here, to find every chunk taken.
+    const std::size_t count = laidOutCount;
+    FERUN_ASSERT(chunksLeft != nullptr || count == 0);
     const std::size_t chunks = (count + chunkSize - 1) / chunkSize;
     const std::size_t blocks = (count + blockSize - 1) / blockSize;
     for (;;) {
@@ -323,6 +326,7 @@ void OrderAgent::reset()
     deciders.clear();
     actorBlocks = 0;
     chunksLeft.reset();
+    laidOutCount = 0;
     laidOut.store(true, std::memory_order_relaxed);
 }
 

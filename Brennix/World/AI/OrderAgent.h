@@ -105,6 +105,8 @@ private:
     std::atomic<std::size_t> offersDone{0};
     // Every block has offered and the candidates are laid out (or nothing was gathered).
     std::atomic<bool> laidOut{true};
+    // How many candidates the lay-out left to score.
+    std::size_t laidOutCount = 0;
     // The candidates are scored a few at a time (scoring costs differ widely from candidate to
     // candidate, so the workers finish together) and sorted in blocks of this many.
     std::size_t minimumBlockSize = 512;
