@@ -31,22 +31,26 @@ using brennix::test::TestWorld;
 
 namespace {
 
-class PathfinderTest : public testing::Test {
+// A 16 by 12 test map in a world of the project's data, with the types a fixture writes beside it,
+// and the units the searches are for.
+class PathMapFixture : public testing::Test {
 protected:
-    PathfinderTest() : world(TestMap::makeWorld(data)), map(world->get(), 16, 12) {}
+    using TypeWriter = void (*)(const DataDirectory&);
+
+    explicit PathMapFixture(TypeWriter writeTypes = nullptr)
+        : world(TestMap::makeWorld(withTypes(data, writeTypes))), map(world->get(), 16, 12)
+    {
+    }
+
+    static const DataDirectory& withTypes(const DataDirectory& directory, TypeWriter writeTypes)
+    {
+        if (writeTypes != nullptr) {
+            writeTypes(directory);
+        }
+        return directory;
+    }
 
     World& getWorld() const { return world->get(); }
-    Pathfinder& pathfinder() const { return getWorld().getPathfinder(); }
-
-    // The tiles of the path, as (column, row).
-    static std::vector<std::pair<int, int>> route(const Path& path)
-    {
-        std::vector<std::pair<int, int>> tiles;
-        for (const PathNode* node : path.nodes) {
-            tiles.emplace_back(static_cast<int>(node->position.x), static_cast<int>(node->position.y));
-        }
-        return tiles;
-    }
 
     // A trooper with its type's actions, a move among them, as the game makes one: the unit the
     // searches are for walks.
@@ -67,9 +71,41 @@ protected:
         }
     }
 
+    // Water, hills and cliffs, forests and wire weed over the whole map, in a pattern set by the
+    // level's column factor and the three moduli.
+    void paintVariedMap(int levelFactor, int levelModulus, int forestModulus, int weedModulus) const
+    {
+        for (int row = 0; row < 12; ++row) {
+            for (int column = 0; column < 16; ++column) {
+                const int pattern = (column * levelFactor + row * 3 + column * row) % levelModulus;
+                map.setLevel(column, row, pattern == 0 ? 1u : pattern == 1 ? 3u : pattern == 2 ? 4u : 2u);
+                if ((column * 3 + row * 5) % forestModulus == 0) {
+                    map.addFeature(column, row, "Forest");
+                } else if ((column + row * 2) % weedModulus == 0) {
+                    map.addFeature(column, row, "WireWeed");
+                }
+            }
+        }
+    }
+
     DataDirectory data;
     std::unique_ptr<TestWorld> world;
     TestMap map;
+};
+
+class PathfinderTest : public PathMapFixture {
+protected:
+    Pathfinder& pathfinder() const { return getWorld().getPathfinder(); }
+
+    // The tiles of the path, as (column, row).
+    static std::vector<std::pair<int, int>> route(const Path& path)
+    {
+        std::vector<std::pair<int, int>> tiles;
+        for (const PathNode* node : path.nodes) {
+            tiles.emplace_back(static_cast<int>(node->position.x), static_cast<int>(node->position.y));
+        }
+        return tiles;
+    }
 };
 
 } // namespace
@@ -479,17 +515,7 @@ TEST_F(PathfinderTest, AUnitsRoutesOverAVariedMapStayTheSame)
     // then flying.
     Player& player = map.addPlayer("Testers");
     Player& enemy = map.addPlayer("Testers");
-    for (int row = 0; row < 12; ++row) {
-        for (int column = 0; column < 16; ++column) {
-            const int pattern = (column * 7 + row * 3 + column * row) % 9;
-            map.setLevel(column, row, pattern == 0 ? 1u : pattern == 1 ? 3u : pattern == 2 ? 4u : 2u);
-            if ((column * 3 + row * 5) % 7 == 0) {
-                map.addFeature(column, row, "Forest");
-            } else if ((column + row * 2) % 11 == 0) {
-                map.addFeature(column, row, "WireWeed");
-            }
-        }
-    }
+    paintVariedMap(7, 9, 7, 11);
     map.addFeature(7, 7, "GravityWaves");
     map.setLevel(3, 5, 1);
     map.addUnit(3, 5, player, "Transport", {"Skimmer"});
@@ -574,11 +600,11 @@ namespace {
 // A bog slows the tiles around it, a thicket slows amphibious units alone, and a woodsman finds
 // forests easy: tiles whose cost every unit shares, a tile whose cost rests on the unit, and a
 // unit whose own modifiers rest on the tile.
-class PathfinderCostTest : public testing::Test {
+class PathfinderCostTest : public PathMapFixture {
 protected:
-    PathfinderCostTest() : world(TestMap::makeWorld(writeTypes(data))), map(world->get(), 16, 12) {}
+    PathfinderCostTest() : PathMapFixture(&writeTypes) {}
 
-    static const DataDirectory& writeTypes(const DataDirectory& directory)
+    static void writeTypes(const DataDirectory& directory)
     {
         directory.write("Features/Bog.xml", R"(<feature category="None">
 	<areas><area affects="Tile" radius="1" excludeRadius="0"><modifiers><modifier><effects><movementCost add="2"/></effects></modifier></modifiers></area></areas>
@@ -589,23 +615,9 @@ protected:
         directory.write("Traits/Woodsman.xml", R"(<trait category="Buff">
 	<modifiers><modifier><conditions><tile><feature name="Forest"/></tile></conditions><effects><movementCost add="-1"/></effects></modifier></modifiers>
 </trait>)");
-        return directory;
-    }
-
-    World& getWorld() const { return world->get(); }
-
-    Unit& addWalker(int column, int row, Player& player) const
-    {
-        Unit& unit = map.addUnit(column, row, player, "Trooper");
-        unit.setTypeAndPlayer(getWorld().getUnitTypeManager().get("Trooper"), player);
-        return unit;
     }
 
     void removeFeature(Feature& feature) const { getWorld().getFeatureManager().take(feature.getID()); }
-
-    DataDirectory data;
-    std::unique_ptr<TestWorld> world;
-    TestMap map;
 };
 
 // The tiles of a path by id.
@@ -760,19 +772,16 @@ namespace {
 
 // Mud that makes a step cost a quarter of a point: with it a route's totals can fall, and the search
 // must run until the goal leaves the open list.
-class SettledGoalTest : public testing::Test {
+class SettledGoalTest : public PathMapFixture {
 protected:
-    SettledGoalTest() : world(TestMap::makeWorld(writeTypes(data))), map(world->get(), 16, 12) {}
+    SettledGoalTest() : PathMapFixture(&writeTypes) {}
 
-    static const DataDirectory& writeTypes(const DataDirectory& directory)
+    static void writeTypes(const DataDirectory& directory)
     {
         directory.write("Features/Mud.xml", R"(<feature category="None">
 	<modifiers><modifier><effects><movementCost add="-0.75"/></effects></modifier></modifiers>
 </feature>)");
-        return directory;
     }
-
-    World& getWorld() const { return world->get(); }
 
     // Everything of a path the callers read: tiles, costs, movement, turns and steps, the stop
     // node, the targets and whether it ends with an action.
@@ -793,10 +802,6 @@ protected:
                         (path.endsWithAction ? 4u : 0u));
         return words;
     }
-
-    DataDirectory data;
-    std::unique_ptr<TestWorld> world;
-    TestMap map;
 };
 
 } // namespace
@@ -809,27 +814,16 @@ TEST_F(SettledGoalTest, EndingAtASettledGoalGivesTheRoutesOfTheFullSearch)
     // walker on a map with mud.
     Player& player = map.addPlayer("Testers");
     Player& enemy = map.addPlayer("Testers");
-    for (int row = 0; row < 12; ++row) {
-        for (int column = 0; column < 16; ++column) {
-            const int pattern = (column * 5 + row * 3 + column * row) % 11;
-            map.setLevel(column, row, pattern == 0 ? 1u : pattern == 1 ? 3u : pattern == 2 ? 4u : 2u);
-            if ((column * 3 + row * 5) % 8 == 0) {
-                map.addFeature(column, row, "Forest");
-            } else if ((column + row * 2) % 13 == 0) {
-                map.addFeature(column, row, "WireWeed");
-            }
-        }
-    }
+    paintVariedMap(5, 11, 8, 13);
     map.setLevel(3, 5, 1);
     map.addUnit(3, 5, player, "Transport", {"Skimmer"});
     map.setLevel(9, 4, 2);
     Unit& guard = map.addUnit(9, 4, enemy, "Trooper");
-    guard.addWeapon(std::make_unique<Weapon>(getWorld().getWeaponTypeManager().get("Rifle"), 1));
+    arm(guard, "Rifle");
     map.setLevel(4, 8, 2);
     map.addUnit(4, 8, enemy, "Trooper");
     map.setLevel(2, 2, 2);
-    Unit& trooper = map.addUnit(2, 2, player, "Trooper");
-    trooper.setTypeAndPlayer(getWorld().getUnitTypeManager().get("Trooper"), player);
+    Unit& trooper = addWalker(2, 2, player);
     map.finish();
     getWorld().setControlledPlayer(&player);
     Pathfinder& pathfinder = getWorld().getPathfinder();
@@ -885,13 +879,12 @@ TEST_F(SettledGoalTest, EndingAtASettledGoalGivesTheRoutesOfTheFullSearch)
     EXPECT_GT(compareAll("walker", true), 100u);
     map.addTrait(trooper, "Mire");
     map.addTrait(trooper, "Amphibious");
-    trooper.addWeapon(std::make_unique<Weapon>(getWorld().getWeaponTypeManager().get("Rifle"), 1));
+    arm(trooper, "Rifle");
     compareAll("slowed, amphibious and armed", true);
     map.addTrait(trooper, "Flyer");
     EXPECT_GT(compareAll("flyer", true), 100u);
 
-    Unit& walker = map.addUnit(13, 9, player, "Trooper");
-    walker.setTypeAndPlayer(getWorld().getUnitTypeManager().get("Trooper"), player);
+    Unit& walker = addWalker(13, 9, player);
     for (int row = 1; row < 11; ++row) {
         for (int column = 1 + row % 3; column < 15; column += 3) {
             map.addFeature(column, row, "Mud");
