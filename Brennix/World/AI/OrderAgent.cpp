@@ -25,7 +25,6 @@
 #include <cmath>
 #include <exception>
 #include <memory>
-#include <thread>
 
 namespace brennix::world::ai {
 
@@ -198,6 +197,7 @@ void OrderAgent::layOut()
     blocksDone.store(0, std::memory_order_relaxed);
     laidOutCount = count;
     laidOut.store(true, std::memory_order_release);
+    laidOut.notify_all();
 }
 
 namespace {
@@ -212,10 +212,9 @@ bool scoresHigher(const OrderAgent::Candidate& left, const OrderAgent::Candidate
 
 void OrderAgent::finish(unsigned)
 {
-    // The workers still offering are on their last blocks.
-    while (!laidOut.load(std::memory_order_acquire)) {
-        std::this_thread::yield();
-    }
+    // The workers still offering are on their last blocks; one long offer can take milliseconds,
+    // so the others sleep until the lay-out rather than spin.
+    laidOut.wait(false, std::memory_order_acquire);
     // The count laid out, not the list's own: whoever merges the sorted blocks swaps the list
     // while a late worker may just be arriving here, to find every chunk taken.
     const std::size_t count = laidOutCount;

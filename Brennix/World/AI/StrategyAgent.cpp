@@ -102,6 +102,7 @@ bool StrategyAgent::takeRange(std::size_t player, unsigned thread, const std::fu
         keepFailure();
     }
     rangesSettled.fetch_add(1, std::memory_order_acq_rel);
+    rangesSettled.notify_all();
     return true;
 }
 
@@ -196,8 +197,9 @@ void StrategyAgent::finish(unsigned)
     for (std::size_t player = 0; player < getPlayers().size(); ++player) {
         total += work[player].ranges.load(std::memory_order_acquire);
     }
-    while (rangesSettled.load(std::memory_order_acquire) < total) {
-        std::this_thread::yield();
+    for (std::size_t settled = rangesSettled.load(std::memory_order_acquire); settled < total;
+         settled = rangesSettled.load(std::memory_order_acquire)) {
+        rangesSettled.wait(settled, std::memory_order_acquire);
     }
     releaseLocks();
 }
