@@ -1,5 +1,7 @@
 #include "Ferun/Core/File.h"
 
+#include "Ferun/Core/LoadedWriteTime.h"
+
 #include <boost/locale/conversion.hpp>
 
 #include <algorithm>
@@ -60,6 +62,8 @@ bool File::isModified() const { return !path.empty() && readLastWriteTime(path) 
 
 void File::updateLastWriteTime()
 {
+    // A time a loader kept for this file is older than this look-up: no later load may take it.
+    (void)LoadedWriteTime::take(*this, path);
     if (!path.empty()) {
         lastWriteTime = readLastWriteTime(path);
     }

@@ -1,8 +1,11 @@
 #include "Ferun/Core/Resource.h"
 
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/LoadedWriteTime.h"
 
 #include <boost/property_tree/ptree.hpp>
+
+#include <optional>
 
 namespace ferun::core {
 
@@ -12,7 +15,14 @@ Resource::~Resource() = default;
 
 void Resource::load()
 {
-    updateLastWriteTime();
+    // A type read through the XML loader has its time from the file the loader opened: the
+    // same time, without a second look-up of the path, and an edit saved while the load ran is
+    // still seen as a change.
+    if (const std::optional<std::int64_t> time = LoadedWriteTime::take(*this, getPath())) {
+        setLastWriteTime(*time);
+    } else {
+        updateLastWriteTime();
+    }
     loaded = true;
 }
 

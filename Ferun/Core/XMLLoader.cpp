@@ -1,10 +1,12 @@
 #include "Ferun/Core/XMLLoader.h"
 
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/LoadedWriteTime.h"
 #include "Ferun/Core/Logger.h"
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace ferun::core {
@@ -31,11 +33,11 @@ namespace {
 // document read elsewhere and then put in the list would be copied node by node, every node
 // allocated twice and the first copy freed again.
 void readDocument(const std::string& rootName, const Resource& resource, const std::filesystem::path& path,
-                  Document& document)
+                  Document& document, std::int64_t& lastWriteTime)
 {
     document.path = path;
     try {
-        readXMLFile(path, document.tree);
+        readXMLFile(path, document.tree, lastWriteTime);
         for (const auto& element : document.tree) {
             if (!rootName.empty() && element.first != rootName) {
                 FERUN_THROW("Expected \"" + rootName + "\" instead of \"" + element.first + "\".");
@@ -66,10 +68,13 @@ void XMLLoader::load(XMLResource& resource) const
     if (!resource.getPath().empty()) {
         // Sized once: a list that grew would copy the trees it moves.
         std::vector<Document> documents(1 + resource.getExtensions().size());
-        readDocument(rootName, resource, resource.getPath(), documents.front());
+        std::int64_t lastWriteTime = 0;
+        readDocument(rootName, resource, resource.getPath(), documents.front(), lastWriteTime);
+        LoadedWriteTime::keep(resource, resource.getPath(), lastWriteTime);
         std::size_t index = 1;
+        std::int64_t extensionWriteTime = 0;
         for (const std::filesystem::path& extension : resource.getExtensions()) {
-            readDocument(rootName, resource, extension, documents[index++]);
+            readDocument(rootName, resource, extension, documents[index++], extensionWriteTime);
         }
         deliver(resource, documents);
     } else if (!resource.getExtensions().empty()) {
@@ -87,7 +92,9 @@ void XMLLoader::load(Resource& resource) const
 void XMLLoader::load(Resource& resource, const std::filesystem::path& path) const
 {
     std::vector<Document> documents(1);
-    readDocument(rootName, resource, path, documents.front());
+    std::int64_t lastWriteTime = 0;
+    readDocument(rootName, resource, path, documents.front(), lastWriteTime);
+    LoadedWriteTime::keep(resource, path, lastWriteTime);
     deliver(resource, documents);
 }
 

@@ -80,8 +80,7 @@ public:
     {
         texts.clear();
         ferun::core::XMLLoader("unit").load(*this);
-        updateLastWriteTime();
-        loaded = true;
+        Resource::load();
     }
 
     void deserializeNode(const Node& node) override { texts.push_back(getNodeText(node)); }

@@ -10,6 +10,8 @@
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using ferun::core::CRC32;
 using ferun::core::Resource;
 using ferun::core::XMLLoader;
@@ -43,6 +45,24 @@ public:
     }
 
     std::vector<std::string> values;
+};
+
+// An XML type that ends its load as the game's types do, through Resource::load, with a hook
+// run between the loader's read and that end.
+class WriteTimeItem : public XMLResource {
+public:
+    using XMLResource::XMLResource;
+
+    void load() override
+    {
+        XMLLoader("item").load(*this);
+        if (afterRead) {
+            afterRead();
+        }
+        Resource::load();
+    }
+
+    std::function<void()> afterRead;
 };
 
 class ResourceTest : public testing::Test {
@@ -217,4 +237,64 @@ TEST_F(ResourceTest, BadFilesFailTheWholeLoadNamingTheResource)
     ResourceItem any("any", directory / "Effect.xml");
     XMLLoader("").load(any, any.getPath());
     EXPECT_EQ(any.values, (std::vector<std::string>{"2"}));
+}
+
+TEST_F(ResourceTest, ALoadKeepsTheWriteTimeOfTheBytesItRead)
+{
+    const auto timeOf = [this](const std::string& file) {
+        return std::filesystem::last_write_time(directory / file).time_since_epoch().count();
+    };
+    writeFile(directory / "Base.xml", "<item/>");
+    writeFile(directory / "Base.xml.ext", "<item/>");
+    struct Case {
+        std::string name;
+        bool extension;
+        // Seconds ago the base file is saved again after the loader read it; 0 leaves it.
+        int savedDuringLoad;
+        bool modifiedAfterLoad;
+    };
+    const std::vector<Case> cases = {
+        {"the base file alone", false, 0, false},
+        {"the base file's time, not its extension's", true, 0, false},
+        {"an edit saved while the load ran is still a change", false, 5, true},
+    };
+    for (const Case& c : cases) {
+        setTime("Base.xml", 100);
+        setTime("Base.xml.ext", 200);
+        const std::int64_t read = timeOf("Base.xml");
+        WriteTimeItem item("Base", directory / "Base.xml");
+        if (c.extension) {
+            item.addExtension(directory / "Base.xml.ext");
+        }
+        if (c.savedDuringLoad != 0) {
+            item.afterRead = [&] { setTime("Base.xml", c.savedDuringLoad); };
+        }
+        item.load();
+        EXPECT_TRUE(item.isLoaded()) << c.name;
+        EXPECT_EQ(item.getLastWriteTime(), read) << c.name;
+        EXPECT_EQ(item.isModified(), c.modifiedAfterLoad) << c.name;
+    }
+
+    // The time read is the reading resource's alone, and only for the load that read it: a
+    // resource of the same file loaded later on this thread, or the reader looking its file up
+    // itself, sees the file as it is then.
+    setTime("Base.xml", 100);
+    ResourceItem reader("Base", directory / "Base.xml");
+    XMLLoader("item").load(reader);
+    setTime("Base.xml", 50);
+    Resource other("Base", directory / "Base.xml");
+    setTime("Base.xml", 20);
+    other.load();
+    EXPECT_EQ(other.getLastWriteTime(), timeOf("Base.xml"));
+    EXPECT_FALSE(other.isModified());
+
+    WriteTimeItem keeper("Base", directory / "Base.xml");
+    keeper.afterRead = [&] {
+        setTime("Base.xml", 10);
+        keeper.updateLastWriteTime();
+        setTime("Base.xml", 5);
+    };
+    keeper.load();
+    EXPECT_EQ(keeper.getLastWriteTime(), timeOf("Base.xml"));
+    EXPECT_FALSE(keeper.isModified());
 }
