@@ -19,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -153,25 +152,6 @@ void convertNode(const boost::property_tree::detail::rapidxml::xml_node<char>* n
     }
 }
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-// True when the process's malloc is glibc's own. The game and the benchmarks replace it with a
-// scalable allocator, which cuts small objects from regions of its own: a block taken and freed
-// there is a large object, cached apart from them, so making room as below only costs time
-// (a tenth of a bulk load of blueprints on one thread).
-bool isGlibcHeap()
-{
-    static const bool glibc = [] {
-        void* libc = ::dlopen("libc.so.6", RTLD_LAZY | RTLD_NOLOAD);
-        const bool own = libc != nullptr && ::dlsym(libc, "malloc") == ::dlsym(RTLD_DEFAULT, "malloc");
-        if (libc != nullptr) {
-            ::dlclose(libc);
-        }
-        return own;
-    }();
-    return glibc;
-}
-#endif
-
 // Keeps room in the calling thread's heap for the trees it builds next, given the entries of the
 // tree it just built.
 //
@@ -185,13 +165,10 @@ bool isGlibcHeap()
 // heap grows by the whole block in one call, its new pages are mapped in one more, and the
 // nodes that follow are cut from it. The block stays under the 64 KiB from which a free may
 // trim the heap, so the room is still there afterwards. The sanitizers' allocator grows
-// otherwise and is left alone, and so is any allocator that replaces glibc's (see below).
+// otherwise and is left alone.
 void keepRoomForTrees(std::size_t entries)
 {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-    if (!isGlibcHeap()) {
-        return;
-    }
     constexpr std::size_t blockSize = 60 * 1024;
     // A node with its pair of strings and links, the container of its children and that
     // container's header node take 128 + 32 + 128 bytes of heap; with the longer texts and the
