@@ -1153,17 +1153,12 @@ void Unit::addSightTiles(std::set<Tile*>& visible, std::set<Tile*>& explored) co
     }
 }
 
-namespace {
-
-// The traits that carry a unit over low tiles, in the order they are asked.
-bool crossesLowTiles(const Unit& unit)
+bool Unit::crossesLowTiles() const
 {
-    return unit.hasTrait(trait::flyer) || unit.hasTrait(trait::ossurnsImmuneToNaturalLaw) ||
-           unit.hasTrait(trait::jetPack) || unit.hasTrait(trait::jetbike) || unit.hasTrait(trait::skimmer) ||
-           unit.hasTrait(trait::amphibious) || unit.hasTrait(trait::ossurnsPhasedrifter);
+    return hasTrait(trait::flyer) || hasTrait(trait::ossurnsImmuneToNaturalLaw) || hasTrait(trait::jetPack) ||
+           hasTrait(trait::jetbike) || hasTrait(trait::skimmer) || hasTrait(trait::amphibious) ||
+           hasTrait(trait::ossurnsPhasedrifter);
 }
-
-} // namespace
 
 bool Unit::canEnter(const Tile& target, bool respectVisibility, bool allowBoarding, bool controlledView) const
 {
@@ -1180,7 +1175,7 @@ bool Unit::canEnter(const Tile& target, bool respectVisibility, bool allowBoardi
         boarding = required != 0 && static_cast<int>(required) <= occupant->getFreeCargoSlots();
     }
     const bool blocked = (other && (!respectVisibility || occupant->isVisibleTo(viewer))) ||
-                         (target.getLevel() < 2 && !crossesLowTiles(*this)) ||
+                         (target.getLevel() < 2 && !crossesLowTiles()) ||
                          (hasTrait(trait::harvestResourceFeatures) &&
                           target.getFeatureByCategory(FeatureCategory::Resource) != nullptr) ||
                          target.getFeatureByCategory(FeatureCategory::GravityWaves) != nullptr;

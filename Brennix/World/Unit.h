@@ -357,6 +357,8 @@ public:
     void addSightTiles(std::set<Tile*>& visible, std::set<Tile*>& explored) const;
     int getSight() const;
     bool canEnter(const Tile& tile, bool respectVisibility, bool allowBoarding, bool controlledView) const;
+    // A trait carries the unit over low tiles (water): flying, hovering or amphibious.
+    bool crossesLowTiles() const;
     bool canEmbark(const Unit& transport) const;
     // No "Flyer" trait, active or not, and action points to act with.
     bool canCapture() const;
