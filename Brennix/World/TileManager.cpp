@@ -100,12 +100,31 @@ void TileManager::updateTiles()
     forEach([&search](Tile& tile) { tile.updateNeighborsInRange(search); });
     levels.assign(getAllocatedSize(), 0);
     occupants.assign(getAllocatedSize(), nullptr);
+    occupancy.assign(getAllocatedSize(), 0);
     // New links and perhaps new tiles: no stamp handed out before holds.
     modifierStamps.assign(getAllocatedSize(), ++lastModifierStamp);
     forEach([this](const Tile& tile) {
         levels[tile.getID()] = tile.getLevel();
         occupants[tile.getID()] = tile.getUnit();
     });
+    forEach([this](const Tile& tile) {
+        if (tile.getUnit() != nullptr) {
+            countOccupant(tile, 1);
+        }
+    });
+}
+
+void TileManager::countOccupant(const Tile& tile, int change)
+{
+    std::uint8_t& own = occupancy[tile.getID()];
+    own = static_cast<std::uint8_t>(change > 0 ? own | occupiedBit : own & ~occupiedBit);
+    // Neighbourhood is mutual on the grid: the tiles that count this one are its neighbours.
+    for (const Tile* neighbor : tile.getNeighbors()) {
+        if (neighbor != nullptr && isCopied(*neighbor)) {
+            std::uint8_t& count = occupancy[neighbor->getID()];
+            count = static_cast<std::uint8_t>(count + change * occupiedNeighborUnit);
+        }
+    }
 }
 
 bool TileManager::isCopied(const Tile& tile) const
@@ -124,9 +143,15 @@ void TileManager::onLevelChanged(const Tile& tile)
 
 void TileManager::onOccupantChanged(const Tile& tile)
 {
-    if (isCopied(tile)) {
-        occupants[tile.getID()] = tile.getUnit();
+    if (!isCopied(tile)) {
+        return;
     }
+    const Unit*& copy = occupants[tile.getID()];
+    const Unit* next = tile.getUnit();
+    if ((copy == nullptr) != (next == nullptr)) {
+        countOccupant(tile, next != nullptr ? 1 : -1);
+    }
+    copy = next;
 }
 
 void TileManager::onModifiersChanged(const Tile& tile)

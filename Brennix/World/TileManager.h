@@ -50,6 +50,13 @@ public:
     // The unit on every tile slot by id, kept the same way: a search with a unit looks at the
     // six neighbours of every tile it weighs for a zone of control.
     const std::vector<const Unit*>& getOccupants() const { return occupants; }
+    // A byte per tile slot, kept with the occupants: whether the tile holds a unit (the lowest
+    // bit), and above it how many of its neighbours hold one. The array is small enough to stay
+    // in the nearest cache, and a search reads the occupant of a tile that holds one alone and
+    // skips the zone-of-control check of the many tiles with no neighbour that does.
+    static constexpr std::uint8_t occupiedBit = 1;
+    static constexpr std::uint8_t occupiedNeighborUnit = 2;
+    const std::vector<std::uint8_t>& getOccupancy() const { return occupancy; }
     void onOccupantChanged(const Tile& tile);
     // A stamp per tile slot of what the tile's own modifier pass reads: its features, their
     // types and traits, its traits and its neighbours' features. Every change of those gives
@@ -72,10 +79,13 @@ protected:
 private:
     // Whether the tile is the one its id names and the copies hold its slot.
     bool isCopied(const Tile& tile) const;
+    // The tile's unit arrived (+1) or left (-1): its bit and its neighbours' counts follow.
+    void countOccupant(const Tile& tile, int change);
 
     World& world;
     std::vector<std::uint32_t> levels;
     std::vector<const Unit*> occupants;
+    std::vector<std::uint8_t> occupancy;
     std::vector<std::uint64_t> modifierStamps;
     std::uint64_t lastModifierStamp = 0;
 };

@@ -5,6 +5,7 @@
 #include "Brennix/World/SavedGames.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/Statistics.h"
+#include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/TileListener.h"
 #include "Brennix/World/TileManager.h"
@@ -202,6 +203,12 @@ TEST_F(SaveGameTest, AWorldReadBackWritesTheSameBytes)
 
     EXPECT_EQ(copy->get().getTileManager().getAll().size(), getWorld().getTileManager().getAll().size());
     EXPECT_EQ(copy->get().getUnitManager().getAll().size(), getWorld().getUnitManager().getAll().size());
+    // The tile manager's occupancy of every tile, kept while the game ran and taken afresh at the
+    // load.
+    const std::vector<std::uint8_t> counts = brennix::test::TestMap::countOccupancy(getWorld());
+    EXPECT_EQ(getWorld().getTileManager().getOccupancy(), counts);
+    EXPECT_GT(std::count_if(counts.begin(), counts.end(), [](std::uint8_t count) { return count != 0; }), 0);
+    EXPECT_EQ(copy->get().getTileManager().getOccupancy(), counts);
     // Outside a hotseat game the controller stays this machine's own (loading from a file sets it).
     EXPECT_EQ(copy->get().getControllerID(), 0xFFFFFFFFu);
     copy->get().setControllerID(getWorld().getControllerID());
@@ -215,6 +222,7 @@ TEST_F(SaveGameTest, AWorldReadBackWritesTheSameBytes)
     copy->get().loadFromPacket(second);
     copy->get().setControllerID(getWorld().getControllerID());
     EXPECT_TRUE(bytesOf(copy->get()) == written);
+    EXPECT_EQ(copy->get().getTileManager().getOccupancy(), counts);
 }
 
 TEST_F(SaveGameTest, TheDataChecksumDoesNotDependOnTheWorkers)

@@ -1,6 +1,7 @@
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/TileManager.h"
+#include "Brennix/World/UnitManager.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Support/ExceptionChain.h"
 
@@ -10,6 +11,9 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace brennix::world;
 using brennix::test::DataDirectory;
@@ -169,4 +173,60 @@ TEST_F(GridTest, RangeListsMatchAPlainSearchAndNeverListEdgeTiles)
     // Two rows from the edge: only the non-edge neighbours.
     EXPECT_EQ(map.tile(1, 1).getNeighborsInRangeCached(1).size(), 3u);
     EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([&centre] { centre.getNeighborsInRangeCached(9); }), "Assertion \"neighborsInRange.size() > range\" failed."));
+}
+
+TEST_F(GridTest, OccupancyFollowsUnitsArrivingMovingAndLeaving)
+{
+    World& game = world->get();
+    Player& player = map.addPlayer();
+    const auto expectKept = [this, &game](const std::string& step) {
+        EXPECT_EQ(tiles().getOccupancy(), TestMap::countOccupancy(game)) << step;
+    };
+    expectKept("no units");
+    // Side by side in the middle, and on the map's corners and edges, whose neighbours lie in
+    // part off the grid.
+    std::vector<Unit*> units;
+    for (const auto& [column, row] : {std::pair{6, 5}, std::pair{7, 5}, std::pair{6, 6}, std::pair{0, 0},
+                                      std::pair{13, 11}, std::pair{0, 7}, std::pair{13, 4}, std::pair{5, 0}}) {
+        units.push_back(&map.addUnit(column, row, player));
+        expectKept("added at " + std::to_string(column) + "," + std::to_string(row));
+    }
+    EXPECT_EQ(tiles().getOccupancy()[map.tile(7, 6).getID()], 3 * TileManager::occupiedNeighborUnit)
+        << "three units beside it";
+    EXPECT_EQ(tiles().getOccupancy()[map.tile(6, 5).getID()], 2 * TileManager::occupiedNeighborUnit + TileManager::occupiedBit)
+        << "its own and two beside it";
+
+    // Moves as units make them: off the tile, then onto the next; onto a tile beside units, back
+    // beside itself, and along the edge.
+    const auto move = [](Unit& unit, Tile& to) {
+        unit.getTile().setUnit(nullptr);
+        unit.setTile(&to);
+        to.setUnit(&unit);
+    };
+    for (const auto& [index, column, row] : {std::tuple{0u, 7, 6}, std::tuple{0u, 6, 5}, std::tuple{1u, 8, 5},
+                                             std::tuple{3u, 1, 0}, std::tuple{4u, 12, 11}, std::tuple{2u, 6, 7}}) {
+        move(*units[index], map.tile(column, row));
+        expectKept("moved to " + std::to_string(column) + "," + std::to_string(row));
+    }
+    // A unit in another's place at once, and the same unit set again.
+    Unit& spare = map.addUnit(10, 8, player);
+    Tile& swapped = units[1]->getTile();
+    swapped.setUnit(&spare);
+    expectKept("replaced");
+    swapped.setUnit(&spare);
+    expectKept("set again");
+    swapped.setUnit(units[1]);
+    map.tile(10, 8).setUnit(nullptr);
+    expectKept("put back");
+
+    // Units leaving the game clear their tiles.
+    for (const std::size_t index : {0u, 3u, 5u}) {
+        game.getUnitManager().take(units[index]->getID()).reset();
+        expectKept("removed unit " + std::to_string(index));
+    }
+    // Linking the tiles again, as after loading a game, counts the units standing.
+    tiles().updateTiles();
+    expectKept("linked again");
+    move(*units[1], map.tile(2, 2));
+    expectKept("moved after linking");
 }

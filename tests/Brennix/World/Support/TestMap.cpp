@@ -93,6 +93,22 @@ void TestMap::finish() const
     world.setLive(true);
 }
 
+std::vector<std::uint8_t> TestMap::countOccupancy(const world::World& world)
+{
+    const world::TileManager& tiles = world.getTileManager();
+    std::vector<std::uint8_t> counts(tiles.getAllocatedSize(), 0);
+    tiles.forEach([&counts](const world::Tile& tile) {
+        std::uint32_t neighbors = 0;
+        for (std::int32_t slot = 0; slot < world::tileNeighborCount; ++slot) {
+            const world::Tile* next = tile.getNeighbor(static_cast<world::TileNeighbor>(slot));
+            neighbors += next != nullptr && next->getUnit() != nullptr ? 1 : 0;
+        }
+        counts[tile.getID()] = static_cast<std::uint8_t>(neighbors * world::TileManager::occupiedNeighborUnit +
+                                                         (tile.getUnit() != nullptr ? world::TileManager::occupiedBit : 0));
+    });
+    return counts;
+}
+
 std::unique_ptr<TestWorld> TestMap::makeWorld(const DataDirectory& directory)
 {
     writeTypes(directory);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace brennix::test {
 
@@ -53,6 +54,10 @@ public:
 
     // A loaded world over the project's data and the map types, written into the directory.
     static std::unique_ptr<TestWorld> makeWorld(const DataDirectory& directory);
+
+    // Every tile slot's occupancy byte, worked out afresh over the whole map: whether the tile
+    // holds a unit and how many of its neighbours do, as the tile manager keeps them.
+    static std::vector<std::uint8_t> countOccupancy(const world::World& world);
 
 private:
     world::World& world;
