@@ -103,6 +103,7 @@ void Pathfinder::initialize()
         }
     }
     wholeTilesStamp = 0;
+    keptStamp = 0;
 }
 
 const Path& Pathfinder::emptyPath()
@@ -378,14 +379,13 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
         }
         bool acted = false;
         if constexpr (withUnit) {
-            // The neighbours' entries, states and tiles are read at once, so their cache misses
+            // The neighbours' entries, states and links are read at once, so their cache misses
             // overlap instead of following one another.
             for (const std::uint32_t next : links[index]) {
                 if (next != noTile) {
                     __builtin_prefetch(&entries[next]);
                     __builtin_prefetch(&visits[next]);
                     __builtin_prefetch(&links[next]);
-                    __builtin_prefetch(nodeTiles[next]);
                 }
             }
             const Tile& tile = *nodeTiles[index];
@@ -486,7 +486,6 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
                 if (!known) {
                     for (const std::uint32_t ahead : links[next]) {
                         if (ahead != noTile) {
-                            __builtin_prefetch(nodeTiles[ahead]);
                             __builtin_prefetch(&visits[ahead]);
                             __builtin_prefetch(&entries[ahead]);
                         }
@@ -637,9 +636,11 @@ void Pathfinder::prepareMover(Unit& unit, std::uint32_t goal)
     mover.player = &unit.getPlayer();
     mover.goal = goal;
     mover.exploresAll = viewer->isComputer();
+    const std::vector<std::uint8_t>& explored = viewer->getExploredTiles();
+    mover.explored = explored.data();
+    mover.exploredCount = explored.size();
     mover.amphibious = unit.hasTrait(trait::amphibious);
-    // The traits that carry a unit over low tiles: a flyer's, the hovering ones and amphibious.
-    mover.crossesLowTiles = unit.hasTrait(trait::flyer) || hovering || mover.amphibious;
+    mover.crossesLowTiles = unit.crossesLowTiles();
     mover.harvestsResources = unit.hasTrait(trait::harvestResourceFeatures);
     mover.heedsZonesOfControl = unit.getAttributeValue<attribute::IgnoreZoneOfControl>(0.0) == 0.0;
     const Unit* transport = unit.getTransport();
@@ -648,17 +649,34 @@ void Pathfinder::prepareMover(Unit& unit, std::uint32_t goal)
     mover.liftsOff = transport != nullptr && transport->hasTrait(trait::flyer);
     mover.penalizesWireWeed = parameters->penalizeWireWeed && !flying && !hovering;
     unitHalf.record(unit, parameters->getStart());
+    forgetStaleKept();
+}
+
+void Pathfinder::forgetStaleKept()
+{
+    const TileManager& tiles = world.getTileManager();
+    const std::uint64_t last = tiles.getLastModifierStamp();
+    if (last == keptStamp) {
+        return;
+    }
+    keptStamp = last;
+    const std::vector<std::uint64_t>& stamps = tiles.getModifierStamps();
+    for (std::size_t node = 0; node < entries.size(); ++node) {
+        Kept& known = entries[node].kept;
+        if (known.stamp != stamps[node]) {
+            known.stamp = 0;
+        }
+    }
 }
 
 const Pathfinder::Kept& Pathfinder::getKept(std::uint32_t node)
 {
     Kept& known = entries[node].kept;
-    const std::uint64_t stamp = world.getTileManager().getModifierStamps()[node];
-    if (known.stamp == stamp) {
+    if (known.stamp != 0) {
         return known;
     }
     const Tile& tile = *nodeTiles[node];
-    known.stamp = stamp;
+    known.stamp = world.getTileManager().getModifierStamps()[node];
     known.gravityWaves = tile.getFeatureByCategory(FeatureCategory::GravityWaves) != nullptr;
     known.wireWeed = tile.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr;
     known.shared = MovementCostFold::isTileHalfShared(tile);
@@ -681,17 +699,17 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry)
     entry.boardsFlyer = false;
     entry.cost = 0.0f;
     entry.extra = 0.0f;
-    const Tile& to = *nodeTiles[node];
     Unit& unit = *mover.unit;
-    // Each refusal leaves the entry refused whatever else holds, so the one that reads the tile
-    // itself comes after those the copies answer.
+    // Each refusal leaves the entry refused whatever else holds: the copies and the kept
+    // answers decide all of them without reading the tile.
     const Kept& known = getKept(node);
     if (known.gravityWaves) {
         return;
     }
     // The tile manager's copies of the occupants and levels spare reading the tile.
     const TileManager& tiles = world.getTileManager();
-    const Unit* occupant = tiles.getOccupants()[node];
+    const std::uint8_t occupancy = tiles.getOccupancy()[node];
+    const Unit* occupant = (occupancy & TileManager::occupiedBit) != 0 ? tiles.getOccupants()[node] : nullptr;
     const bool occupied = occupant != nullptr && occupant->isVisibleTo(*viewer);
     if (occupied && occupant->getPlayer().isEnemy(*mover.player) &&
         !((flying && !occupant->hasTrait(trait::flyer)) || phasing)) {
@@ -703,7 +721,7 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry)
     if (tiles.getLevels()[node] <= 1 && !flying && !hovering && !mover.amphibious && !boards) {
         return;
     }
-    if (!mover.exploresAll && !viewer->hasExplored(to)) {
+    if (!mover.exploresAll && (node >= mover.exploredCount || mover.explored[node] == 0)) {
         entry.boardsFlyer = false;
         return;
     }
@@ -720,7 +738,7 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry)
         entry.kind = Entry::allMovement;
         return;
     }
-    if (mover.heedsZonesOfControl && isInEnemyZoneOfControl(node)) {
+    if (mover.heedsZonesOfControl && occupancy >= TileManager::occupiedNeighborUnit && isInEnemyZoneOfControl(node)) {
         if (!occupied) {
             entry.kind = Entry::allMovement;
         }
@@ -741,7 +759,7 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry)
         unitHalf.replay(cost);
         entry.cost = static_cast<float>(cost.getValue());
     } else {
-        entry.cost = static_cast<float>(to.getMovementCost(unit));
+        entry.cost = static_cast<float>(nodeTiles[node]->getMovementCost(unit));
     }
 }
 
@@ -753,7 +771,8 @@ bool Pathfinder::canStartTurn(std::uint32_t node)
         return mover.unit->canEnter(*nodeTiles[node], true, false, parameters->useControlledPlayerView);
     }
     const TileManager& tiles = world.getTileManager();
-    const Unit* occupant = tiles.getOccupants()[node];
+    const Unit* occupant =
+        (tiles.getOccupancy()[node] & TileManager::occupiedBit) != 0 ? tiles.getOccupants()[node] : nullptr;
     if (occupant != nullptr && occupant != mover.unit && occupant->isVisibleTo(*viewer)) {
         return false;
     }

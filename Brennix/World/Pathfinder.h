@@ -116,12 +116,13 @@ private:
     };
 
     // What a tile's features give every search with a unit: kept across searches while the
-    // tile manager's modifier stamp of the tile stays.
+    // tile manager's modifier stamp of the tile stays. The stamps are compared once after each
+    // change anywhere on the map, not at every tile weighed.
     // Sixteen bytes, beside the tile's entry so that weighing a tile reads one line for both;
     // the tile's half of the movement cost lies apart, in halves, read only for units whose own
     // half folds something in.
     struct Kept {
-        // The stamp it was worked out at; 0, which no tile carries, for never.
+        // The stamp it was worked out at; 0, which no tile carries, for never or out of date.
         std::uint64_t stamp = 0;
         // The cost of the tile's half alone, where shared: what a unit whose own half folds
         // nothing in pays.
@@ -162,6 +163,9 @@ private:
         Unit* unit = nullptr;
         const Player* player = nullptr;
         bool exploresAll = false;
+        // The viewer's explored flags by tile id, read once per search.
+        const std::uint8_t* explored = nullptr;
+        std::size_t exploredCount = 0;
         bool amphibious = false;
         bool crossesLowTiles = false;
         bool harvestsResources = false;
@@ -195,6 +199,9 @@ private:
     }
     void weighEntry(std::uint32_t node, Entry& entry);
     const Kept& getKept(std::uint32_t node);
+    // Forgets the kept answers of the tiles whose stamps changed since the last time: then every
+    // answer kept holds while the world rests.
+    void forgetStaleKept();
     // A new turn may begin on the tile: the unit could enter it, seeing what the viewer sees.
     bool canStartTurn(std::uint32_t node);
     // An armed enemy the viewer sees stands next to the tile, as Tile::isInEnemyZoneOfControl
@@ -224,13 +231,16 @@ private:
     std::vector<Links> links;
     std::vector<Entry> entries;
     std::vector<MovementCostFold::TileHalf> halves;
-    // The tile of every node, packed: the search reads them ahead of weighing.
+    // The tile of every node, packed: read where a tile's kept answers are out of date or its
+    // cost rests on the unit.
     std::vector<const Tile*> nodeTiles;
     Mover mover;
     MovementCostFold::UnitHalf unitHalf;
     bool phasing = false;
     // Every link joins two tiles one apart, so the estimate falls by at most 1 a step.
     bool linksAdjacent = false;
+    // The tile manager's last stamp when the kept answers were last checked.
+    std::uint64_t keptStamp = 0;
     // What areTileCostsWhole found at the stamp.
     std::uint64_t wholeTilesStamp = 0;
     bool wholeTiles = false;

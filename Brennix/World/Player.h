@@ -119,6 +119,9 @@ public:
     bool isVisible(const Tile& tile) const;
     void setExplored(const Tile& tile, bool explored = true);
     void setVisible(const Tile& tile, bool visible = true);
+    // The explored flags by tile id, one byte each, nonzero for explored; ids past the end are
+    // unexplored. A search reads them without reaching for the tiles.
+    const std::vector<std::uint8_t>& getExploredTiles() const { return explored; }
     // The player's markers on the map, by tile id: a marked tile loses its mark, another gains
     // one; the player is marked updated.
     void toggleMarkedTile(const Tile& tile);
