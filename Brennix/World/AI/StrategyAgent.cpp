@@ -82,8 +82,11 @@ bool StrategyAgent::takeRange(std::size_t player, unsigned thread, const std::fu
             } catch (...) {
                 keepFailure();
             }
-            // Set, well or not: the surroundings read the records of this range.
-            share.recordsLeft.fetch_sub(1, std::memory_order_acq_rel);
+            // Set, well or not: the surroundings read the records of this range; the last one
+            // lets them start.
+            if (share.recordsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                announceProgress();
+            }
             return true;
         }
     }
@@ -151,13 +154,18 @@ void StrategyAgent::process(unsigned thread)
         } catch (...) {
             keepFailure();
         }
+        // Its ranges, or the lack of them, may be what another worker waits for.
+        announceProgress();
     }
     // One range at a time, of the last player with one to take, as with the set-ups: its
     // records, then, once all of them are set, its surroundings. The largest players' work thus
     // starts early, and the players completed last, whose updates end the stage, are small. A
-    // worker leaves when every range is taken, and waits meanwhile only when all that is left
-    // waits for a set-up or a record another worker is still making.
+    // worker leaves when every range is taken, and sleeps meanwhile only when all that is left
+    // waits for a set-up or a record another worker is still making, until one of those ends.
     for (;;) {
+        // Read before looking, so that a set-up or a player's last record completed meanwhile
+        // ends the wait below at once.
+        const std::uint32_t seen = progress.load(std::memory_order_acquire);
         bool took = false;
         bool left = false;
         for (std::size_t player = players; player-- > 0 && !took;) {
@@ -168,12 +176,18 @@ void StrategyAgent::process(unsigned thread)
             if (!left) {
                 break;
             }
-            std::this_thread::yield();
+            progress.wait(seen, std::memory_order_acquire);
         }
     }
     if (failure != nullptr) {
         std::rethrow_exception(failure);
     }
+}
+
+void StrategyAgent::announceProgress()
+{
+    progress.fetch_add(1, std::memory_order_acq_rel);
+    progress.notify_all();
 }
 
 void StrategyAgent::setSurroundings(unsigned thread, std::size_t player, std::size_t range)

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -76,6 +77,8 @@ private:
     // Every range of the player is taken (none when it failed to set up).
     bool isTaken(std::size_t player) const;
     void releaseLocks();
+    // A player is set up, or its records are all set: wakes the workers waiting for either.
+    void announceProgress();
 
     std::size_t rangeSize = 256;
     std::vector<TileRecordPass> passes;
@@ -83,6 +86,8 @@ private:
     std::atomic<std::size_t> nextSetUp{0};
     // Ranges whose surroundings step ended, well or not.
     std::atomic<std::size_t> rangesSettled{0};
+    // Counts the set-ups and the players whose records are all set, in this pass and before.
+    std::atomic<std::uint32_t> progress{0};
     std::vector<YieldCache> yieldCaches;
     std::vector<std::unique_lock<std::mutex>> locks;
     std::thread::id gatherer;
