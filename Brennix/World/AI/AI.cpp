@@ -229,6 +229,7 @@ void AI::update(double timeStep)
             agent->apply();
             agent->reset();
         }
+        lastPassDuration = std::chrono::steady_clock::now() - passStart;
         return;
     }
     // A group whose players have all ended their turn has nothing left to decide.
@@ -241,6 +242,7 @@ void AI::update(double timeStep)
         return;
     }
     running = true;
+    passStart = std::chrono::steady_clock::now();
     ferun::core::logger.log("Processing AI pass " + std::to_string(pass) + " ...");
     startBarrier.wait();
 }

@@ -3,6 +3,7 @@
 #include "Ferun/Core/Barrier.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -58,6 +59,9 @@ public:
 
     bool isRunning() const { return running; }
     std::uint32_t getPass() const { return pass; }
+    // From the start of the last pass applied to the end of its apply, on the main thread: what
+    // the computer players' thinking held the world up for, without the frames around it.
+    std::chrono::steady_clock::duration getLastPassDuration() const { return lastPassDuration; }
     std::size_t getWorkerCount() const { return threads.size(); }
     World& getWorld() const { return world; }
 
@@ -85,6 +89,8 @@ private:
     std::vector<std::thread> threads;
     std::uint32_t pass = 0;
     bool running = false;
+    std::chrono::steady_clock::time_point passStart;
+    std::chrono::steady_clock::duration lastPassDuration{};
     std::mutex finishedMutex;
     std::size_t finished = 0;
     // The first exception of the running pass, guarded by finishedMutex.

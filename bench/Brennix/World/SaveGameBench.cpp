@@ -283,68 +283,108 @@ std::uint32_t worldChecksum(World& world)
     return crc.value();
 }
 
-void ComputerTurnGroup(benchmark::State& state)
+// One computer group played from the saved start on the given workers.
+struct GroupRun {
+    // The frames that ran a pass, whole: the pass, its apply and the world's update after it.
+    double passSeconds = 0;
+    // Each pass from its start to the end of its apply.
+    double aiSeconds = 0;
+    double groupSeconds = 0;
+    std::uint32_t passes = 0;
+    std::uint32_t checksum = 0;
+};
+
+GroupRun playComputerGroup(ComputerGroupGame& game, std::size_t workers)
 {
     using Clock = std::chrono::steady_clock;
+    World& world = game.world;
+    world.setAIWorkers(workers);
+    ferun::core::Packet save = game.start;
+    world.loadFromPacket(save);
+    ferun::core::Random::seed(17);
+    PlayerManager& players = world.getPlayerManager();
+    const std::int32_t group = players.getCurrentTurnGroup();
+    const std::uint32_t turn = world.getWorldParameters().getTurn();
+    GroupRun run;
+    const auto groupStart = Clock::now();
+    for (int frame = 0; frame < 100000 && players.getCurrentTurnGroup() == group && world.getWorldParameters().getTurn() == turn;
+         ++frame) {
+        const auto frameStart = Clock::now();
+        world.update(1.0);
+        if (!world.getAI().isRunning()) {
+            continue;
+        }
+        while (world.getAI().isRunning()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            world.update(1.0);
+        }
+        run.passSeconds += std::chrono::duration<double>(Clock::now() - frameStart).count();
+        run.aiSeconds += std::chrono::duration<double>(world.getAI().getLastPassDuration()).count();
+        ++run.passes;
+    }
+    run.groupSeconds = std::chrono::duration<double>(Clock::now() - groupStart).count();
+    run.checksum = worldChecksum(world);
+    return run;
+}
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// One computer group's five passes on 1 to 8 workers. One worker's time moves by half from one
+// loaded world to the next, and more on a shared machine: every group on several workers is
+// paired with a group on one worker played right after it, and the speed-up is the median of
+// those pairs' ratios, the times the medians of the groups. A group of each is played first,
+// untimed (threads, pathfinders and memory of a fresh worker count). Every group must end in the
+// world bytes of the one-worker group paired with it.
+void ComputerTurnGroup(benchmark::State& state)
+{
     static std::unique_ptr<ComputerGroupGame> played;
-    static double oneWorkerSeconds = 0;
-    static std::uint32_t oneWorkerChecksum = 0;
     if (played == nullptr) {
         played = std::make_unique<ComputerGroupGame>();
     }
-    World& world = played->world;
     const auto workers = static_cast<std::size_t>(state.range(0));
-    world.setAIWorkers(workers);
-    PlayerManager& players = world.getPlayerManager();
-    double best = 1e9;
-    double bestGroup = 1e9;
-    std::uint32_t passes = 0;
-    std::uint32_t checksum = 0;
+    playComputerGroup(*played, workers);
+    if (workers > 1) {
+        playComputerGroup(*played, 1);
+    }
+    std::vector<double> passTimes;
+    std::vector<double> aiTimes;
+    std::vector<double> groupTimes;
+    std::vector<double> speedUps;
+    std::vector<double> aiSpeedUps;
     for (auto _ : state) {
-        ferun::core::Packet save = played->start;
-        world.loadFromPacket(save);
-        ferun::core::Random::seed(17);
-        const std::int32_t group = players.getCurrentTurnGroup();
-        const std::uint32_t turn = world.getWorldParameters().getTurn();
-        double seconds = 0;
-        passes = 0;
-        const auto groupStart = Clock::now();
-        for (int frame = 0; frame < 100000 && players.getCurrentTurnGroup() == group &&
-                            world.getWorldParameters().getTurn() == turn;
-             ++frame) {
-            const auto frameStart = Clock::now();
-            world.update(1.0);
-            if (!world.getAI().isRunning()) {
-                continue;
-            }
-            while (world.getAI().isRunning()) {
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
-                world.update(1.0);
-            }
-            seconds += std::chrono::duration<double>(Clock::now() - frameStart).count();
-            ++passes;
+        const GroupRun run = playComputerGroup(*played, workers);
+        state.SetIterationTime(run.passSeconds);
+        if (run.passes != ai::AI::passCount) {
+            state.SkipWithError("the group did not run its five passes");
+            return;
         }
-        const double groupSeconds = std::chrono::duration<double>(Clock::now() - groupStart).count();
-        state.SetIterationTime(seconds);
-        best = std::min(best, seconds);
-        bestGroup = std::min(bestGroup, groupSeconds);
-        checksum = worldChecksum(world);
+        passTimes.push_back(run.passSeconds);
+        aiTimes.push_back(run.aiSeconds);
+        groupTimes.push_back(run.groupSeconds);
+        if (workers > 1) {
+            const GroupRun reference = playComputerGroup(*played, 1);
+            if (reference.checksum != run.checksum) {
+                state.SkipWithError("the group ended in other world bytes than on one worker");
+                return;
+            }
+            speedUps.push_back(reference.passSeconds / run.passSeconds);
+            aiSpeedUps.push_back(reference.aiSeconds / run.aiSeconds);
+        }
     }
-    if (passes != ai::AI::passCount) {
-        state.SkipWithError("the group did not run its five passes");
-        return;
-    }
-    if (workers == 1) {
-        oneWorkerSeconds = best;
-        oneWorkerChecksum = checksum;
-    } else if (oneWorkerChecksum != 0 && checksum != oneWorkerChecksum) {
-        state.SkipWithError("the group ended in other world bytes than on one worker");
-        return;
-    }
-    state.counters["passesMs"] = best * 1e3;
-    state.counters["groupMs"] = bestGroup * 1e3;
-    if (oneWorkerSeconds > 0) {
-        state.counters["speedUp"] = oneWorkerSeconds / best;
+    state.counters["passesMs"] = medianOf(passTimes) * 1e3;
+    state.counters["aiMs"] = medianOf(aiTimes) * 1e3;
+    state.counters["groupMs"] = medianOf(groupTimes) * 1e3;
+    if (workers > 1) {
+        state.counters["speedUp"] = medianOf(speedUps);
+        state.counters["aiSpeedUp"] = medianOf(aiSpeedUps);
         state.counters["speedUpTarget"] = 0.6 * static_cast<double>(workers);
     }
     double load = 0;
@@ -352,7 +392,7 @@ void ComputerTurnGroup(benchmark::State& state)
         state.counters["load"] = load;
     }
 }
-BENCHMARK(ComputerTurnGroup)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(ComputerTurnGroup)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The notifications of a game at the given turn, four per player and turn (a city grew twice and
 // took two tiles), replayed to a late listener beside a bare walk over them; the save with them

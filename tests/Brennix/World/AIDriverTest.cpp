@@ -175,11 +175,20 @@ TEST_F(AIDriverTest, FivePassesRunOnTheWorkersThenTheGroupEndsItsTurn)
     EXPECT_FALSE(getAI().isRunning());
 
     ferun::test::LogCapture log;
+    // The first recorder's stages take 200 microseconds each: the pass's duration covers its
+    // gathering, processing and finishing on worker 0, one after another, and no more than the
+    // frames from its start to its apply.
+    std::atomic<int> clock{0};
+    recorders[0]->clock = &clock;
     for (std::uint32_t pass = 0; pass < ai::AI::passCount; ++pass) {
         EXPECT_EQ(getAI().getPass(), pass);
+        const auto start = std::chrono::steady_clock::now();
         getAI().update(0.016);
         EXPECT_TRUE(getAI().isRunning());
         finishPass();
+        const auto frames = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(getAI().getLastPassDuration(), std::chrono::microseconds(600));
+        EXPECT_LE(getAI().getLastPassDuration(), frames);
     }
     EXPECT_FALSE(computer->isTurnEnded());
     getAI().update(0.016);
