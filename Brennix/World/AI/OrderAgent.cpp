@@ -292,6 +292,12 @@ TileData* findDestinationRecord(const OrderAgent::Candidate& candidate, Actor& a
 void OrderAgent::apply()
 {
     for (const Candidate& candidate : candidates) {
+        // Best first: from here on nothing scores above 0, and no actor's choice so far is below
+        // 0 (offering sets it to 0, this loop only raises it), so none would be taken. Nearly
+        // every candidate is such a one; asking each one's actor would cost more than the rest.
+        if (!(candidate.score > 0.0)) {
+            break;
+        }
         Actor& actor = candidate.action->getActor();
         // Most candidates are beaten by their actor's choice so far: that is asked first.
         if (actor.getAIOrderScore() >= candidate.score) {
