@@ -441,10 +441,11 @@ void RenderQueueManager::recordPart(const Part& part, SecondaryCommandBuffer& co
     }
     commandBuffer.reset();
     commandBuffer.begin(*queue.framebuffer);
-    // Each thread binds through a layout copy of its own (slot 0 is the primary buffer's).
+    // Each thread binds through a layout copy of its own (slot 0 is the primary buffer's), and
+    // its parts' draws take their uniform buffers from the thread's own lists in the pools: no
+    // shared index is counted on, and the thread writes the buffers it wrote the last time the
+    // frame slot came round.
     commandBuffer.layoutSlot = 1 + threadIndex;
-    // A part's draws take their uniform buffers a few at a time, without counting on the
-    // pools' shared index for each.
     commandBuffer.reservesUniformBuffers = true;
     VkRect2D scissor{};
     if (queue.area) {

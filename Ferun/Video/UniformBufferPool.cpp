@@ -21,6 +21,9 @@ UniformBuffer& UniformBufferPool::acquire(CommandBuffer& commandBuffer)
     if (!commandBuffer.reservesUniformBuffers) {
         return acquire();
     }
+    if (commandBuffer.layoutSlot != 0 && commandBuffer.layoutSlot <= threadListCount) {
+        return acquireOwn(commandBuffer.layoutSlot - 1);
+    }
     CommandBuffer::UniformReservation* reservation = nullptr;
     for (CommandBuffer::UniformReservation& entry : commandBuffer.uniformReservations) {
         if (entry.pool == this || entry.pool == nullptr) {
@@ -38,6 +41,37 @@ UniformBuffer& UniformBufferPool::acquire(CommandBuffer& commandBuffer)
         reservation->end = reservation->next + reservationSize;
     }
     return get(reservation->next++);
+}
+
+UniformBuffer& UniformBufferPool::acquireOwn(std::uint32_t thread)
+{
+    std::unique_ptr<ThreadList>& list = threadLists[thread];
+    if (!list) {
+        list = std::make_unique<ThreadList>();
+    }
+    std::vector<std::unique_ptr<UniformBuffer>>& buffers = list->frames[frameIndex.load(std::memory_order_relaxed)];
+    if (list->next == buffers.size()) {
+        FERUN_ASSERT_MSG(buffers.size() < maxBufferCount, "Too many uniform buffers of one shape in a frame.");
+        auto made = std::make_unique<UniformBuffer>(video);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            made->build(vertexUniformsSize, fragmentUniformsSize);
+            made->buildDescriptorSet();
+        }
+        buffers.push_back(std::move(made));
+    }
+    return *buffers[list->next++];
+}
+
+std::size_t UniformBufferPool::getThreadBufferCount(std::uint32_t frame) const
+{
+    std::size_t count = 0;
+    for (const std::unique_ptr<ThreadList>& list : threadLists) {
+        if (list) {
+            count += list->frames[frame].size();
+        }
+    }
+    return count;
 }
 
 UniformBuffer& UniformBufferPool::get(std::uint32_t index)
@@ -75,6 +109,11 @@ void UniformBufferPool::setFrameIndex(std::uint32_t index)
     std::lock_guard<std::mutex> lock(mutex);
     frameIndex.store(index % frameCount, std::memory_order_relaxed);
     nextIndex.store(0, std::memory_order_relaxed);
+    for (std::unique_ptr<ThreadList>& list : threadLists) {
+        if (list) {
+            list->next = 0;
+        }
+    }
 }
 
 } // namespace ferun::video

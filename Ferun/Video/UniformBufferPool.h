@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace ferun::video {
 
@@ -26,6 +27,8 @@ public:
     static constexpr std::uint32_t maxBufferCount = 200000;
     // A buffer that reserves takes this many consecutive buffers at a time.
     static constexpr std::uint32_t reservationSize = 16;
+    // Recording threads with lists of their own (CommandBuffer::layoutSlot 1 and up).
+    static constexpr std::uint32_t threadListCount = 16;
 
     UniformBufferPool(Video& video, std::uint64_t vertexSize, std::uint64_t fragmentSize, std::uint32_t frameIndex);
     ~UniformBufferPool();
@@ -33,10 +36,13 @@ public:
     // The next buffer of the current slot, built on first need; for this frame's recording only.
     // Safe from the render-queue threads: a buffer already built costs one atomic addition.
     UniformBuffer& acquire();
-    // The same for a draw recorded into commandBuffer. One that reserves (a render-queue part)
-    // takes the pool's buffers reservationSize at a time and hands them out itself, so that the
-    // threads recording at once do not all count on the pool's one index: the few it leaves
-    // unused at the end of its recording make the slot's list that much longer.
+    // The same for a draw recorded into commandBuffer. One that reserves takes the pool's
+    // buffers reservationSize at a time and hands them out itself, so that the threads
+    // recording at once do not all count on the pool's one index: the few it leaves unused at
+    // the end of its recording make the slot's list that much longer. One that reserves on a
+    // recording thread's layout slot (a render-queue part) takes from that thread's own list
+    // instead, in order through the frame: each thread writes the buffers it wrote the last
+    // time the slot came round, and no index is shared.
     UniformBuffer& acquire(CommandBuffer& commandBuffer);
     // The per-frame reset, under the manager's pool lock with no recording running.
     void setFrameIndex(std::uint32_t index);
@@ -47,6 +53,8 @@ public:
     {
         return frameLists[frame].builtCount.load(std::memory_order_acquire);
     }
+    // The buffers of one slot in the recording threads' own lists.
+    std::size_t getThreadBufferCount(std::uint32_t frame) const;
     std::uint64_t getVertexUniformsSize() const { return vertexUniformsSize; }
     std::uint64_t getFragmentUniformsSize() const { return fragmentUniformsSize; }
 
@@ -59,6 +67,15 @@ private:
         std::atomic<std::uint32_t> builtCount{0};
     };
 
+    // One recording thread's buffers, on cache lines of their own; read and written by that
+    // thread while it records, by the others only between frames.
+    struct alignas(64) ThreadList {
+        std::array<std::vector<std::unique_ptr<UniformBuffer>>, frameCount> frames;
+        // The next buffer of the current slot's list.
+        std::uint32_t next = 0;
+    };
+
+    UniformBuffer& acquireOwn(std::uint32_t thread);
     // The current slot's buffer at index, built first when it is not.
     UniformBuffer& get(std::uint32_t index);
     // Builds the slot's buffers up to and including index.
@@ -72,6 +89,8 @@ private:
     alignas(64) std::uint64_t fragmentUniformsSize;
     std::mutex mutex;
     std::array<FrameList, frameCount> frameLists;
+    // Made by their thread on its first draw.
+    std::array<std::unique_ptr<ThreadList>, threadListCount> threadLists;
     std::uint64_t vertexUniformsSize;
     Video& video;
 };

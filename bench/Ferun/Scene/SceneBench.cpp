@@ -159,13 +159,15 @@ public:
     ~SceneBenchModels() { video.getRenderer().waitForDeviceToIdle(); }
 
     // A manager with the scene's queues, recording on `threads` threads, warmed up: both frame
-    // slots have recorded once, so the uniform buffers and command pools have grown to the
-    // frame and the timed frames build nothing.
+    // slots have recorded often enough that the uniform buffers and command pools have grown
+    // to the frame and the timed frames build nothing (each recording thread's uniform buffers
+    // grow to the most draws it has recorded in a frame of the slot, which depends on the parts
+    // it happens to help with).
     std::unique_ptr<ferun::video::RenderQueueManager> makeManager(unsigned threads)
     {
         auto manager = std::make_unique<ferun::video::RenderQueueManager>(video, threads);
         addSceneBenchModelQueues(video, *manager);
-        for (int frame = 0; frame < 4; ++frame) {
+        for (int frame = 0; frame < 32; ++frame) {
             record(*manager);
         }
         return manager;

@@ -27,7 +27,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using ferun::core::Matrix;
 using ferun::core::Vector;
@@ -276,6 +278,80 @@ TEST(UniformBuffer, BuffersThatReserveTakeRunsOfTheirOwnUntilTheirRecordingEnds)
         const std::uint32_t before = tinted.getNextIndex();
         tinted.acquire(plain);
         EXPECT_EQ(tinted.getNextIndex(), before + 1);
+    }
+    harness.destroyVideo();
+    EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+}
+
+TEST(UniformBuffer, RecordingThreadsTakeFromListsOfTheirOwnThatComeRoundWithTheirSlot)
+{
+    VideoHarness harness;
+    ferun::video::Video& video = harness.getVideo();
+    {
+        UniformBufferManager& manager = video.getUniformBufferManager();
+        UniformBufferPool& pool = manager.getPool<Tinted>();
+        manager.setFrameIndex(0);
+        // Two recording threads' buffers (layout slots 1 and 2), drawing in turn on threads of
+        // their own, and one on a slot past the threads with lists, which reserves runs.
+        constexpr std::uint32_t pastLists = UniformBufferPool::threadListCount + 1;
+        std::vector<std::unique_ptr<ferun::video::PrimaryCommandBuffer>> commands;
+        for (std::uint32_t slot : {1u, 2u, pastLists}) {
+            commands.push_back(std::make_unique<ferun::video::PrimaryCommandBuffer>(video));
+            commands.back()->setTrackingFrame(false);
+            commands.back()->build();
+            commands.back()->layoutSlot = slot;
+            commands.back()->reservesUniformBuffers = true;
+        }
+        constexpr int draws = 40;
+        const auto drawFrame = [&](std::uint32_t frame) {
+            manager.setFrameIndex(frame);
+            std::vector<std::vector<UniformBuffer*>> taken(commands.size());
+            std::vector<std::thread> recorders;
+            for (std::size_t index = 0; index < commands.size(); ++index) {
+                recorders.emplace_back([&, index] {
+                    ferun::video::PrimaryCommandBuffer& recording = *commands[index];
+                    recording.reset();
+                    recording.begin();
+                    for (int draw = 0; draw < draws; ++draw) {
+                        taken[index].push_back(&pool.acquire(recording));
+                    }
+                    recording.end();
+                });
+            }
+            for (std::thread& recorder : recorders) {
+                recorder.join();
+            }
+            return taken;
+        };
+        const std::vector<std::vector<UniformBuffer*>> first = drawFrame(0);
+        // No buffer is handed out twice, and each is built with its set.
+        std::vector<UniformBuffer*> all;
+        for (const auto& list : first) {
+            all.insert(all.end(), list.begin(), list.end());
+        }
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+        EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](const UniformBuffer* buffer) {
+            return buffer->getDescriptorSet() != nullptr && buffer->getFragmentUniformsSize() == 16;
+        }));
+        // Only the recording past the lists counted on the pool's index, a run at a time.
+        constexpr std::uint32_t run = UniformBufferPool::reservationSize;
+        EXPECT_EQ(pool.getNextIndex(), (draws + run - 1) / run * run);
+        EXPECT_EQ(pool.getThreadBufferCount(0), 2u * draws);
+
+        // The other slot has lists of its own; when slot 0 comes round again, each thread gets
+        // back the buffers it wrote then, in the same order, and nothing more is built.
+        const std::vector<std::vector<UniformBuffer*>> second = drawFrame(1);
+        for (std::size_t thread = 0; thread < 2; ++thread) {
+            for (UniformBuffer* buffer : second[thread]) {
+                EXPECT_FALSE(std::binary_search(all.begin(), all.end(), buffer));
+            }
+        }
+        const std::vector<std::vector<UniformBuffer*>> third = drawFrame(0);
+        EXPECT_EQ(third[0], first[0]);
+        EXPECT_EQ(third[1], first[1]);
+        EXPECT_EQ(pool.getThreadBufferCount(0), 2u * draws);
+        EXPECT_EQ(pool.getThreadBufferCount(1), 2u * draws);
     }
     harness.destroyVideo();
     EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
