@@ -57,30 +57,67 @@ private:
         Text(const char* text) : bytes(text), size(std::strlen(text) + 1) {}
     };
 
+    // A std::string's text. The standard library we build with keeps a string's characters in
+    // at least 16 bytes (the string's own buffer, or an allocation of its capacity and the
+    // terminator, used only when the text does not fit that buffer), so a short text moves as
+    // one 16-byte block: a record of a few stores fewer. The bytes after its terminator are read
+    // but land after the record, in the room the writer owns, where the next record or finish()
+    // covers them. Elsewhere texts are copied exactly.
+    struct StringText : Text {
+        using Text::Text;
+    };
+#if defined(__GLIBCXX__)
+    static constexpr std::size_t blockSize = 16;
+#else
+    static constexpr std::size_t blockSize = 0;
+#endif
+
     // Fixed-width values are taken by value, so that a loop of records keeps them in registers
     // instead of memory that every byte stored could alias.
     template <typename T>
-    using Held = std::conditional_t<std::is_arithmetic_v<T>, T, Text>;
+    using Held = std::conditional_t<std::is_arithmetic_v<T>, T,
+                                    std::conditional_t<std::is_same_v<T, std::string>, StringText, Text>>;
+
+    // The bytes a record may store past its end: those of a short string's block.
+    template <typename... Values>
+    static constexpr std::size_t overhang = ((std::is_same_v<Held<Values>, StringText> && blockSize != 0) || ...)
+                                                ? blockSize - 1
+                                                : 0;
 
     template <typename T>
     static std::size_t sizeOf(const T& value)
     {
-        if constexpr (std::is_same_v<T, Text>) {
+        if constexpr (std::is_base_of_v<Text, T>) {
             return value.size;
         } else {
             return packetField::sizeOf(value);
         }
     }
 
+    // Stores exactly the value's bytes.
     template <typename T>
     static void put(char*& position, const T& value)
     {
-        if constexpr (std::is_same_v<T, Text>) {
+        if constexpr (std::is_base_of_v<Text, T>) {
             packetField::copy(position, value.bytes, value.size);
             position += value.size;
         } else {
             packetField::write(position, value);
         }
+    }
+
+    // The same, where the record has overhang bytes of room after its end.
+    template <typename T>
+    static void putWithRoom(char*& position, const T& value)
+    {
+        if constexpr (std::is_same_v<T, StringText> && blockSize != 0) {
+            if (value.size <= blockSize) [[likely]] {
+                std::memcpy(position, value.bytes, blockSize);
+                position += value.size;
+                return;
+            }
+        }
+        put(position, value);
     }
 
     template <typename... Values>
@@ -90,28 +127,30 @@ private:
         // A local copy: stores through char pointers could alias the member, which would then
         // be reloaded after every value.
         char* position = cursor;
-        if (static_cast<std::size_t>(end - position) < size) [[unlikely]] {
+        if (static_cast<std::size_t>(end - position) < size + overhang<Values...>) [[unlikely]] {
             // Out of line, so that no value of the record has to outlive a call; the values go
             // by reference to a copy made on this path only, since a call with more arguments
             // than registers needs a frame pointer, one register fewer for the loop.
             std::tie(cursor, end) =
-                writeAfterGrowth<Values...>(data, position, size, std::tuple<Held<Values>...>(values...));
+                writeExactly<Values...>(data, position, end, size, std::tuple<Held<Values>...>(values...));
             return;
         }
-        (put(position, values), ...);
+        (putWithRoom(position, values), ...);
         cursor = position;
     }
 
-    // The new cursor and end. Static, like grow, so that the writer's address reaches nothing
-    // out of line and a loop of records keeps the cursor in a register rather than storing it
-    // after every record.
+    // Stores the record's bytes and nothing after them, growing the buffer when the record does
+    // not fit; the new cursor and end. Static, like grow, so that the writer's address reaches
+    // nothing out of line and a loop of records keeps the cursor in a register rather than
+    // storing it after every record.
     template <typename... Values>
-    [[gnu::noinline]] static std::pair<char*, char*> writeAfterGrowth(PacketBuffer& data, char* position,
-                                                                      std::size_t size,
-                                                                      const std::tuple<Held<Values>...>& values)
+    [[gnu::noinline]] static std::pair<char*, char*> writeExactly(PacketBuffer& data, char* position, char* end,
+                                                                  std::size_t size,
+                                                                  const std::tuple<Held<Values>...>& values)
     {
-        char* end;
-        std::tie(position, end) = grow(data, position, size);
+        if (static_cast<std::size_t>(end - position) < size) {
+            std::tie(position, end) = grow(data, position, size);
+        }
         std::apply([&position](const Held<Values>&... value) { (put(position, value), ...); }, values);
         return {position, end};
     }

@@ -127,7 +127,9 @@ std::uint64_t decodeMixedReader(Packet& packet)
 }
 
 // The floor of the work above: the same values stored into and loaded from a raw buffer that
-// is known to be large enough, with no check and no packet at all.
+// is known to be large enough, with no check and no packet at all. The name moves as one
+// 16-byte block, as the writer moves a short string: the buffer has room past every record and
+// a string's characters lie in at least 16 bytes.
 std::size_t storeRaw(char* buffer)
 {
     char* cursor = buffer;
@@ -145,7 +147,11 @@ std::size_t storeRaw(char* buffer)
         std::memcpy(cursor + 17, &big, 8);
         cursor[25] = index % 2 == 0 ? 1 : 0;
         std::memcpy(cursor + 26, &delta, 2);
-        ferun::core::packetField::copy(cursor + 28, unitName.c_str(), nameSize);
+        if (nameSize <= 16) {
+            std::memcpy(cursor + 28, unitName.c_str(), 16);
+        } else {
+            ferun::core::packetField::copy(cursor + 28, unitName.c_str(), nameSize);
+        }
         cursor += 28 + nameSize;
     }
     return std::size_t(cursor - buffer);

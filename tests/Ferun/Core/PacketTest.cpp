@@ -594,6 +594,41 @@ TEST(Packet, AWriterGrowsThroughManyRecords)
     EXPECT_EQ(written.getRemainingSize(), 0u);
 }
 
+// A short string moves as one block that reaches past its record (and past its text, in the
+// string's own buffer or a longer one it was cut from); at the end of the writer's room the
+// record is stored exactly instead: the buffer fills to its last byte, does not grow, and
+// nothing is stored past it (the address sanitizer reports any access out of bounds).
+TEST(Packet, AWriterFillsItsRoomToTheLastByte)
+{
+    for (std::size_t length = 0; length <= 16; ++length) {
+        const std::string fresh(length, char('a' + length));
+        std::string cut(40, 'x');
+        cut.resize(length);
+        for (std::size_t spare = 0; spare <= 16; ++spare) {
+            const std::string& name = spare % 2 == 0 ? fresh : cut;
+            Packet written;
+            ferun::core::PacketWriter writer(written);
+            writer.record(std::uint8_t(1));
+            // The first record took the writer's room: the whole capacity.
+            const std::size_t capacity = written.getData().capacity();
+            const std::size_t last = 2 + length + 1;
+            // A long string leaves exactly the last record and `spare` bytes.
+            const std::string filler(capacity - 1 - last - spare - 1, 'f');
+            writer.record(filler);
+            writer.record(std::int16_t(-2), name);
+            writer.finish();
+
+            Packet expected;
+            expected.encode(std::uint8_t(1));
+            expected.encode(filler);
+            expected.encode(std::int16_t(-2));
+            expected.encode(name);
+            ASSERT_EQ(written.getData(), expected.getData()) << "length " << length << ", spare " << spare;
+            EXPECT_EQ(written.getData().capacity(), capacity) << "length " << length << ", spare " << spare;
+        }
+    }
+}
+
 TEST(Packet, RecordReadsGiveWhatValueByValueGivesAtEveryCut)
 {
     Packet packet;
