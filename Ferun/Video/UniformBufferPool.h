@@ -42,7 +42,10 @@ public:
     // the end of its recording make the slot's list that much longer. One that reserves on a
     // recording thread's layout slot (a render-queue part) takes from that thread's own list
     // instead, in order through the frame: each thread writes the buffers it wrote the last
-    // time the slot came round, and no index is shared.
+    // time the slot came round, and no index is shared. A thread's list grows to the most
+    // draws it has recorded in a frame of the slot. Recordings on one layout slot never run at
+    // the same time (a render-queue manager's threads take slots of their own, and managers
+    // render one after another).
     UniformBuffer& acquire(CommandBuffer& commandBuffer);
     // The per-frame reset, under the manager's pool lock with no recording running.
     void setFrameIndex(std::uint32_t index);
