@@ -180,7 +180,12 @@ TEST_F(GridTest, OccupancyFollowsUnitsArrivingMovingAndLeaving)
     World& game = world->get();
     Player& player = map.addPlayer();
     const auto expectKept = [this, &game](const std::string& step) {
-        EXPECT_EQ(tiles().getOccupancy(), TestMap::countOccupancy(game)) << step;
+        const std::vector<std::uint8_t>& kept = tiles().getOccupancy();
+        const std::vector<std::uint8_t> counted = TestMap::countOccupancy(game);
+        ASSERT_EQ(kept.size(), counted.size()) << step;
+        const auto differ = std::mismatch(kept.begin(), kept.end(), counted.begin());
+        EXPECT_TRUE(differ.first == kept.end()) << step << ": tile " << differ.first - kept.begin() << " keeps "
+                                                << int{*differ.first} << ", counted " << int{*differ.second};
     };
     expectKept("no units");
     // Side by side in the middle, and on the map's corners and edges, whose neighbours lie in
