@@ -601,33 +601,44 @@ std::uint32_t Pathfinder::findFallback(std::uint32_t goal) const
 {
     // Walking the closed list in its order (ascending total, then the order of closing) and
     // keeping every node nearer the goal than the best so far ends on the first node, in that
-    // order, of the least estimate: the least (estimate, total, order) found in one pass.
+    // order, of the least estimate: the least (estimate, total, order) found in one pass, among
+    // all nodes or those the unit could enter.
     const std::uint32_t closedMark = search << 2 | onClosedList;
-    const OpenEntry* best = nullptr;
-    float bestEstimate = 0.0f;
-    for (const OpenEntry& entry : closed) {
-        const Visit& visit = visits[entry.node];
-        if (visit.mark != closedMark || visit.order != entry.order) {
-            continue;
-        }
-        const float estimate = getEstimate(entry.node, goal);
-        if (estimate >= startEstimate) {
-            continue;
-        }
-        if (best != nullptr) {
-            if (estimate > bestEstimate ||
-                (estimate == bestEstimate &&
-                 (entry.total > best->total || (entry.total == best->total && entry.order > best->order)))) {
+    Unit* unit = parameters->unit;
+    const auto nearest = [this, goal, closedMark, unit](bool enterable) {
+        const OpenEntry* best = nullptr;
+        float bestEstimate = 0.0f;
+        for (const OpenEntry& entry : closed) {
+            const Visit& visit = visits[entry.node];
+            if (visit.mark != closedMark || visit.order != entry.order) {
                 continue;
             }
+            const float estimate = getEstimate(entry.node, goal);
+            if (estimate >= startEstimate) {
+                continue;
+            }
+            if (best != nullptr) {
+                if (estimate > bestEstimate ||
+                    (estimate == bestEstimate &&
+                     (entry.total > best->total || (entry.total == best->total && entry.order > best->order)))) {
+                    continue;
+                }
+            }
+            if (enterable && !unit->canEnter(*nodes[entry.node].tile, false, true, false)) {
+                continue;
+            }
+            best = &entry;
+            bestEstimate = estimate;
         }
-        if (parameters->unit != nullptr && !parameters->unit->canEnter(*nodes[entry.node].tile, false, true, false)) {
-            continue;
-        }
-        best = &entry;
-        bestEstimate = estimate;
+        return best != nullptr ? best->node : noTile;
+    };
+    // The unit can mostly enter the best node of all: then that is also the best of those it can
+    // enter, found with one question to the unit instead of one per node that led until then.
+    const std::uint32_t best = nearest(false);
+    if (best == noTile || unit == nullptr || unit->canEnter(*nodes[best].tile, false, true, false)) {
+        return best;
     }
-    return best != nullptr ? best->node : noTile;
+    return nearest(true);
 }
 
 void Pathfinder::prepareMover(Unit& unit, std::uint32_t goal)
