@@ -43,7 +43,8 @@ using namespace brennix::world;
 
 using ferun::bench::dataDirectory;
 
-// A forest, a walker with 8 movement and a gun, written as a small mod.
+// A forest and two units with 8 movement, written as a small mod: a walker, and a raider with the
+// move and attack actions that the movement area and the attack preview ask their unit for.
 class MapMod {
 public:
     MapMod()
@@ -55,7 +56,7 @@ public:
         directory = pattern;
         write("Features/Forest.xml", R"(<feature category="Forest" blockingSight="1"><modifiers><modifier><effects><movementCost add="1"/></effects></modifier></modifiers></feature>)");
         write("Units/Walker.xml", R"(<unit faction="Alpha"><modifiers><modifier><effects><movementMax add="8"/><hitpointsMax add="9"/></effects></modifier></modifiers></unit>)");
-        write("Weapons/Gun.xml", R"(<weapon><modifiers><modifier><effects><rangeMax add="1"/><damage add="3"/></effects></modifier></modifiers></weapon>)");
+        write("Units/Raider.xml", R"(<unit faction="Alpha"><modifiers><modifier><effects><movementMax add="8"/><hitpointsMax add="9"/></effects></modifier></modifiers><actions><move/><attack/></actions></unit>)");
     }
     ~MapMod() { std::filesystem::remove_all(directory); }
 
@@ -116,10 +117,12 @@ public:
         }
     }
 
-    Unit& placeUnit(Player& owner, Tile& tile)
+    Unit& placeUnit(Player& owner, Tile& tile, const std::string& type = "Walker")
     {
         Unit& unit = *world.getUnitManager().add(
-            std::make_unique<Unit>(world, &world.getUnitTypeManager().get("Walker"), &owner));
+            std::make_unique<Unit>(world, &world.getUnitTypeManager().get(type), &owner));
+        // Its type's actions and weapons.
+        unit.setTypeAndPlayer(world.getUnitTypeManager().get(type), owner);
         unit.setMovement(unit.getMovementMax());
         unit.setTile(&tile);
         tile.setUnit(&unit);
@@ -373,13 +376,16 @@ void movementArea(benchmark::State& state)
     MapFixture& map = getMap();
     Tile& centre = map.tileAt(map.width / 2, map.height / 2);
     centre.setLevel(2);
-    Unit& unit = map.placeUnit(*map.player, centre);
+    Unit& unit = map.placeUnit(*map.player, centre, "Raider");
     MovementArea area(map.world);
     std::size_t reached = 0;
     for (auto _ : state) {
         reached = area.compute({nullptr, &unit}).size();
     }
     state.counters["tiles"] = static_cast<double>(reached);
+    if (reached <= 1) {
+        state.SkipWithError("the unit reached no tile beyond its own");
+    }
     centre.setUnit(nullptr);
     map.world.getUnitManager().take(unit.getID());
 }
@@ -392,8 +398,8 @@ void attackPreview(benchmark::State& state)
     Tile& at = map.tileAt(map.width / 2 + 2, map.height / 2 + 2);
     from.setLevel(2);
     at.setLevel(2);
-    Unit& unit = map.placeUnit(*map.player, from);
-    unit.addWeapon(std::make_unique<Weapon>(map.world.getWeaponTypeManager().get("Gun"), 1));
+    Unit& unit = map.placeUnit(*map.player, from, "Raider");
+    unit.addWeapon(std::make_unique<Weapon>(map.world.getWeaponTypeManager().get("Rifle"), 1));
     Unit& target = map.placeUnit(*map.enemy, at);
     std::size_t nodes = 0;
     for (auto _ : state) {
@@ -402,6 +408,9 @@ void attackPreview(benchmark::State& state)
         nodes = map.world.getPathfinder().getMostDamagingAttackPath(request).nodes.size();
     }
     state.counters["nodes"] = static_cast<double>(nodes);
+    if (nodes == 0) {
+        state.SkipWithError("no attack path was found");
+    }
     from.setUnit(nullptr);
     at.setUnit(nullptr);
     map.world.getUnitManager().take(unit.getID());
