@@ -51,7 +51,10 @@ public:
     const std::vector<std::vector<PipelineBinding>>& getBindings() const { return bindings; }
     void setBindings(std::vector<std::vector<PipelineBinding>> list) { bindings = std::move(list); }
     VkPipeline getHandle() const { return pipeline; }
-    static constexpr std::uint32_t layoutSlotCount = 16;
+    // The pipeline's own layout and its copies: a render-queue part binds through a copy of its
+    // own, so that the count the driver keeps in a layout at each bind is never taken by two
+    // recording threads at once.
+    static constexpr std::uint32_t layoutSlotCount = 64;
 
     VkPipelineLayout getPipelineLayout() const { return pipelineLayout; }
     // The layout to bind sets through in a buffer of that slot: slot 0 is the pipeline's own,

@@ -4,7 +4,6 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/ScopedTimer.h"
-#include "Ferun/Video/CommandMemory.h"
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
@@ -86,13 +85,9 @@ void awaitReaching(const std::atomic<std::uint32_t>& counter, std::uint32_t targ
 } // namespace
 
 RenderQueueManager::RenderQueueManager(Video& video, std::uint32_t threadCount)
-    : threadBuffers(atLeastOne(threadCount)), renderer(video.getRenderer()), threadCount(atLeastOne(threadCount)),
-      video(video)
+    : renderer(video.getRenderer()), threadCount(atLeastOne(threadCount)), video(video)
 {
-    static_assert(std::tuple_size_v<decltype(ThreadBuffers::frames)> == Renderer::framesInFlight);
-    for (ThreadBuffers& buffers : threadBuffers) {
-        buffers.commandMemory = std::make_unique<CommandMemory>();
-    }
+    static_assert(std::tuple_size_v<decltype(partBuffers)> == Renderer::framesInFlight);
     try {
         for (std::uint32_t index = 1; index < this->threadCount; ++index) {
             threads.emplace_back([this, index] { runWorker(index); });
@@ -148,15 +143,6 @@ RenderQueue& RenderQueueManager::get(const std::string& name) const
     return *queue->second;
 }
 
-std::size_t RenderQueueManager::getCommandBufferCount(std::uint32_t frame) const
-{
-    std::size_t count = 0;
-    for (const ThreadBuffers& buffers : threadBuffers) {
-        count += buffers.frames[frame].size();
-    }
-    return count;
-}
-
 RenderQueue* RenderQueueManager::find(const std::string& name) const
 {
     const auto queue = queuesByName.find(name);
@@ -193,7 +179,6 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
             }
             manager.parts.clear();
             manager.partCounts.clear();
-            manager.recordedBuffers.clear();
             manager.pendingCommandBuffers.clear();
             manager.shares.clear();
             manager.failure = nullptr;
@@ -254,8 +239,9 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
         }
         if (!queue->items.empty() && queue->enabled) {
             if (queue->framebuffer != nullptr && multiThreaded) {
-                pendingCommandBuffers.insert(pendingCommandBuffers.end(), recordedBuffers.begin() + drawnParts,
-                                             recordedBuffers.begin() + drawnParts + partCounts[queueIndex]);
+                for (std::size_t part = drawnParts; part < drawnParts + partCounts[queueIndex]; ++part) {
+                    pendingCommandBuffers.push_back(partBuffers[phaseFrame][part].get());
+                }
                 drawnParts += partCounts[queueIndex];
             } else {
                 queue->bind(commandBuffer);
@@ -309,23 +295,19 @@ void RenderQueueManager::planParts()
         }
         partCounts[queueIndex] = count;
     }
-    recordedBuffers.assign(parts.size(), nullptr);
-    // A thread records its own share and at most one part more, so that however the parts fall
-    // to the threads from frame to frame, none holds more buffers (and command memory) than that.
-    partLimit = (parts.size() + threadCount - 1) / threadCount + 1;
-    // Buffers are built here, on the calling thread (a build is slow: it makes a command pool):
-    // a thread that takes more parts than it has buffers of this slot takes spares, one a part
-    // at most. Once every thread has held its limit in both slots, none are built while the
-    // frames keep their shape.
-    std::size_t missing = 0;
-    for (ThreadBuffers& buffers : threadBuffers) {
-        buffers.used = 0;
-        missing += partLimit - std::min(partLimit, buffers.frames[phaseFrame].size());
+    // Buffers are built here, on the calling thread (a build is slow: it makes a command pool),
+    // only when a frame of this slot is cut into more parts than any before it. The device is
+    // done with the slot's last frame: the buffers past this frame's parts are not executed
+    // again until a frame needs them, and their commands are let go now.
+    std::vector<std::unique_ptr<SecondaryCommandBuffer>>& buffers = partBuffers[phaseFrame];
+    for (std::size_t index = parts.size(); index < filledBuffers[phaseFrame]; ++index) {
+        buffers[index]->reset();
     }
-    while (spareCommandBuffers.size() < missing) {
+    filledBuffers[phaseFrame] = std::min(filledBuffers[phaseFrame], parts.size());
+    while (buffers.size() < parts.size()) {
         auto made = std::make_unique<SecondaryCommandBuffer>(video);
         made->build();
-        spareCommandBuffers.push_back(std::move(made));
+        buffers.push_back(std::move(made));
     }
     // Lower priority first; within one, the longest part first, so that the longest recording
     // does not start last.
@@ -345,49 +327,25 @@ void RenderQueueManager::planParts()
 
 void RenderQueueManager::recordParts(std::uint32_t threadIndex)
 {
-    ThreadBuffers& own = threadBuffers[threadIndex];
-    // This slot's buffers that the thread filled two frames ago and has not taken this time.
-    std::vector<std::unique_ptr<SecondaryCommandBuffer>>* staleList = nullptr;
-    std::size_t staleBegin = 0;
-    std::size_t staleEnd = 0;
     for (;;) {
         const Part* part = nullptr;
-        SecondaryCommandBuffer* commandBuffer = nullptr;
         {
             std::lock_guard<std::mutex> lock(queueIndexMutex);
-            // Once the thread takes nothing more this phase, the slot's buffers it did not take
-            // are not executed this frame, and the device is done with the last: their commands
-            // go back to the thread's memory now, or they would hold it until taken again.
-            // (With the phase closed, the caller may be planning the next one.)
-            const auto stopTaking = [&] {
-                if (phaseOpen) {
-                    staleList = &own.frames[phaseFrame];
-                    staleBegin = own.used;
-                    staleEnd = own.filled[phaseFrame];
-                    own.filled[phaseFrame] = own.used;
-                }
-            };
             // After a failure the other parts are not recorded: the phase ends as soon as
             // every thread has finished the part in its hands.
             if (!phaseOpen || failure != nullptr) {
-                stopTaking();
                 break;
             }
             // The thread's own share first, largest part first; then the smallest part left
             // in the largest other share.
             std::uint32_t owner = threadIndex;
             if (shares[owner].front == shares[owner].back) {
-                if (own.used >= partLimit) {
-                    stopTaking();
-                    break;
-                }
                 for (std::uint32_t other = 0; other < threadCount; ++other) {
                     if (shares[other].back - shares[other].front > shares[owner].back - shares[owner].front) {
                         owner = other;
                     }
                 }
                 if (shares[owner].front == shares[owner].back) {
-                    stopTaking();
                     break;
                 }
                 --shares[owner].back;
@@ -395,20 +353,10 @@ void RenderQueueManager::recordParts(std::uint32_t threadIndex)
             } else {
                 part = &parts[owner + shares[owner].front++ * threadCount];
             }
-            // The thread's next buffer of the slot, which it recorded itself last time.
-            std::vector<std::unique_ptr<SecondaryCommandBuffer>>& frameBuffers = own.frames[phaseFrame];
-            if (own.used == frameBuffers.size()) {
-                FERUN_ASSERT(!spareCommandBuffers.empty());
-                frameBuffers.push_back(std::move(spareCommandBuffers.back()));
-                spareCommandBuffers.pop_back();
-            }
-            commandBuffer = frameBuffers[own.used++].get();
-            commandBuffer->commandMemory = own.commandMemory.get();
-            own.filled[phaseFrame] = std::max(own.filled[phaseFrame], own.used);
+            filledBuffers[phaseFrame] = std::max(filledBuffers[phaseFrame], part->drawingIndex + 1);
         }
         try {
-            recordPart(*part, *commandBuffer, threadIndex);
-            recordedBuffers[part->drawingIndex] = commandBuffer;
+            recordPart(*part, *partBuffers[phaseFrame][part->drawingIndex]);
         } catch (...) {
             std::lock_guard<std::mutex> lock(queueIndexMutex);
             if (failure == nullptr) {
@@ -426,12 +374,9 @@ void RenderQueueManager::recordParts(std::uint32_t threadIndex)
             unfinishedParts.notify_all();
         }
     }
-    for (std::size_t index = staleBegin; index < staleEnd; ++index) {
-        (*staleList)[index]->reset();
-    }
 }
 
-void RenderQueueManager::recordPart(const Part& part, SecondaryCommandBuffer& commandBuffer, std::uint32_t threadIndex)
+void RenderQueueManager::recordPart(const Part& part, SecondaryCommandBuffer& commandBuffer)
 {
     RenderQueue& queue = *part.queue;
     if (part.whole) {
@@ -441,11 +386,11 @@ void RenderQueueManager::recordPart(const Part& part, SecondaryCommandBuffer& co
     }
     commandBuffer.reset();
     commandBuffer.begin(*queue.framebuffer);
-    // Each thread binds through a layout copy of its own (slot 0 is the primary buffer's), and
-    // its parts' draws take their uniform buffers from the thread's own lists in the pools: no
-    // shared index is counted on, and the thread writes the buffers it wrote the last time the
-    // frame slot came round.
-    commandBuffer.layoutSlot = 1 + threadIndex;
+    // Each part binds through a layout copy of its own (slot 0 is the primary buffer's), and its
+    // draws take their uniform buffers from the part's own lists in the pools: no shared index
+    // is counted on, and the part writes the buffers it wrote the last time the frame slot came
+    // round, whichever thread records it.
+    commandBuffer.layoutSlot = static_cast<std::uint32_t>(1 + part.drawingIndex);
     commandBuffer.reservesUniformBuffers = true;
     VkRect2D scissor{};
     if (queue.area) {

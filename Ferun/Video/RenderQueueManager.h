@@ -16,7 +16,6 @@
 
 namespace ferun::video {
 
-class CommandMemory;
 class PrimaryCommandBuffer;
 class Renderer;
 class SecondaryCommandBuffer;
@@ -26,12 +25,17 @@ class SecondaryCommandBuffer;
 // order they were added, consecutive queues of one framebuffer sharing one render pass. A list
 // much longer than the frame's share of one thread is cut into consecutive parts, each into a
 // buffer of its own, so that the threads end together; the parts are ordered largest first
-// within a priority and dealt out in turn, each thread taking its own before it helps another
-// with at most one part more, so that the buffers each thread holds stay a frame's share.
-// The secondary buffers belong to the recording threads, per frame slot: a thread records its
-// k-th part of a frame into its k-th buffer of that slot, so that the driver's commands in a
-// buffer are made, freed and counted on one thread, whichever parts it takes (a pool that one
-// thread fills and another resets hands memory and reference counts between their caches).
+// within a priority and dealt out in turn, each thread taking its own before it takes the
+// smallest part left in the largest other share, so that a thread the system wakes late
+// leaves its share to the others instead of holding up the frame.
+// The secondary buffers belong to the parts, per frame slot: the k-th part in drawing order is
+// recorded into the slot's k-th buffer, whichever thread takes it, with command memory of the
+// buffer's own, its own layout slot (so the pipeline layout copy whose counts the driver keeps
+// per bind) and its own uniform-buffer lists. A frame shaped like the last one of its slot
+// builds nothing, however its parts fall to the threads, and the buffers never outnumber the
+// parts of the largest frame; the driver's commands of a buffer are freed and counted by
+// whoever records it next, never while another thread records into the same memory or binds
+// through the same layout.
 // Parts are executed in list order. The caller wakes the workers as the frame starts, so that
 // they wake while it plans the parts, and starts recording as soon as the parts are planned; it
 // never waits for the workers to arrive: a worker that the system wakes late joins in or
@@ -64,9 +68,9 @@ public:
 
     const std::vector<std::unique_ptr<RenderQueue>>& getQueues() const { return queues; }
     std::uint32_t getThreadCount() const { return threadCount; }
-    // The secondary buffers the threads hold for one frame slot; they grow to the most parts each
-    // thread has recorded in a frame of that slot, and no further.
-    std::size_t getCommandBufferCount(std::uint32_t frame) const;
+    // The secondary buffers of one frame slot, one a part: they grow to the most parts a frame of
+    // that slot has been cut into, and no further.
+    std::size_t getCommandBufferCount(std::uint32_t frame) const { return partBuffers[frame].size(); }
 
     bool multiThreaded = true;
 
@@ -76,7 +80,7 @@ private:
         RenderQueue* queue;
         std::size_t first;
         std::size_t end;
-        // Where the part's buffer goes in recordedBuffers: the parts of all queues in drawing order.
+        // The part's place among the parts of all queues in drawing order, and so its buffer.
         std::size_t drawingIndex;
         std::size_t queueIndex;
         // A queue recorded whole sorts its items on the recording thread; a queue cut into
@@ -87,23 +91,12 @@ private:
     static constexpr std::uint32_t unordered = 0;
     static constexpr std::uint32_t ordering = 1;
     static constexpr std::uint32_t ordered = 2;
-    // One recording thread's secondary buffers, on cache lines of their own.
-    struct alignas(64) ThreadBuffers {
-        // Where the driver makes the commands of all of them, whichever buffer a part falls to;
-        // it outlives them.
-        std::unique_ptr<CommandMemory> commandMemory;
-        std::array<std::vector<std::unique_ptr<SecondaryCommandBuffer>>, 2> frames;
-        // How many of this frame's buffers the thread has taken; reset before each phase.
-        std::size_t used = 0;
-        // Per slot, how many buffers at the front hold commands not yet reset.
-        std::array<std::size_t, 2> filled{};
-    };
 
     void planParts();
     // Takes and records parts until none is left or one has failed. threadIndex: 0 for the
     // caller, 1 and up for the workers.
     void recordParts(std::uint32_t threadIndex);
-    void recordPart(const Part& part, SecondaryCommandBuffer& commandBuffer, std::uint32_t threadIndex);
+    void recordPart(const Part& part, SecondaryCommandBuffer& commandBuffer);
     // Sorts the items of a queue cut into parts, once a phase, on the first thread to ask; the
     // others wait until the list is in order.
     void putInOrder(std::size_t queueIndex);
@@ -147,15 +140,12 @@ private:
     std::size_t queueOrderCount = 0;
     // For each queue (in add order), how many parts it was recorded in this frame.
     std::vector<std::size_t> partCounts;
-    // Each part's buffer once recorded, in drawing order (Part::drawingIndex).
-    std::vector<SecondaryCommandBuffer*> recordedBuffers;
-    // Per thread; the lists of a slot change only on their own thread during a phase.
-    std::vector<ThreadBuffers> threadBuffers;
-    // Built on the calling thread before a phase, for a thread that takes more parts than it has
-    // buffers; taken under queueIndexMutex and then the taker's own.
-    std::vector<std::unique_ptr<SecondaryCommandBuffer>> spareCommandBuffers;
-    // The most parts one thread records in this phase: its own share and one more.
-    std::size_t partLimit = 0;
+    // Per frame slot, the parts' buffers in drawing order (Part::drawingIndex), built on the
+    // calling thread before a phase.
+    std::array<std::vector<std::unique_ptr<SecondaryCommandBuffer>>, 2> partBuffers;
+    // Per slot, how many buffers at the front hold commands not yet reset: the ones past this
+    // frame's parts are reset as it is planned, so that what they hold goes back at once.
+    std::array<std::size_t, 2> filledBuffers{};
     // The frame slot of this phase.
     std::uint32_t phaseFrame = 0;
     Renderer& renderer;

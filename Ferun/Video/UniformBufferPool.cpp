@@ -21,7 +21,7 @@ UniformBuffer& UniformBufferPool::acquire(CommandBuffer& commandBuffer)
     if (!commandBuffer.reservesUniformBuffers) {
         return acquire();
     }
-    if (commandBuffer.layoutSlot != 0 && commandBuffer.layoutSlot <= threadListCount) {
+    if (commandBuffer.layoutSlot != 0 && commandBuffer.layoutSlot <= slotListCount) {
         return acquireOwn(commandBuffer.layoutSlot - 1);
     }
     CommandBuffer::UniformReservation* reservation = nullptr;
@@ -43,11 +43,11 @@ UniformBuffer& UniformBufferPool::acquire(CommandBuffer& commandBuffer)
     return get(reservation->next++);
 }
 
-UniformBuffer& UniformBufferPool::acquireOwn(std::uint32_t thread)
+UniformBuffer& UniformBufferPool::acquireOwn(std::uint32_t slot)
 {
-    std::unique_ptr<ThreadList>& list = threadLists[thread];
+    std::unique_ptr<SlotList>& list = slotLists[slot];
     if (!list) {
-        list = std::make_unique<ThreadList>();
+        list = std::make_unique<SlotList>();
     }
     std::vector<std::unique_ptr<UniformBuffer>>& buffers = list->frames[frameIndex.load(std::memory_order_relaxed)];
     if (list->next == buffers.size()) {
@@ -63,10 +63,10 @@ UniformBuffer& UniformBufferPool::acquireOwn(std::uint32_t thread)
     return *buffers[list->next++];
 }
 
-std::size_t UniformBufferPool::getThreadBufferCount(std::uint32_t frame) const
+std::size_t UniformBufferPool::getSlotBufferCount(std::uint32_t frame) const
 {
     std::size_t count = 0;
-    for (const std::unique_ptr<ThreadList>& list : threadLists) {
+    for (const std::unique_ptr<SlotList>& list : slotLists) {
         if (list) {
             count += list->frames[frame].size();
         }
@@ -109,7 +109,7 @@ void UniformBufferPool::setFrameIndex(std::uint32_t index)
     std::lock_guard<std::mutex> lock(mutex);
     frameIndex.store(index % frameCount, std::memory_order_relaxed);
     nextIndex.store(0, std::memory_order_relaxed);
-    for (std::unique_ptr<ThreadList>& list : threadLists) {
+    for (std::unique_ptr<SlotList>& list : slotLists) {
         if (list) {
             list->next = 0;
         }

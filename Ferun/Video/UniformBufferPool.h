@@ -27,8 +27,9 @@ public:
     static constexpr std::uint32_t maxBufferCount = 200000;
     // A buffer that reserves takes this many consecutive buffers at a time.
     static constexpr std::uint32_t reservationSize = 16;
-    // Recording threads with lists of their own (CommandBuffer::layoutSlot 1 and up).
-    static constexpr std::uint32_t threadListCount = 16;
+    // Layout slots with lists of their own (CommandBuffer::layoutSlot 1 and up): one a
+    // render-queue part, as many as the pipelines' layout copies.
+    static constexpr std::uint32_t slotListCount = 63;
 
     UniformBufferPool(Video& video, std::uint64_t vertexSize, std::uint64_t fragmentSize, std::uint32_t frameIndex);
     ~UniformBufferPool();
@@ -40,12 +41,12 @@ public:
     // buffers reservationSize at a time and hands them out itself, so that the threads
     // recording at once do not all count on the pool's one index: the few it leaves unused at
     // the end of its recording make the slot's list that much longer. One that reserves on a
-    // recording thread's layout slot (a render-queue part) takes from that thread's own list
-    // instead, in order through the frame: each thread writes the buffers it wrote the last
-    // time the slot came round, and no index is shared. A thread's list grows to the most
-    // draws it has recorded in a frame of the slot. Recordings on one layout slot never run at
-    // the same time (a render-queue manager's threads take slots of their own, and managers
-    // render one after another).
+    // layout slot with a list (a render-queue part) takes from that slot's own list instead, in
+    // order through the frame: each part writes the buffers it wrote the last time the frame
+    // slot came round, whichever thread records it, and no index is shared. A slot's list
+    // grows to the most draws recorded on it in a frame. Recordings on one layout slot never
+    // run at the same time (a render-queue manager's parts take slots of their own, and
+    // managers render one after another).
     UniformBuffer& acquire(CommandBuffer& commandBuffer);
     // The per-frame reset, under the manager's pool lock with no recording running.
     void setFrameIndex(std::uint32_t index);
@@ -56,8 +57,8 @@ public:
     {
         return frameLists[frame].builtCount.load(std::memory_order_acquire);
     }
-    // The buffers of one slot in the recording threads' own lists.
-    std::size_t getThreadBufferCount(std::uint32_t frame) const;
+    // The buffers of one frame slot in the layout slots' own lists.
+    std::size_t getSlotBufferCount(std::uint32_t frame) const;
     std::uint64_t getVertexUniformsSize() const { return vertexUniformsSize; }
     std::uint64_t getFragmentUniformsSize() const { return fragmentUniformsSize; }
 
@@ -70,15 +71,15 @@ private:
         std::atomic<std::uint32_t> builtCount{0};
     };
 
-    // One recording thread's buffers, on cache lines of their own; read and written by that
-    // thread while it records, by the others only between frames.
-    struct alignas(64) ThreadList {
+    // One layout slot's buffers, on cache lines of their own; read and written by the thread
+    // recording on the slot, by the others only between recordings.
+    struct alignas(64) SlotList {
         std::array<std::vector<std::unique_ptr<UniformBuffer>>, frameCount> frames;
         // The next buffer of the current slot's list.
         std::uint32_t next = 0;
     };
 
-    UniformBuffer& acquireOwn(std::uint32_t thread);
+    UniformBuffer& acquireOwn(std::uint32_t slot);
     // The current slot's buffer at index, built first when it is not.
     UniformBuffer& get(std::uint32_t index);
     // Builds the slot's buffers up to and including index.
@@ -92,8 +93,8 @@ private:
     alignas(64) std::uint64_t fragmentUniformsSize;
     std::mutex mutex;
     std::array<FrameList, frameCount> frameLists;
-    // Made by their thread on its first draw.
-    std::array<std::unique_ptr<ThreadList>, threadListCount> threadLists;
+    // Made by the first draw recorded on their slot.
+    std::array<std::unique_ptr<SlotList>, slotListCount> slotLists;
     std::uint64_t vertexUniformsSize;
     Video& video;
 };

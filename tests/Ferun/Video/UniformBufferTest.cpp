@@ -293,7 +293,7 @@ TEST(UniformBuffer, RecordingThreadsTakeFromListsOfTheirOwnThatComeRoundWithThei
         manager.setFrameIndex(0);
         // Two recording threads' buffers (layout slots 1 and 2), drawing in turn on threads of
         // their own, and one on a slot past the threads with lists, which reserves runs.
-        constexpr std::uint32_t pastLists = UniformBufferPool::threadListCount + 1;
+        constexpr std::uint32_t pastLists = UniformBufferPool::slotListCount + 1;
         std::vector<std::unique_ptr<ferun::video::PrimaryCommandBuffer>> commands;
         for (std::uint32_t slot : {1u, 2u, pastLists}) {
             commands.push_back(std::make_unique<ferun::video::PrimaryCommandBuffer>(video));
@@ -337,7 +337,7 @@ TEST(UniformBuffer, RecordingThreadsTakeFromListsOfTheirOwnThatComeRoundWithThei
         // Only the recording past the lists counted on the pool's index, a run at a time.
         constexpr std::uint32_t run = UniformBufferPool::reservationSize;
         EXPECT_EQ(pool.getNextIndex(), (draws + run - 1) / run * run);
-        EXPECT_EQ(pool.getThreadBufferCount(0), 2u * draws);
+        EXPECT_EQ(pool.getSlotBufferCount(0), 2u * draws);
 
         // The other slot has lists of its own; when slot 0 comes round again, each thread gets
         // back the buffers it wrote then, in the same order, and nothing more is built.
@@ -350,8 +350,8 @@ TEST(UniformBuffer, RecordingThreadsTakeFromListsOfTheirOwnThatComeRoundWithThei
         const std::vector<std::vector<UniformBuffer*>> third = drawFrame(0);
         EXPECT_EQ(third[0], first[0]);
         EXPECT_EQ(third[1], first[1]);
-        EXPECT_EQ(pool.getThreadBufferCount(0), 2u * draws);
-        EXPECT_EQ(pool.getThreadBufferCount(1), 2u * draws);
+        EXPECT_EQ(pool.getSlotBufferCount(0), 2u * draws);
+        EXPECT_EQ(pool.getSlotBufferCount(1), 2u * draws);
     }
     harness.destroyVideo();
     EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
