@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 using ferun::core::Vector;
@@ -262,6 +263,11 @@ TEST(RenderQueueManager, CutsLongListsIntoPartsDrawnInListOrder)
             SCOPED_TRACE(multiThreaded);
             EXPECT_EQ(frame(multiThreaded), expected);
         }
+        // The parts' draws took uniform buffers from the parts' own lists in the pool, one a
+        // draw in each frame slot.
+        for (std::uint32_t slot = 0; slot < 2; ++slot) {
+            EXPECT_EQ(pool.getSlotBufferCount(slot), quads.size());
+        }
         // A failure in any part, whether the other parts are taken yet or not, ends the frame
         // with the error once every thread has put its part down; the next frame is whole.
         for (const std::size_t failing : {std::size_t{0}, std::size_t{300}, quads.size() - 2}) {
@@ -273,18 +279,20 @@ TEST(RenderQueueManager, CutsLongListsIntoPartsDrawnInListOrder)
             EXPECT_EQ(frame(true), expected);
         }
         // 601 items on 4 threads: parts of at least minimumPartSize items, and the short queue
-        // whole, each into a buffer of its own in both frame slots. The threads keep their
-        // buffers from one frame to the next: however the parts fall to them, a thread records
-        // its own share and at most one part more, and holds no more buffers of a slot.
+        // whole, each into a buffer of its own in both frame slots. The parts keep their
+        // buffers from one frame to the next: however the parts fall to the threads, a slot
+        // holds one buffer a part and no more. Each part's draws take the uniform buffers they
+        // took the last time the slot came round, so the pool's lists stop growing too (a frame
+        // given up before it was drawn leaves its slot's lists where it stopped: the frames
+        // after the failures above may have made them longer).
         const std::size_t parts = (600 + RenderQueueManager::minimumPartSize - 1) / RenderQueueManager::minimumPartSize + 1;
-        const std::size_t threads = manager.getThreadCount();
+        const std::array<std::size_t, 2> uniformBuffers{pool.getSlotBufferCount(0), pool.getSlotBufferCount(1)};
         for (int round = 0; round < 8; ++round) {
             EXPECT_EQ(frame(true), expected);
         }
         for (std::uint32_t slot = 0; slot < 2; ++slot) {
-            EXPECT_GE(manager.getCommandBufferCount(slot), parts);
-            EXPECT_LE(manager.getCommandBufferCount(slot), parts * threads);
-            EXPECT_LE(manager.getCommandBufferCount(slot), ((parts + threads - 1) / threads + 1) * threads);
+            EXPECT_EQ(manager.getCommandBufferCount(slot), parts);
+            EXPECT_EQ(pool.getSlotBufferCount(slot), uniformBuffers[slot]);
         }
 
         // Two meshes in every column, taking turns by round: before any part records, the list
