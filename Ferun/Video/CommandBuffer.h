@@ -71,14 +71,9 @@ public:
 
     Video& getVideo() const { return video; }
 
-    // Where the driver makes this buffer's commands when set; the buffer's own memory otherwise.
-    // A render-queue thread sets its own, so that all the buffers it records share the memory
-    // their resets free. Outlives the buffer; changed only between recordings.
-    CommandMemory* commandMemory = nullptr;
-    CommandMemory* getCurrentCommandMemory() const
-    {
-        return commandMemory != nullptr ? commandMemory : ownCommandMemory.get();
-    }
+    // Where the driver makes this buffer's commands: the buffer's own memory, which its resets
+    // free, whichever thread records it.
+    CommandMemory* getCurrentCommandMemory() const { return ownCommandMemory.get(); }
 
     // Which of the bound pipeline's layout copies sets are bound through (Pipeline). Buffers
     // recorded at the same time on different threads take different slots; 0 by default.
