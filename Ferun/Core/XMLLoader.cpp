@@ -13,8 +13,11 @@ namespace ferun::core {
 
 namespace {
 
+// A file's tree beside the path it was read from, which names the file should delivering its
+// elements fail. The path is the resource's own (its base or an extension file), which outlives
+// the load: a copy would cost a path's string and its list of elements for every file.
 struct Document {
-    std::filesystem::path path;
+    const std::filesystem::path* path = nullptr;
     boost::property_tree::ptree tree;
 };
 
@@ -35,7 +38,7 @@ namespace {
 void readDocument(const std::string& rootName, const Resource& resource, const std::filesystem::path& path,
                   Document& document, std::int64_t& lastWriteTime)
 {
-    document.path = path;
+    document.path = &path;
     try {
         readXMLFile(path, document.tree, lastWriteTime);
         for (const auto& element : document.tree) {
@@ -48,15 +51,15 @@ void readDocument(const std::string& rootName, const Resource& resource, const s
     }
 }
 
-void deliver(Resource& resource, const std::vector<Document>& documents)
+void deliver(Resource& resource, const Document* documents, std::size_t count)
 {
-    for (const Document& document : documents) {
+    for (const Document* document = documents; document != documents + count; ++document) {
         try {
-            for (const auto& element : document.tree) {
+            for (const auto& element : document->tree) {
                 resource.deserialize(element);
             }
         } catch (const std::exception&) {
-            FERUN_THROW(makeFailureText(resource, document.path));
+            FERUN_THROW(makeFailureText(resource, *document->path));
         }
     }
 }
@@ -66,17 +69,20 @@ void deliver(Resource& resource, const std::vector<Document>& documents)
 void XMLLoader::load(XMLResource& resource) const
 {
     if (!resource.getPath().empty()) {
-        // Sized once: a list that grew would copy the trees it moves.
-        std::vector<Document> documents(1 + resource.getExtensions().size());
+        // Most resources have no extension file: their one document needs no list. A list is
+        // sized once: one that grew would copy the trees it moves.
+        Document base;
+        std::vector<Document> extensions(resource.getExtensions().size());
         std::int64_t lastWriteTime = 0;
-        readDocument(rootName, resource, resource.getPath(), documents.front(), lastWriteTime);
+        readDocument(rootName, resource, resource.getPath(), base, lastWriteTime);
         LoadedWriteTime::keep(resource, resource.getPath(), lastWriteTime);
-        std::size_t index = 1;
+        std::size_t index = 0;
         std::int64_t extensionWriteTime = 0;
         for (const std::filesystem::path& extension : resource.getExtensions()) {
-            readDocument(rootName, resource, extension, documents[index++], extensionWriteTime);
+            readDocument(rootName, resource, extension, extensions[index++], extensionWriteTime);
         }
-        deliver(resource, documents);
+        deliver(resource, &base, 1);
+        deliver(resource, extensions.data(), extensions.size());
     } else if (!resource.getExtensions().empty()) {
         FERUN_LOG_WARNING("Extension is without base file \"" + resource.getName() + "\".");
     }
@@ -91,11 +97,11 @@ void XMLLoader::load(Resource& resource) const
 
 void XMLLoader::load(Resource& resource, const std::filesystem::path& path) const
 {
-    std::vector<Document> documents(1);
+    Document document;
     std::int64_t lastWriteTime = 0;
-    readDocument(rootName, resource, path, documents.front(), lastWriteTime);
+    readDocument(rootName, resource, path, document, lastWriteTime);
     LoadedWriteTime::keep(resource, path, lastWriteTime);
-    deliver(resource, documents);
+    deliver(resource, &document, 1);
 }
 
 } // namespace ferun::core
