@@ -1,6 +1,7 @@
 #include "Ferun/Core/XMLFile.h"
 
 #include "Ferun/Core/DefaultInitAllocator.h"
+#include "Ferun/Core/XMLFileRefill.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -152,6 +153,74 @@ void convertNode(const boost::property_tree::detail::rapidxml::xml_node<char>* n
     }
 }
 
+// The child entry named name at position among parent's children: the entry there when it has
+// that name (position then moves past it), otherwise a new empty one added last, after every
+// entry from position on was removed (position is then the end). Only addChild adds entries:
+// with a second way of inserting, the compiler no longer inlines the container's insertion
+// into it, which made every read of a blueprint 1.5% slower.
+boost::property_tree::ptree& refillChild(boost::property_tree::ptree& parent,
+                                         boost::property_tree::ptree::iterator& position, const char* name,
+                                         std::size_t size, std::size_t& made)
+{
+    if (position != parent.end()) {
+        if (std::string_view(position->first) == std::string_view(name, size)) {
+            return (position++)->second;
+        }
+        position = parent.erase(position, parent.end());
+    }
+    ++made;
+    return addChild(parent, name, size);
+}
+
+// Makes the children and data of `into` those that convertNode gives for the parsed nodes from
+// first on, reusing the entries it already has where the names agree: the same tree as
+// converting into an empty one, with an allocation only for an entry that did not fit.
+void refillNodes(const boost::property_tree::detail::rapidxml::xml_node<char>* first,
+                 boost::property_tree::ptree& into, boost::property_tree::ptree::iterator position, std::size_t& made)
+{
+    namespace rapidxml = boost::property_tree::detail::rapidxml;
+    using boost::property_tree::ptree;
+    for (const rapidxml::xml_node<char>* node = first; node != nullptr; node = node->next_sibling()) {
+        switch (node->type()) {
+        case rapidxml::node_element: {
+            ptree& element = refillChild(into, position, node->name(), node->name_size(), made);
+            element.data().clear();
+            ptree::iterator inside = element.begin();
+            if (node->first_attribute() != nullptr) {
+                static const char attributesName[] = "<xmlattr>";
+                ptree& attributes = refillChild(element, inside, attributesName, sizeof attributesName - 1, made);
+                attributes.data().clear();
+                ptree::iterator next = attributes.begin();
+                for (const rapidxml::xml_attribute<char>* attribute = node->first_attribute(); attribute != nullptr;
+                     attribute = attribute->next_attribute()) {
+                    ptree& value = refillChild(attributes, next, attribute->name(), attribute->name_size(), made);
+                    if (!value.empty()) {
+                        value.clear();
+                    }
+                    value.data().assign(attribute->value(), attribute->value_size());
+                }
+                attributes.erase(next, attributes.end());
+            }
+            refillNodes(node->first_node(), element, inside, made);
+            break;
+        }
+        case rapidxml::node_data: {
+            const std::string_view text(node->value(), node->value_size());
+            if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+                into.data().append(text);
+            }
+            break;
+        }
+        case rapidxml::node_cdata:
+            into.data().append(node->value(), node->value_size());
+            break;
+        default:
+            break;
+        }
+    }
+    into.erase(position, into.end());
+}
+
 // Keeps room in the calling thread's heap for the trees it builds next, given the entries of the
 // tree it just built.
 //
@@ -250,35 +319,41 @@ private:
     }
 };
 
-// Parses a zero-terminated document in place with the property tree's own parser and its
-// conversion to a tree, as read_xml does, but without a stream: every stream construction
-// locks the process's global locale, which serialises the loader threads of a manager.
-void parseDocument(DocumentBytes& bytes, boost::property_tree::ptree& tree)
+// Parses the document's bytes in place with the property tree's own parser, as read_xml does,
+// but without a stream: every stream construction locks the process's global locale, which
+// serialises the loader threads of a manager. A failure throws the reader's error, with the line.
+void parseBytes(DocumentBytes& bytes, boost::property_tree::detail::rapidxml::xml_document<char>& parsed)
 {
     namespace rapidxml = boost::property_tree::detail::rapidxml;
     bytes.push_back(0);
     if (measureNesting(bytes.data()) > maxXMLNesting) {
         throw xml_parser_error("elements nested too deeply", std::string(), 0);
     }
+    try {
+        parsed.parse<0>(bytes.data());
+    } catch (const rapidxml::parse_error& error) {
+        const long line = static_cast<long>(std::count(bytes.data(), error.where<char>(), '\n') + 1);
+        throw xml_parser_error(error.what(), std::string(), line);
+    }
+}
+
+// Parses a document and converts it to a tree.
+void parseDocument(DocumentBytes& bytes, boost::property_tree::ptree& tree)
+{
+    namespace rapidxml = boost::property_tree::detail::rapidxml;
+    rapidxml::xml_document<char> parsed;
+    parseBytes(bytes, parsed);
     // Only a complete document replaces the caller's tree. An empty tree (a loader's new one)
-    // is filled in place and emptied again should the document fail, which leaves it as it was
+    // is filled in place and emptied again should the conversion fail, which leaves it as it was
     // without the allocations of a second tree.
     const bool inPlace = tree.empty() && tree.data().empty();
     std::optional<boost::property_tree::ptree> scratch;
     boost::property_tree::ptree& document = inPlace ? tree : scratch.emplace();
     std::size_t entries = 0;
     try {
-        rapidxml::xml_document<char> parsed;
-        parsed.parse<0>(bytes.data());
         for (const rapidxml::xml_node<char>* child = parsed.first_node(); child != nullptr; child = child->next_sibling()) {
             convertNode(child, document, entries);
         }
-    } catch (const rapidxml::parse_error& error) {
-        if (inPlace) {
-            tree.clear();
-        }
-        const long line = static_cast<long>(std::count(bytes.data(), error.where<char>(), '\n') + 1);
-        throw xml_parser_error(error.what(), std::string(), line);
     } catch (...) {
         if (inPlace) {
             tree.clear();
@@ -289,6 +364,24 @@ void parseDocument(DocumentBytes& bytes, boost::property_tree::ptree& tree)
         tree.swap(document);
     }
     keepRoomForTrees(entries);
+}
+
+// Parses a document and makes the tree hold it, reusing the tree's entries (refillNodes). A
+// document that fails to parse leaves the tree as it was; one that fails later leaves it empty.
+void refillDocument(DocumentBytes& bytes, boost::property_tree::ptree& tree)
+{
+    namespace rapidxml = boost::property_tree::detail::rapidxml;
+    rapidxml::xml_document<char> parsed;
+    parseBytes(bytes, parsed);
+    std::size_t made = 0;
+    try {
+        tree.data().clear();
+        refillNodes(parsed.first_node(), tree, tree.begin(), made);
+    } catch (...) {
+        tree.clear();
+        throw;
+    }
+    keepRoomForTrees(made);
 }
 
 } // namespace
@@ -364,6 +457,13 @@ void readXMLFile(const std::filesystem::path& path, boost::property_tree::ptree&
 {
     std::int64_t lastWriteTime = 0;
     readXMLFile(path, tree, lastWriteTime);
+}
+
+void refillXMLFile(const std::filesystem::path& path, boost::property_tree::ptree& tree, std::int64_t& lastWriteTime)
+{
+    ScratchBytes scratch;
+    readXMLBytes(path, lastWriteTime, scratch.bytes);
+    refillDocument(scratch.bytes, tree);
 }
 
 void readNamedValues(const std::filesystem::path& path, const std::string& root, const std::string& element,

@@ -3,6 +3,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LoadedWriteTime.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Core/XMLFileRefill.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -40,7 +41,7 @@ void readDocument(const std::string& rootName, const Resource& resource, const s
 {
     document.path = &path;
     try {
-        readXMLFile(path, document.tree, lastWriteTime);
+        refillXMLFile(path, document.tree, lastWriteTime);
         for (const auto& element : document.tree) {
             if (!rootName.empty() && element.first != rootName) {
                 FERUN_THROW("Expected \"" + rootName + "\" instead of \"" + element.first + "\".");
@@ -50,6 +51,63 @@ void readDocument(const std::string& rootName, const Resource& resource, const s
         FERUN_THROW(makeFailureText(resource, path));
     }
 }
+
+// The calling thread's document for the base files it loads, kept from file to file: the files
+// of one type are shaped alike, so reading the next into the last one's tree reuses nearly all of
+// its entries instead of allocating and freeing each. A load made while the thread delivers a
+// document (a resource that loads another as it reads its elements) gets a document of its own.
+// A tree grown large by an unusual file is emptied afterwards rather than kept.
+class BaseDocument {
+public:
+    BaseDocument() : shared(!kept().busy), document(shared ? kept().document : own)
+    {
+        if (shared) {
+            kept().busy = true;
+        }
+    }
+    BaseDocument(const BaseDocument&) = delete;
+    BaseDocument& operator=(const BaseDocument&) = delete;
+    ~BaseDocument()
+    {
+        if (shared) {
+            constexpr std::size_t keptEntries = 4096;
+            if (countEntries(document.tree, keptEntries) > keptEntries) {
+                document.tree.clear();
+            }
+            kept().busy = false;
+        }
+    }
+
+    Document& get() { return document; }
+
+private:
+    // The entries of the tree, counted up to just past the limit.
+    static std::size_t countEntries(const boost::property_tree::ptree& tree, std::size_t limit)
+    {
+        std::size_t count = 0;
+        for (const auto& child : tree) {
+            count += 1 + countEntries(child.second, limit);
+            if (count > limit) {
+                break;
+            }
+        }
+        return count;
+    }
+
+    struct Kept {
+        Document document;
+        bool busy = false;
+    };
+    static Kept& kept()
+    {
+        thread_local Kept state;
+        return state;
+    }
+
+    bool shared;
+    Document own;
+    Document& document;
+};
 
 void deliver(Resource& resource, const Document* documents, std::size_t count)
 {
@@ -71,7 +129,8 @@ void XMLLoader::load(XMLResource& resource) const
     if (!resource.getPath().empty()) {
         // Most resources have no extension file: their one document needs no list. A list is
         // sized once: one that grew would copy the trees it moves.
-        Document base;
+        BaseDocument scratch;
+        Document& base = scratch.get();
         std::vector<Document> extensions(resource.getExtensions().size());
         std::int64_t lastWriteTime = 0;
         readDocument(rootName, resource, resource.getPath(), base, lastWriteTime);
@@ -97,7 +156,8 @@ void XMLLoader::load(Resource& resource) const
 
 void XMLLoader::load(Resource& resource, const std::filesystem::path& path) const
 {
-    Document document;
+    BaseDocument scratch;
+    Document& document = scratch.get();
     std::int64_t lastWriteTime = 0;
     readDocument(rootName, resource, path, document, lastWriteTime);
     LoadedWriteTime::keep(resource, path, lastWriteTime);

@@ -65,6 +65,23 @@ public:
     std::function<void()> afterRead;
 };
 
+// An item that, when it meets its first value, runs a hook: a load made while its own elements
+// are still being handed over.
+class NestingItem : public ResourceItem {
+public:
+    using ResourceItem::ResourceItem;
+
+    void deserializeNode(const Node& node) override
+    {
+        ResourceItem::deserializeNode(node);
+        if (values.size() == 1 && onFirstValue) {
+            onFirstValue();
+        }
+    }
+
+    std::function<void()> onFirstValue;
+};
+
 class ResourceTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { ferun::core::Core::setUTF8Locale(); }
@@ -297,4 +314,36 @@ TEST_F(ResourceTest, ALoadKeepsTheWriteTimeOfTheBytesItRead)
     keeper.load();
     EXPECT_EQ(keeper.getLastWriteTime(), timeOf("Base.xml"));
     EXPECT_FALSE(keeper.isModified());
+}
+
+// The loader reads a thread's files one after another into one tree: each load must still see
+// exactly its own file, whether the file before was longer, shorter or shaped otherwise, and a
+// load made while another hands over its elements must disturb neither.
+TEST_F(ResourceTest, LoadsOnOneThreadSeeOnlyTheirOwnFiles)
+{
+    writeFile(directory / "Long.xml", "<item v=\"1\"><v>2</v><v>3</v><other/></item><item><v>4</v></item>");
+    writeFile(directory / "Short.xml", "<item><v>5</v></item>");
+    writeFile(directory / "Inner.xml", "<item v=\"6\"><v>7</v><v>8</v><v>9</v></item>");
+    writeFile(directory / "Outer.xml", "<item><v>10</v><v>11</v></item><item v=\"12\"/>");
+    ferun::test::LogCapture capture;
+
+    ResourceItem first("Long", directory / "Long.xml");
+    first.load();
+    EXPECT_EQ(first.values, (std::vector<std::string>{"1", "2", "3", "4"}));
+    ResourceItem second("Short", directory / "Short.xml");
+    second.load();
+    EXPECT_EQ(second.values, (std::vector<std::string>{"5"}));
+
+    NestingItem outer("Outer", directory / "Outer.xml");
+    ResourceItem inner("Inner", directory / "Inner.xml");
+    outer.onFirstValue = [&] { inner.load(); };
+    outer.load();
+    EXPECT_EQ(outer.values, (std::vector<std::string>{"10", "11", "12"}));
+    EXPECT_EQ(inner.values, (std::vector<std::string>{"6", "7", "8", "9"}));
+
+    // The tree the outer load used is the thread's again: the next load still sees only its file.
+    first.values.clear();
+    first.load();
+    EXPECT_EQ(first.values, (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(ferun::test::getWarnings(capture), (std::vector<std::string>(2, "Invalid node \"other\".")));
 }
