@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -62,11 +64,22 @@ ferun::core::ThreadPool& sharedLoadingThread()
 
 using ferun::bench::processorSeconds;
 
+// Pages the process has faulted in so far without reading a disk: on this kind of machine each
+// new page costs tens of microseconds, and a load in fresh memory pays one for every page its
+// kept objects and the allocator's bookkeeping touch first.
+long minorPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // The fastest of the runs of one kind: on a shared machine the least disturbed.
 struct FastestLoad {
     double wall = 1e9;
     double processor = 1e9;
     double addDirectory = 1e9;
+    double pageFaults = 1e9;
 };
 
 // A definition as the game's types are read: its load hands the elements of its files to the
@@ -106,8 +119,10 @@ std::unique_ptr<Manager> timeLoad(const std::filesystem::path& directory, unsign
     timing.addDirectory = std::min(timing.addDirectory, std::chrono::duration<double>(Clock::now() - added).count());
     const auto start = Clock::now();
     const double processorStart = processorSeconds();
+    const long faultsStart = minorPageFaults();
     const unsigned count = manager.loadUnloaded(threads);
     timing.processor = std::min(timing.processor, processorSeconds() - processorStart);
+    timing.pageFaults = std::min(timing.pageFaults, static_cast<double>(minorPageFaults() - faultsStart));
     timing.wall = std::min(timing.wall, std::chrono::duration<double>(Clock::now() - start).count());
     if (count != 2000) {
         std::abort();
@@ -122,6 +137,9 @@ std::unique_ptr<Manager> timeLoad(const std::filesystem::path& directory, unsign
 struct AllocationsPerFile {
     double addDirectory = 0;
     double load = 0;
+    // The most bytes the load held at once, per file, by the allocator's usable sizes: what the
+    // loaded resources keep, plus what the load needs for a while.
+    double loadPeakBytes = 0;
 };
 
 template <class Manager>
@@ -137,6 +155,7 @@ AllocationsPerFile countAllocations(const std::filesystem::path& directory)
     manager.loadUnloaded(1);
     ferun::bench::allocations::stop();
     perFile.load = static_cast<double>(ferun::bench::allocations::getCount()) / 2000;
+    perFile.loadPeakBytes = static_cast<double>(ferun::bench::allocations::getPeakBytes()) / 2000;
     return perFile;
 }
 
@@ -195,6 +214,10 @@ void loadUnloaded2000(benchmark::State& state)
     state.counters["add_directory_ms"] = 1000 * std::min(single.addDirectory, parallel.addDirectory);
     state.counters["allocations_per_file_add"] = allocations.addDirectory;
     state.counters["allocations_per_file_load"] = allocations.load;
+    state.counters["peak_bytes_per_file_load"] = allocations.loadPeakBytes;
+    // The fewest pages faulted in by one load of each kind.
+    state.counters["page_faults_one_thread"] = single.pageFaults;
+    state.counters["page_faults_all_threads"] = parallel.pageFaults;
     state.SetLabel(reuse ? "reused memory" : "fresh memory");
 }
 
