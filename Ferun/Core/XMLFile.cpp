@@ -108,6 +108,19 @@ boost::property_tree::ptree& addChild(boost::property_tree::ptree& parent, const
     return parent.push_back(*prototype)->second;
 }
 
+// Adds a stretch of text or a CDATA section to the data of the element it is in. Text made
+// only of blanks and line breaks is left out, since it only separates tags (indentation) and is
+// no text; the stretches and sections of one element are joined as written.
+void appendText(const boost::property_tree::detail::rapidxml::xml_node<char>* node,
+                boost::property_tree::ptree& element)
+{
+    const std::string_view text(node->value(), node->value_size());
+    if (node->type() == boost::property_tree::detail::rapidxml::node_cdata ||
+        text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+        element.data().append(text);
+    }
+}
+
 // Adds a parsed node to the tree as the property tree's reader does, with two differences:
 // comments are dropped, and a text piece made only of blanks and line breaks is left out,
 // since it only separates tags (indentation) and is no text. Text pieces and CDATA sections
@@ -138,15 +151,9 @@ void convertNode(const boost::property_tree::detail::rapidxml::xml_node<char>* n
         }
         break;
     }
-    case rapidxml::node_data: {
-        const std::string_view text(node->value(), node->value_size());
-        if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
-            parent.data().append(text);
-        }
-        break;
-    }
+    case rapidxml::node_data:
     case rapidxml::node_cdata:
-        parent.data().append(node->value(), node->value_size());
+        appendText(node, parent);
         break;
     default:
         break;
@@ -204,15 +211,9 @@ void refillNodes(const boost::property_tree::detail::rapidxml::xml_node<char>* f
             refillNodes(node->first_node(), element, inside, made);
             break;
         }
-        case rapidxml::node_data: {
-            const std::string_view text(node->value(), node->value_size());
-            if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
-                into.data().append(text);
-            }
-            break;
-        }
+        case rapidxml::node_data:
         case rapidxml::node_cdata:
-            into.data().append(node->value(), node->value_size());
+            appendText(node, into);
             break;
         default:
             break;

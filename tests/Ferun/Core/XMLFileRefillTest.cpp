@@ -32,7 +32,7 @@ TEST(XMLFileRefill, ARefilledTreeIsTheTreeOfAFreshRead)
         "<unit name=\"Archer\" cost=\"120\"><shield type=\"Bow\" range=\"3\"/><upkeep food=\"1\"/><note/></unit>",
         // Children where there was text, deeper nesting, repeated names.
         "<unit><weapon><weapon><weapon range=\"1\"/></weapon></weapon><upkeep>1</upkeep><upkeep>2</upkeep></unit>",
-        // Text in pieces around elements, CDATA, and blanks that only separate tags.
+        // Text split around elements, CDATA, and blanks that only separate tags.
         "<unit>\n\tone <a/> two <![CDATA[<three>]]>\n\t<b>  four </b>\n</unit>",
         // Two roots, another root name, an empty root.
         "<unit cost=\"1\"/><building cost=\"2\"><unit/></building>",
