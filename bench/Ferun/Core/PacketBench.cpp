@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,26 @@ constexpr int valueCount = 1000000;
 constexpr int valuesPerRound = 8;
 const std::string unitName = "Units/Scout";
 
+// Names of 16 to 40 characters, as most unit and building names are, so that no name of the
+// record fits one 16-byte block. Records take them in turn, so a loop meets several lengths.
+const std::string longUnitNames[] = {
+    "Units/Arquebusier",  "Buildings/GrainStorehouse",    "Units/MountedCrossbowmen",
+    "Units/Skirmisher",   "Units/HeavySiegeCatapultCrew", "Buildings/RoyalCartographersGuild",
+    "Units/ScoutCavalry", "Buildings/FortifiedRiverCrossingTowers",
+};
+
+// The name of the record at index: the one short name, or one of the long ones.
+template <bool longNames>
+const std::string& mixedName(int index)
+{
+    if constexpr (longNames) {
+        return longUnitNames[index % std::size(longUnitNames)];
+    } else {
+        return unitName;
+    }
+}
+
+template <bool longNames>
 void encodeMixed(Packet& packet)
 {
     for (int index = 0; index < valueCount / valuesPerRound; ++index) {
@@ -39,7 +60,7 @@ void encodeMixed(Packet& packet)
         packet.encode(std::uint64_t(index) << 20);
         packet.encode(index % 2 == 0);
         packet.encode(std::int16_t(-index));
-        packet.encode(unitName);
+        packet.encode(mixedName<longNames>(index));
     }
 }
 
@@ -53,12 +74,13 @@ void encodeMixedRecords(Packet& packet)
 }
 
 // The same values through a writer that keeps the write position out of the packet.
+template <bool longNames>
 void encodeMixedWriter(Packet& packet)
 {
     ferun::core::PacketWriter writer(packet);
     for (int index = 0; index < valueCount / valuesPerRound; ++index) {
         writer.record(std::uint32_t(index), double(index) * 0.5, std::uint8_t(index), float(index),
-                      std::uint64_t(index) << 20, index % 2 == 0, std::int16_t(-index), unitName);
+                      std::uint64_t(index) << 20, index % 2 == 0, std::int16_t(-index), mixedName<longNames>(index));
     }
 }
 
@@ -127,13 +149,14 @@ std::uint64_t decodeMixedReader(Packet& packet)
 }
 
 // The floor of the work above: the same values stored into and loaded from a raw buffer that
-// is known to be large enough, with no check and no packet at all. The name moves as one
+// is known to be large enough, with no check and no packet at all. A short name moves as one
 // 16-byte block, as the writer moves a short string: the buffer has room past every record and
 // a string's characters lie in at least 16 bytes.
+template <bool longNames>
 std::size_t storeRaw(char* buffer)
 {
     char* cursor = buffer;
-    const std::size_t nameSize = unitName.size() + 1;
+    const std::size_t shortNameSize = unitName.size() + 1;
     for (int index = 0; index < valueCount / valuesPerRound; ++index) {
         const std::uint32_t id = index;
         const double position = double(index) * 0.5;
@@ -147,10 +170,12 @@ std::size_t storeRaw(char* buffer)
         std::memcpy(cursor + 17, &big, 8);
         cursor[25] = index % 2 == 0 ? 1 : 0;
         std::memcpy(cursor + 26, &delta, 2);
+        const std::string& name = mixedName<longNames>(index);
+        const std::size_t nameSize = longNames ? name.size() + 1 : shortNameSize;
         if (nameSize <= 16) {
-            std::memcpy(cursor + 28, unitName.c_str(), 16);
+            std::memcpy(cursor + 28, name.c_str(), 16);
         } else {
-            ferun::core::packetField::copy(cursor + 28, unitName.c_str(), nameSize);
+            ferun::core::packetField::copy(cursor + 28, name.c_str(), nameSize);
         }
         cursor += 28 + nameSize;
     }
@@ -219,11 +244,12 @@ public:
         keepCopy(secondsSince(start), packetBenchPageFaults() - faults);
     }
 
+    template <bool longNames = false>
     void timeStore()
     {
         raw.resize(8 * 1024 * 1024);
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(storeRaw(raw.data()));
+        benchmark::DoNotOptimize(storeRaw<longNames>(raw.data()));
         benchmark::ClobberMemory();
         floor = std::min(floor, secondsSince(start));
     }
@@ -283,12 +309,12 @@ private:
 };
 
 // Encoding into a packet whose buffer is already grown (a connection reusing its send packet).
-template <void (*encode)(Packet&)>
+template <void (*encode)(Packet&), bool longNames = false>
 void encodeInto(benchmark::State& state)
 {
     Packet packet;
     Packet expected;
-    encodeMixed(expected);
+    encodeMixed<longNames>(expected);
     References references;
     double best = 1e9;
     long faults = 0;
@@ -307,7 +333,7 @@ void encodeInto(benchmark::State& state)
             faults = iterationFaults;
         }
         references.timeCopy(packet.getData());
-        references.timeStore();
+        references.timeStore<longNames>();
     }
     // Every encoder writes the bytes of encoding value by value.
     if (packet.getData() != expected.getData()) {
@@ -316,14 +342,21 @@ void encodeInto(benchmark::State& state)
     references.report(state, packet.getData(), best, faults);
 }
 
-void packetEncode(benchmark::State& state) { encodeInto<encodeMixed>(state); }
+void packetEncode(benchmark::State& state) { encodeInto<encodeMixed<false>>(state); }
 BENCHMARK(packetEncode)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void packetEncodeRecord(benchmark::State& state) { encodeInto<encodeMixedRecords>(state); }
 BENCHMARK(packetEncodeRecord)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void packetEncodeWriter(benchmark::State& state) { encodeInto<encodeMixedWriter>(state); }
+void packetEncodeWriter(benchmark::State& state) { encodeInto<encodeMixedWriter<false>>(state); }
 BENCHMARK(packetEncodeWriter)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same records with names too long for one block, value by value and through a writer.
+void packetEncodeLongNames(benchmark::State& state) { encodeInto<encodeMixed<true>, true>(state); }
+BENCHMARK(packetEncodeLongNames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void packetEncodeWriterLongNames(benchmark::State& state) { encodeInto<encodeMixedWriter<true>, true>(state); }
+BENCHMARK(packetEncodeWriterLongNames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ...and into a new packet each time (a save), which adds the vector's growth and, where the
 // allocator hands out pages never touched, the first touch of each; that dominates on machines
@@ -359,17 +392,17 @@ void encodeFresh(benchmark::State& state)
     references.report(state, bytes, best, faults);
 }
 
-void packetEncodeFresh(benchmark::State& state) { encodeFresh<encodeMixed>(state); }
+void packetEncodeFresh(benchmark::State& state) { encodeFresh<encodeMixed<false>>(state); }
 BENCHMARK(packetEncodeFresh)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void packetEncodeWriterFresh(benchmark::State& state) { encodeFresh<encodeMixedWriter>(state); }
+void packetEncodeWriterFresh(benchmark::State& state) { encodeFresh<encodeMixedWriter<false>>(state); }
 BENCHMARK(packetEncodeWriterFresh)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 template <std::uint64_t (*decode)(Packet&)>
 void decodeFrom(benchmark::State& state)
 {
     Packet source;
-    encodeMixed(source);
+    encodeMixed<false>(source);
     Packet expected = source;
     const std::uint64_t expectedSum = decodeMixed(expected);
     References references;
