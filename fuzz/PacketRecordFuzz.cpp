@@ -163,14 +163,18 @@ void readRecord(Readers& readers)
     std::apply([&](const auto&... values) { (byValue.encode(values), ...); }, fromValues);
     Packet records;
     std::apply([&](const auto&... values) { records.encodeRecord(values...); }, fromRecords);
+    // Twice: a writer's first record grows the packet and is stored exactly, the second has
+    // the room that was grown and takes the writer's fast path.
     Packet written;
     {
         ferun::core::PacketWriter writer(written);
-        std::apply([&](const auto&... values) { writer.record(values...); }, fromReader);
+        std::apply([&](const auto&... values) { writer.record(values...).record(values...); }, fromReader);
     }
     check(byValue.getData() == expected.getData());
     check(records.getData() == expected.getData());
-    check(written.getData() == expected.getData());
+    Packet twice = expected;
+    std::apply([&](const auto&... values) { (twice.encode(values), ...); }, fromOracle);
+    check(written.getData() == twice.getData());
 }
 
 } // namespace

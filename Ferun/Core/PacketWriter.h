@@ -4,6 +4,7 @@
 #include "Ferun/Core/PacketFields.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -48,13 +49,14 @@ public:
     }
 
 private:
-    // A text as its bytes with the terminator, read from the string once, before any byte of
-    // the record is stored (a store through a char pointer could change the string).
+    // A text as its bytes and its length, read from the string once, before any byte of the
+    // record is stored (a store through a char pointer could change the string). The bytes
+    // stored are the text's and its terminator.
     struct Text {
         const char* bytes;
-        std::size_t size;
-        Text(const std::string& text) : bytes(text.c_str()), size(text.size() + 1) {}
-        Text(const char* text) : bytes(text), size(std::strlen(text) + 1) {}
+        std::size_t length;
+        Text(const std::string& text) : bytes(text.c_str()), length(text.size()) {}
+        Text(const char* text) : bytes(text), length(std::strlen(text)) {}
     };
 
     // A std::string's text. The standard library we build with keeps a string's characters in
@@ -88,7 +90,7 @@ private:
     static std::size_t sizeOf(const T& value)
     {
         if constexpr (std::is_base_of_v<Text, T>) {
-            return value.size;
+            return value.length + 1;
         } else {
             return packetField::sizeOf(value);
         }
@@ -99,8 +101,8 @@ private:
     static void put(char*& position, const T& value)
     {
         if constexpr (std::is_base_of_v<Text, T>) {
-            packetField::copy(position, value.bytes, value.size);
-            position += value.size;
+            packetField::copy(position, value.bytes, value.length + 1);
+            position += value.length + 1;
         } else {
             packetField::write(position, value);
         }
@@ -111,13 +113,31 @@ private:
     static void putWithRoom(char*& position, const T& value)
     {
         if constexpr (std::is_same_v<T, StringText> && blockSize != 0) {
-            if (value.size <= blockSize) [[likely]] {
+            if (value.length < blockSize) [[likely]] {
                 std::memcpy(position, value.bytes, blockSize);
-                position += value.size;
-                return;
+            } else {
+                putLong(position, value.bytes, value.length + 1);
             }
+            position += value.length + 1;
+        } else {
+            put(position, value);
         }
-        put(position, value);
+    }
+
+    // Copies a text of more than 16 bytes exactly, in 16-byte blocks that overlap at its end, so
+    // that the names of most units and buildings (17 to 64 bytes) take no call.
+    static void putLong(char* target, const char* source, std::size_t size)
+    {
+        if (size > 4 * 16) [[unlikely]] {
+            std::memcpy(target, source, size);
+            return;
+        }
+        std::memcpy(target, source, 16);
+        if (size > 2 * 16) {
+            std::memcpy(target + 16, source + 16, 16);
+            std::memcpy(target + size - 32, source + size - 32, 16);
+        }
+        std::memcpy(target + size - 16, source + size - 16, 16);
     }
 
     template <typename... Values>
@@ -127,16 +147,18 @@ private:
         // A local copy: stores through char pointers could alias the member, which would then
         // be reloaded after every value.
         char* position = cursor;
-        if (static_cast<std::size_t>(end - position) < size + overhang<Values...>) [[unlikely]] {
+        // As addresses, so that the record's end is one addition to the cursor, and the check
+        // of its room one more (on an empty packet the cursor and the end are both null).
+        const std::uintptr_t recordEnd = reinterpret_cast<std::uintptr_t>(position) + size;
+        if (recordEnd + overhang<Values...> > reinterpret_cast<std::uintptr_t>(end)) [[unlikely]] {
             // Out of line, so that no value of the record has to outlive a call; the values go
             // by reference to a copy made on this path only, since a call with more arguments
             // than registers needs a frame pointer, one register fewer for the loop.
-            std::tie(cursor, end) =
-                writeExactly<Values...>(data, position, end, size, std::tuple<Held<Values>...>(values...));
+            std::tie(cursor, end) = writeExactly<Values...>(data, position, end, std::tuple<Held<Values>...>(values...));
             return;
         }
         (putWithRoom(position, values), ...);
-        cursor = position;
+        cursor = reinterpret_cast<char*>(recordEnd);
     }
 
     // Stores the record's bytes and nothing after them, growing the buffer when the record does
@@ -145,9 +167,10 @@ private:
     // storing it after every record.
     template <typename... Values>
     [[gnu::noinline]] static std::pair<char*, char*> writeExactly(PacketBuffer& data, char* position, char* end,
-                                                                  std::size_t size,
                                                                   const std::tuple<Held<Values>...>& values)
     {
+        // Added up again here, so that the loop's path need not keep the size for this one.
+        const std::size_t size = std::apply([](const Held<Values>&... value) { return (sizeOf(value) + ...); }, values);
         if (static_cast<std::size_t>(end - position) < size) {
             std::tie(position, end) = grow(data, position, size);
         }

@@ -595,14 +595,15 @@ TEST(Packet, AWriterGrowsThroughManyRecords)
 }
 
 // A short string moves as one block that reaches past its record (and past its text, in the
-// string's own buffer or a longer one it was cut from); at the end of the writer's room the
-// record is stored exactly instead: the buffer fills to its last byte, does not grow, and
-// nothing is stored past it (the address sanitizer reports any access out of bounds).
+// string's own buffer or a longer one it was cut from), a longer one as blocks that overlap
+// within its text; at the end of the writer's room the record is stored exactly instead: the
+// buffer fills to its last byte, does not grow, and nothing is stored past it (the address
+// sanitizer reports any access out of bounds).
 TEST(Packet, AWriterFillsItsRoomToTheLastByte)
 {
-    for (std::size_t length = 0; length <= 16; ++length) {
-        const std::string fresh(length, char('a' + length));
-        std::string cut(40, 'x');
+    for (std::size_t length = 0; length <= 72; ++length) {
+        const std::string fresh(length, char('a' + length % 26));
+        std::string cut(100, 'x');
         cut.resize(length);
         for (std::size_t spare = 0; spare <= 16; ++spare) {
             const std::string& name = spare % 2 == 0 ? fresh : cut;
@@ -627,6 +628,43 @@ TEST(Packet, AWriterFillsItsRoomToTheLastByte)
             EXPECT_EQ(written.getData().capacity(), capacity) << "length " << length << ", spare " << spare;
         }
     }
+}
+
+// Records of two strings and a value between and after them, each string of a length on either
+// side of every width the writer copies in, fresh or cut from a longer string: the value after
+// a string lands where its length puts it, and a string's copy neither leaves a byte unwritten
+// nor writes over the value before it.
+TEST(Packet, AWriterStoresStringsOfEveryCopyWidthInsideRecords)
+{
+    const std::size_t lengths[] = {0, 1, 7, 8, 14, 15, 16, 17, 23, 30, 31, 32, 33, 47, 62, 63, 64, 65, 100};
+    const auto text = [](std::size_t length, bool cut, char letter) {
+        std::string made(cut ? 120 : length, letter);
+        made.resize(length);
+        for (std::size_t index = 0; index < length; ++index) {
+            made[index] = char(letter + index % 7);
+        }
+        return made;
+    };
+    Packet expected;
+    Packet written;
+    {
+        ferun::core::PacketWriter writer(written);
+        std::uint16_t number = 0;
+        for (const std::size_t first : lengths) {
+            for (const std::size_t second : lengths) {
+                const bool cut = (first + second) % 2 == 0;
+                const std::string one = text(first, cut, 'a');
+                const std::string two = text(second, !cut, 'n');
+                ++number;
+                expected.encode(one);
+                expected.encode(number);
+                expected.encode(two);
+                expected.encode(number % 2 == 0);
+                writer.record(one, number, two, number % 2 == 0);
+            }
+        }
+    }
+    EXPECT_EQ(written.getData(), expected.getData());
 }
 
 TEST(Packet, RecordReadsGiveWhatValueByValueGivesAtEveryCut)
