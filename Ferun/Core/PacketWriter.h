@@ -25,7 +25,7 @@ namespace ferun::core {
 class PacketWriter {
 public:
     explicit PacketWriter(Packet& packet)
-        : data(packet.data), cursor(data.data() + data.size()), end(cursor)
+        : data(packet.data), cursor(data.data() + data.size())
     {
     }
     PacketWriter(const PacketWriter&) = delete;
@@ -45,7 +45,8 @@ public:
     void finish()
     {
         data.resize(static_cast<std::size_t>(cursor - data.data()));
-        end = cursor;
+        // The room ends at the cursor again: the next record grows it.
+        limit = 0;
     }
 
 private:
@@ -80,11 +81,12 @@ private:
     using Held = std::conditional_t<std::is_arithmetic_v<T>, T,
                                     std::conditional_t<std::is_same_v<T, std::string>, StringText, Text>>;
 
-    // The bytes a record may store past its end: those of a short string's block.
+    // The bytes a short string's block may store past its text, and so past its record.
+    static constexpr std::size_t blockOverhang = blockSize != 0 ? blockSize - 1 : 0;
+
+    // Whether a record may store blockOverhang bytes past its end.
     template <typename... Values>
-    static constexpr std::size_t overhang = ((std::is_same_v<Held<Values>, StringText> && blockSize != 0) || ...)
-                                                ? blockSize - 1
-                                                : 0;
+    static constexpr bool overhangs = blockSize != 0 && (std::is_same_v<Held<Values>, StringText> || ...);
 
     template <typename T>
     static std::size_t sizeOf(const T& value)
@@ -108,7 +110,7 @@ private:
         }
     }
 
-    // The same, where the record has overhang bytes of room after its end.
+    // The same, where the record has blockOverhang bytes of room after its end.
     template <typename T>
     static void putWithRoom(char*& position, const T& value)
     {
@@ -116,7 +118,7 @@ private:
             if (value.length < blockSize) [[likely]] {
                 std::memcpy(position, value.bytes, blockSize);
             } else {
-                putLong(position, value.bytes, value.length + 1);
+                putLong(position, value.bytes, value.length);
             }
             position += value.length + 1;
         } else {
@@ -124,16 +126,17 @@ private:
         }
     }
 
-    // Copies a text of more than 16 bytes exactly, in 16-byte blocks that overlap at its end, so
-    // that the names of most units and buildings (17 to 64 bytes) take no call.
-    static void putLong(char* target, const char* source, std::size_t size)
+    // Copies a text of 16 characters or more and its terminator exactly, in 16-byte blocks that
+    // overlap at its end, so that the names of most units and buildings take no call.
+    static void putLong(char* target, const char* source, std::size_t length)
     {
-        if (size > 4 * 16) [[unlikely]] {
+        const std::size_t size = length + 1;
+        if (length >= 4 * 16) [[unlikely]] {
             std::memcpy(target, source, size);
             return;
         }
         std::memcpy(target, source, 16);
-        if (size > 2 * 16) {
+        if (length >= 2 * 16) {
             std::memcpy(target + 16, source + 16, 16);
             std::memcpy(target + size - 32, source + size - 32, 16);
         }
@@ -147,14 +150,19 @@ private:
         // A local copy: stores through char pointers could alias the member, which would then
         // be reloaded after every value.
         char* position = cursor;
-        // As addresses, so that the record's end is one addition to the cursor, and the check
-        // of its room one more (on an empty packet the cursor and the end are both null).
+        // As addresses, so that the record's end is one addition to the cursor and the check of
+        // its room one compare with the limit. A record that stores nothing past its end may end
+        // blockOverhang bytes after the limit; written as below, a limit of 0 still sends every
+        // record the exact way, even from a null cursor, where the subtraction wraps.
         const std::uintptr_t recordEnd = reinterpret_cast<std::uintptr_t>(position) + size;
-        if (recordEnd + overhang<Values...> > reinterpret_cast<std::uintptr_t>(end)) [[unlikely]] {
+        if (overhangs<Values...> ? recordEnd > limit : recordEnd - (blockOverhang + 1) >= limit) [[unlikely]] {
             // Out of line, so that no value of the record has to outlive a call; the values go
             // by reference to a copy made on this path only, since a call with more arguments
             // than registers needs a frame pointer, one register fewer for the loop.
-            std::tie(cursor, end) = writeExactly<Values...>(data, position, end, std::tuple<Held<Values>...>(values...));
+            const auto [written, room] =
+                writeExactly<Values...>(data, position, std::tuple<Held<Values>...>(values...));
+            cursor = written;
+            limit = room;
             return;
         }
         (putWithRoom(position, values), ...);
@@ -162,28 +170,43 @@ private:
     }
 
     // Stores the record's bytes and nothing after them, growing the buffer when the record does
-    // not fit; the new cursor and end. Static, like grow, so that the writer's address reaches
+    // not fit; the new cursor and limit. Static, like grow, so that the writer's address reaches
     // nothing out of line and a loop of records keeps the cursor in a register rather than
     // storing it after every record.
     template <typename... Values>
-    [[gnu::noinline]] static std::pair<char*, char*> writeExactly(PacketBuffer& data, char* position, char* end,
-                                                                  const std::tuple<Held<Values>...>& values)
+    [[gnu::noinline]] static std::pair<char*, std::uintptr_t> writeExactly(PacketBuffer& data, char* position,
+                                                                           const std::tuple<Held<Values>...>& values)
     {
         // Added up again here, so that the loop's path need not keep the size for this one.
         const std::size_t size = std::apply([](const Held<Values>&... value) { return (sizeOf(value) + ...); }, values);
+        // The room always ends where the buffer does: it grows to its whole capacity.
+        char* end = data.data() + data.size();
         if (static_cast<std::size_t>(end - position) < size) {
             std::tie(position, end) = grow(data, position, size);
         }
         std::apply([&position](const Held<Values>&... value) { (put(position, value), ...); }, values);
-        return {position, end};
+        return {position, limitOf(end)};
     }
 
     // Makes room for at least size more bytes after the cursor; the new cursor and end.
     static std::pair<char*, char*> grow(PacketBuffer& data, char* cursor, std::size_t size);
 
+    // Where a record that may store blockOverhang bytes past it must end at the latest, for a
+    // room that ends at end; 0 when the room ends closer to address 0 than that (an empty
+    // packet's null).
+    static std::uintptr_t limitOf(const char* end)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(end);
+        return address > blockOverhang ? address - blockOverhang : 0;
+    }
+
     PacketBuffer& data;
     char* cursor;
-    char* end;
+    // The room's end less blockOverhang, kept so, rather than the end itself, so that the
+    // common record, one with a string, checks its room with one compare; 0 while the room
+    // ends at the cursor (before the first record, and after finish()), so that the next record
+    // takes the exact path, which grows the room.
+    std::uintptr_t limit = 0;
 };
 
 } // namespace ferun::core

@@ -594,6 +594,50 @@ TEST(Packet, AWriterGrowsThroughManyRecords)
     EXPECT_EQ(written.getRemainingSize(), 0u);
 }
 
+// The first record on a packet without a buffer, and a record after finish(), must grow the
+// room whatever their size, those of fixed-width values alone just below, at and just above the
+// room a string's block may reach past its record included.
+TEST(Packet, AWriterGrowsForTheFirstRecordOfAnySize)
+{
+    const std::vector<std::function<void(ferun::core::PacketWriter&, Packet&)>> records = {
+        [](auto& writer, auto& expected) {
+            writer.record(std::uint8_t(1));
+            expected.encode(std::uint8_t(1));
+        },
+        [](auto& writer, auto& expected) {
+            writer.record(std::uint16_t(2), std::uint32_t(3), std::uint64_t(4));
+            expected.encodeRecord(std::uint16_t(2), std::uint32_t(3), std::uint64_t(4));
+        },
+        [](auto& writer, auto& expected) {
+            writer.record(std::uint8_t(5), std::uint16_t(6), std::uint32_t(7), std::uint64_t(8));
+            expected.encodeRecord(std::uint8_t(5), std::uint16_t(6), std::uint32_t(7), std::uint64_t(8));
+        },
+        [](auto& writer, auto& expected) {
+            writer.record(std::uint64_t(9), 10.0);
+            expected.encodeRecord(std::uint64_t(9), 10.0);
+        },
+        [](auto& writer, auto& expected) {
+            writer.record(true, std::uint64_t(11), 12.0);
+            expected.encodeRecord(true, std::uint64_t(11), 12.0);
+        },
+        [](auto& writer, auto& expected) {
+            writer.record(std::string("name"));
+            expected.encode(std::string("name"));
+        },
+    };
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        Packet written;
+        Packet expected;
+        {
+            ferun::core::PacketWriter writer(written);
+            records[index](writer, expected);
+            writer.finish();
+            records[index](writer, expected);
+        }
+        EXPECT_EQ(written.getData(), expected.getData()) << "record " << index;
+    }
+}
+
 // A short string moves as one block that reaches past its record (and past its text, in the
 // string's own buffer or a longer one it was cut from), a longer one as blocks that overlap
 // within its text; at the end of the writer's room the record is stored exactly instead: the
