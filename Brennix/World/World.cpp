@@ -65,6 +65,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <type_traits>
 
 namespace brennix::world {
 
@@ -374,11 +375,22 @@ void World::updateManagers()
 
 namespace {
 
-template <typename Manager>
-void appendUpdatables(Manager& manager, std::vector<ferun::core::Updatable*>& list)
+// A kind whose update is the entity's own: it publishes the entity's change and does nothing else.
+// Checked on the kind a manager holds; no kind derived from those has an update of its own.
+template <typename Kind>
+constexpr bool keepsEntityUpdate = std::is_same_v<decltype(&Kind::update), void (Entity::*)(double)>;
+
+template <typename Manager, typename List>
+void appendUpdatables(Manager& manager, List& list)
 {
-    manager.forEach([&list](auto& entity) { list.push_back(static_cast<ferun::core::Updatable*>(&entity)); });
-    list.push_back(static_cast<ferun::core::Updatable*>(&manager));
+    manager.forEach([&list](auto& entity) {
+        const Entity* plain = nullptr;
+        if constexpr (keepsEntityUpdate<std::remove_cvref_t<decltype(entity)>>) {
+            plain = &entity;
+        }
+        list.push_back({static_cast<ferun::core::Updatable*>(&entity), plain});
+    });
+    list.push_back({static_cast<ferun::core::Updatable*>(&manager), nullptr});
 }
 
 } // namespace
@@ -391,7 +403,11 @@ void World::rebuildUpdateList()
     appendUpdatables(*actionManager, updateList);
     appendUpdatables(*featureManager, updateList);
     appendUpdatables(*cityManager, updateList);
-    unitManager->collectUpdatables(updateList);
+    std::vector<ferun::core::Updatable*> units;
+    unitManager->collectUpdatables(units);
+    for (ferun::core::Updatable* unit : units) {
+        updateList.push_back({unit, nullptr});
+    }
     appendUpdatables(*itemManager, updateList);
     appendUpdatables(*traitManager, updateList);
     appendUpdatables(*buildingManager, updateList);
@@ -443,34 +459,37 @@ void World::update(double elapsedTime)
 
 bool World::runUpdatePass(double elapsedTime)
 {
-    {
-        std::lock_guard<std::mutex> lock(updateMutex);
-        if (updateList.empty()) {
-            rebuildUpdateList();
-        }
+    std::unique_lock<std::mutex> lock(updateMutex);
+    if (updateList.empty()) {
+        rebuildUpdateList();
     }
     const auto start = std::chrono::steady_clock::now();
     for (bool first = true;; first = false) {
-        ferun::core::Updatable* entry = nullptr;
-        {
-            // The entry is taken and the position moved on before it runs: an entry that
-            // destroys itself or later ones during its update clears only what is still ahead.
-            std::lock_guard<std::mutex> lock(updateMutex);
-            if (updatePosition >= updateList.size()) {
-                updateList.clear();
-                updatePosition = 0;
-                return true;
+        // Entries with nothing to do are passed over under the lock: a plain entity whose flag
+        // is down, and an entity destroyed since the list was made.
+        while (updatePosition < updateList.size()) {
+            const UpdateEntry& next = updateList[updatePosition];
+            if (next.updatable != nullptr && (next.plain == nullptr || next.plain->isUpdated())) {
+                break;
             }
-            // The clock is read before each entry but the first, so every frame moves the pass
-            // on by at least one entry.
-            if (!first && std::chrono::steady_clock::now() - start > updateBudget) {
-                return false;
-            }
-            entry = updateList[updatePosition++];
+            ++updatePosition;
         }
-        if (entry != nullptr) {
-            entry->update(elapsedTime);
+        if (updatePosition >= updateList.size()) {
+            updateList.clear();
+            updatePosition = 0;
+            return true;
         }
+        // The clock is read before each entry that runs but the first, so every frame moves the
+        // pass on by at least one entry.
+        if (!first && std::chrono::steady_clock::now() - start > updateBudget) {
+            return false;
+        }
+        // The entry is taken and the position moved on before it runs: an entry that destroys
+        // itself or later ones during its update clears only what is still ahead.
+        ferun::core::Updatable* entry = updateList[updatePosition++].updatable;
+        lock.unlock();
+        entry->update(elapsedTime);
+        lock.lock();
     }
 }
 
@@ -758,16 +777,16 @@ void World::closeTemporaryScope()
 void World::addUpdatable(ferun::core::Updatable* updatable)
 {
     std::lock_guard<std::mutex> lock(updateMutex);
-    updateList.push_back(updatable);
+    updateList.push_back({updatable, nullptr});
 }
 
 void World::removeUpdatable(ferun::core::Updatable* updatable)
 {
     std::lock_guard<std::mutex> lock(updateMutex);
-    const auto found = std::find(updateList.begin() + static_cast<std::ptrdiff_t>(updatePosition), updateList.end(),
-                                 updatable);
+    const auto found = std::find_if(updateList.begin() + static_cast<std::ptrdiff_t>(updatePosition), updateList.end(),
+                                    [updatable](const UpdateEntry& entry) { return entry.updatable == updatable; });
     if (found != updateList.end()) {
-        *found = nullptr;
+        *found = UpdateEntry{nullptr, nullptr};
     }
 }
 

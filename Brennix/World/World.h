@@ -39,6 +39,7 @@ class CityManager;
 class CityTypeManager;
 class Climate;
 class EffectFactory;
+class Entity;
 class Events;
 class FactionManager;
 class FeatureManager;
@@ -347,7 +348,14 @@ private:
     std::vector<std::unique_ptr<ferun::core::Updatable>> temporaryObjects;
     std::chrono::nanoseconds updateBudget = std::chrono::milliseconds(5);
     mutable std::mutex updateMutex;
-    std::vector<ferun::core::Updatable*> updateList;
+    // An entry of the update list. Plain is the entity when its kind's update only publishes the
+    // entity's change: while its flag is down, a pass moves over it without calling it or reading
+    // the clock.
+    struct UpdateEntry {
+        ferun::core::Updatable* updatable;
+        const Entity* plain;
+    };
+    std::vector<UpdateEntry> updateList;
     std::size_t updatePosition = 0;
     bool dataLoaded = false;
     std::uint32_t dataChecksum = 0;

@@ -1,5 +1,8 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Support/TestMap.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileListener.h"
+#include "Brennix/World/TileManager.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitManager.h"
@@ -10,6 +13,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace brennix::world;
 using brennix::test::DataDirectory;
@@ -24,6 +28,16 @@ public:
     explicit UpdateCounter(World& world) { world.getUnitManager().getListeners().add(*this); }
 
     void onMessage(const UnitUpdatedMessage& message) override { ++counts[message.getEntity().getID()]; }
+
+    std::map<std::uint32_t, int> counts;
+};
+
+// Counts the Updated messages per tile id.
+class TileUpdateCounter : public TileListener {
+public:
+    explicit TileUpdateCounter(World& world) { world.getTileManager().getListeners().add(*this); }
+
+    void onMessage(const TileUpdatedMessage& message) override { ++counts[message.getEntity().getID()]; }
 
     std::map<std::uint32_t, int> counts;
 };
@@ -105,6 +119,38 @@ TEST_F(EntityTest, APassSpansFramesAndSkipsEntitiesDestroyedMeanwhile)
     }
     EXPECT_EQ(getWorld().getPendingUpdateCount(), before);
     finishPass();
+}
+
+TEST_F(EntityTest, APassRunsWhatHasChangedByTheTimeItGetsThere)
+{
+    finishPass();
+    std::vector<Tile*> tiles;
+    getWorld().getTileManager().forEach([&tiles](Tile& tile) { tiles.push_back(&tile); });
+    ASSERT_GT(tiles.size(), 12u);
+    TileUpdateCounter counter(getWorld());
+    tiles[3]->setUpdated();
+    tiles[9]->setUpdated();
+    // With no time to spare each frame runs one entry that has something to do; the unchanged
+    // tiles between are passed over.
+    getWorld().setUpdateBudget(std::chrono::nanoseconds(0));
+    getWorld().update(0.016);
+    EXPECT_EQ(counter.counts, (std::map<std::uint32_t, int>{{tiles[3]->getID(), 1}}));
+    // Raised behind the pass it waits for the next one; raised ahead, it is met in this one.
+    tiles[5]->setUpdated();
+    tiles[12]->setUpdated();
+    getWorld().update(0.016);
+    EXPECT_EQ(counter.counts, (std::map<std::uint32_t, int>{{tiles[3]->getID(), 1}, {tiles[9]->getID(), 1}}));
+    getWorld().update(0.016);
+    EXPECT_EQ(counter.counts,
+              (std::map<std::uint32_t, int>{{tiles[3]->getID(), 1}, {tiles[9]->getID(), 1}, {tiles[12]->getID(), 1}}));
+    finishPass();
+    EXPECT_EQ(counter.counts.count(tiles[5]->getID()), 0u);
+    EXPECT_TRUE(tiles[5]->isUpdated());
+    finishPass();
+    EXPECT_EQ(counter.counts, (std::map<std::uint32_t, int>{{tiles[3]->getID(), 1},
+                                                            {tiles[5]->getID(), 1},
+                                                            {tiles[9]->getID(), 1},
+                                                            {tiles[12]->getID(), 1}}));
 }
 
 TEST_F(EntityTest, AReplicaDoesNotRunTheList)
