@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <list>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -65,10 +67,100 @@ std::filesystem::path getSoftwareVulkanDriver()
     throw std::runtime_error("The software Vulkan driver is not installed (package mesa-vulkan-drivers).");
 }
 
-VirtualDisplay::VirtualDisplay(int width, int height)
+namespace {
+
+// The servers this process started. A server outlives its VirtualDisplay: starting one costs
+// about 0.4 s of processor time (the server and its keymap compiler), more than most tests that
+// draw, so the next display of the same size takes over an idle one. Between two displays no
+// client is connected and the server is never reset, so what a test finds is what a new server
+// shows: an empty screen of its size. The servers end with the process, or with the thread that
+// started them if the process dies.
+struct StartedServer {
+    pid_t process = -1;
+    int width = 0;
+    int height = 0;
+    std::string name;
+    bool inUse = false;
+    // Started by the main thread: a server started by another thread ends with that thread
+    // (see startServer), so it is not kept.
+    bool kept = false;
+};
+
+class StartedServers {
+public:
+    StartedServers() = default;
+    StartedServers(const StartedServers&) = delete;
+    StartedServers& operator=(const StartedServers&) = delete;
+
+    ~StartedServers()
+    {
+        for (const StartedServer& server : servers) {
+            ::kill(server.process, SIGTERM);
+            ::waitpid(server.process, nullptr, 0);
+        }
+    }
+
+    // An idle running server of that size, marked in use; null when there is none. A server
+    // that has ended is forgotten.
+    StartedServer* takeIdle(int width, int height)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto server = servers.begin(); server != servers.end();) {
+            if (!server->inUse && ::waitpid(server->process, nullptr, WNOHANG) != 0) {
+                server = servers.erase(server);
+                continue;
+            }
+            if (!server->inUse && server->width == width && server->height == height) {
+                server->inUse = true;
+                return &*server;
+            }
+            ++server;
+        }
+        return nullptr;
+    }
+
+    StartedServer& add(const StartedServer& server)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        servers.push_back(server);
+        servers.back().inUse = true;
+        return servers.back();
+    }
+
+    void release(pid_t process)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto server = servers.begin(); server != servers.end(); ++server) {
+            if (server->process != process) {
+                continue;
+            }
+            if (server->kept) {
+                server->inUse = false;
+            } else {
+                ::kill(server->process, SIGTERM);
+                ::waitpid(server->process, nullptr, 0);
+                servers.erase(server);
+            }
+            return;
+        }
+    }
+
+private:
+    std::mutex mutex;
+    // A list: the entries handed out stay where they are while others come and go.
+    std::list<StartedServer> servers;
+};
+
+StartedServers& getStartedServers()
+{
+    static StartedServers servers;
+    return servers;
+}
+
+// Starts Xvfb with a screen of that size; the display's name is ":<number>".
+StartedServer startServer(int width, int height)
 {
     const std::filesystem::path program = findProgram("Xvfb");
-    const std::string driver = getSoftwareVulkanDriver().string();
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) {
         throw std::runtime_error("Could not make a pipe for Xvfb.");
@@ -83,7 +175,7 @@ VirtualDisplay::VirtualDisplay(int width, int height)
     argv.push_back(nullptr);
     const pid_t parent = ::getpid();
 
-    server = ::fork();
+    const pid_t server = ::fork();
     if (server == 0) {
         // Only async-signal-safe calls until exec: the test program has threads.
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -133,7 +225,27 @@ VirtualDisplay::VirtualDisplay(int width, int height)
         throw std::runtime_error("Xvfb did not start.");
     }
     number.pop_back();
-    name = ":" + number;
+    StartedServer started;
+    started.process = server;
+    started.width = width;
+    started.height = height;
+    started.name = ":" + number;
+    started.kept = ::gettid() == ::getpid();
+    return started;
+}
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay(int width, int height)
+{
+    const std::string driver = getSoftwareVulkanDriver().string();
+    StartedServers& servers = getStartedServers();
+    const StartedServer* started = servers.takeIdle(width, height);
+    if (started == nullptr) {
+        started = &servers.add(startServer(width, height));
+    }
+    server = started->process;
+    name = started->name;
     setVariable("DISPLAY", name, previousDisplay, hadDisplay);
     setVariable("VK_DRIVER_FILES", driver, previousDrivers, hadDrivers);
 }
@@ -142,8 +254,7 @@ VirtualDisplay::~VirtualDisplay()
 {
     restoreVariable("DISPLAY", previousDisplay, hadDisplay);
     restoreVariable("VK_DRIVER_FILES", previousDrivers, hadDrivers);
-    ::kill(server, SIGTERM);
-    ::waitpid(server, nullptr, 0);
+    getStartedServers().release(server);
 }
 
 } // namespace ferun::test

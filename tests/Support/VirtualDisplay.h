@@ -8,8 +8,9 @@ namespace ferun::test {
 
 // A virtual X server (Xvfb) on a display number it picks itself, for the life of the object,
 // with the software Vulkan driver (lavapipe) as the only driver: DISPLAY and VK_DRIVER_FILES
-// point at them until the object goes, and programs the test starts inherit both. The server
-// ends with the object, and with the thread that made it if the test dies.
+// point at them until the object goes, and programs the test starts inherit both. An idle
+// server is kept for the next display of the same size in the process, with no client connected;
+// the servers end with the process, and with the thread that started them if the test dies.
 class VirtualDisplay {
 public:
     explicit VirtualDisplay(int width = 1280, int height = 1024);
