@@ -29,7 +29,21 @@ HeadlessApplication::HeadlessApplication(const std::vector<std::filesystem::path
         }
     }
     language->resolveReferences();
+    setStartDefaults();
+}
 
+HeadlessApplication::HeadlessApplication(const ferun::core::Language& texts)
+    : language(std::make_unique<ferun::core::Language>(nullptr, "language")),
+      configuration(std::make_unique<ferun::core::Configuration>(nullptr, "configuration"))
+{
+    static const bool localeInstalled = (ferun::core::Core::setUTF8Locale(), true);
+    static_cast<void>(localeInstalled);
+    language->copyFrom(texts);
+    setStartDefaults();
+}
+
+void HeadlessApplication::setStartDefaults()
+{
     // The start-up defaults of the game's settings that the world reads.
     for (const char* key : {"World/AdaptiveTurnTimer", "World/AIControlDisconnectedPlayers",
                             "World/AvoidDuplicateRandomFactions", "World/Quests", "World/SimultaneousTurns"}) {

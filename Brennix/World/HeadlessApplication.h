@@ -16,12 +16,17 @@ namespace brennix::world {
 class HeadlessApplication : public Application {
 public:
     explicit HeadlessApplication(const std::vector<std::filesystem::path>& dataDirectories);
+    // The same over a copy of texts read before (a program that makes many worlds over the same
+    // data reads its texts once).
+    explicit HeadlessApplication(const ferun::core::Language& texts);
     ~HeadlessApplication() override;
 
     ferun::core::Language& getLanguage() const override { return *language; }
     ferun::core::Configuration& getConfiguration() const override { return *configuration; }
 
 private:
+    void setStartDefaults();
+
     std::unique_ptr<ferun::core::Language> language;
     std::unique_ptr<ferun::core::Configuration> configuration;
 };

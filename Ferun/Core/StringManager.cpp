@@ -8,7 +8,10 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 namespace ferun::core {
 
@@ -157,6 +160,29 @@ bool StringManager::resolveReferences(std::string& text, std::size_t position) c
     }
     text.swap(result);
     return true;
+}
+
+void StringManager::copyFrom(const StringManager& source)
+{
+    FERUN_ASSERT(&source != this);
+    std::scoped_lock lock(mutex, source.mutex);
+    withdraw();
+    entries.clear();
+    list.clear();
+    std::unordered_map<const std::string*, std::string*> copies;
+    copies.reserve(source.entries.size());
+    entries.reserve(source.entries.size());
+    for (const auto& [key, value] : source.entries) {
+        auto copy = std::make_unique<std::string>(*value);
+        copies.emplace(value.get(), copy.get());
+        entries.emplace(key, std::move(copy));
+    }
+    list.reserve(source.list.size());
+    for (const std::string* value : source.list) {
+        list.push_back(copies.at(value));
+    }
+    fallbackName = source.fallbackName;
+    missingNames = source.missingNames;
 }
 
 void StringManager::resolveReferences()

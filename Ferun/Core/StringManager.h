@@ -48,6 +48,11 @@ public:
     // Writes the table sorted by key. Errors are logged, not thrown.
     void writeToFile(const std::filesystem::path& path) const;
 
+    // Replaces every text, the fallback and the record of missing names with a copy of the
+    // source's: a program that makes many short-lived tables of the same files (the world
+    // tests) reads them once. The copy is not published and keeps this table's name and core.
+    void copyFrom(const StringManager& source);
+
     // Resolves the references of every value until none is left.
     void resolveReferences();
     // Replaces the references in text from position on by the texts they name, once (a

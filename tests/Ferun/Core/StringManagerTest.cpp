@@ -237,3 +237,49 @@ TEST(StringManager, ReferenceGrowthIsBounded)
     EXPECT_NE(messageOf([&] { table.resolveReferences(text, 0); }), "(no exception)");
     EXPECT_EQ(text, "<string name='L9'/><string name='L9'/>");
 }
+
+TEST(StringManager, ACopyHoldsTheSourcesTextsFallbackAndMissesApartFromIt)
+{
+    ferun::test::LogCapture capture;
+    {
+        Language source(nullptr, "language");
+        setFallback(source, "Unknown");
+        source.set("Unknown", "???");
+        source.set("B", "second");
+        source.set("A", "first <string name='B'/>");
+        source.resolveReferences();
+        EXPECT_EQ(source.get("Nowhere"), "???");
+        source.publish();
+        ASSERT_EQ(capture.getLines().size(), 1u) << capture.getText();
+
+        Language copy(nullptr, "language");
+        copy.set("Old", "replaced by the copy");
+        copy.copyFrom(source);
+        EXPECT_FALSE(copy.isPublished());
+        EXPECT_EQ(copy.find("Old"), nullptr);
+        ASSERT_EQ(copy.getAll().size(), 3u);
+        // The texts in the source's order, each a string of the copy's own.
+        for (std::size_t index = 0; index < 3; ++index) {
+            EXPECT_EQ(*copy.getAll()[index], *source.getAll()[index]);
+            EXPECT_NE(copy.getAll()[index], source.getAll()[index]);
+        }
+        EXPECT_EQ(copy.get("A"), "first second");
+        // The fallback came along, and so did the record of the miss: no second warning.
+        EXPECT_EQ(copy.get("Nowhere"), "???");
+        EXPECT_EQ(copy.get("Elsewhere"), "???");
+        EXPECT_EQ(capture.getLines().size(), 2u) << capture.getText();
+
+        copy.set("A", "changed");
+        copy.set("C", "added");
+        EXPECT_EQ(source.get("A"), "first second");
+        EXPECT_EQ(source.find("C"), nullptr);
+        EXPECT_EQ(source.getAll().size(), 3u);
+    }
+    // Each table's end names what it missed: the source one text, the copy both.
+    const auto lines = capture.getLines();
+    ASSERT_EQ(lines.size(), 5u) << capture.getText();
+    EXPECT_TRUE(endsWithText(lines[1], ": Warning: \"Elsewhere\" does not exist. Using fallback \"Unknown\"."));
+    EXPECT_TRUE(endsWithText(lines[2], ": Warning: \"Elsewhere\" not found."));
+    EXPECT_TRUE(endsWithText(lines[3], ": Warning: \"Nowhere\" not found."));
+    EXPECT_TRUE(endsWithText(lines[4], ": Warning: \"Nowhere\" not found."));
+}

@@ -82,9 +82,19 @@ std::vector<std::filesystem::path> withLocale()
     return {getDataDirectory()};
 }
 
+// The project's English texts, read once per test program: every test application starts
+// with a copy of them, so what a test changes stays its own.
+const ferun::core::Language& getProjectTexts()
+{
+    // Never destroyed: the table's end logs the texts it missed, and the logger may be gone by
+    // the time the program's statics end.
+    static const world::HeadlessApplication* const loaded = new world::HeadlessApplication(withLocale());
+    return loaded->getLanguage();
+}
+
 } // namespace
 
-TestApplication::TestApplication() : HeadlessApplication(withLocale()) {}
+TestApplication::TestApplication() : HeadlessApplication(getProjectTexts()) {}
 
 TestWorld::TestWorld() : TestWorld(Options()) {}
 
