@@ -404,39 +404,7 @@ void PlayerStrategy::updateTileLists()
             interestTiles.push_back(&tile);
         }
     });
-
-    const Faction* faction = player.findFaction();
-    if (faction == nullptr || !faction->usesRequisitions()) {
-        return;
-    }
-    deployTiles.clear();
-    const std::vector<City*> cities = player.getCities();
-    tiles.forEach([&](Tile& tile) {
-        if (!player.isVisible(tile) || tile.getFeatureByCategory(FeatureCategory::Outpost) == nullptr) {
-            return;
-        }
-        bool covered = false;
-        for (const Tile* near : tile.getNeighborsInRangeCached(1)) {
-            const Unit* unit = near->getUnit();
-            if (unit != nullptr && &unit->getPlayer() == &player &&
-                unit->getTraits().find(brennix::trait::harvestResourceFeatures) != nullptr) {
-                covered = true;
-            }
-        }
-        for (const City* city : cities) {
-            covered = covered || tile.getDistance(city->getTile()) <= city->getRadius();
-        }
-        // An outpost nobody holds is there for the taking, like an enemy's.
-        const Player* owner = tile.getPlayer();
-        if (covered || (owner != nullptr && owner->isAlly(player) && owner != &player)) {
-            return;
-        }
-        for (Tile* near : tile.getNeighborsInRangeCached(1)) {
-            if (near->getLevel() > 1 && near->getCity() == nullptr && near->getUnit() == nullptr) {
-                deployTiles.push_back(near);
-            }
-        }
-    });
+    TileRecordPass::updateDeployTiles(*this);
 }
 
 // -- Readings -----------------------------------------------------------------------------------

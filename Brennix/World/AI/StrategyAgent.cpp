@@ -25,6 +25,7 @@ void StrategyAgent::gather()
     }
     passes.clear();
     passes.reserve(players.size());
+    lists.resize(players.size());
     auto shares = std::make_unique<PlayerWork[]>(players.size());
     yieldCaches.resize(getAI().getWorkerCount());
     for (YieldCache& cache : yieldCaches) {
@@ -43,7 +44,7 @@ void StrategyAgent::gather()
     }
     work = std::move(shares);
     nextSetUp.store(0, std::memory_order_relaxed);
-    rangesSettled.store(0, std::memory_order_relaxed);
+    stepsSettled.store(0, std::memory_order_relaxed);
 }
 
 void StrategyAgent::setUp(std::size_t player)
@@ -57,7 +58,8 @@ void StrategyAgent::setUp(std::size_t player)
         const std::size_t count = passes[player].begin();
         // At least one range, so that the player's update is completed even without records.
         const std::size_t ranges = std::max<std::size_t>(1, (count + rangeSize - 1) / rangeSize);
-        share.rangesLeft.store(ranges, std::memory_order_relaxed);
+        lists[player].resize(ranges);
+        share.stepsLeft.store(ranges + 1, std::memory_order_relaxed);
         share.recordsLeft.store(ranges, std::memory_order_relaxed);
         share.ranges.store(ranges, std::memory_order_release);
     } catch (...) {
@@ -83,9 +85,16 @@ bool StrategyAgent::takeRange(std::size_t player, unsigned thread, const std::fu
                 keepFailure();
             }
             // Set, well or not: the surroundings read the records of this range; the last one
-            // lets them start.
+            // lets them start, then takes the step that needs only the records.
             if (share.recordsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
                 announceProgress();
+                try {
+                    afterRecords(player);
+                    completeStep(thread, player);
+                } catch (...) {
+                    keepFailure();
+                }
+                settleStep();
             }
             return true;
         }
@@ -100,12 +109,12 @@ bool StrategyAgent::takeRange(std::size_t player, unsigned thread, const std::fu
         return false;
     }
     try {
-        setSurroundings(thread, player, range);
+        setSurroundings(player, range);
+        completeStep(thread, player);
     } catch (...) {
         keepFailure();
     }
-    rangesSettled.fetch_add(1, std::memory_order_acq_rel);
-    rangesSettled.notify_all();
+    settleStep();
     return true;
 }
 
@@ -190,14 +199,35 @@ void StrategyAgent::announceProgress()
     progress.notify_all();
 }
 
-void StrategyAgent::setSurroundings(unsigned thread, std::size_t player, std::size_t range)
+void StrategyAgent::setSurroundings(std::size_t player, std::size_t range)
 {
-    passes[player].setSurroundings(range * rangeSize, (range + 1) * rangeSize);
-    // Whoever completes the player's last range sees every other's records.
-    if (work[player].rangesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        passes[player].end();
+    const std::size_t first = range * rangeSize;
+    const std::size_t last = first + rangeSize;
+    passes[player].setSurroundings(first, last);
+    RangeLists& found = lists[player][range];
+    found.sites.clear();
+    found.interest.clear();
+    passes[player].collectTileLists(first, last, found.sites, found.interest);
+}
+
+void StrategyAgent::afterRecords(std::size_t player)
+{
+    passes[player].end();
+    getPlayers()[player]->getStrategy().updateMainEnemy();
+}
+
+void StrategyAgent::completeStep(unsigned thread, std::size_t player)
+{
+    // Whoever completes the player's last step sees what every other step set.
+    if (work[player].stepsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         processPlayer(thread, *getPlayers()[player]);
     }
+}
+
+void StrategyAgent::settleStep()
+{
+    stepsSettled.fetch_add(1, std::memory_order_acq_rel);
+    stepsSettled.notify_all();
 }
 
 void StrategyAgent::finish(unsigned)
@@ -205,28 +235,42 @@ void StrategyAgent::finish(unsigned)
     if (work == nullptr || std::this_thread::get_id() != gatherer) {
         return;
     }
-    // Every range is taken; the others are on their last ones: the mutexes are let go once those
-    // are done.
+    // Every range is taken; the others are on their last steps: the mutexes are let go once
+    // those are done. A player that was set up has a step per range and one after its records.
     std::size_t total = 0;
     for (std::size_t player = 0; player < getPlayers().size(); ++player) {
-        total += work[player].ranges.load(std::memory_order_acquire);
+        const std::size_t ranges = work[player].ranges.load(std::memory_order_acquire);
+        total += ranges > 0 ? ranges + 1 : 0;
     }
-    for (std::size_t settled = rangesSettled.load(std::memory_order_acquire); settled < total;
-         settled = rangesSettled.load(std::memory_order_acquire)) {
-        rangesSettled.wait(settled, std::memory_order_acquire);
+    for (std::size_t settled = stepsSettled.load(std::memory_order_acquire); settled < total;
+         settled = stepsSettled.load(std::memory_order_acquire)) {
+        stepsSettled.wait(settled, std::memory_order_acquire);
     }
     releaseLocks();
 }
 
 void StrategyAgent::processPlayer(unsigned, Player& player)
 {
+    const std::vector<Player*>& players = getPlayers();
+    const auto index = static_cast<std::size_t>(std::find(players.begin(), players.end(), &player) - players.begin());
+    FERUN_ASSERT(index < players.size());
     PlayerStrategy& strategy = player.getStrategy();
-    strategy.updateMainEnemy();
     strategy.updateFront();
     for (City* city : player.getCities()) {
         city->getStrategy().updateTiles();
     }
-    strategy.updateTileLists();
+    // In range order, as one walk over the listed tiles finds them.
+    std::vector<Tile*> sites;
+    std::vector<Tile*> interest;
+    const std::size_t ranges = work[index].ranges.load(std::memory_order_relaxed);
+    for (std::size_t range = 0; range < ranges; ++range) {
+        const RangeLists& found = lists[index][range];
+        sites.insert(sites.end(), found.sites.begin(), found.sites.end());
+        interest.insert(interest.end(), found.interest.begin(), found.interest.end());
+    }
+    strategy.setCitySites(std::move(sites));
+    strategy.setInterestTiles(std::move(interest));
+    TileRecordPass::updateDeployTiles(strategy);
 }
 
 void StrategyAgent::releaseLocks()

@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+namespace brennix::world {
+class Tile;
+}
+
 namespace brennix::world::ai {
 
 // Refreshes each computer player's strategy first in every pass, so that the agents after it
@@ -22,9 +26,15 @@ namespace brennix::world::ai {
 // weights, the room for the records and the list of explored tiles), one player each at a time,
 // then take ranges of tiles: a player's tile records, the bulk of the work (a player that has
 // explored the whole map has one per tile), and once all of that player's records are set, their
-// surroundings; whoever completes a player's last range runs the rest of its update. A player's
-// surroundings wait only for its own records, never for the other players'. Every record depends
-// only on its own tile and the world, so the outcome never depends on which worker takes what.
+// surroundings. A player's surroundings wait only for its own records, never for the other
+// players'. Whoever sets a player's last record goes on with the steps that need the records but
+// not their surroundings (the claims of its units under way and its main enemy) while the others
+// set the surroundings; each surroundings range also lists its city sites and the tiles that need
+// attention. Whoever completes the last of these runs the rest of the player's update (the front,
+// the cities' tile lists, the tile lists joined in range order, the deploy tiles), which is thus
+// short. Every record depends only on its own tile and the world, and each step writes what no
+// other step of the player reads meanwhile, so the outcome never depends on which worker takes
+// what.
 //
 // The thread that gathers holds the players' strategy mutexes from gathering until every range
 // is done, and its finish waits for that: finish must run on that thread as well (the driver's
@@ -43,8 +53,9 @@ public:
     void setRangeSize(std::size_t size) { rangeSize = size > 0 ? size : 1; }
 
 protected:
-    // The rest of the player's update once its tile records are complete: the main enemy, the
-    // front, the cities' tile lists and the tile lists.
+    // The rest of the player's update once its tile records, their surroundings, its claims and
+    // its main enemy are set: the front, the cities' tile lists, the tile lists and the deploy
+    // tiles.
     void processPlayer(unsigned thread, Player& player) override;
 
 private:
@@ -57,8 +68,13 @@ private:
         std::atomic<std::size_t> nextSurroundings{0};
         // The ranges whose records are still to be set.
         std::atomic<std::size_t> recordsLeft{0};
-        // The ranges whose surroundings are still to be set.
-        std::atomic<std::size_t> rangesLeft{0};
+        // The ranges whose surroundings are still to be set, and the step after the records.
+        std::atomic<std::size_t> stepsLeft{0};
+    };
+    // The tiles of one surroundings range that go on the player's lists.
+    struct RangeLists {
+        std::vector<Tile*> sites;
+        std::vector<Tile*> interest;
     };
     // Each worker's yields of the player whose records it set last in this pass.
     struct YieldCache {
@@ -70,7 +86,13 @@ private:
     // ranges, none when it fails.
     void setUp(std::size_t player);
     void setRecords(unsigned thread, std::size_t player, std::size_t range);
-    void setSurroundings(unsigned thread, std::size_t player, std::size_t range);
+    void setSurroundings(std::size_t player, std::size_t range);
+    // The claims and the main enemy, once the player's records are all set.
+    void afterRecords(std::size_t player);
+    // One of the player's steps after its records ended well: the last one runs its update.
+    void completeStep(unsigned thread, std::size_t player);
+    // One of the player's steps after its records ended, well or not.
+    void settleStep();
     // Takes and works one range of the player: of its records, or of their surroundings once all
     // of its records are set. False when the player has none to take now.
     bool takeRange(std::size_t player, unsigned thread, const std::function<void()>& keepFailure);
@@ -82,10 +104,13 @@ private:
 
     std::size_t rangeSize = 256;
     std::vector<TileRecordPass> passes;
+    // By player, then by range (kept between passes for their room).
+    std::vector<std::vector<RangeLists>> lists;
     std::unique_ptr<PlayerWork[]> work;
     std::atomic<std::size_t> nextSetUp{0};
-    // Ranges whose surroundings step ended, well or not.
-    std::atomic<std::size_t> rangesSettled{0};
+    // The players' steps after their records (a step per surroundings range and one more) that
+    // ended, well or not.
+    std::atomic<std::size_t> stepsSettled{0};
     // Counts the set-ups and the players whose records are all set, in this pass and before.
     std::atomic<std::uint32_t> progress{0};
     std::vector<YieldCache> yieldCaches;

@@ -5,6 +5,7 @@
 #include "Brennix/World/AI/TileData.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/City.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/FeatureCategory.h"
 #include "Brennix/World/Order.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace brennix::world::ai {
 
@@ -229,6 +231,22 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
     }
 }
 
+void TileRecordPass::collectTileLists(std::size_t first, std::size_t last, std::vector<Tile*>& sites,
+                                      std::vector<Tile*>& interest) const
+{
+    last = std::min(last, explored.size());
+    for (std::size_t index = first; index < last; ++index) {
+        Tile* tile = explored[index];
+        const TileData& record = strategy.getTileData(*tile);
+        if (record.citySiteScore > 0.0) {
+            sites.push_back(tile);
+        }
+        if (record.needsAttention) {
+            interest.push_back(tile);
+        }
+    }
+}
+
 void TileRecordPass::end() const
 {
     Player& player = strategy.getPlayer();
@@ -254,6 +272,45 @@ void TileRecordPass::end() const
             claim(order);
         }
     }
+}
+
+void TileRecordPass::updateDeployTiles(PlayerStrategy& strategy)
+{
+    Player& player = strategy.getPlayer();
+    const TileManager& tiles = player.getWorld().getTileManager();
+    const Faction* faction = player.findFaction();
+    if (faction == nullptr || !faction->usesRequisitions()) {
+        return;
+    }
+    std::vector<Tile*> deployTiles;
+    const std::vector<City*> cities = player.getCities();
+    tiles.forEach([&](Tile& tile) {
+        if (!player.isVisible(tile) || tile.getFeatureByCategory(FeatureCategory::Outpost) == nullptr) {
+            return;
+        }
+        bool covered = false;
+        for (const Tile* near : tile.getNeighborsInRangeCached(1)) {
+            const Unit* unit = near->getUnit();
+            if (unit != nullptr && &unit->getPlayer() == &player &&
+                unit->getTraits().find(brennix::trait::harvestResourceFeatures) != nullptr) {
+                covered = true;
+            }
+        }
+        for (const City* city : cities) {
+            covered = covered || tile.getDistance(city->getTile()) <= city->getRadius();
+        }
+        // An outpost nobody holds is there for the taking, like an enemy's.
+        const Player* owner = tile.getPlayer();
+        if (covered || (owner != nullptr && owner->isAlly(player) && owner != &player)) {
+            return;
+        }
+        for (Tile* near : tile.getNeighborsInRangeCached(1)) {
+            if (near->getLevel() > 1 && near->getCity() == nullptr && near->getUnit() == nullptr) {
+                deployTiles.push_back(near);
+            }
+        }
+    });
+    strategy.setDeployTiles(std::move(deployTiles));
 }
 
 } // namespace brennix::world::ai

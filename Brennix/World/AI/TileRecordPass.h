@@ -28,7 +28,16 @@ public:
     // known") and filled as the city sites are scored.
     void setRecords(std::size_t first, std::size_t last, std::vector<double>& yields) const;
     void setSurroundings(std::size_t first, std::size_t last) const;
+    // Adds the listed tiles of a range whose surroundings are set to the strategy's lists as
+    // they would read: those with a city-site score above 0 to the sites, those that need
+    // attention to the others, in list (tile id) order.
+    void collectTileLists(std::size_t first, std::size_t last, std::vector<Tile*>& sites, std::vector<Tile*>& interest) const;
+    // Needs every record set; reads and writes nothing the surroundings do.
     void end() const;
+
+    // The strategy's deploy tiles, for a faction that uses requisitions: the free land beside
+    // the outposts it could take over. Reads no record.
+    static void updateDeployTiles(PlayerStrategy& strategy);
 
 
 private:

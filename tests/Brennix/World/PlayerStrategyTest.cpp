@@ -321,6 +321,7 @@ TEST_F(PlayerStrategyTest, RecordsSharedAmongWorkersInRangesMatchOnePlayersWhole
     // Enemies seen and out of sight, own units, a city, a marked tile and unexplored land, so
     // that the records read their surroundings and every kind of entry is set.
     found(4, 4, *computer);
+    found(12, 8, *enemy);
     map.addUnit(3, 4, *computer, "Alpha/Trooper");
     map.addUnit(8, 5, *computer, "Alpha/Trooper");
     map.addUnit(6, 4, *enemy, "Alpha/Trooper");
@@ -343,17 +344,24 @@ TEST_F(PlayerStrategyTest, RecordsSharedAmongWorkersInRangesMatchOnePlayersWhole
         getWorld().getTileManager().forEach([&](const Tile& tile) { records.push_back(entries(strategy().getTileData(tile))); });
         return records;
     };
+    // Everything the update sets, forgotten, so that the shared update must set it again.
     const auto startOver = [&] {
         strategy().resizeTileData(0);
         strategy().resizeTileData();
         strategy().setFrontTile(nullptr);
+        strategy().setMainEnemy(nullptr);
+        strategy().setCitySites({});
+        strategy().setInterestTiles({});
     };
     startOver();
     strategy().update();
     const auto whole = snapshot();
     const Tile* front = strategy().getFrontTile();
     const std::vector<Tile*> interest = strategy().getInterestTiles();
+    const std::vector<Tile*> sites = strategy().getCitySites();
     ASSERT_NE(front, nullptr);
+    ASSERT_EQ(strategy().getMainEnemy(), enemy);
+    ASSERT_FALSE(interest.empty());
 
     getWorld().setAIWorkers(2);
     computer->setTurnGroup(1);
@@ -373,7 +381,9 @@ TEST_F(PlayerStrategyTest, RecordsSharedAmongWorkersInRangesMatchOnePlayersWhole
         }
         EXPECT_EQ(snapshot(), whole);
         EXPECT_EQ(strategy().getFrontTile(), front);
+        EXPECT_EQ(strategy().getMainEnemy(), enemy);
         EXPECT_EQ(strategy().getInterestTiles(), interest);
+        EXPECT_EQ(strategy().getCitySites(), sites);
         agent.reset();
     }
 }
