@@ -160,24 +160,30 @@ void AI::workerMain(unsigned index)
         // every worker has processed before any finishes, and every worker has finished before
         // the next agent's items are processed, unless the agents say they need not wait (see
         // Agent). Gathering reads only the world and the agent's own state, so the first worker
-        // gathers as soon as its own part of the previous agent is done, while the others may
-        // still be finishing; an agent that need not wait for the one before it is gathered with
-        // it. The agents' order of gathering, of applying and of each worker's stages never
-        // changes. The first agents of a pass wait for nothing but their gathering, so a worker
-        // that wakes late for the pass holds up nobody.
-        for (std::size_t first = 0; first < agents.size();) {
+        // gathers the next agents as soon as it has processed the previous one, before it
+        // finishes that one (a finish may wait for the other workers' last items) and while the
+        // others may still be processing; an agent that need not wait for the one before it is
+        // gathered with it. The agents' order of gathering, of applying and of each worker's
+        // stages never changes. The first agents of a pass wait for nothing but their gathering,
+        // so a worker that wakes late for the pass holds up nobody.
+        const auto groupEnd = [this](std::size_t first) {
             std::size_t last = first + 1;
             while (last < agents.size() && !agents[last]->waitsForEarlierAgent()) {
                 ++last;
             }
-            if (index == 0) {
-                for (std::size_t gathered = first; gathered < last; ++gathered) {
-                    runStage([&agent = agents[gathered]] { agent->gather(); });
-                }
+            return last;
+        };
+        const auto gather = [this](std::size_t first, std::size_t last) {
+            for (std::size_t gathered = first; gathered < last; ++gathered) {
+                runStage([&agent = agents[gathered]] { agent->gather(); });
             }
+        };
+        for (std::size_t first = 0; first < agents.size();) {
+            const std::size_t last = groupEnd(first);
             if (first != 0) {
                 passBarrier.wait();
             } else if (index == 0) {
+                gather(first, last);
                 gatheredPasses.store(started, std::memory_order_release);
                 gatheredPasses.notify_all();
             } else {
@@ -189,6 +195,9 @@ void AI::workerMain(unsigned index)
             for (; first < last; ++first) {
                 const std::unique_ptr<Agent>& agent = agents[first];
                 runStage([&agent, index] { agent->process(index); });
+                if (index == 0 && first + 1 == last && last < agents.size()) {
+                    gather(last, groupEnd(last));
+                }
                 if (agent->finishWaitsForProcessing()) {
                     passBarrier.wait();
                 }

@@ -353,6 +353,10 @@ TEST_F(AIDriverTest, AgentsThatNeedNotWaitRunOnWithoutTheOthers)
     // worker takes it up as soon as its own part of the second is done.
     EXPECT_LT(lastEnd(c, "gather"), firstStart(b, "process"));
     EXPECT_LT(lastEnd(b, "gather"), firstStart(c, "gather"));
+    // Worker 0 gathers the next agents once it has processed the one before them, without
+    // waiting to finish that one.
+    EXPECT_LT(lastEnd(b, "gather"), onThread(a, "finish", 0).start);
+    EXPECT_LT(lastEnd(d, "gather"), onThread(c, "finish", 0).start);
     for (unsigned thread = 0; thread < 3; ++thread) {
         SCOPED_TRACE(thread);
         EXPECT_LT(onThread(b, "finish", thread).end, onThread(c, "process", thread).start);
