@@ -260,18 +260,27 @@ void OrderAgent::mergeBlocks()
     if (count <= blockSize) {
         return;
     }
-    // Side by side, earlier block first: a merge keeps equal scores in gathering order, as one
-    // stable sort of the whole list would.
-    std::vector<Candidate> merged(count);
-    for (std::size_t width = blockSize; width < count; width *= 2) {
-        for (std::size_t begin = 0; begin < count; begin += 2 * width) {
-            const auto first = candidates.begin() + static_cast<std::ptrdiff_t>(begin);
-            const auto middle = candidates.begin() + static_cast<std::ptrdiff_t>(std::min(count, begin + width));
-            const auto last = candidates.begin() + static_cast<std::ptrdiff_t>(std::min(count, begin + 2 * width));
-            std::merge(first, middle, middle, last, merged.begin() + static_cast<std::ptrdiff_t>(begin), &scoresHigher);
-        }
-        candidates.swap(merged);
+    // Scores are above 0 or exactly 0, so each sorted block starts with those above 0, best
+    // first, and ends with those of 0 in gathering order; nearly all score 0. The list a stable
+    // sort of the whole would give is then those above 0 of every block, earlier block first,
+    // sorted stably, followed by every block's scores of 0, earlier block first.
+    std::vector<Candidate> merged;
+    merged.reserve(count);
+    std::vector<std::size_t> ends;
+    for (std::size_t begin = 0; begin < count; begin += blockSize) {
+        const auto first = candidates.begin() + static_cast<std::ptrdiff_t>(begin);
+        const auto last = candidates.begin() + static_cast<std::ptrdiff_t>(std::min(count, begin + blockSize));
+        const auto end = std::partition_point(first, last, [](const Candidate& candidate) { return candidate.score > 0.0; });
+        merged.insert(merged.end(), first, end);
+        ends.push_back(static_cast<std::size_t>(end - candidates.begin()));
     }
+    std::stable_sort(merged.begin(), merged.end(), &scoresHigher);
+    for (std::size_t block = 0; block < ends.size(); ++block) {
+        const std::size_t last = std::min(count, (block + 1) * blockSize);
+        merged.insert(merged.end(), candidates.begin() + static_cast<std::ptrdiff_t>(ends[block]),
+                      candidates.begin() + static_cast<std::ptrdiff_t>(last));
+    }
+    candidates.swap(merged);
 }
 
 namespace {
