@@ -18,7 +18,9 @@
 #include <memory>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +74,40 @@ long minorPageFaults()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
+}
+
+// Pages per second that the system gives the calling threads: each thread writes one byte into
+// each page of a mapping of its own that nothing touched before, so that every write faults a new
+// page in, and all threads start at once. What a page costs is the machine's: a fraction of a
+// microsecond on bare metal, but 15 to 50 on the virtual machines these figures are taken on,
+// varying from run to run, and there threads that fault at once wait for each other. A load in
+// fresh memory pays it for every page its kept objects take, so its figures are read beside
+// this one, measured in the same run.
+double freshPageRate(unsigned threads)
+{
+    constexpr int pagesPerThread = 512;
+    const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t size = pagesPerThread * pageSize;
+    std::vector<void*> mappings(threads, nullptr);
+    const double rate = ferun::bench::rateOf(threads, pagesPerThread, [&](unsigned thread) {
+        void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) {
+            std::abort();
+        }
+        // Pages of the size the allocator's memory comes in: a huge page would bring 512 in at once.
+        (void)::madvise(memory, size, MADV_NOHUGEPAGE);
+        mappings[thread] = memory;
+        auto* bytes = static_cast<volatile char*>(memory);
+        return [bytes, pageSize](int pages) {
+            for (int page = 0; page < pages; ++page) {
+                bytes[static_cast<std::size_t>(page) * pageSize] = 1;
+            }
+        };
+    });
+    for (void* memory : mappings) {
+        ::munmap(memory, size);
+    }
+    return rate;
 }
 
 // The fastest of the runs of one kind: on a shared machine the least disturbed.
@@ -186,6 +222,8 @@ void loadUnloaded2000(benchmark::State& state)
     FastestLoad parallel;
     double arithmeticOne = 0;
     double arithmeticAll = 0;
+    double freshPagesOne = 0;
+    double freshPagesAll = 0;
     std::vector<std::unique_ptr<Manager>> managers;
     for (auto _ : state) {
         for (const unsigned count : {1u, threads}) {
@@ -200,6 +238,8 @@ void loadUnloaded2000(benchmark::State& state)
         }
         arithmeticOne = std::max(arithmeticOne, ferun::bench::arithmeticRate(1));
         arithmeticAll = std::max(arithmeticAll, ferun::bench::arithmeticRate(threads));
+        freshPagesOne = std::max(freshPagesOne, freshPageRate(1));
+        freshPagesAll = std::max(freshPagesAll, freshPageRate(threads));
     }
     const AllocationsPerFile allocations =
         loadingThread.enqueueWithFuture([&] { return countAllocations<Manager>(definitions.directory); }).get();
@@ -218,6 +258,16 @@ void loadUnloaded2000(benchmark::State& state)
     // The fewest pages faulted in by one load of each kind.
     state.counters["page_faults_one_thread"] = single.pageFaults;
     state.counters["page_faults_all_threads"] = parallel.pageFaults;
+    // Microseconds a fresh page takes on one thread, and on the slowest thread while every
+    // thread faults pages in at once; and the milliseconds the faults of the fastest loads
+    // would take at those costs (the load on all threads spreads its faults over them). In
+    // reused memory a load faults next to nothing in.
+    const double freshPageMicroseconds = 1e6 / freshPagesOne;
+    const double freshPageMicrosecondsAll = 1e6 * threads / freshPagesAll;
+    state.counters["fresh_page_us"] = freshPageMicroseconds;
+    state.counters["fresh_page_us_all_threads"] = freshPageMicrosecondsAll;
+    state.counters["fault_ms_one_thread"] = single.pageFaults * freshPageMicroseconds / 1000;
+    state.counters["fault_ms_all_threads"] = parallel.pageFaults / threads * freshPageMicrosecondsAll / 1000;
     state.SetLabel(reuse ? "reused memory" : "fresh memory");
 }
 
