@@ -102,7 +102,7 @@ void Pathfinder::initialize()
             }
         }
     }
-    wholeTilesStamp = 0;
+    fractionalTile = noTile;
     keptStamp = 0;
 }
 
@@ -246,6 +246,31 @@ void Pathfinder::close(std::uint32_t node, float total)
     closed.push_back(OpenEntry{total, visit.order, node});
 }
 
+void Pathfinder::beginSearch()
+{
+    // A new search: tiles marked by an earlier one read as on no list.
+    if (++search > lastSearch) {
+        for (Visit& visit : visits) {
+            visit.mark = 0;
+        }
+        for (Entry& entry : entries) {
+            entry.search = 0;
+        }
+        search = 1;
+    }
+    order = 0;
+    open.clear();
+    for (std::size_t key = bucketLow; key <= bucketLast && key < buckets.size(); ++key) {
+        buckets[key].entries.clear();
+        buckets[key].head = 0;
+    }
+    bucketLow = std::numeric_limits<std::size_t>::max();
+    bucketLast = 0;
+    bucketFirst = bucketLow;
+    bucketed = 0;
+    closed.clear();
+}
+
 const Path& Pathfinder::findPath(const PathParameters& request)
 {
     parameters = &request;
@@ -289,27 +314,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
         prepareMover(*unit, goal.getID());
     }
 
-    // A new search: tiles marked by an earlier one read as on no list.
-    if (++search > lastSearch) {
-        for (Visit& visit : visits) {
-            visit.mark = 0;
-        }
-        for (Entry& entry : entries) {
-            entry.search = 0;
-        }
-        search = 1;
-    }
-    order = 0;
-    open.clear();
-    for (std::size_t key = bucketLow; key <= bucketLast && key < buckets.size(); ++key) {
-        buckets[key].entries.clear();
-        buckets[key].head = 0;
-    }
-    bucketLow = std::numeric_limits<std::size_t>::max();
-    bucketLast = 0;
-    bucketFirst = bucketLow;
-    bucketed = 0;
-    closed.clear();
+    beginSearch();
 
     const std::uint32_t startIndex = start.getID();
     const std::uint32_t goalIndex = goal.getID();
@@ -331,6 +336,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
         startVisit.movementLeft = static_cast<float>(movement);
         fullMovement = static_cast<float>(std::trunc(movementMax));
     }
+    const float startMovement = startVisit.movementLeft;
 
     settledEnd = false;
     deepestTurns = 0;
@@ -338,6 +344,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
     wholeSteps =
         stopAtSettledGoal && linksAdjacent && (unit == nullptr || hasWholeSteps(startVisit.movementLeft, fullMovement));
     settles = wholeSteps && path.attackTarget == nullptr && path.captureTarget == nullptr && !attackTileMode;
+    fractionalStep = false;
     std::uint32_t end = noTile;
     if (unit == nullptr) {
         pushOpen<false>(startIndex, startEstimate);
@@ -345,6 +352,24 @@ const Path& Pathfinder::findPath(const PathParameters& request)
     } else {
         pushOpen<true>(startIndex, startEstimate);
         end = explore<true>(goalIndex, fullMovement);
+        if (fractionalStep) {
+            // The search met a step that is no whole number of at least 1: it runs again from the
+            // start without the shortcuts, as every search does while that tile stays so.
+            fractionalStep = false;
+            wholeSteps = false;
+            settles = false;
+            settledEnd = false;
+            deepestTurns = 0;
+            longestSteps = 0;
+            beginSearch();
+            startVisit.cost = 0.0f;
+            startVisit.steps = 0;
+            startVisit.parent = noTile;
+            startVisit.turns = 0;
+            startVisit.movementLeft = startMovement;
+            pushOpen<true>(startIndex, startEstimate);
+            end = explore<true>(goalIndex, fullMovement);
+        }
     }
     if (end == noTile) {
         end = findFallback(goalIndex);
@@ -372,6 +397,11 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
         // A node improved while open was pushed again; its older entries are stale.
         if (visit.mark != (reached | onOpenList) || visit.order != entry.order) {
             continue;
+        }
+        if constexpr (withUnit) {
+            if (fractionalStep) {
+                return noTile;
+            }
         }
         visit.mark = reached | onNoList;
         if (visit.turns > request.maxTurns || visit.steps > request.maxSteps) {
@@ -501,6 +531,12 @@ std::uint32_t Pathfinder::explore(std::uint32_t goal, float fullMovement)
             const Visit& target = visits[goal];
             if (target.mark == (reached | onOpenList) && target.cost == entry.total) {
                 if (isGoalSettled(goal, entry.total)) {
+                    if constexpr (withUnit) {
+                        checkStepsAhead(goal, entry.total);
+                        if (fractionalStep) {
+                            return noTile;
+                        }
+                    }
                     settledEnd = true;
                     return goal;
                 }
@@ -521,26 +557,52 @@ bool Pathfinder::hasWholeSteps(float movement, float fullMovement)
     }
     // A flyer's step costs 1 or the whole movement left; so do boarding, a zone of control and a
     // ride. Walking costs the tile's half where the unit's folds nothing in.
-    return flying || (unitHalf.isShared() && unitHalf.getEffectCount() == 0 && areTileCostsWhole());
+    return flying || (unitHalf.isShared() && unitHalf.getEffectCount() == 0 && !isFractionalTileKnown());
 }
 
-bool Pathfinder::areTileCostsWhole()
+bool Pathfinder::isWholeTileCost(const Kept& known)
 {
-    const std::uint64_t stamp = world.getTileManager().getLastModifierStamp();
-    if (stamp == wholeTilesStamp) {
-        return wholeTiles;
+    return known.shared && known.cost >= 1.0f && known.cost < bucketLimit && std::trunc(known.cost) == known.cost;
+}
+
+bool Pathfinder::isFractionalTileKnown()
+{
+    if (fractionalTile == noTile) {
+        return false;
     }
-    wholeTilesStamp = stamp;
-    wholeTiles = true;
-    for (std::uint32_t node = 0; node < nodeTiles.size() && wholeTiles; ++node) {
-        if (nodeTiles[node] == nullptr) {
+    if (!isWholeTileCost(getKept(fractionalTile))) {
+        return true;
+    }
+    fractionalTile = noTile;
+    return false;
+}
+
+void Pathfinder::checkStepsAhead(std::uint32_t goal, float total)
+{
+    // The nodes of the goal's total that came before it leave the list first: a full search
+    // weighs their steps, and those must be whole for the goal to leave next with its route. A
+    // tile whose half is not whole runs the search again, even where the step would be refused.
+    const std::uint32_t current = search << 2 | onOpenList;
+    const std::uint32_t closedMark = search << 2 | onClosedList;
+    const Visit& target = visits[goal];
+    const Bucket& bucket = buckets[static_cast<std::size_t>(total)];
+    for (std::size_t index = bucket.head; index < bucket.entries.size(); ++index) {
+        const Queued& queued = bucket.entries[index];
+        if (queued.order == target.order) {
+            return;
+        }
+        const Visit& visit = visits[queued.node];
+        if (visit.mark != current || visit.order != queued.order) {
             continue;
         }
-        const Kept& known = getKept(node);
-        wholeTiles =
-            known.shared && known.cost >= 1.0f && known.cost < bucketLimit && std::trunc(known.cost) == known.cost;
+        for (const std::uint32_t next : links[queued.node]) {
+            if (next != noTile && visits[next].mark != closedMark && !isWholeTileCost(getKept(next))) {
+                fractionalTile = next;
+                fractionalStep = true;
+                return;
+            }
+        }
     }
-    return wholeTiles;
 }
 
 bool Pathfinder::isGoalSettled(std::uint32_t goal, float total) const
@@ -760,6 +822,10 @@ void Pathfinder::weighEntry(std::uint32_t node, Entry& entry)
         return;
     }
     entry.kind = Entry::movementCost;
+    if (wholeSteps && !isWholeTileCost(known)) {
+        fractionalTile = node;
+        fractionalStep = true;
+    }
     if (known.shared && unitHalf.isShared()) {
         if (unitHalf.getEffectCount() == 0) {
             entry.cost = known.cost;

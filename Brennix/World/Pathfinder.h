@@ -179,11 +179,22 @@ private:
     const Path& emptyPath();
     // Every step of the search with a unit costs a whole number of at least 1, so with the
     // hex-distance estimate totals never fall along a route: the movement is whole, a new turn
-    // brings at least 1, and every tile's cost is whole and at least 1, or the unit flies.
+    // brings at least 1, and the cost of every tile the search weighs is whole and at least 1,
+    // or the unit flies.
     bool hasWholeSteps(float movement, float fullMovement);
-    // Every tile's half is the same for every unit and a whole number of at least 1 (kept per
-    // stamp the tile manager handed out last).
-    bool areTileCostsWhole();
+    // The tile's half is the same for every unit and a whole number of at least 1.
+    static bool isWholeTileCost(const Kept& known);
+    // The tile an earlier search met whose half is not so is still not so: then no search of the
+    // unit's kind takes the shortcuts. Otherwise a search takes them until it weighs a step onto
+    // such a tile, and then runs again without them; so only the tiles searches weigh are
+    // worked out, never the whole map after a load.
+    bool isFractionalTileKnown();
+    // Before a search ends at a settled goal: checks the tiles of the steps from the nodes that
+    // leave the list ahead of the goal, which a full search weighs, so that a tile among them
+    // whose half is not whole runs the search again as well.
+    void checkStepsAhead(std::uint32_t goal, float total);
+    // Marks every tile as reached by no search yet, as a new search starts.
+    void beginSearch();
     // With totals that never fall, the goal on the open list at the least total: no node that
     // leaves the list before it breaks a limit, so the goal leaves next with this route.
     bool isGoalSettled(std::uint32_t goal, float total) const;
@@ -241,9 +252,8 @@ private:
     bool linksAdjacent = false;
     // The tile manager's last stamp when the kept answers were last checked.
     std::uint64_t keptStamp = 0;
-    // What areTileCostsWhole found at the stamp.
-    std::uint64_t wholeTilesStamp = 0;
-    bool wholeTiles = false;
+    // The last tile met whose half is not whole, or noTile.
+    std::uint32_t fractionalTile = noTile;
     bool stopAtSettledGoal = true;
     bool settledEnd = false;
     Path path;
@@ -261,6 +271,8 @@ private:
     // the most turns and steps of any node it put on the open list.
     bool wholeSteps = false;
     bool settles = false;
+    // A search with whole steps weighed a step onto a tile whose half is not whole.
+    bool fractionalStep = false;
     std::uint32_t deepestTurns = 0;
     std::uint32_t longestSteps = 0;
     std::vector<OpenEntry> open;

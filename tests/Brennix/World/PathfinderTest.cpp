@@ -912,3 +912,59 @@ TEST_F(SettledGoalTest, EndingAtASettledGoalGivesTheRoutesOfTheFullSearch)
     pathfinder.setStopAtSettledGoal(true);
     EXPECT_GT(muddy, 100u);
 }
+
+TEST_F(SettledGoalTest, AFewMuddyTilesGiveTheRoutesOfTheFullSearchFromAFreshPathfinder)
+{
+    // A pathfinder that has weighed no tile yet, as after a load, searches with the shortcuts
+    // until it meets a step through mud; each search from a fresh one must still give the full
+    // search's route, whether it met the mud early, late or only among the steps ahead of a
+    // settled goal. Searches that never come near the mud end at a settled goal.
+    Player& player = map.addPlayer("Testers");
+    paintVariedMap(5, 11, 8, 13);
+    for (const auto& [column, row] : {std::pair{4, 3}, {9, 6}, {6, 9}, {12, 4}, {11, 10}}) {
+        map.addFeature(column, row, "Mud");
+    }
+    Unit& walker = addWalker(2, 2, player);
+    map.finish();
+    getWorld().setControlledPlayer(&player);
+    std::vector<Tile*> inner;
+    getWorld().getTileManager().forEach([&inner](Tile& tile) {
+        if (!tile.isOnMapEdge() && tile.getLevel() >= 2) {
+            inner.push_back(&tile);
+        }
+    });
+    const std::uint32_t turnLimits[] = {PathParameters::noLimit, 0, 1, 3};
+    Pathfinder fresh(getWorld());
+    Pathfinder& full = getWorld().getPathfinder();
+    full.setStopAtSettledGoal(false);
+    std::size_t searches = 0;
+    std::size_t settled = 0;
+    std::size_t unsettled = 0;
+    for (std::size_t from = 0; from < inner.size(); from += 4) {
+        Tile& start = *inner[from];
+        if (start.getUnit() != nullptr && start.getUnit() != &walker) {
+            continue;
+        }
+        walker.getTile().setUnit(nullptr);
+        walker.setTile(&start);
+        start.setUnit(&walker);
+        for (std::size_t to = from % 5; to < inner.size(); to += 5) {
+            walker.setMovement(searches % 3 == 0 ? 1.0 : walker.getMovementMax());
+            PathParameters request(&start, inner[to], &walker);
+            request.maxTurns = turnLimits[searches % std::size(turnLimits)];
+            ++searches;
+            fresh.initialize();
+            const std::vector<std::uint64_t> early = describePath(fresh.findPath(request));
+            (fresh.endedAtSettledGoal() ? settled : unsettled) += 1;
+            // Again from what the first search left: the mud it met, if any.
+            ASSERT_EQ(early, describePath(fresh.findPath(request)))
+                << "from " << start.getID() << " to " << inner[to]->getID() << ", again";
+            ASSERT_EQ(early, describePath(full.findPath(request)))
+                << "from " << start.getID() << " to " << inner[to]->getID() << ", turns " << request.maxTurns
+                << ", movement " << walker.getMovement();
+        }
+    }
+    full.setStopAtSettledGoal(true);
+    EXPECT_GT(settled, 50u);
+    EXPECT_GT(unsettled, 50u);
+}
