@@ -352,15 +352,18 @@ bool City::hasBuildingOfType(const BuildingType& type) const
                        [&type](const Building* building) { return &building->getType() == &type; });
 }
 
-void City::addVisibleTiles(std::unordered_set<const Tile*>& visible, std::unordered_set<const Tile*>& explored) const
+void City::addVisibleTiles(std::vector<std::uint8_t>& visible, std::vector<std::uint8_t>& explored) const
 {
+    const auto mark = [&visible, &explored](const Tile& tile) {
+        FERUN_ASSERT(tile.getID() < visible.size() && tile.getID() < explored.size());
+        visible[tile.getID()] = 1;
+        explored[tile.getID()] = 1;
+    };
     for (const Tile* owned : tiles) {
-        visible.insert(owned);
-        explored.insert(owned);
+        mark(*owned);
         for (const Tile* neighbor : owned->getNeighbors()) {
             if (neighbor != nullptr && !neighbor->isOnMapEdge()) {
-                visible.insert(neighbor);
-                explored.insert(neighbor);
+                mark(*neighbor);
             }
         }
     }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace brennix::world {
@@ -82,8 +81,9 @@ public:
     // The CityRadius total, truncated.
     std::uint32_t getRadius() const;
     bool hasBuildingOfType(const BuildingType& type) const;
-    // The city's tiles and their neighbours off the map's edge.
-    void addVisibleTiles(std::unordered_set<const Tile*>& visible, std::unordered_set<const Tile*>& explored) const;
+    // Marks the city's tiles and their neighbours off the map's edge in lists by tile id with a
+    // slot for every tile of the map.
+    void addVisibleTiles(std::vector<std::uint8_t>& visible, std::vector<std::uint8_t>& explored) const;
 
     // 0 when unchanged; an empty name draws one from the faction's list. Renames the
     // headquarters unit (asserted).

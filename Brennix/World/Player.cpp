@@ -422,13 +422,14 @@ void Player::updateVisibility()
         return;
     }
     TileManager& tiles = world.getTileManager();
-    std::set<Tile*> seen;
-    std::set<Tile*> found;
-    for (std::uint32_t id = 0; id < revealed.size(); ++id) {
-        if (revealed[id] != 0) {
-            if (Tile* tile = tiles.find(id)) {
-                seen.insert(tile);
-            }
+    // What the player sees and has found, marked by tile id: every list below walks them in id
+    // order.
+    const std::size_t count = tiles.getAllocatedSize();
+    std::vector<std::uint8_t> seen(count, 0);
+    std::vector<std::uint8_t> found(count, 0);
+    for (std::uint32_t id = 0; id < revealed.size() && id < count; ++id) {
+        if (revealed[id] != 0 && tiles.find(id) != nullptr) {
+            seen[id] = 1;
         }
     }
     world.getUnitManager().forEach([this, &seen, &found](const Unit& unit) {
@@ -450,20 +451,12 @@ void Player::updateVisibility()
         if (owner == nullptr || !owner->isAlly(*this)) {
             return;
         }
-        std::unordered_set<const Tile*> cityVisible;
-        std::unordered_set<const Tile*> cityExplored;
-        city.addVisibleTiles(cityVisible, cityExplored);
-        for (const Tile* tile : cityVisible) {
-            seen.insert(const_cast<Tile*>(tile));
-        }
-        for (const Tile* tile : cityExplored) {
-            found.insert(const_cast<Tile*>(tile));
-        }
+        city.addVisibleTiles(seen, found);
     });
     if (!neutral) {
-        const auto both = [&seen, &found](Tile& tile) {
-            seen.insert(&tile);
-            found.insert(&tile);
+        const auto both = [&seen, &found](const Tile& tile) {
+            seen[tile.getID()] = 1;
+            found[tile.getID()] = 1;
         };
         // An allied outpost outside any city watches its tile and the ring around it.
         tiles.forEach([this, &both](Tile& tile) {
@@ -493,25 +486,30 @@ void Player::updateVisibility()
             });
         }
     }
-    if (seen.empty() || isSpectator()) {
+    if (std::find(seen.begin(), seen.end(), std::uint8_t{1}) == seen.end() || isSpectator()) {
         // Stays out of date: a spectator watches the whole map from now on.
         lose();
         return;
     }
     visible.assign(visible.size(), 0);
-    for (Tile* tile : seen) {
-        setVisible(*tile);
-        setExplored(*tile);
-    }
-    for (Tile* tile : found) {
-        setExplored(*tile);
+    for (std::uint32_t id = 0; id < count; ++id) {
+        if (seen[id] == 0 && found[id] == 0) {
+            continue;
+        }
+        const Tile& tile = *tiles.find(id);
+        if (seen[id] != 0) {
+            setVisible(tile);
+        }
+        setExplored(tile);
     }
 
-    // Announcements in tile id order, whatever order the sets hold.
-    std::vector<Tile*> seenByID(seen.begin(), seen.end());
-    std::sort(seenByID.begin(), seenByID.end(), [](const Tile* a, const Tile* b) { return a->getID() < b->getID(); });
+    // Announcements in tile id order.
     const bool auxiliary = faction != nullptr && faction->isAuxiliary();
-    for (Tile* tile : seenByID) {
+    for (std::uint32_t id = 0; id < count; ++id) {
+        if (seen[id] == 0) {
+            continue;
+        }
+        Tile* tile = tiles.find(id);
         Unit* unit = tile->getUnit();
         if (unit == nullptr || unit->findPlayer() == nullptr) {
             continue;

@@ -1131,11 +1131,12 @@ int Unit::getSight() const
     return std::isfinite(sight) ? static_cast<int>(std::clamp(sight, -1.0e6, 1.0e6)) : 0;
 }
 
-void Unit::addSightTiles(std::set<Tile*>& visible, std::set<Tile*>& explored) const
+void Unit::addSightTiles(std::vector<std::uint8_t>& visible, std::vector<std::uint8_t>& explored) const
 {
     Tile& own = getTile();
-    visible.insert(&own);
-    explored.insert(&own);
+    FERUN_ASSERT(own.getID() < visible.size() && own.getID() < explored.size());
+    visible[own.getID()] = 1;
+    explored[own.getID()] = 1;
     const int sight = getSight();
     if (sight <= 0) {
         return;
@@ -1144,11 +1145,12 @@ void Unit::addSightTiles(std::set<Tile*>& visible, std::set<Tile*>& explored) co
         bool seen = false;
         bool found = false;
         own.traceLineOfSight(*around, sight, seen, found, this, around->getUnit());
+        FERUN_ASSERT(around->getID() < visible.size() && around->getID() < explored.size());
         if (seen) {
-            visible.insert(around);
+            visible[around->getID()] = 1;
         }
         if (found) {
-            explored.insert(around);
+            explored[around->getID()] = 1;
         }
     }
 }

@@ -353,8 +353,9 @@ public:
     // An "Invulnerable" unit is immune to everything; a "PsychicBlock" unit to enemy psychic
     // powers, each at the cost of one use of the block's action.
     bool isImmuneTo(const action::Action& action) const;
-    // The unit's tile, and the tiles within its sight that its line of sight reaches.
-    void addSightTiles(std::set<Tile*>& visible, std::set<Tile*>& explored) const;
+    // Marks the unit's tile, and the tiles within its sight that its line of sight reaches, in
+    // lists by tile id with a slot for every tile of the map.
+    void addSightTiles(std::vector<std::uint8_t>& visible, std::vector<std::uint8_t>& explored) const;
     int getSight() const;
     bool canEnter(const Tile& tile, bool respectVisibility, bool allowBoarding, bool controlledView) const;
     // A trait carries the unit over low tiles (water): flying, hovering or amphibious.
