@@ -289,6 +289,9 @@ struct GroupRun {
     double passSeconds = 0;
     // Each pass from its start to the end of its apply.
     double aiSeconds = 0;
+    // The frames of the first pass: after a load the main thread's first searches and sight
+    // fall in them.
+    double firstPassSeconds = 0;
     double groupSeconds = 0;
     std::uint32_t passes = 0;
     std::uint32_t checksum = 0;
@@ -318,7 +321,11 @@ GroupRun playComputerGroup(ComputerGroupGame& game, std::size_t workers)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
             world.update(1.0);
         }
-        run.passSeconds += std::chrono::duration<double>(Clock::now() - frameStart).count();
+        const double seconds = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        if (run.passes == 0) {
+            run.firstPassSeconds = seconds;
+        }
+        run.passSeconds += seconds;
         run.aiSeconds += std::chrono::duration<double>(world.getAI().getLastPassDuration()).count();
         ++run.passes;
     }
@@ -357,6 +364,7 @@ void ComputerTurnGroup(benchmark::State& state)
     std::vector<double> passTimes;
     std::vector<double> aiTimes;
     std::vector<double> groupTimes;
+    std::vector<double> firstPassTimes;
     std::vector<double> speedUps;
     std::vector<double> aiSpeedUps;
     for (auto _ : state) {
@@ -369,6 +377,7 @@ void ComputerTurnGroup(benchmark::State& state)
         passTimes.push_back(run.passSeconds);
         aiTimes.push_back(run.aiSeconds);
         groupTimes.push_back(run.groupSeconds);
+        firstPassTimes.push_back(run.firstPassSeconds);
         if (workers > 1) {
             const GroupRun reference = playComputerGroup(*played, 1);
             if (reference.checksum != run.checksum) {
@@ -382,6 +391,7 @@ void ComputerTurnGroup(benchmark::State& state)
     state.counters["passesMs"] = medianOf(passTimes) * 1e3;
     state.counters["aiMs"] = medianOf(aiTimes) * 1e3;
     state.counters["groupMs"] = medianOf(groupTimes) * 1e3;
+    state.counters["firstPassMs"] = medianOf(firstPassTimes) * 1e3;
     if (workers > 1) {
         state.counters["speedUp"] = medianOf(speedUps);
         state.counters["aiSpeedUp"] = medianOf(aiSpeedUps);
