@@ -104,6 +104,10 @@ void Pathfinder::initialize()
     }
     fractionalTile = noTile;
     keptStamp = 0;
+    tileCount = static_cast<std::uint32_t>(std::count_if(nodeTiles.begin(), nodeTiles.end(),
+                                                         [](const Tile* tile) { return tile != nullptr; }));
+    wholeKept = 0;
+    keepCursor = 0;
 }
 
 const Path& Pathfinder::emptyPath()
@@ -370,6 +374,9 @@ const Path& Pathfinder::findPath(const PathParameters& request)
             pushOpen<true>(startIndex, startEstimate);
             end = explore<true>(goalIndex, fullMovement);
         }
+        if (wholeSteps && wholeKept != tileCount) {
+            keepFurtherTiles();
+        }
     }
     if (end == noTile) {
         end = findFallback(goalIndex);
@@ -577,11 +584,28 @@ bool Pathfinder::isFractionalTileKnown()
     return false;
 }
 
+void Pathfinder::keepFurtherTiles()
+{
+    // A few tiles a search, so that the map is soon known whole without a stall after a load,
+    // and the searches skip checkStepsAhead from then on.
+    constexpr std::uint32_t perSearch = 16;
+    const auto count = static_cast<std::uint32_t>(nodeTiles.size());
+    for (std::uint32_t kept = 0; kept < perSearch && keepCursor < count; ++keepCursor) {
+        if (nodeTiles[keepCursor] != nullptr && entries[keepCursor].kept.stamp == 0) {
+            getKept(keepCursor);
+            ++kept;
+        }
+    }
+}
+
 void Pathfinder::checkStepsAhead(std::uint32_t goal, float total)
 {
     // The nodes of the goal's total that came before it leave the list first: a full search
     // weighs their steps, and those must be whole for the goal to leave next with its route. A
     // tile whose half is not whole runs the search again, even where the step would be refused.
+    if (wholeKept == tileCount) {
+        return;
+    }
     const std::uint32_t current = search << 2 | onOpenList;
     const std::uint32_t closedMark = search << 2 | onClosedList;
     const Visit& target = visits[goal];
@@ -737,9 +761,11 @@ void Pathfinder::forgetStaleKept()
     for (std::size_t node = 0; node < entries.size(); ++node) {
         Kept& known = entries[node].kept;
         if (known.stamp != stamps[node]) {
+            wholeKept -= known.stamp != 0 && isWholeTileCost(known) ? 1 : 0;
             known.stamp = 0;
         }
     }
+    keepCursor = 0;
 }
 
 const Pathfinder::Kept& Pathfinder::getKept(std::uint32_t node)
@@ -762,6 +788,7 @@ const Pathfinder::Kept& Pathfinder::getKept(std::uint32_t node)
         halves[node].take(cost);
         known.cost = static_cast<float>(cost.getValue());
     }
+    wholeKept += isWholeTileCost(known) ? 1 : 0;
     return known;
 }
 

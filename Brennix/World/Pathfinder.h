@@ -193,6 +193,8 @@ private:
     // leave the list ahead of the goal, which a full search weighs, so that a tile among them
     // whose half is not whole runs the search again as well.
     void checkStepsAhead(std::uint32_t goal, float total);
+    // Works out the kept answers of the next few tiles out of date.
+    void keepFurtherTiles();
     // Marks every tile as reached by no search yet, as a new search starts.
     void beginSearch();
     // With totals that never fall, the goal on the open list at the least total: no node that
@@ -254,6 +256,12 @@ private:
     std::uint64_t keptStamp = 0;
     // The last tile met whose half is not whole, or noTile.
     std::uint32_t fractionalTile = noTile;
+    // The map's tiles, and those whose kept answers hold and are whole: when all are, no search
+    // needs to check the steps ahead of a settled goal.
+    std::uint32_t tileCount = 0;
+    std::uint32_t wholeKept = 0;
+    // Where keepFurtherTiles goes on; back to the first tile after every change.
+    std::uint32_t keepCursor = 0;
     bool stopAtSettledGoal = true;
     bool settledEnd = false;
     Path path;
