@@ -289,9 +289,9 @@ struct GroupRun {
     double passSeconds = 0;
     // Each pass from its start to the end of its apply.
     double aiSeconds = 0;
-    // The frames of the first pass: after a load the main thread's first searches and sight
-    // fall in them.
-    double firstPassSeconds = 0;
+    // The first pass's frames less the pass and its apply: the world's update after it, on the
+    // main thread, where the first searches and sight after a load fall.
+    double firstUpdateSeconds = 0;
     double groupSeconds = 0;
     std::uint32_t passes = 0;
     std::uint32_t checksum = 0;
@@ -322,11 +322,12 @@ GroupRun playComputerGroup(ComputerGroupGame& game, std::size_t workers)
             world.update(1.0);
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        const double aiSeconds = std::chrono::duration<double>(world.getAI().getLastPassDuration()).count();
         if (run.passes == 0) {
-            run.firstPassSeconds = seconds;
+            run.firstUpdateSeconds = seconds - aiSeconds;
         }
         run.passSeconds += seconds;
-        run.aiSeconds += std::chrono::duration<double>(world.getAI().getLastPassDuration()).count();
+        run.aiSeconds += aiSeconds;
         ++run.passes;
     }
     run.groupSeconds = std::chrono::duration<double>(Clock::now() - groupStart).count();
@@ -364,7 +365,7 @@ void ComputerTurnGroup(benchmark::State& state)
     std::vector<double> passTimes;
     std::vector<double> aiTimes;
     std::vector<double> groupTimes;
-    std::vector<double> firstPassTimes;
+    std::vector<double> firstUpdateTimes;
     std::vector<double> speedUps;
     std::vector<double> aiSpeedUps;
     for (auto _ : state) {
@@ -377,7 +378,7 @@ void ComputerTurnGroup(benchmark::State& state)
         passTimes.push_back(run.passSeconds);
         aiTimes.push_back(run.aiSeconds);
         groupTimes.push_back(run.groupSeconds);
-        firstPassTimes.push_back(run.firstPassSeconds);
+        firstUpdateTimes.push_back(run.firstUpdateSeconds);
         if (workers > 1) {
             const GroupRun reference = playComputerGroup(*played, 1);
             if (reference.checksum != run.checksum) {
@@ -391,7 +392,7 @@ void ComputerTurnGroup(benchmark::State& state)
     state.counters["passesMs"] = medianOf(passTimes) * 1e3;
     state.counters["aiMs"] = medianOf(aiTimes) * 1e3;
     state.counters["groupMs"] = medianOf(groupTimes) * 1e3;
-    state.counters["firstPassMs"] = medianOf(firstPassTimes) * 1e3;
+    state.counters["firstUpdateMs"] = medianOf(firstUpdateTimes) * 1e3;
     if (workers > 1) {
         state.counters["speedUp"] = medianOf(speedUps);
         state.counters["aiSpeedUp"] = medianOf(aiSpeedUps);
