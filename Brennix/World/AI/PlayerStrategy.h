@@ -77,6 +77,8 @@ public:
     TileData& getTileData(const Tile& tile);
     // The record of the tile, null for a tile without one (a map made after the last resize).
     const TileData* findTileData(const Tile& tile) const;
+    // How many records there are: the tiles below this id have one.
+    std::size_t getTileDataCount() const { return tileData.size(); }
     // One zeroed record per tile of the world (or per tile id below the count), each knowing its
     // tile; kept records keep their values.
     void resizeTileData();

@@ -23,9 +23,10 @@ void StrategyAgent::gather()
     for (Player* player : players) {
         player->getStrategy().updateCityStrategies();
     }
-    passes.clear();
+    keepRooms();
     passes.reserve(players.size());
     lists.resize(players.size());
+    readRanges.resize(players.size());
     auto shares = std::make_unique<PlayerWork[]>(players.size());
     yieldCaches.resize(getAI().getWorkerCount());
     for (YieldCache& cache : yieldCaches) {
@@ -36,7 +37,8 @@ void StrategyAgent::gather()
         for (Player* player : players) {
             PlayerStrategy& strategy = player->getStrategy();
             locks.emplace_back(strategy.getMutex());
-            passes.emplace_back(strategy);
+            const std::size_t index = passes.size();
+            passes.emplace_back(strategy, index < rooms.size() ? std::move(rooms[index]) : TileRecordPass::Room{});
         }
     } catch (...) {
         releaseLocks();
@@ -59,6 +61,13 @@ void StrategyAgent::setUp(std::size_t player)
         // At least one range, so that the player's update is completed even without records.
         const std::size_t ranges = std::max<std::size_t>(1, (count + rangeSize - 1) / rangeSize);
         lists[player].resize(ranges);
+        std::vector<std::pair<std::size_t, std::size_t>>& reads = readRanges[player];
+        reads.resize(ranges);
+        for (std::size_t range = 0; range < ranges; ++range) {
+            const auto [first, last] = passes[player].getRecordsRead(range * rangeSize, (range + 1) * rangeSize);
+            reads[range] = {first / rangeSize, std::max(range + 1, (last + rangeSize - 1) / rangeSize)};
+        }
+        share.recordsSet = std::make_unique<std::atomic<bool>[]>(ranges);
         share.stepsLeft.store(ranges + 1, std::memory_order_relaxed);
         share.recordsLeft.store(ranges, std::memory_order_relaxed);
         share.ranges.store(ranges, std::memory_order_release);
@@ -84,10 +93,11 @@ bool StrategyAgent::takeRange(std::size_t player, unsigned thread, const std::fu
             } catch (...) {
                 keepFailure();
             }
-            // Set, well or not: the surroundings read the records of this range; the last one
-            // lets them start, then takes the step that needs only the records.
+            // Set, well or not: the surroundings around this range may start; the last one then
+            // takes the step that needs only the records.
+            share.recordsSet[range].store(true, std::memory_order_release);
+            announceProgress();
             if (share.recordsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-                announceProgress();
                 try {
                     afterRecords(player);
                     completeStep(thread, player);
@@ -99,15 +109,14 @@ bool StrategyAgent::takeRange(std::size_t player, unsigned thread, const std::fu
             return true;
         }
     }
-    // The surroundings read the records around each tile: they wait for all of the player's.
-    if (share.recordsLeft.load(std::memory_order_acquire) != 0 ||
-        share.nextSurroundings.load(std::memory_order_relaxed) >= ranges) {
-        return false;
-    }
-    const std::size_t range = share.nextSurroundings.fetch_add(1, std::memory_order_relaxed);
-    if (range >= ranges) {
-        return false;
-    }
+    // The surroundings read the records around each tile: a range is taken, in order, once those
+    // are set.
+    std::size_t range = share.nextSurroundings.load(std::memory_order_relaxed);
+    do {
+        if (range >= ranges || !canSetSurroundings(player, range)) {
+            return false;
+        }
+    } while (!share.nextSurroundings.compare_exchange_weak(range, range + 1, std::memory_order_relaxed));
     try {
         setSurroundings(player, range);
         completeStep(thread, player);
@@ -115,6 +124,18 @@ bool StrategyAgent::takeRange(std::size_t player, unsigned thread, const std::fu
         keepFailure();
     }
     settleStep();
+    return true;
+}
+
+bool StrategyAgent::canSetSurroundings(std::size_t player, std::size_t range) const
+{
+    const PlayerWork& share = work[player];
+    const auto [first, last] = readRanges[player][range];
+    for (std::size_t read = first; read < last; ++read) {
+        if (!share.recordsSet[read].load(std::memory_order_acquire)) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -167,13 +188,14 @@ void StrategyAgent::process(unsigned thread)
         announceProgress();
     }
     // One range at a time, of the last player with one to take, as with the set-ups: its
-    // records, then, once all of them are set, its surroundings. The largest players' work thus
-    // starts early, and the players completed last, whose updates end the stage, are small. A
-    // worker leaves when every range is taken, and sleeps meanwhile only when all that is left
-    // waits for a set-up or a record another worker is still making, until one of those ends.
+    // records, then its surroundings, each range once the records it reads are set. The largest
+    // players' work thus starts early, and the players completed last, whose updates end the
+    // stage, are small. A worker leaves when every range is taken, and sleeps meanwhile only when
+    // all that is left waits for a set-up or a record another worker is still making, until one of
+    // those ends.
     for (;;) {
-        // Read before looking, so that a set-up or a player's last record completed meanwhile
-        // ends the wait below at once.
+        // Read before looking, so that a set-up or a range of records completed meanwhile ends
+        // the wait below at once.
         const std::uint32_t seen = progress.load(std::memory_order_acquire);
         bool took = false;
         bool left = false;
@@ -281,10 +303,22 @@ void StrategyAgent::releaseLocks()
     locks.clear();
 }
 
+void StrategyAgent::keepRooms()
+{
+    if (passes.empty()) {
+        return;
+    }
+    rooms.clear();
+    for (TileRecordPass& pass : passes) {
+        rooms.push_back(pass.takeRoom());
+    }
+    passes.clear();
+}
+
 void StrategyAgent::reset()
 {
     PlayerAgent::reset();
-    passes.clear();
+    keepRooms();
     work.reset();
 }
 

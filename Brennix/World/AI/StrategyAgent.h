@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace brennix::world {
@@ -25,11 +26,12 @@ namespace brennix::world::ai {
 // strategy, so the workers share it while processing: they first set the players up (the
 // weights, the room for the records and the list of explored tiles), one player each at a time,
 // then take ranges of tiles: a player's tile records, the bulk of the work (a player that has
-// explored the whole map has one per tile), and once all of that player's records are set, their
-// surroundings. A player's surroundings wait only for its own records, never for the other
-// players'. Whoever sets a player's last record goes on with the steps that need the records but
-// not their surroundings (the claims of its units under way and its main enemy) while the others
-// set the surroundings; each surroundings range also lists its city sites and the tiles that need
+// explored the whole map has one per tile), and their surroundings, each range of which starts
+// once the records it reads are set: those of its own range and of the ranges beside it. A
+// player's surroundings wait only for its own records, never for the other players'. Whoever
+// sets a player's last record goes on with the steps that need the records but not their
+// surroundings (the claims of its units under way and its main enemy) while the others set the
+// surroundings; each surroundings range also lists its city sites and the tiles that need
 // attention. Whoever completes the last of these runs the rest of the player's update (the front,
 // the cities' tile lists, the tile lists joined in range order, the deploy tiles), which is thus
 // short. Every record depends only on its own tile and the world, and each step writes what no
@@ -59,11 +61,14 @@ protected:
     void processPlayer(unsigned thread, Player& player) override;
 
 private:
-    // One player's share of the pass. Its ranges are counted once it is set up.
-    struct PlayerWork {
+    // One player's share of the pass. Its ranges are counted once it is set up. Each player's
+    // counters have a cache line of their own: the workers of other players do not disturb them.
+    struct alignas(64) PlayerWork {
         static constexpr std::size_t notSetUp = static_cast<std::size_t>(-1);
 
         std::atomic<std::size_t> ranges{notSetUp};
+        // By range: its records are set (well or not).
+        std::unique_ptr<std::atomic<bool>[]> recordsSet;
         std::atomic<std::size_t> nextRecords{0};
         std::atomic<std::size_t> nextSurroundings{0};
         // The ranges whose records are still to be set.
@@ -87,25 +92,33 @@ private:
     void setUp(std::size_t player);
     void setRecords(unsigned thread, std::size_t player, std::size_t range);
     void setSurroundings(std::size_t player, std::size_t range);
+    // The surroundings of the range may be set: the records they read are.
+    bool canSetSurroundings(std::size_t player, std::size_t range) const;
     // The claims and the main enemy, once the player's records are all set.
     void afterRecords(std::size_t player);
     // One of the player's steps after its records ended well: the last one runs its update.
     void completeStep(unsigned thread, std::size_t player);
     // One of the player's steps after its records ended, well or not.
     void settleStep();
-    // Takes and works one range of the player: of its records, or of their surroundings once all
-    // of its records are set. False when the player has none to take now.
+    // Takes and works one range of the player: of its records, or of their surroundings once the
+    // records they read are set. False when the player has none to take now.
     bool takeRange(std::size_t player, unsigned thread, const std::function<void()>& keepFailure);
     // Every range of the player is taken (none when it failed to set up).
     bool isTaken(std::size_t player) const;
     void releaseLocks();
-    // A player is set up, or its records are all set: wakes the workers waiting for either.
+    // Keeps the room of the passes' lists for the next pass, and drops the passes.
+    void keepRooms();
+    // A player is set up, or a range of its records is set: wakes the workers waiting for either.
     void announceProgress();
 
     std::size_t rangeSize = 256;
     std::vector<TileRecordPass> passes;
+    // The room of the last pass's lists, by player (a player keeps its place from pass to pass).
+    std::vector<TileRecordPass::Room> rooms;
     // By player, then by range (kept between passes for their room).
     std::vector<std::vector<RangeLists>> lists;
+    // By player, then by range: the ranges [first, last) whose records its surroundings read.
+    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> readRanges;
     std::unique_ptr<PlayerWork[]> work;
     std::atomic<std::size_t> nextSetUp{0};
     // The players' steps after their records (a step per surroundings range and one more) that

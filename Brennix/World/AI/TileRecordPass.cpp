@@ -48,6 +48,9 @@ bool isNeutralGateUnit(const Unit& unit)
 // A unit's value scaled by its health, with its cargo.
 double strengthOf(const Unit& unit) { return unit.getCurrentValueWithCargo(); }
 
+// How far from a tile the surroundings read the records: the strengths nearby.
+constexpr std::uint32_t surroundingsReach = 4;
+
 } // namespace
 
 std::size_t TileRecordPass::begin()
@@ -75,12 +78,20 @@ std::size_t TileRecordPass::begin()
     const std::string factionName = faction != nullptr ? faction->ferun::core::XMLResource::getName() : std::string();
     isMorvrins = factionName == recordMorvrins;
 
+    // The tiles with a record that the player has explored, in id order, found by their flags:
+    // the tiles themselves are not read.
     explored.clear();
-    tiles.forEach([&](Tile& tile) {
-        if (strategy.findTileData(tile) != nullptr && player.hasExplored(tile)) {
-            explored.push_back(&tile);
+    const std::vector<std::uint8_t>& flags = player.getExploredTiles();
+    const std::size_t end = std::min({flags.size(), strategy.getTileDataCount(), tiles.getAllocatedSize()});
+    for (std::size_t id = 0; id < end; ++id) {
+        if (flags[id] != 0) {
+            if (Tile* tile = tiles.find(static_cast<std::uint32_t>(id))) {
+                explored.push_back(tile);
+            }
         }
-    });
+    }
+    // A step to a neighbour moves at most one row and one column.
+    reachSpan = surroundingsReach * (static_cast<std::uint32_t>(tiles.getWidth()) + 1);
 
     // Gate factions found their cities with an action of their own; until it is unlocked no
     // site is worth anything to them.
@@ -167,13 +178,20 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
         TileData& record = strategy.getTileData(*tile);
         double enemyNearby = record.enemyStrength;
         double ownNearby = record.ownStrength;
-        for (const Tile* near : tile->getNeighborsInRangeCached(4)) {
+        const std::uint32_t id = tile->getID();
+        std::uint32_t lowest = id;
+        std::uint32_t highest = id;
+        for (const Tile* near : tile->getNeighborsInRangeCached(surroundingsReach)) {
+            lowest = std::min(lowest, near->getID());
+            highest = std::max(highest, near->getID());
             const TileData* around = strategy.findTileData(*near);
             if (around != nullptr && player.hasExplored(*near)) {
                 enemyNearby += around->enemyStrength;
                 ownNearby += around->ownStrength;
             }
         }
+        // Other workers may still be setting the records beyond this span.
+        FERUN_ASSERT(lowest + reachSpan >= id && highest <= std::uint64_t{id} + reachSpan);
         record.enemyStrengthNearby = enemyNearby;
         record.ownStrengthNearby = ownNearby;
 
@@ -229,6 +247,22 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
             record.citySiteScore = 0.0;
         }
     }
+}
+
+std::pair<std::size_t, std::size_t> TileRecordPass::getRecordsRead(std::size_t from, std::size_t to) const
+{
+    to = std::min(to, explored.size());
+    if (from >= to) {
+        return {from, from};
+    }
+    const std::uint32_t firstID = explored[from]->getID();
+    const std::uint32_t top = firstID > reachSpan ? firstID - reachSpan : 0;
+    const std::uint64_t bottom = std::uint64_t{explored[to - 1]->getID()} + reachSpan;
+    const auto first = std::partition_point(explored.begin(), explored.begin() + static_cast<std::ptrdiff_t>(from),
+                                            [top](const Tile* tile) { return tile->getID() < top; });
+    const auto last = std::partition_point(explored.begin() + static_cast<std::ptrdiff_t>(to), explored.end(),
+                                           [bottom](const Tile* tile) { return tile->getID() <= bottom; });
+    return {static_cast<std::size_t>(first - explored.begin()), static_cast<std::size_t>(last - explored.begin())};
 }
 
 void TileRecordPass::collectTileLists(std::size_t first, std::size_t last, std::vector<Tile*>& sites,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace brennix::world {
@@ -19,7 +21,19 @@ class PlayerStrategy;
 // The caller keeps others from reading the records meanwhile (the strategy's mutex).
 class TileRecordPass {
 public:
-    explicit TileRecordPass(PlayerStrategy& strategy) : strategy(strategy) {}
+    // The room of a pass's lists, for the next pass to reuse.
+    struct Room {
+        std::vector<Tile*> explored;
+        std::vector<const Tile*> marks;
+    };
+
+    explicit TileRecordPass(PlayerStrategy& strategy, Room room = {})
+        : strategy(strategy), explored(std::move(room.explored)), marks(std::move(room.marks))
+    {
+    }
+
+    // The room of the lists, which the pass no longer holds.
+    Room takeRoom() { return Room{std::move(explored), std::move(marks)}; }
 
     // Asserts "action" for a gate faction without either founding action. Returns how many
     // tiles the player has explored.
@@ -28,6 +42,11 @@ public:
     // known") and filled as the city sites are scored.
     void setRecords(std::size_t first, std::size_t last, std::vector<double>& yields) const;
     void setSurroundings(std::size_t first, std::size_t last) const;
+    // The part [first, last) of the list whose records the surroundings of the tiles of its part
+    // [from, to) read: every tile within their reach lies at most as many rows away, so its id is
+    // within that many rows and columns of theirs, and the list runs in id order. Setting the
+    // surroundings asserts it of every tile they read.
+    std::pair<std::size_t, std::size_t> getRecordsRead(std::size_t from, std::size_t to) const;
     // Adds the listed tiles of a range whose surroundings are set to the strategy's lists as
     // they would read: those with a city-site score above 0 to the sites, those that need
     // attention to the others, in list (tile id) order.
@@ -44,6 +63,8 @@ private:
     PlayerStrategy& strategy;
     std::vector<Tile*> explored;
     std::vector<const Tile*> marks;
+    // How far apart in id two tiles within the surroundings' reach of each other can be.
+    std::uint32_t reachSpan = 0;
     bool gatesAllowed = false;
     bool isMorvrins = false;
     bool gateFaction = false;

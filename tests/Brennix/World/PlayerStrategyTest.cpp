@@ -1,6 +1,7 @@
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/AI/StrategyAgent.h"
+#include "Brennix/World/AI/TileRecordPass.h"
 #include "Brennix/World/Building.h"
 #include "Brennix/World/BuildingManager.h"
 #include "Brennix/World/BuildingTypeManager.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -385,6 +387,46 @@ TEST_F(PlayerStrategyTest, RecordsSharedAmongWorkersInRangesMatchOnePlayersWhole
         EXPECT_EQ(strategy().getInterestTiles(), interest);
         EXPECT_EQ(strategy().getCitySites(), sites);
         agent.reset();
+    }
+}
+
+TEST_F(PlayerStrategyTest, ARangesSurroundingsReadOnlyRecordsOfThePartOfTheListItNames)
+{
+    // Unexplored tiles here and there, so that places in the list and tile ids differ.
+    for (const Tile* near : map.tile(10, 2).getNeighborsInRangeCached(1)) {
+        computer->setExplored(*near, false);
+    }
+    computer->setExplored(map.tile(3, 7), false);
+    computer->setExplored(map.tile(0, 0), false);
+    ai::TileRecordPass pass(strategy());
+    std::vector<const Tile*> listed;
+    getWorld().getTileManager().forEach([&](const Tile& tile) {
+        if (computer->hasExplored(tile)) {
+            listed.push_back(&tile);
+        }
+    });
+    ASSERT_EQ(pass.begin(), listed.size());
+    const auto placeOf = [&listed](const Tile* tile) {
+        return static_cast<std::size_t>(std::find(listed.begin(), listed.end(), tile) - listed.begin());
+    };
+    // The surroundings read the records of explored tiles up to four steps away.
+    for (const std::size_t rangeSize : {std::size_t{1}, std::size_t{9}, std::size_t{30}}) {
+        for (std::size_t from = 0; from < listed.size(); from += rangeSize) {
+            const std::size_t to = std::min(listed.size(), from + rangeSize);
+            const auto [first, last] = pass.getRecordsRead(from, to);
+            EXPECT_LE(first, from);
+            EXPECT_GE(last, to);
+            for (std::size_t place = from; place < to; ++place) {
+                for (const Tile* near : listed[place]->getNeighborsInRangeCached(4)) {
+                    if (!computer->hasExplored(*near)) {
+                        continue;
+                    }
+                    const std::size_t read = placeOf(near);
+                    EXPECT_TRUE(read >= first && read < last)
+                        << "tiles " << from << " to " << to << " read tile " << read << " outside " << first << " to " << last;
+                }
+            }
+        }
     }
 }
 
