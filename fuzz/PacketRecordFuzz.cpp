@@ -73,6 +73,18 @@ struct Oracle {
     }
 };
 
+// Writes a value as the reference of every encoder: a string as its bytes and its terminator,
+// appended plainly, so that no string goes through the copies the encoders share.
+template <typename T>
+void encodePlainly(Packet& packet, const T& value)
+{
+    if constexpr (std::is_same_v<T, std::string>) {
+        packet.encodeData(value.c_str(), value.size() + 1);
+    } else {
+        packet.encode(value);
+    }
+}
+
 Packet packetOf(const std::uint8_t* bytes, std::size_t size)
 {
     Packet packet;
@@ -158,7 +170,7 @@ void readRecord(Readers& readers)
     check(position <= readers.viaValues.getSize());
 
     Packet expected;
-    std::apply([&](const auto&... values) { (expected.encode(values), ...); }, fromOracle);
+    std::apply([&](const auto&... values) { (encodePlainly(expected, values), ...); }, fromOracle);
     Packet byValue;
     std::apply([&](const auto&... values) { (byValue.encode(values), ...); }, fromValues);
     Packet records;
@@ -173,7 +185,7 @@ void readRecord(Readers& readers)
     check(byValue.getData() == expected.getData());
     check(records.getData() == expected.getData());
     Packet twice = expected;
-    std::apply([&](const auto&... values) { (twice.encode(values), ...); }, fromOracle);
+    std::apply([&](const auto&... values) { (encodePlainly(twice, values), ...); }, fromOracle);
     check(written.getData() == twice.getData());
 }
 

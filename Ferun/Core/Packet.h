@@ -59,9 +59,10 @@ public:
         }
     }
 
-    void encode(const std::string& value) { encodeData(value.c_str(), value.size() + 1); }
+    // A string's bytes move as fixed-width blocks up to 64 bytes rather than through a call.
+    void encode(const std::string& value) { encodeRecord(value); }
     // Without this a string literal would take the bool overload.
-    void encode(const char* value) { encodeData(value, std::strlen(value) + 1); }
+    void encode(const char* value) { encodeRecord(value); }
 
     template <typename T>
     void encode(const std::vector<T>& values)

@@ -41,9 +41,9 @@ std::size_t sizeOf(const T& value)
     }
 }
 
-// Copies size bytes with fixed-width moves for the short texts records are full of (names of
-// definitions), where a call to memcpy costs more than the copy. Reads and writes only
-// [source, source + size) and [target, target + size).
+// Copies size bytes with fixed-width moves for the texts records are full of (names of
+// definitions and of most units and buildings, up to 64 bytes), where a call to memcpy costs
+// more than the copy. Reads and writes only [source, source + size) and [target, target + size).
 inline void copy(char* target, const char* source, std::size_t size)
 {
     if (size >= 8) {
@@ -51,6 +51,14 @@ inline void copy(char* target, const char* source, std::size_t size)
             // Two overlapping words cover 8 to 16 bytes.
             std::memcpy(target, source, 8);
             std::memcpy(target + size - 8, source + size - 8, 8);
+        } else if (size <= 64) [[likely]] {
+            // Two 16-byte blocks that overlap at the end cover 17 to 32 bytes, four 33 to 64.
+            std::memcpy(target, source, 16);
+            if (size > 32) {
+                std::memcpy(target + 16, source + 16, 16);
+                std::memcpy(target + size - 32, source + size - 32, 16);
+            }
+            std::memcpy(target + size - 16, source + size - 16, 16);
         } else {
             std::memcpy(target, source, size);
         }

@@ -118,29 +118,13 @@ private:
             if (value.length < blockSize) [[likely]] {
                 std::memcpy(position, value.bytes, blockSize);
             } else {
-                putLong(position, value.bytes, value.length);
+                // Exactly, in 16-byte blocks that overlap within the text up to 64 bytes.
+                packetField::copy(position, value.bytes, value.length + 1);
             }
             position += value.length + 1;
         } else {
             put(position, value);
         }
-    }
-
-    // Copies a text of 16 characters or more and its terminator exactly, in 16-byte blocks that
-    // overlap at its end, so that the names of most units and buildings take no call.
-    static void putLong(char* target, const char* source, std::size_t length)
-    {
-        const std::size_t size = length + 1;
-        if (length >= 4 * 16) [[unlikely]] {
-            std::memcpy(target, source, size);
-            return;
-        }
-        std::memcpy(target, source, 16);
-        if (length >= 2 * 16) {
-            std::memcpy(target + 16, source + 16, 16);
-            std::memcpy(target + size - 32, source + size - 32, 16);
-        }
-        std::memcpy(target + size - 16, source + size - 16, 16);
     }
 
     template <typename... Values>

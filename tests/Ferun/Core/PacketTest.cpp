@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -206,6 +207,92 @@ TEST(Packet, EncodingsAreLittleEndianWithoutPaddingOrTags)
         EXPECT_EQ(hex(packet.getData()), c.bytes) << c.name;
         EXPECT_TRUE(packet.isValid()) << c.name;
         EXPECT_EQ(packet.getDecodePosition(), 0u) << c.name;
+    }
+}
+
+// Texts move in fixed-width pieces that overlap, chosen by size: at every size up to well past
+// the widest piece, a copy writes exactly its bytes, and reads only its source (an allocation of
+// exactly that size, so that the address sanitizer reports a read beyond it).
+TEST(PacketFields, ACopyMovesExactlyItsBytesAtEverySize)
+{
+    for (std::size_t size = 0; size <= 130; ++size) {
+        const auto source = std::make_unique<char[]>(size);
+        for (std::size_t index = 0; index < size; ++index) {
+            source[index] = char('A' + index % 53);
+        }
+        std::vector<char> target(size + 64, '#');
+        ferun::core::packetField::copy(target.data() + 32, source.get(), size);
+        std::vector<char> expected(size + 64, '#');
+        std::copy(source.get(), source.get() + size, expected.begin() + 32);
+        ASSERT_EQ(target, expected) << "size " << size;
+    }
+}
+
+// A string is its bytes and a zero at every length, written value by value, as a record and
+// through a writer, and reads back whole through each reader, into a string that held a longer
+// text or none.
+TEST(Packet, StringsOfEveryLengthAreTheirBytesAndAZero)
+{
+    for (std::size_t length = 0; length <= 130; ++length) {
+        std::string text(length, ' ');
+        for (std::size_t index = 0; index < length; ++index) {
+            text[index] = char('a' + index % 26);
+        }
+        std::vector<char> expected{'<'};
+        expected.insert(expected.end(), text.begin(), text.end());
+        expected.push_back('\0');
+        expected.insert(expected.end(), text.begin(), text.end());
+        expected.push_back('\0');
+        expected.push_back('>');
+
+        Packet byValue;
+        byValue.encode('<');
+        byValue.encode(text);
+        byValue.encode(text.c_str());
+        byValue.encode('>');
+        ASSERT_EQ(byValue.getData(), expected) << "length " << length;
+        Packet record;
+        record.encodeRecord('<', text, text.c_str(), '>');
+        ASSERT_EQ(record.getData(), expected) << "length " << length;
+        Packet written;
+        ferun::core::PacketWriter(written).record('<', text, text.c_str(), '>');
+        ASSERT_EQ(written.getData(), expected) << "length " << length;
+
+        for (const std::size_t before : {std::size_t(0), length + 20}) {
+            std::string first(before, 'q');
+            std::string second(before, 'q');
+            char open = 0;
+            char close = 0;
+            Packet values = byValue;
+            values.decode(open);
+            values.decode(first);
+            values.decode(second);
+            values.decode(close);
+            EXPECT_TRUE(values.isValid());
+            EXPECT_EQ(values.getRemainingSize(), 0u);
+            EXPECT_EQ(first, text) << "length " << length;
+            EXPECT_EQ(second, text) << "length " << length;
+            EXPECT_EQ(close, '>');
+
+            first.assign(before, 'q');
+            second.assign(before, 'q');
+            Packet records = record;
+            EXPECT_TRUE(records.decodeRecord(open, first, second, close));
+            EXPECT_EQ(records.getRemainingSize(), 0u);
+            EXPECT_EQ(first, text) << "length " << length;
+            EXPECT_EQ(second, text) << "length " << length;
+
+            first.assign(before, 'q');
+            second.assign(before, 'q');
+            Packet read = written;
+            {
+                ferun::core::PacketReader reader(read);
+                EXPECT_TRUE(reader.record(open, first, second, close));
+            }
+            EXPECT_EQ(read.getRemainingSize(), 0u);
+            EXPECT_EQ(first, text) << "length " << length;
+            EXPECT_EQ(second, text) << "length " << length;
+        }
     }
 }
 
