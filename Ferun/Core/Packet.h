@@ -59,10 +59,9 @@ public:
         }
     }
 
-    // A string's bytes move as fixed-width blocks up to 64 bytes rather than through a call.
-    void encode(const std::string& value) { encodeRecord(value); }
+    void encode(const std::string& value) { encodeText(value.c_str(), value.size() + 1); }
     // Without this a string literal would take the bool overload.
-    void encode(const char* value) { encodeRecord(value); }
+    void encode(const char* value) { encodeText(value, std::strlen(value) + 1); }
 
     template <typename T>
     void encode(const std::vector<T>& values)
@@ -251,6 +250,15 @@ private:
         std::sort(sorted.begin(), sorted.end(),
                   [&key](const Element* left, const Element* right) { return key(*left) < key(*right); });
         return sorted;
+    }
+
+    // Appends a text and its terminator, size bytes in all, with the fixed-width moves of
+    // records rather than a call to memcpy: most texts are names of 64 bytes or less.
+    void encodeText(const char* text, std::size_t size)
+    {
+        const std::size_t start = data.size();
+        data.resizeForOverwrite(start + size);
+        packetField::copy(data.data() + start, text, size);
     }
 
     // The slow path of decodeData: a spent packet, or too few bytes left.

@@ -41,9 +41,27 @@ std::size_t sizeOf(const T& value)
     }
 }
 
+// Copies size bytes, more than 16, exactly: the names of most units and buildings (up to 64
+// bytes) as 16-byte blocks that overlap within them, two for up to 32 bytes and four for up to
+// 64, longer texts with memcpy. Reads and writes only [source, source + size) and
+// [target, target + size).
+inline void copyLong(char* target, const char* source, std::size_t size)
+{
+    if (size <= 64) [[likely]] {
+        std::memcpy(target, source, 16);
+        if (size > 32) {
+            std::memcpy(target + 16, source + 16, 16);
+            std::memcpy(target + size - 32, source + size - 32, 16);
+        }
+        std::memcpy(target + size - 16, source + size - 16, 16);
+    } else {
+        std::memcpy(target, source, size);
+    }
+}
+
 // Copies size bytes with fixed-width moves for the texts records are full of (names of
-// definitions and of most units and buildings, up to 64 bytes), where a call to memcpy costs
-// more than the copy. Reads and writes only [source, source + size) and [target, target + size).
+// definitions, units and buildings), where a call to memcpy costs more than the copy. Reads and
+// writes only [source, source + size) and [target, target + size).
 inline void copy(char* target, const char* source, std::size_t size)
 {
     if (size >= 8) {
@@ -51,16 +69,8 @@ inline void copy(char* target, const char* source, std::size_t size)
             // Two overlapping words cover 8 to 16 bytes.
             std::memcpy(target, source, 8);
             std::memcpy(target + size - 8, source + size - 8, 8);
-        } else if (size <= 64) [[likely]] {
-            // Two 16-byte blocks that overlap at the end cover 17 to 32 bytes, four 33 to 64.
-            std::memcpy(target, source, 16);
-            if (size > 32) {
-                std::memcpy(target + 16, source + 16, 16);
-                std::memcpy(target + size - 32, source + size - 32, 16);
-            }
-            std::memcpy(target + size - 16, source + size - 16, 16);
         } else {
-            std::memcpy(target, source, size);
+            copyLong(target, source, size);
         }
     } else if (size >= 4) {
         std::memcpy(target, source, 4);

@@ -118,8 +118,7 @@ private:
             if (value.length < blockSize) [[likely]] {
                 std::memcpy(position, value.bytes, blockSize);
             } else {
-                // Exactly, in 16-byte blocks that overlap within the text up to 64 bytes.
-                packetField::copy(position, value.bytes, value.length + 1);
+                packetField::copyLong(position, value.bytes, value.length + 1);
             }
             position += value.length + 1;
         } else {
