@@ -215,7 +215,7 @@ void OrderAgent::finish(unsigned)
     // The workers still offering are on their last blocks; one long offer can take milliseconds,
     // so the others sleep until the lay-out rather than spin.
     laidOut.wait(false, std::memory_order_acquire);
-    // The count laid out, not the list's own: whoever merges the sorted blocks swaps the list
+    // The count laid out, not the list's own: whoever merges the sorted blocks rewrites the list
     // while a late worker may just be arriving here, to find every chunk taken.
     const std::size_t count = laidOutCount;
     FERUN_ASSERT(chunksLeft != nullptr || count == 0);
@@ -263,24 +263,31 @@ void OrderAgent::mergeBlocks()
     // Scores are above 0 or exactly 0, so each sorted block starts with those above 0, best
     // first, and ends with those of 0 in gathering order; nearly all score 0. The list a stable
     // sort of the whole would give is then those above 0 of every block, earlier block first,
-    // sorted stably, followed by every block's scores of 0, earlier block first.
-    std::vector<Candidate> merged;
-    merged.reserve(count);
-    std::vector<std::size_t> ends;
+    // sorted stably, followed by every block's scores of 0, earlier block first. It is made in
+    // place: a fresh list of every candidate would fault its pages in on the merging worker in
+    // every pass.
+    positiveScores.clear();
+    zeroStarts.clear();
     for (std::size_t begin = 0; begin < count; begin += blockSize) {
         const auto first = candidates.begin() + static_cast<std::ptrdiff_t>(begin);
         const auto last = candidates.begin() + static_cast<std::ptrdiff_t>(std::min(count, begin + blockSize));
         const auto end = std::partition_point(first, last, [](const Candidate& candidate) { return candidate.score > 0.0; });
-        merged.insert(merged.end(), first, end);
-        ends.push_back(static_cast<std::size_t>(end - candidates.begin()));
+        positiveScores.insert(positiveScores.end(), first, end);
+        zeroStarts.push_back(static_cast<std::size_t>(end - candidates.begin()));
     }
-    std::stable_sort(merged.begin(), merged.end(), &scoresHigher);
-    for (std::size_t block = 0; block < ends.size(); ++block) {
+    std::stable_sort(positiveScores.begin(), positiveScores.end(), &scoresHigher);
+    // A block's zeros move towards the end by the count of scores above 0 in the blocks after
+    // it: the last block's first, so that none overwrites zeros still to be moved.
+    std::size_t shift = 0;
+    for (std::size_t block = zeroStarts.size(); block-- > 0;) {
+        const std::size_t begin = zeroStarts[block];
         const std::size_t last = std::min(count, (block + 1) * blockSize);
-        merged.insert(merged.end(), candidates.begin() + static_cast<std::ptrdiff_t>(ends[block]),
-                      candidates.begin() + static_cast<std::ptrdiff_t>(last));
+        std::move_backward(candidates.begin() + static_cast<std::ptrdiff_t>(begin),
+                           candidates.begin() + static_cast<std::ptrdiff_t>(last),
+                           candidates.begin() + static_cast<std::ptrdiff_t>(last + shift));
+        shift += begin - block * blockSize;
     }
-    candidates.swap(merged);
+    std::copy(positiveScores.begin(), positiveScores.end(), candidates.begin());
 }
 
 namespace {

@@ -115,6 +115,9 @@ private:
     std::atomic<std::size_t> nextChunk{0};
     std::unique_ptr<std::atomic<std::size_t>[]> chunksLeft;
     std::atomic<std::size_t> blocksDone{0};
+    // The merge's scores above 0 and where each block's scores of 0 start (kept for their room).
+    std::vector<Candidate> positiveScores;
+    std::vector<std::size_t> zeroStarts;
 };
 
 } // namespace brennix::world::ai

@@ -210,18 +210,23 @@ TEST_F(OrderAgentTest, TheBestCandidateReplacesTheQueueAndScoresRepeatWhateverTh
         ai::OrderAgent parallel(getWorld().getAI());
         parallel.setActorBlockSize(split.actors);
         parallel.setMinimumBlockSize(split.sorted);
-        parallel.gather();
-        std::thread offering([&parallel] { parallel.process(1); });
-        parallel.process(0);
-        offering.join();
-        std::thread scoring([&parallel] { parallel.finish(1); });
-        parallel.finish(0);
-        scoring.join();
-        ASSERT_EQ(parallel.getCandidates().size(), decided.size());
-        for (std::size_t index = 0; index < decided.size(); ++index) {
-            EXPECT_EQ(parallel.getCandidates()[index].action, decided[index].action) << index;
-            EXPECT_EQ(parallel.getCandidates()[index].target, decided[index].target) << index;
-            EXPECT_EQ(parallel.getCandidates()[index].score, decided[index].score) << index;
+        // A second pass of the same agent reuses what the first kept.
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass);
+            parallel.reset();
+            parallel.gather();
+            std::thread offering([&parallel] { parallel.process(1); });
+            parallel.process(0);
+            offering.join();
+            std::thread scoring([&parallel] { parallel.finish(1); });
+            parallel.finish(0);
+            scoring.join();
+            ASSERT_EQ(parallel.getCandidates().size(), decided.size());
+            for (std::size_t index = 0; index < decided.size(); ++index) {
+                EXPECT_EQ(parallel.getCandidates()[index].action, decided[index].action) << index;
+                EXPECT_EQ(parallel.getCandidates()[index].target, decided[index].target) << index;
+                EXPECT_EQ(parallel.getCandidates()[index].score, decided[index].score) << index;
+            }
         }
     }
 
