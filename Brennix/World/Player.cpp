@@ -50,6 +50,7 @@
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/ThreadPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -415,6 +416,100 @@ void Player::startDiscoveryQuest(const UnitType& type)
     }
 }
 
+namespace {
+
+// Whether an allied outpost outside any city stands on the tile: it watches the tile and the
+// ring around it.
+bool isWatchingOutpost(const Tile& tile, const Player& player)
+{
+    if (tile.getCity() != nullptr || tile.getOutpost() == nullptr) {
+        return false;
+    }
+    const Player* owner = tile.getPlayer();
+    return owner != nullptr && owner->isAlly(player);
+}
+
+// Marks what the units see and, when asked, what the player's outposts watch. On a large map or
+// with many units the work goes to the world's workers: the units in shares of every so-many-th
+// unit, each share marking lists of its own that are joined into the player's by OR, and the map
+// in ranges of tile ids, each listing its outposts. So the marks are the same whatever the number
+// of workers and whichever takes which share. The units and the map are only read meanwhile:
+// the main thread waits.
+void markSight(World& world, const Player& player, const std::vector<const Unit*>& viewers, bool outposts,
+               std::vector<std::uint8_t>& seen, std::vector<std::uint8_t>& found)
+{
+    const TileManager& tiles = world.getTileManager();
+    const std::size_t count = seen.size();
+    const auto watch = [&seen, &found](const Tile& tile) {
+        seen[tile.getID()] = 1;
+        found[tile.getID()] = 1;
+        for (const Tile* near : tile.getNeighbors()) {
+            if (near != nullptr && !near->isOnMapEdge()) {
+                seen[near->getID()] = 1;
+                found[near->getID()] = 1;
+            }
+        }
+    };
+    // Tracing a unit's sight takes microseconds and checking a tile for an outpost a few dozen
+    // nanoseconds: less than this is not worth waking the workers for.
+    constexpr std::size_t unitsPerShare = 16;
+    constexpr std::size_t tilesPerRange = 1024;
+    if (viewers.size() < 2 * unitsPerShare && (!outposts || count < 4 * tilesPerRange)) {
+        for (const Unit* unit : viewers) {
+            unit->addSightTiles(seen, found);
+        }
+        if (outposts) {
+            for (std::uint32_t id = 0; id < count; ++id) {
+                const Tile* tile = tiles.find(id);
+                if (tile != nullptr && isWatchingOutpost(*tile, player)) {
+                    watch(*tile);
+                }
+            }
+        }
+        return;
+    }
+    ferun::core::ThreadPool& pool = world.getThreadPool();
+    const std::size_t most = 2 * pool.getThreadCount();
+    const std::size_t shares = viewers.empty() ? 0 : std::clamp<std::size_t>(viewers.size() / unitsPerShare, 1, most);
+    const std::size_t ranges = outposts ? std::clamp<std::size_t>(count / tilesPerRange, 1, most) : 0;
+    std::vector<std::vector<std::uint8_t>> sharesSeen(shares);
+    std::vector<std::vector<std::uint8_t>> sharesFound(shares);
+    std::vector<std::vector<const Tile*>> rangesOutposts(ranges);
+    pool.forEach(shares + ranges, pool.getThreadCount(), [&](std::size_t index) {
+        if (index < shares) {
+            sharesSeen[index].assign(count, 0);
+            sharesFound[index].assign(count, 0);
+            for (std::size_t unit = index; unit < viewers.size(); unit += shares) {
+                viewers[unit]->addSightTiles(sharesSeen[index], sharesFound[index]);
+            }
+            return;
+        }
+        const std::size_t range = index - shares;
+        const auto last = static_cast<std::uint32_t>(count * (range + 1) / ranges);
+        for (auto id = static_cast<std::uint32_t>(count * range / ranges); id < last; ++id) {
+            const Tile* tile = tiles.find(id);
+            if (tile != nullptr && isWatchingOutpost(*tile, player)) {
+                rangesOutposts[range].push_back(tile);
+            }
+        }
+    });
+    for (std::size_t share = 0; share < shares; ++share) {
+        const std::uint8_t* shareSeen = sharesSeen[share].data();
+        const std::uint8_t* shareFound = sharesFound[share].data();
+        for (std::size_t id = 0; id < count; ++id) {
+            seen[id] |= shareSeen[id];
+            found[id] |= shareFound[id];
+        }
+    }
+    for (const std::vector<const Tile*>& listed : rangesOutposts) {
+        for (const Tile* tile : listed) {
+            watch(*tile);
+        }
+    }
+}
+
+} // namespace
+
 void Player::updateVisibility()
 {
     World& world = getWorld();
@@ -432,7 +527,8 @@ void Player::updateVisibility()
             seen[id] = 1;
         }
     }
-    world.getUnitManager().forEach([this, &seen, &found](const Unit& unit) {
+    std::vector<const Unit*> viewers;
+    world.getUnitManager().forEach([this, &viewers](const Unit& unit) {
         const Player* owner = unit.findPlayer();
         if (owner == nullptr || !owner->isAlly(*this) || unit.findTile() == nullptr) {
             return;
@@ -444,8 +540,9 @@ void Player::updateVisibility()
                 return;
             }
         }
-        unit.addSightTiles(seen, found);
+        viewers.push_back(&unit);
     });
+    markSight(world, *this, viewers, !neutral, seen, found);
     world.getCityManager().forEach([this, &seen, &found](const City& city) {
         const Player* owner = city.findPlayer();
         if (owner == nullptr || !owner->isAlly(*this)) {
@@ -458,22 +555,6 @@ void Player::updateVisibility()
             seen[tile.getID()] = 1;
             found[tile.getID()] = 1;
         };
-        // An allied outpost outside any city watches its tile and the ring around it.
-        tiles.forEach([this, &both](Tile& tile) {
-            if (tile.getCity() != nullptr || tile.getOutpost() == nullptr) {
-                return;
-            }
-            const Player* owner = tile.getPlayer();
-            if (owner == nullptr || !owner->isAlly(*this)) {
-                return;
-            }
-            both(tile);
-            for (Tile* near : tile.getNeighbors()) {
-                if (near != nullptr && !near->isOnMapEdge()) {
-                    both(*near);
-                }
-            }
-        });
         // A faction that travels by the wilds' gates knows where each of them stands.
         if (faction != nullptr && !faction->getLumveyGate().empty()) {
             const std::string& gate = faction->getLumveyGate();

@@ -2,10 +2,12 @@
 
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/TileNeighbor.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -29,6 +31,37 @@ Tile* TileManager::getTile(const ferun::core::Vector& gridPosition) const
     return index < getAllocatedSize() ? find(index) : nullptr;
 }
 
+namespace {
+
+// A slanted edge of a tile's hex, from one corner to the next, and the neighbour beyond it; the
+// sight lines ask for the tile under thousands of points each, so the lengths are taken once.
+struct SlantedEdge {
+    ferun::core::Vector from;
+    ferun::core::Vector along;
+    float length;
+    TileNeighbor neighbor;
+};
+
+const std::array<SlantedEdge, 4>& getSlantedEdges()
+{
+    static const std::array<SlantedEdge, 4> edges = [] {
+        std::array<SlantedEdge, 4> made{};
+        std::size_t slot = 0;
+        for (const std::size_t k : {1u, 2u, 4u, 5u}) {
+            const ferun::core::Vector& a = tileCorners[k];
+            const ferun::core::Vector& b = tileCorners[(k + 1) % 6];
+            const float alongX = b.x - a.x;
+            const float alongY = b.y - a.y;
+            made[slot++] = SlantedEdge{a, ferun::core::Vector(alongX, alongY, 0.0f, 0.0f),
+                                       std::sqrt(alongX * alongX + alongY * alongY), static_cast<TileNeighbor>(k)};
+        }
+        return made;
+    }();
+    return edges;
+}
+
+} // namespace
+
 Tile* TileManager::getTileAt(const ferun::core::Vector& position) const
 {
     const auto rowF = static_cast<float>(static_cast<double>(position.y) / tileRowHeight - 0.5);
@@ -47,13 +80,10 @@ Tile* TileManager::getTileAt(const ferun::core::Vector& position) const
     const ferun::core::Vector& centre = tile->getPosition();
     const float dx = position.x - centre.x;
     const float dy = position.y - centre.y;
-    for (const std::size_t k : {1u, 2u, 4u, 5u}) {
-        const ferun::core::Vector& a = tileCorners[k];
-        const ferun::core::Vector& b = tileCorners[(k + 1) % 6];
-        const float side = ((dy - a.y) * (b.x - a.x) - (dx - a.x) * (b.y - a.y)) /
-                           std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+    for (const SlantedEdge& edge : getSlantedEdges()) {
+        const float side = ((dy - edge.from.y) * edge.along.x - (dx - edge.from.x) * edge.along.y) / edge.length;
         if (side < 0.0f) {
-            return tile->getNeighbor(static_cast<TileNeighbor>(k));
+            return tile->getNeighbor(edge.neighbor);
         }
     }
     return tile;

@@ -2,6 +2,7 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/City.h"
+#include "Brennix/World/LineOfSight.h"
 #include "Brennix/World/Pathfinder.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/TileManager.h"
@@ -16,86 +17,10 @@
 
 namespace brennix::world {
 
-namespace {
-
-double getEyeHeight(const Tile& tile, const Unit* unit)
-{
-    if (unit != nullptr) {
-        if (unit->hasTrait(trait::flyer)) {
-            return 7.0;
-        }
-        if (unit->hasTrait(trait::fortification)) {
-            return tile.getLevel() + 1.0 + 1.5;
-        }
-    }
-    return tile.getLevel() + 1.0;
-}
-
-} // namespace
-
 void Tile::traceLineOfSight(const Tile& target, double range, bool& visible, bool& explored, const Unit* viewer,
                             const Unit* targetUnit) const
 {
-    const std::uint32_t distance = getDistance(target);
-    if (static_cast<double>(distance) > range) {
-        visible = false;
-        explored = false;
-        return;
-    }
-    if (distance <= 1) {
-        visible = true;
-        explored = true;
-        return;
-    }
-    const float dx = target.position.x - position.x;
-    const float dy = target.position.y - position.y;
-    const float dz = target.position.z - position.z;
-    const float sideLength = std::sqrt(dy * dy + dx * dx);
-    const float offset = static_cast<float>(tileRowHeight) / 3.0f;
-    const float sideX = dy / sideLength * offset;
-    const float sideY = -dx / sideLength * offset;
-    const ferun::core::Vector ray1(position.x - sideX, position.y - sideY, position.z, position.w);
-    const ferun::core::Vector ray2(position.x + sideX, position.y + sideY, position.z, position.w);
-    const double eyeA = getEyeHeight(*this, viewer);
-    const double eyeB = getEyeHeight(target, targetUnit);
-    visible = false;
-    explored = false;
-    double budget1 = range;
-    double budget2 = range;
-    const TileManager& tiles = getWorld().getTileManager();
-    const auto sample = [&](const ferun::core::Vector& start, float fraction, double height, double& budget) {
-        if (budget <= 0.0) {
-            return;
-        }
-        const ferun::core::Vector point(start.x + dx * fraction, start.y + dy * fraction, start.z + dz * fraction, start.w);
-        const Tile* obstacle = tiles.getTileAt(point);
-        if (obstacle == nullptr) {
-            budget -= 1.0;
-            return;
-        }
-        double obstacleHeight = obstacle->level;
-        if (eyeA == eyeB) {
-            obstacleHeight -= 0.5;
-        }
-        if (obstacle->blocksSight && obstacle != &target) {
-            obstacleHeight += 1.5;
-        }
-        budget = obstacleHeight >= height ? 0.0 : budget - 1.0;
-    };
-    for (std::uint32_t step = 1; step <= distance; ++step) {
-        if (step == distance) {
-            explored = true;
-            visible = !target.blocksSight || eyeB > target.level + 1.0;
-            return;
-        }
-        const double fraction = static_cast<double>(step) / distance;
-        const double height = (eyeB - eyeA) * fraction + eyeA;
-        sample(ray1, static_cast<float>(fraction), height, budget1);
-        sample(ray2, static_cast<float>(fraction), height, budget2);
-        if (budget1 <= 0.0 && budget2 <= 0.0) {
-            return;
-        }
-    }
+    LineOfSight(*this, viewer, range).trace(target, targetUnit, visible, explored);
 }
 
 bool Tile::isInMeleeReach(const Tile& target, const Unit& attacker, const Unit* defender) const

@@ -19,6 +19,7 @@
 #include "Brennix/World/HintBuilder.h"
 #include "Brennix/World/ValueFormat.h"
 #include "Brennix/World/Items.h"
+#include "Brennix/World/LineOfSight.h"
 #include "Brennix/World/Modifiers.h"
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/TraitType.h"
@@ -1141,17 +1142,28 @@ void Unit::addSightTiles(std::vector<std::uint8_t>& visible, std::vector<std::ui
     if (sight <= 0) {
         return;
     }
-    for (Tile* around : own.getTilesInRange(static_cast<std::uint32_t>(sight), 0)) {
+    const LineOfSight lines(own, this, sight);
+    const auto look = [&lines, &visible, &explored](const Tile& around) {
         bool seen = false;
         bool found = false;
-        own.traceLineOfSight(*around, sight, seen, found, this, around->getUnit());
-        FERUN_ASSERT(around->getID() < visible.size() && around->getID() < explored.size());
+        lines.trace(around, around.getUnit(), seen, found);
+        FERUN_ASSERT(around.getID() < visible.size() && around.getID() < explored.size());
         if (seen) {
-            visible[around->getID()] = 1;
+            visible[around.getID()] = 1;
         }
         if (found) {
-            explored[around->getID()] = 1;
+            explored[around.getID()] = 1;
         }
+    };
+    const auto range = static_cast<std::uint32_t>(sight);
+    if (range < Tile::cachedRanges) {
+        for (const Tile* around : own.getNeighborsInRangeCached(range)) {
+            look(*around);
+        }
+        return;
+    }
+    for (const Tile* around : own.getTilesInRange(range, 0)) {
+        look(*around);
     }
 }
 

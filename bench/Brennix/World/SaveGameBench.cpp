@@ -335,6 +335,16 @@ GroupRun playComputerGroup(ComputerGroupGame& game, std::size_t workers)
     return run;
 }
 
+// The computer group's start, made once for every case that plays from it.
+ComputerGroupGame& computerGroupGame()
+{
+    static std::unique_ptr<ComputerGroupGame> played;
+    if (played == nullptr) {
+        played = std::make_unique<ComputerGroupGame>();
+    }
+    return *played;
+}
+
 double medianOf(std::vector<double> values)
 {
     if (values.empty()) {
@@ -353,14 +363,11 @@ double medianOf(std::vector<double> values)
 // world bytes of the one-worker group paired with it.
 void ComputerTurnGroup(benchmark::State& state)
 {
-    static std::unique_ptr<ComputerGroupGame> played;
-    if (played == nullptr) {
-        played = std::make_unique<ComputerGroupGame>();
-    }
+    ComputerGroupGame& played = computerGroupGame();
     const auto workers = static_cast<std::size_t>(state.range(0));
-    playComputerGroup(*played, workers);
+    playComputerGroup(played, workers);
     if (workers > 1) {
-        playComputerGroup(*played, 1);
+        playComputerGroup(played, 1);
     }
     std::vector<double> passTimes;
     std::vector<double> aiTimes;
@@ -369,7 +376,7 @@ void ComputerTurnGroup(benchmark::State& state)
     std::vector<double> speedUps;
     std::vector<double> aiSpeedUps;
     for (auto _ : state) {
-        const GroupRun run = playComputerGroup(*played, workers);
+        const GroupRun run = playComputerGroup(played, workers);
         state.SetIterationTime(run.passSeconds);
         if (run.passes != ai::AI::passCount) {
             state.SkipWithError("the group did not run its five passes");
@@ -380,7 +387,7 @@ void ComputerTurnGroup(benchmark::State& state)
         groupTimes.push_back(run.groupSeconds);
         firstUpdateTimes.push_back(run.firstUpdateSeconds);
         if (workers > 1) {
-            const GroupRun reference = playComputerGroup(*played, 1);
+            const GroupRun reference = playComputerGroup(played, 1);
             if (reference.checksum != run.checksum) {
                 state.SkipWithError("the group ended in other world bytes than on one worker");
                 return;
@@ -404,6 +411,33 @@ void ComputerTurnGroup(benchmark::State& state)
     }
 }
 BENCHMARK(ComputerTurnGroup)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// What every player sees, worked out afresh as after a load at the start of a computer group:
+// the figure is all players' updates; the neutral player, who sees most, is a counter.
+void PlayersSightAtGroupStart(benchmark::State& state)
+{
+    ComputerGroupGame& played = computerGroupGame();
+    World& world = played.world;
+    ferun::core::Packet save = played.start;
+    world.loadFromPacket(save);
+    std::vector<Player*> players;
+    world.getPlayerManager().forEach([&players](Player& player) { players.push_back(&player); });
+    std::vector<double> neutralTimes;
+    for (auto _ : state) {
+        double neutralSeconds = 0;
+        for (Player* player : players) {
+            const auto start = ferun::bench::Clock::now();
+            player->updateVisibility();
+            if (player->isNeutral()) {
+                neutralSeconds = ferun::bench::secondsSince(start);
+            }
+        }
+        neutralTimes.push_back(neutralSeconds);
+    }
+    state.counters["neutralMs"] = medianOf(neutralTimes) * 1e3;
+    state.counters["players"] = static_cast<double>(players.size());
+}
+BENCHMARK(PlayersSightAtGroupStart)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The notifications of a game at the given turn, four per player and turn (a city grew twice and
 // took two tiles), replayed to a late listener beside a bare walk over them; the save with them

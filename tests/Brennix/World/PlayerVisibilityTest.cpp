@@ -16,6 +16,10 @@
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
 #include "Brennix/World/UnitTypeDiscoveredNotification.h"
 #include "Brennix/World/TraitType.h"
 #include "Brennix/World/TraitTypeManager.h"
@@ -25,8 +29,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -321,4 +327,124 @@ TEST_F(PlayerVisibilityTest, SetsOfEntitiesAndTypesTravelByIdAndName)
     deserializeResourcePointers(cut, known, types);
     EXPECT_FALSE(cut.isValid());
     EXPECT_EQ(known, seen);
+}
+
+// On a map large enough, with units enough, for the sight to be worked out on the world's
+// workers: each player marks exactly what tracing every allied unit's lines one by one marks,
+// with the allied outposts outside cities and their rings (for all but the neutral player).
+// Hills, forests, flyers and fortifications on both ends of the lines; sights of 1 to 10, past
+// the range lists kept on the tiles.
+TEST(PlayerSightTest, ALargeMapMarksWhatEachUnitsLinesMarkOneByOne)
+{
+    DataDirectory data;
+    constexpr int longestSight = 10;
+    for (int sight = 1; sight <= longestSight; ++sight) {
+        data.write("Units/Lookout" + std::to_string(sight) + ".xml",
+                   R"(<unit faction="Testers"><modifiers><modifier><effects><hitpointsMax add="9"/><sight base=")" +
+                       std::to_string(sight) + R"("/></effects></modifier></modifiers></unit>)");
+    }
+    const std::unique_ptr<TestWorld> made = TestMap::makeWorld(data);
+    World& world = made->get();
+    constexpr int width = 72;
+    constexpr int height = 64;
+    TestMap map(world, width, height);
+    Player& ada = map.addPlayer("Testers");
+    Player& bo = map.addPlayer("Testers");
+    Player& eve = map.addPlayer("Growers");
+    Player& wilds = map.addPlayer();
+    ada.setTeam(1);
+    bo.setTeam(1);
+    eve.setTeam(2);
+    wilds.setNeutral(true);
+    const std::vector<Player*> players{&ada, &bo, &eve, &wilds};
+    std::mt19937 draws(20261216);
+    const auto draw = [&draws](int below) { return static_cast<int>(draws() % static_cast<std::uint32_t>(below)); };
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            map.setLevel(column, row, static_cast<std::uint32_t>(draw(6)));
+            const int feature = draw(40);
+            if (feature < 6) {
+                map.addFeature(column, row, "Forest");
+            } else if (feature < 16) {
+                map.addFeature(column, row, "Outpost", draw(5) == 0 ? nullptr : players[static_cast<std::size_t>(draw(4))]);
+            }
+        }
+    }
+    for (Player* player : players) {
+        for (int placed = 0; placed < 60;) {
+            const int column = 1 + draw(width - 2);
+            const int row = 1 + draw(height - 2);
+            if (map.tile(column, row).getUnit() != nullptr) {
+                continue;
+            }
+            const int kind = draw(10);
+            const std::string type = "Lookout" + std::to_string(1 + draw(longestSight));
+            if (kind == 0) {
+                map.addUnit(column, row, *player, type, {"Flyer"});
+            } else if (kind == 1) {
+                map.addUnit(column, row, *player, type, {"Fortification"});
+            } else {
+                map.addUnit(column, row, *player, type);
+            }
+            ++placed;
+        }
+    }
+    map.finish();
+
+    TileManager& tiles = world.getTileManager();
+    const std::size_t count = tiles.getAllocatedSize();
+    for (Player* player : players) {
+        std::vector<std::uint8_t> seen(count, 0);
+        std::vector<std::uint8_t> found(count, 0);
+        const auto both = [&seen, &found](const Tile& tile) {
+            seen[tile.getID()] = 1;
+            found[tile.getID()] = 1;
+        };
+        std::size_t viewers = 0;
+        world.getUnitManager().forEach([&](const Unit& unit) {
+            if (!unit.getPlayer().isAlly(*player)) {
+                return;
+            }
+            ++viewers;
+            const Tile& own = unit.getTile();
+            both(own);
+            const int sight = unit.getSight();
+            for (const Tile* around : own.getTilesInRange(static_cast<std::uint32_t>(sight), 0)) {
+                bool visible = false;
+                bool explored = false;
+                own.traceLineOfSight(*around, sight, visible, explored, &unit, around->getUnit());
+                seen[around->getID()] |= visible ? 1 : 0;
+                found[around->getID()] |= explored ? 1 : 0;
+            }
+        });
+        ASSERT_GE(viewers, 60u);
+        if (!player->isNeutral()) {
+            tiles.forEach([&](const Tile& tile) {
+                if (tile.getCity() == nullptr && tile.getPlayer() != nullptr && tile.getPlayer()->isAlly(*player)) {
+                    both(tile);
+                    for (const Tile* near : tile.getNeighbors()) {
+                        if (near != nullptr && !near->isOnMapEdge()) {
+                            both(*near);
+                        }
+                    }
+                }
+            });
+        }
+        tiles.forEach([player](const Tile& tile) { player->setExplored(tile, false); });
+        player->updateVisibility();
+        std::size_t visibleCount = 0;
+        std::vector<std::string> wrong;
+        tiles.forEach([&](const Tile& tile) {
+            visibleCount += seen[tile.getID()];
+            if (player->isVisible(tile) != (seen[tile.getID()] != 0) || player->hasExplored(tile) != (found[tile.getID()] != 0)) {
+                // The tile, then its visible and explored flags: the player's, then the expected.
+                wrong.push_back(std::to_string(tile.getID()) + ":" + std::to_string(player->isVisible(tile)) +
+                                std::to_string(seen[tile.getID()]) + std::to_string(player->hasExplored(tile)) +
+                                std::to_string(found[tile.getID()]));
+            }
+        });
+        EXPECT_TRUE(wrong.empty()) << "player " << player->getID() << ", tiles " << testing::PrintToString(wrong);
+        EXPECT_GT(visibleCount, count / 10) << "player " << player->getID();
+        EXPECT_LT(visibleCount, count) << "player " << player->getID();
+    }
 }
