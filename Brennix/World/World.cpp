@@ -459,6 +459,7 @@ void World::update(double elapsedTime)
 
 bool World::runUpdatePass(double elapsedTime)
 {
+    constexpr std::size_t flagLookahead = 64;
     std::unique_lock<std::mutex> lock(updateMutex);
     if (updateList.empty()) {
         rebuildUpdateList();
@@ -468,6 +469,11 @@ bool World::runUpdatePass(double elapsedTime)
         // Entries with nothing to do are passed over under the lock: a plain entity whose flag
         // is down, and an entity destroyed since the list was made.
         while (updatePosition < updateList.size()) {
+            // Most entries are passed over on their flag alone, in entities spread over the
+            // heap: the flag some entries ahead is asked for early, so the waits overlap.
+            if (updatePosition + flagLookahead < updateList.size()) {
+                __builtin_prefetch(updateList[updatePosition + flagLookahead].plain);
+            }
             const UpdateEntry& next = updateList[updatePosition];
             if (next.updatable != nullptr && (next.plain == nullptr || next.plain->isUpdated())) {
                 break;
