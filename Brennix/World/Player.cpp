@@ -53,8 +53,10 @@
 #include "Ferun/Core/ThreadPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace brennix::world {
 
@@ -429,81 +431,72 @@ bool isWatchingOutpost(const Tile& tile, const Player& player)
     return owner != nullptr && owner->isAlly(player);
 }
 
-// Marks what the units see and, when asked, what the player's outposts watch. On a large map or
-// with many units the work goes to the world's workers: the units in shares of every so-many-th
-// unit, each share marking lists of its own that are joined into the player's by OR, and the map
-// in ranges of tile ids, each listing its outposts. So the marks are the same whatever the number
-// of workers and whichever takes which share. The units and the map are only read meanwhile:
-// the main thread waits.
+// Marks what the units see and, when asked, what the player's outposts watch. With many units
+// the units' sight goes to the world's workers: each takes small runs of units from a shared
+// cursor until none is left, so a worker the system wakes late or stops takes fewer, and marks
+// lists of its own, joined into the player's by OR. So the marks are the same whatever the number
+// of workers and whichever takes which run. The units and the map are only read meanwhile: the
+// main thread waits.
 void markSight(World& world, const Player& player, const std::vector<const Unit*>& viewers, bool outposts,
                std::vector<std::uint8_t>& seen, std::vector<std::uint8_t>& found)
 {
     const TileManager& tiles = world.getTileManager();
     const std::size_t count = seen.size();
-    const auto watch = [&seen, &found](const Tile& tile) {
-        seen[tile.getID()] = 1;
-        found[tile.getID()] = 1;
-        for (const Tile* near : tile.getNeighbors()) {
-            if (near != nullptr && !near->isOnMapEdge()) {
-                seen[near->getID()] = 1;
-                found[near->getID()] = 1;
+    if (outposts) {
+        for (std::uint32_t id = 0; id < count; ++id) {
+            const Tile* tile = tiles.find(id);
+            if (tile == nullptr || !isWatchingOutpost(*tile, player)) {
+                continue;
             }
-        }
-    };
-    // Tracing a unit's sight takes microseconds and checking a tile for an outpost a few dozen
-    // nanoseconds: less than this is not worth waking the workers for.
-    constexpr std::size_t unitsPerShare = 16;
-    constexpr std::size_t tilesPerRange = 1024;
-    if (viewers.size() < 2 * unitsPerShare && (!outposts || count < 4 * tilesPerRange)) {
-        for (const Unit* unit : viewers) {
-            unit->addSightTiles(seen, found);
-        }
-        if (outposts) {
-            for (std::uint32_t id = 0; id < count; ++id) {
-                const Tile* tile = tiles.find(id);
-                if (tile != nullptr && isWatchingOutpost(*tile, player)) {
-                    watch(*tile);
+            seen[id] = 1;
+            found[id] = 1;
+            for (const Tile* near : tile->getNeighbors()) {
+                if (near != nullptr && !near->isOnMapEdge()) {
+                    seen[near->getID()] = 1;
+                    found[near->getID()] = 1;
                 }
             }
+        }
+    }
+    // Tracing a unit's sight takes some microseconds: fewer units than this are not worth waking
+    // the workers for.
+    constexpr std::size_t unitsPerRun = 8;
+    if (viewers.size() < 4 * unitsPerRun) {
+        for (const Unit* unit : viewers) {
+            unit->addSightTiles(seen, found);
         }
         return;
     }
     ferun::core::ThreadPool& pool = world.getThreadPool();
-    const std::size_t most = 2 * pool.getThreadCount();
-    const std::size_t shares = viewers.empty() ? 0 : std::clamp<std::size_t>(viewers.size() / unitsPerShare, 1, most);
-    const std::size_t ranges = outposts ? std::clamp<std::size_t>(count / tilesPerRange, 1, most) : 0;
-    std::vector<std::vector<std::uint8_t>> sharesSeen(shares);
-    std::vector<std::vector<std::uint8_t>> sharesFound(shares);
-    std::vector<std::vector<const Tile*>> rangesOutposts(ranges);
-    pool.forEach(shares + ranges, pool.getThreadCount(), [&](std::size_t index) {
-        if (index < shares) {
-            sharesSeen[index].assign(count, 0);
-            sharesFound[index].assign(count, 0);
-            for (std::size_t unit = index; unit < viewers.size(); unit += shares) {
-                viewers[unit]->addSightTiles(sharesSeen[index], sharesFound[index]);
+    const std::size_t workers = pool.getThreadCount();
+    const std::size_t runs = (viewers.size() + unitsPerRun - 1) / unitsPerRun;
+    std::atomic<std::size_t> cursor{0};
+    std::vector<std::vector<std::uint8_t>> workersSeen(workers);
+    std::vector<std::vector<std::uint8_t>> workersFound(workers);
+    pool.forEach(workers, workers, [&](std::size_t worker) {
+        std::vector<std::uint8_t>& ownSeen = workersSeen[worker];
+        std::vector<std::uint8_t>& ownFound = workersFound[worker];
+        for (std::size_t run = cursor.fetch_add(1, std::memory_order_relaxed); run < runs;
+             run = cursor.fetch_add(1, std::memory_order_relaxed)) {
+            if (ownSeen.empty()) {
+                ownSeen.assign(count, 0);
+                ownFound.assign(count, 0);
             }
-            return;
-        }
-        const std::size_t range = index - shares;
-        const auto last = static_cast<std::uint32_t>(count * (range + 1) / ranges);
-        for (auto id = static_cast<std::uint32_t>(count * range / ranges); id < last; ++id) {
-            const Tile* tile = tiles.find(id);
-            if (tile != nullptr && isWatchingOutpost(*tile, player)) {
-                rangesOutposts[range].push_back(tile);
+            const std::size_t last = std::min(viewers.size(), (run + 1) * unitsPerRun);
+            for (std::size_t unit = run * unitsPerRun; unit < last; ++unit) {
+                viewers[unit]->addSightTiles(ownSeen, ownFound);
             }
         }
     });
-    for (std::size_t share = 0; share < shares; ++share) {
-        const std::uint8_t* shareSeen = sharesSeen[share].data();
-        const std::uint8_t* shareFound = sharesFound[share].data();
-        for (std::size_t id = 0; id < count; ++id) {
-            seen[id] |= shareSeen[id];
-            found[id] |= shareFound[id];
+    for (std::size_t worker = 0; worker < workers; ++worker) {
+        if (workersSeen[worker].empty()) {
+            continue;
         }
-    }
-    for (const std::vector<const Tile*>& listed : rangesOutposts) {
-        for (const Tile* tile : listed) {
-            watch(*tile);
+        const std::uint8_t* ownSeen = workersSeen[worker].data();
+        const std::uint8_t* ownFound = workersFound[worker].data();
+        for (std::size_t id = 0; id < count; ++id) {
+            seen[id] |= ownSeen[id];
+            found[id] |= ownFound[id];
         }
     }
 }
@@ -572,20 +565,33 @@ void Player::updateVisibility()
         lose();
         return;
     }
+    // The flags are set by id, every marked id being a tile's: each list first grows to its last
+    // marked id, as setting that tile's flag would grow it.
+    const auto growTo = [](std::vector<std::uint8_t>& flags, const std::vector<std::uint8_t>& marks) {
+        const auto last = std::find_if(marks.rbegin(), marks.rend(), [](std::uint8_t mark) { return mark != 0; });
+        const auto size = static_cast<std::size_t>(marks.rend() - last);
+        if (size > flags.size()) {
+            flags.resize(size, 0);
+        }
+    };
     visible.assign(visible.size(), 0);
+    growTo(visible, seen);
+    growTo(explored, seen);
+    growTo(explored, found);
     for (std::uint32_t id = 0; id < count; ++id) {
-        if (seen[id] == 0 && found[id] == 0) {
-            continue;
-        }
-        const Tile& tile = *tiles.find(id);
         if (seen[id] != 0) {
-            setVisible(tile);
+            visible[id] = 1;
+            explored[id] = 1;
+        } else if (found[id] != 0) {
+            explored[id] = 1;
         }
-        setExplored(tile);
     }
 
-    // Announcements in tile id order.
+    // Announcements in tile id order. Most units seen are of a few types: a type passed over
+    // (known already, or common in its owner's faction) is passed over again by its address
+    // without looking its name up, until the next announcement, which may change what counts.
     const bool auxiliary = faction != nullptr && faction->isAuxiliary();
+    std::vector<std::pair<const UnitType*, const Faction*>> passedOver;
     for (std::uint32_t id = 0; id < count; ++id) {
         if (seen[id] == 0) {
             continue;
@@ -598,20 +604,30 @@ void Player::updateVisibility()
         Player& other = *unit->findPlayer();
         if (!auxiliary && !other.isNeutral() && other.isEnemy(*this) && discoveredPlayers.insert(other.getID()).second) {
             announce<PlayerDiscoveredNotification>(*this, other, *tile);
+            passedOver.clear();
         }
         const UnitType& type = unit->getType();
+        const std::pair<const UnitType*, const Faction*> kind{&type, other.faction};
+        if (std::find(passedOver.begin(), passedOver.end(), kind) != passedOver.end()) {
+            continue;
+        }
         if (discoveredUnitTypes.count(type.getName()) != 0) {
+            passedOver.push_back(kind);
             continue;
         }
         // A common unit of the player's own faction is nothing new.
         const Upgrade* unlock = world.getUpgradeManager().find(type.getName());
         if (other.faction == faction && (unlock == nullptr || getUpgrades().contains(*unlock))) {
+            passedOver.push_back(kind);
             continue;
         }
         discoveredUnitTypes.insert(type.getName());
         announce<UnitTypeDiscoveredNotification>(*this, other.isAlly(*this), *tile, type);
         startDiscoveryQuest(type);
+        passedOver.clear();
     }
+    // The same for the feature types known already.
+    std::vector<const FeatureType*> knownFeatures;
     for (std::uint32_t id = 0; id < explored.size(); ++id) {
         Tile* tile = explored[id] != 0 ? tiles.find(id) : nullptr;
         if (tile == nullptr) {
@@ -619,12 +635,20 @@ void Player::updateVisibility()
         }
         for (const Feature* feature : tile->getFeatures()) {
             const FeatureType& type = feature->getType();
-            if (isAnnouncedCategory(type.getCategory()) && discoveredFeatureTypes.insert(type.getName()).second) {
+            if (!isAnnouncedCategory(type.getCategory()) ||
+                std::find(knownFeatures.begin(), knownFeatures.end(), &type) != knownFeatures.end()) {
+                continue;
+            }
+            if (discoveredFeatureTypes.insert(type.getName()).second) {
                 announce<FeatureTypeDiscoveredNotification>(*this, type, *tile);
+                knownFeatures.clear();
+            } else {
+                knownFeatures.push_back(&type);
             }
         }
         if (!tile->getLabel().empty() && discoveredRegionTiles.insert(id).second) {
             announce<RegionDiscoveredNotification>(*this, *tile);
+            knownFeatures.clear();
         }
     }
     setUpdated();

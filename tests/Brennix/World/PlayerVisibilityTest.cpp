@@ -329,9 +329,9 @@ TEST_F(PlayerVisibilityTest, SetsOfEntitiesAndTypesTravelByIdAndName)
     EXPECT_EQ(known, seen);
 }
 
-// On a map large enough, with units enough, for the sight to be worked out on the world's
-// workers: each player marks exactly what tracing every allied unit's lines one by one marks,
-// with the allied outposts outside cities and their rings (for all but the neutral player).
+// With units enough for the sight to be worked out on the world's workers, each player marks
+// exactly what tracing every allied unit's lines one by one marks, with the allied outposts
+// outside cities and their rings (for all but the neutral player).
 // Hills, forests, flyers and fortifications on both ends of the lines; sights of 1 to 10, past
 // the range lists kept on the tiles.
 TEST(PlayerSightTest, ALargeMapMarksWhatEachUnitsLinesMarkOneByOne)
