@@ -151,6 +151,7 @@ RenderQueue* RenderQueueManager::find(const std::string& name) const
 
 void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
 {
+    recordingThreads = 0;
     // The workers are woken first, so that they are awake by the time the parts are planned.
     if (multiThreaded && threadCount > 1 &&
         std::any_of(queues.begin(), queues.end(), [](const std::unique_ptr<RenderQueue>& queue) {
@@ -327,6 +328,7 @@ void RenderQueueManager::planParts()
 
 void RenderQueueManager::recordParts(std::uint32_t threadIndex)
 {
+    bool recorded = false;
     for (;;) {
         const Part* part = nullptr;
         {
@@ -354,6 +356,10 @@ void RenderQueueManager::recordParts(std::uint32_t threadIndex)
                 part = &parts[owner + shares[owner].front++ * threadCount];
             }
             filledBuffers[phaseFrame] = std::max(filledBuffers[phaseFrame], part->drawingIndex + 1);
+            if (!recorded) {
+                recorded = true;
+                ++recordingThreads;
+            }
         }
         try {
             recordPart(*part, *partBuffers[phaseFrame][part->drawingIndex]);

@@ -71,6 +71,10 @@ public:
     // The secondary buffers of one frame slot, one a part: they grow to the most parts a frame of
     // that slot has been cut into, and no further.
     std::size_t getCommandBufferCount(std::uint32_t frame) const { return partBuffers[frame].size(); }
+    // The threads, the caller among them, that recorded a part of the last render: 0 without
+    // multiThreaded. Fewer than getThreadCount when the system ran some workers too late to
+    // take a part, as it may when it wakes them on processors already busy.
+    std::uint32_t getRecordingThreadCount() const { return recordingThreads; }
 
     bool multiThreaded = true;
 
@@ -116,6 +120,9 @@ private:
 
     // Per thread, the parts it has not taken yet; guarded by queueIndexMutex.
     std::vector<Share> shares;
+    // The threads that have taken a part this frame; guarded by queueIndexMutex while the
+    // phase is open.
+    std::uint32_t recordingThreads = 0;
     // Bumped to wake the workers as a frame starts (or to stop): they wait for it to change, then
     // watch plannedGeneration, while the caller plans the phase, so that the time the system takes
     // to wake them passes during the plan. The caller does not wait for them: it records from

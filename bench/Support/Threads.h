@@ -130,11 +130,44 @@ inline auto arithmeticWork()
     };
 }
 
+// Copies of 384 bytes within a 32 KB buffer of each thread's own, summed as they go, for rateOf:
+// work in the first-level cache that shares nothing. On a virtual machine whose processors share
+// their cores with other work it slows down as more threads run, where arithmetic on registers
+// does not.
+inline auto cacheCopyWork()
+{
+    return [](unsigned thread) {
+        return [buffer = std::vector<std::uint64_t>(4096, thread)](int calls) mutable {
+            constexpr std::size_t words = 48;
+            std::uint64_t sum = 0;
+            std::size_t at = 0;
+            for (int call = 0; call < calls; ++call) {
+                std::uint64_t copied[words];
+                std::copy_n(buffer.data() + at, words, copied);
+                for (const std::uint64_t word : copied) {
+                    sum += word;
+                }
+                copied[0] = sum;
+                at = (at + 64) % (buffer.size() / 2);
+                std::copy_n(copied, words, buffer.data() + buffer.size() / 2 + at);
+            }
+            benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(buffer.data());
+        };
+    };
+}
+
 // Arithmetic that shares nothing, on the given number of threads at once: how far the machine
 // itself scales at the moment, which other processes on a shared machine pull down.
 inline double arithmeticRate(unsigned threads)
 {
     return rateOf(threads, 20000000, arithmeticWork());
+}
+
+// cacheCopyWork on the given number of threads at once, as arithmeticRate.
+inline double cacheCopyRate(unsigned threads)
+{
+    return rateOf(threads, 200000, cacheCopyWork());
 }
 
 } // namespace ferun::bench

@@ -240,8 +240,10 @@ void BM_SimpleModelRecording10000(benchmark::State& state, unsigned threads)
     ferun::bench::Timing timing;
     ferun::bench::Timing oneThreadTiming;
     long pageFaults = 0;
+    double recordingThreads = 0;
     for (auto _ : state) {
         const ferun::bench::Timing frame = models.record(*manager, &pageFaults);
+        recordingThreads += manager->getRecordingThreadCount();
         state.SetIterationTime(frame.wall);
         timing.wall += frame.wall;
         timing.processor += frame.processor;
@@ -269,6 +271,14 @@ void BM_SimpleModelRecording10000(benchmark::State& state, unsigned threads)
         state.counters["target speed-up"] = 0.5 * threads;
         state.counters["machine speed-up"] =
             ferun::bench::arithmeticRate(threads) / ferun::bench::arithmeticRate(1);
+        // The same for copies in each thread's own first-level cache: on a virtual machine whose
+        // processors share cores with other work this falls below the arithmetic's, and the
+        // recording's time an item grows alike.
+        state.counters["machine speed-up, cache copies"] =
+            ferun::bench::cacheCopyRate(threads) / ferun::bench::cacheCopyRate(1);
+        // Threads that took a part, on average: the system may run a woken worker on a processor
+        // already busy, too late to take one.
+        state.counters["recording threads per frame"] = recordingThreads / frames;
     }
 }
 BENCHMARK_CAPTURE(BM_SimpleModelRecording10000, OneThread, 1u)

@@ -262,6 +262,13 @@ TEST(RenderQueueManager, CutsLongListsIntoPartsDrawnInListOrder)
         for (const bool multiThreaded : {true, true, false, false}) {
             SCOPED_TRACE(multiThreaded);
             EXPECT_EQ(frame(multiThreaded), expected);
+            // Each thread that took parts counts once, whatever it took; none count inline.
+            if (multiThreaded) {
+                EXPECT_GE(manager.getRecordingThreadCount(), 1u);
+                EXPECT_LE(manager.getRecordingThreadCount(), manager.getThreadCount());
+            } else {
+                EXPECT_EQ(manager.getRecordingThreadCount(), 0u);
+            }
         }
         // The parts' draws took uniform buffers from the parts' own lists in the pool, one a
         // draw in each frame slot.
