@@ -167,7 +167,7 @@ inline double arithmeticRate(unsigned threads)
 // cacheCopyWork on the given number of threads at once, as arithmeticRate.
 inline double cacheCopyRate(unsigned threads)
 {
-    return rateOf(threads, 200000, cacheCopyWork());
+    return rateOf(threads, 500000, cacheCopyWork());
 }
 
 } // namespace ferun::bench
