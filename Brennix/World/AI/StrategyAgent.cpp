@@ -68,6 +68,13 @@ void StrategyAgent::setUp(std::size_t player)
             reads[range] = {first / rangeSize, std::max(range + 1, (last + rangeSize - 1) / rangeSize)};
         }
         share.recordsSet = std::make_unique<std::atomic<bool>[]>(ranges);
+        const std::size_t laneCount = std::min(ranges, std::max<std::size_t>(1, getAI().getWorkerCount()));
+        share.lanes = std::make_unique<PlayerWork::Lane[]>(laneCount);
+        for (std::size_t lane = 0; lane < laneCount; ++lane) {
+            share.lanes[lane].next.store(lane * ranges / laneCount, std::memory_order_relaxed);
+            share.lanes[lane].end = (lane + 1) * ranges / laneCount;
+        }
+        share.laneCount = laneCount;
         share.stepsLeft.store(ranges + 1, std::memory_order_relaxed);
         share.recordsLeft.store(ranges, std::memory_order_relaxed);
         share.ranges.store(ranges, std::memory_order_release);
@@ -85,9 +92,16 @@ bool StrategyAgent::takeRange(std::size_t player, unsigned thread, const std::fu
     if (ranges == PlayerWork::notSetUp) {
         return false;
     }
-    if (share.nextRecords.load(std::memory_order_relaxed) < ranges) {
-        const std::size_t range = share.nextRecords.fetch_add(1, std::memory_order_relaxed);
-        if (range < ranges) {
+    // The worker's own lane first, then the others' in turn.
+    for (std::size_t step = 0; step < share.laneCount && share.nextRecords.load(std::memory_order_relaxed) < ranges;
+         ++step) {
+        PlayerWork::Lane& lane = share.lanes[(thread + step) % share.laneCount];
+        if (lane.next.load(std::memory_order_relaxed) >= lane.end) {
+            continue;
+        }
+        const std::size_t range = lane.next.fetch_add(1, std::memory_order_relaxed);
+        if (range < lane.end) {
+            share.nextRecords.fetch_add(1, std::memory_order_relaxed);
             try {
                 setRecords(thread, player, range);
             } catch (...) {

@@ -69,6 +69,16 @@ private:
         std::atomic<std::size_t> ranges{notSetUp};
         // By range: its records are set (well or not).
         std::unique_ptr<std::atomic<bool>[]> recordsSet;
+        // The ranges of records cut into a lane of neighbouring ranges per worker. A worker sets
+        // those of its own lane in order, then takes what is left in the others: the tiles around
+        // its last range, and the yields its cache keeps of them, serve its next range as well.
+        struct alignas(64) Lane {
+            std::atomic<std::size_t> next{0};
+            std::size_t end = 0;
+        };
+        std::unique_ptr<Lane[]> lanes;
+        std::size_t laneCount = 0;
+        // The ranges of records taken.
         std::atomic<std::size_t> nextRecords{0};
         std::atomic<std::size_t> nextSurroundings{0};
         // The ranges whose records are still to be set.

@@ -365,13 +365,15 @@ TEST_F(PlayerStrategyTest, RecordsSharedAmongWorkersInRangesMatchOnePlayersWhole
     ASSERT_EQ(strategy().getMainEnemy(), enemy);
     ASSERT_FALSE(interest.empty());
 
-    getWorld().setAIWorkers(2);
     computer->setTurnGroup(1);
     enemy->setTurnGroup(1);
     getWorld().getPlayerManager().setCurrentTurnGroup(1);
-    // One tile a range, a few, and the whole map in one.
-    for (const std::size_t rangeSize : {std::size_t{1}, std::size_t{7}, std::size_t{100000}}) {
-        SCOPED_TRACE("tiles per range " + std::to_string(rangeSize));
+    // One tile a range, a few, and the whole map in one; the records cut into a lane per worker of
+    // a driver of two, or of five of which only two come, so that they take the lanes of the
+    // three missing as well.
+    for (const auto& [workers, rangeSize] : {std::pair<std::size_t, std::size_t>{2, 1}, {2, 7}, {2, 100000}, {5, 1}, {5, 7}}) {
+        SCOPED_TRACE("workers " + std::to_string(workers) + ", tiles per range " + std::to_string(rangeSize));
+        getWorld().setAIWorkers(workers);
         startOver();
         ai::StrategyAgent agent(getWorld().getAI());
         agent.setRangeSize(rangeSize);
