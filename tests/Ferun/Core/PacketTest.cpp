@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -796,6 +797,102 @@ TEST(Packet, AWriterStoresStringsOfEveryCopyWidthInsideRecords)
         }
     }
     EXPECT_EQ(written.getData(), expected.getData());
+}
+
+namespace {
+
+// One kind of record for the tests of the writer's room: writes its values through a writer, or
+// value by value into a packet when there is none.
+struct WriterRecordShape {
+    std::string name;
+    std::function<void(ferun::core::PacketWriter*, Packet&)> write;
+};
+
+template <typename... Values>
+WriterRecordShape writerRecordShape(std::string name, Values... values)
+{
+    return {std::move(name), [=](ferun::core::PacketWriter* writer, Packet& packet) {
+                if (writer != nullptr) {
+                    writer->record(values...);
+                } else {
+                    (packet.encode(values), ...);
+                }
+            }};
+}
+
+// The values alone, followed by a short text (a record that may store past its end) and after one.
+template <typename... Values>
+void addWriterRecordShapes(std::vector<WriterRecordShape>& shapes, const std::string& name, Values... values)
+{
+    const std::string text = "ab";
+    shapes.push_back(writerRecordShape(name, values...));
+    shapes.push_back(writerRecordShape(name + " and a text", values..., text));
+    shapes.push_back(writerRecordShape("a text and " + name, text, values...));
+}
+
+} // namespace
+
+// Records of fixed-width values of every width, and of neighbouring values that make runs of 3 to
+// 28 bytes, end 0 to 16 bytes before the end of the writer's room: their bytes are those of
+// encoding value by value, the buffer does not grow, and nothing is stored past the room (the
+// address sanitizer reports a store past the buffer). Few of the values' bytes are zero and some
+// values are negative, so that a byte put in the wrong place or a sign carried into the next value
+// shows.
+TEST(Packet, AWriterStoresFixedWidthValuesExactlyToTheEndOfItsRoom)
+{
+    const auto int8 = std::int8_t(-3);
+    const auto uint8 = std::uint8_t(0xA5);
+    const auto int16 = std::int16_t(-2);
+    const auto uint32 = std::uint32_t(0x8A9BACBD);
+    const auto int64 = std::int64_t(-0x0102030405060708);
+    const auto uint64 = std::uint64_t(0xF1E2D3C4B5A69788);
+    const auto single = std::bit_cast<float>(std::uint32_t(0xC4B3A291));
+    const auto twice = std::bit_cast<double>(std::uint64_t(0xC077665544332211));
+    std::vector<WriterRecordShape> shapes;
+    addWriterRecordShapes(shapes, "a bool", true);
+    addWriterRecordShapes(shapes, "an int8", int8);
+    addWriterRecordShapes(shapes, "an int16", int16);
+    addWriterRecordShapes(shapes, "a float", single);
+    addWriterRecordShapes(shapes, "a uint32", uint32);
+    addWriterRecordShapes(shapes, "a double", twice);
+    addWriterRecordShapes(shapes, "an int64", int64);
+    addWriterRecordShapes(shapes, "3 bytes", true, int16);
+    addWriterRecordShapes(shapes, "5 bytes", uint8, single);
+    addWriterRecordShapes(shapes, "6 bytes", int16, uint32);
+    addWriterRecordShapes(shapes, "7 bytes", uint8, int16, single);
+    addWriterRecordShapes(shapes, "9 bytes", int8, twice);
+    addWriterRecordShapes(shapes, "15 bytes", single, int16, false, uint64);
+    addWriterRecordShapes(shapes, "16 bytes", twice, int64);
+    addWriterRecordShapes(shapes, "28 bytes", uint32, twice, uint8, single, uint64, true, int16);
+    for (const WriterRecordShape& shape : shapes) {
+        Packet alone;
+        shape.write(nullptr, alone);
+        const std::size_t size = alone.getSize();
+        const auto tail = [size](const Packet& packet) {
+            const auto& bytes = packet.getData();
+            return hex(std::vector<char>(bytes.end() - std::ptrdiff_t(std::min(bytes.size(), size + 4)), bytes.end()));
+        };
+        for (std::size_t spare = 0; spare <= 16; ++spare) {
+            Packet written;
+            ferun::core::PacketWriter writer(written);
+            writer.record(std::uint8_t(1));
+            // The first record took the writer's room: the whole capacity.
+            const std::size_t capacity = written.getData().capacity();
+            const std::string filler(capacity - 1 - size - spare - 1, 'f');
+            writer.record(filler);
+            shape.write(&writer, written);
+            writer.finish();
+
+            Packet expected;
+            expected.encode(std::uint8_t(1));
+            expected.encode(filler);
+            shape.write(nullptr, expected);
+            // The record's bytes and the filler's last ones shown, the whole compared.
+            ASSERT_EQ(tail(written), tail(expected)) << shape.name << ", spare " << spare;
+            ASSERT_TRUE(written.getData() == expected.getData()) << shape.name << ", spare " << spare;
+            EXPECT_EQ(written.getData().capacity(), capacity) << shape.name << ", spare " << spare;
+        }
+    }
 }
 
 TEST(Packet, RecordReadsGiveWhatValueByValueGivesAtEveryCut)
