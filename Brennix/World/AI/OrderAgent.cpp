@@ -146,7 +146,7 @@ void OrderAgent::process(unsigned)
             return;
         }
         const std::size_t block = actorBlocks - 1 - taken;
-        std::vector<Candidate>& targets = offered[block];
+        std::vector<Candidate>& targets = offered[block].targets;
         targets.clear();
         offeredTargets = &targets;
         std::exception_ptr failure;
@@ -174,11 +174,11 @@ void OrderAgent::layOut()
 {
     std::size_t total = candidates.size();
     for (std::size_t block = 0; block < actorBlocks; ++block) {
-        total += offered[block].size();
+        total += offered[block].targets.size();
     }
     candidates.reserve(total);
     for (std::size_t block = 0; block < actorBlocks; ++block) {
-        candidates.insert(candidates.end(), offered[block].begin(), offered[block].end());
+        candidates.insert(candidates.end(), offered[block].targets.begin(), offered[block].targets.end());
     }
     // Blocks small enough that every worker gets a few, large enough that merging them back
     // takes few rounds; a block is a whole number of the chunks scored at a time.

@@ -95,10 +95,17 @@ private:
     std::vector<Candidate> candidates;
     // The root of the pass's per-candidate seeds.
     std::uint64_t passSeed = 0;
+    // The targets one block of actors offered. Each block's list has a cache line of its own:
+    // neighbouring blocks are offered at the same time on other workers, and every target offered
+    // writes the list's end.
+    struct alignas(64) OfferedBlock {
+        std::vector<Candidate> targets;
+    };
+
     // The gathered actors, in order, and the targets each block of them offered (kept between
     // passes for their room).
     std::vector<Decider> deciders;
-    std::vector<std::vector<Candidate>> offered;
+    std::vector<OfferedBlock> offered;
     std::size_t actorBlockSize = 4;
     std::size_t actorBlocks = 0;
     std::atomic<std::size_t> nextOffer{0};
