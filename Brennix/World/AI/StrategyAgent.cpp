@@ -68,11 +68,15 @@ void StrategyAgent::setUp(std::size_t player)
             reads[range] = {first / rangeSize, std::max(range + 1, (last + rangeSize - 1) / rangeSize)};
         }
         share.recordsSet = std::make_unique<std::atomic<bool>[]>(ranges);
+        share.surroundingsTaken = std::make_unique<std::atomic<bool>[]>(ranges);
         const std::size_t laneCount = std::min(ranges, std::max<std::size_t>(1, getAI().getWorkerCount()));
         share.lanes = std::make_unique<PlayerWork::Lane[]>(laneCount);
         for (std::size_t lane = 0; lane < laneCount; ++lane) {
-            share.lanes[lane].next.store(lane * ranges / laneCount, std::memory_order_relaxed);
-            share.lanes[lane].end = (lane + 1) * ranges / laneCount;
+            const std::uint64_t front = lane * ranges / laneCount;
+            const std::uint64_t back = (lane + 1) * ranges / laneCount;
+            share.lanes[lane].records.store(front | back << 32U, std::memory_order_relaxed);
+            share.lanes[lane].surroundingsFrom.store(front, std::memory_order_relaxed);
+            share.lanes[lane].end = back;
         }
         share.laneCount = laneCount;
         share.stepsLeft.store(ranges + 1, std::memory_order_relaxed);
@@ -85,6 +89,59 @@ void StrategyAgent::setUp(std::size_t player)
     }
 }
 
+std::size_t StrategyAgent::takeRecords(std::size_t player, unsigned thread)
+{
+    PlayerWork& share = work[player];
+    const std::size_t ranges = share.ranges.load(std::memory_order_relaxed);
+    for (std::size_t step = 0; step < share.laneCount && share.nextRecords.load(std::memory_order_relaxed) < ranges;
+         ++step) {
+        PlayerWork::Lane& lane = share.lanes[(thread + step) % share.laneCount];
+        std::uint64_t span = lane.records.load(std::memory_order_relaxed);
+        for (;;) {
+            const std::uint64_t front = span & 0xFFFFFFFFU;
+            const std::uint64_t back = span >> 32U;
+            if (front >= back) {
+                break;
+            }
+            // Its own lane from the front, another's from the back.
+            const std::uint64_t taken = step == 0 ? front : back - 1;
+            const std::uint64_t rest = step == 0 ? (front + 1) | back << 32U : front | (back - 1) << 32U;
+            if (lane.records.compare_exchange_weak(span, rest, std::memory_order_relaxed)) {
+                share.nextRecords.fetch_add(1, std::memory_order_relaxed);
+                return static_cast<std::size_t>(taken);
+            }
+        }
+    }
+    return ranges;
+}
+
+std::size_t StrategyAgent::takeSurroundings(std::size_t player, unsigned thread)
+{
+    PlayerWork& share = work[player];
+    const std::size_t ranges = share.ranges.load(std::memory_order_relaxed);
+    for (std::size_t step = 0; step < share.laneCount && share.surroundingsTakenCount.load(std::memory_order_relaxed) < ranges;
+         ++step) {
+        PlayerWork::Lane& lane = share.lanes[(thread + step) % share.laneCount];
+        std::size_t from = lane.surroundingsFrom.load(std::memory_order_relaxed);
+        bool leading = true;
+        for (std::size_t range = from; range < lane.end; ++range) {
+            if (share.surroundingsTaken[range].load(std::memory_order_relaxed)) {
+                // Those taken at the lane's start are passed over by later looks as well, unless
+                // another worker moved the start meanwhile.
+                leading = leading && lane.surroundingsFrom.compare_exchange_strong(from, range + 1, std::memory_order_relaxed);
+                from = range + 1;
+                continue;
+            }
+            leading = false;
+            if (canSetSurroundings(player, range) && !share.surroundingsTaken[range].exchange(true, std::memory_order_relaxed)) {
+                share.surroundingsTakenCount.fetch_add(1, std::memory_order_relaxed);
+                return range;
+            }
+        }
+    }
+    return ranges;
+}
+
 bool StrategyAgent::takeRange(std::size_t player, unsigned thread, const std::function<void()>& keepFailure)
 {
     PlayerWork& share = work[player];
@@ -92,45 +149,32 @@ bool StrategyAgent::takeRange(std::size_t player, unsigned thread, const std::fu
     if (ranges == PlayerWork::notSetUp) {
         return false;
     }
-    // The worker's own lane first, then the others' in turn.
-    for (std::size_t step = 0; step < share.laneCount && share.nextRecords.load(std::memory_order_relaxed) < ranges;
-         ++step) {
-        PlayerWork::Lane& lane = share.lanes[(thread + step) % share.laneCount];
-        if (lane.next.load(std::memory_order_relaxed) >= lane.end) {
-            continue;
+    if (const std::size_t range = takeRecords(player, thread); range < ranges) {
+        try {
+            setRecords(thread, player, range);
+        } catch (...) {
+            keepFailure();
         }
-        const std::size_t range = lane.next.fetch_add(1, std::memory_order_relaxed);
-        if (range < lane.end) {
-            share.nextRecords.fetch_add(1, std::memory_order_relaxed);
+        // Set, well or not: the surroundings around this range may start; the last one then
+        // takes the step that needs only the records.
+        share.recordsSet[range].store(true, std::memory_order_release);
+        announceProgress();
+        if (share.recordsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             try {
-                setRecords(thread, player, range);
+                afterRecords(player);
+                completeStep(thread, player);
             } catch (...) {
                 keepFailure();
             }
-            // Set, well or not: the surroundings around this range may start; the last one then
-            // takes the step that needs only the records.
-            share.recordsSet[range].store(true, std::memory_order_release);
-            announceProgress();
-            if (share.recordsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-                try {
-                    afterRecords(player);
-                    completeStep(thread, player);
-                } catch (...) {
-                    keepFailure();
-                }
-                settleStep();
-            }
-            return true;
+            settleStep();
         }
+        return true;
     }
-    // The surroundings read the records around each tile: a range is taken, in order, once those
-    // are set.
-    std::size_t range = share.nextSurroundings.load(std::memory_order_relaxed);
-    do {
-        if (range >= ranges || !canSetSurroundings(player, range)) {
-            return false;
-        }
-    } while (!share.nextSurroundings.compare_exchange_weak(range, range + 1, std::memory_order_relaxed));
+    // The surroundings read the records around each tile: a range is taken once those are set.
+    const std::size_t range = takeSurroundings(player, thread);
+    if (range >= ranges) {
+        return false;
+    }
     try {
         setSurroundings(player, range);
         completeStep(thread, player);
@@ -157,7 +201,7 @@ bool StrategyAgent::isTaken(std::size_t player) const
 {
     const PlayerWork& share = work[player];
     const std::size_t ranges = share.ranges.load(std::memory_order_acquire);
-    return ranges != PlayerWork::notSetUp && share.nextSurroundings.load(std::memory_order_relaxed) >= ranges;
+    return ranges != PlayerWork::notSetUp && share.surroundingsTakenCount.load(std::memory_order_relaxed) >= ranges;
 }
 
 void StrategyAgent::setRecords(unsigned thread, std::size_t player, std::size_t range)

@@ -67,20 +67,27 @@ private:
         static constexpr std::size_t notSetUp = static_cast<std::size_t>(-1);
 
         std::atomic<std::size_t> ranges{notSetUp};
-        // By range: its records are set (well or not).
+        // By range: its records are set (well or not); its surroundings are taken.
         std::unique_ptr<std::atomic<bool>[]> recordsSet;
-        // The ranges of records cut into a lane of neighbouring ranges per worker. A worker sets
-        // those of its own lane in order, then takes what is left in the others: the tiles around
-        // its last range, and the yields its cache keeps of them, serve its next range as well.
+        std::unique_ptr<std::atomic<bool>[]> surroundingsTaken;
+        // The ranges cut into a lane of neighbouring ranges per worker. A worker sets the records
+        // of its own lane from its front, in order, then takes what is left of the others' from
+        // their back, so that the lane's owner and a helper each go on from where they left off:
+        // the tiles around a range, and the yields a worker's cache keeps of them, serve its next
+        // range as well. The surroundings of a lane's ranges are taken in the same order of
+        // lanes, each range once the records it reads are set, whichever others still wait.
         struct alignas(64) Lane {
-            std::atomic<std::size_t> next{0};
+            // The records not yet taken: [front, back), the front in the low half.
+            std::atomic<std::uint64_t> records{0};
+            // No range of the lane before this one has surroundings left to take.
+            std::atomic<std::size_t> surroundingsFrom{0};
             std::size_t end = 0;
         };
         std::unique_ptr<Lane[]> lanes;
         std::size_t laneCount = 0;
-        // The ranges of records taken.
+        // The ranges of records taken, and of surroundings.
         std::atomic<std::size_t> nextRecords{0};
-        std::atomic<std::size_t> nextSurroundings{0};
+        std::atomic<std::size_t> surroundingsTakenCount{0};
         // The ranges whose records are still to be set.
         std::atomic<std::size_t> recordsLeft{0};
         // The ranges whose surroundings are still to be set, and the step after the records.
@@ -113,6 +120,11 @@ private:
     // Takes and works one range of the player: of its records, or of their surroundings once the
     // records they read are set. False when the player has none to take now.
     bool takeRange(std::size_t player, unsigned thread, const std::function<void()>& keepFailure);
+    // A range of the player's records, its own lane's first; the count of ranges when none is left.
+    std::size_t takeRecords(std::size_t player, unsigned thread);
+    // A range of the player's surroundings whose records are set, its own lane's first; the count
+    // of ranges when none is ready.
+    std::size_t takeSurroundings(std::size_t player, unsigned thread);
     // Every range of the player is taken (none when it failed to set up).
     bool isTaken(std::size_t player) const;
     void releaseLocks();

@@ -368,20 +368,35 @@ TEST_F(PlayerStrategyTest, RecordsSharedAmongWorkersInRangesMatchOnePlayersWhole
     computer->setTurnGroup(1);
     enemy->setTurnGroup(1);
     getWorld().getPlayerManager().setCurrentTurnGroup(1);
-    // One tile a range, a few, and the whole map in one; the records cut into a lane per worker of
-    // a driver of two, or of five of which only two come, so that they take the lanes of the
-    // three missing as well.
-    for (const auto& [workers, rangeSize] : {std::pair<std::size_t, std::size_t>{2, 1}, {2, 7}, {2, 100000}, {5, 1}, {5, 7}}) {
-        SCOPED_TRACE("workers " + std::to_string(workers) + ", tiles per range " + std::to_string(rangeSize));
-        getWorld().setAIWorkers(workers);
+    // One tile a range, a few, and the whole map in one; the ranges cut into a lane per worker of
+    // a driver of two, or of five of which only some come, so that those take the records and the
+    // surroundings of the lanes of the missing as well: workers 0 and 1, the last two, or the last
+    // one alone. The first named runs on this thread, which gathered and so must finish.
+    struct Split {
+        std::size_t workers;
+        std::size_t rangeSize;
+        std::vector<unsigned> coming;
+    };
+    const std::vector<Split> splits = {
+        {2, 1, {0, 1}}, {2, 7, {0, 1}}, {2, 100000, {0, 1}}, {5, 1, {0, 1}}, {5, 7, {0, 1}}, {5, 3, {4, 3}}, {5, 2, {3}},
+    };
+    for (const Split& split : splits) {
+        SCOPED_TRACE("workers " + std::to_string(split.workers) + ", tiles per range " + std::to_string(split.rangeSize) +
+                     ", first coming " + std::to_string(split.coming.front()) + " of " + std::to_string(split.coming.size()));
+        getWorld().setAIWorkers(split.workers);
         startOver();
         ai::StrategyAgent agent(getWorld().getAI());
-        agent.setRangeSize(rangeSize);
+        agent.setRangeSize(split.rangeSize);
         agent.gather();
         for (const auto stage : {&ai::StrategyAgent::process, &ai::StrategyAgent::finish}) {
-            std::thread other([&agent, stage] { (agent.*stage)(1); });
-            (agent.*stage)(0);
-            other.join();
+            std::vector<std::thread> others;
+            for (std::size_t index = 1; index < split.coming.size(); ++index) {
+                others.emplace_back([&agent, stage, thread = split.coming[index]] { (agent.*stage)(thread); });
+            }
+            (agent.*stage)(split.coming.front());
+            for (std::thread& other : others) {
+                other.join();
+            }
         }
         EXPECT_EQ(snapshot(), whole);
         EXPECT_EQ(strategy().getFrontTile(), front);
