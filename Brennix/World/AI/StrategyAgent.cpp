@@ -119,8 +119,8 @@ std::size_t StrategyAgent::takeSurroundings(std::size_t player, unsigned thread)
 {
     PlayerWork& share = work[player];
     const std::size_t ranges = share.ranges.load(std::memory_order_relaxed);
-    for (std::size_t step = 0; step < share.laneCount && share.surroundingsTakenCount.load(std::memory_order_relaxed) < ranges;
-         ++step) {
+    for (std::size_t step = 0;
+         step < share.laneCount && share.surroundingsTakenCount.load(std::memory_order_relaxed) < ranges; ++step) {
         PlayerWork::Lane& lane = share.lanes[(thread + step) % share.laneCount];
         std::size_t from = lane.surroundingsFrom.load(std::memory_order_relaxed);
         bool leading = true;
@@ -128,12 +128,14 @@ std::size_t StrategyAgent::takeSurroundings(std::size_t player, unsigned thread)
             if (share.surroundingsTaken[range].load(std::memory_order_relaxed)) {
                 // Those taken at the lane's start are passed over by later looks as well, unless
                 // another worker moved the start meanwhile.
-                leading = leading && lane.surroundingsFrom.compare_exchange_strong(from, range + 1, std::memory_order_relaxed);
+                leading = leading &&
+                          lane.surroundingsFrom.compare_exchange_strong(from, range + 1, std::memory_order_relaxed);
                 from = range + 1;
                 continue;
             }
             leading = false;
-            if (canSetSurroundings(player, range) && !share.surroundingsTaken[range].exchange(true, std::memory_order_relaxed)) {
+            if (canSetSurroundings(player, range) &&
+                !share.surroundingsTaken[range].exchange(true, std::memory_order_relaxed)) {
                 share.surroundingsTakenCount.fetch_add(1, std::memory_order_relaxed);
                 return range;
             }
