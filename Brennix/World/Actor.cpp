@@ -358,7 +358,8 @@ void Actor::updateOrder(double elapsedTime)
         }
         break;
     }
-    if (currentOrder.action != nullptr && currentOrder.action->isIdle() && !orders.empty()) {
+    // The queue first: most actors have none, and their current action stays unread.
+    if (!orders.empty() && currentOrder.action != nullptr && currentOrder.action->isIdle()) {
         const Order& front = orders.front();
         if ((beginsQueuedOrdersInAnyTurn() || front.turn == currentTurn(world)) &&
             front.turnGroup == world.getPlayerManager().getCurrentTurnGroup() && front.getAction().canBegin(front.target)) {

@@ -440,12 +440,12 @@ bool isWatchingOutpost(const Tile& tile, const Player& player)
 void markSight(World& world, const Player& player, const std::vector<const Unit*>& viewers, bool outposts,
                std::vector<std::uint8_t>& seen, std::vector<std::uint8_t>& found)
 {
-    const TileManager& tiles = world.getTileManager();
+    TileManager& tiles = world.getTileManager();
     const std::size_t count = seen.size();
     if (outposts) {
-        for (std::uint32_t id = 0; id < count; ++id) {
+        for (const std::uint32_t id : tiles.getOutpostTiles()) {
             const Tile* tile = tiles.find(id);
-            if (tile == nullptr || !isWatchingOutpost(*tile, player)) {
+            if (id >= count || tile == nullptr || !isWatchingOutpost(*tile, player)) {
                 continue;
             }
             seen[id] = 1;

@@ -199,4 +199,21 @@ void TileManager::onModifiersChanged(const Tile& tile)
     }
 }
 
+const std::vector<std::uint32_t>& TileManager::getOutpostTiles()
+{
+    // A tile the copies do not hold gives no stamp when its features change.
+    const bool keepable = !levels.empty() && levels.size() == getAllocatedSize();
+    if (keepable && outpostsStamp == lastModifierStamp) {
+        return outpostTiles;
+    }
+    outpostTiles.clear();
+    forEach([this](const Tile& tile) {
+        if (tile.getOutpost() != nullptr) {
+            outpostTiles.push_back(tile.getID());
+        }
+    });
+    outpostsStamp = keepable ? std::optional<std::uint64_t>(lastModifierStamp) : std::nullopt;
+    return outpostTiles;
+}
+
 } // namespace brennix::world

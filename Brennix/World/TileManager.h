@@ -7,6 +7,7 @@
 #include "Ferun/Core/Vector.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ public:
     // The stamp handed out last: while it stays, no tile's stamp changed.
     std::uint64_t getLastModifierStamp() const { return lastModifierStamp; }
     void onModifiersChanged(const Tile& tile);
+    // The ids of the tiles that hold an outpost, ascending. Every player's sight asks for them,
+    // so the list is kept until the last modifier stamp moves (a tile's features or their types
+    // changed), and made again from the tiles then or while a tile is not copied. Main thread.
+    const std::vector<std::uint32_t>& getOutpostTiles();
 
     // The removal pass only forgets what was queued: tiles leave with the world.
     void update(double) override { clearRemovals(); }
@@ -88,6 +93,9 @@ private:
     std::vector<std::uint8_t> occupancy;
     std::vector<std::uint64_t> modifierStamps;
     std::uint64_t lastModifierStamp = 0;
+    std::vector<std::uint32_t> outpostTiles;
+    // The last modifier stamp when the outposts were listed; none while nothing is kept.
+    std::optional<std::uint64_t> outpostsStamp;
 };
 
 } // namespace brennix::world

@@ -35,14 +35,18 @@ void UnitManager::collectUpdatables(std::vector<ferun::core::Updatable*>& list)
 
 std::vector<bool> UnitManager::getWatchedTiles() const
 {
-    std::vector<Tile*> tiles;
-    world.getTileManager().forEach([&tiles](Tile& tile) { tiles.push_back(&tile); });
     std::vector<Player*> viewers;
     world.getPlayerManager().forEach([&viewers](Player& player) {
         if (player.isHuman()) {
             viewers.push_back(&player);
         }
     });
+    // Without a human player nobody watches: the list stays empty, as marking nothing leaves it.
+    if (viewers.empty()) {
+        return {};
+    }
+    std::vector<Tile*> tiles;
+    world.getTileManager().forEach([&tiles](Tile& tile) { tiles.push_back(&tile); });
     const auto visible = [&viewers](const Tile& tile) {
         return std::any_of(viewers.begin(), viewers.end(), [&tile](const Player* player) { return player->isVisible(tile); });
     };

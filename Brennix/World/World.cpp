@@ -380,16 +380,22 @@ namespace {
 template <typename Kind>
 constexpr bool keepsEntityUpdate = std::is_same_v<decltype(&Kind::update), void (Entity::*)(double)>;
 
-template <typename Manager, typename List>
-void appendUpdatables(Manager& manager, List& list)
+// The manager's entities in id order, then the manager. The slots are read straight: nothing is
+// added meanwhile, and the list is made again after every pass, over tens of thousands of them.
+template <typename Kind, typename List>
+void appendUpdatables(EntityManager<Kind>& manager, List& list)
 {
-    manager.forEach([&list](auto& entity) {
-        const Entity* plain = nullptr;
-        if constexpr (keepsEntityUpdate<std::remove_cvref_t<decltype(entity)>>) {
-            plain = &entity;
+    for (const std::unique_ptr<Kind>& slot : static_cast<const ferun::core::EntityManager<Kind>&>(manager).getEntities()) {
+        Kind* entity = slot.get();
+        if (entity == nullptr) {
+            continue;
         }
-        list.push_back({static_cast<ferun::core::Updatable*>(&entity), plain});
-    });
+        const Entity* plain = nullptr;
+        if constexpr (keepsEntityUpdate<Kind>) {
+            plain = entity;
+        }
+        list.push_back({static_cast<ferun::core::Updatable*>(entity), plain});
+    }
     list.push_back({static_cast<ferun::core::Updatable*>(&manager), nullptr});
 }
 

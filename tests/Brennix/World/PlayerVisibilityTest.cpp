@@ -3,6 +3,10 @@
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/FeatureManager.h"
+#include "Brennix/World/FeatureType.h"
+#include "Brennix/World/FeatureTypeManager.h"
 #include "Brennix/World/NotificationListener.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Player.h"
@@ -30,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <memory>
 #include <random>
@@ -192,6 +197,34 @@ TEST_F(PlayerVisibilityTest, OutpostsGatesTheDyingAndRegionsAddToTheView)
     order("<sleep/>");
     eve->updateVisibility();
     EXPECT_FALSE(eve->isVisible(map.tile(9, 1)));
+}
+
+// An outpost watches from when it is placed or a feature becomes one until it goes or becomes
+// something else, sight worked out again after each change.
+TEST_F(PlayerVisibilityTest, AnOutpostWatchesOnlyWhileItStands)
+{
+    const FeatureType& outpostType = getWorld().getFeatureTypeManager().get("Outpost");
+    const FeatureType& forestType = getWorld().getFeatureTypeManager().get("Forest");
+    Feature* outpost = &map.addFeature(4, 1, "Outpost", bo);
+    Feature& forest = map.addFeature(8, 1, "Forest", bo);
+    const struct Step {
+        const char* change;
+        std::function<void()> make;
+        bool watchesAt4;
+        bool watchesAt8;
+    } steps[] = {
+        {"placed", [] {}, true, false},
+        {"a forest becomes one", [&] { forest.setType(&outpostType, bo); }, true, true},
+        {"destroyed", [&] { getWorld().getFeatureManager().take(outpost->getID()).reset(); }, false, true},
+        {"becomes a forest again", [&] { forest.setType(&forestType, bo); }, false, false},
+        {"placed again", [&] { outpost = &map.addFeature(4, 1, "Outpost", bo); }, true, false},
+    };
+    for (const Step& step : steps) {
+        step.make();
+        ada->updateVisibility();
+        EXPECT_EQ(ada->isVisible(map.tile(3, 1)), step.watchesAt4) << step.change;
+        EXPECT_EQ(ada->isVisible(map.tile(7, 1)), step.watchesAt8) << step.change;
+    }
 }
 
 // Seeing a unit type for the first time starts the discovery quest its type names, for a player

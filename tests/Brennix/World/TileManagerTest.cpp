@@ -1,3 +1,7 @@
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/FeatureManager.h"
+#include "Brennix/World/FeatureType.h"
+#include "Brennix/World/FeatureTypeManager.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/TileManager.h"
@@ -234,4 +238,41 @@ TEST_F(GridTest, OccupancyFollowsUnitsArrivingMovingAndLeaving)
     expectKept("linked again");
     move(*units[1], map.tile(2, 2));
     expectKept("moved after linking");
+}
+
+// The kept list of outpost tiles must follow every change of the tiles' features and their
+// types: a stale list would let a player go on seeing from an outpost that is gone.
+TEST_F(GridTest, OutpostListFollowsFeaturesAddedRemovedAndRetyped)
+{
+    World& game = world->get();
+    const FeatureType& outpostType = game.getFeatureTypeManager().get("Outpost");
+    const FeatureType& forestType = game.getFeatureTypeManager().get("Forest");
+    const auto expectListed = [this](const std::string& step) {
+        std::vector<std::uint32_t> scanned;
+        tiles().forEach([&scanned](const Tile& tile) {
+            if (tile.getOutpost() != nullptr) {
+                scanned.push_back(tile.getID());
+            }
+        });
+        EXPECT_EQ(tiles().getOutpostTiles(), scanned) << step;
+    };
+    expectListed("none");
+    Feature& first = map.addFeature(3, 3, "Outpost");
+    expectListed("one added");
+    Feature& forest = map.addFeature(10, 2, "Forest");
+    Feature& second = map.addFeature(0, 11, "Outpost");
+    map.addFeature(3, 3, "Forest");
+    expectListed("another outpost and forests");
+    forest.setType(&outpostType, nullptr);
+    expectListed("a forest made an outpost");
+    first.setType(&forestType, nullptr);
+    expectListed("an outpost made a forest");
+    second.setType(nullptr, nullptr);
+    expectListed("an outpost without a type");
+    second.setType(&outpostType, nullptr);
+    game.getFeatureManager().take(forest.getID()).reset();
+    expectListed("an outpost destroyed");
+    tiles().updateTiles();
+    map.addFeature(13, 0, "Outpost");
+    expectListed("added after linking again");
 }
