@@ -466,6 +466,8 @@ void World::update(double elapsedTime)
 bool World::runUpdatePass(double elapsedTime)
 {
     constexpr std::size_t flagLookahead = 64;
+    constexpr std::size_t runLookahead = 8;
+    constexpr std::uintptr_t cacheLine = 64;
     std::unique_lock<std::mutex> lock(updateMutex);
     if (updateList.empty()) {
         rebuildUpdateList();
@@ -479,6 +481,16 @@ bool World::runUpdatePass(double elapsedTime)
             // heap: the flag some entries ahead is asked for early, so the waits overlap.
             if (updatePosition + flagLookahead < updateList.size()) {
                 __builtin_prefetch(updateList[updatePosition + flagLookahead].plain);
+            }
+            // An entry that runs is most often a unit, whose update reads fields spread over the
+            // whole object (its flag, its order state, its pending reactions): the lines of a
+            // unit's size at the entry some places ahead are asked for early.
+            if (updatePosition + runLookahead < updateList.size() && updateList[updatePosition + runLookahead].plain == nullptr &&
+                updateList[updatePosition + runLookahead].updatable != nullptr) {
+                const auto object = reinterpret_cast<std::uintptr_t>(updateList[updatePosition + runLookahead].updatable);
+                for (std::uintptr_t line = object & ~(cacheLine - 1); line < object + sizeof(Unit); line += cacheLine) {
+                    __builtin_prefetch(reinterpret_cast<const void*>(line));
+                }
             }
             const UpdateEntry& next = updateList[updatePosition];
             if (next.updatable != nullptr && (next.plain == nullptr || next.plain->isUpdated())) {
