@@ -45,12 +45,6 @@ void sortItems(RenderQueue& queue)
 // would only burn the processor time the other threads are recording with.
 constexpr int recordingSpinChecks = 4000;
 
-// A woken worker watches this many checks for the caller to finish planning the phase it was
-// woken for (a few tens of microseconds) before it sleeps: the system wakes a sleeping thread
-// about as slowly as the plan takes, so a worker woken at the start of the frame is awake when
-// the parts are ready.
-constexpr int planSpinChecks = 2000;
-
 // Returns once value is no longer old.
 template <typename T>
 void awaitChangeFrom(const std::atomic<T>& value, T old, int spinChecks)
@@ -63,22 +57,6 @@ void awaitChangeFrom(const std::atomic<T>& value, T old, int spinChecks)
     }
     while (value.load(std::memory_order_acquire) == old) {
         value.wait(old, std::memory_order_acquire);
-    }
-}
-
-// Returns once the counter has reached target (counters that only grow, compared across wrap).
-void awaitReaching(const std::atomic<std::uint32_t>& counter, std::uint32_t target, int spinChecks)
-{
-    const auto reached = [target](std::uint32_t value) { return static_cast<std::int32_t>(value - target) >= 0; };
-    for (int check = 0; check < spinChecks; ++check) {
-        if (reached(counter.load(std::memory_order_acquire))) {
-            return;
-        }
-        ferun::core::CPU::relax();
-    }
-    for (std::uint32_t value = counter.load(std::memory_order_acquire); !reached(value);
-         value = counter.load(std::memory_order_acquire)) {
-        counter.wait(value, std::memory_order_acquire);
     }
 }
 
@@ -108,22 +86,17 @@ RenderQueueManager::~RenderQueueManager()
 void RenderQueueManager::stopWorkers()
 {
     stopping = true;
-    phaseGeneration.fetch_add(1, std::memory_order_release);
-    phaseGeneration.notify_all();
-    publishPlan();
+    wakeWorkers();
     for (std::thread& thread : threads) {
         thread.join();
     }
     threads.clear();
 }
 
-void RenderQueueManager::publishPlan()
+void RenderQueueManager::wakeWorkers()
 {
-    const std::uint32_t generation = phaseGeneration.load(std::memory_order_relaxed);
-    if (plannedGeneration.load(std::memory_order_relaxed) != generation) {
-        plannedGeneration.store(generation, std::memory_order_release);
-        plannedGeneration.notify_all();
-    }
+    phaseGeneration.fetch_add(1, std::memory_order_release);
+    phaseGeneration.notify_all();
 }
 
 RenderQueue& RenderQueueManager::add(std::unique_ptr<RenderQueue> queue)
@@ -152,14 +125,6 @@ RenderQueue* RenderQueueManager::find(const std::string& name) const
 void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
 {
     recordingThreads = 0;
-    // The workers are woken first, so that they are awake by the time the parts are planned.
-    if (multiThreaded && threadCount > 1 &&
-        std::any_of(queues.begin(), queues.end(), [](const std::unique_ptr<RenderQueue>& queue) {
-            return !queue->items.empty() && queue->enabled && queue->framebuffer != nullptr;
-        })) {
-        phaseGeneration.fetch_add(1, std::memory_order_release);
-        phaseGeneration.notify_all();
-    }
     for (const std::unique_ptr<RenderQueue>& queue : queues) {
         if (queue->framebuffer != nullptr && !queue->framebuffer->isBuilt()) {
             queue->framebuffer->build();
@@ -183,8 +148,6 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
             manager.pendingCommandBuffers.clear();
             manager.shares.clear();
             manager.failure = nullptr;
-            // Workers woken for a phase that planning gave up on find it closed.
-            manager.publishPlan();
         }
     } cleanup{*this};
 
@@ -196,7 +159,13 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
                 std::lock_guard<std::mutex> lock(queueIndexMutex);
                 phaseOpen = true;
             }
-            publishPlan();
+            // The workers are woken once the plan is complete, so that each takes a part as soon
+            // as it runs. Woken before, the first ones would watch for the plan through the whole
+            // wake call and sleep again before it came, and one that the system put on the
+            // caller's processor would hold up the very plan it watched for.
+            if (threadCount > 1) {
+                wakeWorkers();
+            }
             recordParts(0);
             for (std::size_t left = unfinishedParts.load(std::memory_order_acquire); left != 0;
                  left = unfinishedParts.load(std::memory_order_acquire)) {
@@ -468,7 +437,6 @@ void RenderQueueManager::runWorker(std::uint32_t threadIndex)
         if (stopping) {
             return;
         }
-        awaitReaching(plannedGeneration, seen, planSpinChecks);
         recordParts(threadIndex);
     }
 }

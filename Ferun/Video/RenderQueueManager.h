@@ -36,11 +36,11 @@ class SecondaryCommandBuffer;
 // parts of the largest frame; the driver's commands of a buffer are freed and counted by
 // whoever records it next, never while another thread records into the same memory or binds
 // through the same layout.
-// Parts are executed in list order. The caller wakes the workers as the frame starts, so that
-// they wake while it plans the parts, and starts recording as soon as the parts are planned; it
-// never waits for the workers to arrive: a worker that the system wakes late joins in or
-// finds nothing left, and the caller only waits for the parts in other threads' hands. Without
-// multiThreaded every queue is recorded inline, in the same order, and gives the same picture.
+// Parts are executed in list order. The caller plans the parts, then wakes the workers and
+// starts recording; it never waits for the workers to arrive: a worker that the system wakes
+// late joins in or finds nothing left, and the caller only waits for the parts in other
+// threads' hands. Without multiThreaded every queue is recorded inline, in the same order, and
+// gives the same picture.
 class RenderQueueManager {
 public:
     // A list is cut so that every thread gets about this many parts of the frame's items...
@@ -105,8 +105,8 @@ private:
     // others wait until the list is in order.
     void putInOrder(std::size_t queueIndex);
     void runWorker(std::uint32_t threadIndex);
-    // Lets the workers woken for this frame go on to take parts, or find none (idempotent).
-    void publishPlan();
+    // Starts the workers on the phase just opened (or on stopping).
+    void wakeWorkers();
     void stopWorkers();
     void executePending(PrimaryCommandBuffer& commandBuffer);
 
@@ -123,14 +123,10 @@ private:
     // The threads that have taken a part this frame; guarded by queueIndexMutex while the
     // phase is open.
     std::uint32_t recordingThreads = 0;
-    // Bumped to wake the workers as a frame starts (or to stop): they wait for it to change, then
-    // watch plannedGeneration, while the caller plans the phase, so that the time the system takes
-    // to wake them passes during the plan. The caller does not wait for them: it records from
-    // the start, and a worker that wakes late joins in or, once the phase is closed, finds
-    // nothing to take.
+    // Bumped to wake the workers once a frame's parts are planned (or to stop): they wait for it
+    // to change. The caller does not wait for them: it records from the start, and a worker that
+    // wakes late joins in or, once the phase is closed, finds nothing to take.
     std::atomic<std::uint32_t> phaseGeneration{0};
-    // Set to phaseGeneration once its phase's parts are ready, or once there are none.
-    std::atomic<std::uint32_t> plannedGeneration{0};
     // Whether parts may be taken; guarded by queueIndexMutex.
     bool phaseOpen = false;
     // Parts of the phase not yet recorded (parts left untaken after a failure count as done);
