@@ -1,5 +1,6 @@
 #include "Ferun/Video/PrimaryCommandBuffer.h"
 
+#include "Ferun/Core/Exception.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/SecondaryCommandBuffer.h"
 #include "Ferun/Video/VulkanError.h"
@@ -39,6 +40,8 @@ void PrimaryCommandBuffer::execute(const std::vector<SecondaryCommandBuffer*>& c
     std::vector<VkCommandBuffer> handles;
     handles.reserve(commandBuffers.size());
     for (const SecondaryCommandBuffer* commandBuffer : commandBuffers) {
+        // A secondary is executed only once its recording has ended.
+        FERUN_ASSERT(!commandBuffer->isRecording());
         handles.push_back(commandBuffer->getHandle());
     }
     vkCmdExecuteCommands(handle, static_cast<std::uint32_t>(handles.size()), handles.data());

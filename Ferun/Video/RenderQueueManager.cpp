@@ -148,6 +148,8 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
             manager.pendingCommandBuffers.clear();
             manager.shares.clear();
             manager.failure = nullptr;
+            manager.executedQueues = 0;
+            manager.drawnParts = 0;
         }
     } cleanup{*this};
 
@@ -167,14 +169,34 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
                 wakeWorkers();
             }
             recordParts(0);
+            // While the last parts are recorded elsewhere, the queues whose parts are all done
+            // are executed in order, so that little is left to do once the last one is.
+            std::exception_ptr executing;
             for (std::size_t left = unfinishedParts.load(std::memory_order_acquire); left != 0;
                  left = unfinishedParts.load(std::memory_order_acquire)) {
+                if (executing == nullptr) {
+                    try {
+                        executeQueues(commandBuffer, true);
+                    } catch (...) {
+                        // Given to the caller once no other thread records.
+                        executing = std::current_exception();
+                    }
+                }
                 awaitChangeFrom(unfinishedParts, left, recordingSpinChecks);
             }
-            std::lock_guard<std::mutex> lock(queueIndexMutex);
-            phaseOpen = false;
+            {
+                std::lock_guard<std::mutex> lock(queueIndexMutex);
+                phaseOpen = false;
+            }
+            if (executing != nullptr && failure == nullptr) {
+                std::rethrow_exception(executing);
+            }
         }
         if (failure != nullptr) {
+            // The frame is given up: a render pass begun for the queues executed so far is closed.
+            if (executedQueues != 0 && commandBuffer.getFramebuffer() != nullptr) {
+                commandBuffer.getRenderPass()->end(commandBuffer);
+            }
             try {
                 std::rethrow_exception(failure);
             } catch (...) {
@@ -182,11 +204,27 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
             }
         }
     }
+    executeQueues(commandBuffer, false);
+}
 
-    // The recorded buffers of the queues before this one.
-    std::size_t drawnParts = 0;
-    for (std::size_t queueIndex = 0; queueIndex < queues.size(); ++queueIndex) {
+void RenderQueueManager::executeQueues(PrimaryCommandBuffer& commandBuffer, bool recordedOnly)
+{
+    for (; executedQueues < queues.size(); ++executedQueues) {
+        const std::size_t queueIndex = executedQueues;
         const std::unique_ptr<RenderQueue>& queue = queues[queueIndex];
+        const bool drawn = !queue->items.empty() && queue->enabled;
+        if (recordedOnly && drawn) {
+            // A queue drawn inline waits for the end of the phase, as does one with a part not
+            // recorded yet.
+            if (queue->framebuffer == nullptr) {
+                return;
+            }
+            for (std::size_t part = drawnParts; part < drawnParts + partCounts[queueIndex]; ++part) {
+                if (!partsRecorded[part].load(std::memory_order_acquire)) {
+                    return;
+                }
+            }
+        }
         ferun::core::ScopedTimer timer("Render queue " + queue->getName() + " (" +
                                            ferun::core::toString(static_cast<unsigned long>(queue->items.size())) +
                                            " items)",
@@ -207,7 +245,7 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
                      queue->area ? &corners : nullptr});
             }
         }
-        if (!queue->items.empty() && queue->enabled) {
+        if (drawn) {
             if (queue->framebuffer != nullptr && multiThreaded) {
                 for (std::size_t part = drawnParts; part < drawnParts + partCounts[queueIndex]; ++part) {
                     pendingCommandBuffers.push_back(partBuffers[phaseFrame][part].get());
@@ -220,7 +258,7 @@ void RenderQueueManager::render(PrimaryCommandBuffer& commandBuffer)
         }
         queue->items.clear();
     }
-    if (commandBuffer.getFramebuffer() != nullptr) {
+    if (!recordedOnly && commandBuffer.getFramebuffer() != nullptr) {
         executePending(commandBuffer);
         commandBuffer.getRenderPass()->end(commandBuffer);
     }
@@ -241,6 +279,8 @@ void RenderQueueManager::planParts()
         queueOrders = std::make_unique<std::atomic<std::uint32_t>[]>(queues.size());
         queueOrderCount = queues.size();
     }
+    executedQueues = 0;
+    drawnParts = 0;
     std::size_t total = 0;
     for (const std::unique_ptr<RenderQueue>& queue : queues) {
         if (!queue->items.empty() && queue->enabled && queue->framebuffer != nullptr) {
@@ -274,6 +314,13 @@ void RenderQueueManager::planParts()
         buffers[index]->reset();
     }
     filledBuffers[phaseFrame] = std::min(filledBuffers[phaseFrame], parts.size());
+    if (partsRecordedCount < parts.size()) {
+        partsRecorded = std::make_unique<std::atomic<bool>[]>(parts.size());
+        partsRecordedCount = parts.size();
+    }
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        partsRecorded[index].store(false, std::memory_order_relaxed);
+    }
     while (buffers.size() < parts.size()) {
         auto made = std::make_unique<SecondaryCommandBuffer>(video);
         made->build();
@@ -332,6 +379,7 @@ void RenderQueueManager::recordParts(std::uint32_t threadIndex)
         }
         try {
             recordPart(*part, *partBuffers[phaseFrame][part->drawingIndex]);
+            partsRecorded[part->drawingIndex].store(true, std::memory_order_release);
         } catch (...) {
             std::lock_guard<std::mutex> lock(queueIndexMutex);
             if (failure == nullptr) {

@@ -109,6 +109,10 @@ private:
     void wakeWorkers();
     void stopWorkers();
     void executePending(PrimaryCommandBuffer& commandBuffer);
+    // Executes the queues from executedQueues on in add order, recording those drawn inline, and
+    // ends the last render pass. recordedOnly: stops before a queue drawn inline or one with a
+    // part not recorded yet, and leaves the last render pass open.
+    void executeQueues(PrimaryCommandBuffer& commandBuffer, bool recordedOnly);
 
     std::vector<std::unique_ptr<RenderQueue>> queues;
     // What is left of one thread's share of parts: positions front up to back in its own
@@ -143,6 +147,12 @@ private:
     std::size_t queueOrderCount = 0;
     // For each queue (in add order), how many parts it was recorded in this frame.
     std::vector<std::size_t> partCounts;
+    // Per part in drawing order, set once its buffer is recorded (never for a part that failed).
+    std::unique_ptr<std::atomic<bool>[]> partsRecorded;
+    std::size_t partsRecordedCount = 0;
+    // The queues of this frame executed so far, and their parts.
+    std::size_t executedQueues = 0;
+    std::size_t drawnParts = 0;
     // Per frame slot, the parts' buffers in drawing order (Part::drawingIndex), built on the
     // calling thread before a phase.
     std::array<std::vector<std::unique_ptr<SecondaryCommandBuffer>>, 2> partBuffers;

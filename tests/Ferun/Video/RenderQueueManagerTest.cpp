@@ -23,7 +23,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
+#include <thread>
+#include <tuple>
 
 using ferun::core::Vector;
 using ferun::test::VideoHarness;
@@ -37,10 +40,13 @@ class ColoredQuad : public ferun::video::Renderable {
 public:
     ferun::video::DefaultUniforms uniforms;
     bool fail = false;
+    // How long recording the quad takes, so that its part is recorded well after the others.
+    std::chrono::milliseconds recordingTime{0};
 
     void updateUniforms(ferun::video::UniformBuffer& uniformBuffer) override { uniformBuffer.update(uniforms); }
     void render(ferun::video::CommandBuffer& commandBuffer) override
     {
+        std::this_thread::sleep_for(recordingTime);
         if (fail) {
             FERUN_THROW("This quad cannot be drawn.");
         }
@@ -321,6 +327,98 @@ TEST(RenderQueueManager, CutsLongListsIntoPartsDrawnInListOrder)
         for (int round = 0; round < 4; ++round) {
             EXPECT_EQ(frame(true), mixed);
         }
+        video.getRenderer().waitForDeviceToIdle();
+    }
+    harness.destroyVideo();
+    EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+}
+
+TEST(RenderQueueManager, QueuesRecordedFirstAreExecutedWhileALaterOneRecordsInAddOrder)
+{
+    VideoHarness harness;
+    ferun::video::Video& video = harness.getVideo();
+    {
+        ferun::test::OffscreenTarget offscreen(video, "Colored",
+                  "<pipeline><vertexShader>Vertex/Transformed</vertexShader><fragmentShader>Fragment/Colored</fragmentShader>"
+                  "<renderPass>Offscreen</renderPass><bindings><set><vertexUniformBuffer/><fragmentUniformBuffer/></set></bindings>"
+                  "<vertexLayout><attribute size=\"2\"/></vertexLayout><primitiveTopology>TriangleList</primitiveTopology>"
+                  "<cullMode>None</cullMode><blending>false</blending><depthTest>false</depthTest></pipeline>");
+        ferun::video::Mesh quad(video, "Quad", std::filesystem::path(FERUN_DATA_DIRECTORY) / "Video/Meshes/Quad.msh");
+        quad.load();
+        ferun::video::UniformBufferPool& pool = video.getUniformBufferManager().getPool<ferun::video::DefaultUniforms>();
+        ferun::video::Pipeline& pipeline = video.getPipelineManager().get("Colored", false);
+
+        // In add order: "Left" red over the left half, "Slow" green over everything, recorded
+        // slowly and last for its priority, and "Right" blue over the right half on top of it.
+        // The threads that record Left and Right finish long before Slow's: the caller executes
+        // Left meanwhile, but neither Slow before it is recorded nor Right before Slow.
+        std::vector<std::unique_ptr<ColoredQuad>> quads;
+        for (const auto& [x, width, color] : {std::tuple{-0.5f, 0.5f, Vector(1, 0, 0, 1)},
+                                              std::tuple{0.0f, 1.0f, Vector(0, 1, 0, 1)},
+                                              std::tuple{0.5f, 0.5f, Vector(0, 0, 1, 1)}}) {
+            quads.push_back(std::make_unique<ColoredQuad>());
+            quads.back()->setMesh(&quad);
+            quads.back()->setPipeline(&pipeline);
+            quads.back()->setUniformBufferPool(&pool);
+            quads.back()->uniforms.transformation = placed(x, width);
+            quads.back()->uniforms.color = color;
+        }
+        ColoredQuad& slow = *quads[1];
+        slow.recordingTime = std::chrono::milliseconds(20);
+
+        RenderQueueManager manager(video, 4);
+        const std::array<const char*, 3> names{"Left", "Slow", "Right"};
+        for (const char* name : names) {
+            auto queue = std::make_unique<RenderQueue>(video, name);
+            queue->framebuffer = &offscreen.getFramebuffer();
+            manager.add(std::move(queue));
+        }
+        manager.get("Slow").priority = 1;
+        const auto frame = [&](bool multiThreaded) {
+            manager.multiThreaded = multiThreaded;
+            for (std::size_t index = 0; index < names.size(); ++index) {
+                quads[index]->markUsed();
+                manager.get(names[index]).items = {quads[index].get()};
+            }
+            ferun::video::PrimaryCommandBuffer commands(video);
+            commands.setTrackingFrame(false);
+            commands.build();
+            commands.begin();
+            try {
+                manager.render(commands);
+            } catch (...) {
+                // The frame is given up, and no render pass is left open in it.
+                EXPECT_EQ(commands.getRenderPass(), nullptr);
+                throw;
+            }
+            EXPECT_EQ(commands.getRenderPass(), nullptr);
+            commands.end();
+            commands.submit();
+            video.getRenderer().advanceToNextFrame();
+            ferun::video::Texture& target = video.getTextureManager().get("Target", false);
+            target.setPixelsFromImage();
+            return target.getPixels();
+        };
+
+        std::vector<std::uint8_t> expected;
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 8; ++column) {
+                const std::vector<std::uint8_t> pixel =
+                    column < 4 ? std::vector<std::uint8_t>{0, 255, 0, 255} : std::vector<std::uint8_t>{0, 0, 255, 255};
+                expected.insert(expected.end(), pixel.begin(), pixel.end());
+            }
+        }
+        for (const bool multiThreaded : {false, true, true, true, true}) {
+            SCOPED_TRACE(multiThreaded);
+            EXPECT_EQ(frame(multiThreaded), expected);
+        }
+        // Slow fails after Left may have been executed: the frame ends with the error and the
+        // next one is whole.
+        slow.fail = true;
+        EXPECT_PRED2(ferun::test::endsWith, ferun::test::messageOf([&] { frame(true); }),
+                     "Could not record the render queues.");
+        slow.fail = false;
+        EXPECT_EQ(frame(true), expected);
         video.getRenderer().waitForDeviceToIdle();
     }
     harness.destroyVideo();
