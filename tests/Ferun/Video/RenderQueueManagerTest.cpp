@@ -72,6 +72,74 @@ ferun::core::Matrix placed(float x, float width)
            ferun::core::Math::getScalingMatrix(Vector(width, 1, 1));
 }
 
+// The 8 x 4 target the tests draw ColoredQuads into, with their pipeline, mesh and pool.
+class ColoredTarget {
+public:
+    explicit ColoredTarget(ferun::video::Video& video)
+        : video(video),
+          offscreen(video, "Colored",
+                    "<pipeline><vertexShader>Vertex/Transformed</vertexShader><fragmentShader>Fragment/Colored</fragmentShader>"
+                    "<renderPass>Offscreen</renderPass><bindings><set><vertexUniformBuffer/><fragmentUniformBuffer/></set></bindings>"
+                    "<vertexLayout><attribute size=\"2\"/></vertexLayout><primitiveTopology>TriangleList</primitiveTopology>"
+                    "<cullMode>None</cullMode><blending>false</blending><depthTest>false</depthTest></pipeline>"),
+          quad(video, "Quad", std::filesystem::path(FERUN_DATA_DIRECTORY) / "Video/Meshes/Quad.msh"),
+          pool(video.getUniformBufferManager().getPool<ferun::video::DefaultUniforms>()),
+          pipeline(video.getPipelineManager().get("Colored", false))
+    {
+        quad.load();
+    }
+
+    std::unique_ptr<ColoredQuad> makeQuad(const ferun::core::Matrix& transformation, const Vector& color)
+    {
+        auto made = std::make_unique<ColoredQuad>();
+        made->setMesh(&quad);
+        made->setPipeline(&pipeline);
+        made->setUniformBufferPool(&pool);
+        made->uniforms.transformation = transformation;
+        made->uniforms.color = color;
+        return made;
+    }
+
+    // Renders the manager's queues into a primary buffer of its own, draws it and reads the
+    // target back. Every queue's list is empty afterwards, and no render pass is left open, also
+    // when the frame fails.
+    std::vector<std::uint8_t> draw(RenderQueueManager& manager, bool multiThreaded)
+    {
+        manager.multiThreaded = multiThreaded;
+        ferun::video::PrimaryCommandBuffer commands(video);
+        commands.setTrackingFrame(false);
+        commands.build();
+        commands.begin();
+        try {
+            manager.render(commands);
+        } catch (...) {
+            EXPECT_EQ(commands.getRenderPass(), nullptr);
+            throw;
+        }
+        EXPECT_EQ(commands.getRenderPass(), nullptr);
+        commands.end();
+        commands.submit();
+        video.getRenderer().advanceToNextFrame();
+        for (const std::unique_ptr<RenderQueue>& queue : manager.getQueues()) {
+            EXPECT_TRUE(queue->items.empty()) << queue->getName();
+        }
+        ferun::video::Texture& target = video.getTextureManager().get("Target", false);
+        target.setPixelsFromImage();
+        return target.getPixels();
+    }
+
+    ferun::video::Framebuffer& getFramebuffer() const { return offscreen.getFramebuffer(); }
+    ferun::video::Mesh& getQuad() { return quad; }
+    ferun::video::UniformBufferPool& getPool() const { return pool; }
+
+private:
+    ferun::video::Video& video;
+    ferun::test::OffscreenTarget offscreen;
+    ferun::video::Mesh quad;
+    ferun::video::UniformBufferPool& pool;
+    ferun::video::Pipeline& pipeline;
+};
+
 } // namespace
 
 TEST(RenderQueueManager, RecordsInParallelAndDrawsInAddOrderAsInline)
@@ -80,29 +148,15 @@ TEST(RenderQueueManager, RecordsInParallelAndDrawsInAddOrderAsInline)
     ferun::video::Video& video = harness.getVideo();
     ferun::test::TempDirectory pictures;
     {
-        ferun::test::OffscreenTarget offscreen(video, "Colored",
-                  "<pipeline><vertexShader>Vertex/Transformed</vertexShader><fragmentShader>Fragment/Colored</fragmentShader>"
-                  "<renderPass>Offscreen</renderPass><bindings><set><vertexUniformBuffer/><fragmentUniformBuffer/></set></bindings>"
-                  "<vertexLayout><attribute size=\"2\"/></vertexLayout><primitiveTopology>TriangleList</primitiveTopology>"
-                  "<cullMode>None</cullMode><blending>false</blending><depthTest>false</depthTest></pipeline>");
-        ferun::video::Framebuffer& framebuffer = offscreen.getFramebuffer();
-        ferun::video::Mesh quad(video, "Quad", std::filesystem::path(FERUN_DATA_DIRECTORY) / "Video/Meshes/Quad.msh");
-        quad.load();
-        ferun::video::UniformBufferPool& pool = video.getUniformBufferManager().getPool<ferun::video::DefaultUniforms>();
-        ferun::video::Pipeline& pipeline = video.getPipelineManager().get("Colored", false);
+        ColoredTarget target(video);
+        ferun::video::Framebuffer& framebuffer = target.getFramebuffer();
 
         // Back: red over the left half on green. Hidden: a white quad over everything, disabled.
         // Front, recorded first for its priority but drawn after Back: blue over the right
         // quarter, then a yellow sliver over the blue that must stay on top.
         std::vector<std::unique_ptr<ColoredQuad>> quads;
         const auto makeQuad = [&](float x, float width, const Vector& color) {
-            auto made = std::make_unique<ColoredQuad>();
-            made->setMesh(&quad);
-            made->setPipeline(&pipeline);
-            made->setUniformBufferPool(&pool);
-            made->uniforms.transformation = placed(x, width);
-            made->uniforms.color = color;
-            quads.push_back(std::move(made));
+            quads.push_back(target.makeQuad(placed(x, width), color));
             return quads.back().get();
         };
         ColoredQuad* red = makeQuad(-0.5f, 0.5f, Vector(1, 0, 0, 1));
@@ -129,7 +183,6 @@ TEST(RenderQueueManager, RecordsInParallelAndDrawsInAddOrderAsInline)
         EXPECT_EQ(manager.getCommandBufferCount(0) + manager.getCommandBufferCount(1), 0u);
 
         const auto frame = [&](bool multiThreaded) {
-            manager.multiThreaded = multiThreaded;
             for (ColoredQuad* drawn : {red, white, blue, yellow}) {
                 drawn->markUsed();
             }
@@ -137,21 +190,7 @@ TEST(RenderQueueManager, RecordsInParallelAndDrawsInAddOrderAsInline)
             manager.get("Hidden").items = {white};
             manager.get("Filter").items = {&filter};
             manager.get("Front").items = {blue, yellow};
-            ferun::video::PrimaryCommandBuffer commands(video);
-            commands.setTrackingFrame(false);
-            commands.build();
-            commands.begin();
-            manager.render(commands);
-            EXPECT_EQ(commands.getRenderPass(), nullptr);
-            commands.end();
-            commands.submit();
-            video.getRenderer().advanceToNextFrame();
-            for (const std::unique_ptr<RenderQueue>& queue : manager.getQueues()) {
-                EXPECT_TRUE(queue->items.empty()) << queue->getName();
-            }
-            ferun::video::Texture& target = video.getTextureManager().get("Target", false);
-            target.setPixelsFromImage();
-            return target.getPixels();
+            return target.draw(manager, multiThreaded);
         };
 
         std::vector<std::uint8_t> expected;
@@ -202,15 +241,9 @@ TEST(RenderQueueManager, CutsLongListsIntoPartsDrawnInListOrder)
     VideoHarness harness;
     ferun::video::Video& video = harness.getVideo();
     {
-        ferun::test::OffscreenTarget offscreen(video, "Colored",
-                  "<pipeline><vertexShader>Vertex/Transformed</vertexShader><fragmentShader>Fragment/Colored</fragmentShader>"
-                  "<renderPass>Offscreen</renderPass><bindings><set><vertexUniformBuffer/><fragmentUniformBuffer/></set></bindings>"
-                  "<vertexLayout><attribute size=\"2\"/></vertexLayout><primitiveTopology>TriangleList</primitiveTopology>"
-                  "<cullMode>None</cullMode><blending>false</blending><depthTest>false</depthTest></pipeline>");
-        ferun::video::Mesh quad(video, "Quad", std::filesystem::path(FERUN_DATA_DIRECTORY) / "Video/Meshes/Quad.msh");
-        quad.load();
-        ferun::video::UniformBufferPool& pool = video.getUniformBufferManager().getPool<ferun::video::DefaultUniforms>();
-        ferun::video::Pipeline& pipeline = video.getPipelineManager().get("Colored", false);
+        ColoredTarget target(video);
+        ferun::video::Mesh& quad = target.getQuad();
+        ferun::video::UniformBufferPool& pool = target.getPool();
 
         // 600 quads in one queue, round r drawing over every column of the 8 x 4 target in a red
         // of 3r: each column ends in the last round's red only if every part is drawn in list
@@ -219,42 +252,26 @@ TEST(RenderQueueManager, CutsLongListsIntoPartsDrawnInListOrder)
         constexpr int rounds = 75;
         std::vector<std::unique_ptr<ColoredQuad>> quads;
         for (int index = 0; index < columns * rounds + 1; ++index) {
-            auto made = std::make_unique<ColoredQuad>();
-            made->setMesh(&quad);
-            made->setPipeline(&pipeline);
-            made->setUniformBufferPool(&pool);
             const int column = index % columns;
-            made->uniforms.transformation = placed(-1 + (2 * column + 1) / 8.0f, 1 / 8.0f);
-            made->uniforms.color = Vector(static_cast<float>(3 * (index / columns)) / 255, 0, 0, 1);
-            quads.push_back(std::move(made));
+            quads.push_back(target.makeQuad(placed(-1 + (2 * column + 1) / 8.0f, 1 / 8.0f),
+                                            Vector(static_cast<float>(3 * (index / columns)) / 255, 0, 0, 1)));
         }
         quads.back()->uniforms.color = Vector(0, 0, 1, 1);
 
         RenderQueueManager manager(video, 4);
         for (const char* name : {"Long", "Short"}) {
             auto queue = std::make_unique<RenderQueue>(video, name);
-            queue->framebuffer = &offscreen.getFramebuffer();
+            queue->framebuffer = &target.getFramebuffer();
             manager.add(std::move(queue));
         }
         const auto frame = [&](bool multiThreaded) {
-            manager.multiThreaded = multiThreaded;
             for (std::size_t index = 0; index + 1 < quads.size(); ++index) {
                 quads[index]->markUsed();
                 manager.get("Long").items.push_back(quads[index].get());
             }
             quads.back()->markUsed();
             manager.get("Short").items = {quads.back().get()};
-            ferun::video::PrimaryCommandBuffer commands(video);
-            commands.setTrackingFrame(false);
-            commands.build();
-            commands.begin();
-            manager.render(commands);
-            commands.end();
-            commands.submit();
-            video.getRenderer().advanceToNextFrame();
-            ferun::video::Texture& target = video.getTextureManager().get("Target", false);
-            target.setPixelsFromImage();
-            return target.getPixels();
+            return target.draw(manager, multiThreaded);
         };
 
         std::vector<std::uint8_t> expected;
@@ -338,15 +355,7 @@ TEST(RenderQueueManager, QueuesRecordedFirstAreExecutedWhileALaterOneRecordsInAd
     VideoHarness harness;
     ferun::video::Video& video = harness.getVideo();
     {
-        ferun::test::OffscreenTarget offscreen(video, "Colored",
-                  "<pipeline><vertexShader>Vertex/Transformed</vertexShader><fragmentShader>Fragment/Colored</fragmentShader>"
-                  "<renderPass>Offscreen</renderPass><bindings><set><vertexUniformBuffer/><fragmentUniformBuffer/></set></bindings>"
-                  "<vertexLayout><attribute size=\"2\"/></vertexLayout><primitiveTopology>TriangleList</primitiveTopology>"
-                  "<cullMode>None</cullMode><blending>false</blending><depthTest>false</depthTest></pipeline>");
-        ferun::video::Mesh quad(video, "Quad", std::filesystem::path(FERUN_DATA_DIRECTORY) / "Video/Meshes/Quad.msh");
-        quad.load();
-        ferun::video::UniformBufferPool& pool = video.getUniformBufferManager().getPool<ferun::video::DefaultUniforms>();
-        ferun::video::Pipeline& pipeline = video.getPipelineManager().get("Colored", false);
+        ColoredTarget target(video);
 
         // In add order: "Left" red over the left half, "Slow" green over everything, recorded
         // slowly and last for its priority, and "Right" blue over the right half on top of it.
@@ -356,12 +365,7 @@ TEST(RenderQueueManager, QueuesRecordedFirstAreExecutedWhileALaterOneRecordsInAd
         for (const auto& [x, width, color] : {std::tuple{-0.5f, 0.5f, Vector(1, 0, 0, 1)},
                                               std::tuple{0.0f, 1.0f, Vector(0, 1, 0, 1)},
                                               std::tuple{0.5f, 0.5f, Vector(0, 0, 1, 1)}}) {
-            quads.push_back(std::make_unique<ColoredQuad>());
-            quads.back()->setMesh(&quad);
-            quads.back()->setPipeline(&pipeline);
-            quads.back()->setUniformBufferPool(&pool);
-            quads.back()->uniforms.transformation = placed(x, width);
-            quads.back()->uniforms.color = color;
+            quads.push_back(target.makeQuad(placed(x, width), color));
         }
         ColoredQuad& slow = *quads[1];
         slow.recordingTime = std::chrono::milliseconds(20);
@@ -370,34 +374,16 @@ TEST(RenderQueueManager, QueuesRecordedFirstAreExecutedWhileALaterOneRecordsInAd
         const std::array<const char*, 3> names{"Left", "Slow", "Right"};
         for (const char* name : names) {
             auto queue = std::make_unique<RenderQueue>(video, name);
-            queue->framebuffer = &offscreen.getFramebuffer();
+            queue->framebuffer = &target.getFramebuffer();
             manager.add(std::move(queue));
         }
         manager.get("Slow").priority = 1;
         const auto frame = [&](bool multiThreaded) {
-            manager.multiThreaded = multiThreaded;
             for (std::size_t index = 0; index < names.size(); ++index) {
                 quads[index]->markUsed();
                 manager.get(names[index]).items = {quads[index].get()};
             }
-            ferun::video::PrimaryCommandBuffer commands(video);
-            commands.setTrackingFrame(false);
-            commands.build();
-            commands.begin();
-            try {
-                manager.render(commands);
-            } catch (...) {
-                // The frame is given up, and no render pass is left open in it.
-                EXPECT_EQ(commands.getRenderPass(), nullptr);
-                throw;
-            }
-            EXPECT_EQ(commands.getRenderPass(), nullptr);
-            commands.end();
-            commands.submit();
-            video.getRenderer().advanceToNextFrame();
-            ferun::video::Texture& target = video.getTextureManager().get("Target", false);
-            target.setPixelsFromImage();
-            return target.getPixels();
+            return target.draw(manager, multiThreaded);
         };
 
         std::vector<std::uint8_t> expected;
@@ -412,8 +398,8 @@ TEST(RenderQueueManager, QueuesRecordedFirstAreExecutedWhileALaterOneRecordsInAd
             SCOPED_TRACE(multiThreaded);
             EXPECT_EQ(frame(multiThreaded), expected);
         }
-        // Slow fails after Left may have been executed: the frame ends with the error and the
-        // next one is whole.
+        // Slow fails after Left may have been executed: the frame ends with the error, with no
+        // render pass left open, and the next one is whole.
         slow.fail = true;
         EXPECT_PRED2(ferun::test::endsWith, ferun::test::messageOf([&] { frame(true); }),
                      "Could not record the render queues.");
