@@ -93,6 +93,12 @@ void RenderQueueManager::stopWorkers()
     threads.clear();
 }
 
+// The caller wakes every worker itself, though on a virtual machine each sleeping worker costs
+// the call about 16 microseconds (some 60 items' recording). A worker woken by another that goes
+// straight on to record is often queued on the waker's processor and waits until the scheduler
+// moves one of them: woken in a chain or a tree (each woken worker waking the next ones), about
+// half the workers missed the frame and it took twice as long; with each waker yielding after
+// its wake, it was still slower than waking them all here.
 void RenderQueueManager::wakeWorkers()
 {
     phaseGeneration.fetch_add(1, std::memory_order_release);
