@@ -148,30 +148,108 @@ std::uint64_t decodeMixedReader(Packet& packet)
     return sum;
 }
 
+// The same values as a world's serializer meets them: stored in objects, a record's fields and
+// its type's name, read from memory instead of worked out in the loop. Made once, before any
+// timing, by the formulas above.
+struct StoredRecord {
+    Record values;
+    const std::string* name = nullptr;
+};
+
+template <bool longNames>
+const std::vector<StoredRecord>& storedRecords()
+{
+    static const std::vector<StoredRecord> records = [] {
+        std::vector<StoredRecord> made(valueCount / valuesPerRound);
+        for (int index = 0; index < int(made.size()); ++index) {
+            made[index] = {{std::uint32_t(index), double(index) * 0.5, std::uint8_t(index), float(index),
+                            std::uint64_t(index) << 20, index % 2 == 0, std::int16_t(-index)},
+                           &mixedName<longNames>(index)};
+        }
+        return made;
+    }();
+    return records;
+}
+
+template <bool longNames>
+void encodeStored(Packet& packet)
+{
+    for (const StoredRecord& stored : storedRecords<longNames>()) {
+        const Record& record = stored.values;
+        packet.encode(record.id);
+        packet.encode(record.position);
+        packet.encode(record.counter);
+        packet.encode(record.scale);
+        packet.encode(record.big);
+        packet.encode(record.flag);
+        packet.encode(record.delta);
+        packet.encode(*stored.name);
+    }
+}
+
+void encodeStoredRecords(Packet& packet)
+{
+    for (const StoredRecord& stored : storedRecords<false>()) {
+        const Record& record = stored.values;
+        packet.encodeRecord(record.id, record.position, record.counter, record.scale, record.big, record.flag,
+                            record.delta, *stored.name);
+    }
+}
+
+template <bool longNames>
+void encodeStoredWriter(Packet& packet)
+{
+    ferun::core::PacketWriter writer(packet);
+    for (const StoredRecord& stored : storedRecords<longNames>()) {
+        const Record& record = stored.values;
+        writer.record(record.id, record.position, record.counter, record.scale, record.big, record.flag, record.delta,
+                      *stored.name);
+    }
+}
+
 // The floor of the work above: the same values stored into and loaded from a raw buffer that
 // is known to be large enough, with no check and no packet at all. A short name moves as one
 // 16-byte block, as the writer moves a short string: the buffer has room past every record and
-// a string's characters lie in at least 16 bytes.
-template <bool longNames>
+// a string's characters lie in at least 16 bytes. With stored, the values and the name are read
+// from the stored records.
+template <bool longNames, bool stored = false>
 std::size_t storeRaw(char* buffer)
 {
     char* cursor = buffer;
     const std::size_t shortNameSize = unitName.size() + 1;
+    const StoredRecord* storedRecord = nullptr;
+    if constexpr (stored) {
+        storedRecord = storedRecords<longNames>().data();
+    }
     for (int index = 0; index < valueCount / valuesPerRound; ++index) {
-        const std::uint32_t id = index;
-        const double position = double(index) * 0.5;
-        const float scale = float(index);
-        const std::uint64_t big = std::uint64_t(index) << 20;
-        const std::int16_t delta = std::int16_t(-index);
+        std::uint32_t id = index;
+        double position = double(index) * 0.5;
+        char counter = char(index);
+        float scale = float(index);
+        std::uint64_t big = std::uint64_t(index) << 20;
+        char flag = index % 2 == 0 ? 1 : 0;
+        std::int16_t delta = std::int16_t(-index);
+        const std::string* storedName = nullptr;
+        if constexpr (stored) {
+            const Record& record = storedRecord[index].values;
+            id = record.id;
+            position = record.position;
+            counter = char(record.counter);
+            scale = record.scale;
+            big = record.big;
+            flag = record.flag ? 1 : 0;
+            delta = record.delta;
+            storedName = storedRecord[index].name;
+        }
         std::memcpy(cursor, &id, 4);
         std::memcpy(cursor + 4, &position, 8);
-        cursor[12] = char(index);
+        cursor[12] = counter;
         std::memcpy(cursor + 13, &scale, 4);
         std::memcpy(cursor + 17, &big, 8);
-        cursor[25] = index % 2 == 0 ? 1 : 0;
+        cursor[25] = flag;
         std::memcpy(cursor + 26, &delta, 2);
-        const std::string& name = mixedName<longNames>(index);
-        const std::size_t nameSize = longNames ? name.size() + 1 : shortNameSize;
+        const std::string& name = stored ? *storedName : mixedName<longNames>(index);
+        const std::size_t nameSize = longNames || stored ? name.size() + 1 : shortNameSize;
         if (nameSize <= 16) {
             std::memcpy(cursor + 28, name.c_str(), 16);
         } else {
@@ -244,12 +322,12 @@ public:
         keepCopy(secondsSince(start), packetBenchPageFaults() - faults);
     }
 
-    template <bool longNames = false>
+    template <bool longNames = false, bool stored = false>
     void timeStore()
     {
         raw.resize(8 * 1024 * 1024);
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(storeRaw<longNames>(raw.data()));
+        benchmark::DoNotOptimize(storeRaw<longNames, stored>(raw.data()));
         benchmark::ClobberMemory();
         floor = std::min(floor, secondsSince(start));
     }
@@ -309,7 +387,7 @@ private:
 };
 
 // Encoding into a packet whose buffer is already grown (a connection reusing its send packet).
-template <void (*encode)(Packet&), bool longNames = false>
+template <void (*encode)(Packet&), bool longNames = false, bool stored = false>
 void encodeInto(benchmark::State& state)
 {
     Packet packet;
@@ -333,7 +411,7 @@ void encodeInto(benchmark::State& state)
             faults = iterationFaults;
         }
         references.timeCopy(packet.getData());
-        references.timeStore<longNames>();
+        references.timeStore<longNames, stored>();
     }
     // Every encoder writes the bytes of encoding value by value.
     if (packet.getData() != expected.getData()) {
@@ -357,6 +435,33 @@ BENCHMARK(packetEncodeLongNames)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 void packetEncodeWriterLongNames(benchmark::State& state) { encodeInto<encodeMixedWriter<true>, true>(state); }
 BENCHMARK(packetEncodeWriterLongNames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The stored records, made before the first timed iteration; the packet's bytes must be those
+// of the values worked out in the loop. The floor reads the stored records too.
+template <void (*encode)(Packet&), bool longNames = false>
+void encodeStoredInto(benchmark::State& state)
+{
+    storedRecords<longNames>();
+    encodeInto<encode, longNames, true>(state);
+}
+
+void packetEncodeStored(benchmark::State& state) { encodeStoredInto<encodeStored<false>>(state); }
+BENCHMARK(packetEncodeStored)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void packetEncodeRecordStored(benchmark::State& state) { encodeStoredInto<encodeStoredRecords>(state); }
+BENCHMARK(packetEncodeRecordStored)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void packetEncodeWriterStored(benchmark::State& state) { encodeStoredInto<encodeStoredWriter<false>>(state); }
+BENCHMARK(packetEncodeWriterStored)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void packetEncodeStoredLongNames(benchmark::State& state) { encodeStoredInto<encodeStored<true>, true>(state); }
+BENCHMARK(packetEncodeStoredLongNames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void packetEncodeWriterStoredLongNames(benchmark::State& state)
+{
+    encodeStoredInto<encodeStoredWriter<true>, true>(state);
+}
+BENCHMARK(packetEncodeWriterStoredLongNames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ...and into a new packet each time (a save), which adds the vector's growth and, where the
 // allocator hands out pages never touched, the first touch of each; that dominates on machines
