@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/UpdateFlag.h"
 #include "Ferun/Core/Entity.h"
 #include "Ferun/Core/Updatable.h"
 
@@ -25,11 +26,13 @@ public:
     void update(double elapsedTime) override;
 
     void setUpdated() { updated = true; }
-    bool isUpdated() const { return updated; }
+    bool isUpdated() const { return static_cast<bool>(updated); }
+    // Given by the manager that stores the entity, taken back when it leaves (null).
+    void attachUpdateMark(std::uint8_t* mark) { updated.attach(mark); }
     World& getWorld() const { return *world; }
 
 protected:
-    bool updated = false;
+    UpdateFlag updated;
 
 private:
     World* world;

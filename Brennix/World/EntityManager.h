@@ -1,14 +1,22 @@
 #pragma once
 
+#include "Brennix/World/Entity.h"
+#include "Brennix/World/UpdateMarks.h"
 #include "Ferun/Core/EntityManager.h"
 #include "Ferun/Core/Updatable.h"
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
 namespace brennix::world {
+
+// A kind whose update is the entity's own: it publishes the entity's change and does nothing else.
+// Checked on the kind a manager holds; no kind derived from those has an update of its own.
+template <typename Kind>
+constexpr bool keepsEntityUpdate = std::is_same_v<decltype(&Kind::update), void (Entity::*)(double)>;
 
 // The world's store of one kind of entity: the engine's id-indexed vector, plus removal that
 // waits for the manager's update, so nothing disappears in the middle of a world step. An
@@ -18,7 +26,14 @@ template <typename T>
 class EntityManager : public ferun::core::EntityManager<T>, public ferun::core::Updatable {
 public:
     EntityManager() = default;
-    ~EntityManager() override = default;
+    // The entities go (in id order, as the engine's store would) while their marks still exist:
+    // an entity that goes may raise another's flag.
+    ~EntityManager() override
+    {
+        for (std::uint32_t id = 0; id < getAllocatedSize(); ++id) {
+            ferun::core::EntityManager<T>::remove(id).reset();
+        }
+    }
 
     // Queues the entity; nothing else happens until update. Queuing it again before then
     // changes nothing (a unit removed by its own order and by its transport's goes once).
@@ -83,7 +98,24 @@ public:
     }
     std::size_t getRemovalCount() const { return removalList.size() - removalCursor; }
 
+    // The raise marks of the entities whose update only publishes their change, by id (none are
+    // kept for other kinds).
+    UpdateMarks& getUpdateMarks() { return updateMarks; }
+
 protected:
+    void onStored(T& entity) override
+    {
+        if constexpr (keepsEntityUpdate<T>) {
+            entity.attachUpdateMark(updateMarks.join(entity.getID(), entity.isUpdated()));
+        }
+    }
+    void onLeft(T& entity) override
+    {
+        if constexpr (keepsEntityUpdate<T>) {
+            entity.attachUpdateMark(nullptr);
+        }
+    }
+
     // Sends the kind's removal message; the entity is still whole but no longer stored.
     virtual void announceRemoval(T& entity) { static_cast<void>(entity); }
 
@@ -122,6 +154,7 @@ private:
     // Membership only, never walked: its order reaches nothing.
     std::unordered_set<T*> queued;
     std::uint32_t removalCursor = 0;
+    UpdateMarks updateMarks;
 };
 
 } // namespace brennix::world

@@ -375,28 +375,40 @@ void World::updateManagers()
 
 namespace {
 
-// A kind whose update is the entity's own: it publishes the entity's change and does nothing else.
-// Checked on the kind a manager holds; no kind derived from those has an update of its own.
 template <typename Kind>
-constexpr bool keepsEntityUpdate = std::is_same_v<decltype(&Kind::update), void (Entity::*)(double)>;
+Entity* findPlainEntity(const void* manager, std::uint32_t id)
+{
+    return static_cast<const ferun::core::EntityManager<Kind>*>(manager)->find(id);
+}
 
-// The manager's entities in id order, then the manager. The slots are read straight: nothing is
-// added meanwhile, and the list is made again after every pass, over tens of thousands of them.
+// The manager's entities in id order, then the manager. Entities whose update only publishes
+// their change are one entry, walked through the manager's raise marks; others are read straight
+// from the slots (nothing is added meanwhile).
 template <typename Kind, typename List>
 void appendUpdatables(EntityManager<Kind>& manager, List& list)
 {
-    for (const std::unique_ptr<Kind>& slot : static_cast<const ferun::core::EntityManager<Kind>&>(manager).getEntities()) {
-        Kind* entity = slot.get();
-        if (entity == nullptr) {
-            continue;
+    using Entry = typename List::value_type;
+    if constexpr (keepsEntityUpdate<Kind>) {
+        UpdateMarks& marks = manager.getUpdateMarks();
+        marks.startPass();
+        Entry entry;
+        entry.marks = &marks;
+        entry.manager = static_cast<const ferun::core::EntityManager<Kind>*>(&manager);
+        entry.find = &findPlainEntity<Kind>;
+        entry.end = static_cast<std::uint32_t>(manager.getAllocatedSize());
+        list.push_back(entry);
+    } else {
+        for (const std::unique_ptr<Kind>& slot : static_cast<const ferun::core::EntityManager<Kind>&>(manager).getEntities()) {
+            if (Kind* entity = slot.get()) {
+                Entry entry;
+                entry.updatable = static_cast<ferun::core::Updatable*>(entity);
+                list.push_back(entry);
+            }
         }
-        const Entity* plain = nullptr;
-        if constexpr (keepsEntityUpdate<Kind>) {
-            plain = entity;
-        }
-        list.push_back({static_cast<ferun::core::Updatable*>(entity), plain});
     }
-    list.push_back({static_cast<ferun::core::Updatable*>(&manager), nullptr});
+    Entry self;
+    self.updatable = static_cast<ferun::core::Updatable*>(&manager);
+    list.push_back(self);
 }
 
 } // namespace
@@ -405,6 +417,7 @@ void World::rebuildUpdateList()
 {
     updateList.clear();
     updatePosition = 0;
+    markedPosition = 0;
     appendUpdatables(*tileManager, updateList);
     appendUpdatables(*actionManager, updateList);
     appendUpdatables(*featureManager, updateList);
@@ -412,7 +425,9 @@ void World::rebuildUpdateList()
     std::vector<ferun::core::Updatable*> units;
     unitManager->collectUpdatables(units);
     for (ferun::core::Updatable* unit : units) {
-        updateList.push_back({unit, nullptr});
+        UpdateEntry entry;
+        entry.updatable = unit;
+        updateList.push_back(entry);
     }
     appendUpdatables(*itemManager, updateList);
     appendUpdatables(*traitManager, updateList);
@@ -463,9 +478,36 @@ void World::update(double elapsedTime)
     endOfTurnCounter = 0;
 }
 
+namespace {
+
+// The next entity of a marked entry, from the id at position on, that has something to do: its
+// mark up, there when the list was made and its flag up. Marks passed over whose entity has
+// nothing to do (or is gone) are lowered; an entity that joined since keeps its mark for the
+// next pass. Null when none is left below the entry's end.
+template <typename Entry>
+Entity* findRaisedEntity(const Entry& entry, std::uint32_t& position)
+{
+    for (;; ++position) {
+        position = entry.marks->findMarked(position, entry.end);
+        if (position >= entry.end) {
+            return nullptr;
+        }
+        std::uint8_t& mark = entry.marks->at(position);
+        if ((mark & UpdateMarks::joined) != 0) {
+            continue;
+        }
+        Entity* entity = entry.find(entry.manager, position);
+        if (entity != nullptr && entity->isUpdated()) {
+            return entity;
+        }
+        mark = 0;
+    }
+}
+
+} // namespace
+
 bool World::runUpdatePass(double elapsedTime)
 {
-    constexpr std::size_t flagLookahead = 64;
     constexpr std::size_t runLookahead = 8;
     constexpr std::uintptr_t cacheLine = 64;
     std::unique_lock<std::mutex> lock(updateMutex);
@@ -474,26 +516,31 @@ bool World::runUpdatePass(double elapsedTime)
     }
     const auto start = std::chrono::steady_clock::now();
     for (bool first = true;; first = false) {
-        // Entries with nothing to do are passed over under the lock: a plain entity whose flag
-        // is down, and an entity destroyed since the list was made.
+        // Entries with nothing to do are passed over under the lock: an entity destroyed since
+        // the list was made, and the entities of a marked entry whose flags are down.
+        Entity* marked = nullptr;
         while (updatePosition < updateList.size()) {
-            // Most entries are passed over on their flag alone, in entities spread over the
-            // heap: the flag some entries ahead is asked for early, so the waits overlap.
-            if (updatePosition + flagLookahead < updateList.size()) {
-                __builtin_prefetch(updateList[updatePosition + flagLookahead].plain);
+            const UpdateEntry& next = updateList[updatePosition];
+            if (next.marks != nullptr) {
+                marked = findRaisedEntity(next, markedPosition);
+                if (marked != nullptr) {
+                    break;
+                }
+                ++updatePosition;
+                markedPosition = 0;
+                continue;
             }
             // An entry that runs is most often a unit, whose update reads fields spread over the
             // whole object (its flag, its order state, its pending reactions): the lines of a
             // unit's size at the entry some places ahead are asked for early.
-            if (updatePosition + runLookahead < updateList.size() && updateList[updatePosition + runLookahead].plain == nullptr &&
+            if (updatePosition + runLookahead < updateList.size() && updateList[updatePosition + runLookahead].marks == nullptr &&
                 updateList[updatePosition + runLookahead].updatable != nullptr) {
                 const auto object = reinterpret_cast<std::uintptr_t>(updateList[updatePosition + runLookahead].updatable);
                 for (std::uintptr_t line = object & ~(cacheLine - 1); line < object + sizeof(Unit); line += cacheLine) {
                     __builtin_prefetch(reinterpret_cast<const void*>(line));
                 }
             }
-            const UpdateEntry& next = updateList[updatePosition];
-            if (next.updatable != nullptr && (next.plain == nullptr || next.plain->isUpdated())) {
+            if (next.updatable != nullptr) {
                 break;
             }
             ++updatePosition;
@@ -501,6 +548,7 @@ bool World::runUpdatePass(double elapsedTime)
         if (updatePosition >= updateList.size()) {
             updateList.clear();
             updatePosition = 0;
+            markedPosition = 0;
             return true;
         }
         // The clock is read before each entry that runs but the first, so every frame moves the
@@ -509,8 +557,15 @@ bool World::runUpdatePass(double elapsedTime)
             return false;
         }
         // The entry is taken and the position moved on before it runs: an entry that destroys
-        // itself or later ones during its update clears only what is still ahead.
-        ferun::core::Updatable* entry = updateList[updatePosition++].updatable;
+        // itself or later ones during its update clears only what is still ahead. A marked
+        // entity's mark goes down first, so a flag it raises again waits for the next pass.
+        ferun::core::Updatable* entry = nullptr;
+        if (marked != nullptr) {
+            updateList[updatePosition].marks->at(markedPosition++) = 0;
+            entry = marked;
+        } else {
+            entry = updateList[updatePosition++].updatable;
+        }
         lock.unlock();
         entry->update(elapsedTime);
         lock.lock();
@@ -716,6 +771,7 @@ void World::clear(bool full)
         std::lock_guard<std::mutex> lock(updateMutex);
         updateList.clear();
         updatePosition = 0;
+        markedPosition = 0;
     }
     endOfTurnCounter = 0;
     loadedFromSave = false;
@@ -769,7 +825,17 @@ void World::clear(bool full)
 std::size_t World::getPendingUpdateCount() const
 {
     std::lock_guard<std::mutex> lock(updateMutex);
-    return updateList.size() - updatePosition;
+    // A marked entry counts the ids it has still to reach.
+    std::size_t pending = 0;
+    for (std::size_t position = updatePosition; position < updateList.size(); ++position) {
+        const UpdateEntry& entry = updateList[position];
+        if (entry.marks == nullptr) {
+            ++pending;
+        } else {
+            pending += entry.end - (position == updatePosition ? markedPosition : 0);
+        }
+    }
+    return pending;
 }
 
 void World::parkTemporary(std::unique_ptr<ferun::core::Updatable> object)
@@ -801,7 +867,9 @@ void World::closeTemporaryScope()
 void World::addUpdatable(ferun::core::Updatable* updatable)
 {
     std::lock_guard<std::mutex> lock(updateMutex);
-    updateList.push_back({updatable, nullptr});
+    UpdateEntry entry;
+    entry.updatable = updatable;
+    updateList.push_back(entry);
 }
 
 void World::removeUpdatable(ferun::core::Updatable* updatable)
@@ -810,7 +878,7 @@ void World::removeUpdatable(ferun::core::Updatable* updatable)
     const auto found = std::find_if(updateList.begin() + static_cast<std::ptrdiff_t>(updatePosition), updateList.end(),
                                     [updatable](const UpdateEntry& entry) { return entry.updatable == updatable; });
     if (found != updateList.end()) {
-        *found = UpdateEntry{nullptr, nullptr};
+        found->updatable = nullptr;
     }
 }
 

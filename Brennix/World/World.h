@@ -57,6 +57,7 @@ class TraitManager;
 class TraitTypeManager;
 class UnitManager;
 class UnitTypeManager;
+class UpdateMarks;
 class UpgradeManager;
 class WeaponManager;
 class WeaponTypeManager;
@@ -131,7 +132,8 @@ public:
     void update(double elapsedTime);
     // The wall time one frame may spend on the list (5 ms unless set).
     void setUpdateBudget(std::chrono::nanoseconds next) { updateBudget = next; }
-    // Entries left in the pass in progress (0 when none is in progress).
+    // Entries left in the pass in progress (0 when none is in progress); a manager's entities
+    // that only publish their change count by the ids still to reach.
     std::size_t getPendingUpdateCount() const;
 
     // A new game from the lobby's players and parameters: the world is cleared (the players
@@ -348,15 +350,22 @@ private:
     std::vector<std::unique_ptr<ferun::core::Updatable>> temporaryObjects;
     std::chrono::nanoseconds updateBudget = std::chrono::milliseconds(5);
     mutable std::mutex updateMutex;
-    // An entry of the update list. Plain is the entity when its kind's update only publishes the
-    // entity's change: while its flag is down, a pass moves over it without calling it or reading
-    // the clock.
+    // An entry of the update list: an object to update (null once destroyed), or, where marks
+    // is set, a manager's entities whose update only publishes their change. Those are walked in
+    // id order below end (the ids the manager had when the list was made) through the manager's
+    // raise marks: the pass reads an entity only where its mark is up, and runs it only if its
+    // flag is up, it was there when the list was made, and it still is.
     struct UpdateEntry {
-        ferun::core::Updatable* updatable;
-        const Entity* plain;
+        ferun::core::Updatable* updatable = nullptr;
+        UpdateMarks* marks = nullptr;
+        const void* manager = nullptr;
+        Entity* (*find)(const void* manager, std::uint32_t id) = nullptr;
+        std::uint32_t end = 0;
     };
     std::vector<UpdateEntry> updateList;
     std::size_t updatePosition = 0;
+    // The next id of the marked entry at the position.
+    std::uint32_t markedPosition = 0;
     bool dataLoaded = false;
     std::uint32_t dataChecksum = 0;
     std::atomic<bool> sendingCreationMessages{false};

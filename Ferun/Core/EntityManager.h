@@ -32,7 +32,7 @@ public:
     EntityManager(EntityManager&&) noexcept = default;
     EntityManager& operator=(EntityManager&&) noexcept = default;
     // Entities are destroyed in position order, whatever order the library's vector uses.
-    ~EntityManager()
+    virtual ~EntityManager()
     {
         for (std::unique_ptr<T>& entity : entities) {
             entity.reset();
@@ -54,6 +54,7 @@ public:
                 if (!entities[position]) {
                     base.id = position;
                     entities[position] = std::move(entity);
+                    onStored(*entities[position]);
                     return entities[position].get();
                 }
             }
@@ -65,6 +66,7 @@ public:
             base.id = static_cast<std::uint32_t>(entities.size());
             entities.push_back(std::move(entity));
             queued.push_back(false);
+            onStored(*entities.back());
             return entities.back().get();
         }
         // Ids brought from outside size the vector: bound them before growing it.
@@ -85,6 +87,7 @@ public:
             FERUN_THROW("Entity already exists.");
         }
         slot = std::move(entity);
+        onStored(*slot);
         return slot.get();
     }
 
@@ -117,7 +120,9 @@ public:
             return nullptr;
         }
         markFree(id);
-        return std::move(entities[id]);
+        std::unique_ptr<T> taken = std::move(entities[id]);
+        onLeft(*taken);
+        return taken;
     }
 
     // One entry per position, null where the position is free.
@@ -132,6 +137,12 @@ public:
 
     // The positions themselves, for owners that walk them (free positions are null).
     const Entities& getEntities() const { return entities; }
+
+protected:
+    // Told when an entity has taken its position (with its id set), and when remove has taken it
+    // out (still whole, before the caller gets it). Not told when the manager itself goes.
+    virtual void onStored(T& entity) { static_cast<void>(entity); }
+    virtual void onLeft(T& entity) { static_cast<void>(entity); }
 
 private:
     void markFree(std::uint32_t position)

@@ -1,3 +1,6 @@
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/FeatureListener.h"
+#include "Brennix/World/FeatureManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Tile.h"
@@ -11,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace brennix::world;
@@ -40,6 +45,26 @@ public:
     void onMessage(const TileUpdatedMessage& message) override { ++counts[message.getEntity().getID()]; }
 
     std::map<std::uint32_t, int> counts;
+};
+
+// Logs the Updated messages of features by name, in order, and runs an optional action for each.
+class FeatureUpdateLog : public FeatureListener {
+public:
+    explicit FeatureUpdateLog(World& world) { world.getFeatureManager().getListeners().add(*this); }
+
+    using FeatureListener::onMessage;
+    void onMessage(const FeatureUpdatedMessage& message) override
+    {
+        const auto named = names.find(&message.getEntity());
+        log.push_back(named == names.end() ? "?" : named->second);
+        if (onUpdated) {
+            onUpdated(message.getEntity());
+        }
+    }
+
+    std::map<const Feature*, std::string> names;
+    std::vector<std::string> log;
+    std::function<void(Feature&)> onUpdated;
 };
 
 class EntityTest : public testing::Test {
@@ -151,6 +176,47 @@ TEST_F(EntityTest, APassRunsWhatHasChangedByTheTimeItGetsThere)
                                                             {tiles[5]->getID(), 1},
                                                             {tiles[9]->getID(), 1},
                                                             {tiles[12]->getID(), 1}}));
+}
+
+TEST_F(EntityTest, APassRunsOnlyTheEntitiesItStartedWith)
+{
+    FeatureManager& features = getWorld().getFeatureManager();
+    FeatureUpdateLog log(getWorld());
+    Feature* added[4] = {};
+    for (int index = 0; index < 4; ++index) {
+        added[index] = features.add(std::make_unique<Feature>(getWorld()));
+        log.names[added[index]] = "f" + std::to_string(index);
+    }
+    finishPass();
+    ASSERT_TRUE(log.log.empty());
+    Feature* late = nullptr;
+    const std::uint32_t reused = added[2]->getID();
+    // When the pass reaches the first feature, the third goes, a feature raised before it is
+    // stored takes the third's id and the last is raised ahead; the last raises the first again,
+    // behind the pass.
+    log.onUpdated = [&](Feature& feature) {
+        if (late != nullptr) {
+            if (&feature == added[3] && log.log.size() == 2) {
+                added[0]->setUpdated();
+            }
+            return;
+        }
+        features.take(reused).reset();
+        auto next = std::make_unique<Feature>(getWorld());
+        next->setUpdated();
+        late = features.add(std::move(next));
+        log.names[late] = "late";
+        added[3]->setUpdated();
+    };
+    added[0]->setUpdated();
+    added[2]->setUpdated();
+    finishPass();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->getID(), reused);
+    EXPECT_EQ(log.log, (std::vector<std::string>{"f0", "f3"}));
+    finishPass();
+    EXPECT_EQ(log.log, (std::vector<std::string>{"f0", "f3", "f0", "late"}));
+    EXPECT_FALSE(late->isUpdated());
 }
 
 TEST_F(EntityTest, AReplicaDoesNotRunTheList)

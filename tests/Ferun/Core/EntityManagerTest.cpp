@@ -127,6 +127,34 @@ TEST(EntityManager, MissingIdsAreRefusedQuietlyOrLoudly)
     EXPECT_TRUE(destroyed.empty());
 }
 
+namespace {
+
+// Logs what its owner is told: every way in and out, with the id as it is then.
+class WatchedUnits : public EntityManager<Unit> {
+public:
+    std::vector<std::string> told;
+
+protected:
+    void onStored(Unit& unit) override { told.push_back("in " + unit.name + " " + std::to_string(unit.getID())); }
+    void onLeft(Unit& unit) override { told.push_back("out " + unit.name + " " + std::to_string(unit.getID())); }
+};
+
+} // namespace
+
+TEST(EntityManager, TellsItsOwnerOfEveryEntityStoredAndRemoved)
+{
+    std::vector<std::string> destroyed;
+    WatchedUnits manager;
+    manager.add(std::make_unique<Unit>(destroyed, "a"));
+    manager.add(std::make_unique<Unit>(destroyed, "b", 3));
+    manager.add(std::make_unique<Unit>(destroyed, "c"));
+    manager.remove(0).reset();
+    EXPECT_EQ(manager.remove(0), nullptr);
+    manager.add(std::make_unique<Unit>(destroyed, "d"), 0);
+    EXPECT_THROW(manager.add(std::make_unique<Unit>(destroyed, "e"), 3), ferun::core::Exception);
+    EXPECT_EQ(manager.told, (std::vector<std::string>{"in a 0", "in b 3", "in c 1", "out a 0", "in d 0"}));
+}
+
 TEST(EntityManager, DestroysWhatItOwnsInPositionOrder)
 {
     std::vector<std::string> destroyed;
