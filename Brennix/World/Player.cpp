@@ -432,11 +432,11 @@ bool isWatchingOutpost(const Tile& tile, const Player& player)
 }
 
 // Marks what the units see and, when asked, what the player's outposts watch. With many units
-// the units' sight goes to the world's workers: each takes small runs of units from a shared
-// cursor until none is left, so a worker the system wakes late or stops takes fewer, and marks
-// lists of its own, joined into the player's by OR. So the marks are the same whatever the number
-// of workers and whichever takes which run. The units and the map are only read meanwhile: the
-// main thread waits.
+// the units' sight goes to the world's workers and the calling thread: each takes small runs of
+// units from a shared cursor until none is left, so a worker the system wakes late or stops takes
+// fewer, and marks lists of its own (the caller the player's), joined into the player's by OR. So
+// the marks are the same whatever the number of workers and whichever takes which run. The units
+// and the map are only read meanwhile.
 void markSight(World& world, const Player& player, const std::vector<const Unit*>& viewers, bool outposts,
                std::vector<std::uint8_t>& seen, std::vector<std::uint8_t>& found)
 {
@@ -473,9 +473,7 @@ void markSight(World& world, const Player& player, const std::vector<const Unit*
     std::atomic<std::size_t> cursor{0};
     std::vector<std::vector<std::uint8_t>> workersSeen(workers);
     std::vector<std::vector<std::uint8_t>> workersFound(workers);
-    pool.forEach(workers, workers, [&](std::size_t worker) {
-        std::vector<std::uint8_t>& ownSeen = workersSeen[worker];
-        std::vector<std::uint8_t>& ownFound = workersFound[worker];
+    const auto take = [&](std::vector<std::uint8_t>& ownSeen, std::vector<std::uint8_t>& ownFound) {
         for (std::size_t run = cursor.fetch_add(1, std::memory_order_relaxed); run < runs;
              run = cursor.fetch_add(1, std::memory_order_relaxed)) {
             if (ownSeen.empty()) {
@@ -487,7 +485,11 @@ void markSight(World& world, const Player& player, const std::vector<const Unit*
                 viewers[unit]->addSightTiles(ownSeen, ownFound);
             }
         }
-    });
+    };
+    // The calling thread takes runs too, into the player's own marks, while the workers wake.
+    pool.forEach(
+        workers, workers, [&](std::size_t worker) { take(workersSeen[worker], workersFound[worker]); },
+        [&] { take(seen, found); });
     for (std::size_t worker = 0; worker < workers; ++worker) {
         if (workersSeen[worker].empty()) {
             continue;
