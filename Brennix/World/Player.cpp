@@ -503,6 +503,77 @@ void markSight(World& world, const Player& player, const std::vector<const Unit*
     }
 }
 
+// The explored tiles, in id order, where a discovery may be announced: those with a feature of an
+// announced category whose type is not known yet, or a label not discovered yet. Every other
+// explored tile would announce nothing, as the known types and tiles only grow while they are
+// announced. Tiles, features and the known sets are only read meanwhile.
+std::vector<std::uint32_t> findDiscoveryTiles(World& world, const std::vector<std::uint8_t>& explored,
+                                              const std::set<std::string>& knownTypes,
+                                              const std::set<std::uint32_t>& knownRegions)
+{
+    TileManager& tiles = world.getTileManager();
+    const auto count = static_cast<std::uint32_t>(explored.size());
+    const auto scan = [&](std::uint32_t first, std::uint32_t last, std::vector<std::uint32_t>& found) {
+        // A type's answer is kept by its address: most features are of a few types.
+        std::vector<std::pair<const FeatureType*, bool>> answers;
+        for (std::uint32_t id = first; id < last; ++id) {
+            const Tile* tile = explored[id] != 0 ? tiles.find(id) : nullptr;
+            if (tile == nullptr) {
+                continue;
+            }
+            bool fresh = !tile->getLabel().empty() && knownRegions.count(id) == 0;
+            for (const Feature* feature : tile->getFeatures()) {
+                if (fresh) {
+                    break;
+                }
+                const FeatureType& type = feature->getType();
+                if (!isAnnouncedCategory(type.getCategory())) {
+                    continue;
+                }
+                const auto answer = std::find_if(answers.begin(), answers.end(),
+                                                 [&type](const std::pair<const FeatureType*, bool>& kept) { return kept.first == &type; });
+                if (answer != answers.end()) {
+                    fresh = answer->second;
+                    continue;
+                }
+                fresh = knownTypes.count(type.getName()) == 0;
+                answers.emplace_back(&type, fresh);
+            }
+            if (fresh) {
+                found.push_back(id);
+            }
+        }
+    };
+    // Looking at a tile mostly waits for its lines. A player who has explored a small part of the
+    // map has its tiles looked at here; else the world's workers and the calling thread take
+    // ranges of ids from a shared cursor, each range listing its own tiles, and the lists are
+    // joined in range order.
+    constexpr std::ptrdiff_t fewestForWorkers = 4096;
+    constexpr std::uint32_t tilesPerRange = 512;
+    std::vector<std::uint32_t> found;
+    ferun::core::ThreadPool& pool = world.getThreadPool();
+    const std::uint32_t ranges = (count + tilesPerRange - 1) / tilesPerRange;
+    const std::size_t workers = std::min<std::size_t>(pool.getThreadCount(), ranges);
+    if (workers < 2 ||
+        std::count_if(explored.begin(), explored.end(), [](std::uint8_t flag) { return flag != 0; }) < fewestForWorkers) {
+        scan(0, count, found);
+        return found;
+    }
+    std::vector<std::vector<std::uint32_t>> rangesFound(ranges);
+    std::atomic<std::uint32_t> cursor{0};
+    const auto take = [&] {
+        for (std::uint32_t range = cursor.fetch_add(1, std::memory_order_relaxed); range < ranges;
+             range = cursor.fetch_add(1, std::memory_order_relaxed)) {
+            scan(range * tilesPerRange, std::min(count, (range + 1) * tilesPerRange), rangesFound[range]);
+        }
+    };
+    pool.forEach(workers, workers, [&take](std::size_t) { take(); }, take);
+    for (const std::vector<std::uint32_t>& range : rangesFound) {
+        found.insert(found.end(), range.begin(), range.end());
+    }
+    return found;
+}
+
 } // namespace
 
 void Player::updateVisibility()
@@ -628,10 +699,10 @@ void Player::updateVisibility()
         startDiscoveryQuest(type);
         passedOver.clear();
     }
-    // The same for the feature types known already.
+    // The same for the feature types known already, on the tiles where anything may be new.
     std::vector<const FeatureType*> knownFeatures;
-    for (std::uint32_t id = 0; id < explored.size(); ++id) {
-        Tile* tile = explored[id] != 0 ? tiles.find(id) : nullptr;
+    for (const std::uint32_t id : findDiscoveryTiles(world, explored, discoveredFeatureTypes, discoveredRegionTiles)) {
+        Tile* tile = tiles.find(id);
         if (tile == nullptr) {
             continue;
         }

@@ -7,6 +7,7 @@
 #include "Brennix/World/FeatureManager.h"
 #include "Brennix/World/FeatureType.h"
 #include "Brennix/World/FeatureTypeManager.h"
+#include "Brennix/World/FeatureTypeDiscoveredNotification.h"
 #include "Brennix/World/NotificationListener.h"
 #include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/Player.h"
@@ -480,4 +481,73 @@ TEST(PlayerSightTest, ALargeMapMarksWhatEachUnitsLinesMarkOneByOne)
         EXPECT_GT(visibleCount, count / 10) << "player " << player->getID();
         EXPECT_LT(visibleCount, count) << "player " << player->getID();
     }
+}
+
+// A player who has explored most of a large map has its tiles looked at for discoveries in ranges
+// on the world's workers. Each new feature type is still announced once, on its first explored
+// tile, and each new region tile once, all in tile id order (a tile's features before its label),
+// with marks on both sides of the ranges' bounds.
+TEST(PlayerSightTest, AWideExploredMapAnnouncesEachDiscoveryOnceInTileOrder)
+{
+    class Log : public NotificationListener {
+    public:
+        using NotificationListener::onMessage;
+        void onMessage(const NotificationOccuredMessage<FeatureTypeDiscoveredNotification>& message) override
+        {
+            entries.push_back("Feature " + message.getNotification().getFeatureType().getName() + " " +
+                              std::to_string(message.getNotification().getTile().getID()));
+        }
+        void onMessage(const NotificationOccuredMessage<RegionDiscoveredNotification>& message) override
+        {
+            entries.push_back("Region " + std::to_string(message.getNotification().getTile().getID()));
+        }
+        std::vector<std::string> entries;
+    };
+    DataDirectory data;
+    const std::unique_ptr<TestWorld> made = TestMap::makeWorld(data);
+    World& world = made->get();
+    constexpr int width = 72;
+    constexpr int height = 64;
+    TestMap map(world, width, height);
+    Player& ada = map.addPlayer("Testers");
+    map.addUnit(1, 1, ada, "Trooper");
+    map.finish();
+    Log log;
+    world.getNotificationManager().getListeners().add(log);
+    const auto id = [&map](int column, int row) { return map.tile(column, row).getID(); };
+    const auto at = [&map](std::uint32_t tile) -> std::pair<int, int> {
+        return {static_cast<int>(tile % width), static_cast<int>(tile / width)};
+    };
+    // Tiles on both sides of the bounds of ranges of 512 ids, and the map's last inner tile.
+    const std::vector<std::uint32_t> marked{511 - width, 511, 512, 1023, 1024, 2047, 2600, 4095, 4096,
+                                            static_cast<std::uint32_t>(width * (height - 1) - 2)};
+    std::vector<std::string> expected;
+    std::set<std::string> known;
+    const std::vector<std::string> kinds{"Deposit", "Forest", "WireWeed", "Deposit", "Cache", "Grove", "WireWeed", "TestersCity", "Deposit", "Trove"};
+    for (std::size_t index = 0; index < marked.size(); ++index) {
+        const auto [column, row] = at(marked[index]);
+        ASSERT_FALSE(map.tile(column, row).isOnMapEdge()) << marked[index];
+        map.addFeature(column, row, kinds[index]);
+        const std::string& kind = kinds[index];
+        if (kind != "Forest" && kind != "Grove" && known.insert(kind).second) {
+            expected.push_back("Feature " + kind + " " + std::to_string(marked[index]));
+        }
+        if (index % 3 != 1) {
+            map.tile(column, row).setLabel("Region " + std::to_string(index));
+            expected.push_back("Region " + std::to_string(marked[index]));
+        }
+    }
+    ada.setFogOfWar(false);
+    ada.updateVisibility();
+    EXPECT_EQ(log.entries, expected);
+
+    // Nothing is new the second time; a new label is, and a known type on a new tile is not.
+    log.entries.clear();
+    ada.updateVisibility();
+    EXPECT_EQ(log.entries, std::vector<std::string>());
+    map.tile(30, 30).setLabel("Late");
+    map.addFeature(40, 40, "Deposit");
+    ada.updateVisibility();
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"Region " + std::to_string(id(30, 30))}));
+    world.getNotificationManager().getListeners().remove(log);
 }
