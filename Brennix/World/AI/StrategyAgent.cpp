@@ -136,7 +136,12 @@ std::size_t StrategyAgent::takeSurroundings(std::size_t player, unsigned thread)
             leading = false;
             if (canSetSurroundings(player, range) &&
                 !share.surroundingsTaken[range].exchange(true, std::memory_order_relaxed)) {
-                share.surroundingsTakenCount.fetch_add(1, std::memory_order_relaxed);
+                // A worker that found nothing to take sleeps while some player still has a range
+                // left: taking a player's last one is progress too, or such a worker, having
+                // looked just before, would sleep on after every range is gone.
+                if (share.surroundingsTakenCount.fetch_add(1, std::memory_order_relaxed) + 1 == ranges) {
+                    announceProgress();
+                }
                 return range;
             }
         }
