@@ -98,7 +98,12 @@ void RenderQueueManager::stopWorkers()
 // straight on to record is often queued on the waker's processor and waits until the scheduler
 // moves one of them: woken in a chain or a tree (each woken worker waking the next ones), about
 // half the workers missed the frame and it took twice as long; with each waker yielding after
-// its wake, it was still slower than waking them all here.
+// its wake, it was still slower than waking them all here. Under load a quarter to a half of the
+// workers the caller wakes run on the caller's own processor, many of them only once the frame
+// is over. Keeping the workers off that processor with an affinity mask set before the wake
+// raised the threads recording a frame from about 6.0 to 6.6 of 8 but did not shorten it, and
+// the caller is on another processor in most frames, so the mask costs a system call per worker
+// nearly every frame.
 void RenderQueueManager::wakeWorkers()
 {
     phaseGeneration.fetch_add(1, std::memory_order_release);
