@@ -128,6 +128,8 @@ find_library(FERUN_TBBMALLOC_PROXY tbbmalloc_proxy REQUIRED)
 function(ferun_use_scalable_allocator target)
     if(NOT FERUN_SANITIZE AND NOT FERUN_TSAN AND NOT FERUN_FUZZ)
         target_link_libraries(${target} PRIVATE -Wl,--no-as-needed ${FERUN_TBBMALLOC_PROXY} -Wl,--as-needed)
+        # Grows the heap in larger steps (the source says why).
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/ScalableAllocatorRegions.cpp)
     endif()
 endfunction()
 
