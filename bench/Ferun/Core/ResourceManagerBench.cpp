@@ -76,6 +76,17 @@ long minorPageFaults()
     return usage.ru_minflt;
 }
 
+// Times the process's threads have gone to sleep so far, each waiting for something: a load on
+// the pool sleeps once in the caller and once in each worker when its share is done, and every
+// further sleep is a wait on a lock, most often on the memory map while another thread changes
+// it (a page fault must wait for that). On a busy machine each one costs a late wake-up.
+long sleepsSoFar()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
+}
+
 // Pages per second that the system gives the calling threads: each thread writes one byte into
 // each page of a mapping of its own that nothing touched before, so that every write faults a new
 // page in, and all threads start at once. What a page costs is the machine's: a fraction of a
@@ -116,6 +127,10 @@ struct FastestLoad {
     double processor = 1e9;
     double addDirectory = 1e9;
     double pageFaults = 1e9;
+    // Summed over the rounds, unlike the fastest figures above: the sleeps of the fastest load
+    // would hide those that made the others slow.
+    double sleeps = 0;
+    int loads = 0;
 };
 
 // A definition as the game's types are read: its load hands the elements of its files to the
@@ -156,9 +171,12 @@ std::unique_ptr<Manager> timeLoad(const std::filesystem::path& directory, unsign
     const auto start = Clock::now();
     const double processorStart = processorSeconds();
     const long faultsStart = minorPageFaults();
+    const long sleepsStart = sleepsSoFar();
     const unsigned count = manager.loadUnloaded(threads);
     timing.processor = std::min(timing.processor, processorSeconds() - processorStart);
     timing.pageFaults = std::min(timing.pageFaults, static_cast<double>(minorPageFaults() - faultsStart));
+    timing.sleeps += static_cast<double>(sleepsSoFar() - sleepsStart);
+    ++timing.loads;
     timing.wall = std::min(timing.wall, std::chrono::duration<double>(Clock::now() - start).count());
     if (count != 2000) {
         std::abort();
@@ -258,6 +276,9 @@ void loadUnloaded2000(benchmark::State& state)
     // The fewest pages faulted in by one load of each kind.
     state.counters["page_faults_one_thread"] = single.pageFaults;
     state.counters["page_faults_all_threads"] = parallel.pageFaults;
+    // The sleeps of a load of each kind (sleepsSoFar), on average over the rounds.
+    state.counters["sleeps_one_thread"] = single.sleeps / single.loads;
+    state.counters["sleeps_all_threads"] = parallel.sleeps / parallel.loads;
     // Microseconds a fresh page takes on one thread, and on the slowest thread while every
     // thread faults pages in at once; and the milliseconds the faults of the fastest loads
     // would take at those costs (the load on all threads spreads its faults over them). In
