@@ -133,10 +133,17 @@ void TileManager::updateTiles()
     occupancy.assign(getAllocatedSize(), 0);
     // New links and perhaps new tiles: no stamp handed out before holds.
     modifierStamps.assign(getAllocatedSize(), ++lastModifierStamp);
+    // The outposts are listed while the tiles are at hand: every player's first sight after a
+    // load or a new map asks for them, and the tiles are no longer in the cache by then.
+    outpostTiles.clear();
     forEach([this](const Tile& tile) {
         levels[tile.getID()] = tile.getLevel();
         occupants[tile.getID()] = tile.getUnit();
+        if (tile.getOutpost() != nullptr) {
+            outpostTiles.push_back(tile.getID());
+        }
     });
+    outpostsStamp = lastModifierStamp;
     forEach([this](const Tile& tile) {
         if (tile.getUnit() != nullptr) {
             countOccupant(tile, 1);

@@ -68,8 +68,9 @@ public:
     std::uint64_t getLastModifierStamp() const { return lastModifierStamp; }
     void onModifiersChanged(const Tile& tile);
     // The ids of the tiles that hold an outpost, ascending. Every player's sight asks for them,
-    // so the list is kept until the last modifier stamp moves (a tile's features or their types
-    // changed), and made again from the tiles then or while a tile is not copied. Main thread.
+    // so the list is made when the tiles are linked and kept until the last modifier stamp moves
+    // (a tile's features or their types changed), and made again from the tiles then or while a
+    // tile is not copied. Main thread.
     const std::vector<std::uint32_t>& getOutpostTiles();
 
     // The removal pass only forgets what was queued: tiles leave with the world.

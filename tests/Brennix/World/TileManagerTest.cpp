@@ -273,6 +273,7 @@ TEST_F(GridTest, OutpostListFollowsFeaturesAddedRemovedAndRetyped)
     game.getFeatureManager().take(forest.getID()).reset();
     expectListed("an outpost destroyed");
     tiles().updateTiles();
+    expectListed("linked again");
     map.addFeature(13, 0, "Outpost");
     expectListed("added after linking again");
 }
