@@ -515,7 +515,11 @@ bool World::runUpdatePass(double elapsedTime)
         rebuildUpdateList();
     }
     const auto start = std::chrono::steady_clock::now();
-    for (bool first = true;; first = false) {
+    // Most entries take well under the time of a clock read: it is read before the second
+    // entry that runs in the frame and then before every fourth.
+    constexpr std::uint32_t entriesPerClockRead = 4;
+    std::uint32_t ran = 0;
+    for (;; ++ran) {
         // Entries with nothing to do are passed over under the lock: an entity destroyed since
         // the list was made, and the entities of a marked entry whose flags are down.
         Entity* marked = nullptr;
@@ -551,9 +555,9 @@ bool World::runUpdatePass(double elapsedTime)
             markedPosition = 0;
             return true;
         }
-        // The clock is read before each entry that runs but the first, so every frame moves the
-        // pass on by at least one entry.
-        if (!first && std::chrono::steady_clock::now() - start > updateBudget) {
+        // Every frame moves the pass on by at least one entry, and runs at most three entries
+        // past its budget.
+        if (ran % entriesPerClockRead == 1 && std::chrono::steady_clock::now() - start > updateBudget) {
             return false;
         }
         // The entry is taken and the position moved on before it runs: an entry that destroys

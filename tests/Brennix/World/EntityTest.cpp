@@ -178,6 +178,43 @@ TEST_F(EntityTest, APassRunsWhatHasChangedByTheTimeItGetsThere)
                                                             {tiles[12]->getID(), 1}}));
 }
 
+TEST_F(EntityTest, AFrameStopsWithinAFewEntriesOfItsBudget)
+{
+    finishPass();
+    std::vector<Tile*> tiles;
+    getWorld().getTileManager().forEach([&tiles](Tile& tile) { tiles.push_back(&tile); });
+    ASSERT_GE(tiles.size(), 16u);
+    // Every entry takes at least a millisecond, so a frame with a budget of two milliseconds
+    // has spent it once three entries have run; the clock is not read before every entry, but
+    // the frame ends at most a few entries later.
+    class SlowTiles : public TileListener {
+    public:
+        explicit SlowTiles(World& world) { world.getTileManager().getListeners().add(*this); }
+        void onMessage(const TileUpdatedMessage&) override
+        {
+            const auto start = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1)) {
+            }
+            ++ran;
+        }
+        std::size_t ran = 0;
+    } slow(getWorld());
+    for (std::size_t index = 0; index < 16; ++index) {
+        tiles[index]->setUpdated();
+    }
+    getWorld().setUpdateBudget(std::chrono::milliseconds(2));
+    std::vector<std::size_t> perFrame;
+    for (int frame = 0; frame < 20 && slow.ran < 16; ++frame) {
+        const std::size_t before = slow.ran;
+        getWorld().update(0.016);
+        perFrame.push_back(slow.ran - before);
+    }
+    EXPECT_EQ(slow.ran, 16u);
+    for (const std::size_t ran : perFrame) {
+        EXPECT_LE(ran, 5u) << testing::PrintToString(perFrame);
+    }
+}
+
 TEST_F(EntityTest, APassRunsOnlyTheEntitiesItStartedWith)
 {
     FeatureManager& features = getWorld().getFeatureManager();
