@@ -82,6 +82,11 @@ void UnitManager::update(double)
 {
     const std::vector<bool> watched = getWatchedTiles();
     forEach([&watched](Unit& unit) {
+        // Finishing soon leaves an order with a quarter of a second or less to go as it is: most
+        // units have no timed order, and their action is not read.
+        if (!(unit.getOrderElapsed() < unit.getOrderDuration() - 0.25)) {
+            return;
+        }
         const Tile* tile = unit.findTile();
         if (tile == nullptr || (tile->getID() < watched.size() && watched[tile->getID()])) {
             return;
