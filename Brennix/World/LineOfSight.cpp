@@ -25,7 +25,8 @@ double LineOfSight::getEyeHeight(const Tile& tile, const Unit* unit)
 }
 
 LineOfSight::LineOfSight(const Tile& from, const Unit* viewer, double range)
-    : from(from), tiles(from.getWorld().getTileManager()), range(range), eye(getEyeHeight(from, viewer))
+    : from(from), tiles(from.getWorld().getTileManager()), gridWidth(tiles.getWidth()), gridHeight(tiles.getHeight()), range(range),
+      eye(getEyeHeight(from, viewer))
 {
 }
 
@@ -64,7 +65,7 @@ void LineOfSight::trace(const Tile& target, const Unit* targetUnit, bool& visibl
             return;
         }
         const ferun::core::Vector point(start.x + dx * fraction, start.y + dy * fraction, start.z + dz * fraction, start.w);
-        const Tile* obstacle = tiles.getTileAt(point);
+        const Tile* obstacle = tiles.getTileAt(point, gridWidth, gridHeight);
         if (obstacle == nullptr) {
             budget -= 1.0;
             return;

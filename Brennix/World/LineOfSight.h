@@ -28,6 +28,9 @@ public:
 private:
     const Tile& from;
     const TileManager& tiles;
+    // The grid's size in tiles, for the points' lookups.
+    float gridWidth;
+    float gridHeight;
     double range;
     double eye;
 };

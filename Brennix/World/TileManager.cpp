@@ -19,26 +19,31 @@ float TileManager::getWidth() const { return world.getWorldParameters().getSizes
 
 float TileManager::getHeight() const { return world.getWorldParameters().getSizes().getActive().getDimension().y; }
 
-Tile* TileManager::getTile(const ferun::core::Vector& gridPosition) const
+namespace {
+
+Tile* findOnGrid(const TileManager& tiles, float column, float row, float width, float height)
 {
-    const float width = getWidth();
-    const float column = gridPosition.x;
-    const float row = gridPosition.y;
-    if (column < 0.0f || row < 0.0f || column >= width || row >= getHeight()) {
+    if (column < 0.0f || row < 0.0f || column >= width || row >= height) {
         return nullptr;
     }
     const auto index = static_cast<std::uint32_t>(static_cast<std::int64_t>(width * row + column));
-    return index < getAllocatedSize() ? find(index) : nullptr;
+    return index < tiles.getAllocatedSize() ? tiles.find(index) : nullptr;
+}
+
+} // namespace
+
+Tile* TileManager::getTile(const ferun::core::Vector& gridPosition) const
+{
+    return findOnGrid(*this, gridPosition.x, gridPosition.y, getWidth(), getHeight());
 }
 
 namespace {
 
 // A slanted edge of a tile's hex, from one corner to the next, and the neighbour beyond it; the
-// sight lines ask for the tile under thousands of points each, so the lengths are taken once.
+// sight lines ask for the tile under thousands of points each, so the edges are taken once.
 struct SlantedEdge {
     ferun::core::Vector from;
     ferun::core::Vector along;
-    float length;
     TileNeighbor neighbor;
 };
 
@@ -52,8 +57,7 @@ const std::array<SlantedEdge, 4>& getSlantedEdges()
             const ferun::core::Vector& b = tileCorners[(k + 1) % 6];
             const float alongX = b.x - a.x;
             const float alongY = b.y - a.y;
-            made[slot++] = SlantedEdge{a, ferun::core::Vector(alongX, alongY, 0.0f, 0.0f),
-                                       std::sqrt(alongX * alongX + alongY * alongY), static_cast<TileNeighbor>(k)};
+            made[slot++] = SlantedEdge{a, ferun::core::Vector(alongX, alongY, 0.0f, 0.0f), static_cast<TileNeighbor>(k)};
         }
         return made;
     }();
@@ -64,6 +68,11 @@ const std::array<SlantedEdge, 4>& getSlantedEdges()
 
 Tile* TileManager::getTileAt(const ferun::core::Vector& position) const
 {
+    return getTileAt(position, getWidth(), getHeight());
+}
+
+Tile* TileManager::getTileAt(const ferun::core::Vector& position, float width, float height) const
+{
     const auto rowF = static_cast<float>(static_cast<double>(position.y) / tileRowHeight - 0.5);
     const float row = std::round(rowF);
     auto columnF = static_cast<float>(static_cast<double>(position.x) / tileColumnWidth - 0.5);
@@ -71,17 +80,19 @@ Tile* TileManager::getTileAt(const ferun::core::Vector& position) const
         columnF = static_cast<float>(static_cast<double>(columnF) - 0.5);
     }
     const float column = std::round(columnF);
-    Tile* tile = getTile(ferun::core::Vector(column, row, 0.0f, 1.0f));
+    Tile* tile = findOnGrid(*this, column, row, width, height);
     if (tile == nullptr) {
         return nullptr;
     }
     // The rounding keeps the point within half a column of the centre, so only the four slanted
-    // edges can have it beyond them.
+    // edges can have it beyond them. The side of an edge is the sign of the cross product: the
+    // distance from the edge would divide it by the edge's length, which is positive, and the
+    // product is never so small that the quotient would round to zero.
     const ferun::core::Vector& centre = tile->getPosition();
     const float dx = position.x - centre.x;
     const float dy = position.y - centre.y;
     for (const SlantedEdge& edge : getSlantedEdges()) {
-        const float side = ((dy - edge.from.y) * edge.along.x - (dx - edge.from.x) * edge.along.y) / edge.length;
+        const float side = (dy - edge.from.y) * edge.along.x - (dx - edge.from.x) * edge.along.y;
         if (side < 0.0f) {
             return tile->getNeighbor(edge.neighbor);
         }

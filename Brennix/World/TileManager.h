@@ -32,6 +32,9 @@ public:
     Tile* getTile(const ferun::core::Vector& gridPosition) const;
     // The tile whose hex holds the map-space point; null outside.
     Tile* getTileAt(const ferun::core::Vector& position) const;
+    // The same on a grid of the given width and height, for callers that look up many points
+    // and take the size once.
+    Tile* getTileAt(const ferun::core::Vector& position, float width, float height) const;
     // Throws "No tile with token \"<token>\"." when none carries it.
     Tile& getByToken(const std::string& token) const;
     // One entry per slot: the tiles the controlled player sees in a hotseat game, else those
