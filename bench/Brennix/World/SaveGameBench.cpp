@@ -373,6 +373,7 @@ void ComputerTurnGroup(benchmark::State& state)
     std::vector<double> aiTimes;
     std::vector<double> groupTimes;
     std::vector<double> firstUpdateTimes;
+    std::vector<double> serialTimes;
     std::vector<double> speedUps;
     std::vector<double> aiSpeedUps;
     for (auto _ : state) {
@@ -386,6 +387,7 @@ void ComputerTurnGroup(benchmark::State& state)
         aiTimes.push_back(run.aiSeconds);
         groupTimes.push_back(run.groupSeconds);
         firstUpdateTimes.push_back(run.firstUpdateSeconds);
+        serialTimes.push_back(run.passSeconds - run.aiSeconds);
         if (workers > 1) {
             const GroupRun reference = playComputerGroup(played, 1);
             if (reference.checksum != run.checksum) {
@@ -400,6 +402,9 @@ void ComputerTurnGroup(benchmark::State& state)
     state.counters["aiMs"] = medianOf(aiTimes) * 1e3;
     state.counters["groupMs"] = medianOf(groupTimes) * 1e3;
     state.counters["firstUpdateMs"] = medianOf(firstUpdateTimes) * 1e3;
+    // The frames' time outside the passes: the main thread's own work, the same on any number of
+    // workers, which bounds the speed-up.
+    state.counters["serialMs"] = medianOf(serialTimes) * 1e3;
     if (workers > 1) {
         state.counters["speedUp"] = medianOf(speedUps);
         state.counters["aiSpeedUp"] = medianOf(aiSpeedUps);
