@@ -424,10 +424,12 @@ namespace {
 // ring around it.
 bool isWatchingOutpost(const Tile& tile, const Player& player)
 {
-    if (tile.getCity() != nullptr || tile.getOutpost() == nullptr) {
+    if (tile.getCity() != nullptr) {
         return false;
     }
-    const Player* owner = tile.getPlayer();
+    // The outpost's owner is the tile's: the features are looked through once.
+    const Feature* outpost = tile.getOutpost();
+    const Player* owner = outpost != nullptr ? outpost->getPlayer() : nullptr;
     return owner != nullptr && owner->isAlly(player);
 }
 
