@@ -268,23 +268,25 @@ void PlayerStrategy::updateWeights()
         weights[unitWeights[index] - 1] = most > 0.0 ? 0.45 + 0.1 * makes[index] / most : 0.5;
     }
 
+    // The neutral player alone owns thousands of units of a few dozen types: they are walked
+    // once, and each type is asked once.
+    const std::vector<UnitTypeCount> unitTypes = countUnitTypes(player);
+
     // Gate factions settle with their own founding actions, not with colonizers.
     double colonizersWeight = std::max(0.5, citiesWeight);
     const std::string factionName = nameOf(faction);
     if (factionName == ghollari || factionName == brennix::faction::oravi) {
         colonizersWeight = 0.0;
     } else {
-        for (const Unit* unit : player.getUnits()) {
-            const UnitType* type = unit->findType();
-            if (type != nullptr && getModifiersValue(type->getStrategyModifiers(), AttributeKind::IncreaseColonizersScore) != 0.0) {
+        for (const UnitTypeCount& counted : unitTypes) {
+            if (getModifiersValue(counted.type->getStrategyModifiers(), AttributeKind::IncreaseColonizersScore) != 0.0) {
                 colonizersWeight = 0.0;
                 break;
             }
         }
     }
     weights[Weights::colonizers - 1] = colonizersWeight;
-
-    rebuildUnitTypeFactors(player);
+    rebuildUnitTypeFactors(player, unitTypes);
 }
 
 void PlayerStrategy::setTileData()
@@ -507,20 +509,57 @@ double PlayerStrategy::getUnitTypeFactor(const std::string& unitTypeName) const
     return found != unitTypeFactors.end() ? found->second : 1.0;
 }
 
-void PlayerStrategy::rebuildUnitTypeFactors(const Player& owner)
+std::vector<PlayerStrategy::UnitTypeCount> PlayerStrategy::countUnitTypes(const Player& owner)
 {
-    unitTypeFactors.clear();
-    std::map<std::string, double> counts;
+    std::vector<UnitTypeCount> counts;
+    std::size_t last = 0;
     owner.getWorld().getUnitManager().forEach([&](const Unit& unit) {
         if (&unit.getPlayer() != &owner) {
             return;
         }
         const UnitType* type = unit.findType();
-        if (type == nullptr || !(type->getProductionWeight() > 0.0)) {
+        if (type == nullptr) {
             return;
         }
-        counts[type->getName()] += 1.0 / type->getProductionWeight();
+        // Units of one type often come one after another.
+        if (last >= counts.size() || counts[last].type != type) {
+            last = static_cast<std::size_t>(
+                std::find_if(counts.begin(), counts.end(), [type](const UnitTypeCount& counted) { return counted.type == type; }) -
+                counts.begin());
+            if (last == counts.size()) {
+                counts.push_back(UnitTypeCount{type, 0.0});
+            }
+        }
+        if (type->getProductionWeight() > 0.0) {
+            counts[last].share += 1.0 / type->getProductionWeight();
+        }
     });
+    return counts;
+}
+
+void PlayerStrategy::rebuildUnitTypeFactors(const Player& owner) { rebuildUnitTypeFactors(owner, countUnitTypes(owner)); }
+
+void PlayerStrategy::rebuildUnitTypeFactors(const Player& owner, const std::vector<UnitTypeCount>& types)
+{
+    unitTypeFactors.clear();
+    // Each unit's share goes to its type's count in unit order: summed by type, then entered by
+    // name. Two types of one name would need their shares added in unit order, as they come.
+    std::map<std::string, double> counts;
+    for (const UnitTypeCount& counted : types) {
+        if (!(counted.type->getProductionWeight() > 0.0)) {
+            continue;
+        }
+        if (!counts.emplace(counted.type->getName(), counted.share).second) {
+            counts.clear();
+            owner.getWorld().getUnitManager().forEach([&](const Unit& unit) {
+                const UnitType* type = unit.findType();
+                if (&unit.getPlayer() == &owner && type != nullptr && type->getProductionWeight() > 0.0) {
+                    counts[type->getName()] += 1.0 / type->getProductionWeight();
+                }
+            });
+            break;
+        }
+    }
     if (counts.empty()) {
         return;
     }

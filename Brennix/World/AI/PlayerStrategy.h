@@ -17,6 +17,7 @@ class Actor;
 class Player;
 class Tile;
 class Unit;
+class UnitType;
 
 namespace ai {
 
@@ -125,6 +126,17 @@ public:
     void rebuildUnitTypeFactors(const Player& owner);
 
 private:
+    // A type of the player's units, with the sum of its units' shares (1 / the type's production
+    // weight each, none for a weight of 0 or less) in unit order.
+    struct UnitTypeCount {
+        const UnitType* type = nullptr;
+        double share = 0.0;
+    };
+
+    // The types of the owner's units in the order their first unit comes.
+    static std::vector<UnitTypeCount> countUnitTypes(const Player& owner);
+    void rebuildUnitTypeFactors(const Player& owner, const std::vector<UnitTypeCount>& types);
+
     // A unit's value scaled by its health, with its cargo.
     static double getStrength(const Unit& unit);
 

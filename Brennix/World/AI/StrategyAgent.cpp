@@ -5,6 +5,8 @@
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityStrategy.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>
@@ -54,8 +56,14 @@ void StrategyAgent::setUp(std::size_t player)
     PlayerWork& share = work[player];
     try {
         PlayerStrategy& strategy = getPlayers()[player]->getStrategy();
-        // Records for a map made since the last pass; kept records keep their values.
-        strategy.resizeTileData();
+        // Records for a map made since the last pass; kept records keep their values. A map is
+        // made or loaded only with the driver's initialize, which fits every player's records to
+        // it, so records that fit the map are not walked again, as in the one-player update: the
+        // walk takes about 0.1 ms a player on the largest map, and the largest player's set-up
+        // holds up all of its ranges.
+        if (strategy.getTileDataCount() != getWorld().getTileManager().getAllocatedSize()) {
+            strategy.resizeTileData();
+        }
         strategy.updateWeights();
         const std::size_t count = passes[player].begin();
         // At least one range, so that the player's update is completed even without records.
