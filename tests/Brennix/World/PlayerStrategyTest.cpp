@@ -19,6 +19,7 @@
 #include "Brennix/World/Traits.h"
 #include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitTypeManager.h"
 #include "Ferun/Core/Exception.h"
 
 #include <gtest/gtest.h>
@@ -490,4 +491,35 @@ TEST_F(PlayerStrategyTest, WhatBuildingsTrainAndWhatUnitsAreForComesFromTheirDat
     map.addUnit(8, 6, *computer, "Alpha/Settler");
     strategy().updateWeights();
     EXPECT_EQ(strategy().getColonizersWeight(), 0.0);
+}
+
+TEST_F(PlayerStrategyTest, UnitTypeFactorsCountEachTypesUnitsWhereverTheyComeInUnitOrder)
+{
+    // Types interleaved with each other and with another player's units: each type's count is
+    // its own units' alone, 1 / its production weight each.
+    const std::vector<std::pair<Player*, std::string>> units{
+        {computer, "Alpha/Trooper"}, {enemy, "Alpha/Flyer"},      {computer, "Alpha/Bastion"},
+        {computer, "Alpha/Trooper"}, {computer, "Alpha/Flyer"},   {enemy, "Alpha/Trooper"},
+        {computer, "Alpha/Bastion"}, {computer, "Alpha/Trooper"}, {computer, "Alpha/Trooper"},
+    };
+    for (std::size_t index = 0; index < units.size(); ++index) {
+        map.addUnit(static_cast<int>(index + 1), 2, *units[index].first, units[index].second);
+    }
+    const auto count = [this](const std::string& type, double units) {
+        return units / getWorld().getUnitTypeManager().get(type).getProductionWeight();
+    };
+    const std::vector<std::pair<std::string, double>> expected{
+        {"Alpha/Trooper", count("Alpha/Trooper", 4.0)},
+        {"Alpha/Bastion", count("Alpha/Bastion", 2.0)},
+        {"Alpha/Flyer", count("Alpha/Flyer", 1.0)},
+    };
+    double least = std::numeric_limits<double>::max();
+    for (const auto& [type, counted] : expected) {
+        least = std::min(least, counted);
+    }
+    strategy().updateWeights();
+    ASSERT_EQ(strategy().getUnitTypeFactors().size(), expected.size());
+    for (const auto& [type, counted] : expected) {
+        EXPECT_DOUBLE_EQ(strategy().getUnitTypeFactor(type), std::pow(0.95, counted - least + 1.0)) << type;
+    }
 }
