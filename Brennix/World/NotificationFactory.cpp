@@ -38,6 +38,64 @@ namespace brennix::world {
 
 namespace names = notification_names;
 
+template <typename X>
+void NotificationOccuredMessage<X>::serialize(ferun::core::Packet& packet) const
+{
+    const X& notification = this->getNotification();
+    packet.encode(notification.getID());
+    notification.serialize(packet);
+}
+
+template <typename X>
+void NotificationOccuredMessage<X>::deserialize(ferun::core::Packet& packet)
+{
+    std::uint32_t id = 0;
+    packet.decode(id);
+    if (!packet.isValid()) {
+        return;
+    }
+    if (id == ferun::core::Entity::noID || id > ferun::core::limits::maxEntityID) {
+        packet.invalidate("Corrupt notification ID " + ferun::core::toString(id) + ".");
+        return;
+    }
+    auto notification = std::make_unique<GenericNotification<X>>(this->getWorld());
+    notification->deserialize(packet);
+    if (!packet.isValid()) {
+        return;
+    }
+    X* stored = notification.get();
+    storeReceivedNotification(this->getWorld(), std::move(notification), id);
+    this->setNotification(stored);
+}
+
+template class NotificationOccuredMessage<BoneharrowerAppearedNotification>;
+template class NotificationOccuredMessage<BoneharrowerDisappearedNotification>;
+template class NotificationOccuredMessage<CityGrownNotification>;
+template class NotificationOccuredMessage<FeatureExploredNotification>;
+template class NotificationOccuredMessage<FeatureTypeDiscoveredNotification>;
+template class NotificationOccuredMessage<PlayerDiscoveredNotification>;
+template class NotificationOccuredMessage<PlayerLostNotification>;
+template class NotificationOccuredMessage<PlayerWonEliminationNotification>;
+template class NotificationOccuredMessage<PlayerWonQuestNotification>;
+template class NotificationOccuredMessage<ProductionCompletedNotification>;
+template class NotificationOccuredMessage<QuestAddedNotification>;
+template class NotificationOccuredMessage<QuestCompletedNotification>;
+template class NotificationOccuredMessage<QuestUpdatedNotification>;
+template class NotificationOccuredMessage<RegionDiscoveredNotification>;
+template class NotificationOccuredMessage<ResearchCompletedNotification>;
+template class NotificationOccuredMessage<ResourcesGainedTileNotification>;
+template class NotificationOccuredMessage<ResourcesGainedUnitNotification>;
+template class NotificationOccuredMessage<TileAcquiredNotification>;
+template class NotificationOccuredMessage<TileCapturedNotification>;
+template class NotificationOccuredMessage<TileClearedNotification>;
+template class NotificationOccuredMessage<UnitAttackedNotification>;
+template class NotificationOccuredMessage<UnitCapturedNotification>;
+template class NotificationOccuredMessage<UnitGainedTraitNotification>;
+template class NotificationOccuredMessage<UnitKilledNotification>;
+template class NotificationOccuredMessage<UnitTransformedNotification>;
+template class NotificationOccuredMessage<UnitTypeDiscoveredNotification>;
+template class NotificationOccuredMessage<UnitUsedActionOnNotification>;
+
 NotificationFactory::NotificationFactory(World& world) : world(world)
 {
     add<GenericNotification<CityGrownNotification>>(names::cityGrown);

@@ -59,35 +59,12 @@ class NotificationOccuredMessage : public NotificationMessage<X> {
 public:
     using NotificationMessage<X>::NotificationMessage;
 
-    void serialize(ferun::core::Packet& packet) const override
-    {
-        const X& notification = this->getNotification();
-        packet.encode(notification.getID());
-        notification.serialize(packet);
-    }
-
+    // Both are defined beside the kinds, once for each (NotificationFactory.cpp): a message of
+    // one kind never needs the others complete.
+    void serialize(ferun::core::Packet& packet) const override;
     // A record that is short or names a bad id stores nothing: the packet is invalid and the
     // message stays without notification.
-    void deserialize(ferun::core::Packet& packet) override
-    {
-        std::uint32_t id = 0;
-        packet.decode(id);
-        if (!packet.isValid()) {
-            return;
-        }
-        if (id == ferun::core::Entity::noID || id > ferun::core::limits::maxEntityID) {
-            packet.invalidate("Corrupt notification ID " + ferun::core::toString(id) + ".");
-            return;
-        }
-        auto notification = std::make_unique<GenericNotification<X>>(this->getWorld());
-        notification->deserialize(packet);
-        if (!packet.isValid()) {
-            return;
-        }
-        X* stored = notification.get();
-        storeReceivedNotification(this->getWorld(), std::move(notification), id);
-        this->setNotification(stored);
-    }
+    void deserialize(ferun::core::Packet& packet) override;
 };
 
 // The player pressed the notification's entry; it stays on this machine and carries nothing.

@@ -1,4 +1,5 @@
 #include "Brennix/World/Player.h"
+#include "Brennix/World/Building.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/Action/Action.h"

@@ -1,5 +1,8 @@
 #include "Brennix/World/Quest/Objective/ObjectiveFactory.h"
 
+#include "Brennix/World/Building.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/Feature.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Quest/Objective/GenericObjective.h"
 #include "Brennix/World/Quest/Objective/ObjectiveKinds.h"
