@@ -330,6 +330,11 @@ void Building::deserialize(ferun::core::Packet& packet)
             !decodeReference(packet, readTile, world.getTileManager(), "tile")) {
             return;
         }
+        // The tile that lists the building has set it already; another would list it too.
+        if (tile != nullptr && readTile != tile) {
+            packet.invalidate("Corrupt stream: building " + std::to_string(getID()) + " is listed by another tile.");
+            return;
+        }
         group = readGroup;
         city = readCity;
         constructingGroup = readConstructingGroup;

@@ -270,7 +270,16 @@ void Feature::deserialize(ferun::core::Packet& packet)
         }
     } else if (pass == 2) {
         packet.decodeEntity(player, world.getPlayerManager());
-        packet.decodeEntity(tile, world.getTileManager());
+        // The tile that lists the feature has set it already: a record naming another tile,
+        // or cut short, leaves it there, so that the feature leaves the list it is in.
+        Tile* readTile = nullptr;
+        packet.decodeEntity(readTile, world.getTileManager());
+        if (packet.isValid() && tile != nullptr && readTile != tile) {
+            packet.invalidate("Corrupt stream: feature " + std::to_string(getID()) + " is listed by another tile.");
+        }
+        if (packet.isValid()) {
+            tile = readTile;
+        }
     }
     // The type and traits read here feed the tile's modifier pass.
     if (tile != nullptr) {

@@ -653,6 +653,23 @@ bool decodeEntityPointers(ferun::core::Packet& packet, std::vector<T*>& entities
     return true;
 }
 
+// Features and buildings lie on one tile each: one that another tile holds, or that the list
+// names twice, makes the stream corrupt (a tile would keep a pointer the entity's end never
+// clears).
+template <typename T>
+bool ownsAlone(ferun::core::Packet& packet, const std::vector<T*>& entities, const Tile& tile, const char* kind)
+{
+    for (auto entity = entities.begin(); entity != entities.end(); ++entity) {
+        const Tile* holder = (*entity)->findTile();
+        if ((holder != nullptr && holder != &tile) || std::find(entities.begin(), entity, *entity) != entity) {
+            packet.invalidate(std::string("Corrupt stream: ") + kind + " " + ferun::core::toString((*entity)->getID()) +
+                              " is listed by two tiles.");
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void Tile::serialize(ferun::core::Packet& packet) const
@@ -726,7 +743,8 @@ void Tile::deserialize(ferun::core::Packet& packet)
             std::int32_t obsolete = 0;
             packet.decode(obsolete);
         }
-        if (!packet.isValid()) {
+        if (!packet.isValid() || !ownsAlone(packet, readFeatures, *this, "feature") ||
+            !ownsAlone(packet, readBuildings, *this, "building")) {
             return;
         }
         features = std::move(readFeatures);

@@ -1,4 +1,8 @@
+#include "Brennix/World/Building.h"
+#include "Brennix/World/BuildingManager.h"
 #include "Brennix/World/FactionManager.h"
+#include "Brennix/World/Feature.h"
+#include "Brennix/World/FeatureManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/SaveGame.h"
@@ -7,6 +11,7 @@
 #include "Brennix/World/Statistics.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Tile.h"
 #include "Brennix/World/TileListener.h"
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/TraitListener.h"
@@ -478,6 +483,147 @@ TEST_F(SaveGameTest, DamagedAndForeignSavesAreRefused)
     ASSERT_TRUE(getWorld().saveToFile(modded));
     getWorld().waitForSave();
     EXPECT_EQ(SaveGame::loadHeader(modded).mods.size(), 100u);
+}
+
+namespace {
+
+// A world's links broken in place before it is saved, and mended after.
+struct BrokenLink {
+    std::string name;
+    std::function<std::function<void()>(World&)> apply;
+};
+
+Feature& featureOnATile(World& world)
+{
+    Feature* found = nullptr;
+    world.getFeatureManager().forEach([&found](Feature& feature) {
+        if (found == nullptr && feature.findTile() != nullptr) {
+            found = &feature;
+        }
+    });
+    EXPECT_NE(found, nullptr);
+    return *found;
+}
+
+Building& buildingOnATile(World& world)
+{
+    Building* found = nullptr;
+    world.getBuildingManager().forEach([&found](Building& building) {
+        if (found == nullptr && building.findTile() != nullptr) {
+            found = &building;
+        }
+    });
+    EXPECT_NE(found, nullptr);
+    return *found;
+}
+
+// Another tile than the given one, on the map.
+Tile& tileOtherThan(World& world, const Tile& tile)
+{
+    Tile* other = world.getTileManager().find(tile.getID() == 0 ? 1 : 0);
+    EXPECT_NE(other, nullptr);
+    return *other;
+}
+
+} // namespace
+
+TEST_F(SaveGameTest, AWorldWithBrokenLinksIsRefusedAndTheNextLoadsWhole)
+{
+    const std::vector<BrokenLink> damages{
+        {"a feature listed by two tiles",
+         [](World& world) -> std::function<void()> {
+             Feature& feature = featureOnATile(world);
+             Tile& other = tileOtherThan(world, *feature.findTile());
+             other.addFeature(feature);
+             return [&other, &feature] { other.removeFeature(feature); };
+         }},
+        {"a feature listed twice by its tile",
+         [](World& world) -> std::function<void()> {
+             Feature& feature = featureOnATile(world);
+             Tile& tile = *feature.findTile();
+             tile.addFeature(feature);
+             return [&tile, &feature] {
+                 tile.removeFeature(feature);
+                 ASSERT_EQ(std::count(tile.getFeatures().begin(), tile.getFeatures().end(), &feature), 1);
+             };
+         }},
+        {"a feature whose record names another tile than the one listing it",
+         [](World& world) -> std::function<void()> {
+             Feature& feature = featureOnATile(world);
+             Tile& tile = *feature.findTile();
+             feature.setTile(&tileOtherThan(world, tile));
+             return [&tile, &feature] { feature.setTile(&tile); };
+         }},
+        {"a building listed by two tiles",
+         [](World& world) -> std::function<void()> {
+             Building& building = buildingOnATile(world);
+             Tile& tile = *building.findTile();
+             Tile& other = tileOtherThan(world, tile);
+             other.addBuilding(building);
+             return [&tile, &other, &building] {
+                 other.removeBuilding(building);
+                 building.setTile(&tile);
+             };
+         }},
+        {"a building whose record names another tile than the one listing it",
+         [](World& world) -> std::function<void()> {
+             Building& building = buildingOnATile(world);
+             Tile& tile = *building.findTile();
+             building.setTile(&tileOtherThan(world, tile));
+             return [&tile, &building] { building.setTile(&tile); };
+         }},
+    };
+    const std::vector<char> written = bytesOf(getWorld());
+    std::unique_ptr<TestWorld> copy = makeWorld();
+    for (const BrokenLink& damage : damages) {
+        const std::function<void()> mend = damage.apply(getWorld());
+        ferun::core::Packet damaged = packetOf(getWorld());
+        mend();
+        ferun::test::LogCapture log;
+        EXPECT_NE(messageOf([&] { copy->get().loadFromPacket(damaged); }).find("The saved game is damaged."),
+                  std::string::npos)
+            << damage.name;
+        EXPECT_FALSE(damaged.isValid()) << damage.name;
+        ferun::core::Packet good = packetOf(getWorld());
+        ASSERT_EQ(messageOf([&] { copy->get().loadFromPacket(good); }), "") << damage.name;
+        copy->get().setControllerID(getWorld().getControllerID());
+        EXPECT_TRUE(bytesOf(copy->get()) == written) << damage.name;
+    }
+}
+
+TEST_F(SaveGameTest, ASaveCutShortOrWithAByteChangedLoadsOrIsRefused)
+{
+    const std::vector<char> written = bytesOf(getWorld());
+    const std::vector<char> save = packetOf(getWorld()).getData();
+    std::unique_ptr<TestWorld> copy = makeWorld();
+    // Every outcome but a crash or a sanitizer's report is accepted: the engine's exception or a
+    // loaded world.
+    const auto load = [&copy](const std::vector<char>& bytes) {
+        ferun::core::Packet packet;
+        packet.getData() = bytes;
+        try {
+            copy->get().loadFromPacket(packet);
+            return true;
+        } catch (const ferun::core::Exception&) {
+            return false;
+        }
+    };
+    constexpr std::size_t points = 32;
+    ferun::test::LogCapture log;
+    for (std::size_t point = 0; point < points; ++point) {
+        const std::size_t length = save.size() * point / points;
+        EXPECT_FALSE(load(std::vector<char>(save.begin(), save.begin() + static_cast<std::ptrdiff_t>(length))))
+            << "cut at " << length;
+    }
+    for (std::size_t point = 0; point < points; ++point) {
+        std::vector<char> changed = save;
+        const std::size_t position = save.size() * (2 * point + 1) / (2 * points);
+        changed[position] = static_cast<char>(changed[position] ^ (point % 2 == 0 ? 0xFF : 0x01 << point % 8));
+        load(changed);
+    }
+    ASSERT_TRUE(load(save));
+    copy->get().setControllerID(getWorld().getControllerID());
+    EXPECT_TRUE(bytesOf(copy->get()) == written);
 }
 
 TEST_F(SaveGameTest, AClientIsSentTheWorldAsASaveWithoutItsFile)
