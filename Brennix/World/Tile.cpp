@@ -653,9 +653,9 @@ bool decodeEntityPointers(ferun::core::Packet& packet, std::vector<T*>& entities
     return true;
 }
 
-// Features and buildings lie on one tile each: one that another tile holds, or that the list
-// names twice, makes the stream corrupt (a tile would keep a pointer the entity's end never
-// clears).
+// Features and buildings lie on one tile each: in a world being loaded, one that another tile
+// holds, or that the list names twice, makes the stream corrupt (a tile would keep a pointer the
+// entity's end never clears).
 template <typename T>
 bool ownsAlone(ferun::core::Packet& packet, const std::vector<T*>& entities, const Tile& tile, const char* kind)
 {
@@ -743,8 +743,9 @@ void Tile::deserialize(ferun::core::Packet& packet)
             std::int32_t obsolete = 0;
             packet.decode(obsolete);
         }
-        if (!packet.isValid() || !ownsAlone(packet, readFeatures, *this, "feature") ||
-            !ownsAlone(packet, readBuildings, *this, "building")) {
+        // While a world loads, its features and buildings start on no tile.
+        if (!packet.isValid() || (!world.isLive() && (!ownsAlone(packet, readFeatures, *this, "feature") ||
+                                                      !ownsAlone(packet, readBuildings, *this, "building")))) {
             return;
         }
         features = std::move(readFeatures);
