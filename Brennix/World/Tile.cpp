@@ -720,6 +720,14 @@ void Tile::deserialize(ferun::core::Packet& packet)
         packet.decode(riverInDirection);
         packet.decode(token);
         usedBuildingSlots = slots;
+        // A tile lies on a whole column and row of the map the parameters read before it give;
+        // anything else (a fraction, NaN, a huge number) would index past the map's tables.
+        const TileManager& tiles = world.getTileManager();
+        if (packet.isValid() &&
+            !(grid.x >= 0.0f && grid.x < tiles.getWidth() && grid.y >= 0.0f && grid.y < tiles.getHeight() &&
+              std::floor(grid.x) == grid.x && std::floor(grid.y) == grid.y)) {
+            packet.invalidate("Corrupt stream: tile " + std::to_string(getID()) + " lies off the map.");
+        }
         if (packet.isValid()) {
             setPosition(grid);
         }

@@ -33,10 +33,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -487,11 +490,38 @@ TEST_F(SaveGameTest, DamagedAndForeignSavesAreRefused)
 
 namespace {
 
-// A world's links broken in place before it is saved, and mended after.
+// A world broken in place before it is saved, and mended after; the saved bytes may be changed
+// further.
 struct BrokenLink {
     std::string name;
     std::function<std::function<void()>(World&)> apply;
+    std::function<void(std::vector<char>&)> patch = nullptr;
 };
+
+// The tile with id 3 placed at the grid position given, for the save.
+std::function<std::function<void()>(World&)> tilePlacedAt(float column, float row)
+{
+    return [column, row](World& world) -> std::function<void()> {
+        Tile& tile = *world.getTileManager().find(3);
+        const ferun::core::Vector kept = tile.getGridPosition();
+        tile.setPosition(ferun::core::Vector(column, row, 0.0f, 1.0f));
+        return [&tile, kept] { tile.setPosition(kept); };
+    };
+}
+
+// Replaces the save's only pair of floats (column, row) with another.
+std::function<void(std::vector<char>&)> replacePosition(float column, float row, float nextColumn, float nextRow)
+{
+    return [=](std::vector<char>& bytes) {
+        const std::array<float, 2> from{column, row};
+        const std::array<float, 2> to{nextColumn, nextRow};
+        const char* const first = reinterpret_cast<const char*>(from.data());
+        const auto found = std::search(bytes.begin(), bytes.end(), first, first + sizeof(from));
+        ASSERT_NE(found, bytes.end());
+        ASSERT_EQ(std::search(found + 1, bytes.end(), first, first + sizeof(from)), bytes.end());
+        std::memcpy(&*found, to.data(), sizeof(to));
+    };
+}
 
 Feature& featureOnATile(World& world)
 {
@@ -572,6 +602,12 @@ TEST_F(SaveGameTest, AWorldWithBrokenLinksIsRefusedAndTheNextLoadsWhole)
              building.setTile(&tileOtherThan(world, tile));
              return [&tile, &building] { building.setTile(&tile); };
          }},
+        {"a tile past the map's last column", tilePlacedAt(1000.0f, 0.0f)},
+        {"a tile before the map's first row", tilePlacedAt(0.0f, -1.0f)},
+        {"a tile between two columns", tilePlacedAt(2.5f, 1.0f)},
+        {"a tile at no number", tilePlacedAt(7777.0f, 8888.0f),
+         replacePosition(7777.0f, 8888.0f, std::numeric_limits<float>::quiet_NaN(), 1.0f)},
+        {"a tile far beyond any whole number", tilePlacedAt(7777.0f, 8888.0f), replacePosition(7777.0f, 8888.0f, 1.0f, 3e27f)},
     };
     const std::vector<char> written = bytesOf(getWorld());
     std::unique_ptr<TestWorld> copy = makeWorld();
@@ -579,6 +615,11 @@ TEST_F(SaveGameTest, AWorldWithBrokenLinksIsRefusedAndTheNextLoadsWhole)
         const std::function<void()> mend = damage.apply(getWorld());
         ferun::core::Packet damaged = packetOf(getWorld());
         mend();
+        if (damage.patch) {
+            std::vector<char> bytes = damaged.getData();
+            damage.patch(bytes);
+            damaged.getData() = bytes;
+        }
         ferun::test::LogCapture log;
         EXPECT_NE(messageOf([&] { copy->get().loadFromPacket(damaged); }).find("The saved game is damaged."),
                   std::string::npos)
