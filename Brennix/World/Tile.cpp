@@ -773,7 +773,16 @@ void Tile::deserialize(ferun::core::Packet& packet)
             usedBuildingSlots += building->getSlotsRequired();
         }
     } else if (pass == 4) {
-        packet.decodeEntity(unit, world.getUnitManager());
+        Unit* readUnit = nullptr;
+        packet.decodeEntity(readUnit, world.getUnitManager());
+        // While a world loads, a unit another tile holds already is named twice: the tile left
+        // behind would keep it after it moves on or dies.
+        if (packet.isValid() && readUnit != nullptr && !world.isLive() && readUnit->findTile() != nullptr &&
+            readUnit->findTile() != this) {
+            packet.invalidate("Corrupt stream: unit " + std::to_string(readUnit->getID()) + " is on two tiles.");
+            return;
+        }
+        unit = readUnit;
         if (unit != nullptr) {
             unit->setTile(this);
         }

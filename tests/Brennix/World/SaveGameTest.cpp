@@ -16,6 +16,7 @@
 #include "Brennix/World/TileManager.h"
 #include "Brennix/World/TraitListener.h"
 #include "Brennix/World/TraitManager.h"
+#include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitListener.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/WeaponListener.h"
@@ -601,6 +602,24 @@ TEST_F(SaveGameTest, AWorldWithBrokenLinksIsRefusedAndTheNextLoadsWhole)
              Tile& tile = *building.findTile();
              building.setTile(&tileOtherThan(world, tile));
              return [&tile, &building] { building.setTile(&tile); };
+         }},
+        {"a unit on two tiles",
+         [](World& world) -> std::function<void()> {
+             Unit* unit = nullptr;
+             world.getUnitManager().forEach([&unit](Unit& candidate) {
+                 if (unit == nullptr && candidate.findTile() != nullptr && candidate.findTile()->getUnit() == &candidate) {
+                     unit = &candidate;
+                 }
+             });
+             EXPECT_NE(unit, nullptr);
+             Tile* other = nullptr;
+             world.getTileManager().forEach([&other](Tile& tile) {
+                 if (other == nullptr && tile.getUnit() == nullptr) {
+                     other = &tile;
+                 }
+             });
+             other->setUnit(unit);
+             return [other] { other->setUnit(nullptr); };
          }},
         {"a tile past the map's last column", tilePlacedAt(1000.0f, 0.0f)},
         {"a tile before the map's first row", tilePlacedAt(0.0f, -1.0f)},
