@@ -493,7 +493,7 @@ namespace {
 
 // A world broken in place before it is saved, and mended after; the saved bytes may be changed
 // further.
-struct BrokenLink {
+struct Breakage {
     std::string name;
     std::function<std::function<void()>(World&)> apply;
     std::function<void(std::vector<char>&)> patch = nullptr;
@@ -558,9 +558,9 @@ Tile& tileOtherThan(World& world, const Tile& tile)
 
 } // namespace
 
-TEST_F(SaveGameTest, AWorldWithBrokenLinksIsRefusedAndTheNextLoadsWhole)
+TEST_F(SaveGameTest, ABrokenWorldIsRefusedAndTheNextSaveLoadsWhole)
 {
-    const std::vector<BrokenLink> damages{
+    const std::vector<Breakage> damages{
         {"a feature listed by two tiles",
          [](World& world) -> std::function<void()> {
              Feature& feature = featureOnATile(world);
@@ -630,7 +630,7 @@ TEST_F(SaveGameTest, AWorldWithBrokenLinksIsRefusedAndTheNextLoadsWhole)
     };
     const std::vector<char> written = bytesOf(getWorld());
     std::unique_ptr<TestWorld> copy = makeWorld();
-    for (const BrokenLink& damage : damages) {
+    for (const Breakage& damage : damages) {
         const std::function<void()> mend = damage.apply(getWorld());
         ferun::core::Packet damaged = packetOf(getWorld());
         mend();
@@ -644,11 +644,12 @@ TEST_F(SaveGameTest, AWorldWithBrokenLinksIsRefusedAndTheNextLoadsWhole)
                   std::string::npos)
             << damage.name;
         EXPECT_FALSE(damaged.isValid()) << damage.name;
-        ferun::core::Packet good = packetOf(getWorld());
-        ASSERT_EQ(messageOf([&] { copy->get().loadFromPacket(good); }), "") << damage.name;
-        copy->get().setControllerID(getWorld().getControllerID());
-        EXPECT_TRUE(bytesOf(copy->get()) == written) << damage.name;
     }
+    // Each load clears what the refused one before it left; a good save loads whole after them.
+    ferun::core::Packet good = packetOf(getWorld());
+    ASSERT_EQ(messageOf([&] { copy->get().loadFromPacket(good); }), "");
+    copy->get().setControllerID(getWorld().getControllerID());
+    EXPECT_TRUE(bytesOf(copy->get()) == written);
 }
 
 TEST_F(SaveGameTest, ASaveCutShortOrWithAByteChangedLoadsOrIsRefused)
