@@ -38,10 +38,66 @@ std::size_t skipPast(std::string_view text, std::size_t position, const char* en
     return found == std::string_view::npos ? text.size() : found + std::char_traits<char>::length(end);
 }
 
+// Whether the parser takes the character for a blank between names and attributes.
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// From inside a document type declaration to just past its end: the first '>' outside square
+// brackets, which nest and may hold '>' (an internal subset).
+std::size_t skipDocumentType(std::string_view text, std::size_t position)
+{
+    while (position < text.size() && text[position] != '>') {
+        if (text[position] == '[') {
+            unsigned depth = 1;
+            for (++position; position < text.size() && depth > 0; ++position) {
+                if (text[position] == '[') {
+                    ++depth;
+                } else if (text[position] == ']') {
+                    --depth;
+                }
+            }
+        } else {
+            ++position;
+        }
+    }
+    return std::min(position + 1, text.size());
+}
+
+// The end of the start tag at position: its '>', or the end of the text. The element's name runs
+// to a blank, '/', '>' or '?', and may hold quotes and '='; after it only an attribute's value
+// (a quote after the attribute's '=' and any blanks, up to the same quote) may hold '>'.
+std::size_t findStartTagEnd(std::string_view text, std::size_t position)
+{
+    std::size_t end = position + 1;
+    while (end < text.size() && !isBlank(text[end]) && text[end] != '/' && text[end] != '>' && text[end] != '?') {
+        ++end;
+    }
+    for (; end < text.size() && text[end] != '>'; ++end) {
+        if (text[end] != '=') {
+            continue;
+        }
+        std::size_t quote = end + 1;
+        while (quote < text.size() && isBlank(text[quote])) {
+            ++quote;
+        }
+        if (quote < text.size() && (text[quote] == '"' || text[quote] == '\'')) {
+            const std::size_t closing = text.find(text[quote], quote + 1);
+            if (closing == std::string_view::npos) {
+                return text.size();
+            }
+            end = closing;
+        }
+    }
+    return end;
+}
+
 // The deepest element nesting of a document, counted with the parser's own lexical rules:
-// comments, CDATA, processing instructions and declarations open nothing, quoted attribute
-// values may hold '>' and "/>" closes an element at once. For malformed input the count may
-// be off, but never below the depth the parser reaches before it gives up.
+// comments, CDATA, processing instructions and declarations open nothing, a document type's
+// internal subset may hold any markup, quoted attribute values may hold '>' and "/>" closes an
+// element at once. For malformed input the count may be off, but never below the depth the
+// parser reaches before it gives up.
 unsigned measureNesting(std::string_view text)
 {
     unsigned depth = 0;
@@ -54,6 +110,9 @@ unsigned measureNesting(std::string_view text)
             position = skipPast(text, position + 9, "]]>");
         } else if (text.compare(position, 2, "<?") == 0) {
             position = skipPast(text, position + 2, "?>");
+        } else if (text.compare(position, 9, "<!DOCTYPE") == 0 && position + 9 < text.size() &&
+                   isBlank(text[position + 9])) {
+            position = skipDocumentType(text, position + 9);
         } else if (text.compare(position, 2, "<!") == 0) {
             position = skipPast(text, position + 2, ">");
         } else if (text.compare(position, 2, "</") == 0) {
@@ -62,21 +121,7 @@ unsigned measureNesting(std::string_view text)
             }
             position = skipPast(text, position + 2, ">");
         } else {
-            // A start tag: find its '>' outside quoted attribute values.
-            char quote = 0;
-            std::size_t end = position + 1;
-            for (; end < text.size(); ++end) {
-                const char c = text[end];
-                if (quote != 0) {
-                    if (c == quote) {
-                        quote = 0;
-                    }
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
+            const std::size_t end = findStartTagEnd(text, position);
             const bool selfClosing = end < text.size() && text[end - 1] == '/';
             if (!selfClosing) {
                 ++depth;

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -189,6 +191,47 @@ TEST(XMLFile, DeepNestingIsRejectedBeforeParsing)
         FAIL();
     } catch (const boost::property_tree::xml_parser::xml_parser_error& error) {
         EXPECT_STREQ(error.what(), "<unspecified file>: elements nested too deeply");
+    }
+}
+
+// Markup that the parser reads past as it does must not hide elements from the count of the
+// nesting: a document type whose internal subset holds '>' and an unended comment, and quotes in
+// names, which open no attribute value. Each is counted exactly: at the limit the document still
+// parses, far past it the read fails before parsing, where the parser would overflow the stack.
+TEST(XMLFile, DeepNestingIsRejectedWhateverMarkupPrecedesIt)
+{
+    struct Disguise {
+        std::string prefix;
+        std::string suffix;
+        unsigned levels; // the nesting the prefix opens
+    };
+    const std::vector<Disguise> disguises = {
+        {"<!DOCTYPE r [ > <!-- ]>", "", 0},
+        {"<!DOCTYPE\tr [[>]<!--]]\n>", "", 0},
+        {"<r\">", "</r>", 1},
+        {"<r b\"=\"c\">", "</r>", 1},
+        {"<r b=\"x\" c'=\"y\">", "</r>", 1},
+    };
+    for (const Disguise& disguise : disguises) {
+        const auto nested = [&](unsigned levels) {
+            std::string text = disguise.prefix;
+            for (unsigned i = 0; i < levels; ++i) {
+                text += "<a>";
+            }
+            for (unsigned i = 0; i < levels; ++i) {
+                text += "</a>";
+            }
+            return text + disguise.suffix;
+        };
+        ptree tree;
+        EXPECT_NO_THROW(ferun::core::readXMLText(nested(ferun::core::maxXMLNesting - disguise.levels), tree))
+            << disguise.prefix;
+        try {
+            ferun::core::readXMLText(nested(200000), tree);
+            ADD_FAILURE() << disguise.prefix;
+        } catch (const boost::property_tree::xml_parser::xml_parser_error& error) {
+            EXPECT_STREQ(error.what(), "<unspecified file>: elements nested too deeply") << disguise.prefix;
+        }
     }
 }
 
