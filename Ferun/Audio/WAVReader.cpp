@@ -129,11 +129,15 @@ sf_count_t seekMemory(sf_count_t offset, int whence, void* user)
     } else if (whence == SEEK_END) {
         base = memory.size;
     }
-    // Positions stay inside the data; a seek before the start or past the end stops at it.
+    // Positions stay inside the data; a seek before the start or past the end stops at it. The
+    // offset comes from the file's chunk sizes, 64 bits wide in RF64: it is compared with the room
+    // on either side of the base rather than added to it, which could overflow.
     if (offset < -base) {
         memory.position = 0;
+    } else if (offset > memory.size - base) {
+        memory.position = memory.size;
     } else {
-        memory.position = std::min(base + offset, memory.size);
+        memory.position = base + offset;
     }
     return memory.position;
 }

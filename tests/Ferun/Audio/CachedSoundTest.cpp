@@ -139,6 +139,22 @@ TEST(CachedSoundTest, AFileCutShortKeepsWhatItHolds)
     test::writeFile(path, hugeClaim);
     sound.load();
     EXPECT_EQ(sound.getSampleCount(), 10u);
+    // An RF64 data chunk whose 64-bit size claims nearly 2^63 bytes, which the decoder seeks past
+    // to look for chunks after it: read from the file and from memory alike, it holds 2 frames.
+    const auto word = [](std::uint64_t value, int bytes) {
+        std::string text;
+        for (int index = 0; index < bytes; ++index) {
+            text += static_cast<char>(value >> (8 * index) & 0xFF);
+        }
+        return text;
+    };
+    const std::string hugeRF64 = "RF64" + word(0xFFFFFFFF, 4) + "WAVE" + "ds64" + word(28, 4) + word(100, 8) +
+                                 word(0x7FFFFFFFFFFFFFF0, 8) + word(0, 8) + word(0, 4) + hugeClaim.substr(12, 24) +
+                                 "data" + word(0xFFFFFFFF, 4) + std::string(4, '\0');
+    test::writeFile(path, hugeRF64);
+    sound.load();
+    EXPECT_EQ(sound.getSampleCount(), 2u);
+    EXPECT_EQ(WAVReader::read(hugeRF64.data(), hugeRF64.size()).frames, 2u);
 }
 
 } // namespace
