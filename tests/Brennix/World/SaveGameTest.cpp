@@ -524,29 +524,23 @@ std::function<void(std::vector<char>&)> replacePosition(float column, float row,
     };
 }
 
-Feature& featureOnATile(World& world)
+// The first entity of a manager (features, buildings) that lies on a tile.
+template <typename Entity, typename Manager>
+Entity& firstOnATile(Manager& manager)
 {
-    Feature* found = nullptr;
-    world.getFeatureManager().forEach([&found](Feature& feature) {
-        if (found == nullptr && feature.findTile() != nullptr) {
-            found = &feature;
+    Entity* found = nullptr;
+    manager.forEach([&found](Entity& entity) {
+        if (found == nullptr && entity.findTile() != nullptr) {
+            found = &entity;
         }
     });
     EXPECT_NE(found, nullptr);
     return *found;
 }
 
-Building& buildingOnATile(World& world)
-{
-    Building* found = nullptr;
-    world.getBuildingManager().forEach([&found](Building& building) {
-        if (found == nullptr && building.findTile() != nullptr) {
-            found = &building;
-        }
-    });
-    EXPECT_NE(found, nullptr);
-    return *found;
-}
+Feature& featureOnATile(World& world) { return firstOnATile<Feature>(world.getFeatureManager()); }
+
+Building& buildingOnATile(World& world) { return firstOnATile<Building>(world.getBuildingManager()); }
 
 // Another tile than the given one, on the map.
 Tile& tileOtherThan(World& world, const Tile& tile)
