@@ -12,6 +12,7 @@
 #include "Brennix/World/Payable.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PropertiesFilter.h"
+#include "Brennix/World/Tile.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/TileManager.h"
@@ -177,16 +178,31 @@ void Actor::setOrder(const Order& order)
     if (resetProgressOnNextOrder) {
         progress = 0.0;
     }
+    // The tiles an action holds (an ability's area, a capture) are held only while it is the
+    // current order: a unit on such a tile could otherwise never end its own order.
+    if (currentOrder.action != nullptr) {
+        currentOrder.action->clearAffectedTiles();
+    }
     currentOrder = order;
     orderElapsed = 0.0;
     orderDuration = order.getAction().getDurationInSeconds();
+    const std::uint64_t generation = ++orderGeneration;
     World& world = getWorld();
     if (world.isTemporary()) {
         return;
     }
     action::Action& action = order.getAction();
+    action.clearAffectedTiles();
     action.begin();
+    // A begin may give the actor another order instead (a move stopped by an enemy makes Idle
+    // current): that order has announced itself already, and this one never began.
+    if (generation != orderGeneration) {
+        return;
+    }
     if (world.isLive()) {
+        for (Tile* tile : action.getAffectedTiles()) {
+            tile->onUpdated();
+        }
         action.onUpdated();
         onUpdated();
         onOrderBegun();

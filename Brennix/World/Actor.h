@@ -175,6 +175,8 @@ private:
     Player* owner;
     Player* player;
     bool resetProgressOnNextOrder = true;
+    // Counts the orders made current, so that setOrder sees a begin that set another order.
+    std::uint64_t orderGeneration = 0;
     const ActorType* type = nullptr;
 };
 

@@ -264,8 +264,10 @@ void Move::begin()
 
     const PathNode* stop = path.stopNode;
     if (stop != nullptr && stop->tile->getUnit() != nullptr && stop->turns == 0) {
-        unit.cancelAllOrders();
+        // Idle first: the move is the current timed order until then, and a running timed order
+        // cannot be cancelled, so it would stay queued and stop here again every frame.
         unit.setOrderByActionName(brennix::action::idle, nullptr);
+        unit.cancelAllOrders();
         return;
     }
 
