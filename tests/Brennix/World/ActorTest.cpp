@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -54,6 +55,10 @@ public:
         bool movement = false;
         bool valid = true;
         bool affordable = true;
+        // Its begin holds the target tile, as an ability's area or a capture does.
+        bool holdsTarget = false;
+        // Its begin gives the actor Idle instead, as a move stopped by an enemy does.
+        bool balks = false;
     };
 
     Probe(World& world, Setup setup, std::shared_ptr<Journal> journal)
@@ -66,7 +71,16 @@ public:
 
     std::unique_ptr<Action> clone() const override { return std::make_unique<Probe>(*this); }
     void accept(action::ActionListener&) override {}
-    void begin() override { log("begin"); }
+    void begin() override
+    {
+        log("begin");
+        if (setup.holdsTarget && getActor().getCurrentOrder().target != nullptr) {
+            addAffectedTile(*getActor().getCurrentOrder().target);
+        }
+        if (setup.balks) {
+            getActor().setOrderByActionName("Idle", nullptr);
+        }
+    }
     void cancel() override { log("abort"); }
     void payCost() override { log("pay"); }
     void refundCost() override { log("refund"); }
@@ -102,10 +116,21 @@ private:
 };
 
 // Hears the units' order messages.
-class UnitLog : public UnitListener {
+class UnitLog : public UnitListener, public TileListener {
 public:
     explicit UnitLog(World& world) { world.getUnitManager().getListeners().add(*this); }
+    // Also hears the tiles' updates, in the same list.
+    UnitLog(World& world, bool tiles) : UnitLog(world)
+    {
+        if (tiles) {
+            world.getTileManager().getListeners().add(*this);
+        }
+    }
 
+    void onMessage(const TileUpdatedMessage& message) override
+    {
+        lines.push_back("tile " + std::to_string(message.getEntity().getID()));
+    }
     void onMessage(const UnitUpdatedMessage&) override { lines.push_back("updated"); }
     void onMessage(const UnitOrderBegunMessage&) override { lines.push_back("begun"); }
     void onMessage(const UnitOrderEndedMessage&) override { lines.push_back("ended"); }
@@ -138,6 +163,8 @@ void addProbes(World& world, const std::shared_ptr<Journal>& journal)
     add({.name = "Build", .productionCost = 40.0, .productionPerTurn = 15.0});
     add({.name = "Wait", .duration = 2.0});
     add({.name = "Poor", .affordable = false});
+    add({.name = "Hold", .duration = 2.0, .holdsTarget = true});
+    add({.name = "Balk", .duration = 2.0, .balks = true});
     type.getActions().add(std::make_unique<action::GenericAction<action::Sleep>>(world), type.getActionPrefix());
 }
 
@@ -352,6 +379,46 @@ TEST_F(ActorTest, TimedOrdersEndAfterTheirDuration)
     EXPECT_TRUE(unit->getOrders().empty());
     EXPECT_EQ(journal->lines, (std::vector<std::string>{"Wait use", "Wait end"}));
     EXPECT_EQ(log.lines.front(), "ended");
+}
+
+TEST_F(ActorTest, AnOrderHoldsItsTilesOnlyWhileItIsCurrent)
+{
+    Tile& held = tile(2, 1);
+    unit->enqueueOrderByActionName("Hold", &held);
+    UnitLog log(getWorld(), true);
+    frame();
+    ASSERT_EQ(current(), "Hold");
+    EXPECT_EQ(held.getAffectingAction(), unit->getCurrentOrder().action);
+    const std::string heldTile = "tile " + std::to_string(held.getID());
+    // The tile is announced when it is taken and once more with the order's begin, before the
+    // unit: a replica learns of the held tile before it hears that the order began.
+    EXPECT_EQ(log.lines, (std::vector<std::string>{heldTile, heldTile, "updated", "begun"}));
+
+    log.lines.clear();
+    frame(2.0);
+    EXPECT_EQ(current(), "Idle");
+    EXPECT_EQ(held.getAffectingAction(), nullptr) << "the next order released it";
+    EXPECT_EQ(log.lines.front(), "ended");
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), heldTile), log.lines.end());
+
+    // A second unit can take the tile for an order of its own.
+    Unit& other = map.addUnit(3, 1, *player, "Trooper");
+    other.setTypeAndPlayer(getWorld().getUnitTypeManager().get("Trooper"), *player);
+    other.enqueueOrderByActionName("Hold", &held);
+    other.update(0.1);
+    EXPECT_EQ(held.getAffectingAction(), other.getCurrentOrder().action);
+}
+
+TEST_F(ActorTest, ABeginThatSetsAnotherOrderLeavesOnlyThatOneAnnounced)
+{
+    UnitLog log(getWorld());
+    unit->enqueueOrderByActionName("Balk", &tile(2, 1));
+    journal->lines.clear();
+    frame();
+    EXPECT_EQ(current(), "Idle");
+    EXPECT_EQ(journal->lines, (std::vector<std::string>{"Balk begin"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"updated", "begun"})) << "Idle's begin alone, once";
+    EXPECT_FALSE(unit->isBusy());
 }
 
 TEST_F(ActorTest, ProductionCompletesInTurnProcessingAndKeepsTheSurplus)

@@ -27,6 +27,7 @@
 #include "Brennix/World/Trait.h"
 #include "Brennix/World/Traits.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/UnitListener.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/WeaponListener.h"
 #include "Brennix/World/WeaponManager.h"
@@ -61,6 +62,15 @@ std::unique_ptr<Action> make(World& world, const std::string& xml)
     const auto tree = brennix::test::parseXML(xml);
     return world.getActionFactory().create(*tree.begin());
 }
+
+// Counts the units' order begins.
+class UnitLog : public UnitListener {
+public:
+    explicit UnitLog(World& world) { world.getUnitManager().getListeners().add(*this); }
+    void onMessage(const UnitOrderBegunMessage&) override { ++begun; }
+
+    std::size_t begun = 0;
+};
 
 // A map of 8 x 6 tiles with the project's Alpha units for one player and an enemy.
 class UnitActionsTest : public testing::Test {
@@ -310,6 +320,29 @@ TEST_F(UnitActionsTest, AMoveStopsInAnEnemyZoneOfControl)
     EXPECT_NE(&stop, &tile(1, 2));
     EXPECT_LE(std::min(stop.getDistance(tile(3, 1)), stop.getDistance(tile(3, 3))), 1u) << "it stands next to an enemy";
     EXPECT_DOUBLE_EQ(trooper.getMovement(), 0.0);
+}
+
+TEST_F(UnitActionsTest, AMoveStoppedOnAnOccupiedTileLeavesTheQueueAndTheUnitIdle)
+{
+    // The walk's first tile in the enemies' zones of control, (3, 2), holds a unit the player
+    // cannot see: the move stops before it starts, and the order is cancelled instead of
+    // beginning again every frame.
+    Unit& trooper = add("Alpha/Trooper", 1, 2, *player);
+    add("Alpha/Trooper", 3, 1, *enemy);
+    add("Alpha/Trooper", 3, 3, *enemy);
+    add("Alpha/Transport", 3, 2, *enemy);
+    player->setVisible(tile(3, 2), false);
+    auto& move = find<Move>(trooper, "Move");
+    UnitLog log(getWorld());
+    trooper.enqueueOrder(Order(move, &tile(5, 2)));
+    trooper.update(0.1);
+    EXPECT_EQ(&trooper.getTile(), &tile(1, 2));
+    EXPECT_EQ(trooper.getCurrentOrder().action, trooper.getActions().getIdle());
+    EXPECT_TRUE(trooper.getOrders().empty());
+    EXPECT_FALSE(trooper.isBusy());
+    EXPECT_EQ(log.begun, 1u) << "Idle's begin alone";
+    trooper.update(0.1);
+    EXPECT_EQ(log.begun, 1u) << "nothing begins again";
 }
 
 TEST_F(UnitActionsTest, AMoveBouncesBackFromAnUnseenBlocker)
