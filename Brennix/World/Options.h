@@ -53,7 +53,9 @@ public:
 
     void setActiveByID(std::uint32_t id)
     {
-        FERUN_ASSERT(id < options.size());
+        if (id >= options.size()) {
+            FERUN_THROW(ferun::core::Exception::makeAssertionText("activeID < options.size()"));
+        }
         activeID = id;
     }
 

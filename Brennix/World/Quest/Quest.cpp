@@ -94,7 +94,11 @@ void Quest::deserializeNode(const Node& node)
 void Quest::validate() const
 {
     // Both at load: the schedule and the start would otherwise fail in the middle of a game.
-    FERUN_ASSERT(static_cast<std::uint32_t>(data->lastTurn) >= static_cast<std::uint32_t>(data->firstTurn));
+    // Compared as unsigned: the default -1 is the largest turn, so a quest without turns never
+    // comes due.
+    if (static_cast<std::uint32_t>(data->lastTurn) < static_cast<std::uint32_t>(data->firstTurn)) {
+        FERUN_THROW(ferun::core::Exception::makeAssertionText("data->lastTurn >= data->firstTurn"));
+    }
     FERUN_ASSERT(!stages.empty());
 }
 
@@ -197,7 +201,11 @@ void Quest::processTurn()
 
 double Quest::getScheduleScore() const
 {
-    FERUN_ASSERT(static_cast<std::uint32_t>(data->lastTurn) >= static_cast<std::uint32_t>(data->firstTurn));
+    // Compared as unsigned: the default -1 is the largest turn, so a quest without turns never
+    // comes due.
+    if (static_cast<std::uint32_t>(data->lastTurn) < static_cast<std::uint32_t>(data->firstTurn)) {
+        FERUN_THROW(ferun::core::Exception::makeAssertionText("data->lastTurn >= data->firstTurn"));
+    }
     const parameter::WorldParameters& parameters = getWorld().getWorldParameters();
     const double pace = parameters.getPaceModifier();
     const double turn = parameters.getTurn();

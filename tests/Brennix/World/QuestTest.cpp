@@ -185,8 +185,7 @@ TEST_F(QuestTest, BadTemplatesFailAtLoad)
         "Factions/Broken.xml", R"(<faction><quests><quest name="Late" firstTurn="9" lastTurn="3"><stages><stage/></stages></quest></quests></faction>)");
     ASSERT_FALSE(lastBeforeFirst.empty());
     EXPECT_TRUE(ferun::test::endsWith(lastBeforeFirst.back(),
-                                        "Assertion \"static_cast<std::uint32_t>(data->lastTurn) >= "
-                                        "static_cast<std::uint32_t>(data->firstTurn)\" failed."))
+                                        "Assertion \"data->lastTurn >= data->firstTurn\" failed."))
         << lastBeforeFirst.back();
     const auto noStages = TestWorld::loadFailureWith(
         "Factions/Broken.xml", R"(<faction><quests><quest name="Empty" firstTurn="1" lastTurn="3"/></quests></faction>)");

@@ -13,6 +13,7 @@
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
+#include "Support/ExceptionChain.h"
 #include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,8 @@ TEST_F(WorldParametersTest, ListsTakeTheirChoiceFromTheConfigurationAndReadPastT
 
     // Choosing past the end asserts and keeps the choice; the visibilities are fixed.
     paces.setActiveByID(2);
-    EXPECT_THROW(paces.setActiveByID(3), ferun::core::Exception);
+    const std::string refused = ferun::test::messageOf([&paces] { paces.setActiveByID(3); });
+    EXPECT_TRUE(ferun::test::endsWith(refused, "Assertion \"activeID < options.size()\" failed.")) << refused;
     EXPECT_EQ(paces.getActiveID(), 2u);
     EXPECT_THROW(paces.getByID(3), ferun::core::Exception);
     EXPECT_EQ(parameters(*host).getGameVisibilities().getOptions().size(), 3u);
