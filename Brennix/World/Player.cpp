@@ -1,5 +1,10 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Building.h"
+#include "Brennix/World/BuildingGroup.h"
+#include "Brennix/World/Action/ProduceUnit.h"
+#include "Brennix/World/Item.h"
+#include "Brennix/World/Order.h"
+#include "Ferun/Core/Color.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/Action/Action.h"
@@ -197,6 +202,102 @@ std::vector<Unit*> Player::getUnits() const
     return units;
 }
 
+std::vector<City*> Player::getCitiesNeedingOrders() const
+{
+    std::vector<City*> cities = getCities();
+    std::erase_if(cities, [](const City* city) { return !city->needsOrders(); });
+    return cities;
+}
+
+std::vector<Unit*> Player::getUnitsNeedingOrders() const
+{
+    std::vector<Unit*> units = getUnits();
+    std::erase_if(units, [](const Unit* unit) { return !unit->needsOrders(); });
+    return units;
+}
+
+namespace {
+
+// The candidate whose tile lies nearest the tile in map space; the earlier one on a tie.
+template <typename T>
+T* findNearestTo(const std::vector<T*>& candidates, const Tile& tile, const std::set<const T*>& excluded)
+{
+    T* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (T* candidate : candidates) {
+        if (excluded.contains(candidate)) {
+            continue;
+        }
+        const float distance = (candidate->getTile().getPosition() - tile.getPosition()).getLength();
+        if (nearest == nullptr || distance < best) {
+            nearest = candidate;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
+City* Player::getNearestCityNeedingOrders(const Tile& tile, const std::set<const City*>& excluded) const
+{
+    return findNearestTo(getCitiesNeedingOrders(), tile, excluded);
+}
+
+Unit* Player::getNearestUnitNeedingOrders(const Tile& tile, const std::set<const Unit*>& excluded) const
+{
+    return findNearestTo(getUnitsNeedingOrders(), tile, excluded);
+}
+
+std::vector<Unit*> Player::getUnitsOfType(const UnitType& type) const
+{
+    std::vector<Unit*> units = getUnits();
+    std::erase_if(units, [&type](const Unit* unit) { return unit->findType() != &type; });
+    return units;
+}
+
+bool Player::hasUnitOfType(const UnitType& type) const
+{
+    const std::vector<Unit*> units = getWorld().getUnitManager().getEntities();
+    return std::any_of(units.begin(), units.end(), [this, &type](const Unit* unit) {
+        return unit != nullptr && unit->findPlayer() == this && unit->findType() == &type;
+    });
+}
+
+std::vector<Unit*> Player::getHeroes() const
+{
+    std::vector<Unit*> units = getUnits();
+    std::erase_if(units, [](const Unit* unit) { return unit->findType() == nullptr || !unit->findType()->isHero(); });
+    return units;
+}
+
+std::uint32_t Player::getProductionCount(const UnitType& type) const
+{
+    std::uint32_t count = 0;
+    for (const City* city : getCities()) {
+        for (const BuildingGroup* group : city->getBuildingGroups()) {
+            for (const Order& order : group->getOrders()) {
+                const auto* production = dynamic_cast<const action::ProduceUnit*>(&order.getAction());
+                if (production != nullptr && &production->getUnitType() == &type) {
+                    ++count;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+std::uint32_t Player::getOutpostCount() const
+{
+    std::uint32_t count = 0;
+    getWorld().getTileManager().forEach([this, &count](const Tile& tile) {
+        if (tile.getPlayer() == this) {
+            ++count;
+        }
+    });
+    return count;
+}
+
 void Player::onExecuteOrder(const Order& order)
 {
     if (getWorld().getPlayerManager().find(getID()) == this) {
@@ -254,18 +355,23 @@ Player::~Player() = default;
 
 void Player::addUnclaimedItem(Item& item)
 {
+    // The unit that held it may leave the world while the item waits: its actions must not
+    // keep pointing at it.
+    item.getActions().setActor(nullptr);
     if (std::find(unclaimedItems.begin(), unclaimedItems.end(), &item) == unclaimedItems.end()) {
         unclaimedItems.push_back(&item);
     }
 }
 
-bool Player::takeUnclaimedItem(Item& item)
+bool Player::removeUnclaimedItem(Item& item)
 {
     const auto found = std::find(unclaimedItems.begin(), unclaimedItems.end(), &item);
     if (found == unclaimedItems.end()) {
         return false;
     }
     unclaimedItems.erase(found);
+    updated = true;
+    item.getActions().setActor(nullptr);
     return true;
 }
 
@@ -939,7 +1045,7 @@ void Player::deserialize(ferun::core::Packet& packet)
         turnEnded = nextTurnEnded;
         human = nextHuman;
         neutral = nextNeutral;
-        color = nextColor;
+        setColor(nextColor);
         colorName = nextColorName;
         fogOfWar = nextFogOfWar;
         skravaBalance = std::isfinite(nextSkravaBalance) ? std::clamp(nextSkravaBalance, -10.0, 10.0) : 0.0;
@@ -1033,6 +1139,54 @@ bool Player::canAct() const
 }
 
 bool Player::isCommandable() const { return isControlledPlayer() || getWorld().getConfiguration().getBool("General/Debug"); }
+
+bool Player::isVisibleToControlledPlayer() const
+{
+    if (isControlledPlayer()) {
+        return true;
+    }
+    const World& world = getWorld();
+    if (world.getConfiguration().getBool("General/Debug")) {
+        return true;
+    }
+    const Player* controlled = world.getPlayerManager().find(world.getControllerID());
+    if (controlled == nullptr) {
+        return false;
+    }
+    return controlled->lost || controlled->won || relations->isAlly(controlled);
+}
+
+std::string Player::getPingColor() const
+{
+    if (ping < 0.5) {
+        return "GUI/Green";
+    }
+    return ping >= 1.0 ? "GUI/Red" : "GUI/Yellow";
+}
+
+namespace {
+
+// The chosen colour with its lightness raised to 0.25 when below, opaque. A channel that is no
+// number (a damaged save) counts as 0, so the player is still drawn.
+ferun::core::Vector deriveDisplayColor(const ferun::core::Vector& chosen)
+{
+    const auto channel = [](float value) { return std::isfinite(value) ? value : 0.0f; };
+    const ferun::core::Color rgb(channel(chosen.x), channel(chosen.y), channel(chosen.z));
+    const ferun::core::Color hsl = rgb.toHSL();
+    if (hsl.b >= 0.25f) {
+        return {rgb.r, rgb.g, rgb.b, 1.0f};
+    }
+    const ferun::core::Color raised = ferun::core::Color(hsl.r, hsl.g, 0.25f).fromHSL();
+    return {raised.r, raised.g, raised.b, 1.0f};
+}
+
+} // namespace
+
+void Player::setColor(const ferun::core::Vector& next)
+{
+    color = next;
+    displayColor = deriveDisplayColor(next);
+}
 
 void Player::forgetMap()
 {
@@ -1270,6 +1424,32 @@ void Player::win(bool byQuest)
         }
         other.updated = true;
     });
+}
+
+void Player::surrender()
+{
+    // By id, each looked up again: disbanding one may take others with it.
+    std::vector<std::uint32_t> headquarters;
+    for (const Unit* unit : getUnits()) {
+        if (unit->isHeadquarters()) {
+            headquarters.push_back(unit->getID());
+        }
+    }
+    UnitManager& units = getWorld().getUnitManager();
+    bool disbanded = false;
+    for (const std::uint32_t id : headquarters) {
+        Unit* unit = units.find(id);
+        if (unit == nullptr || unit->findPlayer() != this) {
+            continue;
+        }
+        if (action::Action* disband = unit->getActions().find("Disband")) {
+            disband->end();
+            disbanded = true;
+        }
+    }
+    if (!disbanded) {
+        lose();
+    }
 }
 
 void Player::addBiomass(double amount)

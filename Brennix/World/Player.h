@@ -13,7 +13,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <set>
 #include <vector>
 
 namespace brennix::world {
@@ -109,6 +108,10 @@ public:
     bool canAct() const override;
     // Orders come from this machine: the controlled player, or anyone while debugging.
     bool isCommandable() const;
+    // The local user may see the player's private state (its stocks, its items, its cities'
+    // details): the controlled player itself, anyone while debugging or once the controlled
+    // player's game is decided, and the controlled player's allies.
+    bool isVisibleToControlledPlayer() const;
 
     // The world cleared its map: the start tile and unclaimed items are gone.
     void forgetMap();
@@ -170,6 +173,9 @@ public:
     // The round trip of the last network message; 0 for a local seat.
     double getPing() const { return ping; }
     void setPing(double next) { ping = next; }
+    // The colour name of the ping for the player list: "GUI/Green" below half a second,
+    // "GUI/Red" from one second, "GUI/Yellow" between.
+    std::string getPingColor() const;
     // The seat's client left a game in progress.
     bool isDisconnected() const { return disconnected; }
     void setDisconnected(bool next) { disconnected = next; }
@@ -185,14 +191,33 @@ public:
     // The player's cities and units, in their managers' order.
     std::vector<City*> getCities() const;
     std::vector<Unit*> getUnits() const;
+    // Those of them that wait for orders, in the same order.
+    std::vector<City*> getCitiesNeedingOrders() const;
+    std::vector<Unit*> getUnitsNeedingOrders() const;
+    // Of those, the one standing nearest the tile in map space, leaving out the excluded ones;
+    // the earlier on a tie, null when none is left.
+    City* getNearestCityNeedingOrders(const Tile& tile, const std::set<const City*>& excluded = {}) const;
+    Unit* getNearestUnitNeedingOrders(const Tile& tile, const std::set<const Unit*>& excluded = {}) const;
+    std::vector<Unit*> getUnitsOfType(const UnitType& type) const;
+    bool hasUnitOfType(const UnitType& type) const;
+    // The units whose type is a hero type.
+    std::vector<Unit*> getHeroes() const;
+    // The orders queued in the building groups of the player's cities that produce a unit of
+    // the type.
+    std::uint32_t getProductionCount(const UnitType& type) const;
+    // The tiles whose outpost is the player's. Safe on the computer players' workers: it walks
+    // the tiles rather than the tile manager's list, which is made again on demand.
+    std::uint32_t getOutpostCount() const;
     // What the player could send into a fight: the current value of each living unit that can
     // move (headquarters and fortifications, without movement, hold their ground and do not count).
     double getMilitaryStrength() const;
     // The items of the player that no unit holds, in the order they came back.
     const std::vector<Item*>& getUnclaimedItems() const { return unclaimedItems; }
+    // The item's actions belong to no unit while it waits here.
     void addUnclaimedItem(Item& item);
-    // Takes the item out of the unclaimed ones; false when it was not among them.
-    bool takeUnclaimedItem(Item& item);
+    // Takes the item out of the unclaimed ones (the player is marked updated, the item's actions
+    // belong to nobody until a unit takes it); false when it was not among them.
+    bool removeUnclaimedItem(Item& item);
     // How much a shortage of what its people eat slows their growth: the Biomass, Food or
     // Requisitions factor (the first the faction uses), times the Influence and Ore factors
     // when its people consume those; 1 when nothing is short.
@@ -210,9 +235,13 @@ public:
 
     std::string getName() const override { return name; }
     void setName(const std::string& next) { name = next; }
-    // Red, green, blue and alpha.
+    // Red, green, blue and alpha, as chosen.
     const ferun::core::Vector& getColor() const { return color; }
-    void setColor(const ferun::core::Vector& next) { color = next; }
+    // Also derives the display colour.
+    void setColor(const ferun::core::Vector& next);
+    // What the map and the interface draw: the chosen colour with its lightness raised to at
+    // least 0.25, so that no player's units vanish against the dark ground; always opaque.
+    const ferun::core::Vector& getDisplayColor() const { return displayColor; }
     // The name of the colour list's entry the colour came from; no two players share one.
     const std::string& getColorName() const { return colorName; }
     void setColorName(const std::string& next) { colorName = next; }
@@ -241,6 +270,10 @@ public:
     // Victory of the player and its allies, on the same terms; every other undecided player
     // loses (keeping its units) and is notified. The caller announces the victory.
     void win(bool byQuest);
+    // The player gives up: its headquarters units are disbanded, and the ordinary rules then
+    // decide its defeat (its last city gone, no unit left, nothing seen); without any
+    // headquarters unit it loses at once.
+    void surrender();
 
     // The start of a new game, once the map is made: the faction's actions and starting stocks,
     // research, the faction's own unit types and city known, the turn group, and idling.
@@ -265,6 +298,7 @@ private:
     double biomass = 0.0;
     ferun::core::Vector color{1.0f, 1.0f, 1.0f, 1.0f};
     std::string colorName;
+    ferun::core::Vector displayColor{1.0f, 1.0f, 1.0f, 1.0f};
     bool computer = false;
     std::uint32_t difficulty = 2;
     std::vector<std::uint8_t> explored;

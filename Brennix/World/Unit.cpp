@@ -847,7 +847,7 @@ void Unit::addItem(Item& item)
     // The slot is looked for before the item leaves the unclaimed ones, so a unit without room
     // never loses the player an item.
     Items& items = getItems();
-    if (!items.hasFreeSlot() || !getPlayer().takeUnclaimedItem(item)) {
+    if (!items.hasFreeSlot() || !getPlayer().removeUnclaimedItem(item)) {
         return;
     }
     items.add(item);

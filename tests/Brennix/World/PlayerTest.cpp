@@ -1,4 +1,17 @@
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/BuildingGroup.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
 #include "Brennix/World/Feature.h"
+#include "Brennix/World/Item.h"
+#include "Brennix/World/ItemManager.h"
+#include "Brennix/World/ItemTypeManager.h"
+#include "Brennix/World/Items.h"
+#include "Brennix/World/UnitType.h"
+#include "Brennix/World/UnitTypeManager.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Packet.h"
 #include "Brennix/World/LoseEffect.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/NotificationListener.h"
@@ -20,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -47,12 +61,19 @@ public:
 
 class PlayerTest : public testing::Test {
 protected:
-    PlayerTest() : world(TestMap::makeWorld(data)), map(getWorld(), 12, 8)
+    PlayerTest() : world(makeWorld(data)), map(getWorld(), 12, 8)
     {
         map.addPlayer().setNeutral(true);
         getWorld().getNotificationManager().getListeners().add(outcomes);
     }
     ~PlayerTest() override { getWorld().getNotificationManager().getListeners().remove(outcomes); }
+
+    // The map's types and an item with an action of its own.
+    static std::unique_ptr<TestWorld> makeWorld(const DataDirectory& directory)
+    {
+        directory.write("Items/Flare.xml", "<item><actions><sleep/></actions></item>");
+        return TestMap::makeWorld(directory);
+    }
 
     World& getWorld() const { return world->get(); }
 
@@ -66,6 +87,13 @@ protected:
     }
 
     Player& neutral() const { return *getWorld().getPlayerManager().findNeutral(); }
+
+    // A unit as the game makes one: whole, with its type's weapons and actions, idling.
+    Unit& addWholeUnit(int column, int row, Player& owner, const std::string& type) const
+    {
+        const UnitType& unitType = getWorld().getUnitTypeManager().get(type);
+        return *getWorld().getUnitManager().add(std::make_unique<Unit>(unitType, owner, map.tile(column, row), nullptr));
+    }
 
     DataDirectory data;
     std::unique_ptr<TestWorld> world;
@@ -268,4 +296,224 @@ TEST_F(PlayerTest, ZubsFightsPayInfluenceAndTheirExperiencePaysResearch)
 
     getWorld().getPlayerManager().getListeners().remove(earnings);
     getWorld().getUnitManager().getListeners().remove(earnings);
+}
+
+// The colour drawn is never too dark to see and always opaque; a player read from a save or a
+// peer derives it as setColor does.
+TEST_F(PlayerTest, TheDisplayColourIsLightEnoughAndOpaqueAlsoWhenRead)
+{
+    Player& player = addPlayer("A", 0, 0);
+    map.finish();
+    struct Case {
+        ferun::core::Vector chosen;
+        ferun::core::Vector shown;
+    };
+    const Case cases[] = {
+        // Lightness 0.05: the same red at lightness 0.25.
+        {{0.1f, 0.0f, 0.0f, 1.0f}, {0.5f, 0.0f, 0.0f, 1.0f}},
+        {{0.0f, 0.0f, 0.0f, 1.0f}, {0.25f, 0.25f, 0.25f, 1.0f}},
+        // Light enough: drawn as chosen, but opaque.
+        {{0.2f, 0.6f, 0.9f, 0.5f}, {0.2f, 0.6f, 0.9f, 1.0f}},
+        {{0.5f, 0.0f, 0.0f, 1.0f}, {0.5f, 0.0f, 0.0f, 1.0f}},
+        // No colour chosen yet, and channels that are no numbers.
+        {{-1.0f, -1.0f, -1.0f, -1.0f}, {0.25f, 0.25f, 0.25f, 1.0f}},
+        {{std::nanf(""), 0.0f, 0.0f, 1.0f}, {0.25f, 0.25f, 0.25f, 1.0f}},
+    };
+    const auto expectShown = [](const Player& subject, const ferun::core::Vector& shown, const std::string& label) {
+        const ferun::core::Vector& display = subject.getDisplayColor();
+        EXPECT_NEAR(display.x, shown.x, 1e-5) << label;
+        EXPECT_NEAR(display.y, shown.y, 1e-5) << label;
+        EXPECT_NEAR(display.z, shown.z, 1e-5) << label;
+        EXPECT_EQ(display.w, 1.0f) << label;
+    };
+    for (const Case& test : cases) {
+        const std::string label = std::to_string(test.chosen.x) + " " + std::to_string(test.chosen.y);
+        player.setColor(test.chosen);
+        expectShown(player, test.shown, label);
+
+        ferun::core::Packet packet;
+        getWorld().setSerializerState(1, getWorld().getSerializerVersion());
+        player.serialize(packet);
+        Player read(getWorld());
+        read.deserialize(packet);
+        ASSERT_TRUE(packet.isValid()) << label;
+        expectShown(read, test.shown, label + " read");
+    }
+}
+
+// What the local user may see of a player, and the colour of a seat's ping.
+TEST_F(PlayerTest, ThePrivateViewAndThePingColour)
+{
+    Player& me = addPlayer("Me", 1, 0);
+    Player& friendly = addPlayer("Friend", 1, 2);
+    Player& foe = addPlayer("Foe", 2, 4);
+    map.finish();
+    getWorld().setControlledPlayer(&me);
+    ferun::core::Configuration& configuration = getWorld().getConfiguration();
+    EXPECT_TRUE(me.isVisibleToControlledPlayer());
+    EXPECT_TRUE(friendly.isVisibleToControlledPlayer());
+    EXPECT_FALSE(foe.isVisibleToControlledPlayer());
+    configuration.set("General/Debug", "1");
+    EXPECT_TRUE(foe.isVisibleToControlledPlayer());
+    configuration.set("General/Debug", "0");
+    // Once the controlled player's game is decided, every player is open to it.
+    me.setLost(true);
+    EXPECT_TRUE(foe.isVisibleToControlledPlayer());
+    me.setLost(false);
+    me.win(false);
+    EXPECT_TRUE(foe.isVisibleToControlledPlayer());
+    // With nobody controlled, only debugging shows anything.
+    getWorld().setControlledPlayer(nullptr);
+    EXPECT_FALSE(me.isVisibleToControlledPlayer());
+
+    const std::pair<double, const char*> pings[] = {
+        {0.0, "GUI/Green"}, {0.49, "GUI/Green"}, {0.5, "GUI/Yellow"}, {0.99, "GUI/Yellow"}, {1.0, "GUI/Red"}, {7.0, "GUI/Red"}};
+    for (const auto& [ping, color] : pings) {
+        me.setPing(ping);
+        EXPECT_EQ(me.getPingColor(), color) << ping;
+    }
+}
+
+// Units and cities waiting for orders, and the one nearest a tile first: nearest in map space,
+// the earlier on a tie, the excluded ones left out.
+TEST_F(PlayerTest, TheNearestUnitAndCityWaitingForOrders)
+{
+    Player& owner = map.addPlayer("Alpha");
+    Player& other = addPlayer("B", 0, 11);
+    map.finish();
+    Unit& west = addWholeUnit(1, 2, owner, "Trooper");
+    Unit& east = addWholeUnit(3, 2, owner, "Trooper");
+    Unit& far = addWholeUnit(9, 6, owner, "Trooper");
+    Unit& spent = addWholeUnit(2, 4, owner, "Trooper");
+    addWholeUnit(2, 3, other, "Trooper");
+    // Holding its position, it waits for nothing.
+    spent.setOrderByActionName("HoldPosition", nullptr);
+
+    EXPECT_EQ(owner.getUnitsNeedingOrders(), (std::vector<Unit*>{&west, &east, &far}));
+    const Tile& centre = map.tile(2, 2);
+    EXPECT_EQ(owner.getNearestUnitNeedingOrders(centre), &west);
+    EXPECT_EQ(owner.getNearestUnitNeedingOrders(centre, {&west}), &east);
+    EXPECT_EQ(owner.getNearestUnitNeedingOrders(centre, {&west, &east}), &far);
+    EXPECT_EQ(owner.getNearestUnitNeedingOrders(centre, {&west, &east, &far}), nullptr);
+    EXPECT_EQ(owner.getNearestUnitNeedingOrders(map.tile(8, 6)), &far);
+
+    City& near = *getWorld().getCityManager().add(std::make_unique<City>(owner, map.tile(4, 5)));
+    near.found();
+    City& distant = *getWorld().getCityManager().add(std::make_unique<City>(owner, map.tile(9, 2)));
+    distant.found();
+    ASSERT_TRUE(near.needsOrders() && distant.needsOrders());
+    EXPECT_EQ(owner.getCitiesNeedingOrders(), (std::vector<City*>{&near, &distant}));
+    EXPECT_EQ(owner.getNearestCityNeedingOrders(map.tile(8, 1)), &distant);
+    EXPECT_EQ(owner.getNearestCityNeedingOrders(map.tile(8, 1), {&distant}), &near);
+    EXPECT_EQ(other.getNearestCityNeedingOrders(map.tile(8, 1)), nullptr);
+    // A city whose groups are all busy waits for nothing.
+    for (BuildingGroup* group : distant.getBuildingGroups()) {
+        const bool trains = group->getActions().find("ProduceUnit/Alpha/Trooper") != nullptr;
+        group->setOrderByActionName(trains ? "ProduceUnit/Alpha/Trooper" : "Skip", nullptr);
+    }
+    EXPECT_EQ(owner.getCitiesNeedingOrders(), std::vector<City*>{&near});
+}
+
+// The player's units by type, its heroes by their type, its queued productions and its outposts.
+TEST_F(PlayerTest, UnitsOfATypeHeroesProductionsAndOutposts)
+{
+    Player& owner = map.addPlayer("Alpha");
+    Player& other = addPlayer("B", 0, 11);
+    const UnitType& trooper = getWorld().getUnitTypeManager().get("Alpha/Trooper");
+    const UnitType& transport = getWorld().getUnitTypeManager().get("Alpha/Transport");
+    Unit& first = map.addUnit(1, 1, owner, "Alpha/Trooper");
+    Unit& saint = map.addUnit(2, 1, owner, "VowsOfValsennet/SaintMiravelle");
+    Unit& second = map.addUnit(3, 1, owner, "Alpha/Trooper");
+    map.addUnit(4, 1, other, "Alpha/Transport");
+    map.addUnit(5, 1, other, "VowsOfValsennet/SaintMiravelle");
+    map.addFeature(1, 6, "Outpost", &owner);
+    map.addFeature(3, 6, "Outpost", &owner);
+    map.addFeature(5, 6, "Outpost", &other);
+    map.finish();
+    // A hero trait of the unit's own does not make a hero: the type decides.
+    map.addTrait(second, "Hero");
+
+    EXPECT_EQ(owner.getUnitsOfType(trooper), (std::vector<Unit*>{&first, &second}));
+    EXPECT_TRUE(owner.hasUnitOfType(trooper));
+    EXPECT_FALSE(owner.hasUnitOfType(transport));
+    EXPECT_TRUE(other.hasUnitOfType(transport));
+    EXPECT_EQ(owner.getHeroes(), std::vector<Unit*>{&saint});
+    EXPECT_EQ(owner.getOutpostCount(), 2u);
+    EXPECT_EQ(other.getOutpostCount(), 1u);
+
+    owner.getResources().setOre(500.0, false);
+    owner.getResources().setInfluence(500.0, false);
+    City& city = *getWorld().getCityManager().add(std::make_unique<City>(owner, map.tile(6, 4)));
+    city.found();
+    EXPECT_EQ(owner.getProductionCount(trooper), 0u);
+    BuildingGroup* headquarters = nullptr;
+    for (BuildingGroup* group : city.getBuildingGroups()) {
+        if (group->getActions().find("ProduceUnit/Alpha/Trooper") != nullptr) {
+            headquarters = group;
+        }
+    }
+    ASSERT_NE(headquarters, nullptr);
+    headquarters->enqueueOrderByActionName("ProduceUnit/Alpha/Trooper", nullptr);
+    headquarters->updateOrder(0.0);
+    headquarters->enqueueOrderByActionName("ProduceUnit/Alpha/Trooper", nullptr);
+    EXPECT_EQ(owner.getProductionCount(trooper), 2u) << "the order begun and the one waiting";
+    EXPECT_EQ(owner.getProductionCount(transport), 0u);
+    EXPECT_EQ(other.getProductionCount(trooper), 0u);
+}
+
+// Surrender disbands the headquarters and leaves the defeat to the ordinary rules; a player
+// without a headquarters unit loses at once.
+TEST_F(PlayerTest, SurrenderDisbandsTheHeadquartersElseLosesAtOnce)
+{
+    Player& founder = map.addPlayer("Alpha");
+    founder.setStartTile(&map.tile(3, 3));
+    Player& wanderer = addPlayer("W", 0, 8);
+    Unit& scout = map.addUnit(9, 5, wanderer, "Trooper");
+    map.finish();
+    Unit& guard = addWholeUnit(5, 5, founder, "Alpha/Trooper");
+    City& city = *getWorld().getCityManager().add(std::make_unique<City>(founder, map.tile(3, 3)));
+    city.found();
+    Unit& headquarters = city.getHeadquartersUnit();
+
+    founder.surrender();
+    EXPECT_FALSE(founder.isLost());
+    EXPECT_EQ(headquarters.getCurrentOrder().getAction().getData().getName(), "Disappear");
+    EXPECT_TRUE(guard.getCurrentOrder().getAction().isIdle()) << "only headquarters go";
+    EXPECT_TRUE(outcomes.log.empty());
+
+    wanderer.surrender();
+    EXPECT_TRUE(wanderer.isLost());
+    EXPECT_EQ(&scout.getPlayer(), &neutral()) << "the ordinary defeat: no ally inherits";
+    ASSERT_FALSE(outcomes.log.empty());
+    EXPECT_EQ(outcomes.log.back(), "Lost W");
+}
+
+// Unclaimed items belong to no unit: their actions have no actor while they wait, and taking
+// one back marks the player changed.
+TEST_F(PlayerTest, UnclaimedItemsWaitWithoutAnActor)
+{
+    Player& owner = addPlayer("A", 0, 0);
+    Unit& holder = map.addUnit(2, 2, owner, "Alpha/Trooper");
+    map.finish();
+    const ItemType& flare = getWorld().getItemTypeManager().get("Flare");
+    Item& kit = *getWorld().getItemManager().add(std::make_unique<Item>(flare));
+    Item& spare = *getWorld().getItemManager().add(std::make_unique<Item>(flare));
+    ASSERT_FALSE(kit.getActions().getActions().empty());
+    owner.addUnclaimedItem(kit);
+    holder.addItem(kit);
+    ASSERT_EQ(kit.getHolder(), &holder);
+    EXPECT_EQ(kit.getActions().getActions().front()->findActor(), &holder);
+
+    kit.returnToPlayer(owner);
+    EXPECT_EQ(owner.getUnclaimedItems(), std::vector<Item*>{&kit});
+    for (const action::Action* action : kit.getActions().getActions()) {
+        EXPECT_EQ(action->findActor(), nullptr);
+    }
+    owner.onUpdated();
+    EXPECT_FALSE(owner.removeUnclaimedItem(spare));
+    EXPECT_FALSE(owner.isUpdated());
+    EXPECT_TRUE(owner.removeUnclaimedItem(kit));
+    EXPECT_TRUE(owner.isUpdated());
+    EXPECT_TRUE(owner.getUnclaimedItems().empty());
+    EXPECT_FALSE(owner.removeUnclaimedItem(kit));
 }
