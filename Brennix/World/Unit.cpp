@@ -1047,6 +1047,31 @@ std::string Unit::getWeaponLabels() const
     return labels;
 }
 
+std::string Unit::getWeaponsText() const
+{
+    std::string text;
+    for (const Weapon* weapon : enabledWeapons) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += weapon->getLabel(nullptr);
+    }
+    return text;
+}
+
+Unit* Unit::getEnemyInWeaponRange() const
+{
+    const Player& player = getPlayer();
+    for (Tile* near : getTile().getTilesInRange(getRangeMax(), 0)) {
+        Unit* other = near->getUnit();
+        if (other != nullptr && player.isVisible(*near) && other->findPlayer() != nullptr &&
+            player.isEnemy(*other->findPlayer())) {
+            return other;
+        }
+    }
+    return nullptr;
+}
+
 bool Unit::isImmobile() const { return getActions().getMove() == nullptr; }
 
 bool Unit::hasTrait(const std::string& name) const { return getTraits().get(name) != nullptr; }

@@ -298,6 +298,13 @@ public:
     std::uint32_t getRangeMin() const;
     // The labels of the switched-on weapons, joined by one blank.
     std::string getWeaponLabels() const;
+    // The labels of the enabled weapons (switched on and available), in order, joined by one
+    // blank: what the selection panel shows.
+    std::string getWeaponsText() const;
+    // The unit on the first tile within the enabled weapons' largest range, in the order of the
+    // range search, that the unit's player sees and where an enemy of that player stands; null
+    // when there is none.
+    Unit* getEnemyInWeaponRange() const;
 
     // Overwatch: the units this one fired at, and those that fired at it.
     const std::set<Unit*>& getOverwatchTargets() const { return overwatchTargets; }

@@ -160,6 +160,15 @@ void writeUnitTypes(const DataDirectory& data)
 	<weapons><weapon name="Rifle"/></weapons>
 	<actions><move/><attack/></actions>
 </unit>)");
+    // A long reach beside the rifle's.
+    data.write("Weapons/Longshot.xml", R"(<weapon>
+	<modifiers><modifier><effects><rangeMax add="3"/><damage add="2"/><accuracy add="6"/><attacks add="1"/></effects></modifier></modifiers>
+</weapon>)");
+    data.write("Units/Sniper.xml", R"(<unit faction="Testers">
+	<modifiers><modifier><effects><hitpointsMax add="9"/><movementMax add="3"/></effects></modifier></modifiers>
+	<weapons><weapon name="Rifle"/><weapon name="Longshot"/></weapons>
+	<actions><move/></actions>
+</unit>)");
     data.write("Units/Barge.xml", R"(<unit faction="Testers">
 	<modifiers><modifier><effects><hitpointsMax add="100"/><cargoSlots add="2"/></effects></modifier></modifiers>
 </unit>)");
@@ -1369,3 +1378,40 @@ TEST_F(UnitRecordTest, ABadRecordFailsWholeAndChangesNothing)
 }
 
 } // namespace
+
+// The enemy a unit's weapons reach: the first seen tile of the range search, nearest rings
+// first, holding an enemy; the enabled weapons set the reach and make the weapons' text.
+TEST_F(UnitTest, TheEnemyInWeaponRangeIsTheNearestSeenOneWithinTheEnabledWeapons)
+{
+    Unit& sniper = make("Sniper", 2, 4);
+    make("Sniper", 3, 4);
+    Unit& far = make("Sniper", 5, 4, enemy);
+    make("Sniper", 6, 4, enemy);
+    ASSERT_EQ(sniper.getEnabledWeapons().size(), 2u);
+    Weapon& rifle = *sniper.getEnabledWeapons()[0];
+    Weapon& longshot = *sniper.getEnabledWeapons()[1];
+    ASSERT_EQ(rifle.getRangeMax(), 2u);
+    ASSERT_EQ(longshot.getRangeMax(), 4u);
+    EXPECT_EQ(sniper.getWeaponsText(), rifle.getLabel(nullptr) + " " + longshot.getLabel(nullptr));
+    // An ally one step away, enemies three and four steps away.
+    EXPECT_EQ(sniper.getEnemyInWeaponRange(), &far);
+
+    // A nearer enemy counts only while the player sees its tile.
+    Unit& near = make("Sniper", 4, 4, enemy);
+    player->setVisible(map.tile(4, 4), false);
+    EXPECT_EQ(sniper.getEnemyInWeaponRange(), &far);
+    player->setVisible(map.tile(4, 4), true);
+    EXPECT_EQ(sniper.getEnemyInWeaponRange(), &near);
+
+    // The rifle alone reaches two steps: the enemy three steps away is out of reach.
+    longshot.setEnabled(false);
+    sniper.updateEnabledWeapons();
+    EXPECT_EQ(sniper.getWeaponsText(), rifle.getLabel(nullptr));
+    EXPECT_EQ(sniper.getEnemyInWeaponRange(), &near);
+    player->setVisible(map.tile(4, 4), false);
+    EXPECT_EQ(sniper.getEnemyInWeaponRange(), nullptr);
+    // Without weapons nothing is in reach and there is nothing to list.
+    Unit& barge = make("Barge", 5, 5);
+    EXPECT_EQ(barge.getEnemyInWeaponRange(), nullptr);
+    EXPECT_EQ(barge.getWeaponsText(), "");
+}
