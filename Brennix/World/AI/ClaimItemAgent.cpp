@@ -13,12 +13,7 @@ namespace brennix::world::ai {
 void ClaimItemAgent::processPlayer(unsigned, Player& player)
 {
     std::vector<Item*> items = player.getUnclaimedItems();
-    std::vector<Unit*> heroes;
-    for (Unit* unit : player.getUnits()) {
-        if (unit != nullptr && unit->isHero()) {
-            heroes.push_back(unit);
-        }
-    }
+    std::vector<Unit*> heroes = player.getHeroes();
     while (!items.empty() && !heroes.empty()) {
         const std::size_t index = ferun::core::Random::getInt(std::size_t{0}, heroes.size() - 1);
         if (!heroes[index]->getItems().hasFreeSlot()) {

@@ -1,7 +1,16 @@
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/AI/Agent.h"
+#include "Brennix/World/AI/ClaimItemAgent.h"
 #include "Brennix/World/AI/LevelUpAgent.h"
 #include "Brennix/World/AI/ResearchAgent.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/CityManager.h"
+#include "Brennix/World/Item.h"
+#include "Brennix/World/ItemManager.h"
+#include "Brennix/World/ItemTypeManager.h"
+#include "Brennix/World/Items.h"
 #include "Brennix/World/Pathfinder.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
@@ -9,6 +18,10 @@
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Technology.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Random.h"
 #include "Ferun/Core/Exception.h"
 #include "Support/LogCapture.h"
 
@@ -267,13 +280,6 @@ TEST_F(AIDriverTest, AWorkersFailureReachesTheMainThreadAndThePassesGoOn)
     EXPECT_EQ(getAI().getPass(), 0u);
 }
 
-TEST_F(AIDriverTest, ResearchIsChosenOnlyWhenThereIsSomethingToChoose)
-{
-    // Without a city a computer player researches nothing.
-    EXPECT_EQ(ai::ResearchAgent::choose(*computer), nullptr);
-    EXPECT_TRUE(computer->getResearch().getQueue().empty() || computer->getCities().empty());
-}
-
 TEST_F(AIDriverTest, AgentsThatNeedNotWaitRunOnWithoutTheOthers)
 {
     // Four agents: the second waits for the first; the third does not wait for the second and
@@ -371,4 +377,196 @@ TEST_F(AIDriverTest, AgentsThatNeedNotWaitRunOnWithoutTheOthers)
     }
     EXPECT_EQ(order, (std::vector<std::string>{"a gather 0", "b gather 0", "c gather 0", "d gather 0", "a apply -1",
                                                "b apply -1", "c apply -1", "d apply -1"}));
+}
+
+namespace {
+
+// The per-player and per-hero agents, one pass at a time on this thread: a computer player of
+// Alpha that may act, and a human one beside it. Champions are heroes with one item slot and
+// two actions that can rise twice.
+class PlayerAgentsTest : public testing::Test {
+protected:
+    PlayerAgentsTest() : world(makeWorld(data)), map(getWorld(), 8, 8)
+    {
+        computer = &map.addPlayer("Alpha", true);
+        human = &map.addPlayer("Alpha");
+        map.finish();
+        computer->setTurnGroup(1);
+        getWorld().getPlayerManager().setCurrentTurnGroup(1);
+        // Nothing researched at the start: the first tier is there to choose from.
+        getWorld().getWorldParameters().getModifierOptions("researchedTechnologyTierOptions").setActiveByID(0);
+        ferun::core::Random::seed(11);
+    }
+
+    static std::unique_ptr<TestWorld> makeWorld(const DataDirectory& directory)
+    {
+        directory.write("Units/Champion.xml", R"(<unit faction="Testers">
+	<modifiers><modifier><effects><hitpointsMax add="9"/><movementMax add="3"/><itemSlots add="1"/><levelMax base="10"/></effects></modifier></modifiers>
+	<actions><move/><auraOfDiscipline name="Ward" rankMax="2"/><auraOfDiscipline name="Rally" rankMax="2"/></actions>
+	<traits><trait name="Hero"/></traits>
+</unit>)");
+        // A technology of the first tier that no game data may take away.
+        directory.write("Upgrades/Alpha/Survey.xml", R"(<upgrade position="1"/>)");
+        return TestMap::makeWorld(directory);
+    }
+
+    World& getWorld() const { return world->get(); }
+
+    Unit& add(int column, int row, Player& owner, const std::string& type = "Champion") const
+    {
+        const UnitType& unitType = getWorld().getUnitTypeManager().get(type);
+        return *getWorld().getUnitManager().add(std::make_unique<Unit>(unitType, owner, map.tile(column, row), nullptr));
+    }
+
+    // A hero of level 4, which its actions' ranks 1 and 2 ask for, with the level-ups given.
+    Unit& addVeteran(int column, int row, Player& owner, std::uint32_t levelUps) const
+    {
+        Unit& hero = add(column, row, owner);
+        hero.setExperience(Unit::getExperienceForLevel(4.0), nullptr);
+        hero.setAvailableLevelUps(levelUps);
+        return hero;
+    }
+
+    Item& addUnclaimedItem(Player& owner) const
+    {
+        Item& item = *getWorld().getItemManager().add(std::make_unique<Item>(getWorld().getItemTypeManager().get("Medkit")));
+        owner.addUnclaimedItem(item);
+        return item;
+    }
+
+    // A whole pass of the agent on this thread.
+    static void pass(ai::Agent& agent)
+    {
+        agent.gather();
+        agent.process(0);
+        agent.finish(0);
+        agent.apply();
+        agent.reset();
+    }
+
+    static std::int32_t ranks(const Unit& unit)
+    {
+        return unit.getActions().find("Ward")->getRank() + unit.getActions().find("Rally")->getRank();
+    }
+
+    DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    TestMap map;
+    Player* computer = nullptr;
+    Player* human = nullptr;
+};
+
+} // namespace
+
+// A computer hero spends one level-up a pass on an action that can rise; heroes without one,
+// heroes whose actions are all at their highest rank, other units and humans' heroes spend
+// nothing.
+TEST_F(PlayerAgentsTest, AComputerHeroSpendsOneLevelUpAPassOnAnActionThatCanRise)
+{
+    Unit& hero = addVeteran(1, 1, *computer, 2);
+    Unit& finished = addVeteran(3, 1, *computer, 4);
+    finished.getActions().find("Ward")->setRank(2);
+    finished.getActions().find("Rally")->setRank(2);
+    finished.setAvailableLevelUps(1);
+    Unit& trooper = add(5, 1, *computer, "Alpha/Trooper");
+    Unit& humans = addVeteran(1, 4, *human, 1);
+    const std::int32_t before = ranks(hero);
+    const std::int32_t humansBefore = ranks(humans);
+
+    ai::LevelUpAgent agent(getWorld().getAI());
+    pass(agent);
+    EXPECT_EQ(ranks(hero), before + 1);
+    EXPECT_EQ(hero.getAvailableLevelUps(), 1u);
+    EXPECT_EQ(finished.getAvailableLevelUps(), 1u);
+    EXPECT_EQ(trooper.getAvailableLevelUps(), 1u);
+    EXPECT_EQ(humans.getAvailableLevelUps(), 1u);
+    EXPECT_EQ(ranks(humans), humansBefore);
+    pass(agent);
+    pass(agent);
+    EXPECT_EQ(ranks(hero), before + 2) << "two level-ups, two ranks";
+    EXPECT_EQ(hero.getAvailableLevelUps(), 0u);
+
+    // Weights of 100 x the priority + 1: a priority of -1 weighs nothing, so with one such
+    // action only the other can be drawn, and with both nothing is.
+    Unit& fresh = addVeteran(3, 4, *computer, 1);
+    action::Action& ward = *fresh.getActions().find("Ward");
+    action::Action& rally = *fresh.getActions().find("Rally");
+    ward.getData().levelUpPriority = -1.0;
+    for (int draw = 0; draw < 20; ++draw) {
+        EXPECT_EQ(ai::LevelUpAgent::choose(fresh), &rally);
+    }
+    rally.getData().levelUpPriority = -1.0;
+    EXPECT_EQ(ai::LevelUpAgent::choose(fresh), nullptr);
+}
+
+// Unclaimed items go to heroes with a free slot, never more than their slots take; a player
+// without heroes keeps its items, and humans hand out their own.
+TEST_F(PlayerAgentsTest, UnclaimedItemsGoToComputerHeroesWithFreeSlots)
+{
+    Unit& first = add(1, 1, *computer);
+    Unit& second = add(3, 1, *computer);
+    Unit& full = add(5, 1, *computer);
+    Item& worn = addUnclaimedItem(*computer);
+    full.addItem(worn);
+    ASSERT_FALSE(full.getItems().hasFreeSlot());
+    add(5, 3, *computer, "Alpha/Trooper");
+    std::vector<Item*> items;
+    for (int count = 0; count < 3; ++count) {
+        items.push_back(&addUnclaimedItem(*computer));
+    }
+    add(1, 5, *human);
+    Item& humans = addUnclaimedItem(*human);
+
+    ferun::test::LogCapture log;
+    ai::ClaimItemAgent agent(getWorld().getAI());
+    pass(agent);
+    // Two free slots for three items: one waits, and nothing was refused on the way.
+    const std::set<const Itemizable*> holders = {items[0]->getHolder(), items[1]->getHolder(), items[2]->getHolder()};
+    EXPECT_EQ(holders, (std::set<const Itemizable*>{nullptr, &first, &second}));
+    EXPECT_EQ(full.getItems().getSlots(), std::vector<Item*>{&worn});
+    EXPECT_EQ(computer->getUnclaimedItems().size(), 1u);
+    EXPECT_FALSE(log.contains("No free item slot"));
+    EXPECT_EQ(human->getUnclaimedItems(), std::vector<Item*>{&humans});
+
+    // Without a hero nothing is handed out.
+    getWorld().getUnitManager().remove(first);
+    getWorld().getUnitManager().remove(second);
+    getWorld().getUnitManager().remove(full);
+    getWorld().getUnitManager().update(0.0);
+    const std::vector<Item*> waiting = computer->getUnclaimedItems();
+    pass(agent);
+    EXPECT_EQ(computer->getUnclaimedItems(), waiting);
+}
+
+// Research is chosen for a computer player that owns a city and has nothing queued: one
+// technology it may research now, queued whole; a queue already filled is left alone.
+TEST_F(PlayerAgentsTest, ResearchIsChosenOnlyForAComputerPlayerWithACityAndAnEmptyQueue)
+{
+    Research& research = computer->getResearch();
+    research.initialize();
+    human->getResearch().initialize();
+    ASSERT_FALSE(research.getTiers().empty());
+    ai::ResearchAgent agent(getWorld().getAI());
+    EXPECT_EQ(ai::ResearchAgent::choose(*computer), nullptr) << "no city";
+    pass(agent);
+    EXPECT_TRUE(research.getQueue().empty());
+
+    for (Player* owner : {computer, human}) {
+        getWorld().getCityManager().add(std::make_unique<City>(*owner, map.tile(owner == computer ? 2 : 5, 3)))->found();
+    }
+    Technology* choice = ai::ResearchAgent::choose(*computer);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(research.isResearched(*choice));
+    EXPECT_LE(static_cast<int>(choice->getTier()), research.getUnlockedTier());
+    pass(agent);
+    ASSERT_EQ(research.getQueue().size(), 1u);
+    Technology* queued = research.getQueue().front();
+    EXPECT_FALSE(research.isResearched(*queued));
+    EXPECT_LE(static_cast<int>(queued->getTier()), research.getUnlockedTier());
+    EXPECT_TRUE(human->getResearch().getQueue().empty()) << "humans choose for themselves";
+
+    // Something queued already: the agent leaves it.
+    EXPECT_EQ(ai::ResearchAgent::choose(*computer), nullptr);
+    pass(agent);
+    EXPECT_EQ(research.getQueue(), std::vector<Technology*>{queued});
 }
