@@ -11,6 +11,8 @@
 #include "Brennix/World/Boneharrower.h"
 #include "Brennix/World/City.h"
 #include "Brennix/World/CityManager.h"
+#include "Brennix/World/CityResources.h"
+#include "Brennix/World/BuildingGroupManager.h"
 #include "Brennix/World/Feature.h"
 #include "Brennix/World/FeatureExploredNotification.h"
 #include "Brennix/World/FeatureManager.h"
@@ -76,14 +78,36 @@ namespace {
 
 class ObjectiveTest : public testing::Test {
 protected:
-    ObjectiveTest() : world(TestMap::makeWorld(data)), map(getWorld(), 8, 8)
+    ObjectiveTest() : world(makeWorld(data)), map(getWorld(), 8, 8)
     {
         player = &map.addPlayer("Alpha");
         rival = &map.addPlayer("Alpha", true);
         map.finish();
     }
 
+    // The map's types and a faction of the Vows, whose cities' loyalty one objective watches.
+    static std::unique_ptr<TestWorld> makeWorld(const DataDirectory& directory)
+    {
+        directory.write("Factions/VowsOfValsennet.xml", R"(<faction food="1" production="1" loyalty="1"/>)");
+        directory.write("Cities/VowsOfValsennet.xml", "<city/>");
+        directory.write("Features/VowsOfValsennetCity.xml", R"(<feature category="Building"/>)");
+        directory.write("Units/VowsOfValsennet/Headquarters.xml", R"(<unit>
+	<modifiers><modifier><effects><hitpointsMax base="20"/></effects></modifier></modifiers>
+	<traits><trait name="Headquarters"/></traits>
+</unit>)");
+        directory.write("Buildings/VowsOfValsennet/Headquarters.xml", "<building disablable=\"0\"/>");
+        directory.write("Buildings/VowsOfValsennet/Construction.xml", "<building disablable=\"0\"/>");
+        return TestMap::makeWorld(directory);
+    }
+
     World& getWorld() const { return world->get(); }
+
+    City& found(Player& owner, int column, int row) const
+    {
+        City& city = *getWorld().getCityManager().add(std::make_unique<City>(owner, map.tile(column, row)));
+        city.found();
+        return city;
+    }
 
     // A quest of one stage holding the objectives, started for the player.
     Quest& start(const std::string& objectives)
@@ -702,13 +726,125 @@ TEST_F(ObjectiveTest, InfluenceFromFightsCountsAtOnceForThePlayerOnly)
 }
 
 // An emptied world's quests hear nothing more, though the players that keep them stay.
+// An emptied world's quests hear nothing more, though the players that keep them stay.
 TEST_F(ObjectiveTest, ClearingTheWorldDetachesTheQuests)
 {
     Quest& quest = start(R"(<accumulateInfluence count="10"/>)");
     auto& objective = dynamic_cast<AccumulateResources&>(first(quest));
+    const auto gain = [this] {
+        getWorld().getPlayerManager().getListeners().send(PlayerGainedInfluenceFromCombatMessage(*player, getWorld(), 4.0));
+    };
+    gain();
+    ASSERT_EQ(objective.getAccumulated(), 4.0) << "the quest hears the world before the clear";
     getWorld().clear(false);
-    getWorld().getPlayerManager().getListeners().send(PlayerGainedInfluenceFromCombatMessage(*player, getWorld(), 4.0));
-    EXPECT_EQ(objective.getAccumulated(), 0.0);
+    gain();
+    EXPECT_EQ(objective.getAccumulated(), 4.0);
+    EXPECT_FALSE(objective.isCompleted());
+}
+
+// A city's orders of the named action count as they begin, the player's only; the count
+// completes it.
+TEST_F(ObjectiveTest, ACitysOrdersOfTheNamedActionCountAsTheyBegin)
+{
+    City& own = found(*player, 1, 1);
+    City& foreign = found(*rival, 5, 5);
+    action::Action& decree = give(own, R"(<sleep name="Decree"/>)");
+    action::Action& other = give(own, R"(<sleep name="Census"/>)");
+    action::Action& foreignDecree = give(foreign, R"(<sleep name="Decree"/>)");
+    Quest& quest = start(R"(<executeCityOrder count="2" description="ExecuteUnitOrderDescription" name="Decree"/>)");
+    auto& objective = dynamic_cast<ExecuteOrder&>(first(quest));
+    foreign.setOrder(Order(foreignDecree, nullptr));
+    own.setOrder(Order(other, nullptr));
+    EXPECT_EQ(objective.getExecutedCount(), 0u);
+    own.setOrder(Order(decree, nullptr));
+    EXPECT_EQ(objective.getExecutedCount(), 1u);
+    EXPECT_FALSE(objective.isCompleted());
+    own.setOrder(Order(other, nullptr));
+    own.setOrder(Order(decree, nullptr));
+    EXPECT_TRUE(objective.isCompleted());
+}
+
+// The unit of the token is activated when it begins an order of the action "Activate"; another
+// unit's activation and the unit's other orders leave the objective open.
+TEST_F(ObjectiveTest, TheUnitOfTheTokenIsActivatedWhenItBeginsItsActivation)
+{
+    Unit& dormant = map.addUnit(1, 1, *player, "Alpha/Trooper");
+    dormant.setToken(player->getToken() + "Dormant");
+    Unit& other = map.addUnit(4, 4, *player, "Alpha/Trooper");
+    action::Action& activate = give(dormant, "<activate/>");
+    action::Action& sleep = give(dormant, "<sleep/>");
+    action::Action& othersActivation = give(other, "<activate/>");
+    Quest& quest = start(R"(<activateUnit token="Dormant"/>)");
+    Objective& objective = first(quest);
+    other.setOrder(Order(othersActivation, nullptr));
+    dormant.setOrder(Order(sleep, nullptr));
+    EXPECT_FALSE(objective.isCompleted());
+    dormant.setOrder(Order(activate, nullptr));
+    EXPECT_TRUE(objective.isCompleted());
+}
+
+// Rapid Rise is an order carried out at once on a building group; it counts while the group's
+// current order produces a warrior, whoever owns the group, and only when carried out.
+TEST_F(ObjectiveTest, RapidRiseCountsWhenCarriedOutOnAWarriorsProduction)
+{
+    const auto groupOf = [this](Player& owner, int column, int row) -> BuildingGroup& {
+        return *found(owner, column, row).getBuildingGroups().front();
+    };
+    BuildingGroup& own = groupOf(*player, 1, 1);
+    BuildingGroup& foreign = groupOf(*rival, 5, 5);
+    action::Action& warrior = give(own, R"(<sleep name="ProduceUnit/Ossurns/Warrior"/>)");
+    action::Action& other = give(own, R"(<sleep name="ProduceUnit/Ossurns/Thrall"/>)");
+    action::Action& foreignWarrior = give(foreign, R"(<sleep name="ProduceUnit/Ossurns/Warrior"/>)");
+    action::Action& rise = give(own, R"(<skip name="RapidRise"/>)");
+    Quest& quest = start("<invokeRapidRiseOnWarrior/>");
+    Objective& objective = first(quest);
+    const auto carryOut = [this, &rise](BuildingGroup& group) {
+        getWorld().getBuildingGroupManager().getListeners().send(
+            BuildingGroupOrderExecutedMessage(group, Order(rise, nullptr), getWorld()));
+    };
+    own.setOrder(Order(other, nullptr));
+    carryOut(own);
+    EXPECT_FALSE(objective.isCompleted()) << "another production";
+    own.setOrder(Order(warrior, nullptr));
+    getWorld().getBuildingGroupManager().getListeners().send(BuildingGroupOrderEndedMessage(own, getWorld()));
+    EXPECT_FALSE(objective.isCompleted()) << "begun and ended, never hurried";
+    carryOut(own);
+    EXPECT_TRUE(objective.isCompleted());
+
+    Quest& again = start("<invokeRapidRiseOnWarrior/>");
+    foreign.setOrder(Order(foreignWarrior, nullptr));
+    carryOut(foreign);
+    EXPECT_TRUE(first(again).isCompleted()) << "any group's warrior counts";
+}
+
+// The loyalty of a city of the Vows is checked once a turn: the first city whose headquarters is
+// the Vows' and whose loyalty reaches the minimum completes it.
+TEST_F(ObjectiveTest, LoyaltyIsRaisedInACityOfTheVows)
+{
+    Player& vows = map.addPlayer("VowsOfValsennet");
+    // A city taken from Alpha keeps its headquarters: it never counts, whatever its loyalty.
+    City& taken = found(*player, 1, 1);
+    taken.setPlayer(&vows);
+    City& temple = found(vows, 5, 5);
+    ASSERT_EQ(temple.getHeadquartersBuilding().getType().getName(), "VowsOfValsennet/Headquarters");
+    const auto setLoyalty = [](City& city, double value) {
+        resource::get<resource::Loyalty>(resource::block<resource::Resources>(city.getResources())) = value;
+    };
+    const auto tree = brennix::test::parseXML(R"(<quest name="Test"><stages><stage><objectives><raiseLoyalty min="8"/>
+        </objectives></stage></stages></quest>)");
+    templates.push_back(std::make_unique<Quest>(getWorld()));
+    templates.back()->deserialize(*tree.begin());
+    Quest& quest = vows.getQuests().startQuest(*templates.back());
+    Objective& objective = first(quest);
+    ASSERT_EQ(vows.getCities(), (std::vector<City*>{&taken, &temple}));
+    setLoyalty(taken, 20.0);
+    setLoyalty(temple, 7.5);
+    objective.processTurn();
+    EXPECT_FALSE(objective.isCompleted());
+    EXPECT_EQ(objective.getDescription(), "Raise the loyalty of a city to 8: 0/1");
+    setLoyalty(temple, 8.0);
+    objective.processTurn();
+    EXPECT_TRUE(objective.isCompleted());
 }
 
 // A building group's order that runs over turns counts when it begins.
@@ -736,13 +872,6 @@ protected:
         neutral = &map.addPlayer("Neutral", true);
         neutral->setNeutral(true);
         ferun::core::Random::seed(5);
-    }
-
-    City& found(Player& owner, int column, int row)
-    {
-        City& city = *getWorld().getCityManager().add(std::make_unique<City>(owner, map.tile(column, row)));
-        city.found();
-        return city;
     }
 
     // A unit of the type on the tile, whole with the actions of its type, as the game makes one.
@@ -1270,6 +1399,33 @@ TEST_F(MapObjectiveTest, TheEntranceIsMarkedFoundedNearAndHeld)
     arrive(intruder, map.tile(1, 5));
     EXPECT_TRUE(player->isLost());
     EXPECT_FALSE(first(other).isCompleted());
+}
+
+// The tomb is chosen away from the player's and its allies' cities (an enemy's may stand near)
+// and only the player's city on exactly that tomb completes the objective.
+TEST_F(MapObjectiveTest, ACityOnTheChosenTombOfThePlayerCompletesIt)
+{
+    found(*player, 1, 1);
+    found(*rival, 3, 5);
+    map.addFeature(3, 2, "OssurnTomb"); // within four steps of the player's city
+    map.addFeature(5, 5, "OssurnTomb"); // two steps from the rival's
+    Quest& quest = start("<foundCityOnOssurnTomb/>");
+    auto& tomb = dynamic_cast<FoundCityOnOssurnTomb&>(first(quest));
+    ASSERT_EQ(tomb.getTiles(), std::vector<Tile*>{&map.tile(5, 5)});
+    EXPECT_EQ(roundTrip(tomb, quest)->getTiles(), std::vector<Tile*>{&map.tile(5, 5)});
+
+    found(*player, 3, 2);
+    EXPECT_FALSE(tomb.isCompleted()) << "another tomb";
+    City& foreign = found(*rival, 5, 5);
+    EXPECT_FALSE(tomb.isCompleted()) << "another player's city";
+    getWorld().getCityManager().remove(foreign);
+    getWorld().getCityManager().update(0.0);
+    found(*player, 5, 5);
+    EXPECT_TRUE(tomb.isCompleted());
+
+    // Every tomb now lies with the player's cities: the start fails before anything listens.
+    const std::string message = ferun::test::messageOf([this] { start("<foundCityOnOssurnTomb/>"); });
+    EXPECT_NE(message.find("Assertion \"tile\" failed."), std::string::npos) << message;
 }
 
 TEST_F(MapObjectiveTest, AFortressDeploysBesideAResourceWithNoEnemyNear)

@@ -16,8 +16,9 @@ void InvokeRapidRiseOnWarrior::removeFromListeners()
 
 void InvokeRapidRiseOnWarrior::onMessage(const BuildingGroupOrderExecutedMessage& message)
 {
-    const action::Action* action = message.getOrder().findAction();
-    if (action != nullptr && action->getData().getName() == "ProduceUnit/Ossurns/Warrior") {
+    // The order carried out is the rush; what it hurries is the group's current order.
+    const BuildingGroup* group = message.findEntity();
+    if (group != nullptr && group->getCurrentOrder().getAction().getData().getName() == "ProduceUnit/Ossurns/Warrior") {
         complete();
     }
 }

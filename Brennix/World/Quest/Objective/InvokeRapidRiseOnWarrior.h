@@ -5,8 +5,9 @@
 
 namespace brennix::world::quest::objective {
 
-// A building group carries out an order of the action "ProduceUnit/Ossurns/Warrior" (whoever
-// owns the group).
+// An order is carried out at once on a building group (a rush such as Rapid Rise) while the
+// group's current order produces a warrior: the action "ProduceUnit/Ossurns/Warrior". Whoever
+// owns the group.
 class InvokeRapidRiseOnWarrior : public Objective, public BuildingGroupListener {
 public:
     using Objective::Objective;
