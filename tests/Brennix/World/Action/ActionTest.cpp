@@ -641,9 +641,11 @@ TEST_F(ActionUseTest, TheSummaryListsCooldownAndCharges)
 TEST_F(ActionUseTest, OccupiedTilesBlockTheBeginAndAreReleased)
 {
     define("<charge charges=\"1\"/>");
+    define("<hold/>");
     Unit& unit = addUnit();
     Action& idle = action(unit, "Idle");
     Action& charge = action(unit, "Charge");
+    Action& hold = action(unit, "Hold");
     Tile& target = map.tile(2, 1);
     // Only the current order occupies tiles.
     charge.addAffectedTile(target);
@@ -656,8 +658,18 @@ TEST_F(ActionUseTest, OccupiedTilesBlockTheBeginAndAreReleased)
     EXPECT_FALSE(charge.canBegin(&target));
     EXPECT_TRUE(charge.canBegin(&map.tile(3, 1)));
     EXPECT_TRUE(charge.canBegin(nullptr));
-    idle.clearAffectedTiles();
+    // The next order made current lets go of what the previous one held.
+    unit.setOrder(Order(hold, nullptr));
     EXPECT_EQ(target.getAffectingAction(), nullptr);
+    EXPECT_TRUE(idle.getAffectedTiles().empty());
+    EXPECT_TRUE(charge.canBegin(&target));
+    // What that order holds goes in its turn when the unit idles again.
+    hold.addAffectedTile(target);
+    EXPECT_EQ(target.getAffectingAction(), &hold);
+    EXPECT_FALSE(charge.canBegin(&target));
+    unit.setOrder(Order(idle, nullptr));
+    EXPECT_EQ(target.getAffectingAction(), nullptr);
+    EXPECT_TRUE(hold.getAffectedTiles().empty());
     EXPECT_TRUE(charge.canBegin(&target));
     charge.processUse();
     EXPECT_FALSE(charge.canBegin(nullptr));
