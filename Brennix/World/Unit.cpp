@@ -948,6 +948,11 @@ void Unit::updateEnabledWeapons()
     updated = true;
 }
 
+void Unit::removeAttackWeapon(const Weapon& weapon)
+{
+    attackWeapons.erase(std::remove(attackWeapons.begin(), attackWeapons.end(), &weapon), attackWeapons.end());
+}
+
 bool Unit::isFiringMeleeWeapons() const
 {
     return std::any_of(attackWeapons.begin(), attackWeapons.end(), [](const Weapon* weapon) { return weapon->isMelee(); });

@@ -275,9 +275,13 @@ public:
     // updateEnabledWeapons (new weapons, upgrades, switches).
     const std::vector<Weapon*>& getEnabledWeapons() const { return enabledWeapons; }
     void updateEnabledWeapons();
-    // The weapons that fired in the current combat (combat fills them).
+    // The weapons that fired in the current combat (combat fills them). Besides the unit's own
+    // weapons a combat may list a weapon that strikes as the unit for one call only (an
+    // ability's weapon damage); whoever frees such a weapon takes it out first, since saves,
+    // checksums and the melee test read the list long after the combat.
     const std::vector<Weapon*>& getAttackWeapons() const { return attackWeapons; }
     void addAttackWeapon(Weapon& weapon) { attackWeapons.push_back(&weapon); }
+    void removeAttackWeapon(const Weapon& weapon);
     void clearAttackWeapons() { attackWeapons.clear(); }
     // Some weapon of the current combat has an active "Melee" trait.
     bool isFiringMeleeWeapons() const;

@@ -17,6 +17,32 @@
 
 namespace brennix::world {
 
+namespace {
+
+// The weapon of one strike, freed when the strike is over. Combat lists a weapon that has a unit
+// among the weapons that unit fired, and the unit keeps that list long after the strike (saves,
+// checksums, the melee test): the weapon leaves the list before it is freed, also when the
+// combat throws.
+class StrikeWeapon {
+public:
+    explicit StrikeWeapon(std::unique_ptr<Weapon> made) : weapon(std::move(made)) {}
+    StrikeWeapon(const StrikeWeapon&) = delete;
+    StrikeWeapon& operator=(const StrikeWeapon&) = delete;
+    ~StrikeWeapon()
+    {
+        if (Unit* unit = weapon->findUnit()) {
+            unit->removeAttackWeapon(*weapon);
+        }
+    }
+
+    Weapon& get() const { return *weapon; }
+
+private:
+    std::unique_ptr<Weapon> weapon;
+};
+
+} // namespace
+
 void WeaponDamageEffect::deserializeNode(const Node& node)
 {
     if (getNodeName(node) == "weapon") {
@@ -49,16 +75,16 @@ void WeaponDamageEffect::affect(Unit& unit, const ModifierParameters& parameters
     if (parameters.sourceAction != nullptr && unit.isImmuneTo(*parameters.sourceAction)) {
         return;
     }
-    std::unique_ptr<Weapon> weapon = createWeapon(parameters);
+    const StrikeWeapon weapon(createWeapon(parameters));
     Combat combat(unit.getTile());
     combat.defender = &unit;
-    combat.attacker = weapon->findUnit();
+    combat.attacker = weapon.get().findUnit();
     if (parameters.trait != nullptr) {
         // A lasting hazard strikes from the unit's own tile, as part of no action of an attacker.
         combat.sourceTile = &unit.getTile();
         combat.fromTrait = true;
     }
-    combat.weapons = {weapon.get()};
+    combat.weapons = {&weapon.get()};
     combat.execute();
     if (parameters.sourceAction != nullptr) {
         const_cast<action::Action*>(parameters.sourceAction)->setWeaponDamageDealt(true);
