@@ -72,12 +72,19 @@ double Combat::getHitpointsBefore(const Unit& unit) const { return findValue(hit
 
 double Combat::getPreviewHitpoints(const Unit& unit) const { return findValue(previewHitpoints, unit); }
 
+bool Combat::mayChange(const Unit& unit) const
+{
+    return !preview || unit.getWorld().getUnitManager().find(unit.getID()) != &unit;
+}
+
 void Combat::execute()
 {
     previewHitpoints.clear();
     hitpointsBefore.clear();
     if (attacker != nullptr) {
-        attacker->clearAttackWeapons();
+        if (mayChange(*attacker)) {
+            attacker->clearAttackWeapons();
+        }
         addEntry(hitpointsBefore, *attacker);
         if (sourceTile == nullptr) {
             sourceTile = attacker->findTile();
@@ -87,7 +94,7 @@ void Combat::execute()
         }
     }
     if (defender != nullptr) {
-        if (!defender->isAttacking()) {
+        if (!defender->isAttacking() && mayChange(*defender)) {
             defender->clearAttackWeapons();
         }
         addEntry(hitpointsBefore, *defender);
@@ -98,7 +105,11 @@ void Combat::execute()
                 !weapon->canAttack(*sourceTile, defender, *targetTile, true, false)) {
                 continue;
             }
-            owner->addAttackWeapon(*weapon);
+            // A preview lists nothing with a registered unit: its weapons may be parked copies,
+            // freed with the preview's scope.
+            if (mayChange(*owner)) {
+                owner->addAttackWeapon(*weapon);
+            }
         }
         std::vector<Damage> records = weapon->getEffectiveDamage(sourceTile, defender, targetTile, false);
         damages.insert(damages.end(), records.begin(), records.end());
@@ -107,6 +118,10 @@ void Combat::execute()
 
     if (preview) {
         for (const auto& [unit, before] : hitpointsBefore) {
+            if (!mayChange(*unit)) {
+                previewHitpoints.emplace_back(unit, unit->getHitpoints());
+                continue;
+            }
             unit->clampHitpoints();
             previewHitpoints.emplace_back(unit, unit->getHitpoints());
             unit->setHitpoints(before);
@@ -180,8 +195,7 @@ void Combat::resolveHitpointsChange(const Damage& damage, HitpointsList& before)
 {
     FERUN_ASSERT(damage.unit);
     Unit& unit = *damage.unit;
-    World& world = unit.getWorld();
-    if (preview && world.getUnitManager().find(unit.getID()) == &unit) {
+    if (!mayChange(unit)) {
         return;
     }
     if (unit.isDead()) {

@@ -48,6 +48,10 @@ public:
     HitpointsList hitpointsBefore;
     bool preview = false;
     Tile* targetTile = nullptr;
+
+private:
+    // A real fight changes every unit it reaches; a preview only the unregistered copies.
+    bool mayChange(const Unit& unit) const;
 };
 
 } // namespace brennix::world

@@ -187,6 +187,22 @@ TEST_F(CombatTest, APreviewOnCopiesPredictsTheFightAndLeavesTheWorldAsItWas)
         EXPECT_DOUBLE_EQ(registered.getPreviewHitpoints(defender), 10.0);
         EXPECT_DOUBLE_EQ(defender.getHitpoints(), 10.0);
     }
+    // Nor does it touch the weapons the registered units fired last, even with parked copies of
+    // the attacker's weapons (which still name the attacker and leave with the scope).
+    attacker.clearAttackWeapons();
+    attacker.addAttackWeapon(*attacker.getWeapons()[0]);
+    {
+        World::TemporaryScope scope(getWorld());
+        Weapon parked(*attacker.getWeapons()[0]);
+        ASSERT_EQ(parked.findUnit(), &attacker);
+        Combat registered(defender.getTile());
+        registered.attacker = &attacker;
+        registered.weapons = {&parked};
+        registered.preview = true;
+        registered.execute();
+        EXPECT_DOUBLE_EQ(registered.getPreviewHitpoints(attacker), 7.0);
+    }
+    EXPECT_EQ(attacker.getAttackWeapons(), std::vector<Weapon*>{attacker.getWeapons()[0]});
 
     double predictedDefender = 0.0;
     double predictedAttacker = 0.0;
