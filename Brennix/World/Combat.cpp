@@ -2,12 +2,16 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Attribute.h"
+#include "Brennix/World/GenericNotification.h"
+#include "Brennix/World/NotificationManager.h"
 #include "Brennix/World/ModifierParameters.h"
 #include "Brennix/World/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerResources.h"
 #include "Brennix/World/Tile.h"
 #include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitAttackedNotification.h"
+#include "Brennix/World/UnitKilledNotification.h"
 #include "Brennix/World/UnitManager.h"
 #include "Brennix/World/Weapon.h"
 #include "Brennix/World/World.h"
@@ -15,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace brennix::world {
@@ -138,6 +143,7 @@ void Combat::execute()
         defender->setFacingTile(sourceTile);
         if (attacker != nullptr) {
             defender->setEndurePending(true);
+            holdTargetTile();
             attacker->setUpdated();
         } else {
             defender->setRegroupPending(true);
@@ -172,11 +178,40 @@ void Combat::execute()
             unit->cancelAllOrders();
             if (attacker != nullptr) {
                 unit->setEndurePending(true);
+                holdTargetTile();
             } else {
                 unit->setRegroupPending(true);
             }
         }
+        if (attacker != nullptr) {
+            if (unit->getHitpoints() <= 0.0) {
+                announce<UnitKilledNotification>(*unit, before);
+            } else {
+                announce<UnitAttackedNotification>(*unit, before);
+            }
+        }
     }
+}
+
+void Combat::holdTargetTile() const
+{
+    // The attacked tile stays with the attack while it plays; damage dealt through a trait is no
+    // order of the attacker's.
+    if (fromTrait || targetTile == nullptr) {
+        return;
+    }
+    if (action::Action* action = attacker->getCurrentOrder().action) {
+        action->addAffectedTile(*targetTile);
+    }
+}
+
+template <typename X>
+void Combat::announce(Unit& unit, double hitpointsBefore) const
+{
+    NotificationManager& notifications = unit.getWorld().getNotificationManager();
+    X& notification = notifications.add(std::make_unique<GenericNotification<X>>(
+        *attacker, getHitpointsBefore(*attacker), unit, hitpointsBefore));
+    notifications.getListeners().send(NotificationOccuredMessage<X>(notification));
 }
 
 void Combat::resolve(const std::vector<Damage>& records, HitpointsList& before)

@@ -16,7 +16,11 @@
 #include "Brennix/World/CityManager.h"
 #include "Brennix/World/CityResources.h"
 #include "Brennix/World/Faction.h"
+#include "Brennix/World/NotificationListener.h"
 #include "Brennix/World/NotificationManager.h"
+#include "Brennix/World/NotificationMessage.h"
+#include "Brennix/World/UnitAttackedNotification.h"
+#include "Brennix/World/UnitKilledNotification.h"
 #include "Brennix/World/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerResources.h"
@@ -70,6 +74,30 @@ public:
     void onMessage(const UnitOrderBegunMessage&) override { ++begun; }
 
     std::size_t begun = 0;
+};
+
+// Hears the fights' notifications: "attacked <defender> by <attacker>" or "killed ...".
+class FightLog : public NotificationListener {
+public:
+    explicit FightLog(World& world) { world.getNotificationManager().getListeners().add(*this); }
+    using NotificationListener::onMessage;
+    void onMessage(const NotificationOccuredMessage<UnitAttackedNotification>& message) override
+    {
+        add("attacked ", message.getNotification());
+    }
+    void onMessage(const NotificationOccuredMessage<UnitKilledNotification>& message) override
+    {
+        add("killed ", message.getNotification());
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    void add(const std::string& kind, const UnitEncounterNotification& notification)
+    {
+        lines.push_back(kind + std::to_string(notification.getDefenderUnitID()) + " by " +
+                        std::to_string(notification.getAttackerUnitID()));
+    }
 };
 
 // A map of 8 x 6 tiles with the project's Alpha units for one player and an enemy.
@@ -406,14 +434,22 @@ TEST_F(UnitActionsTest, AnAttackFightsTheEnemyAndPays)
     EXPECT_TRUE(attack.isAttack());
 
     const double before = target.getHitpoints();
+    FightLog fights(getWorld());
     trooper.enqueueOrder(Order(attack, &target.getTile()));
     trooper.update(0.1);
     EXPECT_LT(target.getHitpoints(), before);
     EXPECT_DOUBLE_EQ(trooper.getActionPoints(), 0.0);
     EXPECT_DOUBLE_EQ(trooper.getMovement(), 0.0);
+    // The target's owner hears of the fight, and the attacked tile stays with the attack while
+    // it plays.
+    ASSERT_EQ(fights.lines.size(), 1u);
+    EXPECT_EQ(fights.lines[0], (target.isDead() ? "killed " : "attacked ") + std::to_string(target.getID()) +
+                                   " by " + std::to_string(trooper.getID()));
+    EXPECT_EQ(target.getTile().getAffectingAction(), trooper.getCurrentOrder().action);
     trooper.update(61.0);
     EXPECT_EQ(trooper.getCurrentOrder().action, trooper.getActions().getIdle());
     EXPECT_TRUE(trooper.getOrders().empty());
+    EXPECT_EQ(target.getTile().getAffectingAction(), nullptr);
 
     trooper.setActionPoints(1.0);
     EXPECT_GT(attack.getScore(&target.getTile()), 0.0);
