@@ -388,6 +388,14 @@ def main():
     xml("Video/Materials/Terrain/Ground.xml",
         "<!-- What the terrain samples as set 1: the two groundmaps. -->\n<material>\n    <textures>\n"
         '        <texture name="Groundmap0"/>\n        <texture name="Groundmap1"/>\n    </textures>\n</material>')
+    # The materials the map's queues bind before their items; until their own art exists they
+    # sample the cell mask.
+    for name in ("Overlay/Grid", "Overlay/MovementLine", "Overlay/MovementLineCounter", "Overlay/Overlay",
+                 "Overlay/RallyLine", "Terrain/RiverSand", "Terrain/RiverMask", "Terrain/WaterMask",
+                 "Terrain/RiverWater", "Terrain/Water"):
+        xml("Video/Materials/%s.xml" % name,
+            "<!-- Bound by the queue of the same role. -->\n<material>\n    <textures>\n"
+            '        <texture name="Terrain/CellMask"/>\n    </textures>\n</material>')
     xml("Scene/Blueprints/Scene.xml", "<!-- The game scene's root: at the map's origin. -->\n<scene position=\"0 0 0\"/>")
 
 

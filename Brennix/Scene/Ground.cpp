@@ -245,7 +245,12 @@ void Ground::onMessage(const world::TileAddedMessage& message)
     // Tiles made while no scene tile stands for them (a map being generated before the scene's
     // build) get their model when the build has the world announce them again.
     Tile* sceneTile = scene.getTiles().find(tile.getID());
-    if (sceneTile == nullptr || models.find(tile.getID()) != nullptr) {
+    if (sceneTile == nullptr) {
+        return;
+    }
+    // A model of an earlier build hangs under the tile that replaced its old one.
+    if (Model* existing = models.find(tile.getID())) {
+        sceneTile->addComponent(*existing, 0, false);
         return;
     }
     auto model = std::make_unique<Model>(scene);
