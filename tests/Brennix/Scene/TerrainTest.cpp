@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -161,4 +162,63 @@ TEST(TerrainTest, StampQuad)
     EXPECT_EQ(vertices[4], 1);
     EXPECT_EQ(vertices[6], 1);
     EXPECT_EQ(mesh.getIndices()->getData(), (std::vector<std::uint32_t>{0, 1, 2, 2, 3, 0}));
+}
+
+// A tile shape moves its rings towards each neighbour by the neighbour's level: half way to an
+// equal or higher one (both rings), the whole way (outer ring) to one a level lower, a quarter
+// to one further down; a missing neighbour moves nothing. A level above 4 draws as 4.
+TEST(TerrainTest, TileShapeFollowsTheNeighbours)
+{
+    GameSceneHarness harness;
+    brennix::world::World& world = harness.getWorld();
+    const ferun::video::Mesh& shape = harness.getVideo().getVideo().getMeshManager().get("DualHexagon", false);
+    ASSERT_GE(shape.getVertices().getData().size(), 13u * 6u);
+    brennix::world::Tile* tile = nullptr;
+    for (brennix::world::Tile* candidate : world.getTileManager().getEntities()) {
+        if (std::find(candidate->getNeighbors().begin(), candidate->getNeighbors().end(), nullptr) ==
+            candidate->getNeighbors().end()) {
+            tile = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(tile, nullptr);
+    const std::vector<float>& source = shape.getVertices().getData();
+    const Vector& position = tile->getPosition();
+    struct Case {
+        std::uint32_t neighbors;
+        bool innerMoves;
+        float outerFactor;
+    };
+    for (const Case& test : {Case{2, true, 0.5f}, Case{3, true, 0.5f}, Case{1, false, 1.0f}, Case{0, false, 0.25f}}) {
+        tile->setLevel(2);
+        for (brennix::world::Tile* neighbor : tile->getNeighbors()) {
+            neighbor->setLevel(test.neighbors);
+        }
+        brennix::scene::Groundmap::Mesh mesh(harness.getVideo().getVideo(), "");
+        mesh.getVertices().getLayout() = shape.getVertices().getLayout();
+        brennix::scene::Heightmap::appendTile(mesh, shape, *tile);
+        const std::vector<float>& vertices = mesh.getVertices().getData();
+        ASSERT_EQ(vertices.size(), source.size());
+        EXPECT_FLOAT_EQ(vertices[0], position.x + source[0]);
+        for (std::uint32_t k = 1; k <= 6; ++k) {
+            Vector sum(0, 0, 0, 0);
+            for (const std::size_t direction : {(k + 3) % 6, (k + 4) % 6}) {
+                const Vector& other = tile->getNeighbors()[direction]->getPosition();
+                sum.x += other.x - position.x;
+                sum.y += other.y - position.y;
+            }
+            const float inner = test.innerMoves ? 0.25f : 0.0f;
+            EXPECT_NEAR(vertices[k * 6], position.x + source[k * 6] + inner * sum.x, 1e-2f) << test.neighbors << " " << k;
+            EXPECT_NEAR(vertices[k * 6 + 1], position.y + source[k * 6 + 1] + inner * sum.y, 1e-2f);
+            const float outer = 0.5f * test.outerFactor;
+            EXPECT_NEAR(vertices[(k + 6) * 6], position.x + source[(k + 6) * 6] + outer * sum.x, 1e-2f);
+            EXPECT_NEAR(vertices[(k + 6) * 6 + 1], position.y + source[(k + 6) * 6 + 1] + outer * sum.y, 1e-2f);
+        }
+        EXPECT_FLOAT_EQ(vertices[5], 0.5f);
+    }
+    tile->setLevel(9);
+    brennix::scene::Groundmap::Mesh mesh(harness.getVideo().getVideo(), "");
+    mesh.getVertices().getLayout() = shape.getVertices().getLayout();
+    brennix::scene::Heightmap::appendTile(mesh, shape, *tile);
+    EXPECT_FLOAT_EQ(mesh.getVertices().getData()[5], 1.0f);
 }
