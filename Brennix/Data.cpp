@@ -768,11 +768,4 @@ void Data::quit()
     }
 }
 
-void Data::joinLoadingThread()
-{
-    if (loadingThread.joinable()) {
-        loadingThread.join();
-    }
-}
-
 } // namespace brennix
