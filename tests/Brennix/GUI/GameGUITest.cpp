@@ -292,8 +292,14 @@ TEST_F(GameGUI, ANewGameGoesThroughTheLoadScreenToTheWorldScreenAndTurnsCanBeEnd
     EXPECT_FALSE(button.isEnabled());
 
     // The computer players take their turn while frames go on; the next turn starts for us.
-    ASSERT_TRUE(frameUntil([] { return world().getWorldParameters().getTurn() == 2 && world().getControlledPlayer().canAct(); },
-                           600));
+    bool bannerShown = false;
+    ASSERT_TRUE(frameUntil(
+        [&] {
+            bannerShown = bannerShown || hud.getProcessingContainer()->isVisible();
+            return world().getWorldParameters().getTurn() == 2 && world().getControlledPlayer().canAct();
+        },
+        600));
+    EXPECT_TRUE(bannerShown);
     EXPECT_FALSE(hud.getProcessingContainer()->isVisible());
     EXPECT_EQ(caption(hud.getTopBar()->getTurnLabel()), "Turn 2");
     EXPECT_FALSE(world().getControlledPlayer().isTurnEnded());
