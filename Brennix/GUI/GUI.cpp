@@ -11,6 +11,7 @@
 #include "Brennix/GUI/World/TipPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Scene/Scene.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Audio/Audio.h"
 #include "Ferun/Audio/SourceFactory.h"
@@ -29,9 +30,16 @@
 #include "Ferun/Distribution/Steam/Steam.h"
 #include "Ferun/GUI/Cinematic.h"
 #include "Ferun/Video/Display.h"
+#include "Ferun/Video/PipelineManager.h"
+#include "Ferun/Video/RenderPassManager.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/ShaderManager.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Video.h"
 
 #include <algorithm>
+#include <regex>
 
 namespace brennix::gui {
 
@@ -145,12 +153,6 @@ void GUI::createScreens()
 {
     ferun::core::Configuration& configuration = application.getCore()->getConfiguration();
     setStatisticsVisible(configuration.getBool("General/ShowPerformance"));
-    ferun::core::logger.log("Creating scene ...");
-    // The cached sounds get their buffers once loading is done and before any screen plays one.
-    if (ferun::audio::Audio* audio = application.getAudio()) {
-        audio->buildResources();
-    }
-    ferun::core::logger.log("Creating GUI ...");
     screensCreated = true;
     ferun::core::Blueprint* blueprint = getBlueprintManager().find("GUI");
     if (blueprint == nullptr) {
@@ -158,6 +160,29 @@ void GUI::createScreens()
         FERUN_LOG_WARNING("GUI blueprint \"GUI\" not found.");
         return;
     }
+    ferun::core::logger.log("Creating scene ...");
+    if (scene::Scene* scene = application.getScene()) {
+        scene->setup();
+    }
+    ferun::video::Video& video = *application.getVideo();
+    if (video.getRenderer().getDevice() != nullptr) {
+        video.getRenderer().waitForDeviceToIdle();
+        video.getShaderManager().buildAll(1);
+        video.getRenderPassManager().buildAll(1);
+        video.getPipelineManager().buildAll(1);
+        static const std::regex guiTextures("(GUI|Icons|Images)/.*");
+        for (ferun::video::Texture* texture : video.getTextureManager().getAll()) {
+            if (texture != nullptr && texture->isLoaded() && !texture->isBuilt() &&
+                std::regex_match(texture->getName(), guiTextures)) {
+                texture->build();
+            }
+        }
+    }
+    // The cached sounds get their buffers once loading is done and before any screen plays one.
+    if (ferun::audio::Audio* audio = application.getAudio()) {
+        audio->buildResources();
+    }
+    ferun::core::logger.log("Creating GUI ...");
     registerComponent("cinematicScreen", cinematicScreen);
     registerComponent("menuScreen", menuScreen);
     registerComponent("statusPanel", statusPanel);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ferun::audio {
@@ -73,6 +74,9 @@ public:
     world::WorldScreen* getWorldScreen() const { return worldScreen; }
     // Whether the screens were made from the blueprint "GUI" (once the data had loaded).
     bool areScreensCreated() const { return screensCreated; }
+    // World messages that the scene's build re-sends reach the GUI's listeners on the build
+    // thread: they only act on the main thread.
+    bool isMainThread() const { return std::this_thread::get_id() == mainThread; }
     const std::vector<std::string>& getMusicPlaylist() const { return musicPlaylist; }
     std::uint32_t getMusicTrackIndex() const { return musicTrackIndex; }
     ferun::audio::StreamedSource* getMusicSource() const { return musicSource.get(); }
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<ferun::audio::StreamedSource> musicSource;
     bool loadingFinished = false;
     bool screensCreated = false;
+    std::thread::id mainThread = std::this_thread::get_id();
     std::chrono::steady_clock::time_point screensCreatedAt;
     StatusPanel* statusPanel = nullptr;
     world::TipPanel* tipPanel = nullptr;

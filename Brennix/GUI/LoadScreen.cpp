@@ -6,6 +6,7 @@
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Scene/Scene.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
@@ -46,10 +47,6 @@ LoadScreen::LoadScreen(GUI& gui) : ferun::gui::Container(gui), gameGUI(gui)
 
 LoadScreen::~LoadScreen()
 {
-    // A build still running reads the world and the scene: it ends before they can go.
-    if (buildThread.joinable()) {
-        buildThread.join();
-    }
     if (brennix::world::World* world = gameGUI.getApplication().getWorld()) {
         world->getListeners().remove(*this);
     }
@@ -143,16 +140,9 @@ void LoadScreen::startSceneBuild()
     }
     video.getMemoryBudget().setEnabled(false);
     gameGUI.setLayoutEnabled(false);
-    buildFinished = false;
-    world::WorldScreen* worldScreen = gameGUI.getWorldScreen();
-    // The scene's build re-sends the world's creation messages on this thread: GUI listeners
-    // only record them, and act on the main thread after the join.
-    buildThread = std::thread([this, worldScreen] {
-        if (worldScreen != nullptr) {
-            worldScreen->buildScene();
-        }
-        buildFinished = true;
-    });
+    if (scene::Scene* scene = gameGUI.getApplication().getScene()) {
+        scene->buildAsync();
+    }
 }
 
 void LoadScreen::update(double seconds)
@@ -162,17 +152,26 @@ void LoadScreen::update(double seconds)
         return;
     }
     spinnerImage->setRotation(static_cast<float>(std::fmod(spinnerImage->getRotation() + seconds * 100.0, 360.0)));
-    if (!sceneBuilding || !buildFinished) {
+    if (!sceneBuilding) {
         return;
     }
-    if (!buildThread.joinable()) {
-        throw std::system_error(std::make_error_code(std::errc::invalid_argument), "thread::join failed");
+    scene::Scene* scene = gameGUI.getApplication().getScene();
+    if (scene != nullptr && !scene->isBuilt()) {
+        return;
     }
-    buildThread.join();
+    if (scene != nullptr) {
+        if (!scene->isBuilding()) {
+            throw std::system_error(std::make_error_code(std::errc::invalid_argument), "thread::join failed");
+        }
+        scene->joinBuild();
+    }
     sceneBuilding = false;
     getVideo().getMemoryBudget().setEnabled(true);
     gameGUI.setLayoutEnabled(true);
     setClientDispatching(true);
+    if (world::WorldScreen* worldScreen = gameGUI.getWorldScreen()) {
+        worldScreen->onSceneBuilt();
+    }
     handOver();
 }
 

@@ -3,8 +3,6 @@
 #include "Brennix/World/WorldListener.h"
 #include "Ferun/GUI/Container.h"
 
-#include <atomic>
-#include <thread>
 
 namespace ferun::gui {
 class Image;
@@ -57,8 +55,6 @@ private:
     bool sceneBuilding = false;
     bool createWorld = false;
     bool worldCreated = false;
-    std::thread buildThread;
-    std::atomic<bool> buildFinished{false};
 };
 
 } // namespace brennix::gui

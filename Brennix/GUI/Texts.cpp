@@ -1,5 +1,7 @@
 #include "Brennix/GUI/Texts.h"
 
+#include "Brennix/GUI/GUI.h"
+
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/GUI/Component.h"
@@ -19,6 +21,11 @@ bool isControlPressed(const ferun::gui::Component& component, const std::string&
 {
     const ferun::input::Control* control = component.getInput().getControlManager().find(name);
     return control != nullptr && control->isPressed();
+}
+
+bool isOnMainThread(const ferun::gui::Component& component)
+{
+    return static_cast<const GUI&>(component.getGUI()).isMainThread();
 }
 
 } // namespace brennix::gui

@@ -16,4 +16,8 @@ std::string getText(const ferun::gui::Component& component, const std::string& k
 // name nobody registered.
 bool isControlPressed(const ferun::gui::Component& component, const std::string& name);
 
+// The world's messages that the scene's build re-sends arrive on the build thread: the GUI's
+// handlers act on the main thread only, and read the world again once the build is joined.
+bool isOnMainThread(const ferun::gui::Component& component);
+
 } // namespace brennix::gui

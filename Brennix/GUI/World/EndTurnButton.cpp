@@ -204,6 +204,9 @@ void EndTurnButton::onMessage(const ferun::gui::ComponentClickedMessage& message
 
 void EndTurnButton::onMessage(const brennix::world::BuildingGroupUpdatedMessage& message)
 {
+    if (!isOnMainThread(*this)) {
+        return;
+    }
     if (message.findEntity() != nullptr && isControlled(message.getEntity().getPlayer())) {
         refresh();
     }
@@ -211,6 +214,9 @@ void EndTurnButton::onMessage(const brennix::world::BuildingGroupUpdatedMessage&
 
 void EndTurnButton::onMessage(const brennix::world::PlayerUpdatedMessage& message)
 {
+    if (!isOnMainThread(*this)) {
+        return;
+    }
     if (message.findEntity() != nullptr && isControlled(message.getEntity())) {
         refresh();
     }
@@ -223,6 +229,9 @@ void EndTurnButton::onMessage(const CitySelectedMessage&) { refresh(); }
 
 void EndTurnButton::onMessage(const brennix::world::UnitUpdatedMessage& message)
 {
+    if (!isOnMainThread(*this)) {
+        return;
+    }
     if (message.findEntity() != nullptr && isControlled(message.getEntity().getPlayer())) {
         refresh();
     }
@@ -230,15 +239,27 @@ void EndTurnButton::onMessage(const brennix::world::UnitUpdatedMessage& message)
 
 void EndTurnButton::onMessage(const brennix::world::UnitRemovedMessage& message)
 {
+    if (!isOnMainThread(*this)) {
+        return;
+    }
     if (message.findEntity() != nullptr && isControlled(message.getEntity().getPlayer())) {
         refresh();
     }
 }
 
-void EndTurnButton::onMessage(const brennix::world::WorldCreatedMessage&) { refresh(); }
+void EndTurnButton::onMessage(const brennix::world::WorldCreatedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    refresh();
+}
 
 void EndTurnButton::onMessage(const brennix::world::TurnStartedMessage&)
 {
+    if (!isOnMainThread(*this)) {
+        return;
+    }
     brennix::world::Player* player = world.findControlledPlayer();
     if (player == nullptr || !player->canAct()) {
         return;

@@ -1,6 +1,7 @@
 #include "Brennix/GUI/World/ForceEndTurnButton.h"
 
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
@@ -53,13 +54,34 @@ void ForceEndTurnButton::onMessage(const ferun::gui::ComponentClickedMessage& me
 
 void ForceEndTurnButton::onMessage(const brennix::world::PlayerUpdatedMessage& message)
 {
+    if (!isOnMainThread(*this)) {
+        return;
+    }
     if (message.findEntity() != nullptr && message.findEntity() == world.findControlledPlayer()) {
         refresh();
     }
 }
 
-void ForceEndTurnButton::onMessage(const brennix::world::WorldCreatedMessage&) { refresh(); }
-void ForceEndTurnButton::onMessage(const brennix::world::TurnStartedMessage&) { refresh(); }
-void ForceEndTurnButton::onMessage(const brennix::world::TurnEndedMessage&) { refresh(); }
+void ForceEndTurnButton::onMessage(const brennix::world::WorldCreatedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    refresh();
+}
+void ForceEndTurnButton::onMessage(const brennix::world::TurnStartedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    refresh();
+}
+void ForceEndTurnButton::onMessage(const brennix::world::TurnEndedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    refresh();
+}
 
 } // namespace brennix::gui::world

@@ -1,6 +1,7 @@
 #include "Brennix/GUI/World/SelectionController.h"
 
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/World/City.h"
@@ -112,6 +113,9 @@ void SelectionController::selectNextCityNeedingOrders()
 
 void SelectionController::onMessage(const brennix::world::CityRemovedMessage& message)
 {
+    if (!isOnMainThread(*this)) {
+        return;
+    }
     if (message.findEntity() == selectedCity && selectedCity != nullptr) {
         selectNothing();
     }
@@ -119,11 +123,20 @@ void SelectionController::onMessage(const brennix::world::CityRemovedMessage& me
 
 void SelectionController::onMessage(const brennix::world::UnitRemovedMessage& message)
 {
+    if (!isOnMainThread(*this)) {
+        return;
+    }
     if (message.findEntity() == selectedUnit && selectedUnit != nullptr) {
         selectNothing();
     }
 }
 
-void SelectionController::onMessage(const brennix::world::WorldDestroyedMessage&) { clear(); }
+void SelectionController::onMessage(const brennix::world::WorldDestroyedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    clear();
+}
 
 } // namespace brennix::gui::world

@@ -1,6 +1,7 @@
 #include "Brennix/GUI/World/TopBar.h"
 
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/WorldHUD.h"
@@ -255,6 +256,9 @@ void TopBar::refreshTurnLabel()
 
 void TopBar::onMessage(const brennix::world::PlayerUpdatedMessage& message)
 {
+    if (!isOnMainThread(*this)) {
+        return;
+    }
     if (message.findEntity() != nullptr && message.findEntity() == shownPlayer) {
         refreshResources();
     }
@@ -281,10 +285,19 @@ void TopBar::onMessage(const CitySelectedMessage&)
     }
 }
 
-void TopBar::onMessage(const ferun::core::TimerProgressedMessage&) { refreshTurnLabel(); }
+void TopBar::onMessage(const ferun::core::TimerProgressedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    refreshTurnLabel();
+}
 
 void TopBar::onMessage(const brennix::world::WorldCreatedMessage&)
 {
+    if (!isOnMainThread(*this)) {
+        return;
+    }
     refreshTurnLabel();
     refreshResources();
     refreshPlayerLabel();
@@ -292,16 +305,28 @@ void TopBar::onMessage(const brennix::world::WorldCreatedMessage&)
 
 void TopBar::onMessage(const brennix::world::WorldParametersUpdatedMessage& message)
 {
+    if (!isOnMainThread(*this)) {
+        return;
+    }
     if (message.getWorld().isGameLoaded()) {
         refreshTurnLabel();
         refreshPlayerLabel();
     }
 }
 
-void TopBar::onMessage(const brennix::world::TurnTimerUpdatedMessage&) { refreshTurnLabel(); }
+void TopBar::onMessage(const brennix::world::TurnTimerUpdatedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    refreshTurnLabel();
+}
 
 void TopBar::onMessage(const brennix::world::ControllerChangedMessage&)
 {
+    if (!isOnMainThread(*this)) {
+        return;
+    }
     refreshResources();
     refreshPlayerLabel();
 }

@@ -71,14 +71,35 @@ void WorldHUD::onMessage(const ferun::gui::ComponentHiddenMessage& message)
     }
 }
 
-void WorldHUD::onMessage(const brennix::world::PlayerUpdatedMessage&) { refreshPlayersReady(); }
+void WorldHUD::onMessage(const brennix::world::PlayerUpdatedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    refreshPlayersReady();
+}
 
-void WorldHUD::onMessage(const brennix::world::WorldCreatedMessage&) { refreshProcessing(true); }
+void WorldHUD::onMessage(const brennix::world::WorldCreatedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    refreshProcessing(true);
+}
 
-void WorldHUD::onMessage(const brennix::world::TurnStartedMessage&) { refreshProcessing(false); }
+void WorldHUD::onMessage(const brennix::world::TurnStartedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    refreshProcessing(false);
+}
 
 void WorldHUD::onMessage(const brennix::world::TurnEndedMessage&)
 {
+    if (!isOnMainThread(*this)) {
+        return;
+    }
     brennix::world::Player* player = world.findControlledPlayer();
     if (player == nullptr || player->isSpectator() || processingContainer->isVisible()) {
         return;
@@ -88,6 +109,9 @@ void WorldHUD::onMessage(const brennix::world::TurnEndedMessage&)
 
 void WorldHUD::onMessage(const brennix::world::GameSavedMessage& message)
 {
+    if (!isOnMainThread(*this)) {
+        return;
+    }
     if (message.getPath().find("Auto Save") == std::string::npos) {
         worldScreen.showMessage(getText(*this, "Messages/GameSaved"));
     }
@@ -173,6 +197,20 @@ void WorldHUD::refreshPlayersReady()
         content.addOwnedChild(std::move(image));
     });
     playersReadyContainer->setVisible(true, true, true);
+}
+
+void WorldHUD::refresh()
+{
+    refreshProcessing(true);
+    refreshPlayersReady();
+    if (topBar != nullptr) {
+        topBar->refreshTurnLabel();
+        topBar->refreshResources();
+        topBar->refreshPlayerLabel();
+    }
+    if (endTurnButton != nullptr) {
+        endTurnButton->refresh();
+    }
 }
 
 void WorldHUD::updateOverlay(double seconds) { overlay->update(seconds); }

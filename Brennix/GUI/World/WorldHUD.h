@@ -48,6 +48,8 @@ public:
     void onMessage(const brennix::world::TurnEndedMessage& message) override;
     void onMessage(const brennix::world::GameSavedMessage& message) override;
 
+    // Everything the world's messages show, read again (after the scene's build).
+    void refresh() override;
     // The row of the players' ready icons of a multiplayer game.
     void refreshPlayersReady();
     // The game GUI advances the map's overlay layer every frame a game is shown.

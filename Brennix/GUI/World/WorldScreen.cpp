@@ -8,6 +8,8 @@
 #include "Brennix/GUI/World/OverlayContainer.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/WorldHUD.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/Application.h"
 #include "Brennix/World/Faction.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
@@ -58,9 +60,19 @@ WorldScreen::~WorldScreen()
     selectionController.reset();
 }
 
-void WorldScreen::buildScene() {}
+void WorldScreen::updateScene(double seconds)
+{
+    if (scene::Scene* scene = getGameGUI().getApplication().getScene()) {
+        scene->update(seconds);
+    }
+}
 
-void WorldScreen::updateScene(double) {}
+void WorldScreen::onSceneBuilt()
+{
+    if (worldHUD != nullptr) {
+        worldHUD->refresh();
+    }
+}
 
 bool WorldScreen::processInput()
 {

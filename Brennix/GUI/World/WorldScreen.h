@@ -39,9 +39,10 @@ public:
     // game is left.
     void returnToMenu();
 
-    // The scene of the new world is built on the load screen's thread.
-    void buildScene();
     void updateScene(double seconds);
+    // The scene's build has been joined: what its re-sent world messages would have changed is
+    // read again on the main thread.
+    void onSceneBuilt();
     // Whether the scene is drawn under the GUI.
     void setSceneReady(bool ready) { sceneReady = ready; }
     bool isSceneReady() const { return sceneReady; }
