@@ -11,6 +11,7 @@
 #include "Ferun/Scene/PointLight.h"
 #include "Ferun/Scene/ShadowMap.h"
 #include "Ferun/Video/Framebuffer.h"
+#include "Ferun/Video/PNG.h"
 #include "Ferun/Video/RenderQueueManager.h"
 
 #include "Support/GameSceneHarness.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 using brennix::test::GameSceneHarness;
@@ -205,6 +207,10 @@ TEST(SceneTest, FrameShowsTheTerrain)
     EXPECT_GT(shown, 20u);
     const std::vector<std::uint8_t>& pixels = harness.drawFrame();
     ASSERT_EQ(pixels.size(), 320u * 240u * 4u);
+    // BRENNIX_SCENE_PICTURE=<file.png> keeps the frame for a look.
+    if (const char* picture = std::getenv("BRENNIX_SCENE_PICTURE")) {
+        ferun::video::PNG::write(picture, pixels, Vector(320, 240, 0, 1), 32);
+    }
     std::set<std::uint32_t> colors;
     for (std::size_t index = 0; index < pixels.size(); index += 4) {
         colors.insert(std::uint32_t(pixels[index]) << 16 | std::uint32_t(pixels[index + 1]) << 8 | pixels[index + 2]);

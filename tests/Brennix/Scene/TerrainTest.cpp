@@ -108,6 +108,18 @@ TEST(TerrainTest, HeightmapAndGroundFollowTheTiles)
     const Vector normal = ground.getNormal(Vector(8 * 20, 6.9375f * 9, 0, 1));
     EXPECT_GT(normal.z, 0.0f);
     EXPECT_EQ(normal.w, 1.0f);
+    // Smoothing: half the point, an eighth of each of four points 8 units along and across.
+    const Vector p(300, 400, 0, 1);
+    const float smoothed = 0.5f * ground.getHeight(p) + 0.125f * (ground.getHeight(Vector(300, 408, 0, 1)) +
+                                                                 ground.getHeight(Vector(300, 392, 0, 1)) +
+                                                                 ground.getHeight(Vector(308, 400, 0, 1)) +
+                                                                 ground.getHeight(Vector(292, 400, 0, 1)));
+    const Vector position = ground.getSmoothedPosition(p, Vector(0, 3, 0, 0), 8);
+    EXPECT_EQ(position.x, 300);
+    EXPECT_EQ(position.y, 400);
+    EXPECT_NEAR(position.z, smoothed, 1e-3f);
+    EXPECT_GT(ground.getSmoothedNormal(p, Vector(0, 3, 0, 0), 8).z, 0.0f);
+    EXPECT_THROW(ground.getSmoothedPosition(p, Vector(0, 0, 1, 0), 8), ferun::core::Exception);
     EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
 }
 
