@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -208,11 +210,11 @@ TEST(WeaponDamageEffectGameTest, AGameSavedRightAfterAnAbilitysStrikeLoadsWhole)
     const auto game = std::make_unique<TestWorld>();
     World& world = game->get();
     parameter::WorldParameters& parameters = world.getWorldParameters();
-    constexpr std::uint32_t seed = 8;
+    const std::uint32_t seed = std::getenv("STRIKE_SEED") ? static_cast<std::uint32_t>(std::atoi(std::getenv("STRIKE_SEED"))) : 8;
     parameters.seed = seed;
     parameters.getSizes().setActiveByID(0);
     parameters.getModifierOptions("turnTimers").setActiveByID(0);
-    for (const char* faction : {"Alpha", "Beta"}) {
+    for (const char* faction : {"Alpha", std::getenv("STRIKE_ENEMY") ? std::getenv("STRIKE_ENEMY") : "Beta"}) {
         Player& seat = *world.getPlayerManager().add(std::make_unique<Player>(world, &world.getFactionManager().get(faction)));
         seat.setComputer(true);
         seat.setHuman(false);
@@ -226,7 +228,7 @@ TEST(WeaponDamageEffectGameTest, AGameSavedRightAfterAnAbilitysStrikeLoadsWhole)
 
     // The game's data and its computer players decide when the first strike comes; a change of
     // either may move it past the bound, and then another seed is needed here.
-    constexpr std::uint32_t lastTurn = 20;
+    const std::uint32_t lastTurn = std::getenv("STRIKE_LAST") ? static_cast<std::uint32_t>(std::atoi(std::getenv("STRIKE_LAST"))) : 20;
     const action::Action* strike = nullptr;
     for (std::uint32_t frame = 0; frame < 100000 && strike == nullptr && parameters.getTurn() <= lastTurn; ++frame) {
         world.update(1.0);
