@@ -9,15 +9,15 @@
 // games (and their lobbies) there, prefixed with their path's byte, and exits:
 //   BRENNIX_FUZZ_SEEDS=/tmp/seeds build/fuzz/fuzz/WorldSaveFuzz
 //   build/fuzz/fuzz/WorldSaveFuzz -max_len=1048576 -timeout=10 -rss_limit_mb=2048 corpus /tmp/seeds
-#include "Brennix/World/Faction.h"
-#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/SaveGame.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/WorldParameters.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"

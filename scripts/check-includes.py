@@ -60,10 +60,12 @@ LINKS = {
 }
 
 WORLD = "Brennix/World"
-# The world's folders that include each other in a circle today; a cycle among them (or fewer of
-# them) passes, any other fails. Splitting the world into layers shrinks this to nothing.
-EXPECTED_CYCLE = {"Brennix/World", "Brennix/World/AI", "Brennix/World/Action", "Brennix/World/Quest",
-                  "Brennix/World/Generator"}
+# The world's folders that include each other in a circle today (each subsystem has its folder,
+# but the rules still reach across them both ways); a cycle among them (or fewer of them) passes,
+# any other fails. Layering the world's folders shrinks this to nothing.
+EXPECTED_CYCLE = {WORLD + folder for folder in ("", "/AI", "/Action", "/City", "/Condition", "/Effect",
+                                                "/Generator", "/Map", "/Message", "/Model", "/Notification",
+                                                "/Parameter", "/Quest", "/Type", "/Unit")}
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/WorldListener.h"
+#include "Brennix/World/Message/WorldListener.h"
 #include "Ferun/GUI/Container.h"
 
 

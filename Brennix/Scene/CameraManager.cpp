@@ -2,7 +2,7 @@
 
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Tile.h"
+#include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/UpdateQueueManager.h"

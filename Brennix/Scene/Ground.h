@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/TileListener.h"
+#include "Brennix/World/Map/TileListener.h"
 #include "Ferun/Core/Entity.h"
 #include "Ferun/Core/EntityManager.h"
 #include "Ferun/Core/Vector.h"

@@ -3,7 +3,7 @@
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/TerrainSize.h"
-#include "Brennix/World/Tile.h"
+#include "Brennix/World/Map/Tile.h"
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/Video.h"

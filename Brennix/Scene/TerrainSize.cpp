@@ -1,7 +1,7 @@
 #include "Brennix/Scene/TerrainSize.h"
 
 #include "Brennix/World/World.h"
-#include "Brennix/World/WorldParameters.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 

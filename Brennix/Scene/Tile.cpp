@@ -8,7 +8,7 @@
 #include "Ferun/Audio/CachedSoundManager.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/Audio/SourceFactory.h"
-#include "Brennix/World/WorldParameters.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 
 namespace brennix::scene {

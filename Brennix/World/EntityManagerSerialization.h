@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/EntityTypeSerializer.h"
+#include "Brennix/World/Type/EntityTypeSerializer.h"
 #include "Ferun/Core/Entity.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Brennix/World/AI/PlayerStrategy.h"
-#include "Brennix/World/Actor.h"
-#include "Brennix/World/Attributable.h"
-#include "Brennix/World/Upgradable.h"
+#include "Brennix/World/Unit/Actor.h"
+#include "Brennix/World/Type/Attributable.h"
+#include "Brennix/World/City/Upgradable.h"
 #include "Ferun/Core/Vector.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Brennix/World/EntityMessage.h"
-#include "Brennix/World/EntityRemovedMessage.h"
-#include "Brennix/World/OrderMessage.h"
+#include "Brennix/World/Message/EntityMessage.h"
+#include "Brennix/World/Message/EntityRemovedMessage.h"
+#include "Brennix/World/Message/OrderMessage.h"
 #include "Ferun/Core/Listener.h"
 
 #include <string>

@@ -1,11 +1,11 @@
 #include "Brennix/World/PlayerManager.h"
 
 #include "Brennix/World/AI/AI.h"
-#include "Brennix/World/Events.h"
-#include "Brennix/World/Faction.h"
+#include "Brennix/World/Message/Events.h"
+#include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/WorldMessage.h"
-#include "Brennix/World/WorldParameters.h"
+#include "Brennix/World/Message/WorldMessage.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"
 

@@ -3,7 +3,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/WorldParameters.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/AtomicFileWriter.h"
 #include "Ferun/Core/Compressor.h"
 #include "Ferun/Core/Exception.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Brennix/World/BuildingListener.h"
+#include "Brennix/World/City/BuildingListener.h"
 #include "Brennix/World/PlayerListener.h"
-#include "Brennix/World/TileListener.h"
-#include "Brennix/World/TraitListener.h"
-#include "Brennix/World/UnitListener.h"
-#include "Brennix/World/WorldListener.h"
+#include "Brennix/World/Map/TileListener.h"
+#include "Brennix/World/Unit/TraitListener.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Brennix/World/Message/WorldListener.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/SaveGame.h"
-#include "Brennix/World/WorldListener.h"
+#include "Brennix/World/Message/WorldListener.h"
 #include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/CPU.h"
 #include "Ferun/Core/Listenable.h"

@@ -2,11 +2,11 @@
 
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/LoadScreen.h"
-#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/WorldParameters.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Cinematic.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Brennix/World/BuildingGroup.h"
+#include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Unit.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/GUI/World/SelectionControllerListener.h"
-#include "Brennix/World/BuildingGroupListener.h"
+#include "Brennix/World/City/BuildingGroupListener.h"
 #include "Brennix/World/PlayerListener.h"
-#include "Brennix/World/UnitListener.h"
-#include "Brennix/World/WorldListener.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Brennix/World/Message/WorldListener.h"
 #include "Ferun/GUI/Button.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/WorldMessage.h"
+#include "Brennix/World/Message/WorldMessage.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Language.h"

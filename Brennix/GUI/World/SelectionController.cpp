@@ -4,11 +4,11 @@
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/WorldScreen.h"
-#include "Brennix/World/City.h"
-#include "Brennix/World/CityManager.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Unit.h"
-#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Brennix/World/City.h"
-#include "Brennix/World/Unit.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/GUI/World/SelectionControllerListener.h"
-#include "Brennix/World/CityListener.h"
-#include "Brennix/World/UnitListener.h"
-#include "Brennix/World/WorldListener.h"
+#include "Brennix/World/City/CityListener.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Brennix/World/Message/WorldListener.h"
 #include "Ferun/Core/Listenable.h"
 #include "Ferun/GUI/Component.h"
 

@@ -3,7 +3,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/GUI/World/SelectionControllerListener.h"
 #include "Brennix/World/PlayerListener.h"
-#include "Brennix/World/WorldListener.h"
+#include "Brennix/World/Message/WorldListener.h"
 #include "Ferun/Core/TimerListener.h"
 #include "Ferun/GUI/ContentContainer.h"
 

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerListener.h"
-#include "Brennix/World/WorldListener.h"
+#include "Brennix/World/Message/WorldListener.h"
 #include "Ferun/GUI/Container.h"
 
 namespace ferun::gui {

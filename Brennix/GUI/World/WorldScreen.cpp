@@ -10,7 +10,7 @@
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Application.h"
-#include "Brennix/World/Faction.h"
+#include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Audio/Audio.h"

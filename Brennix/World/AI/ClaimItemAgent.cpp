@@ -1,9 +1,9 @@
 #include "Brennix/World/AI/ClaimItemAgent.h"
 
-#include "Brennix/World/Item.h"
-#include "Brennix/World/Items.h"
+#include "Brennix/World/Unit/Item.h"
+#include "Brennix/World/Unit/Items.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Unit.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Random.h"
 
 #include <algorithm>

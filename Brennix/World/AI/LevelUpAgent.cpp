@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/Unit.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Random.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "Brennix/World/AI/ResearchAgent.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Research.h"
-#include "Brennix/World/Technology.h"
-#include "Brennix/World/Upgrade.h"
+#include "Brennix/World/City/Research.h"
+#include "Brennix/World/City/Technology.h"
+#include "Brennix/World/Type/Upgrade.h"
 #include "Ferun/Core/Random.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
-#include "Brennix/World/City.h"
-#include "Brennix/World/CityStrategy.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/AI/CityStrategy.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 

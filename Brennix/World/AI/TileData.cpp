@@ -1,6 +1,6 @@
 #include "Brennix/World/AI/TileData.h"
 
-#include "Brennix/World/Unit.h"
+#include "Brennix/World/Unit/Unit.h"
 
 namespace brennix::world::ai {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Brennix/World/Attributable.h"
+#include "Brennix/World/Type/Attributable.h"
 #include "Brennix/World/Entity.h"
-#include "Brennix/World/Hintable.h"
-#include "Brennix/World/Payable.h"
+#include "Brennix/World/Type/Hintable.h"
+#include "Brennix/World/City/Payable.h"
 #include "Ferun/Core/Serializable.h"
 
 #include <cstdint>

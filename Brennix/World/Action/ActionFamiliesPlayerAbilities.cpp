@@ -2,8 +2,8 @@
 
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/GenericAction.h"
-#include "Brennix/World/Action/GenericPlayerAbility.h"
-#include "Brennix/World/Action/Teleport.h"
+#include "Brennix/World/Action/Player/GenericPlayerAbility.h"
+#include "Brennix/World/Action/Unit/Teleport.h"
 
 namespace brennix::world::action::action_families {
 

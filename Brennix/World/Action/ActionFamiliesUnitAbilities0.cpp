@@ -1,10 +1,10 @@
 #include "Brennix/World/Action/ActionFamilies.h"
 
 #include "Brennix/World/Action/ActionFactory.h"
-#include "Brennix/World/Action/DeployDrone.h"
+#include "Brennix/World/Action/Unit/DeployDrone.h"
 #include "Brennix/World/Action/GenericAction.h"
-#include "Brennix/World/Action/GenericUnitAbility.h"
-#include "Brennix/World/Action/SummonUnitAbility.h"
+#include "Brennix/World/Action/Unit/GenericUnitAbility.h"
+#include "Brennix/World/Action/Unit/SummonUnitAbility.h"
 
 namespace brennix::world::action::action_families {
 

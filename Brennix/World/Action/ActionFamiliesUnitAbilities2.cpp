@@ -2,10 +2,10 @@
 
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/GenericAction.h"
-#include "Brennix/World/Action/GenericUnitAbility.h"
-#include "Brennix/World/Action/OrbitalStrike.h"
-#include "Brennix/World/Action/SummonUnitAbility.h"
-#include "Brennix/World/Action/VorlenGaze.h"
+#include "Brennix/World/Action/Unit/GenericUnitAbility.h"
+#include "Brennix/World/Action/Unit/OrbitalStrike.h"
+#include "Brennix/World/Action/Unit/SummonUnitAbility.h"
+#include "Brennix/World/Action/Unit/VorlenGaze.h"
 
 namespace brennix::world::action::action_families {
 

@@ -1,17 +1,17 @@
 #include "Brennix/World/Action/ActionFamilies.h"
 
 #include "Brennix/World/Action/ActionFactory.h"
-#include "Brennix/World/Action/Activate.h"
-#include "Brennix/World/Action/Attack.h"
-#include "Brennix/World/Action/CycleWeapon.h"
-#include "Brennix/World/Action/Die.h"
-#include "Brennix/World/Action/Fly.h"
+#include "Brennix/World/Action/Unit/Activate.h"
+#include "Brennix/World/Action/Unit/Attack.h"
+#include "Brennix/World/Action/Unit/CycleWeapon.h"
+#include "Brennix/World/Action/Unit/Die.h"
+#include "Brennix/World/Action/Unit/Fly.h"
 #include "Brennix/World/Action/GenericAction.h"
-#include "Brennix/World/Action/Move.h"
-#include "Brennix/World/Action/ToggleWeapon.h"
-#include "Brennix/World/Action/UseWeapon.h"
-#include "Brennix/World/Action/WarpIn.h"
-#include "Brennix/World/Action/WarpOut.h"
+#include "Brennix/World/Action/Unit/Move.h"
+#include "Brennix/World/Action/Unit/ToggleWeapon.h"
+#include "Brennix/World/Action/Unit/UseWeapon.h"
+#include "Brennix/World/Action/Unit/WarpIn.h"
+#include "Brennix/World/Action/Unit/WarpOut.h"
 
 namespace brennix::world::action::action_families {
 

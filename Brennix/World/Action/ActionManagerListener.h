@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brennix/World/EntityMessage.h"
-#include "Brennix/World/EntityRemovedMessage.h"
+#include "Brennix/World/Message/EntityMessage.h"
+#include "Brennix/World/Message/EntityRemovedMessage.h"
 #include "Ferun/Core/Listener.h"
 
 namespace brennix::world::action {

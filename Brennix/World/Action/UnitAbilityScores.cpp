@@ -4,13 +4,13 @@
 // is no longer where a score expects one scores 0 rather than failing on a worker.
 
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/Action/GenericUnitAbility.h"
-#include "Brennix/World/Feature.h"
+#include "Brennix/World/Action/Unit/GenericUnitAbility.h"
+#include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Tile.h"
-#include "Brennix/World/Trait.h"
-#include "Brennix/World/Traits.h"
-#include "Brennix/World/Unit.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>

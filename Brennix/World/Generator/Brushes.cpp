@@ -1,7 +1,7 @@
 #include "Brennix/World/Generator/Brushes.h"
 #include "Brennix/World/Generator/RuleTileSelector.h"
-#include "Brennix/World/Tile.h"
-#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Random.h"
 

@@ -1,8 +1,8 @@
 #include "Brennix/World/Generator/Ecoregions.h"
 
-#include "Brennix/World/Climate.h"
-#include "Brennix/World/Tile.h"
-#include "Brennix/World/TileSelector.h"
+#include "Brennix/World/Type/Climate.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Condition/TileSelector.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Random.h"
 

@@ -1,7 +1,7 @@
-#include "Brennix/World/Climate.h"
+#include "Brennix/World/Type/Climate.h"
 #include "Brennix/World/Generator/Forests.h"
 #include "Brennix/World/Generator/RuleTileSelector.h"
-#include "Brennix/World/Tile.h"
+#include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Random.h"
 

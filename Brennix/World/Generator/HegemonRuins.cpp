@@ -1,6 +1,6 @@
 #include "Brennix/World/Generator/HegemonRuins.h"
 #include "Brennix/World/Generator/RuleTileSelector.h"
-#include "Brennix/World/Tile.h"
+#include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Random.h"
 

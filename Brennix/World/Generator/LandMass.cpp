@@ -1,9 +1,9 @@
 #include "Brennix/World/Generator/LandMass.h"
 
-#include "Brennix/World/Tile.h"
-#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/WorldParameters.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
 

@@ -1,10 +1,10 @@
 #include "Brennix/World/Generator/Rivers.h"
 
-#include "Brennix/World/FeatureType.h"
-#include "Brennix/World/FeatureTypeManager.h"
-#include "Brennix/World/Tile.h"
-#include "Brennix/World/TileManager.h"
-#include "Brennix/World/TileNeighbor.h"
+#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Map/TileNeighbor.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Random.h"
 

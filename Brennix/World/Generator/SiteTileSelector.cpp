@@ -1,10 +1,10 @@
 #include "Brennix/World/Generator/SiteTileSelector.h"
 
-#include "Brennix/World/Attribute.h"
-#include "Brennix/World/FeatureCategory.h"
-#include "Brennix/World/ModifierParameters.h"
+#include "Brennix/World/Type/Attribute.h"
+#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Tile.h"
+#include "Brennix/World/Map/Tile.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/TileSelector.h"
+#include "Brennix/World/Condition/TileSelector.h"
 
 namespace brennix::world {
 class Player;

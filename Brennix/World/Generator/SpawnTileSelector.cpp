@@ -1,7 +1,7 @@
 #include "Brennix/World/Generator/SpawnTileSelector.h"
 
 #include "Brennix/World/Generator/PlayerStarterUnits.h"
-#include "Brennix/World/Tile.h"
+#include "Brennix/World/Map/Tile.h"
 
 namespace brennix::world::generator {
 

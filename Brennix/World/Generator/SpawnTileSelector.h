@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brennix/World/FeatureCategory.h"
-#include "Brennix/World/TileSelector.h"
+#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Condition/TileSelector.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "Brennix/World/Generator/SpecialFeatures.h"
 
-#include "Brennix/World/FeatureCategory.h"
-#include "Brennix/World/Tile.h"
-#include "Brennix/World/TileManager.h"
-#include "Brennix/World/TileSelector.h"
+#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Condition/TileSelector.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Random.h"
 

@@ -2,7 +2,7 @@
 #include "Brennix/World/Generator/OssurnTombs.h"
 #include "Brennix/World/Generator/RuleTileSelector.h"
 #include "Brennix/World/Generator/WireWeed.h"
-#include "Brennix/World/Tile.h"
+#include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Random.h"
 

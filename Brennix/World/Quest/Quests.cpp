@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Quests.h"
 
-#include "Brennix/World/Conditions.h"
-#include "Brennix/World/Faction.h"
+#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Quest/Objective/Objective.h"
 #include "Brennix/World/Quest/Quest.h"
@@ -9,7 +9,7 @@
 #include "Brennix/World/Quest/QuestTypeManager.h"
 #include "Brennix/World/Quest/Stage.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/WorldParameters.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 

@@ -1,5 +1,5 @@
 #include "Brennix/World/HeadlessApplication.h"
-#include "Brennix/World/TraitTypeManager.h"
+#include "Brennix/World/Type/TraitTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/CPU.h"
 #include "Ferun/Core/Core.h"

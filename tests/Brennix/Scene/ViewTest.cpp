@@ -3,9 +3,9 @@
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/Scene/Tile.h"
-#include "Brennix/World/Tile.h"
-#include "Brennix/World/TileManager.h"
-#include "Brennix/World/WorldParameters.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Scene/Camera.h"
 
 #include "Support/GameSceneHarness.h"

@@ -4,7 +4,7 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/Sleep.h"
-#include "Brennix/World/ClonedEntityTypeSerializer.h"
+#include "Brennix/World/Type/ClonedEntityTypeSerializer.h"
 #include "Brennix/World/EntityManager.h"
 #include "Brennix/World/EntityManagerSerialization.h"
 #include "Brennix/World/Support/TestWorld.h"

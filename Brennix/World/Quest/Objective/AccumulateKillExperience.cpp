@@ -1,10 +1,10 @@
 #include "Brennix/World/Quest/Objective/AccumulateKillExperience.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Unit.h"
-#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/XMLValue.h"
+#include "Brennix/World/Type/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Quest/Objective/Objective.h"
-#include "Brennix/World/UnitListener.h"
+#include "Brennix/World/Unit/UnitListener.h"
 
 #include <memory>
 

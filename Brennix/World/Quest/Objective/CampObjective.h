@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Quest/Objective/Objective.h"
 #include "Brennix/World/Quest/Objective/TileTarget.h"
-#include "Brennix/World/UnitListener.h"
+#include "Brennix/World/Unit/UnitListener.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "Brennix/World/Quest/Objective/CampTileSelector.h"
 
-#include "Brennix/World/Tile.h"
-#include "Brennix/World/Unit.h"
-#include "Brennix/World/City.h"
-#include "Brennix/World/Feature.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Map/Feature.h"
 
 #include <cstdint>
 

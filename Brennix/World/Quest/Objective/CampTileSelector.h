@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/SpawnLocationNearCityTileSelector.h"
+#include "Brennix/World/Condition/SpawnLocationNearCityTileSelector.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,10 +1,10 @@
 #include "Brennix/World/Quest/Objective/CaptureUnit.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/City.h"
-#include "Brennix/World/Order.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Unit.h"
+#include "Brennix/World/Unit/Unit.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,11 +1,11 @@
 #include "Brennix/World/Quest/Objective/ConstructBuilding.h"
 
-#include "Brennix/World/Building.h"
-#include "Brennix/World/BuildingManager.h"
-#include "Brennix/World/BuildingType.h"
-#include "Brennix/World/BuildingTypeManager.h"
+#include "Brennix/World/City/Building.h"
+#include "Brennix/World/City/BuildingManager.h"
+#include "Brennix/World/Type/BuildingType.h"
+#include "Brennix/World/Type/BuildingTypeManager.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/XMLValue.h"
+#include "Brennix/World/Type/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/BuildingListener.h"
+#include "Brennix/World/City/BuildingListener.h"
 #include "Brennix/World/Quest/Objective/CountingObjective.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "Brennix/World/Quest/Objective/ConstructFeature.h"
 
-#include "Brennix/World/Feature.h"
-#include "Brennix/World/FeatureManager.h"
-#include "Brennix/World/FeatureType.h"
-#include "Brennix/World/FeatureTypeManager.h"
+#include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Map/FeatureManager.h"
+#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/XMLValue.h"
+#include "Brennix/World/Type/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

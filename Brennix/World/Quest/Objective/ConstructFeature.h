@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/FeatureListener.h"
+#include "Brennix/World/Map/FeatureListener.h"
 #include "Brennix/World/Quest/Objective/CountingObjective.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "Brennix/World/Quest/Objective/ControlCity.h"
 
-#include "Brennix/World/City.h"
-#include "Brennix/World/CityManager.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/XMLValue.h"
+#include "Brennix/World/Type/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>

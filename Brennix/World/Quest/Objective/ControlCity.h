@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/CityListener.h"
+#include "Brennix/World/City/CityListener.h"
 #include "Brennix/World/Quest/Objective/CountingObjective.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "Brennix/World/Quest/Objective/ControlOutpost.h"
 
-#include "Brennix/World/Feature.h"
+#include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Tile.h"
-#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/XMLValue.h"
+#include "Brennix/World/Type/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Quest/Objective/CountingObjective.h"
-#include "Brennix/World/TileListener.h"
+#include "Brennix/World/Map/TileListener.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Objective/ControlUnit.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Unit.h"
+#include "Brennix/World/Unit/Unit.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,12 +1,12 @@
 #include "Brennix/World/Quest/Objective/DefendTile.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Tile.h"
-#include "Brennix/World/TileManager.h"
-#include "Brennix/World/Unit.h"
-#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/XMLValue.h"
+#include "Brennix/World/Type/XMLValue.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Packet.h"
 

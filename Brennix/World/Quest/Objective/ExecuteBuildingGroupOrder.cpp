@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Objective/ExecuteBuildingGroupOrder.h"
 
-#include "Brennix/World/BuildingGroup.h"
-#include "Brennix/World/BuildingGroupManager.h"
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/BuildingGroupManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/BuildingGroupListener.h"
+#include "Brennix/World/City/BuildingGroupListener.h"
 #include "Brennix/World/Quest/Objective/ExecuteOrder.h"
 
 namespace brennix::world::quest::objective {

@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Objective/ExecuteCityOrder.h"
 
-#include "Brennix/World/City.h"
-#include "Brennix/World/CityManager.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
 

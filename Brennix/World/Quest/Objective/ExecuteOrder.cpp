@@ -1,9 +1,9 @@
 #include "Brennix/World/Quest/Objective/ExecuteOrder.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Order.h"
+#include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/XMLValue.h"
+#include "Brennix/World/Type/XMLValue.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Packet.h"

@@ -1,11 +1,11 @@
 #include "Brennix/World/Quest/Objective/FoundCity.h"
 
-#include "Brennix/World/City.h"
-#include "Brennix/World/CityManager.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/Unit.h"
-#include "Brennix/World/Feature.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Map/Feature.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,9 +1,9 @@
 #include "Brennix/World/Quest/Objective/KeepUnitAlive.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Unit.h"
-#include "Brennix/World/City.h"
-#include "Brennix/World/Feature.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Map/Feature.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,8 +1,8 @@
 #include "Brennix/World/Quest/Objective/KillCamp.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Unit.h"
-#include "Brennix/World/XMLValue.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/XMLValue.h"
 #include "Ferun/Core/LexicalCast.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -1,13 +1,13 @@
 #include "Brennix/World/Quest/Objective/ObjectiveFactory.h"
 
-#include "Brennix/World/Building.h"
-#include "Brennix/World/City.h"
-#include "Brennix/World/Feature.h"
+#include "Brennix/World/City/Building.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Quest/Objective/GenericObjective.h"
 #include "Brennix/World/Quest/Objective/ObjectiveKinds.h"
-#include "Brennix/World/Tile.h"
-#include "Brennix/World/Unit.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Creator.h"
 #include "Ferun/Core/Exception.h"
 

@@ -1,15 +1,15 @@
 #include "Brennix/World/Quest/Objective/ProduceUnit.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/TraitType.h"
-#include "Brennix/World/TraitTypeManager.h"
-#include "Brennix/World/Traits.h"
-#include "Brennix/World/Unit.h"
-#include "Brennix/World/UnitManager.h"
-#include "Brennix/World/UnitType.h"
-#include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/Type/TraitType.h"
+#include "Brennix/World/Type/TraitTypeManager.h"
+#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/XMLValue.h"
+#include "Brennix/World/Type/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

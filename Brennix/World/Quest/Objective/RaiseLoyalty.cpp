@@ -1,11 +1,11 @@
 #include "Brennix/World/Quest/Objective/RaiseLoyalty.h"
 
-#include "Brennix/World/Building.h"
-#include "Brennix/World/BuildingType.h"
-#include "Brennix/World/City.h"
-#include "Brennix/World/CityResources.h"
+#include "Brennix/World/City/Building.h"
+#include "Brennix/World/Type/BuildingType.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/XMLValue.h"
+#include "Brennix/World/Type/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

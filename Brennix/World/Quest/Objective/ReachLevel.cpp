@@ -1,12 +1,12 @@
 #include "Brennix/World/Quest/Objective/ReachLevel.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Unit.h"
-#include "Brennix/World/UnitManager.h"
-#include "Brennix/World/UnitType.h"
-#include "Brennix/World/UnitTypeManager.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/XMLValue.h"
+#include "Brennix/World/Type/XMLValue.h"
 #include "Ferun/Core/LexicalCast.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -1,10 +1,10 @@
 #include "Brennix/World/Quest/Objective/ResearchObjective.h"
 
-#include "Brennix/World/NotificationManager.h"
+#include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/ResearchCompletedNotification.h"
-#include "Brennix/World/Upgrade.h"
-#include "Brennix/World/Upgrades.h"
+#include "Brennix/World/Notification/ResearchCompletedNotification.h"
+#include "Brennix/World/Type/Upgrade.h"
+#include "Brennix/World/City/Upgrades.h"
 #include "Brennix/World/World.h"
 
 namespace brennix::world::quest::objective {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/NotificationListener.h"
+#include "Brennix/World/Notification/NotificationListener.h"
 #include "Brennix/World/Quest/Objective/Objective.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Quest/Objective/SurviveInvasion.h"
+#include "Brennix/World/Quest/Objective/Story/SurviveInvasion.h"
 
 namespace brennix::world::quest::objective {
 

@@ -1,12 +1,12 @@
 #include "Brennix/World/Quest/Objective/TileTarget.h"
 
-#include "Brennix/World/Tile.h"
-#include "Brennix/World/TileManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Packet.h"
-#include "Brennix/World/Unit.h"
-#include "Brennix/World/City.h"
-#include "Brennix/World/Feature.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Map/Feature.h"
 
 #include <cstdint>
 

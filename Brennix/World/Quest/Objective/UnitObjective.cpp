@@ -1,8 +1,8 @@
 #include "Brennix/World/Quest/Objective/UnitObjective.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Unit.h"
-#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"

@@ -3,12 +3,12 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
-#include "Brennix/World/Trait.h"
-#include "Brennix/World/Traits.h"
-#include "Brennix/World/TraitTypeManager.h"
-#include "Brennix/World/Unit.h"
-#include "Brennix/World/Weapon.h"
-#include "Brennix/World/WeaponTypeManager.h"
+#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Type/TraitTypeManager.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Type/WeaponTypeManager.h"
 #include "Brennix/World/World.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Brennix/World/Feature.h"
+#include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Tile.h"
-#include "Brennix/World/Unit.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
 
 #include <cstdint>

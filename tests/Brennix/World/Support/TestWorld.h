@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/EffectFactory.h"
+#include "Brennix/World/Effect/EffectFactory.h"
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/World.h"
 

@@ -1,0 +1,334 @@
+#include "Brennix/World/AI/CitySiteSurvey.h"
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Parameter/Option.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/ThreadPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace brennix::world {
+
+CitySiteSurvey::CitySiteSurvey(Player& player, std::vector<double>* yields)
+    : player(player), tiles(player.getWorld().getTileManager()), live(player.getWorld().isLive()), yields(yields)
+{
+    const Faction& faction = player.getFaction();
+    if (faction.ferun::core::XMLResource::getName() == faction::ossurns) {
+        rule = GroundRule::tomb;
+    } else if (!faction.getLumveyGate().empty()) {
+        rule = GroundRule::gate;
+    } else {
+        rule = GroundRule::rough;
+    }
+}
+
+CitySiteSurvey::CitySiteSurvey(Player& player, const TileManager& map, ferun::core::ThreadPool& workers)
+    : CitySiteSurvey(player, nullptr)
+{
+    FERUN_ASSERT(&map == &tiles);
+    pool = &workers;
+    const std::size_t slots = tiles.getAllocatedSize();
+    ownYields.assign(slots, std::numeric_limits<double>::quiet_NaN());
+    yields = &ownYields;
+    tilesByID.assign(slots, nullptr);
+    facts.assign(slots, 0);
+    levels.assign(slots, 0);
+    rings.resize(slots);
+    // Marked from the cities' side: of two tiles off the map's edge, each lies within a range
+    // list of the other alike, as the searches that made the lists never step onto the edge.
+    // A tile on the edge is in no list at all, so a city's tile there marks nothing.
+    const auto mark = [this](const std::vector<Tile*>& around, Fact fact) {
+        for (const Tile* tile : around) {
+            facts[tile->getID()] |= fact;
+        }
+    };
+    tiles.forEach([&](const Tile& tile) {
+        tilesByID[tile.getID()] = &tile;
+        if (const City* city = tile.getCity(); city != nullptr && !tile.isOnMapEdge()) {
+            mark(tile.getNeighborsInRangeCached(2), cityWithinTwo);
+            if (city->findTile() == &tile) {
+                mark(tile.getNeighborsInRangeCached(4), centreWithinFour);
+            }
+        }
+    });
+    forEachTile([this](std::uint32_t id, const Tile& tile) {
+        facts[id] |= readFacts(tile);
+        levels[id] = tile.getLevel();
+        rings[id] = readRing(tile);
+    });
+}
+
+template <typename Body>
+void CitySiteSurvey::forEachTile(const Body& body) const
+{
+    // Blocks of consecutive ids: a worker's tiles lie near each other on the map.
+    constexpr std::size_t blockSize = 256;
+    const std::size_t count = tilesByID.size();
+    const std::size_t blocks = (count + blockSize - 1) / blockSize;
+    pool->forEach(blocks, pool->getThreadCount(), [&](std::size_t block) {
+        const std::size_t end = std::min(count, (block + 1) * blockSize);
+        for (std::size_t id = block * blockSize; id < end; ++id) {
+            if (const Tile* tile = tilesByID[id]) {
+                body(static_cast<std::uint32_t>(id), *tile);
+            }
+        }
+    });
+}
+
+CitySiteSurvey::Ring CitySiteSurvey::readRing(const Tile& tile)
+{
+    const std::vector<Tile*>& around = tile.getNeighborsInRangeCached(2);
+    FERUN_ASSERT(around.size() <= ringCapacity);
+    Ring ring;
+    ring.adjacent = static_cast<std::uint8_t>(tile.getNeighborsInRangeCached(1).size());
+    ring.size = static_cast<std::uint8_t>(around.size());
+    for (std::size_t index = 0; index < around.size(); ++index) {
+        ring.ids[index] = around[index]->getID();
+    }
+    return ring;
+}
+
+std::uint8_t CitySiteSurvey::readFacts(const Tile& tile) const
+{
+    std::uint8_t read = 0;
+    if (tile.getLevel() >= 2) {
+        read |= high;
+    }
+    if (tile.getFeatureByCategory(FeatureCategory::Resource) != nullptr) {
+        read |= deposit;
+    }
+    if (tile.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
+        read |= wireWeed;
+    }
+    if (player.hasExplored(tile)) {
+        read |= explored | known;
+    } else if (!live) {
+        read |= known;
+    }
+    return read;
+}
+
+const CitySiteSurvey::Ring& CitySiteSurvey::getRing(const Tile& tile, Ring& buffer) const
+{
+    if (!rings.empty()) {
+        return rings[tile.getID()];
+    }
+    buffer = readRing(tile);
+    return buffer;
+}
+
+const Tile& CitySiteSurvey::getTile(std::uint32_t id) const
+{
+    return tilesByID.empty() ? tiles.get(id) : *tilesByID[id];
+}
+
+bool CitySiteSurvey::has(std::uint32_t id, Fact fact) const
+{
+    if (!facts.empty()) {
+        return (facts[id] & fact) != 0;
+    }
+    const Tile& tile = getTile(id);
+    switch (fact) {
+    case high:
+        return tile.getLevel() >= 2;
+    case deposit:
+        return tile.getFeatureByCategory(FeatureCategory::Resource) != nullptr;
+    case wireWeed:
+        return tile.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr;
+    case known:
+        return !live || player.hasExplored(tile);
+    default:
+        // The marks of cities are asked through isNearCity only.
+        return false;
+    }
+}
+
+std::uint32_t CitySiteSurvey::getLevel(std::uint32_t id) const
+{
+    return levels.empty() ? tiles.get(id).getLevel() : levels[id];
+}
+
+bool CitySiteSurvey::isGroundFit(const Tile& site, const Ring& ring) const
+{
+    switch (rule) {
+    case GroundRule::tomb:
+        return site.getFeatureByCategory(FeatureCategory::OssurnTomb) != nullptr;
+    case GroundRule::gate: {
+        const Unit* unit = site.getUnit();
+        return unit != nullptr && unit->findType() != nullptr &&
+               unit->findType()->ferun::core::XMLResource::getName() == player.getFaction().getLumveyGate();
+    }
+    case GroundRule::rough:
+        break;
+    }
+    // At most one rough neighbour: low, a cliff of two levels or more, or wire weed.
+    const auto level = static_cast<std::int64_t>(site.getLevel());
+    int rough = 0;
+    for (std::size_t index = 0; index < ring.adjacent; ++index) {
+        const std::uint32_t id = ring.ids[index];
+        const auto next = static_cast<std::int64_t>(getLevel(id));
+        const std::int64_t step = next - level;
+        if (next < 2 || step >= 2 || step <= -2 || has(id, wireWeed)) {
+            if (++rough > 1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CitySiteSurvey::isNearCity(const Tile& site) const
+{
+    if (!facts.empty()) {
+        return has(site.getID(), static_cast<Fact>(cityWithinTwo | centreWithinFour));
+    }
+    for (const Tile* tile : site.getNeighborsInRangeCached(4)) {
+        if (tile->getCity() != nullptr && tile->getCity()->findTile() == tile) {
+            return true;
+        }
+    }
+    for (const Tile* tile : site.getNeighborsInRangeCached(2)) {
+        if (tile->getCity() != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CitySiteSurvey::isOpen(const Tile& site)
+{
+    return !site.isOnMapEdge() && site.getLevel() >= 2 && site.getCity() == nullptr && site.getDistanceToMapEdge() >= 3;
+}
+
+bool CitySiteSurvey::qualifies(const Tile& site, const Ring& ring) const
+{
+    // Every test that refuses a site is free of side effects, so the cheap ones go first (the
+    // site's own, then its neighbours') and the building slots, which walk the modifiers, are
+    // worked out only for a tile that passed all the others.
+    if (!isOpen(site) || !isGroundFit(site, ring) || isNearCity(site)) {
+        return false;
+    }
+    // Of the tiles within two steps the player knows, at least seven high ones and a deposit.
+    int highs = 0;
+    int deposits = 0;
+    for (std::size_t index = 0; index < ring.size; ++index) {
+        const std::uint32_t id = ring.ids[index];
+        if (has(id, known)) {
+            highs += has(id, high) ? 1 : 0;
+            deposits += has(id, deposit) ? 1 : 0;
+        }
+    }
+    if (highs < 7 || deposits == 0) {
+        return false;
+    }
+    // Signed: more used slots than the tile has is no site either.
+    const auto free = static_cast<std::int64_t>(site.getBuildingSlots(&player)) -
+                      static_cast<std::int64_t>(site.getUsedBuildingSlots());
+    return free >= 2;
+}
+
+double CitySiteSurvey::getYield(std::uint32_t id)
+{
+    if (yields == nullptr || id >= yields->size()) {
+        return getTile(id).getResourceYield(player);
+    }
+    double& kept = (*yields)[id];
+    if (std::isnan(kept)) {
+        kept = getTile(id).getResourceYield(player);
+    }
+    return kept;
+}
+
+double CitySiteSurvey::getUnknownYield()
+{
+    std::call_once(unknownLooked, [this]() {
+        unknown = 0.25 * player.getWorld().getWorldParameters().getModifierOptions("landMasses").getActive().getModifier() +
+                  0.25;
+    });
+    return unknown;
+}
+
+template <typename YieldOf>
+double CitySiteSurvey::sumYields(const Tile& site, const Ring& ring, YieldOf yieldOf)
+{
+    // Three steps from the map's edge, the search that filled the range lists met no edge tile:
+    // the tiles of the first step, the direct neighbours, lead the list of two steps.
+    double total = 10.0 * yieldOf(site.getID());
+    double weights = 10.0;
+    for (std::size_t index = 0; index < ring.size; ++index) {
+        const std::uint32_t id = ring.ids[index];
+        const double weight = index < ring.adjacent ? 1.0 : 0.75;
+        const double value = has(id, known) ? yieldOf(id) : getUnknownYield();
+        total += value * weight;
+        weights += weight;
+    }
+    double score = total / weights;
+    if (player.isComputer() && player.getStrategy().getWeight(5) > 0.0) {
+        score += 1.0;
+    }
+    return score;
+}
+
+double CitySiteSurvey::score(const Tile& site)
+{
+    if (!isOpen(site)) {
+        return 0.0;
+    }
+    Ring buffer;
+    const Ring& ring = getRing(site, buffer);
+    if (!qualifies(site, ring)) {
+        return 0.0;
+    }
+    return sumYields(site, ring, [this](std::uint32_t id) { return getYield(id); });
+}
+
+std::vector<double> CitySiteSurvey::scoreExplored()
+{
+    FERUN_ASSERT(pool != nullptr);
+    const std::size_t count = tilesByID.size();
+    std::vector<std::uint8_t> sites(count, 0);
+    // A site's own yield is worked out at once, while the walk of its building slots has left
+    // its neighbours in the cache.
+    forEachTile([&](std::uint32_t id, const Tile& tile) {
+        if (has(id, explored) && qualifies(tile, rings[id])) {
+            sites[id] = 1;
+            ownYields[id] = tile.getResourceYield(player);
+        }
+    });
+    // The other yields the sites ask for: those of the known tiles within two steps. Lists of
+    // non-edge tiles hold each other alike and a site is never on the edge, so a tile looks for
+    // sites among its own list.
+    forEachTile([&](std::uint32_t id, const Tile& tile) {
+        const Ring& ring = rings[id];
+        if (sites[id] == 0 && has(id, known) && !tile.isOnMapEdge() &&
+            std::any_of(ring.ids.begin(), ring.ids.begin() + ring.size,
+                        [&sites](std::uint32_t near) { return sites[near] != 0; })) {
+            ownYields[id] = tile.getResourceYield(player);
+        }
+    });
+    std::vector<double> scores(count, 0.0);
+    forEachTile([&](std::uint32_t id, const Tile& tile) {
+        if (sites[id] != 0) {
+            // Every yield asked for is known by now: reading never writes.
+            scores[id] = sumYields(tile, rings[id], [this](std::uint32_t near) {
+                const double value = ownYields[near];
+                return std::isnan(value) ? tiles.get(near).getResourceYield(player) : value;
+            });
+        }
+    });
+    return scores;
+}
+
+} // namespace brennix::world

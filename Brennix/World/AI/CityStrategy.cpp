@@ -1,0 +1,155 @@
+#include "Brennix/World/AI/CityStrategy.h"
+
+#include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/Type/AttributeKind.h"
+#include "Brennix/World/City/Building.h"
+#include "Brennix/World/Type/BuildingType.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityResources.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Ferun/Core/Exception.h"
+
+#include <algorithm>
+#include <array>
+
+namespace brennix::world::ai {
+
+namespace {
+
+// The six stockpiles a building may eat into, with the yield and upkeep that decide it.
+enum Stock : std::size_t { biomass, energy, food, influence, ore, requisitions, stockCount };
+
+// A building's net yield of each stockpile per turn.
+std::array<double, stockCount> getYields(const Building& building)
+{
+    const ModifierParameters parameters(building);
+    const auto net = [&](auto yield, auto upkeep) {
+        using Yield = decltype(yield);
+        using Upkeep = decltype(upkeep);
+        return building.getAttributeValue<Yield>(0.0, parameters) - building.getAttributeValue<Upkeep>(0.0, parameters);
+    };
+    return {
+        net(attribute::Biomass{}, attribute::BiomassUpkeep{}),
+        net(attribute::Energy{}, attribute::EnergyUpkeep{}),
+        net(attribute::Food{}, attribute::FoodUpkeep{}),
+        net(attribute::Influence{}, attribute::InfluenceUpkeep{}),
+        net(attribute::Ore{}, attribute::OreUpkeep{}),
+        net(attribute::Requisitions{}, attribute::RequisitionsUpkeep{}),
+    };
+}
+
+} // namespace
+
+Player& CityStrategy::getPlayer() const { return city.getPlayer(); }
+
+void CityStrategy::setWeight(std::size_t number, double value)
+{
+    switch (number) {
+    case tileAcquisitionNumber:
+        buildingSlotsWeight = value;
+        break;
+    case constructionNumber:
+        constructionWeight = value;
+        break;
+    case influenceRadiusNumber:
+        influenceRadiusWeight = value;
+        break;
+    case loyaltyNumber:
+        loyaltyWeight = value;
+        break;
+    case populationLimitNumber:
+        populationLimitWeight = value;
+        break;
+    default:
+        FERUN_ASSERT_MSG(false, "a city sets only its own weights");
+    }
+}
+
+void CityStrategy::updateBuildings()
+{
+    Player& player = getPlayer();
+    const resource::PlayerResources& resources = player.getResources();
+    const auto& income = resource::block<resource::Resources>(resources);
+    // What the player would have after a turn: the stockpile plus the income.
+    std::array<double, stockCount> projected{
+        resources.getBiomass() + resource::get<resource::BiomassPerTurn>(income),
+        resources.getEnergy() + resource::get<resource::EnergyPerTurn>(income),
+        resources.getFood() + resource::get<resource::FoodPerTurn>(income),
+        resources.getInfluence() + resource::get<resource::InfluencePerTurn>(income),
+        resources.getOre() + resource::get<resource::OrePerTurn>(income),
+        resources.getRequisitions() + resource::get<resource::RequisitionsPerTurn>(income),
+    };
+    // The income leaves out what switched-off buildings would take: switch them all on first.
+    for (Building* building : city.getBuildings()) {
+        if (!building->isEnabled()) {
+            building->setEnabled(true);
+            player.setResourcesChanged();
+            const std::array<double, stockCount> yields = getYields(*building);
+            for (std::size_t stock = 0; stock < stockCount; ++stock) {
+                projected[stock] += yields[stock];
+            }
+        }
+    }
+    const BuildingGroup* construction = city.getConstructionBuildingGroup();
+    for (Building* building : city.getBuildings()) {
+        if (!building->getType().isDisablable() || !building->isEnabled() ||
+            (construction != nullptr && building->getGroup() == construction)) {
+            continue;
+        }
+        // A building that keeps its people loyal stays on whatever it costs.
+        if (building->getAttributeValue<attribute::Loyalty>(0.0, ModifierParameters(*building)) >= 5.0) {
+            continue;
+        }
+        const std::array<double, stockCount> yields = getYields(*building);
+        for (std::size_t stock = 0; stock < stockCount; ++stock) {
+            if (yields[stock] < 0.0 && projected[stock] < 1.0) {
+                building->setEnabled(false);
+                player.setResourcesChanged();
+                projected[stock] -= yields[stock];
+            }
+        }
+    }
+}
+
+void CityStrategy::update()
+{
+    updateBuildings();
+    buildingSlotsWeight = 0.75 - 0.25 * static_cast<double>(std::min<std::uint32_t>(city.getBuildingSlotsRemaining(), 3));
+
+    const Tile& tile = city.getTile();
+    std::uint32_t acquirable = tile.isAcquirableBy(city) ? 1 : 0;
+    for (const Tile* near : tile.getNeighborsInRangeCached(5)) {
+        acquirable += near->isAcquirableBy(city) ? 1 : 0;
+    }
+    influenceRadiusWeight = acquirable > 3 ? 0.0 : 0.75;
+
+    const auto& totals = resource::block<resource::Resources>(city.getResources());
+    const double loyalty = resource::get<resource::Loyalty>(totals);
+    loyaltyWeight = loyalty - PlayerStrategy::getDifficultyLoyaltyModifier(getPlayer()) < -1.0 ? 0.75 : 0.0;
+
+    const double limit = resource::get<resource::PopulationLimit>(totals);
+    populationLimitWeight = static_cast<double>(city.getPopulationRequired()) + 1.0 >= limit ? 0.75 : 0.0;
+}
+
+void CityStrategy::updateTiles()
+{
+    freeSlotTiles.clear();
+    plantableTiles.clear();
+    Player& player = getPlayer();
+    for (Tile* tile : city.getTiles()) {
+        // A tile that holds more than its slots (they shrank under its buildings) has none left.
+        if (tile->getBuildingSlots(&player) > tile->getUsedBuildingSlots()) {
+            freeSlotTiles.push_back(tile);
+        }
+        if (tile->getFeatureByCategory(FeatureCategory::ZuboidFungus) == nullptr) {
+            plantableTiles.push_back(tile);
+        }
+    }
+}
+
+} // namespace brennix::world::ai

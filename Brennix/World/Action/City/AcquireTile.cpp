@@ -1,0 +1,89 @@
+#include "Brennix/World/Action/City/AcquireTile.h"
+
+#include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/AI/CityStrategy.h"
+#include "Brennix/World/Notification/GenericNotification.h"
+#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Notification/TileAcquiredNotification.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+
+#include <algorithm>
+
+namespace brennix::world::action {
+
+AcquireTile::AcquireTile(World& world) : BuildingGroupAction(world)
+{
+    data->costScalesWithPace = true;
+    data->selectableTarget = true;
+}
+
+void AcquireTile::end()
+{
+    BuildingGroup& group = getBuildingGroup();
+    City& city = group.getCity();
+    Tile* target = group.getCurrentOrder().target;
+    FERUN_ASSERT(target);
+    city.acquireTile(*target);
+    group.endOrder();
+    World& world = getWorld();
+    NotificationManager& notifications = world.getNotificationManager();
+    auto& notification =
+        notifications.add(std::make_unique<GenericNotification<TileAcquiredNotification>>(city, *target));
+    notifications.getListeners().send(NotificationOccuredMessage<TileAcquiredNotification>(notification));
+}
+
+void AcquireTile::addOrders(ai::OrderAgent& agent)
+{
+    constexpr std::uint32_t reach = 5;
+    for (const Tile* tile : getCity().getTile().getTilesInRange(reach, 0)) {
+        if (isValid(tile)) {
+            agent.addOrder(this, tile);
+        }
+    }
+}
+
+double AcquireTile::getScore(const Tile* target) const
+{
+    FERUN_ASSERT(target);
+    if (getCity().getStrategy().getTileAcquisitionWeight() <= 0.0) {
+        return 0.0;
+    }
+    return std::clamp(target->getResourceYield(getPlayer()), 0.0, 1.0);
+}
+
+std::vector<Tile*> AcquireTile::getTargetTiles() const
+{
+    const City& city = getCity();
+    return city.getTile().getTilesInRangeWithSelf(static_cast<std::int32_t>(city.getRadius()), -1);
+}
+
+bool AcquireTile::isValid(const Tile* target) const
+{
+    FERUN_ASSERT(target);
+    return target->isAcquirableBy(getCity());
+}
+
+void AcquireTile::advanceProduction()
+{
+    BuildingGroup& group = getBuildingGroup();
+    const Tile* target = group.getCurrentOrder().target;
+    if (target != nullptr && target->getCity() != nullptr) {
+        group.cancelFirstQueuedOrder();
+        return;
+    }
+    addProgress(getProductionPerTurn());
+}
+
+double AcquireTile::getRequiredProduction() const
+{
+    return std::min(getProductionCost(getModifierParameters()), 64.0);
+}
+
+} // namespace brennix::world::action

@@ -1,0 +1,1 @@
+#include "Brennix/World/Action/City/Praxival.h"

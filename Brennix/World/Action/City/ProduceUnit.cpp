@@ -1,0 +1,352 @@
+#include "Brennix/World/Action/City/ProduceUnit.h"
+
+#include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/Attribute.h"
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/AI/CityStrategy.h"
+#include "Brennix/World/City/CityResources.h"
+#include "Brennix/World/Type/HintParameters.h"
+#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/AI/ModifiersScore.h"
+#include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Language.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <algorithm>
+#include <limits>
+
+namespace brennix::world::action {
+
+ProduceUnit::ProduceUnit(World& world) : Build(world), typeData(std::make_shared<Data>()) {}
+
+ProduceUnit::ProduceUnit(const ProduceUnit& other) = default;
+
+ProduceUnit::~ProduceUnit() = default;
+
+void ProduceUnit::deserialize(const Node& node)
+{
+    Build::deserialize(node);
+    registerUnlock(getUnitType());
+}
+
+void ProduceUnit::deserializeNode(const Node& node)
+{
+    if (node.first == "unit") {
+        typeData->unitType = &getWorld().getUnitTypeManager().get(node.second.data(), true);
+        data->variantName = typeData->unitType->getName();
+        updateTypeName();
+        return;
+    }
+    Build::deserializeNode(node);
+}
+
+const UnitType& ProduceUnit::getUnitType() const
+{
+    if (typeData->unitType == nullptr) {
+        FERUN_THROW(ferun::core::Exception::makeAssertionText("data->unitType"));
+    }
+    return *typeData->unitType;
+}
+
+const Hintable& ProduceUnit::getBuildable() const { return getUnitType(); }
+
+const BuildableResource* ProduceUnit::findBuildableType() const { return &getUnitType(); }
+
+std::string ProduceUnit::getDefaultIcon() const { return getUnitType().getIcon(); }
+
+std::string ProduceUnit::getLevelHintKey() const
+{
+    return getUnitType().isHero() ? "GUI/LevelableAction" : Build::getLevelHintKey();
+}
+
+std::uint32_t ProduceUnit::countOfType(bool paying) const
+{
+    const Player& player = getPlayer();
+    const UnitType& type = getUnitType();
+    std::uint64_t count = 0;
+    for (const Unit* unit : player.getUnits()) {
+        if (unit->findType() == &type) {
+            ++count;
+        }
+    }
+    for (const City* city : player.getCities()) {
+        for (const BuildingGroup* group : city->getBuildingGroups()) {
+            for (const Order& order : group->getOrders()) {
+                const auto* production = dynamic_cast<const ProduceUnit*>(order.action);
+                if (production != nullptr && production->typeData->unitType == &type) {
+                    ++count;
+                }
+            }
+        }
+    }
+    if (paying && count > 0) {
+        --count;
+    }
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(count, std::numeric_limits<std::uint32_t>::max()));
+}
+
+double ProduceUnit::raiseByDuplicates(double cost) const
+{
+    if (cost == 0.0) {
+        return 0.0;
+    }
+    GenericAttribute<attribute::DuplicateTypeCost> duplicate(0.0);
+    getUnitType().modify(duplicate, getModifierParameters());
+    if (!(duplicate.add > 0.0) && !(duplicate.mult > 1.0)) {
+        return cost;
+    }
+    const auto n = static_cast<double>(countOfType(getPaymentDepth() != 0));
+    cost += n * duplicate.add;
+    return cost + n * cost * (duplicate.mult - 1.0);
+}
+
+#define BRENNIX_PRODUCE_UNIT_COST(Name)                                                                            \
+    double ProduceUnit::get##Name##Cost(const ModifierParameters& parameters) const                                \
+    {                                                                                                              \
+        return raiseByDuplicates(Build::get##Name##Cost(parameters));                                              \
+    }
+
+BRENNIX_PRODUCE_UNIT_COST(Biomass)
+BRENNIX_PRODUCE_UNIT_COST(Energy)
+BRENNIX_PRODUCE_UNIT_COST(Food)
+BRENNIX_PRODUCE_UNIT_COST(Influence)
+BRENNIX_PRODUCE_UNIT_COST(Ore)
+BRENNIX_PRODUCE_UNIT_COST(Requisitions)
+
+#undef BRENNIX_PRODUCE_UNIT_COST
+
+bool ProduceUnit::isLimitReached() const
+{
+    GenericAttribute<attribute::TypeLimit> limit(0.0);
+    getUnitType().modify(limit, getModifierParameters());
+    const double value = limit.getValue();
+    return value > 0.0 && static_cast<double>(countOfType(false)) >= value;
+}
+
+bool ProduceUnit::canEnd() const
+{
+    const BuildingGroup& group = getBuildingGroup();
+    City& city = group.getCity();
+    Tile* rallyPoint = city.getRallyPoint() != nullptr ? city.getRallyPoint() : &city.getTile();
+    World& world = getWorld();
+    World::TemporaryScope scope(world);
+    auto preview = std::make_unique<Unit>(world, nullptr, nullptr);
+    preview->initialize(getUnitType(), group.getPlayer(), &city.getTile(), &city);
+    return rallyPoint->getBestTileToMoveTo(*preview) != nullptr;
+}
+
+HintParameters ProduceUnit::withAction(const Action& action, const HintParameters& parameters)
+{
+    HintParameters ofAction(action, parameters.reason);
+    ofAction.control = parameters.control;
+    ofAction.detailed = parameters.detailed;
+    // A mod's kind without a hint text of its own is laid out as any other hint, never as the
+    // missing-text marker.
+    if (action.getWorld().getLanguage().find(ofAction.format) == nullptr) {
+        ofAction.format = "GUI/Hint";
+    }
+    return ofAction;
+}
+
+std::string ProduceUnit::getUnitHint(const Action& action, const UnitType& type, Player& player, City* city,
+                                     const HintParameters& parameters)
+{
+    World& world = action.getWorld();
+    // Nothing made for a hint may reach the world's managers or its listeners.
+    World::TemporaryScope scope(world);
+    auto tile = std::make_unique<Tile>(world);
+    auto preview = std::make_unique<Unit>(world, nullptr, nullptr);
+    preview->initialize(type, player, tile.get(), city);
+    return preview->getHint(withAction(action, parameters));
+}
+
+std::string ProduceUnit::getHint(const HintParameters& parameters) const
+{
+    if (findActor() == nullptr) {
+        return Build::getHint(parameters);
+    }
+    BuildingGroup& group = getBuildingGroup();
+    return getUnitHint(*this, getUnitType(), group.getPlayer(), &group.getCity(), parameters);
+}
+
+Unit& ProduceUnit::createUnit(Tile& tile) const
+{
+    BuildingGroup& group = getBuildingGroup();
+    World& world = getWorld();
+    UnitManager& units = world.getUnitManager();
+    Unit& unit = *units.add(std::make_unique<Unit>(getUnitType(), group.getPlayer(), tile, &group.getCity()));
+    units.getListeners().send(UnitAddedMessage(unit, world));
+    return unit;
+}
+
+void ProduceUnit::end()
+{
+    BuildingGroup& group = getBuildingGroup();
+    City& city = group.getCity();
+    Player& player = group.getPlayer();
+    World& world = getWorld();
+    Unit& unit = createUnit(city.getTile());
+    Action* move = unit.getActions().getMove();
+    FERUN_ASSERT(move);
+    Tile* rallyPoint = city.getRallyPoint() != nullptr ? city.getRallyPoint() : &city.getTile();
+    Tile* freeTile = rallyPoint->getBestTileToMoveTo(unit);
+    FERUN_ASSERT(freeTile);
+
+    const parameter::WorldParameters& options = world.getWorldParameters();
+    const auto& difficulties = options.getDifficulties().getOptions();
+    double level = difficulties.empty()
+                       ? 0.0
+                       : difficulties[std::min<std::size_t>(player.getDifficulty(), difficulties.size() - 1)].getLevelModifier();
+    if (unit.isHero()) {
+        // Heroes trained late catch up with the game: a level for every twenty turns (at the
+        // normal pace) past the twentieth.
+        const double w = options.getPaceModifier() * 20.0;
+        if (w > 0.0) {
+            level += std::max(static_cast<double>(options.getTurn()) - w, 0.0) / w;
+        }
+    }
+    if (level > 0.0) {
+        unit.setExperience(Unit::getExperienceForLevel(level), nullptr);
+        unit.setHitpoints(unit.getHitpointsMax(), nullptr, true, true, true);
+        unit.setMorale(unit.getMoraleMax(), nullptr);
+    }
+    unit.enqueueOrder(Order(*move, freeTile));
+    if (!unit.getOrders().empty()) {
+        unit.setOrder(unit.getOrders().front());
+    }
+
+    group.endOrder();
+    Build::end();
+    world.getUnitManager().getListeners().send(UnitProducedMessage(unit, world));
+}
+
+void ProduceUnit::addOrders(ai::OrderAgent& agent) { agent.addOrder(this, &getCity().getTile()); }
+
+double ProduceUnit::getScore(const Tile* targetTile) const
+{
+    static_cast<void>(targetTile);
+    const BuildingGroup& group = getBuildingGroup();
+    const City& city = group.getCity();
+    const Player& player = getPlayer();
+    const ai::PlayerStrategy& playerStrategy = player.getStrategy();
+    // A city's own wishes (slots, loyalty, room for people) stand in for its player's.
+    const ai::Strategy& strategy = hasActor() ? static_cast<const ai::Strategy&>(city.getStrategy()) : playerStrategy;
+    const resource::CityResources& cityResources = city.getResources();
+    const double population = cityResources.getPopulation();
+
+    if (const BuildingGroup* construction = city.getConstructionBuildingGroup()) {
+        // Weights of biomass, energy, food, influence, loyalty, ore, requisitions, research.
+        bool wantsResources = false;
+        for (const std::size_t number : {4, 9, 10, 16, 17, 18, 22, 23}) {
+            wantsResources = wantsResources || strategy.getWeight(number) > 0.0;
+        }
+        if (construction->needsOrders() && city.getPopulationRequired() < population + 1.0 &&
+            city.getBuildingSlotsRemaining() != 0 && wantsResources) {
+            return 0.0;
+        }
+    }
+    if (city.getPopulationRequired() > resource::get<resource::PopulationLimit>(resource::block<resource::Resources>(cityResources)) + 1.0) {
+        return 0.0;
+    }
+    // A player that wants cities and already has a colonist on the way, with sites to settle,
+    // spends its production on the settling first.
+    if (strategy.getCitiesWeight() > 0.0 && strategy.getColonizersWeight() == 0.0 && !playerStrategy.getCitySites().empty()) {
+        return 0.0;
+    }
+
+    const UnitType& type = getUnitType();
+    const ModifierParameters parameters = getModifierParameters();
+    const resource::PlayerResources& stock = player.getResources();
+    const resource::Resources& totals = resource::block<resource::Resources>(stock);
+    struct Upkeep {
+        double cost;
+        double upkeep;
+        double stock;
+        double income;
+    };
+    const Upkeep upkeeps[] = {
+        {type.getBiomassCost(parameters), type.getBiomassUpkeep(parameters), stock.getBiomass(),
+         resource::get<resource::BiomassPerTurn>(totals)},
+        {type.getEnergyCost(parameters), type.getEnergyUpkeep(parameters), stock.getEnergy(),
+         resource::get<resource::EnergyPerTurn>(totals)},
+        {type.getFoodCost(parameters), type.getFoodUpkeep(parameters), stock.getFood(),
+         resource::get<resource::FoodPerTurn>(totals)},
+        {type.getOreCost(parameters), type.getOreUpkeep(parameters), stock.getOre(),
+         resource::get<resource::OrePerTurn>(totals)},
+        {type.getRequisitionsCost(parameters), type.getRequisitionsUpkeep(parameters), stock.getRequisitions(),
+         resource::get<resource::RequisitionsPerTurn>(totals)},
+        {type.getInfluenceCost(parameters), type.getInfluenceUpkeep(parameters), stock.getInfluence(),
+         resource::get<resource::InfluencePerTurn>(totals)},
+    };
+    for (const Upkeep& entry : upkeeps) {
+        if (entry.upkeep > 0.0 && (entry.income - entry.upkeep) * 10.0 + entry.stock - entry.cost < 0.0) {
+            return 0.0;
+        }
+    }
+    const double value = ai::scoreModifiers(strategy, type.getStrategyModifiers()).score;
+    const double product = value * playerStrategy.getUnitTypeFactor(type.getName());
+    return product < 0.25 ? 0.0 : product;
+}
+
+ConstructFortification::ConstructFortification(World& world) : ProduceUnit(world) { data->selectableTarget = true; }
+
+bool ConstructFortification::canEnd() const
+{
+    const Tile* targetTile = getBuildingGroup().getCurrentOrder().target;
+    FERUN_ASSERT(targetTile);
+    return targetTile->getUnit() == nullptr;
+}
+
+void ConstructFortification::end()
+{
+    BuildingGroup& group = getBuildingGroup();
+    Tile* targetTile = group.getCurrentOrder().target;
+    FERUN_ASSERT(targetTile);
+    World& world = getWorld();
+    Unit& unit = createUnit(*targetTile);
+    if (unit.isHero()) {
+        const double turn = world.getWorldParameters().getTurn();
+        unit.setExperience(turn * 0.5 - 40.0, nullptr);
+        unit.setHitpoints(unit.getHitpointsMax(), nullptr, true, true, true);
+        unit.setMorale(unit.getMoraleMax(), nullptr);
+    }
+    if (Action* appear = unit.getActions().getAppear()) {
+        unit.setOrder(Order(*appear, nullptr));
+    }
+    group.endOrder();
+    Build::end();
+    world.getUnitManager().getListeners().send(UnitProducedMessage(unit, world));
+}
+
+bool ConstructFortification::isValid(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    const BuildingGroup& group = getBuildingGroup();
+    if (targetTile->getCity() != &group.getCity()) {
+        return false;
+    }
+    const Unit* standing = targetTile->getUnit();
+    if (standing != nullptr && standing->getTraits().find("Fortification") != nullptr) {
+        return false;
+    }
+    const Order& order = group.getCurrentOrder();
+    FERUN_ASSERT(order.action);
+    return !(order.action == this && order.target == targetTile);
+}
+
+} // namespace brennix::world::action

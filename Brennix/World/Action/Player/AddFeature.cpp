@@ -1,0 +1,40 @@
+#include "Brennix/World/Action/Player/AddFeature.h"
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Map/FeatureListener.h"
+#include "Brennix/World/Map/FeatureManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/Type/FeatureType.h"
+
+namespace brennix::world::action {
+
+AddFeature::AddFeature(const FeatureType& type)
+    : Action(type.getWorld()), typeData(std::make_shared<Data>(Data{&type}))
+{
+    data->executeImmediately = true;
+    data->variantName = type.getName();
+    data->selectableTarget = true;
+    data->baseName = brennix::action::addFeature;
+    updateTypeName();
+    data->visible = false;
+}
+
+AddFeature::AddFeature(const AddFeature& other) = default;
+
+AddFeature::~AddFeature() = default;
+
+void AddFeature::execute(Tile& target)
+{
+    World& world = getWorld();
+    FeatureManager& manager = world.getFeatureManager();
+    Feature& feature = *manager.add(std::make_unique<Feature>(target, getFeatureType(), &getPlayer()));
+    manager.getListeners().send(FeatureAddedMessage(feature, world));
+    target.setUpdated();
+}
+
+bool AddFeature::isValid(const Tile* target) const { return target->getFeature(getFeatureType()) == nullptr; }
+
+} // namespace brennix::world::action

@@ -1,0 +1,414 @@
+#include "Brennix/World/Action/Player/GenericPlayerAbility.h"
+
+#include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/Player/DeployCity.h"
+#include "Brennix/World/Condition/Area.h"
+#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Attribute.h"
+#include "Brennix/World/City/Building.h"
+#include "Brennix/World/Type/BuildingType.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityResources.h"
+#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Unit/Target.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Type/ValueFormat.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/Type/XMLValue.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Language.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brennix::world::action {
+
+namespace {
+
+// The strategy's weights by number.
+constexpr std::size_t citiesWeight = 5;
+constexpr std::size_t influenceWeight = 16;
+
+// The unit a score reads; scores run on the computer players' workers, so a tile without one
+// scores 0 instead of failing there.
+const Unit* unitOn(const Tile* targetTile)
+{
+    FERUN_ASSERT(targetTile);
+    return targetTile->getUnit();
+}
+
+} // namespace
+
+// -- GenericPlayerAbility --
+
+GenericPlayerAbility::GenericPlayerAbility(World& world) : Action(world) { data->durationInSeconds = 60.0; }
+
+bool GenericPlayerAbility::isExhausted() const
+{
+    const Player* player = getActor().findPlayer();
+    if (player != nullptr && (player->isLost() || player->isWon())) {
+        return true;
+    }
+    return Action::isExhausted();
+}
+
+void GenericPlayerAbility::addOrders(ai::OrderAgent& agent)
+{
+    const CandidateRule rule = getCandidateRule();
+    if (rule == CandidateRule::None) {
+        return;
+    }
+    const Player& player = getPlayer();
+    if (rule == CandidateRule::OwnUnits) {
+        for (Unit* unit : player.getUnits()) {
+            Tile* tile = unit != nullptr ? unit->findTile() : nullptr;
+            if (tile != nullptr && isValid(tile)) {
+                agent.addOrder(this, tile);
+            }
+        }
+        return;
+    }
+    // Until the tile records tell where attacks are ruled out, every visible tile is one to weigh.
+    getWorld().getTileManager().forEach([&](Tile& tile) {
+        const bool seen = rule == CandidateRule::Explored ? player.hasExplored(tile) : player.isVisible(tile);
+        if (seen && isValid(&tile)) {
+            agent.addOrder(this, &tile);
+        }
+    });
+}
+
+bool GenericPlayerAbility::isValid(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    const Target& target = getBeginTarget(0);
+    const Player& player = getPlayer();
+    const Unit* unit = targetTile->getUnit();
+    if (player.isVisible(*targetTile)) {
+        if (unit != nullptr && unit->isInvulnerable()) {
+            return false;
+        }
+    } else if (target.isSighted()) {
+        return false;
+    }
+    const Conditions* conditions = target.getConditions();
+    if (conditions == nullptr) {
+        return true;
+    }
+    if (unit != nullptr) {
+        return conditions->matchesUnit(UnitConditionParameters(*unit), &player);
+    }
+    return conditions->matchesTile(TileConditionParameters(*targetTile), &player);
+}
+
+void GenericPlayerAbility::begin()
+{
+    ModifierParameters parameters = getModifierParameters();
+    Actor& actor = getActor();
+    const Tile* targetTile = actor.getCurrentOrder().target;
+    FERUN_ASSERT(targetTile);
+    if (const Areas* areas = getBeginTarget(0).getAreas()) {
+        for (const auto& area : areas->getAreas()) {
+            area->modify(*targetTile, parameters, this);
+        }
+    }
+    actor.setUpdated();
+}
+
+void GenericPlayerAbility::end() { getActor().endOrder(); }
+
+bool GenericPlayerAbility::holdsInfluenceBack() const
+{
+    return getPlayer().getStrategy().getWeight(influenceWeight) > 0.0;
+}
+
+double GenericPlayerAbility::getSupportedStrikeScore(const Tile& targetTile) const
+{
+    if (holdsInfluenceBack()) {
+        return 0.0;
+    }
+    const ai::TileData* record = getPlayer().getStrategy().findTileData(targetTile);
+    return record != nullptr && record->ownStrengthNearby != 0.0 ? 1.0 : 0.0;
+}
+
+double OrbitalBombardment::getScore(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    return getSupportedStrikeScore(*targetTile);
+}
+
+double LitanyOfTheDizivuzuvaviv::getScore(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    return getSupportedStrikeScore(*targetTile);
+}
+
+double GenericPlayerAbility::getStrengthScore(const Unit& unit)
+{
+    return std::clamp(0.25 * unit.getCurrentValue(), 0.0, 1.0);
+}
+
+// -- PlayerAbilityWithTargetCost --
+
+bool PlayerAbilityWithTargetCost::isValid(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    return GenericPlayerAbility::isValid(targetTile) &&
+           getTargetCost(*targetTile) <= getPlayer().getResources().getInfluence();
+}
+
+void PlayerAbilityWithTargetCost::begin()
+{
+    const Tile* targetTile = getActor().getCurrentOrder().target;
+    FERUN_ASSERT(targetTile);
+    Player& player = getPlayer();
+    resource::PlayerResources& stock = player.getResources();
+    stock.setInfluence(stock.getInfluence() - getTargetCost(*targetTile), true);
+    player.setResourcesChanged();
+    GenericPlayerAbility::begin();
+}
+
+std::string PlayerAbilityWithTargetCost::getTargetLabel(const Tile& targetTile) const
+{
+    const double cost = std::round(getTargetCost(targetTile));
+    std::string label = getWorld().getLanguage().get("Attributes/InfluenceIcon", true) + " ";
+    if (cost > getPlayer().getResources().getInfluence()) {
+        label += "<style color='GUI/Red'/>";
+    }
+    const double shown = std::clamp(-cost, -2147483647.0, 2147483647.0);
+    return label + ValueFormat(false, false, false, false, false).formatInt(static_cast<int>(shown));
+}
+
+double PlayerAbilityWithTargetCost::evaluateInfluenceCost(double base) const
+{
+    GenericAttribute<attribute::InfluenceCost> cost(base);
+    modify(cost);
+    return cost.getValue();
+}
+
+// -- Scores of the plain abilities --
+
+double ZevurovInspection::getScore(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    if (holdsInfluenceBack()) {
+        return 0.0;
+    }
+    double score = 0.0;
+    for (const Building* building : targetTile->getBuildings()) {
+        if (building->isConstructed() && !building->getType().hasTrait("Headquarters")) {
+            score += 0.25;
+        }
+    }
+    return score;
+}
+
+double PurchasePopulation::getScore(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    const City* city = targetTile->getCity();
+    if (holdsInfluenceBack() || city == nullptr) {
+        return 0.0;
+    }
+    return city->getResources().getPopulation() < city->getPopulationRequired() ? 1.0 : 0.0;
+}
+
+// -- LumveyRedoubt --
+
+LumveyRedoubt::LumveyRedoubt(World& world) : GenericPlayerAbility(world), typeData(std::make_shared<Data>()) {}
+
+LumveyRedoubt::LumveyRedoubt(const LumveyRedoubt& other) = default;
+
+LumveyRedoubt::~LumveyRedoubt() = default;
+
+void LumveyRedoubt::deserializeNode(const Node& node)
+{
+    if (node.first == "minCityDistance") {
+        const auto distance = readValue<std::int32_t>(node.second);
+        // The tiles' range lists reach 8 steps.
+        if (distance < 1 || distance > 9) {
+            FERUN_THROW("Invalid minCityDistance " + std::to_string(distance) + ": it must lie from 1 to 9.");
+        }
+        typeData->minCityDistance = distance;
+        return;
+    }
+    GenericPlayerAbility::deserializeNode(node);
+}
+
+bool LumveyRedoubt::isValid(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    const auto range = static_cast<std::uint32_t>(typeData->minCityDistance - 1);
+    for (const Tile* near : targetTile->getTilesInRange(range, 0)) {
+        const City* city = near->getCity();
+        if (city != nullptr && &city->getTile() == near) {
+            return false;
+        }
+    }
+    return GenericPlayerAbility::isValid(targetTile);
+}
+
+double LumveyRedoubt::scoreSite(const Tile& targetTile) const
+{
+    Player& player = getPlayer();
+    if (player.getStrategy().getWeight(citiesWeight) <= 0.0) {
+        return 0.0;
+    }
+    return DeployCity::scoreSite(DeployCity::getCitySiteScore(targetTile, player), targetTile, player);
+}
+
+double LumveyRedoubt::getScore(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    return scoreSite(*targetTile);
+}
+
+double ActivateLumveyGate::getScore(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    Player& player = getPlayer();
+    if (player.getStrategy().getWeight(citiesWeight) <= 0.0) {
+        return 0.0;
+    }
+    const Action* action = player.getActions().find("Oravi/LumveyRedoubt");
+    if (action == nullptr) {
+        action = player.getActions().find("Ghollari/RaiderFortress");
+    }
+    FERUN_ASSERT(action);
+    if (!action->isUnlocked() || !action->isUsable()) {
+        return 0.0;
+    }
+    return DeployCity::scoreSite(DeployCity::getCitySiteScore(*targetTile, player), *targetTile, player);
+}
+
+// -- LitanyOfTheDizivuzuvaviv --
+
+std::int32_t LitanyOfTheDizivuzuvaviv::getRank() const
+{
+    std::int32_t rank = -1;
+    for (const Unit* unit : getPlayer().getUnits()) {
+        if (rank >= data->rankMax) {
+            break;
+        }
+        if (unit->getTraits().find("Torvaskelandrites/CanticlesOfTheCorvandel") != nullptr) {
+            ++rank;
+        }
+    }
+    return rank;
+}
+
+bool LitanyOfTheDizivuzuvaviv::isUnlocked() const
+{
+    return data->requiredUpgrade == nullptr || getPlayer().getUpgrades().contains(*data->requiredUpgrade);
+}
+
+bool LitanyOfTheDizivuzuvaviv::hasValidTarget() const { return getRank() >= 0 && Action::hasValidTarget(); }
+
+// -- The target-cost abilities --
+
+double ConvertWildlife::getTargetCost(const Tile& targetTile) const
+{
+    Unit* unit = targetTile.getUnit();
+    if (unit == nullptr) {
+        return 0.0;
+    }
+    const UnitType& type = unit->getType();
+    const ModifierParameters parameters(*unit);
+    const double costs = type.getBiomassCost(parameters) + type.getEnergyCost(parameters) + type.getFoodCost(parameters) +
+                         type.getInfluenceCost(parameters) + type.getOreCost(parameters) +
+                         type.getPopulationCost(parameters) + type.getRequisitionsCost(parameters);
+    return 3.0 * (1.0 + 0.1 * unit->getLevel()) * costs;
+}
+
+double ConvertWildlife::getScore(const Tile* targetTile) const
+{
+    const Unit* unit = unitOn(targetTile);
+    return unit == nullptr || holdsInfluenceBack() ? 0.0 : getStrengthScore(*unit);
+}
+
+double ForTheKethravelon::getTargetCost(const Tile& targetTile) const
+{
+    const Unit* unit = targetTile.getUnit();
+    if (unit == nullptr) {
+        return 0.0;
+    }
+    return evaluateInfluenceCost(unit->getMorale() * unit->getCurrentValue() / (1.0 + 2.0 * 0.05 * unit->getLevel()) *
+                                 10.0);
+}
+
+double ForTheKethravelon::getScore(const Tile* targetTile) const
+{
+    const Unit* unit = unitOn(targetTile);
+    return unit == nullptr || holdsInfluenceBack() ? 0.0 : getStrengthScore(*unit);
+}
+
+double InstallSupportSystem::getTargetCost(const Tile& targetTile) const
+{
+    const Unit* unit = targetTile.getUnit();
+    return unit != nullptr ? evaluateInfluenceCost(12.0 * unit->getType().getValue()) : 0.0;
+}
+
+double InstallSupportSystem::getScore(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    const Unit* unit = targetTile->getUnit();
+    if (unit == nullptr || unit->findPlayer() != &getPlayer()) {
+        return 0.0;
+    }
+    return getStrengthScore(*unit) * (1.0 - getPlayer().getStrategy().getWeight(influenceWeight));
+}
+
+double Icon::getTargetCost(const Tile& targetTile) const
+{
+    const Unit* unit = targetTile.getUnit();
+    return unit != nullptr ? evaluateInfluenceCost(12.0 * unit->getType().getValue()) : 0.0;
+}
+
+double Icon::getScore(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    const Unit* unit = targetTile->getUnit();
+    return unit != nullptr ? getStrengthScore(*unit) : 0.0;
+}
+
+double Mark::getTargetCost(const Tile& targetTile) const
+{
+    const Unit* unit = targetTile.getUnit();
+    return unit != nullptr ? evaluateInfluenceCost(12.0 * unit->getType().getValue()) : 0.0;
+}
+
+double Mark::getScore(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    const Unit* unit = targetTile->getUnit();
+    return unit != nullptr ? getStrengthScore(*unit) : 0.0;
+}
+
+double SubvertCity::getTargetCost(const Tile& targetTile) const
+{
+    const City* city = targetTile.getCity();
+    return city != nullptr ? 10.0 * city->getResources().getPopulation() : 0.0;
+}
+
+double SubvertCity::getScore(const Tile* targetTile) const
+{
+    const City* city = targetTile->getCity();
+    if (unitOn(targetTile) == nullptr || holdsInfluenceBack() || city == nullptr) {
+        return 0.0;
+    }
+    return city->getResources().getPopulation() / 12.0 + 0.5;
+}
+
+} // namespace brennix::world::action

@@ -1,0 +1,30 @@
+#include "Brennix/World/Action/Player/MarkTile.h"
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Map/Tile.h"
+
+namespace brennix::world::action {
+
+MarkTile::MarkTile(World& world) : Action(world)
+{
+    data->executeImmediately = true;
+    data->selectableTarget = true;
+    data->visible = false;
+    data->baseName = brennix::action::markTile;
+    updateTypeName();
+}
+
+void MarkTile::registerWith(Actions& actions) { actions.setMarkTile(this); }
+
+void MarkTile::execute(Tile& target)
+{
+    // The tool belongs to the player itself.
+    Player* player = dynamic_cast<Player*>(&getActor());
+    (player != nullptr ? *player : getPlayer()).toggleMarkedTile(target);
+}
+
+bool MarkTile::isValid(const Tile* target) const { return target == nullptr || !target->isOnMapEdge(); }
+
+} // namespace brennix::world::action

@@ -1,0 +1,25 @@
+#include "Brennix/World/Action/Player/RaiseGround.h"
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/Map/Tile.h"
+
+namespace brennix::world::action {
+
+RaiseGround::RaiseGround(World& world) : Action(world)
+{
+    data->executeImmediately = true;
+    data->selectableTarget = true;
+    data->baseName = brennix::action::raiseGround;
+    updateTypeName();
+    data->visible = false;
+}
+
+void RaiseGround::execute(Tile& target)
+{
+    target.setLevel(target.getLevel() + 1);
+    target.setUpdated();
+}
+
+bool RaiseGround::isValid(const Tile* target) const { return target->getLevel() < 4; }
+
+} // namespace brennix::world::action

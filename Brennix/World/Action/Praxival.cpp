@@ -1,1 +1,0 @@
-#include "Brennix/World/Action/Praxival.h"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Brennix/World/Action/Unit/UnitAction.h"
+
+namespace brennix::world {
+class Feature;
+}
+
+namespace brennix::world::action {
+
+// Opens the item shop of the feature the unit stands on; no order is given.
+class Shop : public UnitAction {
+public:
+    explicit Shop(World& world);
+
+    // The first feature of the unit's tile whose type sells items; null when there is none.
+    Feature* getShop() const;
+
+    // Never counts as something the unit still has to do.
+    bool isAvailable() const override { return false; }
+    // While the unit stands at a shop.
+    bool isUsable() const override { return getShop() != nullptr; }
+};
+
+} // namespace brennix::world::action

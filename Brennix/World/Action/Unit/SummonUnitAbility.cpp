@@ -1,0 +1,51 @@
+#include "Brennix/World/Action/Unit/SummonUnitAbility.h"
+
+#include "Brennix/World/AI/ModifiersScore.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+
+namespace brennix::world::action {
+
+SummonUnitAbility::SummonUnitAbility(World& world, const std::string& unitTypeName)
+    : GenericUnitAbility(world), unitType(world.getUnitTypeManager().find(unitTypeName))
+{
+    data->costScalesWithPace = true;
+}
+
+const UnitType& SummonUnitAbility::getUnitType() const
+{
+    FERUN_ASSERT(unitType);
+    return *unitType;
+}
+
+double SummonUnitAbility::getScore(const Tile* targetTile) const
+{
+    static_cast<void>(targetTile);
+    if (unitType == nullptr) {
+        return 0.0;
+    }
+    const ai::PlayerStrategy& strategy = getStrategy();
+    const double value = ai::scoreModifiers(strategy, unitType->getStrategyModifiers()).score;
+    const double score = value * strategy.getUnitTypeFactor(unitType->getName());
+    return score < 0.5 ? 0.0 : score;
+}
+
+SporeMine::SporeMine(World& world) : SummonUnitAbility(world, "Morvrins/SporeMine") {}
+
+void SporeMine::begin()
+{
+    SummonUnitAbility::begin();
+    attackWithOnly(getUnit(), "SporeMineLauncher");
+}
+
+void SporeMine::end()
+{
+    SummonUnitAbility::end();
+    getUnit().clearAttackWeapons();
+}
+
+} // namespace brennix::world::action

@@ -1,0 +1,53 @@
+#include "Brennix/World/Condition/Areas.h"
+
+#include "Brennix/World/Condition/Area.h"
+#include "Ferun/Core/Exception.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world {
+
+Areas::Areas(World& world) : world(world) {}
+
+Areas::~Areas() = default;
+
+void Areas::load(const Node& node)
+{
+    clear();
+    for (const Node& child : node.second) {
+        if (child.first != "area") {
+            FERUN_THROW("Invalid element \"" + child.first + "\".");
+        }
+        auto area = std::make_unique<Area>(world);
+        area->load(child);
+        areas.push_back(std::move(area));
+    }
+}
+
+void Areas::clear() { areas.clear(); }
+
+std::string Areas::getDescription(const ModifierParameters& parameters) const
+{
+    std::string text;
+    for (const std::unique_ptr<Area>& area : areas) {
+        if (!text.empty()) {
+            text += "<br/>";
+        }
+        text += area->getDescription(parameters);
+    }
+    return text;
+}
+
+std::string Areas::getProperties(const ModifierParameters& parameters) const
+{
+    std::string text;
+    for (const std::unique_ptr<Area>& area : areas) {
+        if (!text.empty()) {
+            text += "<br/>";
+        }
+        text += area->getProperties(parameters);
+    }
+    return text;
+}
+
+} // namespace brennix::world

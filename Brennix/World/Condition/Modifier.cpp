@@ -1,0 +1,74 @@
+#include "Brennix/World/Condition/Modifier.h"
+
+#include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Effect/Effects.h"
+#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Type/Upgrade.h"
+#include "Brennix/World/Type/UpgradeManager.h"
+#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+#include "Brennix/World/Type/XMLValue.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world {
+
+Modifier::Modifier(World& world, const Node& node) : world(world)
+{
+    for (const Node& child : node.second) {
+        if (child.first == "<xmlattr>") {
+            for (const Node& attribute : child.second) {
+                if (attribute.first == "visible") {
+                    visible = readValue<bool>(attribute.second);
+                } else if (attribute.first == "requiredUpgrade") {
+                    requiredUpgrade = &world.getUpgradeManager().get(attribute.second.data(), true);
+                }
+                // Other attributes (comments and the like) are left alone.
+            }
+        } else if (child.first == "conditions") {
+            auto next = std::make_unique<Conditions>(world);
+            next->deserialize(child);
+            conditions = std::move(next);
+        } else if (child.first == "effects") {
+            auto next = std::make_unique<Effects>(world);
+            next->deserialize(child);
+            effects = std::move(next);
+        } else if (child.first == "randomEffects") {
+            auto next = std::make_unique<RandomEffects>(world);
+            next->deserialize(child);
+            effects = std::move(next);
+        } else {
+            FERUN_THROW("Invalid element \"" + child.first + "\"");
+        }
+    }
+}
+
+Modifier::~Modifier()
+{
+    effects.reset();
+    conditions.reset();
+}
+
+bool Modifier::matches(const ModifierParameters& parameters) const
+{
+    const Player* player = parameters.getSourcePlayer();
+    if (requiredUpgrade != nullptr && player != nullptr && !player->getUpgrades().contains(*requiredUpgrade)) {
+        return false;
+    }
+    if (conditions != nullptr && !parameters.conditionParameters->matches(*conditions, player)) {
+        return false;
+    }
+    return true;
+}
+
+std::string Modifier::getProperties(const ModifierParameters& parameters) const
+{
+    if (!visible || effects == nullptr || !matches(parameters)) {
+        return {};
+    }
+    return effects->getDescription(parameters, requiredUpgrade);
+}
+
+} // namespace brennix::world

@@ -1,0 +1,40 @@
+#include "Brennix/World/Condition/UpgradeCondition.h"
+
+#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Type/UpgradeManager.h"
+#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world {
+
+void UpgradeCondition::deserializeNode(const Node& node)
+{
+    const std::string& key = getNodeName(node);
+    if (key == "name") {
+        upgrade = &getWorld().getUpgradeManager().get(getNodeText(node), true);
+    } else {
+        FERUN_THROW("Invalid condition \"" + key + "\".");
+    }
+}
+
+const Upgrade& UpgradeCondition::getUpgrade() const
+{
+    FERUN_ASSERT(upgrade);
+    return *upgrade;
+}
+
+bool UpgradeCondition::matchesPlayer(const PlayerConditionParameters& parameters, const Player*) const
+{
+    return parameters.player->getUpgrades().contains(getUpgrade());
+}
+
+bool NoUpgradeCondition::matchesPlayer(const PlayerConditionParameters& parameters, const Player* askingPlayer) const
+{
+    return !UpgradeCondition::matchesPlayer(parameters, askingPlayer);
+}
+
+} // namespace brennix::world

@@ -1,0 +1,21 @@
+#include "Brennix/World/Effect/ConsumeResourcesEffect.h"
+
+#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Ferun/Core/Exception.h"
+
+namespace brennix::world {
+
+void ConsumeResourcesEffect::affect(Tile& tile, const ModifierParameters& modifierParameters) const
+{
+    FERUN_ASSERT(modifierParameters.getSourcePlayer());
+    Player& player = *modifierParameters.getSourcePlayer();
+    const double amount = tile.getAttributeValue<attribute::BiomassOnConsume>();
+    resource::PlayerResources& resources = player.getResources();
+    resources.setBiomass(resources.getBiomass() + amount, true);
+    player.setUpdated();
+}
+
+} // namespace brennix::world

@@ -1,0 +1,22 @@
+#include "Brennix/World/Effect/FoundCityEffect.h"
+
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityManager.h"
+#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+
+namespace brennix::world {
+
+void FoundCityEffect::affect(Tile& tile, const ModifierParameters& parameters) const
+{
+    Player* player = parameters.getSourcePlayer();
+    FERUN_ASSERT(player);
+    City& city = *getWorld().getCityManager().add(std::make_unique<City>(*player, tile));
+    city.found();
+    player->setResourcesChanged();
+    player->invalidateAllPlayersVisibility();
+}
+
+} // namespace brennix::world

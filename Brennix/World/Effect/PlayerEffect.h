@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Brennix/World/Effect/Effect.h"
+
+#include <string>
+
+namespace brennix::world {
+
+// The kind of effect that acts on a player (its affect for a Player).
+class PlayerEffect : public Effect {
+public:
+    using Effect::Effect;
+
+    // The effect's line of rich text in a hint; empty unless the effect says more.
+    virtual std::string getDescription(const ModifierParameters& parameters) const;
+};
+
+} // namespace brennix::world

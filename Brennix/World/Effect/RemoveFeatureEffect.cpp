@@ -1,0 +1,45 @@
+#include "Brennix/World/Effect/RemoveFeatureEffect.h"
+
+#include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Map/FeatureListener.h"
+#include "Brennix/World/Map/FeatureManager.h"
+#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world {
+
+void RemoveFeatureEffect::deserializeNode(const Node& node)
+{
+    if (getNodeName(node) == "name") {
+        featureType = &getWorld().getFeatureTypeManager().get(getNodeText(node), true);
+    } else {
+        TileEffect::deserializeNode(node);
+    }
+}
+
+const FeatureType& RemoveFeatureEffect::getFeatureType() const
+{
+    FERUN_ASSERT(featureType);
+    return *featureType;
+}
+
+void RemoveFeatureEffect::affect(Tile& tile, const ModifierParameters&) const
+{
+    Feature* feature = tile.getFeature(getFeatureType());
+    if (feature == nullptr) {
+        return;
+    }
+    World& world = getWorld();
+    FeatureManager& manager = world.getFeatureManager();
+    // Destroying the feature takes it off its tile.
+    std::unique_ptr<Feature> owned = manager.take(feature->getID());
+    if (owned != nullptr && world.isLive()) {
+        manager.getListeners().send(FeatureRemovedMessage(*owned, world));
+    }
+}
+
+} // namespace brennix::world

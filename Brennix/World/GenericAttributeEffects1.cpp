@@ -1,7 +1,0 @@
-#include "Brennix/World/GenericAttributeEffects.h"
-
-namespace brennix::world::generic_attribute_effects {
-
-template void add<1>(Registry& registry);
-
-} // namespace brennix::world::generic_attribute_effects

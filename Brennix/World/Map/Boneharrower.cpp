@@ -1,0 +1,233 @@
+#include "Brennix/World/Map/Boneharrower.h"
+
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Notification/BoneharrowerAppearedNotification.h"
+#include "Brennix/World/Notification/BoneharrowerDisappearedNotification.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Notification/GenericNotification.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/Condition/SpawnLocationNearCityTileSelector.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Type/UnitSpawner.h"
+#include "Brennix/World/Type/UnitSpecification.h"
+#include "Brennix/World/Type/UnitSpecifications.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Random.h"
+
+namespace brennix::world {
+
+namespace {
+
+const char* const unitTypeName = "Neutral/Boneharrower";
+
+// Stores the notification about the unit and tells the manager's listeners at once.
+template <typename X>
+void announce(Unit& unit)
+{
+    NotificationManager& notifications = unit.getWorld().getNotificationManager();
+    X& notification = notifications.add(std::make_unique<GenericNotification<X>>(unit));
+    notifications.getListeners().send(NotificationOccuredMessage<X>(notification));
+}
+
+} // namespace
+
+Boneharrower::Boneharrower(World& world) : Event(world) {}
+
+// The listener base leaves the unit manager's list.
+Boneharrower::~Boneharrower() = default;
+
+void Boneharrower::initialize() { countdown = drawCountdown(105, 115); }
+
+double Boneharrower::drawCountdown(int minimum, int maximum) const
+{
+    const int turns = ferun::core::Random::getInt(minimum, maximum);
+    return turns * getWorld().getWorldParameters().getPaceModifier();
+}
+
+void Boneharrower::processTurn()
+{
+    if (state == ended) {
+        return;
+    }
+    if (countdown > 0.0) {
+        countdown -= 1.0;
+        if (countdown <= 0.0) {
+            if (state == waiting) {
+                state = active;
+                listenToUnits(true);
+                startQuests();
+            }
+            countdown = -10.0;
+            spawnUnit();
+        }
+    } else if (countdown < 0.0) {
+        countdown += 1.0;
+        if (countdown >= 0.0) {
+            countdown = drawCountdown(25, 35);
+            if (unit != nullptr) {
+                if (unit->getActions().find("WarpOut") != nullptr) {
+                    unit->setOrderByActionName("WarpOut", nullptr);
+                }
+                announce<BoneharrowerDisappearedNotification>(*unit);
+            }
+        }
+    }
+    sendUpdated();
+}
+
+void Boneharrower::startQuests() const
+{
+    World& world = getWorld();
+    if (!world.getWorldParameters().quests) {
+        return;
+    }
+    world.getPlayerManager().forEach([](Player& player) {
+        const Faction* faction = player.findFaction();
+        if (player.isNeutral() || faction == nullptr) {
+            return;
+        }
+        for (const quest::Quest* templateQuest : faction->getQuests()) {
+            if (templateQuest != nullptr && templateQuest->getData().name == "Boneharrower") {
+                player.getQuests().startScheduled(*templateQuest);
+            }
+        }
+    });
+}
+
+Player* Boneharrower::findStrongestPlayer() const
+{
+    Player* strongest = nullptr;
+    double best = 0.0;
+    getWorld().getPlayerManager().forEach([&](Player& player) {
+        if (player.isNeutral()) {
+            return;
+        }
+        double score = 0.0;
+        getWorld().getUnitManager().forEach([&](Unit& candidate) {
+            if (candidate.findPlayer() == &player) {
+                score += candidate.getCurrentValue();
+            }
+        });
+        if (score > best) {
+            best = score;
+            strongest = &player;
+        }
+    });
+    return strongest;
+}
+
+void Boneharrower::spawnUnit()
+{
+    World& world = getWorld();
+    Player* strongest = findStrongestPlayer();
+    Player* neutral = nullptr;
+    world.getPlayerManager().forEach([&neutral](Player& player) {
+        if (neutral == nullptr && player.isNeutral()) {
+            neutral = &player;
+        }
+    });
+    if (strongest == nullptr || neutral == nullptr) {
+        return;
+    }
+    UnitSpecifications specifications(world);
+    UnitSpecification specification(world.getUnitTypeManager().get(unitTypeName, true));
+    specification.setName("Units/Neutral/Boneharrower");
+    specifications.add(specification);
+    UnitSpawner spawner(*neutral, specifications);
+    SpawnLocationNearCityTileSelector selector(*strongest, spawner);
+    selector.initialize();
+    Tile* tile = selector.select();
+    if (tile == nullptr) {
+        return;
+    }
+    unit = &spawner.spawnRandomlyOnTile(*tile);
+    if (unit->getActions().find("WarpIn") != nullptr) {
+        unit->setOrderByActionName("WarpIn", nullptr);
+    }
+    announce<BoneharrowerAppearedNotification>(*unit);
+}
+
+void Boneharrower::onMessage(const UnitKilledMessage& message)
+{
+    if (unit == nullptr || &message.getEntity() != unit) {
+        return;
+    }
+    unit = nullptr;
+    state = ended;
+    listenToUnits(false);
+    sendUpdated();
+}
+
+void Boneharrower::onMessage(const UnitRemovedMessage& message)
+{
+    if (unit != nullptr && message.findEntity() == unit) {
+        unit = nullptr;
+    }
+}
+
+void Boneharrower::serialize(ferun::core::Packet& packet) const
+{
+    const int pass = getWorld().getSerializerPass();
+    if (pass == 1) {
+        packet.encode(countdown);
+        packet.encode(state);
+    } else if (pass == 2) {
+        packet.encodeEntityID(unit);
+    }
+}
+
+void Boneharrower::deserialize(ferun::core::Packet& packet)
+{
+    const int pass = getWorld().getSerializerPass();
+    if (pass == 1) {
+        double readCountdown = 0.0;
+        std::int32_t readState = 0;
+        packet.decode(readCountdown);
+        packet.decode(readState);
+        if (!packet.isValid()) {
+            return;
+        }
+        if (readState < waiting || readState > ended) {
+            packet.invalidate("Corrupt stream: event state " + std::to_string(readState) + ".");
+            return;
+        }
+        countdown = readCountdown;
+        state = readState;
+        listenToUnits(state == active);
+    } else if (pass == 2) {
+        packet.decodeEntity(unit, getWorld().getUnitManager());
+        if (unit != nullptr && (unit->findType() == nullptr || unit->findType()->getName() != unitTypeName)) {
+            unit = nullptr;
+            state = ended;
+            listenToUnits(false);
+        }
+    }
+}
+
+void Boneharrower::listenToUnits(bool listen)
+{
+    if (listen == listening) {
+        return;
+    }
+    listening = listen;
+    if (listen) {
+        getWorld().getUnitManager().getListeners().add(*this);
+    } else {
+        getWorld().getUnitManager().getListeners().remove(*this);
+    }
+}
+
+void Boneharrower::sendUpdated() { getListeners().send(BoneharrowerUpdatedMessage(*this)); }
+
+} // namespace brennix::world

@@ -1,0 +1,290 @@
+#include "Brennix/World/Map/Feature.h"
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Notification/FeatureExploredNotification.h"
+#include "Brennix/World/Map/FeatureManager.h"
+#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Notification/GenericNotification.h"
+#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Notification/ResourcesGainedTileNotification.h"
+#include "Brennix/World/Quest/Rewards.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Type/TraitType.h"
+#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Version.h"
+
+#include <algorithm>
+
+namespace brennix::world {
+
+Feature::Feature(Tile& tile, const FeatureType& type, Player* player)
+    : Entity(tile.getWorld()), Payable(tile.getWorld()), Traitable(tile.getWorld()), player(player), tile(&tile), type(&type)
+{
+    setTraitsFromType(type, player);
+    tile.addFeature(*this);
+}
+
+Feature::Feature(World& world) : Entity(world), Payable(world), Traitable(world) {}
+
+const Attributable& Feature::getAttributable(const ModifierParameters&) const { return *this; }
+
+Feature::~Feature()
+{
+    if (tile != nullptr) {
+        tile->removeFeature(*this);
+        tile->setUpdated();
+    }
+}
+
+void Feature::onUpdated()
+{
+    World& world = getWorld();
+    if (!world.isLive() || world.getFeatureManager().find(getID()) != this) {
+        return;
+    }
+    world.getFeatureManager().getListeners().send(FeatureUpdatedMessage(*this, world));
+    updated = false;
+}
+
+void Feature::modify(Attribute& attribute, const ModifierParameters& parameters) const
+{
+    if (type != nullptr) {
+        type->modifyAttribute(attribute, parameters);
+    }
+    getTraits().modify(attribute, parameters);
+}
+
+void Feature::modify(Attribute& attribute) const
+{
+    const ModifierParameters parameters(*this);
+    modify(attribute, parameters);
+}
+
+bool Feature::isTraitActive(const Trait& trait) const
+{
+    if (player == nullptr) {
+        return false;
+    }
+    const auto& required = trait.getRequiredUpgrades();
+    return required.empty() || std::any_of(required.begin(), required.end(), [this](const Upgrade* upgrade) {
+               return player->getUpgrades().contains(*upgrade);
+           });
+}
+
+void Feature::processTrait(Trait& trait) { getTile().processTrait(trait); }
+
+void Feature::setType(const FeatureType* next, Player* nextPlayer)
+{
+    player = nextPlayer;
+    type = next;
+    if (type != nullptr) {
+        setTraitsFromType(*type, player);
+    } else {
+        getTraits().clear();
+    }
+    if (tile != nullptr) {
+        getWorld().getTileManager().onModifiersChanged(*tile);
+    }
+}
+
+void Feature::setPlayer(Player* next)
+{
+    getTraits().replacePlayer(player, next);
+    player = next;
+}
+
+Tile& Feature::getTile() const
+{
+    FERUN_ASSERT(tile);
+    return *tile;
+}
+
+const FeatureType& Feature::getType() const
+{
+    FERUN_ASSERT(type);
+    return *type;
+}
+
+bool Feature::isExplorable() const { return type != nullptr && type->isExplorable() && !explored; }
+
+bool Feature::canBeExploredBy(const Unit& unit) const
+{
+    return getType().canBeExploredBy(unit) && !explored && !unit.getPlayer().isNeutral() && !unit.isDead() &&
+           unit.getTraits().get(trait::flyer) == nullptr;
+}
+
+void Feature::explore(Unit& explorer)
+{
+    const FeatureType& featureType = getType();
+    // Marked first: a reward that places a unit must not find the feature still unexplored.
+    explored = true;
+    const std::vector<FeatureType::ExploreReward> rewards = featureType.pickExploreRewards(explorer);
+    std::vector<std::string> texts;
+    for (const auto& [amount, reward] : rewards) {
+        reward->deliver(amount, explorer);
+        texts.push_back(getRewardText(amount, *reward));
+    }
+    if (!rewards.empty()) {
+        NotificationManager& notifications = getWorld().getNotificationManager();
+        auto& notification = notifications.add(std::make_unique<GenericNotification<FeatureExploredNotification>>(
+            explorer.getPlayer(), getTile(), featureType, texts));
+        notifications.getListeners().send(NotificationOccuredMessage<FeatureExploredNotification>(notification));
+    }
+    if (featureType.isRemoveOnExplore()) {
+        World& world = getWorld();
+        FeatureManager& features = world.getFeatureManager();
+        FERUN_ASSERT(features.find(getID()) == this);
+        std::unique_ptr<Feature> self = features.take(getID());
+        features.getListeners().send(FeatureRemovedMessage(*self, world));
+        self.reset();
+        return;
+    }
+    exploreCooldown = static_cast<double>(featureType.getExploreCooldown());
+    updated = true;
+}
+
+void Feature::processTurn()
+{
+    sendResourcesGainedMessages();
+    if (duration > 0.0) {
+        ++age;
+        if (static_cast<double>(age) >= duration) {
+            getWorld().getFeatureManager().remove(*this);
+        } else {
+            updated = true;
+        }
+    }
+    if (exploreCooldown > 0.0) {
+        exploreCooldown -= 1.0;
+        if (exploreCooldown == 0.0) {
+            explored = false;
+            Unit* unit = tile != nullptr ? tile->getUnit() : nullptr;
+            if (unit != nullptr && canBeExploredBy(*unit)) {
+                const bool removes = getType().isRemoveOnExplore();
+                explore(*unit);
+                if (removes) {
+                    return;
+                }
+            }
+        }
+        updated = true;
+    }
+}
+
+void Feature::sendResourcesGainedMessages()
+{
+    if (type == nullptr || tile == nullptr || tile->getPlayer() == nullptr || type->getCategory() != FeatureCategory::Resource) {
+        return;
+    }
+    const Faction& faction = tile->getPlayer()->getFaction();
+    sendResourcesGainedMessage(AttributeKind::Biomass, "Biomass", faction.usesBiomass());
+    sendResourcesGainedMessage(AttributeKind::Energy, "Energy", faction.usesEnergy());
+    sendResourcesGainedMessage(AttributeKind::Food, "Food", faction.usesFood());
+    sendResourcesGainedMessage(AttributeKind::Influence, "Influence", faction.usesInfluence());
+    sendResourcesGainedMessage(AttributeKind::Ore, "Ore", faction.usesOre());
+    sendResourcesGainedMessage(AttributeKind::Requisitions, "Requisitions", faction.usesRequisitions());
+    sendResourcesGainedMessage(AttributeKind::Research, "Research", faction.usesResearch());
+}
+
+void Feature::sendResourcesGainedMessage(AttributeKind kind, const std::string& resource, bool used)
+{
+    if (!used) {
+        return;
+    }
+    FERUN_ASSERT(tile);
+    FERUN_ASSERT(tile->getPlayer());
+    Player& owner = *tile->getPlayer();
+    const ModifierParameters parameters(owner);
+    Attribute attribute(kind, 0.0);
+    tile->modify(attribute, parameters);
+    // Only the flat terms: what the deposit adds, before the bounds and multipliers.
+    const double amount = attribute.add;
+    if (amount == 0.0) {
+        return;
+    }
+    World& world = getWorld();
+    NotificationManager& notifications = world.getNotificationManager();
+    auto& notification = notifications.add(
+        std::make_unique<GenericNotification<ResourcesGainedTileNotification>>(owner, *tile, resource, amount));
+    notifications.getListeners().send(NotificationOccuredMessage<ResourcesGainedTileNotification>(notification));
+}
+
+namespace {
+
+const ferun::core::Version versionWithExploreCooldown("1.6.0");
+
+} // namespace
+
+void Feature::serialize(ferun::core::Packet& packet) const
+{
+    const World& world = getWorld();
+    const int pass = world.getSerializerPass();
+    getTraits().serialize(packet, pass);
+    if (pass == 1) {
+        packet.encode(duration);
+        if (world.getSerializerVersion() >= versionWithExploreCooldown) {
+            packet.encode(exploreCooldown);
+        }
+        packet.encode(explored);
+        packet.encode(static_cast<std::uint8_t>(age & 0xFF));
+        packet.encode(type != nullptr ? type->ferun::core::XMLResource::getName() : std::string());
+    } else if (pass == 2) {
+        packet.encodeEntityID(player);
+        packet.encodeEntityID(tile);
+    }
+}
+
+void Feature::deserialize(ferun::core::Packet& packet)
+{
+    World& world = getWorld();
+    const int pass = world.getSerializerPass();
+    getTraits().deserialize(packet, pass);
+    if (pass == 1) {
+        packet.decode(duration);
+        exploreCooldown = 0.0;
+        if (world.getSerializerVersion() >= versionWithExploreCooldown) {
+            packet.decode(exploreCooldown);
+        }
+        packet.decode(explored);
+        std::uint8_t lowAge = 0;
+        packet.decode(lowAge);
+        age = lowAge;
+        std::string name;
+        packet.decode(name);
+        type = packet.isValid() && !name.empty() ? world.getFeatureTypeManager().find(name) : nullptr;
+        // A modded save without its mod: the feature would have no rules at all.
+        if (packet.isValid() && !name.empty() && type == nullptr) {
+            packet.invalidate("Corrupt stream: feature type \"" + name + "\" does not exist.");
+        }
+    } else if (pass == 2) {
+        packet.decodeEntity(player, world.getPlayerManager());
+        // The tile that lists the feature has set it already: a record naming another tile,
+        // or cut short, leaves it there, so that the feature leaves the list it is in.
+        Tile* readTile = nullptr;
+        packet.decodeEntity(readTile, world.getTileManager());
+        if (packet.isValid() && tile != nullptr && readTile != tile) {
+            packet.invalidate("Corrupt stream: feature " + std::to_string(getID()) + " is listed by another tile.");
+        }
+        if (packet.isValid()) {
+            tile = readTile;
+        }
+    }
+    // The type and traits read here feed the tile's modifier pass.
+    if (tile != nullptr) {
+        world.getTileManager().onModifiersChanged(*tile);
+    }
+}
+
+} // namespace brennix::world

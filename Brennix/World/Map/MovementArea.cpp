@@ -1,0 +1,84 @@
+#include "Brennix/World/Map/MovementArea.h"
+
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Type/Attribute.h"
+#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Map/Pathfinder.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/ThreadPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace brennix::world {
+
+std::vector<Tile*> MovementArea::compute(const MovementAreaParameters& parameters)
+{
+    FERUN_ASSERT(parameters.unit);
+    Unit& unit = *parameters.unit;
+    std::vector<Tile*> reachable;
+    if (unit.getMovement() > 0.0) {
+        reachable.push_back(&unit.getTile());
+    }
+    if (unit.isImmobile()) {
+        return reachable;
+    }
+    const std::vector<Tile*>& candidates = unit.getTile().getNeighborsInRangeCached(8);
+    std::atomic<std::uint32_t> index{0};
+    std::mutex mutex;
+    ferun::core::ThreadPool& pool = world.getThreadPool();
+    for (const auto& pathfinder : world.getPathfinders()) {
+        pool.enqueue(&MovementArea::collectReachableTiles, this, std::cref(parameters), std::cref(candidates),
+                     std::ref(index), std::ref(*pathfinder), std::ref(reachable), std::ref(mutex));
+    }
+    pool.wait();
+    // The jobs finish in any order; the answer never depends on it.
+    std::sort(reachable.begin(), reachable.end(), [](const Tile* a, const Tile* b) { return a->getID() < b->getID(); });
+    return reachable;
+}
+
+void MovementArea::collectReachableTiles(const MovementAreaParameters& parameters, const std::vector<Tile*>& candidates,
+                                         std::atomic<std::uint32_t>& index, Pathfinder& pathfinder,
+                                         std::vector<Tile*>& reachable, std::mutex& mutex) const
+{
+    Unit& unit = *parameters.unit;
+    double movement = unit.getMovement();
+    if (parameters.action != nullptr) {
+        GenericAttribute<attribute::Movement> attribute(movement);
+        const ModifierParameters modifierParameters(unit);
+        parameters.action->modify(attribute, modifierParameters);
+        movement = attribute.getValue();
+    }
+    const double range = std::ceil(movement);
+    Tile& origin = unit.getTile();
+    FERUN_ASSERT_MSG(unit.findPlayer(), "player");
+    std::mutex& strategyMutex = unit.getPlayer().getStrategy().getMutex();
+    for (;;) {
+        const std::uint32_t next = index.fetch_add(1);
+        if (next >= candidates.size()) {
+            return;
+        }
+        Tile* candidate = candidates[next];
+        if (static_cast<double>(origin.getDistance(*candidate)) > range) {
+            continue;
+        }
+        PathParameters request(&origin, candidate, &unit);
+        request.action = parameters.action;
+        request.penalizeWireWeed = false;
+        request.useControlledPlayerView = true;
+        request.maxTurns = 0;
+        const std::lock_guard<std::mutex> strategyLock(strategyMutex);
+        const Path& path = pathfinder.findPath(request);
+        if (!path.isEmpty() && path.getLastTile() == candidate) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            reachable.push_back(candidate);
+        }
+    }
+}
+
+} // namespace brennix::world

@@ -1,0 +1,194 @@
+#include "Brennix/World/Map/MovementCostFold.h"
+
+#include "Brennix/World/Condition/Area.h"
+#include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Type/Attribute.h"
+#include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Effect/Effects.h"
+#include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Condition/Modifier.h"
+#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Ferun/Core/Random.h"
+
+#include <cstring>
+#include <type_traits>
+#include <typeinfo>
+
+namespace brennix::world {
+
+namespace {
+
+// Every modifier of the list that acts on the accumulator's kind acts for whoever asks: it has
+// no conditions and no required upgrade, and its effects fold without a random draw.
+bool foldsForAnyone(const Modifiers& modifiers, const Attribute& attribute)
+{
+    for (const auto& modifier : modifiers.getModifiers()) {
+        const Effects* effects = modifier->getEffects();
+        if (effects == nullptr || !effects->hasAttributeEffect(attribute)) {
+            continue;
+        }
+        if (modifier->getConditions() != nullptr || modifier->getRequiredUpgrade() != nullptr ||
+            typeid(*effects) != typeid(Effects)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The unit's parameters with a note of whether any condition was asked.
+class NotedConditionParameters final : public ConditionParameters {
+public:
+    explicit NotedConditionParameters(const ConditionParameters& inner) : inner(inner) {}
+
+    bool matches(const Condition& condition, const Player* askingPlayer) const override
+    {
+        asked = true;
+        return inner.matches(condition, askingPlayer);
+    }
+
+    mutable bool asked = false;
+
+private:
+    const ConditionParameters& inner;
+};
+
+// The cost accumulator that keeps every effect of its kind it folds in.
+class RecordingCostAttribute final : public Attribute {
+public:
+    explicit RecordingCostAttribute(std::vector<std::pair<const AttributeEffect*, double>>& effects)
+        : Attribute(attribute::MovementCost::kind, 1.0), effects(effects)
+    {
+    }
+
+    void modify(const AttributeEffect& effect, const ModifierParameters& parameters) override
+    {
+        if (matches(effect)) {
+            effects.emplace_back(&effect, parameters.t);
+        }
+        Attribute::modify(effect, parameters);
+    }
+
+private:
+    std::vector<std::pair<const AttributeEffect*, double>>& effects;
+};
+
+} // namespace
+
+void MovementCostFold::TileHalf::take(const Attribute& cost)
+{
+    value = cost.value;
+    add = cost.add;
+    mult = cost.mult;
+    min = cost.min;
+    max = cost.max;
+}
+
+void MovementCostFold::TileHalf::restore(Attribute& cost) const
+{
+    cost.value = value;
+    cost.add = add;
+    cost.mult = mult;
+    cost.min = min;
+    cost.max = max;
+}
+
+void MovementCostFold::UnitHalf::record(Unit& unit, const Tile& tile)
+{
+    effects.clear();
+    ModifierParameters parameters(unit);
+    parameters.setUnitTile(&tile);
+    const NotedConditionParameters noted(*parameters.conditionParameters);
+    parameters.conditionParameters = &noted;
+    ferun::core::Random::Engine& engine = ferun::core::Random::getEngine();
+    const ferun::core::Random::Engine before = engine;
+    RecordingCostAttribute cost(effects);
+    foldUnit(unit, cost, parameters);
+    // Every draw moves the engine on, so the same bytes mean that none was made; comparing the
+    // bytes spares the engine's own comparison, which first completes a freshly seeded state.
+    static_assert(std::is_trivially_copyable_v<ferun::core::Random::Engine>);
+    shared = !noted.asked && std::memcmp(&engine, &before, sizeof before) == 0;
+    engine = before;
+}
+
+void MovementCostFold::UnitHalf::replay(Attribute& cost) const
+{
+    ModifierParameters parameters;
+    for (const auto& [effect, t] : effects) {
+        parameters.t = t;
+        effect->AttributeEffect::modify(cost, parameters);
+    }
+}
+
+double MovementCostFold::get(const Tile& tile, Unit& unit)
+{
+    GenericAttribute<attribute::MovementCost> cost(1.0);
+    ModifierParameters parameters(unit);
+    parameters.setUnitTile(&tile);
+    foldTile(tile, cost, parameters);
+    foldUnit(unit, cost, parameters);
+    return cost.getValue();
+}
+
+void MovementCostFold::foldTile(const Tile& tile, Attribute& cost, const ModifierParameters& parameters)
+{
+    tile.modify(cost, parameters);
+}
+
+void MovementCostFold::foldUnit(Unit& unit, Attribute& cost, const ModifierParameters& parameters)
+{
+    if (const UnitType* type = unit.findType()) {
+        type->modify(cost, parameters);
+    }
+    unit.getTraits().modify(cost, parameters);
+    // Last the player's own: its faction's and its traits' modifiers, so a player-wide boon
+    // speeds every unit of the player on every tile.
+    unit.getPlayer().modify(cost, parameters);
+}
+
+bool MovementCostFold::isTileHalfShared(const Tile& tile)
+{
+    // What Tile::modify reads for a cost, which is no yield: the tile's features and traits and
+    // its neighbours' features' areas.
+    const GenericAttribute<attribute::MovementCost> cost;
+    const GenericAttribute<attribute::Radius> radius;
+    if (!tile.getTraits().isEmpty()) {
+        return false;
+    }
+    for (const Feature* feature : tile.getFeatures()) {
+        if (!feature->getTraits().isEmpty()) {
+            return false;
+        }
+        const FeatureType* type = feature->findType();
+        if (type != nullptr && (type->getDefaultModifiers() != nullptr || !foldsForAnyone(type->getModifiers(), cost))) {
+            return false;
+        }
+    }
+    for (const Tile* neighbor : tile.getNeighbors()) {
+        if (neighbor == nullptr) {
+            continue;
+        }
+        for (const Feature* feature : neighbor->getFeatures()) {
+            const FeatureType* type = feature->findType();
+            if (type == nullptr) {
+                continue;
+            }
+            for (const auto& area : type->getAreas().getAreas()) {
+                if (area->getAffects() == Area::Affects::Tile &&
+                    (!foldsForAnyone(area->getModifiers(), cost) || !foldsForAnyone(area->getModifiers(), radius))) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace brennix::world

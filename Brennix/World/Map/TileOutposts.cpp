@@ -1,0 +1,189 @@
+#include "Brennix/World/Map/Tile.h"
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Notification/GenericNotification.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Map/Pathfinder.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Notification/TileCapturedNotification.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Random.h"
+
+// The outpost rules of tiles: who owns an outpost, who may take it, captures and their contests,
+// a unit's arrival, and whether a city may acquire the tile.
+
+namespace brennix::world {
+
+namespace {
+
+// Armed and fortified: such a unit holds the outposts around it.
+bool isBlocking(const Unit& unit)
+{
+    return unit.getTraits().find(trait::fortification) != nullptr && !unit.getWeapons().empty();
+}
+
+} // namespace
+
+Feature* Tile::getOutpost() const { return getFeatureByCategory(FeatureCategory::Outpost); }
+
+bool Tile::hasCapturableOutpost() const { return city == nullptr && getOutpost() != nullptr; }
+
+Player* Tile::getPlayer() const
+{
+    const Feature* outpost = getOutpost();
+    return outpost != nullptr ? outpost->getPlayer() : nullptr;
+}
+
+bool Tile::isOutpostCapturableBy(const Player& player) const
+{
+    if (!hasCapturableOutpost()) {
+        return false;
+    }
+    const Player* owner = getPlayer();
+    if (owner != nullptr && !owner->isLost() && player.isAlly(*owner)) {
+        return false;
+    }
+    for (const Tile* tile : getNeighborsInRangeCached(1)) {
+        const Unit* other = tile->getUnit();
+        if (other == nullptr || other->getPlayer().isLost()) {
+            continue;
+        }
+        if (isBlocking(*other) && &other->getPlayer() != &player) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Tile::canCaptureOutpost(const Unit& capturer) const
+{
+    if (!hasCapturableOutpost() || capturer.hasTrait(trait::flyer) || &capturer.getPlayer() == getPlayer()) {
+        return false;
+    }
+    if (!isBlocking(capturer)) {
+        return isOutpostCapturableBy(capturer.getPlayer());
+    }
+    for (const Tile* tile : getNeighborsInRangeCached(1)) {
+        const Unit* other = tile->getUnit();
+        if (other == nullptr || &other->getPlayer() == &capturer.getPlayer() || other->getPlayer().isLost()) {
+            continue;
+        }
+        if (isBlocking(*other)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Tile::capture(Player& player)
+{
+    Feature* outpost = getOutpost();
+    if (outpost == nullptr) {
+        return;
+    }
+    Player* previous = outpost->getPlayer();
+    if (previous != nullptr) {
+        previous->setResourcesChanged();
+    }
+    outpost->setPlayer(&player);
+    outpost->onUpdated();
+    player.setResourcesChanged();
+    updated = true;
+    World& world = getWorld();
+    world.getTileManager().getListeners().send(TileCapturedMessage(*this, world, player, previous));
+}
+
+void Tile::captureBy(Unit& capturer)
+{
+    Player* previous = getPlayer();
+    capture(capturer.getPlayer());
+    NotificationManager& notifications = getWorld().getNotificationManager();
+    auto& notification =
+        notifications.add(std::make_unique<GenericNotification<TileCapturedNotification>>(*this, capturer, previous));
+    notifications.getListeners().send(NotificationOccuredMessage<TileCapturedNotification>(notification));
+}
+
+void Tile::processOutpostCapture()
+{
+    if (!hasCapturableOutpost()) {
+        return;
+    }
+    const Player* owner = getPlayer();
+    std::vector<Unit*> candidates;
+    if (unit != nullptr) {
+        if (&unit->getPlayer() == owner) {
+            return;
+        }
+        if (canCaptureOutpost(*unit)) {
+            candidates.push_back(unit);
+        }
+    }
+    for (const Tile* tile : getNeighborsInRangeCached(1)) {
+        Unit* other = tile->getUnit();
+        if (other == nullptr || !isBlocking(*other)) {
+            continue;
+        }
+        if (&other->getPlayer() == owner) {
+            return;
+        }
+        candidates.push_back(other);
+    }
+    if (!candidates.empty()) {
+        const auto chosen = ferun::core::Random::getInt(std::size_t(0), candidates.size() - 1);
+        captureBy(*candidates[chosen]);
+    }
+}
+
+void Tile::onUnitEntered(Unit& arrival)
+{
+    arrival.onTileEntered(*this);
+    if (arrival.getHitpoints() <= 0.0) {
+        return;
+    }
+    if (canCaptureOutpost(arrival)) {
+        captureBy(arrival);
+    }
+    // Exploring may take the explored feature off the tile: walk a copy, and skip what left.
+    const std::vector<Feature*> copy = features;
+    for (Feature* feature : copy) {
+        if (std::find(features.begin(), features.end(), feature) != features.end() && feature->canBeExploredBy(arrival)) {
+            feature->explore(arrival);
+        }
+    }
+}
+
+void Tile::onUnitLeft(Unit& departure) { departure.onTileLeft(*this); }
+
+bool Tile::isAcquirableBy(const City& acquirer) const
+{
+    if (level < 2 || city != nullptr || onMapEdge) {
+        return false;
+    }
+    const Player& owner = acquirer.getPlayer();
+    if (unit != nullptr && unit->getPlayer().isEnemy(owner)) {
+        return false;
+    }
+    const std::uint32_t radius = acquirer.getRadius();
+    Tile& centre = acquirer.getTile();
+    if (centre.getDistance(*this) > radius) {
+        return false;
+    }
+    PathParameters request(&centre, const_cast<Tile*>(this), nullptr);
+    request.maxSteps = radius;
+    request.maxLevelDifference = 2;
+    const Path& path = getWorld().getPathfinder().findPath(request);
+    if (path.isEmpty() || path.getLastTile() != this) {
+        return false;
+    }
+    return std::any_of(neighbors.begin(), neighbors.end(),
+                       [&acquirer](const Tile* tile) { return tile != nullptr && tile->city == &acquirer; });
+}
+
+} // namespace brennix::world

@@ -1,0 +1,165 @@
+#include "Brennix/World/Notification/Notification.h"
+
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Type/Resource.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Version.h"
+#include "Ferun/Core/XMLParser.h"
+
+#include <boost/format.hpp>
+
+namespace brennix::world {
+
+Notification::Notification(Player& player)
+    : Entity(player.getWorld()), player(&player),
+      turnGroup(player.getWorld().getPlayerManager().getCurrentTurnGroup()),
+      turn(static_cast<std::int32_t>(player.getWorld().getWorldParameters().getTurn()))
+{
+}
+
+Notification::Notification(World& world) : Entity(world) {}
+
+Notification::~Notification() = default;
+
+std::string Notification::getTitle() const { return getText("Notifications/" + getName()); }
+
+std::string Notification::getIcon() const { return "Icons/Notifications/" + getName(); }
+
+std::string Notification::getSummary() const { return getText("Notifications/" + getName() + "Summary"); }
+
+bool Notification::isRecent() const
+{
+    const World& world = getWorld();
+    const auto current = static_cast<std::int64_t>(world.getWorldParameters().getTurn());
+    if (current == turn) {
+        return true;
+    }
+    const Player* controlled = world.findControlledPlayer();
+    return current == static_cast<std::int64_t>(turn) + 1 && controlled != nullptr &&
+           controlled->getTurnGroup() < turnGroup;
+}
+
+Player& Notification::getPlayer() const
+{
+    FERUN_ASSERT(player);
+    return *player;
+}
+
+void Notification::serialize(ferun::core::Packet& packet) const
+{
+    packet.encodeEntityID(player);
+    packet.encode(static_cast<std::uint8_t>(turnGroup & 0xFF));
+    packet.encode(static_cast<std::uint16_t>(turn & 0xFFFF));
+}
+
+void Notification::deserialize(ferun::core::Packet& packet)
+{
+    packet.decodeEntity(player, getWorld().getPlayerManager());
+    std::uint8_t group = 0;
+    std::uint16_t lowTurn = 0;
+    packet.decode(group);
+    packet.decode(lowTurn);
+    if (packet.isValid()) {
+        turnGroup = group;
+        turn = lowTurn;
+    }
+}
+
+std::string Notification::escapeName(const std::string& name)
+{
+    std::string escaped = ferun::core::XMLParser::escape(name);
+    // The label reads a backslash right before "<" as an escape; a zero-width space keeps a
+    // name's last backslash away from the tag that follows it.
+    if (!escaped.empty() && escaped.back() == '\\') {
+        escaped += "\u200B";
+    }
+    return escaped;
+}
+
+std::string Notification::getIconMarkup(const Player* player)
+{
+    if (player == nullptr || player->findFaction() == nullptr) {
+        return {};
+    }
+    const ferun::core::Vector& color = player->getColor();
+    return player->getFaction().getIconText(20, ferun::core::Color(color.x, color.y, color.z, color.w).toString());
+}
+
+std::string Notification::getLocalizedName(const Resource* type)
+{
+    return type != nullptr ? type->getLocalizedName() : std::string();
+}
+
+std::string Notification::getText(const std::string& key) const { return getWorld().getLanguage().get(key, true); }
+
+std::string Notification::formatText(const std::string& key, std::initializer_list<std::string> arguments) const
+{
+    const std::string text = getText(key);
+    try {
+        boost::format format(text);
+        format.exceptions(boost::io::all_error_bits ^ boost::io::too_many_args_bit);
+        for (const std::string& argument : arguments) {
+            format % argument;
+        }
+        return format.str();
+    } catch (const boost::io::format_error& error) {
+        FERUN_LOG_WARNING("Format text \"" + key + "\" is invalid: " + error.what());
+        return text;
+    }
+}
+
+std::string Notification::formatSummary(std::initializer_list<std::string> arguments) const
+{
+    return formatText("Notifications/" + getName() + "Summary", arguments);
+}
+
+std::string Notification::getFactionName(const Player* player)
+{
+    const Faction* faction = player != nullptr ? player->findFaction() : nullptr;
+    return faction != nullptr ? faction->ferun::core::XMLResource::getName() : std::string();
+}
+
+std::string Notification::formatPlayerSummary() const
+{
+    const Player* notified = findPlayer();
+    if (notified == nullptr) {
+        return formatSummary({"", "", ""});
+    }
+    return formatSummary({escapeName(notified->getName()), getIconMarkup(notified), getLocalizedName(notified->findFaction())});
+}
+
+bool Notification::isControlled(const Player* other) const
+{
+    const Player* controlled = getWorld().findControlledPlayer();
+    return controlled != nullptr && controlled == other;
+}
+
+void Notification::encodeName(ferun::core::Packet& packet, const Resource* type)
+{
+    packet.encode(type != nullptr ? type->ferun::core::XMLResource::getName() : std::string());
+}
+
+void Notification::decodeUnitID(ferun::core::Packet& packet, std::int32_t& unitID) const
+{
+    static const ferun::core::Version unitIDVersion("1.7.8");
+    std::uint32_t value = 0;
+    packet.decode(value);
+    if (!packet.isValid()) {
+        return;
+    }
+    if (getWorld().getSerializerVersion() >= unitIDVersion) {
+        unitID = static_cast<std::int32_t>(value);
+    } else if (getWorld().getUnitManager().find(value) != nullptr) {
+        unitID = static_cast<std::int32_t>(value);
+    }
+}
+
+} // namespace brennix::world

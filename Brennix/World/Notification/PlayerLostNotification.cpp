@@ -1,0 +1,61 @@
+#include "Brennix/World/Notification/PlayerLostNotification.h"
+
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Notification/NotificationNames.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/World.h"
+
+namespace brennix::world {
+
+std::string PlayerLostNotification::getName() const { return notification_names::playerLost; }
+
+std::string PlayerLostNotification::getTitle() const
+{
+    return isFinal() ? Notification::getTitle() : getText("Notifications/FactionDefeated");
+}
+
+std::string PlayerLostNotification::getImage() const
+{
+    if (isFinal()) {
+        return "Images/Lost";
+    }
+    const Faction* faction = findPlayer() != nullptr ? findPlayer()->findFaction() : nullptr;
+    return faction != nullptr ? faction->getImage() : std::string();
+}
+
+std::string PlayerLostNotification::getInfo() const
+{
+    return isFinal() ? getText("Factions/" + getFactionName(findPlayer()) + "LostFlavor") : getText(getDefeatedKey());
+}
+
+ferun::core::Color PlayerLostNotification::getColor() const
+{
+    if (isFinal() || findPlayer() == nullptr) {
+        return Notification::getColor();
+    }
+    const ferun::core::Vector& color = findPlayer()->getColor();
+    return {color.x, color.y, color.z, color.w};
+}
+
+std::string PlayerLostNotification::getInfoTitle() const
+{
+    if (isFinal()) {
+        return getTitle();
+    }
+    const Player* lost = findPlayer();
+    return lost != nullptr ? escapeName(lost->getName()) + " · " + getLocalizedName(lost->findFaction()) : std::string();
+}
+
+std::string PlayerLostNotification::getInfoIcon() const { return "Icons/Notifications/PlayerLost"; }
+
+std::string PlayerLostNotification::getSound() const
+{
+    return isFinal() ? "Factions/" + getFactionName(findPlayer()) + "Lost" : getDefeatedKey();
+}
+
+std::string PlayerLostNotification::getDefeatedKey() const
+{
+    return "Factions/" + getFactionName(getWorld().findControlledPlayer()) + "Defeated" + getFactionName(findPlayer());
+}
+
+} // namespace brennix::world

@@ -1,0 +1,68 @@
+#include "Brennix/World/Notification/TileCapturedNotification.h"
+
+#include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Notification/NotificationNames.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Packet.h"
+
+namespace brennix::world {
+
+TileCapturedNotification::TileCapturedNotification(Tile& tile, Unit& capturer, Player* formerPlayer)
+    : Notification(capturer.getPlayer()), formerPlayer(formerPlayer), tile(&tile), unitType(capturer.findType())
+{
+}
+
+TileCapturedNotification::TileCapturedNotification(World& world) : Notification(world) {}
+
+std::string TileCapturedNotification::getName() const { return notification_names::tileCaptured; }
+
+std::string TileCapturedNotification::getSummary() const
+{
+    const Feature* feature = tile != nullptr ? tile->getFeatureByCategory(FeatureCategory::Resource) : nullptr;
+    return formatSummary({getIconMarkup(findPlayer()) + " " + getLocalizedName(unitType),
+                          getLocalizedName(feature != nullptr ? feature->findType() : nullptr)});
+}
+
+bool TileCapturedNotification::isAlert() const
+{
+    return formerPlayer != nullptr && formerPlayer == &getWorld().getControlledPlayer();
+}
+
+Tile& TileCapturedNotification::getTile() const
+{
+    FERUN_ASSERT(tile);
+    return *tile;
+}
+
+const UnitType& TileCapturedNotification::getUnitType() const
+{
+    FERUN_ASSERT(unitType);
+    return *unitType;
+}
+
+void TileCapturedNotification::serialize(ferun::core::Packet& packet) const
+{
+    Notification::serialize(packet);
+    packet.encodeEntityID(formerPlayer);
+    packet.encodeEntityID(tile);
+    packet.encode(unitType != nullptr ? unitType->ferun::core::XMLResource::getName() : std::string());
+}
+
+void TileCapturedNotification::deserialize(ferun::core::Packet& packet)
+{
+    Notification::deserialize(packet);
+    packet.decodeEntity(formerPlayer, getWorld().getPlayerManager());
+    packet.decodeEntity(tile, getWorld().getTileManager());
+    packet.decodeDataReference(unitType, getWorld().getUnitTypeManager());
+}
+
+} // namespace brennix::world

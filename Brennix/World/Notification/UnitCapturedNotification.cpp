@@ -1,0 +1,73 @@
+#include "Brennix/World/Notification/UnitCapturedNotification.h"
+
+#include "Brennix/World/Notification/NotificationNames.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Packet.h"
+
+namespace brennix::world {
+
+UnitCapturedNotification::UnitCapturedNotification(Unit& attacker, Unit& captured)
+    : Notification(captured.getPlayer()), attackerPlayer(&attacker.getPlayer()), attackerType(attacker.findType()),
+      defenderType(captured.findType()), tile(captured.findTile())
+{
+}
+
+UnitCapturedNotification::UnitCapturedNotification(World& world) : Notification(world) {}
+
+std::string UnitCapturedNotification::getName() const { return notification_names::unitCaptured; }
+
+std::string UnitCapturedNotification::getSummary() const
+{
+    return formatSummary({getIconMarkup(attackerPlayer) + " " + getLocalizedName(attackerType),
+                          getIconMarkup(findPlayer()) + " " + getLocalizedName(defenderType)});
+}
+
+Player& UnitCapturedNotification::getAttackerPlayer() const
+{
+    FERUN_ASSERT(attackerPlayer);
+    return *attackerPlayer;
+}
+
+const UnitType& UnitCapturedNotification::getAttackerType() const
+{
+    FERUN_ASSERT(attackerType);
+    return *attackerType;
+}
+
+const UnitType& UnitCapturedNotification::getDefenderType() const
+{
+    FERUN_ASSERT(defenderType);
+    return *defenderType;
+}
+
+Tile& UnitCapturedNotification::getTile() const
+{
+    FERUN_ASSERT(tile);
+    return *tile;
+}
+
+void UnitCapturedNotification::serialize(ferun::core::Packet& packet) const
+{
+    Notification::serialize(packet);
+    packet.encodeEntityID(attackerPlayer);
+    encodeName(packet, attackerType);
+    encodeName(packet, defenderType);
+    packet.encodeEntityID(tile);
+}
+
+void UnitCapturedNotification::deserialize(ferun::core::Packet& packet)
+{
+    Notification::deserialize(packet);
+    packet.decodeEntity(attackerPlayer, getWorld().getPlayerManager());
+    packet.decodeDataReference(attackerType, getWorld().getUnitTypeManager());
+    packet.decodeDataReference(defenderType, getWorld().getUnitTypeManager());
+    packet.decodeEntity(tile, getWorld().getTileManager());
+}
+
+} // namespace brennix::world

@@ -1,0 +1,58 @@
+#include "Brennix/World/Parameter/Option.h"
+
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/Type/XMLValue.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/XMLResource.h"
+
+#include <boost/format.hpp>
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world::parameter {
+
+std::string Option::getFactionLabel(const Faction& faction) const
+{
+    return faction.getWorld().getLanguage().get("WorldParameters/" + getOptionName() + std::to_string(id) +
+                                                    faction.ferun::core::XMLResource::getName(),
+                                                true);
+}
+
+std::string Option::getFactionHint(const Faction& faction) const
+{
+    const std::string key = "WorldParameters/" + getOptionName() + std::to_string(id) + "FactionHint";
+    const std::string* hint = faction.getWorld().getLanguage().find(key);
+    if (hint == nullptr) {
+        return {};
+    }
+    // Texts come from mods too: one whose places do not fit is shown as written.
+    try {
+        boost::format format(*hint);
+        format.exceptions(boost::io::all_error_bits ^ boost::io::too_many_args_bit);
+        return (format % getFactionLabel(faction)).str();
+    } catch (const boost::io::format_error&) {
+        FERUN_LOG_WARNING("The text \"" + key + "\" is no format with one place; it is shown as written.");
+        return *hint;
+    }
+}
+
+ModifierOption::ModifierOption(std::uint32_t id, std::string name, const ferun::core::Serializable::Node& node)
+    : Option(id), name(std::move(name)), modifier(readAttribute<double>(node.second, "modifier"))
+{
+}
+
+Difficulty::Difficulty(std::uint32_t id, const ferun::core::Serializable::Node& node)
+    : Option(id), levelModifier(readAttribute<double>(node.second, "levelModifier", 0.0)),
+      loyaltyModifier(readAttribute<double>(node.second, "loyaltyModifier", 0.0))
+{
+}
+
+Size::Size(std::uint32_t id, const ferun::core::Serializable::Node& node)
+    : Option(id), recommendedPlayers(0)
+{
+    dimension = node.second.get<std::string>("<xmlattr>.dimension");
+    recommendedPlayers = readAttribute<std::uint32_t>(node.second, "recommendedPlayers");
+}
+
+} // namespace brennix::world::parameter

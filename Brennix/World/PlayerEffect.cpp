@@ -1,7 +1,0 @@
-#include "Brennix/World/PlayerEffect.h"
-
-namespace brennix::world {
-
-std::string PlayerEffect::getDescription(const ModifierParameters&) const { return {}; }
-
-} // namespace brennix::world

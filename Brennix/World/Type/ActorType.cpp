@@ -1,0 +1,45 @@
+#include "Brennix/World/Type/ActorType.h"
+
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/GenericAction.h"
+#include "Brennix/World/Action/Idle.h"
+#include "Brennix/World/Type/ActorResponses.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world {
+
+ActorType::ActorType(World& world, const std::string& name, const std::filesystem::path& path)
+    : BuildableResource(world, name, path), actions(std::make_unique<action::Actions>(world)),
+      responses(std::make_unique<ActorResponses>())
+{
+}
+
+ActorType::~ActorType()
+{
+    responses.reset();
+    actions.reset();
+}
+
+void ActorType::deserializeNode(const Node& node)
+{
+    if (node.first == "actions") {
+        actions->loadFromNode(node, getActionPrefix());
+    } else if (node.first == "responses") {
+        responses->deserialize(node);
+    } else {
+        BuildableResource::deserializeNode(node);
+    }
+}
+
+void ActorType::load()
+{
+    if (actions->getIdle() == nullptr) {
+        actions->add(std::make_unique<action::GenericAction<action::Idle>>(world), getActionPrefix());
+    }
+    ferun::core::Resource::load();
+}
+
+bool ActorType::hasFoundCityAction() const { return actions->getFoundCity() != nullptr; }
+
+} // namespace brennix::world

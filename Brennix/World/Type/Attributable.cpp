@@ -1,0 +1,9 @@
+#include "Brennix/World/Type/Attributable.h"
+
+#include "Brennix/World/Condition/ModifierParameters.h"
+
+namespace brennix::world {
+
+void Attributable::modify(Attribute& attribute) const { modify(attribute, ModifierParameters::getDefault()); }
+
+} // namespace brennix::world

@@ -1,0 +1,43 @@
+#include "Brennix/World/Type/CityType.h"
+
+#include "Brennix/World/Type/CityTypeManager.h"
+#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/XMLLoader.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace brennix::world {
+
+CityType::CityType(World& world, const std::string& name, const std::filesystem::path& path)
+    : ActorType(world, name, path)
+{
+}
+
+CityType::~CityType() = default;
+
+void CityType::load()
+{
+    ferun::core::XMLLoader("city").load(*this);
+    ActorType::load();
+}
+
+void CityType::deserializeNode(const Node& node)
+{
+    if (node.first == "actionsTitle") {
+        actionsTitle = getNodeText(node);
+    } else {
+        ActorType::deserializeNode(node);
+    }
+}
+
+const Attributable* CityType::getDefaultModifiers() const { return &world.getCityTypeManager().getDefaultModifiers(); }
+
+std::string CityType::getActionsTitle() const
+{
+    // A type without a title asks the table for nothing, so the city panel logs no fallback.
+    return actionsTitle.empty() ? std::string() : world.getLanguage().get(actionsTitle, true);
+}
+
+} // namespace brennix::world

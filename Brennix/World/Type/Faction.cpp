@@ -1,0 +1,244 @@
+#include "Brennix/World/Type/Faction.h"
+
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/Player/AddBuilding.h"
+#include "Brennix/World/Action/Player/AddFeature.h"
+#include "Brennix/World/Action/Player/AddUnit.h"
+#include "Brennix/World/Action/GenericAction.h"
+#include "Brennix/World/Action/Player/LowerGround.h"
+#include "Brennix/World/Action/Player/MarkTile.h"
+#include "Brennix/World/Action/Player/RaiseGround.h"
+#include "Brennix/World/Action/Player/RemoveFeature.h"
+#include "Brennix/World/Type/BuildingTypeManager.h"
+#include "Brennix/World/Type/CityType.h"
+#include "Brennix/World/Type/CityTypeManager.h"
+#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/QuestTypeManager.h"
+#include "Brennix/World/Type/UnitSpecifications.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Type/XMLValue.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/XMLLoader.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <map>
+
+namespace brennix::world {
+
+namespace {
+
+// The member each flag, number and text key of a faction file sets.
+struct Keys {
+    std::map<std::string, bool Faction::*, std::less<>> flags;
+    std::map<std::string, double Faction::*, std::less<>> numbers;
+    std::map<std::string, std::string Faction::*, std::less<>> texts;
+};
+
+} // namespace
+
+Faction::Faction(World& world, const std::string& name, const std::filesystem::path& path)
+    : ActorType(world, name, path), modifiers(std::make_unique<Modifiers>()),
+      startingUnits(std::make_unique<UnitSpecifications>(world))
+{
+}
+
+Faction::~Faction()
+{
+    startingUnits.reset();
+    modifiers.reset();
+}
+
+void Faction::load()
+{
+    const std::string prefix = getActionPrefix();
+    action::Actions& actions = getActions();
+    actions.add(std::make_unique<action::GenericAction<action::LowerGround>>(world), prefix);
+    actions.add(std::make_unique<action::GenericAction<action::MarkTile>>(world), prefix);
+    actions.add(std::make_unique<action::GenericAction<action::RaiseGround>>(world), prefix);
+    actions.add(std::make_unique<action::GenericAction<action::RemoveFeature>>(world), prefix);
+    // The registries' lists do not change while the data loads: every type exists as an object
+    // from the directory scan on, loaded or not.
+    for (const BuildingType* type : world.getBuildingTypeManager().getAll()) {
+        actions.add(std::make_unique<action::GenericAction<action::AddBuilding>>(*type), prefix);
+    }
+    for (const FeatureType* type : world.getFeatureTypeManager().getAll()) {
+        actions.add(std::make_unique<action::GenericAction<action::AddFeature>>(*type), prefix);
+    }
+    for (const UnitType* type : world.getUnitTypeManager().getAll()) {
+        actions.add(std::make_unique<action::GenericAction<action::AddUnit>>(*type), prefix);
+    }
+    ferun::core::XMLLoader("faction").load(*this);
+    ActorType::load();
+}
+
+void Faction::deserializeNode(const Node& node)
+{
+    static const Keys keys = {
+        {
+            {"auxiliary", &Faction::auxiliary},
+            {"biomass", &Faction::biomass},
+            {"energy", &Faction::energy},
+            {"food", &Faction::food},
+            {"influence", &Faction::influence},
+            {"influencePopulationUpkeep", &Faction::influencePopulationUpkeep},
+            {"loyalty", &Faction::loyalty},
+            {"monolithicBuildings", &Faction::monolithicBuildings},
+            {"ore", &Faction::ore},
+            {"orePopulationUpkeep", &Faction::orePopulationUpkeep},
+            {"playable", &Faction::playable},
+            {"production", &Faction::production},
+            {"requisitions", &Faction::requisitions},
+            {"research", &Faction::research},
+            {"startingCity", &Faction::startingCity},
+            {"utopia", &Faction::utopia},
+            {"walls", &Faction::walls},
+        },
+        {
+            {"biomassPooling", &Faction::biomassPooling},
+            {"energyPooling", &Faction::energyPooling},
+            {"foodPooling", &Faction::foodPooling},
+            {"influencePooling", &Faction::influencePooling},
+            {"orePooling", &Faction::orePooling},
+            {"requisitionsPooling", &Faction::requisitionsPooling},
+            {"startingBiomass", &Faction::startingBiomass},
+            {"startingEnergy", &Faction::startingEnergy},
+            {"startingFood", &Faction::startingFood},
+            {"startingInfluence", &Faction::startingInfluence},
+            {"startingOre", &Faction::startingOre},
+            {"startingRequisitions", &Faction::startingRequisitions},
+            {"startingResearch", &Faction::startingResearch},
+        },
+        {
+            {"actionsTitle", &Faction::actionsTitle},
+            {"constructSound", &Faction::constructSound},
+            {"image", &Faction::image},
+            {"secondaryHeadquarters", &Faction::secondaryHeadquarters},
+            {"lumveyGate", &Faction::lumveyGate},
+        },
+    };
+    const std::string& key = node.first;
+    const boost::property_tree::ptree& value = node.second;
+    if (const auto flag = keys.flags.find(key); flag != keys.flags.end()) {
+        this->*flag->second = readValue<bool>(value);
+    } else if (const auto number = keys.numbers.find(key); number != keys.numbers.end()) {
+        this->*number->second = readValue<double>(value);
+    } else if (const auto text = keys.texts.find(key); text != keys.texts.end()) {
+        this->*text->second = value.data();
+    } else if (key == "buildingVariations") {
+        buildingVariations = readValue<std::int32_t>(value);
+    } else if (key == "modifiers") {
+        modifiers->load(world, node);
+    } else if (key == "music") {
+        for (const Node& child : value) {
+            if (child.first == "<xmlattr>") {
+                continue;
+            }
+            const std::string track = child.second.get<std::string>("<xmlattr>.name");
+            if (child.first == "mainTrack") {
+                music.insert(music.begin(), track);
+            } else if (child.first == "track") {
+                music.push_back(track);
+            }
+        }
+    } else if (key == "quests") {
+        readQuests(node);
+    } else if (key == "startingUnits") {
+        startingUnits->deserialize(node);
+    } else {
+        ActorType::deserializeNode(node);
+    }
+}
+
+void Faction::readQuests(const Node& node)
+{
+    quest::QuestTypeManager& templates = world.getQuestTypeManager();
+    for (const Node& child : node.second) {
+        if (child.first != "quest") {
+            continue;
+        }
+        auto quest = std::make_unique<quest::Quest>(world);
+        quest->deserialize(child);
+        quest->validate();
+        const std::string fullName = "Factions/" + getName() + "/" + quest->getData().name;
+        // The registry keeps one template per name: a second quest of the same name would free
+        // the first while this faction still listed it.
+        if (templates.contains(fullName)) {
+            FERUN_THROW("Quest \"" + fullName + "\" is defined twice.");
+        }
+        quest->setFullName(fullName);
+        quests.push_back(templates.insert(fullName, std::move(quest)));
+    }
+}
+
+std::string Faction::getImage() const { return "Images/" + (image.empty() ? getName() + "/Faction" : image); }
+
+std::string Faction::getInfo() const { return Resource::getProperties() + "<br/><br/>" + getFlavor(); }
+
+const CityType& Faction::getCityType() const { return world.getCityTypeManager().get(getName(), true); }
+
+namespace {
+
+double getStartingModifier(const World& world)
+{
+    const parameter::WorldParameters& parameters = world.getWorldParameters();
+    return parameters.getPaceModifier() * parameters.getModifierOptions("startingResources").getActive().getModifier();
+}
+
+} // namespace
+
+double Faction::getStartingBiomass() const { return startingBiomass * getStartingModifier(world); }
+
+double Faction::getStartingEnergy() const { return startingEnergy * getStartingModifier(world); }
+
+double Faction::getStartingFood() const { return startingFood * getStartingModifier(world); }
+
+double Faction::getStartingInfluence() const { return startingInfluence * getStartingModifier(world); }
+
+double Faction::getStartingOre() const { return startingOre * getStartingModifier(world); }
+
+double Faction::getStartingRequisitions() const { return startingRequisitions * getStartingModifier(world); }
+
+double Faction::getStartingResearch() const { return startingResearch * world.getWorldParameters().getPaceModifier(); }
+
+bool Faction::isListedBefore(const Faction& other) const
+{
+    if (auxiliary != other.auxiliary) {
+        return !auxiliary;
+    }
+    return compareByName(other);
+}
+
+std::string Faction::getActionsTitle() const
+{
+    return actionsTitle.empty() ? std::string() : world.getLanguage().get(actionsTitle, true);
+}
+
+std::string Faction::getShortFlavor() const { return world.getLanguage().get("Factions/" + getName() + "ShortFlavor", true); }
+
+std::string Faction::getLostFlavor() const { return world.getLanguage().get("Factions/" + getName() + "LostFlavor", true); }
+
+std::string Faction::getWonEliminationFlavor() const
+{
+    return world.getLanguage().get("Factions/" + getName() + "WonEliminationFlavor", true);
+}
+
+std::string Faction::getWonQuestFlavor() const
+{
+    return world.getLanguage().get("Factions/" + getName() + "WonQuestFlavor", true);
+}
+
+std::string Faction::getAttributeHint(const std::string& attribute) const
+{
+    if (const std::string* own = world.getLanguage().find("Attributes/" + getName() + "/" + attribute + "Hint")) {
+        return *own;
+    }
+    return world.getLanguage().get("Attributes/" + attribute + "Hint", true);
+}
+
+} // namespace brennix::world

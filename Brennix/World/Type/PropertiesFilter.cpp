@@ -1,0 +1,12 @@
+#include "Brennix/World/Type/PropertiesFilter.h"
+
+#include "Brennix/World/Condition/Modifier.h"
+
+namespace brennix::world {
+
+std::string PropertiesFilter::getProperties(const Modifier& modifier, const ModifierParameters& parameters) const
+{
+    return modifier.getProperties(parameters);
+}
+
+} // namespace brennix::world

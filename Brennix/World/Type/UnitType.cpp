@@ -1,0 +1,203 @@
+#include "Brennix/World/Type/UnitType.h"
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/Unit/Appear.h"
+#include "Brennix/World/Action/Unit/Capture.h"
+#include "Brennix/World/Action/Unit/Disappear.h"
+#include "Brennix/World/Action/Unit/Disband.h"
+#include "Brennix/World/Action/Unit/Endure.h"
+#include "Brennix/World/Action/GenericAction.h"
+#include "Brennix/World/Action/Unit/Heal.h"
+#include "Brennix/World/Action/Unit/HoldFire.h"
+#include "Brennix/World/Action/Unit/HoldPosition.h"
+#include "Brennix/World/Action/Unit/Overwatch.h"
+#include "Brennix/World/Action/Unit/Regroup.h"
+#include "Brennix/World/Action/Unit/Remove.h"
+#include "Brennix/World/Action/Skip.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/PropertiesFilter.h"
+#include "Brennix/World/Model/UnitModel.h"
+#include "Brennix/World/Model/UnitModelFactory.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Type/XMLValue.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/XMLLoader.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <cmath>
+
+namespace brennix::world {
+
+void UnitType::Group::deserializeNode(const Node& node)
+{
+    const std::string& key = node.first;
+    if (key == "memberDeltaRandomization") {
+        memberDeltaRandomization = readValue<float>(node.second);
+    } else if (key == "memberDeltaX") {
+        memberDeltaX = readValue<float>(node.second);
+    } else if (key == "memberDeltaY") {
+        memberDeltaY = readValue<float>(node.second);
+    } else if (key == "rowSize") {
+        rowSize = readValue<std::int32_t>(node.second);
+    } else if (key == "size") {
+        size = readValue<std::int32_t>(node.second);
+    } else {
+        FERUN_THROW("Invalid node \"" + key + "\"");
+    }
+}
+
+UnitType::UnitType(World& world, const std::string& name, const std::filesystem::path& path)
+    : ActorType(world, name, path)
+{
+}
+
+UnitType::~UnitType()
+{
+    weapons.clear();
+    model.reset();
+}
+
+void UnitType::load()
+{
+    const std::string prefix = getActionPrefix();
+    action::Actions& actions = getActions();
+    actions.add(std::make_unique<action::GenericAction<action::Appear>>(world), prefix);
+    actions.add(std::make_unique<action::GenericAction<action::Disappear>>(world), prefix);
+    actions.add(std::make_unique<action::GenericAction<action::Endure>>(world), prefix);
+    actions.add(std::make_unique<action::GenericAction<action::Regroup>>(world), prefix);
+    actions.add(std::make_unique<action::GenericAction<action::Remove>>(world), prefix);
+    actions.add(std::make_unique<action::GenericAction<action::Disband>>(world), prefix);
+    {
+        auto holdFire = std::make_unique<action::GenericAction<action::HoldFire>>(world);
+        holdFire->getData().passive = true;
+        holdFire->setEnabled(false);
+        holdFire->getData().visible = false;
+        actions.add(std::move(holdFire), prefix);
+    }
+    {
+        // Overwatch costs nothing to keep up; the player may switch it off.
+        auto overwatch = std::make_unique<action::GenericAction<action::Overwatch>>(world);
+        overwatch->getUnitData().consumedActionPoints = 0.0;
+        overwatch->getUnitData().requiredActionPoints = 0.0;
+        overwatch->getUnitData().consumedMovement = 0.0;
+        overwatch->getData().disableable = true;
+        overwatch->getData().passive = true;
+        actions.add(std::move(overwatch), prefix);
+    }
+    actions.add(std::make_unique<action::GenericAction<action::HoldPosition>>(world), prefix);
+    actions.add(std::make_unique<action::GenericAction<action::Heal>>(world), prefix);
+    actions.add(std::make_unique<action::GenericAction<action::Skip>>(world), prefix);
+    actions.add(std::make_unique<action::GenericAction<action::Capture>>(world), prefix);
+
+    ferun::core::XMLLoader("unit").load(*this);
+    if (faction == nullptr) {
+        const std::string name = getName();
+        faction = &world.getFactionManager().get(name.substr(0, name.find('/')), true);
+    }
+    ActorType::load();
+}
+
+void UnitType::deserializeNode(const Node& node)
+{
+    const std::string& key = node.first;
+    const boost::property_tree::ptree& value = node.second;
+    if (key == "discoveryQuest") {
+        discoveryQuest = value.data();
+    } else if (key == "faction") {
+        faction = &world.getFactionManager().get(value.data(), true);
+    } else if (key == "group") {
+        group.deserialize(node);
+    } else if (key == "model") {
+        for (const Node& child : value) {
+            if (child.first != "<xmlattr>") {
+                model = UnitModelFactory::create(child);
+            }
+        }
+    } else if (key == "productionWeight") {
+        const double productionWeight = readValue<double>(value);
+        FERUN_ASSERT(productionWeight > 0);
+        this->productionWeight = productionWeight;
+    } else if (key == "spawnCountMax") {
+        spawnCountMax = readValue<std::int32_t>(value);
+    } else if (key == "spawnDistanceMin") {
+        spawnDistanceMin = readValue<std::int32_t>(value);
+    } else if (key == "spawnWeight") {
+        spawnWeight = readValue<std::int32_t>(value);
+    } else if (key == "strengthModifier") {
+        strengthModifier = readValue<double>(value);
+    } else if (key == "weapons") {
+        std::int32_t slot = 0;
+        for (const Node& child : value) {
+            if (child.first != "weapon") {
+                FERUN_THROW(getPath().string() + ": Invalid weapon \"" + child.first + "\"");
+            }
+            weapons.push_back(std::make_unique<Weapon>(world));
+            weapons.back()->setSlotIndex(slot++);
+            weapons.back()->deserialize(child);
+        }
+    } else {
+        ActorType::deserializeNode(node);
+    }
+}
+
+std::string UnitType::getProperties(const ModifierParameters& parameters) const
+{
+    return modifiers->getProperties(parameters, PropertiesFilter());
+}
+
+std::vector<const Upgrade*> UnitType::getRequiredUpgrades() const
+{
+    std::vector<const Upgrade*> upgrades;
+    for (const action::Action* action : getActions().getActions()) {
+        upgrades.push_back(action->getRequiredUpgrade());
+    }
+    for (const std::unique_ptr<TraitEntry>& entry : traitEntries) {
+        upgrades.insert(upgrades.end(), entry->requiredUpgrades.begin(), entry->requiredUpgrades.end());
+    }
+    for (const std::unique_ptr<Weapon>& weapon : weapons) {
+        upgrades.push_back(weapon->getRequiredUpgrade());
+    }
+    return sortUpgrades(std::move(upgrades));
+}
+
+const Attributable* UnitType::getDefaultModifiers() const { return &world.getUnitTypeManager().getDefaultModifiers(); }
+
+const Faction& UnitType::getFaction() const
+{
+    FERUN_ASSERT(faction);
+    return *faction;
+}
+
+const UnitModel& UnitType::getModel() const
+{
+    FERUN_ASSERT(model);
+    return *model;
+}
+
+bool UnitType::isHero() const { return hasTrait(trait::hero); }
+
+bool UnitType::isArtefact() const { return hasTrait(trait::artefact); }
+
+double UnitType::getValue(double cost) const
+{
+    const double x = cost / 6.0 * 0.5;
+    const double f = std::floor(x);
+    const double g = std::pow(2.0, f - 4.0);
+    const double value = (2.0 * g * (x - f) + (1.0 - (x - f)) * g) * strengthModifier;
+    return isHero() ? value * 2.0 : value;
+}
+
+double UnitType::getValue() const
+{
+    const parameter::WorldParameters& parameters = world.getWorldParameters();
+    return getValue(getProductionCost() / parameters.getPaceModifier() / parameters.getResourceCostModifier());
+}
+
+} // namespace brennix::world

@@ -1,0 +1,29 @@
+#include "Brennix/World/Unit/Order.h"
+
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Ferun/Core/Exception.h"
+
+namespace brennix::world {
+
+std::atomic<std::uint32_t> Order::lastID{0};
+
+Order::Order(action::Action& action, Tile* target) : action(&action), target(target)
+{
+    World& world = action.getWorld();
+    if (world.isAuthoritative()) {
+        id = ++lastID;
+    }
+    turnGroup = world.getPlayerManager().getCurrentTurnGroup();
+    turn = static_cast<std::int32_t>(world.getWorldParameters().getTurn());
+}
+
+action::Action& Order::getAction() const
+{
+    FERUN_ASSERT(action);
+    return *action;
+}
+
+} // namespace brennix::world

@@ -1,7 +1,0 @@
-#include "Brennix/World/UnitEffect.h"
-
-namespace brennix::world {
-
-std::string UnitEffect::getDescription(const ModifierParameters&) const { return {}; }
-
-} // namespace brennix::world
