@@ -10,6 +10,9 @@
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Research.h"
 #include "Brennix/World/Statistics.h"
+#include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitType.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Random.h"
@@ -143,6 +146,29 @@ Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::siz
         if (parameters.getTurn() != turn) {
             turn = parameters.getTurn();
             framesThisTurn = 0;
+            if (std::getenv("BRENNIX_SURVEY_VERBOSE") != nullptr && turn % 5 == 0) {
+                for (const Player* player : computers) {
+                    const auto& stock = player->getResources();
+                    std::cout << "turn " << turn << " " << player->getFaction().getName() << " biomass " << stock.getBiomass()
+                              << " food " << stock.getFood() << " influence " << stock.getInfluence() << " ore "
+                              << stock.getOre() << " research " << stock.getResearch() << " cities weight "
+                              << player->getStrategy().getCitiesWeight() << " colonizers "
+                              << player->getStrategy().getColonizersWeight() << " sites "
+                              << player->getStrategy().getCitySites().size() << "\n";
+                    for (const City* city : player->getCities()) {
+                        for (const BuildingGroup* group : city->getBuildingGroups()) {
+                            const Order& order = group->getCurrentOrder();
+                            std::cout << "  group " << (order.action != nullptr ? order.action->getRegisteredName() : "-")
+                                      << " queued " << group->getOrders().size() << "\n";
+                        }
+                    }
+                    for (const Unit* unit : player->getUnits()) {
+                        const Order& order = unit->getCurrentOrder();
+                        std::cout << "  unit " << unit->getType().getName() << " "
+                                  << (order.action != nullptr ? order.action->getRegisteredName() : "-") << "\n";
+                    }
+                }
+            }
         } else if (++framesThisTurn > frameBound) {
             result.froze = true;
             break;
@@ -219,6 +245,7 @@ TEST(PlayableFactionsTest, AFactionWithoutAnyWayToActIdlesAndTheGamePlaysOn)
         brennix::test::DataDirectory data;
         data.write("Factions/Idlers.xml", entry.faction);
         data.write("Cities/Idlers.xml", "<city/>");
+        data.write("Features/IdlersCity.xml", R"(<feature category="Building"/>)");
         data.write("Buildings/Idlers/Headquarters.xml",
                    R"(<building disablable="0"><modifiers><modifier><effects><slotsRequired base="1"/></effects></modifier></modifiers></building>)");
         data.write("Buildings/Idlers/Construction.xml",
