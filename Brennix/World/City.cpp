@@ -69,8 +69,15 @@ City::~City()
     }
     const bool authoritative = world.isAuthoritative();
     BuildingManager& buildingManager = world.getBuildingManager();
-    // A copy: each deleted building takes itself out of the list.
-    const std::vector<Building*> leaving = buildings;
+    // A copy: each deleted building takes itself out of the list. A building still under
+    // construction names the city without being one of its buildings yet: it goes too, or it
+    // would keep the freed city.
+    std::vector<Building*> leaving = buildings;
+    buildingManager.forEach([this, &leaving](Building& building) {
+        if (building.findCity() == this && std::find(leaving.begin(), leaving.end(), &building) == leaving.end()) {
+            leaving.push_back(&building);
+        }
+    });
     for (Building* building : leaving) {
         if (authoritative) {
             std::unique_ptr<Building> owned = buildingManager.take(building->getID());

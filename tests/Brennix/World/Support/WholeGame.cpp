@@ -9,11 +9,36 @@
 #include "Brennix/World/WorldParameters.h"
 #include "Ferun/Core/Random.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace brennix::test {
+
+void WholeGame::chooseTheGamesDefaults(world::parameter::WorldParameters& parameters)
+{
+    // A world without settings chooses the last option of every list (every technology up to
+    // the fifth tier researched, double research costs, the densest map); a new player of the
+    // game starts with these.
+    const std::pair<const char*, std::uint32_t> choices[] = {
+        {"arcticRegionDensities", 3}, {"artefactDensities", 2}, {"desertRegionDensities", 3},
+        {"forestDensities", 2}, {"growths", 2}, {"holySiteDensities", 2}, {"hegemonRuinsDensities", 2},
+        {"mabbrinTraderEncampmentDensities", 2}, {"landMasses", 2}, {"ossurnTombDensities", 2},
+        {"zuboidFungusDensities", 2}, {"paces", 2}, {"regionDensities", 2}, {"regionSizes", 2},
+        {"requiredTechnologiesPerTierOptions", 2}, {"researchCosts", 2}, {"researchedTechnologyTierOptions", 0},
+        {"resourceCosts", 2}, {"resourceUpkeeps", 2}, {"riverDensities", 2}, {"ruinsOfTeskDensities", 2},
+        {"specialResourceDensities", 2}, {"startingResources", 2}, {"tropicalRegionDensities", 3},
+        {"turnTimers", 0}, {"volcanicRegionDensities", 3}, {"lumveyGateDensities", 2}, {"wildlifeDensities", 2},
+        {"wireWeedDensities", 2}};
+    for (const auto& [list, choice] : choices) {
+        auto& options = parameters.getModifierOptions(list);
+        options.setActiveByID(std::min<std::uint32_t>(choice, static_cast<std::uint32_t>(options.getOptions().size()) - 1));
+    }
+    auto& difficulties = parameters.getDifficulties();
+    difficulties.setActiveByID(std::min<std::uint32_t>(2, static_cast<std::uint32_t>(difficulties.getOptions().size()) - 1));
+}
 
 WholeGame::WholeGame(world::World& world, const Setup& setup) : world(world)
 {
@@ -21,9 +46,9 @@ WholeGame::WholeGame(world::World& world, const Setup& setup) : world(world)
     // session of the game does.
     world::Order::setLastID(0);
     world::parameter::WorldParameters& parameters = world.getWorldParameters();
+    chooseTheGamesDefaults(parameters);
     parameters.seed = setup.seed;
     parameters.getSizes().setActiveByID(setup.size);
-    parameters.getModifierOptions("turnTimers").setActiveByID(0);
     for (const std::string& faction : setup.factions) {
         world::Player& seat =
             *world.getPlayerManager().add(std::make_unique<world::Player>(world, &world.getFactionManager().get(faction)));

@@ -8,6 +8,9 @@
 namespace brennix::world {
 class Player;
 class World;
+namespace parameter {
+class WorldParameters;
+}
 } // namespace brennix::world
 
 namespace brennix::test {
@@ -45,7 +48,12 @@ public:
     // dozen, one in which every order waits a whole minute of frames a few hundred.
     static constexpr std::uint32_t frameLimit = 4000;
 
-    // Starts the new game in the world, which has its data loaded and no game.
+    // The options a new player of the game starts with, for the lists a world without settings
+    // would leave at their last option; no turn timer.
+    static void chooseTheGamesDefaults(world::parameter::WorldParameters& parameters);
+
+    // Starts the new game in the world, which has its data loaded and no game, with the game's
+    // default options.
     WholeGame(world::World& world, const Setup& setup);
     // Plays on the game the world holds (a loaded save): its computer players other than the
     // neutral one are the seats.
