@@ -47,6 +47,8 @@ struct Deeds {
     // Orders its construction groups were given, by id.
     std::set<std::uint32_t> constructionOrders;
     double damageDealt = 0.0;
+    // Of that, dealt to units of the other computer players' factions.
+    double damageToRivals = 0.0;
 };
 
 struct Game {
@@ -183,6 +185,10 @@ Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::siz
         deeds.upgrades = player.getResearch().getResearched().size() - startingUpgrades[index];
         for (const auto& [type, damage] : player.getStatistics().getDamageDealt()) {
             deeds.damageDealt += damage;
+            const std::string owner = type.substr(0, type.find('/'));
+            if (owner != deeds.faction && std::find(factions.begin(), factions.end(), owner) != factions.end()) {
+                deeds.damageToRivals += damage;
+            }
         }
     }
     return result;
@@ -195,7 +201,8 @@ std::string describe(const Game& game)
     for (const Deeds& deeds : game.players) {
         text << " " << deeds.faction << " cities " << deeds.cities << "/" << deeds.mostCities << " trained "
              << deeds.unitsTrained << " upgrades " << deeds.upgrades << " constructions "
-             << deeds.constructionOrders.size() << " damage " << deeds.damageDealt << ";";
+             << deeds.constructionOrders.size() << " damage " << deeds.damageDealt << " to rivals " << deeds.damageToRivals
+             << ";";
     }
     return text.str();
 }
@@ -207,6 +214,27 @@ std::uint32_t fromEnvironment(const char* name, std::uint32_t fallback)
 }
 
 } // namespace
+
+// Three computer players of the three playable factions on the smallest map: within sixteen turns
+// each of them gives its construction group work and researches, and the colonists and warriors
+// of the faster starters are out. (Whole games of forty turns, where every faction founds, trains
+// and fights, are for the game test and the survey below.)
+TEST(PlayableFactionsTest, EveryPlayableFactionBuildsAndResearchesAndTheGameGrows)
+{
+    const Game game = play({"Alpha", "Beta", "Zubs"}, 1, 0, 16);
+    ASSERT_FALSE(game.froze) << describe(game);
+    SCOPED_TRACE(describe(game));
+    std::size_t trained = 0;
+    std::size_t settlers = 0;
+    for (const Deeds& deeds : game.players) {
+        EXPECT_GE(deeds.constructionOrders.size(), 1u) << deeds.faction;
+        EXPECT_GE(deeds.upgrades, 1u) << deeds.faction;
+        trained += deeds.unitsTrained != 0 ? 1 : 0;
+        settlers += deeds.mostCities > 1 ? 1 : 0;
+    }
+    EXPECT_GE(trained, 2u);
+    EXPECT_GE(settlers, 2u);
+}
 
 // A survey for the game's designers, not a check: BRENNIX_SURVEY_SEEDS seeds from 1, each for
 // BRENNIX_SURVEY_TURNS turns on map size BRENNIX_SURVEY_SIZE, printing what each player did.

@@ -13,6 +13,7 @@
 #include "Brennix/World/UpgradeManager.h"
 #include "Brennix/World/Upgrades.h"
 #include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Language.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
 
@@ -278,6 +279,8 @@ TEST_F(ResearchTest, RecordsRoundTripAndABadOneChangesNothing)
 
 TEST_F(ResearchTest, TheHintNamesRequirementsTurnsAndTheMissingPoints)
 {
+    world->getApplication().getLanguage().set("Upgrades/Scholars/Smelting", "Smelting");
+    world->getApplication().getLanguage().set("Upgrades/Scholars/Ballistics", "Ballistics");
     Technology& ballistics = technology("Scholars/Ballistics");
     // Smelting is researched from the start.
     EXPECT_EQ(ballistics.getRequirements(), "Requires: Smelting<style color='Default'/>");
