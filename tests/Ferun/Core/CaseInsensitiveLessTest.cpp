@@ -1,11 +1,11 @@
-#include "Ferun/Distribution/CaseInsensitiveLess.h"
+#include "Ferun/Core/CaseInsensitiveLess.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-using ferun::distribution::CaseInsensitiveLess;
+using ferun::core::CaseInsensitiveLess;
 
 TEST(CaseInsensitiveLessTest, OrdersByFoldedBytesWithTheShorterTextFirst)
 {

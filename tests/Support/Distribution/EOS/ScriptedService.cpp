@@ -1,6 +1,6 @@
-#include "Ferun/Distribution/EOS/ScriptedService.h"
+#include "Support/Distribution/EOS/ScriptedService.h"
 
-#include "Ferun/Distribution/EOS/ScriptedSDK.h"
+#include "Support/Distribution/EOS/ScriptedSDK.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Ferun/Distribution/EOS/ScriptedSDK.h"
+#include "Support/Distribution/EOS/ScriptedSDK.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Ferun/Distribution/Steam/SDK.h"
-#include "Ferun/Distribution/Steam/ScriptedService.h"
+#include "Support/Distribution/Steam/ScriptedService.h"
 
 #include <deque>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Ferun/Distribution/EOS/SDK.h"
-#include "Ferun/Distribution/EOS/ScriptedService.h"
+#include "Support/Distribution/EOS/ScriptedService.h"
 
 #include <deque>
 #include <map>

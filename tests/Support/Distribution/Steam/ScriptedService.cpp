@@ -1,6 +1,6 @@
-#include "Ferun/Distribution/Steam/ScriptedService.h"
+#include "Support/Distribution/Steam/ScriptedService.h"
 
-#include "Ferun/Distribution/Steam/ScriptedSDK.h"
+#include "Support/Distribution/Steam/ScriptedSDK.h"
 
 #include <algorithm>
 

@@ -2,14 +2,13 @@
 
 #include <cctype>
 #include <cstddef>
-#include <map>
 #include <string>
 
-namespace ferun::distribution {
+namespace ferun::core {
 
-// Orders platform lobby keys so that keys differing only in letter case are one key. Bytes
-// compare as unsigned after folding each with toupper and then tolower, and the end of the
-// left text counts as its terminating zero byte, so "ab" comes before "abc".
+// Orders keys so that keys differing only in letter case are one key, as the platforms' lobby
+// data does. Bytes compare as unsigned after folding each with toupper and then tolower, and
+// the end of the left text counts as its terminating zero byte, so "ab" comes before "abc".
 struct CaseInsensitiveLess {
     bool operator()(const std::string& left, const std::string& right) const
     {
@@ -27,7 +26,4 @@ struct CaseInsensitiveLess {
     static int fold(unsigned char byte) { return std::tolower(std::toupper(byte)); }
 };
 
-// The key/value data of a platform lobby.
-using LobbyData = std::map<std::string, std::string, CaseInsensitiveLess>;
-
-} // namespace ferun::distribution
+} // namespace ferun::core

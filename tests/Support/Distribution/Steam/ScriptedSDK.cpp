@@ -1,4 +1,4 @@
-#include "Ferun/Distribution/Steam/ScriptedSDK.h"
+#include "Support/Distribution/Steam/ScriptedSDK.h"
 
 #include <algorithm>
 #include <cstring>
