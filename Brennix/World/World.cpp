@@ -461,13 +461,21 @@ void World::update(double elapsedTime)
     }
     // Decided before the pass: what the pass changes counts at the next one.
     const bool mayEnd = turnTimer.isTriggered() || playerManager->isTurnGroupDone();
-    if (!runUpdatePass(elapsedTime) || !mayEnd) {
+    turnEndWatch.addFrameTime(elapsedTime);
+    if (!runUpdatePass(elapsedTime)) {
+        return;
+    }
+    if (!mayEnd) {
+        turnEndWatch.reset();
         return;
     }
     if (isAnyActorBusy()) {
         endOfTurnCounter = 0;
+        // A turn that never ends is named in the log; it is not ended by force.
+        turnEndWatch.observeBusy(*this);
         return;
     }
+    turnEndWatch.reset();
     // The second qualifying pass in a row ends the group: one pass lets the orders given in
     // the last frame of the turn settle.
     if (endOfTurnCounter < 1) {
@@ -778,6 +786,7 @@ void World::clear(bool full)
         markedPosition = 0;
     }
     endOfTurnCounter = 0;
+    turnEndWatch.reset();
     loadedFromSave = false;
     updatesEnabled = true;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/World/SaveGame.h"
+#include "Brennix/World/TurnEndWatch.h"
 #include "Brennix/World/Message/WorldListener.h"
 #include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/CPU.h"
@@ -128,7 +129,8 @@ public:
     // budget is spent; reaching the end empties the list, so every entity is updated at most
     // once per pass. A completed pass may end the turn group: when the timer has run out or
     // every player of the group has ended its turn, and no actor is busy, the second such pass
-    // in a row ends it.
+    // in a row ends it. While busy actors hold it up, their wait is summed from the time steps, and
+    // one warning names them once an actor has waited TurnEndWatch::warningDelay.
     void update(double elapsedTime);
     // The wall time one frame may spend on the list (5 ms unless set).
     void setUpdateBudget(std::chrono::nanoseconds next) { updateBudget = next; }
@@ -156,6 +158,8 @@ public:
     const ferun::core::Timer& getTurnTimer() const { return turnTimer; }
     // Completed passes in a row at which the turn group could end (0 or 1).
     std::uint32_t getEndOfTurnCounter() const { return endOfTurnCounter; }
+    // The actors the end of the turn group waits on, and the one warning when it waits too long.
+    const TurnEndWatch& getTurnEndWatch() const { return turnEndWatch; }
 
     // An update pass is in progress, or a building group, city, player or unit is busy.
     bool isBusy() const;
@@ -343,6 +347,7 @@ private:
     bool loadedFromSave = false;
     bool updatesEnabled = true;
     std::uint32_t endOfTurnCounter = 0;
+    TurnEndWatch turnEndWatch;
     ferun::core::Timer turnTimer{0.0};
     std::unique_ptr<Serializer> serializer;
     std::atomic<std::uint32_t> temporaryScopes{0};

@@ -69,8 +69,17 @@ City::~City()
     }
     const bool authoritative = world.isAuthoritative();
     BuildingManager& buildingManager = world.getBuildingManager();
-    // A copy: each deleted building takes itself out of the list.
-    const std::vector<Building*> leaving = buildings;
+    // A building still under construction names the city without being one of its buildings
+    // yet: it goes too, or it would keep the freed city, and first, while the group that
+    // constructs it still stands (a group goes with its last building). Then a copy of the
+    // list: each deleted building takes itself out of it.
+    std::vector<Building*> leaving;
+    buildingManager.forEach([this, &leaving](Building& building) {
+        if (building.findCity() == this && std::find(buildings.begin(), buildings.end(), &building) == buildings.end()) {
+            leaving.push_back(&building);
+        }
+    });
+    leaving.insert(leaving.end(), buildings.begin(), buildings.end());
     for (Building* building : leaving) {
         if (authoritative) {
             std::unique_ptr<Building> owned = buildingManager.take(building->getID());

@@ -1,75 +1,85 @@
-#include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/BuildingGroupListener.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
-#include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/City/Research.h"
 #include "Brennix/World/SaveGame.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Message/UnitMessage.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/Version.h"
+#include "Support/TempDirectory.h"
 
+#include <iostream>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <ostream>
+#include <set>
 #include <memory>
 #include <string>
-#include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace brennix::world;
 using brennix::test::TestWorld;
+using brennix::test::WholeGame;
 
 namespace {
 
-// What a game of computer players did, turn by turn.
-struct PlayerRecord {
-    // The CRC-32 of the world's bytes at the start of every turn.
-    std::vector<std::uint32_t> checksums;
-    // Units that stood somewhere else than where the game put them.
-    std::size_t movedUnits = 0;
-    // Unit productions seen in the building groups' queues.
-    std::size_t productions = 0;
+// A save carries the version of the game that wrote it; the test program has none of its own.
+class RunningVersion {
+public:
+    RunningVersion() { ferun::core::Version::setRunning(ferun::core::Version("1.14.2", "", "main", "4711", "Debug")); }
+    RunningVersion(const RunningVersion&) = delete;
+    RunningVersion& operator=(const RunningVersion&) = delete;
+    ~RunningVersion() { ferun::core::Version::setRunning(previous); }
+
+private:
+    ferun::core::Version previous = ferun::core::Version::getRunning();
 };
 
-// Until the strategy pass lists them, every computer player looks at the explored land around its
-// units that nobody stands on, up to a dozen tiles in tile order.
-void pointOutInterestTiles(World& world)
+std::vector<char> bytesOf(World& world)
 {
-    world.getPlayerManager().forEach([&world](Player& player) {
-        if (!player.isComputer() || player.isNeutral()) {
-            return;
-        }
-        std::vector<Tile*> tiles;
-        world.getTileManager().forEach([&](Tile& tile) {
-            if (tiles.size() < 12 && player.hasExplored(tile) && tile.getLevel() >= 2 && tile.getUnit() == nullptr) {
-                tiles.push_back(&tile);
-            }
-        });
-        player.getStrategy().setInterestTiles(std::move(tiles));
-    });
+    ferun::core::Packet packet;
+    world.getSerializer().serialize(packet, world);
+    return packet.getData();
 }
 
 std::uint32_t checksumOf(World& world)
 {
-    ferun::core::Packet packet;
-    world.getSerializer().serialize(packet, world);
+    const std::vector<char> bytes = bytesOf(world);
     ferun::core::CRC32 crc;
-    crc.process(packet.getData().data(), packet.getData().size());
+    crc.process(bytes.data(), bytes.size());
     return crc.value();
+}
+
+::testing::AssertionResult sameBytes(const std::vector<char>& expected, const std::vector<char>& actual)
+{
+    if (expected == actual) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "sizes " << expected.size() << " and " << actual.size() << ", first difference at "
+           << (std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end()).first - expected.begin());
 }
 
 // Every living unit outside a transport stands on a tile that lists it, and every unit in a
@@ -89,134 +99,256 @@ void expectWhole(World& world, std::uint32_t turn)
     });
 }
 
-// Plays the turns on, each frame a second long, and keeps the checksum of every turn's start.
-void playOn(World& world, std::uint32_t turns, PlayerRecord& record)
+// The playable factions of the data in list order, the first count of them; with fewer in the
+// data, they repeat.
+std::vector<std::string> playableFactions(const World& world, std::size_t count)
 {
-    parameter::WorldParameters& parameters = world.getWorldParameters();
-    std::uint32_t turn = parameters.getTurn();
-    const std::uint32_t lastTurn = turn + turns;
-    const action::Action* lastProduction = nullptr;
-    for (std::uint32_t frame = 0; frame < 200000 && parameters.getTurn() < lastTurn; ++frame) {
-        world.update(1.0);
-        // The workers think while the world stands still; the frames wait for them.
-        while (world.getAI().isRunning()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            world.update(1.0);
+    std::vector<std::string> playable;
+    for (const Faction* faction : world.getFactionManager().getAll()) {
+        if (faction != nullptr && faction->isPlayable() && !faction->isAuxiliary() &&
+            std::find(playable.begin(), playable.end(), faction->getName()) == playable.end()) {
+            playable.push_back(faction->getName());
         }
-        world.getBuildingGroupManager().forEach([&](const BuildingGroup& group) {
-            for (const Order& order : group.getOrders()) {
-                if (order.action != nullptr && order.action->isProduction() && order.action != lastProduction) {
-                    lastProduction = order.action;
-                    ++record.productions;
-                }
+    }
+    std::vector<std::string> chosen;
+    for (std::size_t index = 0; index < count && !playable.empty(); ++index) {
+        chosen.push_back(playable[index % playable.size()]);
+    }
+    return chosen;
+}
+
+// What each computer player did over a game, heard from the world's messages and read at each
+// turn's end.
+class GameRecord : public UnitListener, public BuildingGroupListener {
+public:
+    struct Seat {
+        std::size_t mostCities = 0;
+        std::size_t trained = 0;
+        std::size_t researchedAtStart = 0;
+        std::size_t researched = 0;
+        std::size_t constructionOrders = 0;
+    };
+
+    explicit GameRecord(const WholeGame& game) : game(game)
+    {
+        for (Player* seat : game.getSeats()) {
+            seats[seat].researchedAtStart = seat->getResearch().getResearched().size();
+        }
+        game.get().getUnitManager().getListeners().add(*this);
+        game.get().getBuildingGroupManager().getListeners().add(*this);
+        readTurn();
+    }
+    GameRecord(const GameRecord&) = delete;
+    GameRecord& operator=(const GameRecord&) = delete;
+    ~GameRecord() override
+    {
+        game.get().getUnitManager().getListeners().remove(*this);
+        game.get().getBuildingGroupManager().getListeners().remove(*this);
+    }
+
+    using BuildingGroupListener::onMessage;
+    using UnitListener::onMessage;
+
+    void onMessage(const UnitProducedMessage& message) override
+    {
+        if (const auto found = seats.find(message.getEntity().findPlayer()); found != seats.end()) {
+            ++found->second.trained;
+        }
+    }
+    // Damage one seat's actor dealt to another seat's unit.
+    void onMessage(const UnitHitpointsChangedMessage& message) override
+    {
+        const Player* target = message.getEntity().findPlayer();
+        const Player* source = message.getSource().findPlayer();
+        if (message.getChange() < 0.0 && target != source && seats.contains(target) && seats.contains(source)) {
+            combat = true;
+        }
+    }
+    void onMessage(const BuildingGroupOrderBegunMessage& message) override { countConstruction(message.getEntity(), false); }
+    void onMessage(const BuildingGroupOrderExecutedMessage& message) override { countConstruction(message.getEntity(), true); }
+
+    // The cities and research each seat holds now.
+    void readTurn()
+    {
+        for (auto& [player, seat] : seats) {
+            seat.mostCities = std::max(seat.mostCities, player->getCities().size());
+            seat.researched = player->getResearch().getResearched().size();
+        }
+    }
+
+    // What each seat did that a game of computer players must show.
+    void expectEverySeatPlayed(const std::string& game, bool contact) const
+    {
+        for (const auto& [player, seat] : seats) {
+            const std::string who = game + ", player " + std::to_string(player->getID()) + " (" + player->getFaction().getName() + ")";
+            EXPECT_GE(seat.mostCities, 2u) << who << " founded a second city";
+            if (contact) {
+                EXPECT_GT(seat.trained, 0u) << who << " trained units";
+            } else if (seat.trained == 0) {
+                std::cout << who << " trained no unit\n";
             }
-        });
-        if (parameters.getTurn() != turn) {
-            turn = parameters.getTurn();
-            expectWhole(world, turn);
-            pointOutInterestTiles(world);
-            record.checksums.push_back(checksumOf(world));
-            ferun::core::logger.log("Turn " + std::to_string(turn) + " checksum " + std::to_string(record.checksums.back()));
+            EXPECT_GT(seat.researched, seat.researchedAtStart) << who << " researched upgrades";
+            EXPECT_GT(seat.constructionOrders, 0u) << who << " used its construction group";
         }
+    }
+
+    bool combat = false;
+    std::map<const Player*, Seat> seats;
+
+private:
+    // An order other than idling that a city's construction group began, or an instant one it
+    // carried out.
+    void countConstruction(const BuildingGroup& group, bool executed)
+    {
+        const City* city = group.findCity();
+        if (city == nullptr || city->getConstructionBuildingGroup() != &group) {
+            return;
+        }
+        const action::Action* action = group.getCurrentOrder().findAction();
+        if (!executed && (action == nullptr || action->isIdle())) {
+            return;
+        }
+        if (const auto found = seats.find(group.findPlayer()); found != seats.end()) {
+            ++found->second.constructionOrders;
+        }
+    }
+
+    const WholeGame& game;
+};
+
+// Plays the turns on and keeps the checksum of the world at every turn's end; a turn that does
+// not end fails the test, naming what its end waited on.
+void playOn(WholeGame& game, std::uint32_t turns, std::vector<std::uint32_t>& checksums)
+{
+    for (std::uint32_t played = 0; played < turns; ++played) {
+        const WholeGame::TurnOutcome outcome = game.playTurn();
+        ASSERT_TRUE(outcome.ended) << outcome.failure;
+        expectWhole(game.get(), game.getTurn());
+        checksums.push_back(checksumOf(game.get()));
+        ferun::core::logger.log("Turn " + std::to_string(game.getTurn()) + " checksum " + std::to_string(checksums.back()));
     }
 }
 
-// A new game on a small map from the seed with two computer players and nobody else.
-std::unique_ptr<TestWorld> newGame(std::uint32_t seed, std::size_t workers)
+// The checksums of a new game from the seed played for the turns with the given workers.
+std::vector<std::uint32_t> replay(const std::vector<std::string>& factions, std::uint32_t seed, std::uint32_t turns,
+                                  std::size_t workers)
 {
-    // Order ids run on across games in one process; each game here starts them afresh.
-    Order::setLastID(0);
-    auto game = std::make_unique<TestWorld>();
-    World& world = game->get();
-    parameter::WorldParameters& parameters = world.getWorldParameters();
-    parameters.seed = seed;
-    parameters.getSizes().setActiveByID(0);
-    parameters.getModifierOptions("turnTimers").setActiveByID(0);
-    for (const char* faction : {"Alpha", "Beta"}) {
-        Player& player = *world.getPlayerManager().add(std::make_unique<Player>(world, &world.getFactionManager().get(faction)));
-        player.setComputer(true);
-        player.setHuman(false);
-        for (std::size_t number = 1; number <= ai::PlayerStrategy::weightCount; ++number) {
-            player.getStrategy().setWeight(number, 1.0);
-        }
-    }
-    // Each game finds the main thread's engine somewhere else: one seed still gives one game.
-    static std::uint32_t games = 0;
-    ferun::core::Random::seed(++games * 7919U);
-    world.create();
-    world.setAIWorkers(workers);
-    pointOutInterestTiles(world);
-    return game;
-}
-
-// A new game from the seed played for the turns with the given number of workers.
-PlayerRecord play(std::uint32_t seed, std::uint32_t turns, std::size_t workers)
-{
-    const std::unique_ptr<TestWorld> game = newGame(seed, workers);
-    World& world = game->get();
-    std::map<const Unit*, const Tile*> start;
-    world.getUnitManager().forEach([&start](const Unit& unit) { start[&unit] = unit.findTile(); });
-
-    PlayerRecord record;
-    record.checksums.push_back(checksumOf(world));
-    playOn(world, turns, record);
-    world.getUnitManager().forEach([&](const Unit& unit) {
-        const auto found = start.find(&unit);
-        if (found != start.end() && found->second != unit.findTile()) {
-            ++record.movedUnits;
-        }
-    });
-    return record;
+    TestWorld world;
+    WholeGame game(world.get(), {factions, 0, seed, workers});
+    std::vector<std::uint32_t> checksums{checksumOf(world.get())};
+    playOn(game, turns, checksums);
+    return checksums;
 }
 
 } // namespace
 
-TEST(ComputerPlayersTest, AGameOfComputerPlayersGivesOrdersAndReplaysFromItsSeed)
+TEST(ComputerPlayersTest, AGameReplaysFromItsSeedWhateverTheWorkers)
 {
-    constexpr std::uint32_t turns = 6;
-    const PlayerRecord first = play(23, turns, 1);
-    ASSERT_EQ(first.checksums.size(), turns + 1) << "every turn ended";
-    EXPECT_GT(first.movedUnits, 0u) << "units were sent somewhere";
-
-    const PlayerRecord second = play(23, turns, 3);
-    EXPECT_EQ(second.checksums, first.checksums) << "the same seed plays the same game, whatever the workers";
+    TestWorld data;
+    const std::vector<std::string> factions = playableFactions(data.get(), 3);
+    constexpr std::uint32_t turns = 8;
+    const std::vector<std::uint32_t> first = replay(factions, 23, turns, 1);
+    ASSERT_EQ(first.size(), turns + 1) << "every turn ended";
+    const std::vector<std::uint32_t> second = replay(factions, 23, turns, 3);
+    EXPECT_EQ(second, first) << "the same seed plays the same game, whatever the workers";
 }
 
 TEST(ComputerPlayersTest, ASavedGamePlaysOnAsTheGameItWasSavedFrom)
 {
-    // A save carries the version of the game that wrote it; the test program has none of its own.
-    struct RunningVersion {
-        ferun::core::Version previous = ferun::core::Version::getRunning();
-        RunningVersion() { ferun::core::Version::setRunning(ferun::core::Version("1.14.2", "", "main", "4711", "Debug")); }
-        RunningVersion(const RunningVersion&) = delete;
-        RunningVersion& operator=(const RunningVersion&) = delete;
-        ~RunningVersion() { ferun::core::Version::setRunning(previous); }
-    } version;
-    const std::unique_ptr<TestWorld> game = newGame(29, 2);
-    World& world = game->get();
-    PlayerRecord before;
-    playOn(world, 3, before);
-    ASSERT_EQ(before.checksums.size(), 3u);
+    const RunningVersion version;
+    TestWorld world;
+    WholeGame game(world.get(), {playableFactions(world.get(), 3), 0, 29, 2});
+    std::vector<std::uint32_t> before;
+    playOn(game, 3, before);
+    ASSERT_EQ(before.size(), 3u);
 
     ferun::core::Packet save;
-    SaveGame::Header(world).serialize(save);
-    world.getSerializer().serialize(save, world);
+    SaveGame::Header(world.get()).serialize(save);
+    world->getSerializer().serialize(save, world.get());
     // From here both games draw the same numbers on the main thread, as a game loaded at the
     // start of a session would.
     constexpr std::uint32_t continuation = 4241;
     ferun::core::Random::seed(continuation);
-    PlayerRecord original;
-    playOn(world, 4, original);
-    ASSERT_EQ(original.checksums.size(), 4u);
+    std::vector<std::uint32_t> original;
+    playOn(game, 4, original);
+    ASSERT_EQ(original.size(), 4u);
 
     TestWorld copy;
-    copy.get().loadFromPacket(save);
+    copy->loadFromPacket(save);
     ASSERT_TRUE(save.isValid());
-    copy.get().setControllerID(world.getControllerID());
-    copy.get().setAIWorkers(3);
-    EXPECT_EQ(checksumOf(copy.get()), before.checksums.back()) << "the save holds the game as it was";
+    copy->setControllerID(world->getControllerID());
+    WholeGame loadedGame(copy.get(), 3);
+    EXPECT_EQ(checksumOf(copy.get()), before.back()) << "the save holds the game as it was";
     ferun::core::Random::seed(continuation);
-    PlayerRecord loaded;
-    playOn(copy.get(), 4, loaded);
-    EXPECT_EQ(loaded.checksums, original.checksums) << "the loaded game plays on as the saved one did";
+    std::vector<std::uint32_t> loaded;
+    playOn(loadedGame, 4, loaded);
+    EXPECT_EQ(loaded, original) << "the loaded game plays on as the saved one did";
 }
+
+namespace {
+
+// Games on one map size: its size option's id, the seeds played on it, and whether forty turns
+// are enough there for every player to train units and for players to meet and fight. On the
+// second size they are not yet: the players never met in forty turns, and one player trained no
+// unit in one game; those games still show whole turns, saves and growth.
+struct MapGames {
+    std::uint32_t size = 0;
+    std::vector<std::uint32_t> seeds;
+    bool contact = true;
+};
+
+void PrintTo(const MapGames& games, std::ostream* out) { *out << "size " << games.size; }
+
+class WholeGameTest : public testing::TestWithParam<MapGames> {};
+
+} // namespace
+
+// Three computer players of different factions and the neutral player play each seed's game for
+// forty turns under the sanitizers: every turn ends within the frame bound, every tenth turn the
+// game saved to a file loads into a fresh world that writes the same bytes, and each computer
+// player founds a second city, trains units, researches upgrades and uses its construction group;
+// players fight each other in most games.
+TEST_P(WholeGameTest, ComputerPlayersPlayFortyTurnsAndSaveAndLoadWhole)
+{
+    constexpr std::uint32_t turns = 40;
+    constexpr std::uint32_t saveEvery = 10;
+    const RunningVersion version;
+    const ferun::test::TempDirectory directory;
+    std::size_t fights = 0;
+    for (const std::uint32_t seed : GetParam().seeds) {
+        const std::string name = "size " + std::to_string(GetParam().size) + ", seed " + std::to_string(seed);
+        SCOPED_TRACE(name);
+        TestWorld world;
+        const std::vector<std::string> factions = playableFactions(world.get(), 3);
+        EXPECT_EQ(std::set<std::string>(factions.begin(), factions.end()).size(), 3u) << "three factions play";
+        WholeGame game(world.get(), {factions, GetParam().size, seed, 1});
+        GameRecord record(game);
+        while (game.getTurn() <= turns) {
+            const WholeGame::TurnOutcome outcome = game.playTurn();
+            ASSERT_TRUE(outcome.ended) << outcome.failure;
+            expectWhole(world.get(), game.getTurn());
+            record.readTurn();
+            if (game.getTurn() % saveEvery == 0) {
+                const std::filesystem::path path = directory / ("Turn" + std::to_string(game.getTurn()) + ".BrennixSave");
+                ASSERT_TRUE(world->saveToFile(path));
+                world->waitForSave();
+                TestWorld copy;
+                copy->loadFromFile(path);
+                ASSERT_TRUE(copy->isGameLoaded()) << "the save of turn " << game.getTurn() << " loads";
+                copy->setControllerID(world->getControllerID());
+                ASSERT_TRUE(sameBytes(bytesOf(world.get()), bytesOf(copy.get())))
+                    << "the save of turn " << game.getTurn() << " loads whole";
+            }
+        }
+        record.expectEverySeatPlayed(name, GetParam().contact);
+        fights += record.combat ? 1 : 0;
+    }
+    if (GetParam().contact) {
+        EXPECT_GT(fights * 2, GetParam().seeds.size()) << "players fought each other in most games";
+    } else {
+        std::cout << "players fought each other in " << fights << " of " << GetParam().seeds.size() << " games\n";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallestMap, WholeGameTest, testing::Values(MapGames{0, {1, 2, 3}}));
+INSTANTIATE_TEST_SUITE_P(SmallMap, WholeGameTest, testing::Values(MapGames{1, {4, 5, 6}, false}));

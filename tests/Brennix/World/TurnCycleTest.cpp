@@ -1,3 +1,4 @@
+#include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"
@@ -6,14 +7,17 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Map/TileListener.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Message/WorldListener.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 #include "Support/LogCapture.h"
+#include "Support/LogWarnings.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +211,48 @@ TEST_F(TurnCycleTest, APassSpreadOverFramesDecidesOnlyWhenItCompletes)
     EXPECT_EQ(ended, completions[1]);
     EXPECT_EQ(getPlayers().getCurrentTurnGroup(), 2);
     EXPECT_FALSE(getWorld().isBusy());
+}
+
+TEST_F(TurnCycleTest, ATurnHeldUpByABusyActorIsNamedOnceAndNeverEndedByForce)
+{
+    ferun::test::LogCapture log;
+    Unit& stuck = map.addUnit(1, 1, *human, "Trooper");
+    Unit& holder = map.addUnit(3, 1, *other, "Trooper");
+    // The units take their type's actions.
+    stuck.setTypeAndPlayer(getWorld().getUnitTypeManager().get("Trooper"), *human);
+    holder.setTypeAndPlayer(getWorld().getUnitTypeManager().get("Trooper"), *other);
+    stuck.setOrderByActionName("Endure", nullptr);
+    // Another unit's current action holds the tile: the timed order can never end.
+    holder.getCurrentOrder().getAction().addAffectedTile(map.tile(1, 1));
+    ASSERT_TRUE(stuck.isBusy());
+    human->endTurn();
+    const auto warnings = [&log] { return ferun::test::getWarnings(log); };
+    // Frames of a quarter second: the warning waits for 30 s of them, not for a number of them.
+    for (int frame = 0; frame < 118; ++frame) {
+        getWorld().update(0.25);
+    }
+    EXPECT_TRUE(warnings().empty()) << "29.5 s of frames";
+    for (int frame = 0; frame < 4; ++frame) {
+        getWorld().update(0.25);
+    }
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_EQ(warnings()[0], "The end of turn 2.0 has waited 30 s of frames on busy actors: unit " + std::to_string(stuck.getID()) +
+                                 " Trooper of player " + std::to_string(human->getID()) + " \"Ada\" on Endure");
+    EXPECT_TRUE(getWorld().getTurnEndWatch().hasWarned());
+
+    // Ten minutes of frames later the group still waits, and nothing more was said.
+    for (int frame = 0; frame < 2400; ++frame) {
+        getWorld().update(0.25);
+    }
+    EXPECT_EQ(getPlayers().getCurrentTurnGroup(), 0);
+    EXPECT_EQ(warnings().size(), 1u);
+    EXPECT_TRUE(stuck.isBusy());
+
+    // Let go, the order ends and the group with it; the next wait starts afresh.
+    holder.getCurrentOrder().getAction().releaseAffectedTiles();
+    EXPECT_GT(framesUntilTheGroupEnds(), 0);
+    EXPECT_FALSE(getWorld().getTurnEndWatch().hasWarned());
+    EXPECT_EQ(warnings().size(), 1u);
 }
 
 TEST_F(TurnCycleTest, NothingMovesBeforeAGameIsLoadedWhileHeldOrOnAReplica)

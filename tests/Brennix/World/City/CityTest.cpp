@@ -21,6 +21,7 @@
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Serializer.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -29,6 +30,7 @@
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Type/TraitTypeManager.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Ferun/Core/Exception.h"
@@ -39,6 +41,7 @@
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -245,6 +248,30 @@ TEST_F(CityTest, DestroyingTheLastCityFreesEverythingAndThePlayerLoses)
     for (const Unit* unit : getWorld().getUnitManager().getEntities()) {
         EXPECT_TRUE(unit == nullptr || unit->getCity() == nullptr);
     }
+}
+
+TEST_F(CityTest, AFallingCityTakesAlongTheBuildingUnderConstructionForIt)
+{
+    City& city = found(2, 2, *player);
+    city.acquireTile(map.tile(3, 2));
+    BuildingGroup* construction = city.getConstructionBuildingGroup();
+    ASSERT_NE(construction, nullptr);
+    // Begun by the construction group, the building names the city before it is one of its
+    // buildings.
+    Building& unfinished = *getWorld().getBuildingManager().add(
+        std::make_unique<Building>(getWorld().getBuildingTypeManager().get("Alpha/Farm"), map.tile(3, 2), city, false));
+    unfinished.setConstructingGroup(construction);
+    construction->setBuildingUnderConstruction(&unfinished);
+    Unit& headquarters = city.getHeadquartersUnit();
+    getWorld().getUnitManager().take(headquarters.getID()).reset();
+    const std::vector<Building*> buildings = getWorld().getBuildingManager().getEntities();
+    EXPECT_TRUE(std::all_of(buildings.begin(), buildings.end(),
+                            [](const Building* building) { return building == nullptr; }));
+    EXPECT_EQ(map.tile(3, 2).getUsedBuildingSlots(), 0u);
+    // Nothing the world writes names the fallen city.
+    ferun::core::Packet packet;
+    getWorld().getSerializer().serialize(packet, getWorld());
+    EXPECT_GT(packet.getData().size(), 0u);
 }
 
 TEST_F(CityTest, TheHeadquartersUnitTakesItsCityAndTheLastUnitLoses)
