@@ -1,0 +1,52 @@
+#include "Brennix/Scene/Unit/UnitFactory.h"
+
+#include "Brennix/Scene/Unit/Unit.h"
+#include "Brennix/World/LumveyGateModel.h"
+#include "Brennix/World/StructureUnitModel.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitModel.h"
+#include "Brennix/World/UnitType.h"
+#include "Ferun/Core/Exception.h"
+
+namespace brennix::scene::unit {
+
+UnitFactory::~UnitFactory() = default;
+
+const world::Unit& UnitFactory::getObject() const
+{
+    FERUN_ASSERT(object);
+    return *object;
+}
+
+// Gates and structures are members like any other until their own scene classes take them.
+void UnitFactory::create(const world::LumveyGateModel& model)
+{
+    create(static_cast<const world::UnitModel&>(model));
+}
+
+void UnitFactory::create(const world::StructureUnitModel& model)
+{
+    create(static_cast<const world::UnitModel&>(model));
+}
+
+void UnitFactory::create(const world::UnitModel& model)
+{
+    const world::Unit& unit = getObject();
+    // The member changes nothing of the world unit; it keeps a reference for its states.
+    result = std::make_unique<Unit>(scene, const_cast<world::Unit&>(unit), model);
+}
+
+std::unique_ptr<Unit> UnitFactory::takeResult()
+{
+    return std::move(result);
+}
+
+std::unique_ptr<Unit> UnitFactory::build(const world::Unit& unit)
+{
+    object = &unit;
+    unit.getType().getModel().accept(*this);
+    object = nullptr;
+    return takeResult();
+}
+
+} // namespace brennix::scene::unit
