@@ -153,7 +153,7 @@ void Application::initialize(int argc, char** argv, char** envp)
     data->addCinematicsDirectories();
 
     logger.log("Initializing scene ...");
-    scene = std::make_unique<scene::Scene>(this);
+    scene = std::make_unique<scene::Scene>(*video, audio.get(), *world);
     data->addSceneDirectories();
     if (quitRequested()) {
         return;

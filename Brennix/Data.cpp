@@ -3,6 +3,7 @@
 #include "Brennix/Application.h"
 #include "Brennix/Constants.h"
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/Scene/Scene.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Audio/Audio.h"
 #include "Ferun/Audio/CachedSoundManager.h"
@@ -446,7 +447,11 @@ void Data::addSceneDirectories()
     }
 }
 
-void Data::addSceneDirectory(const std::filesystem::path&) {}
+void Data::addSceneDirectory(const std::filesystem::path& directory)
+{
+    // The scene's own blueprints ("Scene"); its meshes, textures and pipelines are video data.
+    application->getScene()->getBlueprintManager().addDirectory(directory / "Scene" / "Blueprints");
+}
 
 void Data::addGUIDirectories()
 {

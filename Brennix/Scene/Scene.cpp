@@ -1,9 +1,267 @@
 #include "Brennix/Scene/Scene.h"
 
+#include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Groundmap.h"
+#include "Brennix/Scene/Heightmap.h"
+#include "Brennix/Scene/RenderQueue/RenderQueue.h"
+#include "Brennix/Scene/RenderQueue/RenderQueueTable.h"
+#include "Brennix/Scene/ScreenProjection.h"
+#include "Brennix/Scene/Tile.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/UpdateQueueManager.h"
+#include "Ferun/Scene/Camera.h"
+#include "Ferun/Scene/PointLight.h"
+#include "Ferun/Scene/ShadowMap.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/RenderQueueManager.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/Video.h"
+
+#include <system_error>
+
 namespace brennix::scene {
 
-Scene::Scene(Application* application) : application(application) { (void)this->application; }
+using ferun::core::logger;
+using ferun::core::Vector;
 
-Scene::~Scene() = default;
+Scene::Scene(ferun::video::Video& video, ferun::audio::Audio* audio, world::World& world)
+    : ferun::scene::Scene(video, audio), world(world)
+{
+    displayBuffer = &video.getTextureManager().get("DisplayBuffer", true);
+    getRenderQueueManager().multiThreaded = getCore().getConfiguration().getBool("Video/MultiThreadedRendering");
+    tiles = std::make_unique<ferun::core::EntityManager<Tile>>();
+    world.getListeners().add(*this);
+    video.getDisplay().getListeners().add(*this);
+}
+
+Scene::~Scene()
+{
+    abortBuild.store(true);
+    joinBuild();
+    // The parts go before the engine scene, tiles first so that no model hangs under a freed one.
+    tiles.reset();
+    shadowMap.reset();
+    light.reset();
+    screenProjection.reset();
+    heightmap.reset();
+    groundmap.reset();
+    ground.reset();
+    cameraManager.reset();
+    camera.reset();
+    setCamera(nullptr);
+    setLight(nullptr);
+    setShadowMap(nullptr);
+    world::WorldListener::clearFromListeners();
+    ferun::video::DisplayListener::clearFromListeners();
+}
+
+ferun::core::EntityManager<Tile>& Scene::getTiles() const { return *tiles; }
+
+void Scene::deserializeNode(const Node& node) { ferun::scene::Component::deserializeNode(node); }
+
+void Scene::setup()
+{
+    // The engine scene made the update queues "Serial" and "Parallel0" to "Parallel4" in that
+    // order when it was constructed; their workers already run.
+    ferun::core::UpdateQueueManager& updateQueues = getUpdateQueueManager();
+    for (const std::string& name : getUpdateQueueNames()) {
+        updateQueues.get(name);
+    }
+
+    camera = std::make_unique<ferun::scene::Camera>(this);
+    setCamera(camera.get());
+    camera->setPerspective(true);
+    setFrustum();
+
+    cameraManager = std::make_unique<CameraManager>(*this);
+    add(*cameraManager);
+
+    light = std::make_unique<ferun::scene::PointLight>(this, Vector(0, 0, 0, 1));
+    add(*light);
+    light->setAmbient(Vector(0.25f, 0.25f, 0.25f, 1));
+    light->setDiffuse(Vector(0.75f, 0.75f, 0.75f, 1));
+    light->setCamera(camera.get());
+    light->addUpdateQueue(updateQueues.get("Parallel1"));
+    setLight(light.get());
+
+    screenProjection = std::make_unique<ScreenProjection>(*this);
+    heightmap = std::make_unique<Heightmap>(*this);
+    groundmap = std::make_unique<Groundmap>(*this);
+
+    ferun::video::RenderQueueManager& renderQueues = getRenderQueueManager();
+    for (std::unique_ptr<renderqueue::RenderQueue>& queue : renderqueue::createRenderQueues(*this)) {
+        renderQueues.add(std::move(queue));
+    }
+
+    ferun::video::Video& video = getVideo();
+    shadowMap = std::make_unique<ferun::scene::ShadowMap>(this);
+    add(*shadowMap);
+    shadowMap->setColorFramebuffer(&video.getFramebufferManager().get("ShadowMapColor", true));
+    shadowMap->setDepthFramebuffer(&video.getFramebufferManager().get("ShadowMapDepth", true));
+    shadowMap->setSceneCamera(camera.get());
+    shadowMap->addUpdateQueue(updateQueues.get("Parallel1"));
+    setShadowMap(shadowMap.get());
+
+    ground = std::make_unique<Ground>(*this);
+
+    setBlueprint(&getBlueprintManager().get("Scene", true));
+    setShadowQuality(getCore().getConfiguration().getUnsignedInt("Video/ShadowQuality"), false);
+}
+
+Vector Scene::getShadowSize(unsigned int quality)
+{
+    switch (quality) {
+    case 0:
+        return {1024, 1024, 0, 1};
+    case 2:
+        return {4096, 4096, 0, 1};
+    default:
+        return {2048, 2048, 0, 1};
+    }
+}
+
+void Scene::setShadowQuality(unsigned int quality, bool rebuild)
+{
+    const Vector size = getShadowSize(quality);
+    ferun::video::TextureManager& textures = getVideo().getTextureManager();
+    ferun::video::Texture& color = textures.get("ShadowMapColor", true);
+    ferun::video::Texture& depth = textures.get("ShadowMapDepth", true);
+    color.setSize(size);
+    depth.setSize(size);
+    shadowMap->setSize(size);
+    ferun::video::Texture* buffer = textures.find("ShadowMapBuffer");
+    if (buffer != nullptr) {
+        buffer->setSize(size);
+    }
+    if (!rebuild) {
+        return;
+    }
+    ferun::video::Renderer& renderer = getVideo().getRenderer();
+    renderer.submitFrame();
+    renderer.waitForDeviceToIdle();
+    if (buffer != nullptr) {
+        buffer->release();
+        buffer->build();
+    }
+    for (ferun::video::Framebuffer* framebuffer : {shadowMap->getColorFramebuffer(), shadowMap->getDepthFramebuffer()}) {
+        framebuffer->release();
+    }
+    color.release();
+    depth.release();
+    shadowMap->build();
+}
+
+void Scene::setFrustum()
+{
+    const ferun::video::Display::Resolution& display = getVideo().getDisplay().getFramebufferSize();
+    // A minimised window reports 0 x 0: keep a square picture rather than divide by zero.
+    const float aspect = display.x > 0 && display.y > 0 ? display.x / display.y : 1.0f;
+    ferun::scene::Camera::Bounds bounds;
+    bounds.left = -aspect / 2;
+    bounds.right = aspect / 2;
+    bounds.bottom = -0.5f;
+    bounds.top = 0.5f;
+    bounds.near = 1;
+    bounds.far = 5000;
+    camera->setFrustum(bounds);
+}
+
+void Scene::buildAsync()
+{
+    FERUN_ASSERT_MSG(!buildThread.joinable(), "the previous build is joined first");
+    FERUN_ASSERT_MSG(ground != nullptr, "the scene is set up first");
+    built.store(false);
+    try {
+        buildThread = std::thread([this] { build(); });
+    } catch (const std::system_error&) {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "The scene's build thread could not be started.");
+    }
+}
+
+void Scene::joinBuild()
+{
+    if (buildThread.joinable()) {
+        buildThread.join();
+    }
+}
+
+void Scene::build()
+{
+    logger.log("Building scene ...");
+    buildTiles();
+    if (abortBuild.load()) {
+        return;
+    }
+    heightmap->build();
+    if (abortBuild.load()) {
+        return;
+    }
+    ground->build();
+    if (abortBuild.load()) {
+        return;
+    }
+    groundmap->build();
+    if (abortBuild.load()) {
+        return;
+    }
+    logger.log("Building models ...");
+    world.sendCreationMessages();
+    if (abortBuild.load()) {
+        return;
+    }
+    cameraManager->focusStartTile();
+    logger.log("Scene built.");
+    built.store(true);
+}
+
+void Scene::buildTiles()
+{
+    for (Tile* tile : tiles->getAll()) {
+        tiles->remove(tile->getID());
+    }
+    for (world::Tile* worldTile : world.getTileManager().getEntities()) {
+        auto tile = std::make_unique<Tile>(*this, *worldTile);
+        Tile* added = tiles->add(std::move(tile), worldTile->getID());
+        add(*added);
+    }
+}
+
+void Scene::rebuild()
+{
+    getVideo().getRenderer().waitForDeviceToIdle();
+    heightmap->build();
+    ground->build();
+    groundmap->build();
+}
+
+void Scene::update(double frameTime) { ferun::scene::Scene::update(frameTime); }
+
+void Scene::render(ferun::video::CommandBuffer& commandBuffer)
+{
+    for (const std::unique_ptr<ferun::video::RenderQueue>& queue : getRenderQueueManager().getQueues()) {
+        queue->markUsed();
+    }
+    ferun::scene::Scene::render(commandBuffer);
+}
+
+void Scene::onMessage(const world::WorldDestroyedMessage&) { clearDeletionQueue(); }
+
+void Scene::onMessage(const ferun::video::DisplayModeChangedMessage&)
+{
+    if (camera) {
+        setFrustum();
+    }
+}
 
 } // namespace brennix::scene

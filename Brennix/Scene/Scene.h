@@ -1,21 +1,107 @@
 #pragma once
 
-namespace brennix {
-class Application;
+#include "Brennix/World/WorldListener.h"
+#include "Ferun/Core/EntityManager.h"
+#include "Ferun/Scene/Scene.h"
+#include "Ferun/Video/DisplayListener.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace ferun::scene {
+class Camera;
+class PointLight;
+class ShadowMap;
+} // namespace ferun::scene
+namespace ferun::video {
+class Texture;
+}
+namespace brennix::world {
+class World;
 }
 
 namespace brennix::scene {
 
-// The game's 3-D scene.
-class Scene {
+class CameraManager;
+class Ground;
+class Groundmap;
+class Heightmap;
+class ScreenProjection;
+class Tile;
+
+// The game's 3-D scene, root of everything drawn for the map. Set up once after the data has
+// loaded (camera, light, shadow map, the render queues in their fixed order, the terrain's
+// parts), then built for each game on a thread of its own while the load screen is shown: one
+// scene tile per world tile, the heightmap, the ground and its groundmaps, then the world's
+// creation messages, through which the scene's listeners make their models.
+class Scene : public ferun::scene::Scene, public world::WorldListener, public ferun::video::DisplayListener {
 public:
-    explicit Scene(Application* application);
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
-    virtual ~Scene();
+    Scene(ferun::video::Video& video, ferun::audio::Audio* audio, world::World& world);
+    // Stops a build in progress after its current step and joins it first.
+    ~Scene() override;
+
+    void deserializeNode(const Node& node) override;
+
+    // Creates every part of the scene; once, after the data has loaded.
+    void setup();
+    // Starts building on a thread of its own; the previous build thread must have been joined.
+    void buildAsync();
+    // The build thread has finished its last step.
+    bool isBuilt() const { return built.load(); }
+    // Joins the build thread, if one was started and not joined yet.
+    void joinBuild();
+    bool isBuilding() const { return buildThread.joinable(); }
+    // The terrain again on the calling thread (tiles, models and camera stay), after the device
+    // is idle.
+    void rebuild();
+    // Shadow textures of the quality's size; with rebuild set, rebuilt once the device is idle.
+    void setShadowQuality(unsigned int quality, bool rebuild);
+    // 0: 1024, 1: 2048, 2: 4096 texels a side; any other quality 2048.
+    static ferun::core::Vector getShadowSize(unsigned int quality);
+
+    void update(double frameTime) override;
+    // Marks the queues' materials used (their textures upload before any pass), then draws.
+    void render(ferun::video::CommandBuffer& commandBuffer) override;
+    using ferun::scene::Scene::render;
+
+    void onMessage(const world::WorldDestroyedMessage& message) override;
+    void onMessage(const ferun::video::DisplayModeChangedMessage& message) override;
+    using world::WorldListener::onMessage;
+    using ferun::video::DisplayListener::onMessage;
+
+    ferun::scene::Camera& getSceneCamera() const { return *camera; }
+    CameraManager& getCameraManager() const { return *cameraManager; }
+    Ground& getGround() const { return *ground; }
+    Groundmap& getGroundmap() const { return *groundmap; }
+    Heightmap& getHeightmap() const { return *heightmap; }
+    ferun::scene::PointLight& getSceneLight() const { return *light; }
+    ScreenProjection& getScreenProjection() const { return *screenProjection; }
+    ferun::scene::ShadowMap& getSceneShadowMap() const { return *shadowMap; }
+    ferun::core::EntityManager<Tile>& getTiles() const;
+    world::World& getWorld() const { return world; }
 
 private:
-    Application* application;
+    // The build thread's body; returns early once abortBuild is set.
+    void build();
+    void buildTiles();
+    // The camera's frustum for the display's aspect (1 for a minimised, 0 x 0 display).
+    void setFrustum();
+
+    std::atomic<bool> built{false};
+    std::thread buildThread;
+    std::unique_ptr<ferun::scene::Camera> camera;
+    std::unique_ptr<CameraManager> cameraManager;
+    ferun::video::Texture* displayBuffer = nullptr;
+    std::unique_ptr<Ground> ground;
+    std::unique_ptr<Groundmap> groundmap;
+    std::unique_ptr<Heightmap> heightmap;
+    std::unique_ptr<ScreenProjection> screenProjection;
+    std::unique_ptr<ferun::scene::PointLight> light;
+    std::atomic<bool> abortBuild{false};
+    std::unique_ptr<ferun::scene::ShadowMap> shadowMap;
+    std::unique_ptr<ferun::core::EntityManager<Tile>> tiles;
+    world::World& world;
 };
 
 } // namespace brennix::scene

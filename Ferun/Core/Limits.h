@@ -268,6 +268,12 @@ inline constexpr std::uint32_t maxModelBones = 128;
 // limit again.
 inline constexpr std::uint32_t maxTextureSide = 16384;
 
+// The widest and tallest map the game's terrain can draw: its heightmap holds 32 samples per
+// tile and 17 (columns) or 1 (rows) more, one texture side at most, so (16,384 - 17) / 32 = 511
+// tiles. The largest preset (128 x 96) stays far below; a larger map from a mod or a save is
+// drawn cut to this size, never written past its textures.
+inline constexpr std::uint32_t maxTerrainTiles = (maxTextureSide - 17) / 32;
+
 // The most bytes one decoded image may take: a 16,384-pixel square of 8-bit RGBA is
 // 16,384^2 x 4 = 1 GiB (2^30). 16-bit RGBA of that size would be 2 GiB and is refused.
 inline constexpr std::uint64_t maxDecodedTextureSize = std::uint64_t(1) << 30;

@@ -104,6 +104,19 @@ void Scene::addToDeletionQueue(std::unique_ptr<Component> component)
     deletionList.push_back(std::move(component));
 }
 
+void Scene::clearDeletionQueue()
+{
+    std::vector<std::unique_ptr<Component>> deleted;
+    {
+        const std::lock_guard lock(deletionListMutex);
+        deleted.swap(deletionList);
+    }
+    // In order, each leaving the tree as it goes.
+    while (!deleted.empty()) {
+        deleted.erase(deleted.begin());
+    }
+}
+
 void Scene::setFactory(std::unique_ptr<Factory> next) { factory = std::move(next); }
 
 } // namespace ferun::scene

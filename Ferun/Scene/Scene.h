@@ -49,6 +49,9 @@ public:
 
     // Takes ownership; safe from update-queue workers.
     void addToDeletionQueue(std::unique_ptr<Component> component);
+    // Deletes every node on the deletion list at once, whether or not it says it may go: what
+    // it waited for (a world that is gone) will not come.
+    void clearDeletionQueue();
     void setFactory(std::unique_ptr<Factory> next);
 
     // Called by a node's render walk: the drawable goes into the draw list and, when the

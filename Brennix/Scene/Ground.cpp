@@ -1,0 +1,270 @@
+#include "Brennix/Scene/Ground.h"
+
+#include "Brennix/Scene/Heightmap.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/Scene/TerrainSize.h"
+#include "Brennix/Scene/Tile.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Scene/Factory.h"
+#include "Ferun/Video/DeletionQueue.h"
+#include "Ferun/Video/Indices.h"
+#include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/MeshManager.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/Vertices.h"
+#include "Ferun/Video/Video.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brennix::scene {
+
+using ferun::core::Vector;
+
+Ground::Model::Model(Scene& scene) : ferun::scene::SimpleModel(&scene)
+{
+    // The queue "Ground" binds the uniforms for all tiles at once.
+    uniformBufferPool = nullptr;
+    addRenderQueue("Ground", nullptr);
+    std::unique_ptr<ferun::video::Renderable> proxy = getFactory().createRenderableProxy(*this, "SimpleModelOccluder");
+    occluder = proxy.get();
+    if (occluder != nullptr) {
+        // The queue's pipeline reads the grid's layout; the proxy binds only its uniforms.
+        occluder->setPipeline(nullptr);
+    }
+    addRenderQueue("GroundOccluders", std::move(proxy));
+}
+
+void Ground::Model::setTerrainMesh(ferun::video::Mesh* value)
+{
+    setMesh(value);
+    if (occluder != nullptr) {
+        occluder->setMesh(value);
+    }
+}
+
+Ground::Ground(Scene& scene) : scene(scene), grid(std::make_shared<ferun::video::Vertices>(scene.getVideo()))
+{
+    ferun::video::VertexLayout& layout = grid->getLayout();
+    layout.addAttribute("vertexPosition", 3);
+    layout.addAttribute("vertexNormal", 3);
+    layout.addAttribute("vertexTangent", 4);
+    scene.getWorld().getTileManager().getListeners().add(*this);
+}
+
+Ground::~Ground()
+{
+    clearFromListeners();
+    for (Model* model : models.getAll()) {
+        models.remove(model->getID());
+    }
+}
+
+const std::vector<float>& Ground::getGrid() const { return grid->getData(); }
+
+Ground::Rectangle Ground::getRectangle(std::uint32_t column, std::uint32_t row, std::uint32_t width)
+{
+    constexpr std::uint32_t samples = TerrainSize::samplesPerTile;
+    Rectangle rectangle{samples * column, samples, samples * row};
+    if ((row & 1) != 0) {
+        // The odd rows' first tile reaches back to the map's left edge.
+        rectangle.firstColumn = column == 0 ? 0 : samples * column + samples / 2;
+        rectangle.quads = column == 0 ? samples + samples / 2 : samples;
+    } else if (column + 1 == width) {
+        // The even rows' last tile reaches on to the right edge.
+        rectangle.quads = samples + samples / 2;
+    }
+    return rectangle;
+}
+
+std::vector<std::uint32_t> Ground::getStripIndices(const Rectangle& rectangle, std::uint32_t samplesX)
+{
+    std::vector<std::uint32_t> indices;
+    indices.reserve(std::size_t(TerrainSize::samplesPerTile) * (2 * (rectangle.quads + 1) + 2));
+    for (std::uint32_t k = 0; k < TerrainSize::samplesPerTile; ++k) {
+        const std::uint32_t row = rectangle.firstRow + k;
+        if (k > 0) {
+            // Two degenerate triangles join the rows.
+            indices.push_back(indices.back());
+            indices.push_back((row + 1) * samplesX + rectangle.firstColumn);
+        }
+        for (std::uint32_t x = rectangle.firstColumn; x <= rectangle.firstColumn + rectangle.quads; ++x) {
+            indices.push_back((row + 1) * samplesX + x);
+            indices.push_back(row * samplesX + x);
+        }
+    }
+    return indices;
+}
+
+std::string Ground::getMeshName(const world::Tile& tile) { return "Ground" + tile.getPositionKey(); }
+
+void Ground::build()
+{
+    ferun::core::logger.log("Building ground ...");
+    ferun::video::Video& video = scene.getVideo();
+    const ferun::video::Texture& heightmap = scene.getHeightmap().getTarget();
+    const std::vector<std::uint8_t>& bytes = heightmap.getPixels();
+    const Vector& size = heightmap.getSize();
+    const auto width = static_cast<std::uint32_t>(std::max(0.0f, size.x));
+    const auto height = static_cast<std::uint32_t>(std::max(0.0f, size.y));
+    FERUN_ASSERT_MSG(bytes.size() >= std::size_t(width) * height, "the heightmap holds one byte a sample");
+
+    std::vector<float>& data = grid->getData();
+    data.assign(std::size_t(width) * height * stride, 0.0f);
+    for (std::uint32_t j = 0; j < height; ++j) {
+        for (std::uint32_t i = 0; i < width; ++i) {
+            float* sample = data.data() + (std::size_t(j) * width + i) * stride;
+            sample[0] = TerrainSize::sampleSpacingX * static_cast<float>(i);
+            sample[1] = TerrainSize::sampleSpacingY * static_cast<float>(j);
+            sample[2] = static_cast<float>(bytes[std::size_t(height - 1 - j) * width + i]) / 255.0f * 128.0f - 64.0f;
+        }
+    }
+    const auto at = [&](std::uint32_t i, std::uint32_t j) {
+        const float* sample = data.data() + (std::size_t(j) * width + i) * stride;
+        return Vector(sample[0], sample[1], sample[2], 0);
+    };
+    for (std::uint32_t j = 0; j < height; ++j) {
+        for (std::uint32_t i = 0; i < width; ++i) {
+            Vector tangent = at(std::min(i + 1, width - 1), j) - at(i == 0 ? 0 : i - 1, j);
+            Vector bitangent = at(i, std::min(j + 1, height - 1)) - at(i, j == 0 ? 0 : j - 1);
+            tangent.w = 0;
+            bitangent.w = 0;
+            tangent.normalize();
+            bitangent.normalize();
+            Vector normal = tangent.cross(bitangent);
+            normal.normalize();
+            float* sample = data.data() + (std::size_t(j) * width + i) * stride;
+            sample[3] = normal.x;
+            sample[4] = normal.y;
+            sample[5] = normal.z;
+            sample[6] = tangent.x;
+            sample[7] = tangent.y;
+            sample[8] = tangent.z;
+            sample[9] = 1.0f;
+        }
+    }
+    samplesX = width;
+    samplesY = height;
+    {
+        ferun::video::PrimaryCommandBuffer commandBuffer(video);
+        commandBuffer.setTrackingFrame(false);
+        commandBuffer.build();
+        commandBuffer.begin();
+        grid->build(commandBuffer);
+        commandBuffer.end();
+        commandBuffer.submit();
+    }
+
+    const TerrainSize terrain = TerrainSize::of(scene.getWorld());
+    for (const world::Tile* tile : scene.getWorld().getTileManager().getEntities()) {
+        const Vector& gridPosition = tile->getGridPosition();
+        const auto column = static_cast<std::uint32_t>(std::max(0.0f, gridPosition.x));
+        const auto row = static_cast<std::uint32_t>(std::max(0.0f, gridPosition.y));
+        // A tile outside the drawn map (cut to the terrain's limit) keeps the fallback mesh.
+        if (!terrain.contains(column, row) || samplesX != terrain.samplesX() || samplesY != terrain.samplesY()) {
+            continue;
+        }
+        auto mesh = std::make_unique<ferun::video::Mesh>(video, getMeshName(*tile));
+        mesh->setPrimitiveTopology(ferun::video::PrimitiveTopology::TRIANGLE_STRIP);
+        mesh->setVertices(grid, false);
+        mesh->getIndices()->getData() = getStripIndices(getRectangle(column, row, terrain.width), samplesX);
+        ferun::video::Mesh* made = video.getMeshManager().insert(getMeshName(*tile), std::move(mesh));
+        if (Model* model = models.find(tile->getID())) {
+            model->setTerrainMesh(made);
+        }
+    }
+}
+
+Ground::Cell Ground::locate(const Vector& position) const
+{
+    FERUN_ASSERT_MSG(samplesX > 0 && samplesY > 0, "the ground is built");
+    const float u = std::clamp(position.x / TerrainSize::sampleSpacingX, 0.0f, static_cast<float>(samplesX - 1));
+    const float v = std::clamp(position.y / TerrainSize::sampleSpacingY, 0.0f, static_cast<float>(samplesY - 1));
+    Cell cell{};
+    cell.x0 = static_cast<std::uint32_t>(std::floor(u));
+    cell.x1 = static_cast<std::uint32_t>(std::ceil(u));
+    cell.y0 = static_cast<std::uint32_t>(std::floor(v));
+    cell.y1 = static_cast<std::uint32_t>(std::ceil(v));
+    cell.fu = u - static_cast<float>(cell.x0);
+    cell.fv = v - static_cast<float>(cell.y0);
+    return cell;
+}
+
+float Ground::getSampleHeight(std::uint32_t column, std::uint32_t row) const
+{
+    return grid->getData()[(std::size_t(row) * samplesX + column) * stride + 2];
+}
+
+float Ground::getHeight(const Vector& position) const
+{
+    const Cell cell = locate(position);
+    const auto blend = [](float a, float b, float f) {
+        return static_cast<float>(static_cast<double>(a) * (1.0 - static_cast<double>(f)) + static_cast<double>(f * b));
+    };
+    const float row0 = blend(getSampleHeight(cell.x0, cell.y0), getSampleHeight(cell.x1, cell.y0), cell.fu);
+    const float row1 = blend(getSampleHeight(cell.x0, cell.y1), getSampleHeight(cell.x1, cell.y1), cell.fu);
+    return blend(row0, row1, cell.fv);
+}
+
+Vector Ground::getPosition(const Vector& position) const { return {position.x, position.y, getHeight(position), 1}; }
+
+Vector Ground::getNormal(const Vector& position) const
+{
+    const Cell cell = locate(position);
+    const std::vector<float>& data = grid->getData();
+    const auto normal = [&](std::uint32_t i, std::uint32_t j) {
+        const float* sample = data.data() + (std::size_t(j) * samplesX + i) * stride;
+        return Vector(sample[3], sample[4], sample[5], 0);
+    };
+    const auto mix = [](const Vector& a, const Vector& b, float f) {
+        return Vector(a.x * (1 - f) + b.x * f, a.y * (1 - f) + b.y * f, a.z * (1 - f) + b.z * f, 0);
+    };
+    Vector result = mix(mix(normal(cell.x0, cell.y0), normal(cell.x1, cell.y0), cell.fu),
+                        mix(normal(cell.x0, cell.y1), normal(cell.x1, cell.y1), cell.fu), cell.fv);
+    result.w = 1;
+    return result;
+}
+
+float Ground::getHeightDifference(const Vector& p, float r) const
+{
+    const auto height = [this](float x, float y) { return getHeight(Vector(x, y, 0, 1)); };
+    return std::max({std::abs(height(p.x - r, p.y + r) - height(p.x + r, p.y - r)),
+                     std::abs(height(p.x - r, p.y - r) - height(p.x + r, p.y + r)),
+                     std::abs(height(p.x, p.y - r) - height(p.x, p.y + r)),
+                     std::abs(height(p.x - r, p.y) - height(p.x + r, p.y))});
+}
+
+void Ground::onMessage(const world::TileAddedMessage& message)
+{
+    const world::Tile& tile = message.getEntity();
+    // Tiles made while no scene tile stands for them (a map being generated before the scene's
+    // build) get their model when the build has the world announce them again.
+    Tile* sceneTile = scene.getTiles().find(tile.getID());
+    if (sceneTile == nullptr || models.find(tile.getID()) != nullptr) {
+        return;
+    }
+    auto model = std::make_unique<Model>(scene);
+    model->setTerrainMesh(&scene.getVideo().getMeshManager().get(getMeshName(tile), true));
+    Model* added = models.add(std::move(model), tile.getID());
+    sceneTile->addComponent(*added, 0, false);
+}
+
+void Ground::onMessage(const world::TileRemovedMessage& message)
+{
+    std::unique_ptr<Model> model = models.remove(message.getEntity().getID());
+    if (!model) {
+        return;
+    }
+    ferun::video::Video& video = scene.getVideo();
+    if (std::unique_ptr<ferun::video::Mesh> mesh = video.getMeshManager().remove(getMeshName(message.getEntity()))) {
+        // Frames in flight may still draw it.
+        video.getDeletionQueue().add(std::move(mesh));
+    }
+}
+
+} // namespace brennix::scene

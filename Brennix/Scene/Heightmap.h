@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ferun::video {
+class Mesh;
+class Texture;
+} // namespace ferun::video
+namespace brennix::world {
+class Tile;
+}
+
+namespace brennix::scene {
+
+class Scene;
+struct TerrainSize;
+
+// Turns the tiles' levels into the terrain's height samples: one tile shape per tile, its rings
+// stretched towards its neighbours by their levels, drawn into the 8-bit texture "Heightmap"
+// (one texel per sample; the larger value wins where shapes overlap) and read back for the
+// ground.
+class Heightmap {
+public:
+    explicit Heightmap(Scene& scene);
+    ~Heightmap();
+    Heightmap(const Heightmap&) = delete;
+    Heightmap& operator=(const Heightmap&) = delete;
+
+    // Renders and reads back the target. Levels above 4 are drawn as 4, with a warning.
+    void build();
+
+    // The shape of one tile appended to the mesh: 6 floats a vertex (position, texture
+    // coordinates, intensity), moved to the tile, its rings stretched by the neighbours' levels,
+    // its mask cell drawn from the thread's generator.
+    static void appendTile(ferun::video::Mesh& mesh, const ferun::video::Mesh& shape, const world::Tile& tile);
+
+    ferun::video::Texture& getTarget() const { return *target; }
+    ferun::video::Mesh& getMesh() const { return *mesh; }
+
+private:
+    ferun::video::Mesh* shape;
+    ferun::video::Texture* mask;
+    ferun::video::Mesh* mesh;
+    Scene& scene;
+    ferun::video::Texture* target;
+};
+
+} // namespace brennix::scene

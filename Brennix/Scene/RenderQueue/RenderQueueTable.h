@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Brennix/Scene/RenderQueue/RenderQueue.h"
+
+#include <memory>
+#include <vector>
+
+namespace brennix::scene::renderqueue {
+
+// The 59 queues of the map and the portrait, in the order they are executed every frame.
+const std::vector<RenderQueue::Definition>& getRenderQueueTable();
+
+// One queue per row of the table, of the class its uniforms need, in table order.
+std::vector<std::unique_ptr<RenderQueue>> createRenderQueues(Scene& scene);
+
+} // namespace brennix::scene::renderqueue

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Ferun/Core/Color.h"
+#include "Ferun/Core/Matrix.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ferun::video {
+class Framebuffer;
+class Mesh;
+class PrimaryCommandBuffer;
+class Texture;
+class Video;
+} // namespace ferun::video
+
+namespace brennix::scene {
+
+struct TerrainSize;
+
+// The passes that render the terrain's textures from the map (heightmap, groundmaps): each mesh
+// drawn flat into its target through the map's orthographic projection, the mask texture bound
+// as set 1, recorded into a one-time command buffer of the calling thread that is submitted and
+// waited for. The uniform buffer lives for the passes only.
+class TerrainPass {
+public:
+    struct Target {
+        ferun::video::Framebuffer* framebuffer;
+        ferun::video::Mesh* mesh;
+    };
+    // The projection's block: 64 bytes of vertex uniforms, no fragment uniforms.
+    struct Uniforms {
+        ferun::core::Matrix projection;
+        std::uint8_t unused = 0;
+        static constexpr std::uint64_t getVertexUniformsSize() { return 64; }
+        static constexpr std::uint64_t getFragmentUniformsSize() { return 1; }
+    };
+
+    // The map from (0, 0) to its extent onto the whole target.
+    static ferun::core::Matrix getProjection(const TerrainSize& size);
+
+    // Records and submits the passes; commandBuffer is begun, holds the uploads already
+    // recorded, and is ended and submitted here.
+    static void draw(ferun::video::Video& video, ferun::video::PrimaryCommandBuffer& commandBuffer,
+                     const char* pipeline, ferun::video::Texture& mask, const ferun::core::Matrix& projection,
+                     const ferun::core::Color& clearColor, const std::vector<Target>& targets);
+};
+
+} // namespace brennix::scene

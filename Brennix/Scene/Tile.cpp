@@ -1,0 +1,41 @@
+#include "Brennix/Scene/Tile.h"
+
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Exception.h"
+
+namespace brennix::scene {
+
+Tile::Tile(Scene& scene, world::Tile& worldTile) : ferun::scene::Container(&scene), gameScene(scene), worldTile(worldTile)
+{
+    for (std::unique_ptr<ferun::scene::Container>& layer : layers) {
+        layer = std::make_unique<ferun::scene::Container>(&scene);
+        add(*layer);
+    }
+}
+
+Tile::~Tile()
+{
+    // Children of the layers are owned elsewhere; each layer leaves them without parent.
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+        layer->reset();
+    }
+}
+
+void Tile::addComponent(ferun::scene::Component& component, std::uint32_t layer, bool applyAnimationSpeed)
+{
+    if (applyAnimationSpeed) {
+        component.setTimeScale(static_cast<double>(gameScene.getWorld().getWorldParameters().animationSpeed));
+    }
+    const std::lock_guard lock(layersMutex);
+    layers[layer < layerCount ? layer : 0]->add(component);
+}
+
+ferun::scene::Container& Tile::getLayer(std::uint32_t layer) const
+{
+    FERUN_ASSERT(layer < layerCount);
+    return *layers[layer];
+}
+
+} // namespace brennix::scene

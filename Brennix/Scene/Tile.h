@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Ferun/Core/Entity.h"
+#include "Ferun/Scene/Container.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace brennix::world {
+class Tile;
+}
+
+namespace brennix::scene {
+
+class Scene;
+
+// The scene node of one world tile, under the scene root: everything drawn on or above the
+// tile hangs in one of its four layers, which the culling shows by what the controlled player
+// knows of the tile (0 always, 1 explored nearby, 2 explored, 3 visible now). Its entity id is
+// the world tile's.
+class Tile : public ferun::scene::Container, public ferun::core::Entity {
+public:
+    static constexpr std::uint32_t layerCount = 4;
+
+    Tile(Scene& scene, world::Tile& worldTile);
+    ~Tile() override;
+
+    // Adds the component to the layer's container (any layer past the last is layer 0), from
+    // any thread; with applyAnimationSpeed set the component first runs at the world's
+    // animation speed.
+    void addComponent(ferun::scene::Component& component, std::uint32_t layer, bool applyAnimationSpeed);
+
+    ferun::scene::Container& getLayer(std::uint32_t layer) const;
+    world::Tile& getWorldTile() const { return worldTile; }
+
+private:
+    std::array<std::unique_ptr<ferun::scene::Container>, layerCount> layers;
+    std::mutex layersMutex;
+    Scene& gameScene;
+    world::Tile& worldTile;
+};
+
+} // namespace brennix::scene
