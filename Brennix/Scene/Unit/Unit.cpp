@@ -121,6 +121,20 @@ Unit::~Unit()
 void Unit::update(double frameTime)
 {
     const Lock lock(this);
+    try {
+        step(frameTime);
+    } catch (const std::exception& error) {
+        // A visual that cannot be shown (no opponent, no target tile) is dropped; the member
+        // still counts as finished, so that the world's wait for the order ends.
+        FERUN_LOG_WARNING("Visual of " + unit.getName() + " dropped: " + error.what());
+        stateMachine->clear();
+        clearAnimations();
+        finished = true;
+    }
+}
+
+void Unit::step(double frameTime)
+{
     setBonesFromAnimation(frameTime);
     bool heard = false;
     if (isVisible() && unit.isBusy(true)) {
@@ -135,20 +149,26 @@ void Unit::update(double frameTime)
         }
     }
     audible = heard;
-    try {
-        stateMachine->update(frameTime);
-    } catch (const std::exception& error) {
-        // A visual that cannot be shown (no opponent, no target tile) is dropped; the member
-        // still counts as finished, so that the world's wait for the order ends.
-        FERUN_LOG_WARNING("Visual of " + unit.getName() + " dropped: " + error.what());
-        stateMachine->clear();
-        finished = true;
-    }
+    stateMachine->update(frameTime);
 }
 
 void Unit::playAnimation(ferun::video::Animation* animation, std::int32_t mode, double speed)
 {
     if (animation == nullptr) {
+        return;
+    }
+    // A clip drives the mesh's bones by position: one of another skeleton (a fallback clip on a
+    // fallback mesh) cannot pose this mesh, and is left out after one warning.
+    const ferun::video::Mesh* mesh = getMesh();
+    const std::size_t bones = mesh != nullptr && mesh->getBones() != nullptr ? mesh->getBones()->getNames().size() : 0;
+    if (animation->getBones().size() != bones) {
+        static std::mutex warnedMutex;
+        static std::set<std::string> warned;
+        const std::lock_guard<std::mutex> lock(warnedMutex);
+        if (warned.insert(animation->getName() + " " + (mesh != nullptr ? mesh->getName() : "")).second) {
+            FERUN_LOG_WARNING("\"" + animation->getName() + "\" does not fit the bones of \""
+                              + (mesh != nullptr ? mesh->getName() : "") + "\".");
+        }
         return;
     }
     addAnimation(animation, static_cast<ferun::scene::AnimationMode>(mode), speed);

@@ -107,6 +107,9 @@ public:
     std::mutex& getMutex() const { return mutex; }
 
 private:
+    // The update's work; what it throws drops the member's visual.
+    void step(double frameTime);
+
     bool alive = true;
     bool audible = false;
     ferun::core::Vector modelPosition;

@@ -86,7 +86,19 @@ void UnitGroup::refreshOrder()
     while (members.size() < getMemberCount(unit)) {
         addMember(false);
     }
-    world::action::Action& action = unit.getCurrentOrder().getAction();
+    // A unit that has not begun any order yet (one just made or read) stands idle: there is
+    // nothing to animate.
+    world::action::Action* current = unit.getCurrentOrder().findAction();
+    if (current == nullptr) {
+        for (const auto& member : members) {
+            member->getStateMachine().reset();
+            member->setFinished(true);
+        }
+        waitingForAnimation = false;
+        updateVisibility();
+        return;
+    }
+    world::action::Action& action = *current;
     const bool timed = action.getDurationInSeconds() > 0.0;
     setTimeScale(timed ? static_cast<double>(unit.getWorld().getWorldParameters().animationSpeed) : 1.0);
     ferun::core::Vector next = unit.getFacingDirection();

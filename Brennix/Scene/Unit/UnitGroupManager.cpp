@@ -17,14 +17,22 @@ UnitGroupManager::UnitGroupManager(UnitScene& scene)
 
 UnitGroupManager::~UnitGroupManager()
 {
-    pendingOverlayUpdates.clear();
     // The groups' members reach the factory's scene while they go: the groups go first.
+    clear();
+    unitFactory.reset();
+}
+
+void UnitGroupManager::clear()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        pendingOverlayUpdates.clear();
+    }
     for (UnitGroup* group : getAll()) {
         if (group != nullptr) {
             remove(group->getID());
         }
     }
-    unitFactory.reset();
 }
 
 void UnitGroupManager::onMessage(const world::UnitAddedMessage& message)

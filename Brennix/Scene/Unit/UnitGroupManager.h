@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/Scene/Unit/UnitGroup.h"
+#include "Brennix/World/Unit.h"
 #include "Brennix/World/UnitListener.h"
 #include "Ferun/Core/EntityManager.h"
 
@@ -34,6 +35,9 @@ public:
     void queueOverlayUpdate(world::Unit& unit);
     // Main thread, after the update queues: one UnitOverlayUpdatedMessage per queued request.
     void sendOverlayUpdates();
+
+    // Destroys every group, as their units' removal would: the world announces its units anew.
+    void clear();
 
     UnitFactory& getUnitFactory() const { return *unitFactory; }
 
