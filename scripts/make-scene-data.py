@@ -348,6 +348,9 @@ def main():
 
     render_pass("Heightmap", "The terrain's heights, one byte a sample, cleared first.", [("R_8", True)])
     render_pass("Groundmap", "The ground kinds of one groundmap, cleared first.", [("RGBA_8", True)])
+    # Large maps are drawn in several submissions: the later ones go on from what the first drew.
+    render_pass("HeightmapContinue", "The heightmap drawn on from the submission before.", [("R_8", False)])
+    render_pass("GroundmapContinue", "A groundmap drawn on from the submission before.", [("RGBA_8", False)])
     render_pass("Mask", "A colour target of its own, cleared when its first queue begins.", [("RGBA_8", True)])
     render_pass("Continue", "A picture and its depth drawn on from where the pass before left them.",
                 [("RGBA_8", False), ("DEPTH_32F", False)])
@@ -355,6 +358,9 @@ def main():
     framebuffer("Heightmap", "Heightmap", ["Heightmap"])
     framebuffer("Groundmap0", "Groundmap", ["Groundmap0"])
     framebuffer("Groundmap1", "Groundmap", ["Groundmap1"])
+    framebuffer("HeightmapContinue", "HeightmapContinue", ["Heightmap"])
+    framebuffer("Groundmap0Continue", "GroundmapContinue", ["Groundmap0"])
+    framebuffer("Groundmap1Continue", "GroundmapContinue", ["Groundmap1"])
     framebuffer("Occluders", "ShadowMap", ["ShadowMapColor", "ShadowMapDepth"])
     framebuffer("Portrait", "Default", ["Portrait", "PortraitDepth"])
     for name in ("PortraitSecondaryGlow", "PortraitEffects", "PortraitPrimaryGlow"):
@@ -388,6 +394,14 @@ def main():
     xml("Video/Materials/Terrain/Ground.xml",
         "<!-- What the terrain samples as set 1: the two groundmaps. -->\n<material>\n    <textures>\n"
         '        <texture name="Groundmap0"/>\n        <texture name="Groundmap1"/>\n    </textures>\n</material>')
+    # The materials the map's queues bind before their items; until their own art exists they
+    # sample the cell mask.
+    for name in ("Overlay/Grid", "Overlay/MovementLine", "Overlay/MovementLineCounter", "Overlay/Overlay",
+                 "Overlay/RallyLine", "Terrain/RiverSand", "Terrain/RiverMask", "Terrain/WaterMask",
+                 "Terrain/RiverWater", "Terrain/Water"):
+        xml("Video/Materials/%s.xml" % name,
+            "<!-- Bound by the queue of the same role. -->\n<material>\n    <textures>\n"
+            '        <texture name="Terrain/CellMask"/>\n    </textures>\n</material>')
     xml("Scene/Blueprints/Scene.xml", "<!-- The game scene's root: at the map's origin. -->\n<scene position=\"0 0 0\"/>")
 
 

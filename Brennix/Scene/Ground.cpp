@@ -20,6 +20,7 @@
 #include "Ferun/Video/Video.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace brennix::scene {
@@ -239,13 +240,61 @@ float Ground::getHeightDifference(const Vector& p, float r) const
                      std::abs(height(p.x - r, p.y) - height(p.x + r, p.y))});
 }
 
+namespace {
+
+// The point and its four neighbours at distance d along the direction and across it.
+std::array<Vector, 5> smoothingPoints(const Vector& p, const Vector& direction, float d)
+{
+    Vector along(direction.x, direction.y, 0, 0);
+    along.normalize();
+    Vector across(direction.y, -direction.x, 0, 0);
+    across.normalize();
+    return {p,
+            Vector(p.x + d * along.x, p.y + d * along.y, 0, 1),
+            Vector(p.x - d * along.x, p.y - d * along.y, 0, 1),
+            Vector(p.x + d * across.x, p.y + d * across.y, 0, 1),
+            Vector(p.x - d * across.x, p.y - d * across.y, 0, 1)};
+}
+
+} // namespace
+
+Vector Ground::getSmoothedNormal(const Vector& position, const Vector& direction, float d) const
+{
+    const std::array<Vector, 5> points = smoothingPoints(position, direction, d);
+    Vector result(0, 0, 0, 0);
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        const float weight = index == 0 ? 0.5f : 0.125f;
+        const Vector normal = getNormal(points[index]);
+        result.x += weight * normal.x;
+        result.y += weight * normal.y;
+        result.z += weight * normal.z;
+    }
+    result.w = 1;
+    return result;
+}
+
+Vector Ground::getSmoothedPosition(const Vector& position, const Vector& direction, float d) const
+{
+    const std::array<Vector, 5> points = smoothingPoints(position, direction, d);
+    float z = 0;
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        z += (index == 0 ? 0.5f : 0.125f) * getHeight(points[index]);
+    }
+    return {position.x, position.y, z, 1};
+}
+
 void Ground::onMessage(const world::TileAddedMessage& message)
 {
     const world::Tile& tile = message.getEntity();
     // Tiles made while no scene tile stands for them (a map being generated before the scene's
     // build) get their model when the build has the world announce them again.
     Tile* sceneTile = scene.getTiles().find(tile.getID());
-    if (sceneTile == nullptr || models.find(tile.getID()) != nullptr) {
+    if (sceneTile == nullptr) {
+        return;
+    }
+    // A model of an earlier build hangs under the tile that replaced its old one.
+    if (Model* existing = models.find(tile.getID())) {
+        sceneTile->addComponent(*existing, 0, false);
         return;
     }
     auto model = std::make_unique<Model>(scene);

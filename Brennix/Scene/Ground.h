@@ -59,6 +59,14 @@ public:
     ferun::core::Vector getNormal(const ferun::core::Vector& position) const;
     // The largest height difference across the point at distance r, over four lines through it.
     float getHeightDifference(const ferun::core::Vector& position, float r) const;
+    // Smoothed over the point and four more at distance d, along the direction and across it
+    // (horizontally): half the point's normal and an eighth of each other's; the position keeps
+    // the point's x and y and takes the same weights of the heights. A vertical or zero
+    // direction fails the normalisation.
+    ferun::core::Vector getSmoothedNormal(const ferun::core::Vector& position, const ferun::core::Vector& direction,
+                                          float d) const;
+    ferun::core::Vector getSmoothedPosition(const ferun::core::Vector& position, const ferun::core::Vector& direction,
+                                            float d) const;
     // The grid height of a sample.
     float getSampleHeight(std::uint32_t column, std::uint32_t row) const;
 

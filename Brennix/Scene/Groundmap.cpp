@@ -133,15 +133,18 @@ void Groundmap::build()
     std::vector<TerrainPass::Target> targets;
     for (std::uint32_t index = 0; index < 2; ++index) {
         ferun::video::Texture& target = getTarget(index);
-        ferun::video::Framebuffer& framebuffer =
-            video.getFramebufferManager().get(index == 0 ? "Groundmap0" : "Groundmap1", true);
+        const std::string name = index == 0 ? "Groundmap0" : "Groundmap1";
+        ferun::video::Framebuffer& framebuffer = video.getFramebufferManager().get(name, true);
+        ferun::video::Framebuffer& continuation = video.getFramebufferManager().get(name + "Continue", true);
         framebuffer.release();
+        continuation.release();
         target.release();
         target.getPixels().clear();
         target.setSize(Vector(static_cast<float>(size.samplesX()), static_cast<float>(size.samplesY()), 0, 1));
         target.build(commandBuffer);
         framebuffer.build();
-        targets.push_back({&framebuffer, &getStampMesh(index)});
+        continuation.build();
+        targets.push_back({&framebuffer, &continuation, &getStampMesh(index)});
     }
     TerrainPass::draw(video, commandBuffer, "Groundmap", *stamp, TerrainPass::getProjection(size),
                       ferun::core::Color(0, 0, 0, 0), targets);

@@ -120,12 +120,15 @@ void Heightmap::build()
 
     // The texture's pixels hold the last read-back: emptied, it builds as a render target again.
     ferun::video::Framebuffer& framebuffer = video.getFramebufferManager().get("Heightmap", true);
+    ferun::video::Framebuffer& continuation = video.getFramebufferManager().get("HeightmapContinue", true);
     framebuffer.release();
+    continuation.release();
     target->release();
     target->getPixels().clear();
     target->setSize(Vector(static_cast<float>(size.samplesX()), static_cast<float>(size.samplesY()), 0, 1));
     target->build(commandBuffer);
     framebuffer.build();
+    continuation.build();
 
     mesh->getVertices().getData().clear();
     if (mesh->getIndices() != nullptr) {
@@ -144,7 +147,8 @@ void Heightmap::build()
     mesh->build(commandBuffer);
 
     TerrainPass::draw(video, commandBuffer, "Heightmap", *mask, TerrainPass::getProjection(size),
-                      ferun::core::Color(0, 0, 0, 1), {{&framebuffer, mesh}});
+                      ferun::core::Color(0, 0, 0, 1),
+                      {{&framebuffer, &video.getFramebufferManager().get("HeightmapContinue", true), mesh}});
     target->setPixelsFromImage();
 }
 

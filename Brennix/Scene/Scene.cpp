@@ -39,7 +39,8 @@ using ferun::core::Vector;
 Scene::Scene(ferun::video::Video& video, ferun::audio::Audio* audio, world::World& world)
     : ferun::scene::Scene(video, audio), world(world)
 {
-    displayBuffer = &video.getTextureManager().get("DisplayBuffer", true);
+    // The scene is made before the data loads: what the data does not hold yet stays null.
+    displayBuffer = video.getTextureManager().find("DisplayBuffer");
     getRenderQueueManager().multiThreaded = getCore().getConfiguration().getBool("Video/MultiThreadedRendering");
     tiles = std::make_unique<ferun::core::EntityManager<Tile>>();
     world.getListeners().add(*this);

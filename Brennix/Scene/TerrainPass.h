@@ -20,14 +20,21 @@ struct TerrainSize;
 
 // The passes that render the terrain's textures from the map (heightmap, groundmaps): each mesh
 // drawn flat into its target through the map's orthographic projection, the mask texture bound
-// as set 1, recorded into a one-time command buffer of the calling thread that is submitted and
-// waited for. The uniform buffer lives for the passes only.
+// as set 1, recorded into one-time command buffers of the calling thread that are submitted and
+// waited for. A large mesh (a big map's hundreds of thousands of stamps) is drawn a run of
+// triangles per submission, the later runs through the target's "Continue" framebuffer, so that
+// no single submission keeps a slow device busy past the wait's limit. The uniform buffer lives
+// for the passes only.
 class TerrainPass {
 public:
     struct Target {
+        // Cleared first; the continuation loads what the runs before drew.
         ferun::video::Framebuffer* framebuffer;
+        ferun::video::Framebuffer* continuation;
         ferun::video::Mesh* mesh;
     };
+    // Indices drawn per submission: 32,768 quads.
+    static constexpr std::uint32_t indicesPerSubmission = 6 * 32768;
     // The projection's block: 64 bytes of vertex uniforms, no fragment uniforms.
     struct Uniforms {
         ferun::core::Matrix projection;

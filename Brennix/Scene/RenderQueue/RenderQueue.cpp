@@ -27,7 +27,11 @@ RenderQueue::RenderQueue(Scene& scene, const Definition& definition)
         }
     }
     if (definition.material != nullptr) {
-        material = &video.getMaterialManager().get(definition.material, true);
+        // Materials have no fallback (one of another texture count would fail when bound).
+        material = video.getMaterialManager().find(definition.material);
+        if (material == nullptr) {
+            FERUN_LOG_WARNING("The render queue \"" + getName() + "\" has no material \"" + definition.material + "\".");
+        }
     }
 }
 

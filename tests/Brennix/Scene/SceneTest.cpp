@@ -1,0 +1,220 @@
+#include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/RenderQueue/RenderQueueTable.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/Scene/Tile.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/WorldMessage.h"
+#include "Ferun/Core/UpdateQueueManager.h"
+#include "Ferun/Scene/Camera.h"
+#include "Ferun/Scene/PointLight.h"
+#include "Ferun/Scene/ShadowMap.h"
+#include "Ferun/Video/Framebuffer.h"
+#include "Ferun/Video/PNG.h"
+#include "Ferun/Video/RenderQueueManager.h"
+
+#include "Support/GameSceneHarness.h"
+#include "Support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+using brennix::test::GameSceneHarness;
+using ferun::core::Vector;
+
+namespace {
+
+// The queues in the order they run, each with the framebuffer it draws into ("" for none).
+const std::vector<std::pair<std::string, std::string>> expectedQueues = {
+    {"PortraitAnimatedModelOccluders", "Occluders"}, {"PortraitTransparentAnimatedModelOccluders", "Occluders"},
+    {"PortraitSimpleModelOccluders", "Occluders"}, {"PortraitShadowMapBlur", ""}, {"PortraitSimpleModels", "Portrait"},
+    {"PortraitUnits", "PortraitSecondaryGlow"}, {"PortraitUVAnimatedUnits", "PortraitSecondaryGlow"},
+    {"PortraitSimpleParticleSystems", "PortraitEffects"}, {"PortraitGlowingSimpleParticleSystems", "PortraitPrimaryGlow"},
+    {"PortraitPostEffects", ""}, {"AnimatedModelOccluders", "Occluders"},
+    {"TransparentAnimatedModelOccluders", "Occluders"}, {"SimpleModelOccluders", "Occluders"},
+    {"GroundOccluders", "Occluders"}, {"VegetationOccluders", "Occluders"}, {"IndividualVegetationOccluders", "Occluders"},
+    {"ShadowMapBlur", ""}, {"GridOverlay", "Overlay"}, {"MovementLineOverlay", "Overlay"},
+    {"MovementLineCounterOverlay", "Overlay"}, {"DefaultTexturedOverlay", "Overlay"},
+    {"MinimalColoredTexturedOverlay", "Overlay"}, {"Ground", "World"}, {"Vegetation", "World"},
+    {"IndividualVegetation", "World"}, {"Features", "WorldSecondaryGlow"}, {"IndividualFeatures", "WorldSecondaryGlow"},
+    {"IndividualFlowFeatures", "WorldSecondaryGlow"}, {"Units", "WorldSecondaryGlow"},
+    {"UVAnimatedUnits", "WorldSecondaryGlow"}, {"Bedrock", "WorldContinue"}, {"GroundDecals", "WorldContinue"},
+    {"FlowGroundDecals", "WorldContinue"}, {"MaskedGroundDecals", "WorldContinue"},
+    {"IndividualMaskedGroundDecals", "WorldContinue"}, {"RiverSand", "WorldContinue"}, {"RiverMasks", "WaterMask"},
+    {"WaterMask", "WaterMask"}, {"RiverWater", "Effects"}, {"Water", "Effects"}, {"WaterDepth", "DepthContinue"},
+    {"CloudShadows", "Effects"}, {"Overlay", "Effects"}, {"Overlay3DBelowFog", "Effects"},
+    {"AnimatedParticleSystemsBelowFog", "Effects"}, {"SimpleParticleSystemsBelowFog", "Effects"},
+    {"GlowingAnimatedParticleSystemsBelowFog", "Glow"}, {"GlowingSimpleParticleSystemsBelowFog", "Glow"},
+    {"FogPostEffects", ""}, {"AnimatedParticleSystems", "Effects"}, {"SimpleParticleSystems", "Effects"},
+    {"GlowingAnimatedParticleSystems", "Glow"}, {"GlowingSimpleParticleSystems", "Glow"}, {"GlowingCustomEffects", "Glow"},
+    {"Overlay3D", "Effects"}, {"RallyLines", "Effects"}, {"PostEffects", ""}, {"Minimap", ""},
+    {"GUI", "DisplayContinue"},
+};
+
+bool inLog(const std::vector<std::string>& lines, const std::string& text)
+{
+    return std::any_of(lines.begin(), lines.end(), [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+} // namespace
+
+// Set-up: the update queues in their order, the 59 render queues in theirs with their
+// framebuffers, only "GUI" ahead of the recording workers, masks cleared to nothing, the camera
+// perspective for the display's aspect, the light and shadow map in "Parallel1".
+TEST(SceneTest, SetupMakesQueuesCameraLightAndShadowMap)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+
+    const std::vector<std::string> updateQueues = {"Serial", "Parallel0", "Parallel1", "Parallel2", "Parallel3", "Parallel4"};
+    for (const std::string& name : updateQueues) {
+        EXPECT_EQ(scene.getUpdateQueueManager().get(name).getName(), name);
+    }
+
+    const auto& queues = scene.getRenderQueueManager().getQueues();
+    ASSERT_EQ(queues.size(), 59u);
+    ASSERT_EQ(queues.size(), expectedQueues.size());
+    for (std::size_t index = 0; index < queues.size(); ++index) {
+        EXPECT_EQ(queues[index]->getName(), expectedQueues[index].first) << index;
+        const std::string framebuffer = queues[index]->framebuffer == nullptr ? "" : queues[index]->framebuffer->getName();
+        EXPECT_EQ(framebuffer, expectedQueues[index].second) << queues[index]->getName();
+        EXPECT_EQ(queues[index]->priority, queues[index]->getName() == "GUI" ? -1 : 0);
+        const bool mask = queues[index]->getName() == "GridOverlay" || queues[index]->getName() == "RiverMasks" ||
+                          queues[index]->getName() == "WaterMask";
+        EXPECT_EQ(queues[index]->clearColor.a, mask ? 0.0f : 1.0f) << queues[index]->getName();
+    }
+    // The queues that supply uniforms for all their items.
+    for (const char* name : {"Ground", "Vegetation", "Features", "Bedrock", "MaskedGroundDecals", "GroundOccluders",
+                             "VegetationOccluders"}) {
+        EXPECT_NE(scene.getRenderQueueManager().get(name).getUniformBufferPool(), nullptr) << name;
+    }
+    EXPECT_EQ(scene.getRenderQueueManager().get("Units").getUniformBufferPool(), nullptr);
+
+    // 320 x 240: an aspect of 4:3.
+    const ferun::scene::Camera& camera = scene.getSceneCamera();
+    EXPECT_TRUE(camera.isPerspective());
+    EXPECT_EQ(scene.getCamera(), &camera);
+    EXPECT_NEAR(camera.getFrustum().left, -0.6667f, 1e-4f);
+    EXPECT_NEAR(camera.getFrustum().right, 0.6667f, 1e-4f);
+    EXPECT_EQ(camera.getFrustum().near, 1.0f);
+    EXPECT_EQ(camera.getFrustum().far, 5000.0f);
+    EXPECT_EQ(scene.getLight(), static_cast<ferun::scene::Light*>(&scene.getSceneLight()));
+    EXPECT_EQ(scene.getShadowMap(), &scene.getSceneShadowMap());
+    ASSERT_EQ(scene.getSceneLight().getUpdateQueues().size(), 1u);
+    EXPECT_EQ(scene.getSceneLight().getUpdateQueues()[0]->getName(), "Parallel1");
+    // "Video/ShadowQuality" 0 in the harness.
+    EXPECT_EQ(scene.getSceneShadowMap().getSize().x, 1024.0f);
+}
+
+TEST(SceneTest, ShadowSizeFollowsTheQuality)
+{
+    const std::vector<std::pair<unsigned int, float>> cases = {{0, 1024}, {1, 2048}, {2, 4096}, {3, 2048}, {7, 2048}};
+    for (const auto& [quality, side] : cases) {
+        const Vector size = brennix::scene::Scene::getShadowSize(quality);
+        EXPECT_EQ(size.x, side) << quality;
+        EXPECT_EQ(size.y, side) << quality;
+    }
+}
+
+// The build makes one scene tile per world tile under the root, each with its four layers, logs
+// its steps, has the world announce its tiles again (the ground's models come from that), sets
+// built and leaves the camera at the start tile; a second build starts afresh.
+TEST(SceneTest, BuildMakesTilesModelsAndPlacesTheCamera)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& world = harness.getWorld();
+    EXPECT_FALSE(scene.isBuilt());
+    for (int round = 0; round < 2; ++round) {
+        harness.build();
+        EXPECT_TRUE(scene.isBuilt());
+        const std::vector<brennix::world::Tile*> worldTiles = world.getTileManager().getEntities();
+        ASSERT_EQ(scene.getTiles().getAll().size(), worldTiles.size());
+        for (brennix::world::Tile* worldTile : worldTiles) {
+            brennix::scene::Tile& tile = scene.getTiles().get(worldTile->getID());
+            EXPECT_EQ(&tile.getWorldTile(), worldTile);
+            EXPECT_EQ(tile.getParent(), &scene);
+            ASSERT_EQ(tile.getChildren().size(), 4u);
+            const brennix::scene::Ground::Model* model = scene.getGround().getModels().find(worldTile->getID());
+            ASSERT_NE(model, nullptr);
+            EXPECT_EQ(model->getParent(), &tile.getLayer(0));
+        }
+    }
+    const std::vector<std::string> lines = harness.getVideo().getLog().getLines();
+    std::vector<std::string> steps;
+    for (const char* step : {"Building scene ...", "Building heightmap ...", "Building ground ...",
+                             "Building groundmaps ...", "Building models ...", "Scene built."}) {
+        EXPECT_TRUE(inLog(lines, step)) << step;
+    }
+    scene.update(0);
+    const Vector start = world.getControlledPlayer().getStartTile()->getPosition();
+    const Vector expected = scene.getCameraManager().clamp(start);
+    EXPECT_EQ(scene.getCameraManager().getLookAt().x, expected.x);
+    EXPECT_EQ(scene.getCameraManager().getLookAt().y, expected.y);
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+}
+
+// A scene destroyed while it builds stops after the step it is in, never sets built, and its
+// destructor joins the thread (ASan and the validation layer see anything left behind).
+TEST(SceneTest, DestroyedWhileBuildingJoinsTheThread)
+{
+    GameSceneHarness harness;
+    harness.get().buildAsync();
+    EXPECT_TRUE(harness.get().isBuilding());
+    EXPECT_THROW(harness.get().buildAsync(), ferun::core::Exception);
+}
+
+// A world-destroyed message empties the deletion list at once, also of components that would
+// wait.
+TEST(SceneTest, WorldDestroyedDeletesPendingComponents)
+{
+    struct Waiting : ferun::scene::Component {
+        using ferun::scene::Component::Component;
+        bool isDeletable() const override { return false; }
+    };
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    scene.addToDeletionQueue(std::make_unique<Waiting>(&scene));
+    scene.addToDeletionQueue(std::make_unique<ferun::scene::Component>(&scene));
+    scene.update(0);
+    EXPECT_EQ(scene.getDeletionQueueSize(), 1u);
+    scene.onMessage(brennix::world::WorldDestroyedMessage(harness.getWorld()));
+    EXPECT_EQ(scene.getDeletionQueueSize(), 0u);
+}
+
+// One frame of all 59 queues over a built map: the validation layer stays clean and the
+// terrain shows more than one colour.
+TEST(SceneTest, FrameShowsTheTerrain)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    harness.build();
+    scene.update(0.016);
+    // As the culling will: only the tiles around the look-at point are drawn, which keeps the
+    // software driver's frame short.
+    const Vector lookAt = scene.getCameraManager().getLookAt();
+    std::uint32_t shown = 0;
+    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
+        const Vector& position = tile->getWorldTile().getPosition();
+        const bool near = std::abs(position.x - lookAt.x) < 1200 && std::abs(position.y - lookAt.y) < 900;
+        tile->setVisible(near);
+        shown += near ? 1 : 0;
+    }
+    EXPECT_GT(shown, 20u);
+    const std::vector<std::uint8_t>& pixels = harness.drawFrame();
+    ASSERT_EQ(pixels.size(), 320u * 240u * 4u);
+    // BRENNIX_SCENE_PICTURE=<file.png> keeps the frame for a look.
+    if (const char* picture = std::getenv("BRENNIX_SCENE_PICTURE")) {
+        ferun::video::PNG::write(picture, pixels, Vector(320, 240, 0, 1), 32);
+    }
+    std::set<std::uint32_t> colors;
+    for (std::size_t index = 0; index < pixels.size(); index += 4) {
+        colors.insert(std::uint32_t(pixels[index]) << 16 | std::uint32_t(pixels[index + 1]) << 8 | pixels[index + 2]);
+    }
+    EXPECT_GT(colors.size(), 20u);
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+}

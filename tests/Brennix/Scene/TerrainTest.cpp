@@ -1,0 +1,236 @@
+#include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Groundmap.h"
+#include "Brennix/Scene/Heightmap.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/Scene/TerrainSize.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Ferun/Core/Random.h"
+#include "Ferun/Video/Indices.h"
+#include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/MeshManager.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/Vertices.h"
+
+#include "Support/GameSceneHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+using brennix::scene::Ground;
+using brennix::test::GameSceneHarness;
+using ferun::core::Vector;
+
+// Which cells each tile's strip covers: every cell of the grid belongs to one tile.
+TEST(TerrainTest, TileRectanglesCoverTheGridOnce)
+{
+    struct Case {
+        std::uint32_t column, row, width, firstColumn, quads;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 1, 0, 48},   // a 1 x 1 map: the only tile is the last of an even row
+        {0, 1, 4, 0, 48},   {1, 1, 4, 48, 32}, {2, 1, 4, 80, 32}, {3, 1, 4, 112, 32},
+        {0, 0, 4, 0, 32},   {3, 0, 4, 96, 48},
+    };
+    for (const Case& test : cases) {
+        const Ground::Rectangle rectangle = Ground::getRectangle(test.column, test.row, test.width);
+        EXPECT_EQ(rectangle.firstColumn, test.firstColumn) << test.column << "," << test.row;
+        EXPECT_EQ(rectangle.quads, test.quads) << test.column << "," << test.row;
+        EXPECT_EQ(rectangle.firstRow, 32 * test.row);
+    }
+    // Rows of 2 (quads + 1) indices, joined by two degenerate ones.
+    const std::uint32_t samplesX = 32 * 4 + 17;
+    const std::vector<std::uint32_t> indices = Ground::getStripIndices(Ground::getRectangle(1, 1, 4), samplesX);
+    ASSERT_EQ(indices.size(), 32u * 2u * 33u + 31u * 2u);
+    EXPECT_EQ(indices[0], 33 * samplesX + 48);
+    EXPECT_EQ(indices[1], 32 * samplesX + 48);
+    EXPECT_EQ(indices[66], indices[65]);
+    EXPECT_EQ(indices[67], 34 * samplesX + 48);
+}
+
+// The heightmap's size follows the map; each tile whose neighbours share its level shows that
+// level at its centre (the byte is read back from the GPU); the ground reads the bytes as
+// heights, its strips and meshes are registered by position key, and height queries clamp at
+// the edges and interpolate between samples.
+TEST(TerrainTest, HeightmapAndGroundFollowTheTiles)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    harness.build();
+    const brennix::scene::TerrainSize size = brennix::scene::TerrainSize::of(harness.getWorld());
+    EXPECT_EQ(size.width, 32u);
+    EXPECT_EQ(size.height, 24u);
+    const ferun::video::Texture& heightmap = scene.getHeightmap().getTarget();
+    EXPECT_EQ(heightmap.getSize().x, 32.0f * 32 + 17);
+    EXPECT_EQ(heightmap.getSize().y, 32.0f * 24 + 1);
+    EXPECT_EQ(heightmap.getPixels().size(), std::size_t(1041) * 769);
+
+    const Ground& ground = scene.getGround();
+    std::uint32_t plateaus = 0;
+    std::set<std::uint32_t> levels;
+    for (const brennix::world::Tile* tile : harness.getWorld().getTileManager().getEntities()) {
+        bool flat = true;
+        for (const brennix::world::Tile* neighbor : tile->getNeighbors()) {
+            flat = flat && neighbor != nullptr && neighbor->getLevel() == tile->getLevel();
+        }
+        if (!flat || tile->getLevel() > 4) {
+            continue;
+        }
+        ++plateaus;
+        levels.insert(tile->getLevel());
+        // Level 4 is the full byte: +64; level 0 is -64; the mask keeps about 96 % and more.
+        const float expected = static_cast<float>(tile->getLevel()) * 0.25f * 128.0f - 64.0f;
+        const float height = ground.getHeight(tile->getPosition());
+        EXPECT_LE(height, expected + 1.0f) << tile->getPositionKey();
+        EXPECT_GE(height, expected - 0.08f * 128.0f - 1.0f) << tile->getPositionKey();
+        const ferun::video::Mesh* mesh = scene.getVideo().getMeshManager().find(Ground::getMeshName(*tile));
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->getPrimitiveTopology(), ferun::video::PrimitiveTopology::TRIANGLE_STRIP);
+        EXPECT_EQ(&mesh->getVertices(), &scene.getGround().getModels().get(tile->getID()).getMesh()->getVertices());
+    }
+    EXPECT_GT(plateaus, 10u);
+    EXPECT_GE(levels.size(), 2u);
+
+    // Samples and edges: a position on a sample is its height; off the map the nearest edge's.
+    const std::uint32_t lastX = ground.getSamplesX() - 1;
+    const std::uint32_t lastY = ground.getSamplesY() - 1;
+    EXPECT_EQ(ground.getHeight(Vector(8 * 10, 6.9375f * 7, 0, 1)), ground.getSampleHeight(10, 7));
+    EXPECT_EQ(ground.getHeight(Vector(-500, -500, 0, 1)), ground.getSampleHeight(0, 0));
+    EXPECT_EQ(ground.getHeight(Vector(1e6f, 1e6f, 0, 1)), ground.getSampleHeight(lastX, lastY));
+    EXPECT_EQ(ground.getHeight(Vector(-20, 6.9375f * 3, 0, 1)), ground.getSampleHeight(0, 3));
+    // Half way between two samples of a row: their mean.
+    const float mean = (ground.getSampleHeight(20, 9) + ground.getSampleHeight(21, 9)) / 2;
+    EXPECT_NEAR(ground.getHeight(Vector(8 * 20 + 4, 6.9375f * 9, 0, 1)), mean, 1e-4f);
+    const Vector normal = ground.getNormal(Vector(8 * 20, 6.9375f * 9, 0, 1));
+    EXPECT_GT(normal.z, 0.0f);
+    EXPECT_EQ(normal.w, 1.0f);
+    // Smoothing: half the point, an eighth of each of four points 8 units along and across.
+    const Vector p(300, 400, 0, 1);
+    const float smoothed = 0.5f * ground.getHeight(p) + 0.125f * (ground.getHeight(Vector(300, 408, 0, 1)) +
+                                                                 ground.getHeight(Vector(300, 392, 0, 1)) +
+                                                                 ground.getHeight(Vector(308, 400, 0, 1)) +
+                                                                 ground.getHeight(Vector(292, 400, 0, 1)));
+    const Vector position = ground.getSmoothedPosition(p, Vector(0, 3, 0, 0), 8);
+    EXPECT_EQ(position.x, 300);
+    EXPECT_EQ(position.y, 400);
+    EXPECT_NEAR(position.z, smoothed, 1e-3f);
+    EXPECT_GT(ground.getSmoothedNormal(p, Vector(0, 3, 0, 0), 8).z, 0.0f);
+    EXPECT_THROW(ground.getSmoothedPosition(p, Vector(0, 0, 1, 0), 8), ferun::core::Exception);
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+}
+
+// The stamps draw from their own generator seeded with the world's seed: two builds give the
+// same meshes byte for byte, and the thread's generator, which game rules draw from, is left
+// where it was.
+TEST(TerrainTest, GroundmapStampsRepeatAndLeaveTheThreadGenerator)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    harness.build();
+    brennix::scene::Groundmap& groundmap = scene.getGroundmap();
+    const std::vector<float> first0 = groundmap.getStampMesh(0).getVertices().getData();
+    const std::vector<float> first1 = groundmap.getStampMesh(1).getVertices().getData();
+    EXPECT_FALSE(first1.empty());
+
+    ferun::core::Random::seed(1234);
+    const std::uint32_t expected = ferun::core::Random::getInt(0u, 1000000u);
+    ferun::core::Random::seed(1234);
+    groundmap.buildStampMeshes();
+    EXPECT_EQ(ferun::core::Random::getInt(0u, 1000000u), expected);
+
+    const auto& again0 = groundmap.getStampMesh(0).getVertices().getData();
+    const auto& again1 = groundmap.getStampMesh(1).getVertices().getData();
+    ASSERT_EQ(again0.size(), first0.size());
+    ASSERT_EQ(again1.size(), first1.size());
+    EXPECT_EQ(std::memcmp(again0.data(), first0.data(), first0.size() * sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(again1.data(), first1.data(), first1.size() * sizeof(float)), 0);
+
+    // Cliff stamps ramp their alpha from a slope of 36 to 52; low ground paints blue.
+    for (std::size_t vertex = 0; vertex < again1.size(); vertex += 9) {
+        const float blue = again1[vertex + 7];
+        const float alpha = again1[vertex + 8];
+        EXPECT_TRUE((blue == 1 && alpha == 0) || (blue == 0 && alpha > 0 && alpha <= 1) ||
+                    (blue == 0 && alpha == 0 && (again1[vertex + 5] + again1[vertex + 6]) == 1));
+    }
+    EXPECT_EQ(groundmap.getTarget(1).getPixels().size(), std::size_t(1041) * 769 * 4);
+}
+
+// A stamp is a square turned about its centre, two triangles over four corners.
+TEST(TerrainTest, StampQuad)
+{
+    GameSceneHarness harness;
+    brennix::scene::Groundmap::Mesh mesh(harness.getVideo().getVideo(), "");
+    brennix::scene::Groundmap::addStamp(mesh, Vector(100, 200, 0, 1), 90, 10, Vector(0, 1, 0, 0));
+    const std::vector<float>& vertices = mesh.getVertices().getData();
+    ASSERT_EQ(vertices.size(), 36u);
+    // c - v - u with u = (0, 10) and v = (-10, 0) after the turn.
+    EXPECT_NEAR(vertices[0], 110, 1e-3);
+    EXPECT_NEAR(vertices[1], 190, 1e-3);
+    EXPECT_EQ(vertices[3], 0);
+    EXPECT_EQ(vertices[4], 1);
+    EXPECT_EQ(vertices[6], 1);
+    EXPECT_EQ(mesh.getIndices()->getData(), (std::vector<std::uint32_t>{0, 1, 2, 2, 3, 0}));
+}
+
+// A tile shape moves its rings towards each neighbour by the neighbour's level: half way to an
+// equal or higher one (both rings), the whole way (outer ring) to one a level lower, a quarter
+// to one further down; a missing neighbour moves nothing. A level above 4 draws as 4.
+TEST(TerrainTest, TileShapeFollowsTheNeighbours)
+{
+    GameSceneHarness harness;
+    brennix::world::World& world = harness.getWorld();
+    const ferun::video::Mesh& shape = harness.getVideo().getVideo().getMeshManager().get("DualHexagon", false);
+    ASSERT_GE(shape.getVertices().getData().size(), 13u * 6u);
+    brennix::world::Tile* tile = nullptr;
+    for (brennix::world::Tile* candidate : world.getTileManager().getEntities()) {
+        if (std::find(candidate->getNeighbors().begin(), candidate->getNeighbors().end(), nullptr) ==
+            candidate->getNeighbors().end()) {
+            tile = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(tile, nullptr);
+    const std::vector<float>& source = shape.getVertices().getData();
+    const Vector& position = tile->getPosition();
+    struct Case {
+        std::uint32_t neighbors;
+        bool innerMoves;
+        float outerFactor;
+    };
+    for (const Case& test : {Case{2, true, 0.5f}, Case{3, true, 0.5f}, Case{1, false, 1.0f}, Case{0, false, 0.25f}}) {
+        tile->setLevel(2);
+        for (brennix::world::Tile* neighbor : tile->getNeighbors()) {
+            neighbor->setLevel(test.neighbors);
+        }
+        brennix::scene::Groundmap::Mesh mesh(harness.getVideo().getVideo(), "");
+        mesh.getVertices().getLayout() = shape.getVertices().getLayout();
+        brennix::scene::Heightmap::appendTile(mesh, shape, *tile);
+        const std::vector<float>& vertices = mesh.getVertices().getData();
+        ASSERT_EQ(vertices.size(), source.size());
+        EXPECT_FLOAT_EQ(vertices[0], position.x + source[0]);
+        for (std::uint32_t k = 1; k <= 6; ++k) {
+            Vector sum(0, 0, 0, 0);
+            for (const std::size_t direction : {(k + 3) % 6, (k + 4) % 6}) {
+                const Vector& other = tile->getNeighbors()[direction]->getPosition();
+                sum.x += other.x - position.x;
+                sum.y += other.y - position.y;
+            }
+            const float inner = test.innerMoves ? 0.25f : 0.0f;
+            EXPECT_NEAR(vertices[k * 6], position.x + source[k * 6] + inner * sum.x, 1e-2f) << test.neighbors << " " << k;
+            EXPECT_NEAR(vertices[k * 6 + 1], position.y + source[k * 6 + 1] + inner * sum.y, 1e-2f);
+            const float outer = 0.5f * test.outerFactor;
+            EXPECT_NEAR(vertices[(k + 6) * 6], position.x + source[(k + 6) * 6] + outer * sum.x, 1e-2f);
+            EXPECT_NEAR(vertices[(k + 6) * 6 + 1], position.y + source[(k + 6) * 6 + 1] + outer * sum.y, 1e-2f);
+        }
+        EXPECT_FLOAT_EQ(vertices[5], 0.5f);
+    }
+    tile->setLevel(9);
+    brennix::scene::Groundmap::Mesh mesh(harness.getVideo().getVideo(), "");
+    mesh.getVertices().getLayout() = shape.getVertices().getLayout();
+    brennix::scene::Heightmap::appendTile(mesh, shape, *tile);
+    EXPECT_FLOAT_EQ(mesh.getVertices().getData()[5], 1.0f);
+}

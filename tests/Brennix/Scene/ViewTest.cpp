@@ -1,0 +1,153 @@
+#include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/Scene/ScreenProjection.h"
+#include "Brennix/Scene/Tile.h"
+#include "Brennix/World/Tile.h"
+#include "Brennix/World/TileManager.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Scene/Camera.h"
+
+#include "Support/GameSceneHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+
+using brennix::scene::CameraManager;
+using brennix::test::GameSceneHarness;
+using ferun::core::Vector;
+
+namespace {
+
+float distance(const Vector& a, const Vector& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
+
+} // namespace
+
+// The camera stands 2500 x zoom behind the look-at point, (30 + 30 x zoom) degrees up; moves
+// are clamped to two columns and two rows inside the map and cover dt / duration of the way.
+TEST(ViewTest, CameraPlacementAndMoves)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    CameraManager& manager = scene.getCameraManager();
+    const Vector extent = harness.getWorld().getMapExtent();
+
+    manager.moveTo(Vector(-100, 1e6f, 50, 1), 0);
+    manager.update(0.016);
+    EXPECT_EQ(manager.getLookAt().x, 512.0f);
+    EXPECT_EQ(manager.getLookAt().y, extent.y - 444.0f);
+    EXPECT_EQ(manager.getLookAt().z, 0.0f);
+
+    const Vector target(2000, 1500, 0, 1);
+    for (const auto& [zoom, range, degrees] : {std::tuple{0.2, 500.0f, 36.0f}, std::tuple{0.6, 1500.0f, 48.0f},
+                                               std::tuple{1.0, 2500.0f, 60.0f}}) {
+        // The zoom stops within 0.001 of its target; the distance and angle follow the zoom reached.
+        manager.setTargetZoom(zoom);
+        manager.moveTo(target, 0);
+        for (int frame = 0; frame < 200; ++frame) {
+            manager.update(0.05);
+            if (!manager.isZooming()) {
+                break;
+            }
+        }
+        ASSERT_NEAR(manager.getZoom(), zoom, 0.001);
+        const auto reached = static_cast<float>(manager.getZoom() / zoom);
+        const ferun::core::Matrix& world = scene.getSceneCamera().getWorldTransformation();
+        const Vector eye(world[12], world[13], world[14], 1);
+        EXPECT_NEAR(distance(eye, target), range * reached, 0.05f) << zoom;
+        EXPECT_NEAR(std::asin((eye.z - target.z) / (range * reached)) * 180 / 3.1415927f,
+                    30 + (degrees - 30) * reached, 0.01f) << zoom;
+        EXPECT_NEAR(eye.x, target.x, 1e-3f);
+        EXPECT_LT(eye.y, target.y);
+        // Looking at the target: it projects to the middle of the display.
+        const Vector projected = scene.getSceneCamera().project(target);
+        EXPECT_NEAR(projected.x, 160, 0.5f);
+        EXPECT_NEAR(projected.y, 120, 0.5f);
+    }
+
+    manager.moveTo(Vector(3000, 1500, 0, 1), 0.125);
+    manager.update(0.0625);
+    EXPECT_NEAR(manager.getLookAt().x, 2500, 0.01f);
+    manager.update(1);
+    EXPECT_EQ(manager.getLookAt().x, 3000);
+}
+
+// The start tile is where the build leaves the camera; a player without one fails.
+TEST(ViewTest, FocusStartTile)
+{
+    GameSceneHarness harness;
+    brennix::world::Player& player = harness.getWorld().getControlledPlayer();
+    brennix::world::Tile* start = player.getStartTile();
+    ASSERT_NE(start, nullptr);
+    CameraManager& manager = harness.get().getCameraManager();
+    manager.focusStartTile();
+    manager.update(0.01);
+    EXPECT_EQ(manager.getLookAt().x, manager.clamp(start->getPosition()).x);
+    EXPECT_EQ(manager.getLookAt().y, manager.clamp(start->getPosition()).y);
+    player.setStartTile(nullptr);
+    try {
+        manager.focusStartTile();
+        FAIL();
+    } catch (const ferun::core::Exception& exception) {
+        EXPECT_NE(std::string(exception.what()).find("\"startTile\""), std::string::npos) << exception.what();
+    }
+    player.setStartTile(start);
+}
+
+// Layers past the last go to layer 0; the animation speed applies only when asked.
+TEST(ViewTest, TileLayers)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    harness.build();
+    brennix::scene::Tile& tile = scene.getTiles().get(harness.getWorld().getTileManager().getEntities().front()->getID());
+    harness.getWorld().getWorldParameters().animationSpeed = 2.0f;
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> layers = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {7, 0}};
+    std::vector<std::unique_ptr<ferun::scene::Component>> components;
+    for (const auto& [asked, layer] : layers) {
+        components.push_back(std::make_unique<ferun::scene::Component>(&scene));
+        tile.addComponent(*components.back(), asked, asked == 3);
+        EXPECT_EQ(components.back()->getParent(), &tile.getLayer(layer)) << asked;
+        EXPECT_EQ(components.back()->getOwnTimeScale(), asked == 3 ? 2.0 : 1.0) << asked;
+    }
+}
+
+// The cursor's ray meets the terrain where the terrain's height is; the ground area lists the
+// screen's corners in order and moves them out by the margin.
+TEST(ViewTest, ScreenProjection)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    harness.build();
+    CameraManager& manager = scene.getCameraManager();
+    manager.moveTo(Vector(2048, 1776, 0, 1), 0);
+    manager.update(0.01);
+    brennix::scene::ScreenProjection& projection = scene.getScreenProjection();
+    const brennix::scene::Ground& ground = scene.getGround();
+    for (const Vector& cursor : {Vector(160, 120, 0, 1), Vector(10, 20, 0, 1), Vector(300, 230, 0, 1)}) {
+        projection.update(cursor);
+        const Vector plane = projection.getPointAtHeight(-10);
+        EXPECT_NEAR(plane.z, -10, 1e-2f);
+        const Vector hit = projection.getGroundPoint(0);
+        EXPECT_NEAR(hit.z, ground.getHeight(hit), 0.5f);
+        // On the screen where the cursor is.
+        const Vector back = scene.getSceneCamera().project(hit);
+        EXPECT_NEAR(back.x, cursor.x, 0.5f);
+        EXPECT_NEAR(back.y, cursor.y, 0.5f);
+    }
+    const std::vector<Vector> area = projection.getGroundArea(0, 0);
+    ASSERT_EQ(area.size(), 4u);
+    const Vector screen[4] = {{0, 0, 0, 1}, {320, 0, 0, 1}, {320, 240, 0, 1}, {0, 240, 0, 1}};
+    for (int corner = 0; corner < 4; ++corner) {
+        const Vector back = scene.getSceneCamera().project(area[corner]);
+        EXPECT_NEAR(back.x, screen[corner].x, 0.5f) << corner;
+        EXPECT_NEAR(back.y, screen[corner].y, 0.5f) << corner;
+        EXPECT_NEAR(area[corner].z, 0, 1e-2f);
+    }
+    const std::vector<Vector> wider = projection.getGroundArea(0, 100);
+    for (int corner = 0; corner < 4; ++corner) {
+        EXPECT_NEAR(distance(wider[corner], area[corner]), 100, 0.05f) << corner;
+    }
+}

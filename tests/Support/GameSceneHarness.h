@@ -1,0 +1,119 @@
+#pragma once
+
+// Header-only: only the game scene's tests include it.
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Support/GeneratedWorld.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Video/Framebuffer.h"
+#include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/MaterialManager.h"
+#include "Ferun/Video/MeshManager.h"
+#include "Ferun/Video/PipelineManager.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
+#include "Ferun/Video/RenderPassManager.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/ShaderManager.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
+
+#include "Support/VideoHarness.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace brennix::test {
+
+// The game scene set up on the virtual display over the game's own data, above a world the
+// generator made of a seed (the small preset unless told), with the first player controlled.
+class GameSceneHarness {
+public:
+    explicit GameSceneHarness(std::uint32_t seed = 5, std::uint32_t size = 0)
+        : video(options()), world(seed, 2, size)
+    {
+        ferun::core::Configuration& configuration = video.getCore().getConfiguration();
+        configuration.set("Video/MultiThreadedRendering", "0");
+        configuration.set("Video/ShadowQuality", "0");
+        ferun::video::Video& engine = video.getVideo();
+        // The managers' fallbacks, as the game's data load gives them.
+        engine.getBlueprintManager().loadUnloaded(1);
+        for (const auto& [name, manager] : std::vector<std::pair<const char*, ferun::core::Blueprintable*>>{
+                 {"TextureManager", &engine.getTextureManager()},
+                 {"MeshManager", &engine.getMeshManager()},
+                 {"MaterialManager", &engine.getMaterialManager()}}) {
+            manager->setBlueprint(&engine.getBlueprintManager().get(name, false));
+        }
+        engine.getShaderManager().loadUnloaded(1);
+        engine.getTextureManager().loadUnloaded(1);
+        engine.getRenderPassManager().loadUnloaded(1);
+        engine.getFramebufferManager().loadUnloaded(1);
+        engine.getPipelineManager().loadUnloaded(1);
+        engine.getMaterialManager().loadUnloaded(1);
+        engine.getMeshManager().loadUnloaded(1);
+        engine.getShaderManager().buildAll(1);
+        engine.getRenderPassManager().buildAll(1);
+        engine.getPipelineManager().buildAll(1);
+        world.get().setControlledPlayer(world.get().getPlayerManager().getAll().front());
+        scene = std::make_unique<scene::Scene>(engine, nullptr, world.get());
+        scene->getBlueprintManager().addDirectory(dataDirectory() / "Scene" / "Blueprints");
+        scene->getBlueprintManager().loadUnloaded(1);
+        scene->setup();
+    }
+
+    GameSceneHarness(const GameSceneHarness&) = delete;
+    GameSceneHarness& operator=(const GameSceneHarness&) = delete;
+    ~GameSceneHarness() { scene.reset(); }
+
+    static std::filesystem::path dataDirectory() { return FERUN_DATA_DIRECTORY; }
+
+    // The build thread started and joined.
+    void build()
+    {
+        scene->buildAsync();
+        scene->joinBuild();
+    }
+
+    // One frame of every queue into a one-time command buffer; the picture read back.
+    const std::vector<std::uint8_t>& drawFrame()
+    {
+        ferun::video::Video& engine = video.getVideo();
+        for (ferun::video::Framebuffer* framebuffer : engine.getFramebufferManager().getAll()) {
+            if (!framebuffer->isBuilt() && framebuffer->getName() != "Display") {
+                framebuffer->build();
+            }
+        }
+        scene->getSceneShadowMap().build();
+        ferun::video::PrimaryCommandBuffer commands(engine);
+        commands.setTrackingFrame(false);
+        commands.build();
+        commands.begin();
+        scene->render(commands);
+        commands.end();
+        commands.submit();
+        engine.getRenderer().advanceToNextFrame();
+        ferun::video::Texture& picture = engine.getTextureManager().get("Display", false);
+        picture.setPixelsFromImage();
+        return picture.getPixels();
+    }
+
+    ferun::test::VideoHarness& getVideo() { return video; }
+    world::World& getWorld() const { return world.get(); }
+    scene::Scene& get() const { return *scene; }
+
+private:
+    static ferun::test::VideoHarness::Options options()
+    {
+        ferun::test::VideoHarness::Options options;
+        options.data = dataDirectory();
+        return options;
+    }
+
+    ferun::test::VideoHarness video;
+    GeneratedWorld world;
+    std::unique_ptr<scene::Scene> scene;
+};
+
+} // namespace brennix::test
