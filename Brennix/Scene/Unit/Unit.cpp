@@ -88,14 +88,14 @@ Unit::Unit(UnitScene& scene, world::Unit& unit, const world::UnitModel& model)
     setMesh(&video.getMeshManager().get(model.getMesh(), true));
     resetBones();
     // The material manager keeps no fallback (a material of the wrong textures would fail only
-    // when bound): a member whose material is missing draws without one, after one warning.
+    // when bound): a member whose material is missing is not drawn at all, after one warning.
     ferun::video::Material* found = video.getMaterialManager().find(model.getMaterial());
     if (found == nullptr) {
         static std::mutex warnedMutex;
         static std::set<std::string> warned;
         const std::lock_guard<std::mutex> lock(warnedMutex);
         if (warned.insert(model.getMaterial()).second) {
-            FERUN_LOG_WARNING("\"" + model.getMaterial() + "\" does not exist. The unit draws without material.");
+            FERUN_LOG_WARNING("\"" + model.getMaterial() + "\" does not exist. Units of it are not drawn.");
         }
     }
     setMaterial(found);
@@ -103,6 +103,9 @@ Unit::Unit(UnitScene& scene, world::Unit& unit, const world::UnitModel& model)
     setScale(model.getScale());
     setColor(unit.getPlayer().getColor());
     addUpdateQueue(scene.getComponentScene().getUpdateQueueManager().get("Parallel1"));
+    if (found == nullptr) {
+        return;
+    }
     addRenderQueue(prefix + (model.isUVAnimated() ? "UVAnimatedUnits" : "Units"), nullptr);
     auto occluder = std::make_unique<ferun::scene::AnimatedModelOccluder>(*this);
     if (model.isTransparent()) {
