@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Ferun/Core/Entity.h"
+#include "Ferun/Core/Vector.h"
 #include "Ferun/Scene/Container.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace brennix::world {
 class Tile;
@@ -31,6 +33,12 @@ public:
     // any thread; with applyAnimationSpeed set the component first runs at the world's
     // animation speed.
     void addComponent(ferun::scene::Component& component, std::uint32_t layer, bool applyAnimationSpeed);
+
+    // A one-shot sound of that name on the "Effect" volume at the position, facing the direction,
+    // at the pitch; with onlyIfVisible set, only on a tile the controlled player sees now. Nothing
+    // without an audio system.
+    void playSound(const std::string& name, const ferun::core::Vector& position, const ferun::core::Vector& direction,
+                   float pitch, bool onlyIfVisible) const;
 
     ferun::scene::Container& getLayer(std::uint32_t layer) const;
     world::Tile& getWorldTile() const { return worldTile; }
