@@ -773,11 +773,4 @@ void Data::quit()
     }
 }
 
-void Data::joinLoadingThread()
-{
-    if (loadingThread.joinable()) {
-        loadingThread.join();
-    }
-}
-
 } // namespace brennix

@@ -80,7 +80,12 @@ public:
     bool isLoaded() const { return loaded; }
     bool isAborted() const { return aborted; }
     // Joins the loading thread once it has finished; the GUI calls it after it saw isLoaded().
-    void joinLoadingThread();
+    void joinLoadingThread()
+    {
+        if (loadingThread.joinable()) {
+            loadingThread.join();
+        }
+    }
 
 private:
     void loadCore();

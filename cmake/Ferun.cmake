@@ -88,12 +88,13 @@ function(ferun_precompile_headers target)
     endif()
 endfunction()
 
-# The CI build compiles the largest targets in batches of sources (unity builds): each batch parses
+# Every build compiles the largest targets in batches of sources (unity builds): each batch parses
 # the shared headers and emits their inline functions once instead of once per source, which
 # removes most of those targets' compile time. A source's file-local helpers then share the batch
-# with its neighbours', so they carry names of their own. Developer builds leave this off and
-# rebuild one source at a time.
-option(FERUN_UNITY_BUILD "Compile the libraries and the test programs in batches of sources" OFF)
+# with its neighbours', so they carry names of their own; with batches in every build a clash of
+# such names shows on the developer's machine as it does in CI. -DFERUN_UNITY_BUILD=OFF compiles
+# one source at a time, to check that each source includes what it uses.
+option(FERUN_UNITY_BUILD "Compile the libraries and the test programs in batches of sources" ON)
 set(FERUN_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Sources per batch of a unity build")
 function(ferun_unity_build target)
     if(FERUN_UNITY_BUILD)

@@ -132,14 +132,14 @@ void fuzzLobbyData(const std::uint8_t* data, std::size_t size)
                                        "humanPlayersMax", "playerNames", "port", "turn", "versionString",
                                        "versionBranch", "versionRevision", "versionBuild", "visibility",
                                        "worldDataChecksum", "HUMANPLAYERCOUNT"};
-    ferun::distribution::LobbyData lobby;
+    ferun::network::ServerInfoMessage::LobbyData lobby;
     for (std::size_t index = 0; index + 1 < texts.size(); index += 2) {
         const std::string& key = texts[index];
         const std::string name = !key.empty() && static_cast<unsigned char>(key[0]) < 16 ? keys[key[0] & 15] : key;
         lobby[name] = texts[index + 1];
     }
-    const ferun::distribution::LobbyData first = ferun::network::ServerInfoMessage(lobby).getLobbyData();
-    const ferun::distribution::LobbyData second = ferun::network::ServerInfoMessage(first).getLobbyData();
+    const ferun::network::ServerInfoMessage::LobbyData first = ferun::network::ServerInfoMessage(lobby).getLobbyData();
+    const ferun::network::ServerInfoMessage::LobbyData second = ferun::network::ServerInfoMessage(first).getLobbyData();
     check(first == second);
 }
 

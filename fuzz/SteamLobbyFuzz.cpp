@@ -2,9 +2,10 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/Steam/Matchmaking.h"
-#include "Ferun/Distribution/Steam/ScriptedSDK.h"
 #include "Ferun/Distribution/Steam/Steam.h"
 #include "Ferun/Network/ServerInfoMessage.h"
+
+#include "Support/Distribution/Steam/ScriptedSDK.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,30 +2,107 @@
 
 #include "Ferun/GUI/GUI.h"
 
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ferun::audio {
+class StreamedSource;
+}
+
 namespace brennix {
 class Application;
+}
+namespace brennix::world {
+class World;
 }
 
 namespace brennix::gui {
 
-// The game's GUI: the load screen while the data loads, then the game's screens.
+class LoadScreen;
+class StatusPanel;
+
+namespace menu {
+class CinematicScreen;
+class MenuScreen;
+} // namespace menu
+namespace world {
+class TipPanel;
+class WorldScreen;
+} // namespace world
+
+// The game's GUI root: the load screen from the first frame, the game's screens from the
+// blueprint "GUI" once the data has loaded, the per-frame advance of the world while a game is
+// shown, and the music playlist. Every game component reaches the application and the screens
+// through it. Main thread only.
 class GUI : public ferun::gui::GUI {
 public:
+    // Without a decoded frame of the menu's background clip the load screen gives way after
+    // this long anyway: a clip that is missing or never decodes does not hold the game.
+    static constexpr std::chrono::seconds menuClipWait{5};
+
     explicit GUI(Application* application);
     ~GUI() override;
 
-    // Initialises the GUI root and shows the load screen.
+    // Creates the load screen and shows it with its logos.
     void initialize() override;
-    bool areScreensCreated() const { return screensCreated; }
-
-protected:
     void update(double frameTime) override;
+    using ferun::gui::GUI::render;
+
+    // -1 in "Video/GUIScale" picks the display height over 1080 (at least 1) and stores it.
+    void applyGUIScale();
+    // One track as a playlist of one; the track that already plays alone keeps playing.
+    void setMusic(const std::string& track);
+    // Plays the list from its first track; an empty list fades the music out.
+    void setMusicPlaylist(const std::vector<std::string>& tracks);
+    // Stops the track at once; the next update starts the following one.
+    void nextMusicTrack();
+    // The track that plays ends without a successor.
+    void clearMusicPlaylist();
+
+    Application& getApplication() const { return application; }
+    brennix::world::World& getWorld() const;
+    menu::CinematicScreen* getCinematicScreen() const { return cinematicScreen; }
+    LoadScreen* getLoadScreen() const { return loadScreen.get(); }
+    menu::MenuScreen* getMenuScreen() const { return menuScreen; }
+    StatusPanel* getStatusPanel() const { return statusPanel; }
+    world::TipPanel* getTipPanel() const { return tipPanel; }
+    world::WorldScreen* getWorldScreen() const { return worldScreen; }
+    // Whether the screens were made from the blueprint "GUI" (once the data had loaded).
+    bool areScreensCreated() const { return screensCreated; }
+    // World messages that the scene's build re-sends reach the GUI's listeners on the build
+    // thread: they only act on the main thread.
+    bool isMainThread() const { return std::this_thread::get_id() == mainThread; }
+    const std::vector<std::string>& getMusicPlaylist() const { return musicPlaylist; }
+    std::uint32_t getMusicTrackIndex() const { return musicTrackIndex; }
+    ferun::audio::StreamedSource* getMusicSource() const { return musicSource.get(); }
 
 private:
     void createScreens();
+    // The load screen gives way to the menu once the menu's clip shows its first frame.
+    bool isMenuReady() const;
+    void showFirstRunMessages();
+    void playTrack(double fadeDuration);
 
-    Application* application;
+    menu::CinematicScreen* cinematicScreen = nullptr;
+    Application& application;
+    std::unique_ptr<LoadScreen> loadScreen;
+    menu::MenuScreen* menuScreen = nullptr;
+    std::uint32_t musicTrackIndex = 0;
+    std::vector<std::string> musicPlaylist;
+    std::set<std::string> missingTracks;
+    std::unique_ptr<ferun::audio::StreamedSource> musicSource;
+    bool loadingFinished = false;
     bool screensCreated = false;
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::chrono::steady_clock::time_point screensCreatedAt;
+    StatusPanel* statusPanel = nullptr;
+    world::TipPanel* tipPanel = nullptr;
+    world::WorldScreen* worldScreen = nullptr;
 };
 
 } // namespace brennix::gui

@@ -61,8 +61,11 @@ Ground::Ground(Scene& scene) : scene(scene), grid(std::make_shared<ferun::video:
 Ground::~Ground()
 {
     clearFromListeners();
+    // The list keeps the freed slots of models removed before (the world's end): they are null.
     for (Model* model : models.getAll()) {
-        models.remove(model->getID());
+        if (model != nullptr) {
+            models.remove(model->getID());
+        }
     }
 }
 

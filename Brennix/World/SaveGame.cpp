@@ -4,6 +4,7 @@
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/AtomicFileWriter.h"
 #include "Ferun/Core/Compressor.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"
@@ -17,12 +18,9 @@
 #include <cstring>
 #include <deque>
 #include <exception>
-#include <fcntl.h>
 #include <fstream>
 #include <mutex>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace brennix::world {
 
@@ -72,51 +70,15 @@ std::vector<char> readStart(const std::filesystem::path& path, std::uint64_t siz
     return bytes;
 }
 
-// Writes every byte or answers errno.
-int writeAll(int descriptor, const char* data, std::size_t size)
-{
-    for (std::size_t offset = 0; offset < size;) {
-        const ssize_t count = ::write(descriptor, data + offset, size - offset);
-        if (count > 0) {
-            offset += static_cast<std::size_t>(count);
-        } else if (count < 0 && errno != EINTR) {
-            return errno;
-        } else if (count == 0) {
-            return EIO;
-        }
-    }
-    return 0;
-}
-
-// The bytes go to a temporary file beside the target, flushed to the disk, which then replaces
-// the target in one step: a crash or a full disk never leaves a half-written save, and the
-// previous save stays as it was. Answers the reason of a failure, empty on success.
+// The bytes replace the target in one step: a crash or a full disk never leaves a half-written
+// save, and the previous save stays as it was. Answers the reason of a failure, empty on success.
 std::string replaceFile(const std::filesystem::path& path, const ferun::core::PacketBuffer& header,
                         const std::vector<char>& body)
 {
-    const std::string temporary = path.string() + ".part";
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
-        return std::strerror(errno);
-    }
-    int error = writeAll(descriptor, header.data(), header.size());
-    if (error == 0) {
-        error = writeAll(descriptor, body.data(), body.size());
-    }
-    if (error == 0 && ::fsync(descriptor) != 0) {
-        error = errno;
-    }
-    if (::close(descriptor) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return std::strerror(error);
-    }
-    return {};
+    const std::string_view pieces[] = {std::string_view(header.data(), header.size()),
+                                       std::string_view(body.data(), body.size())};
+    const ferun::core::AtomicFileWriter::Result result = ferun::core::AtomicFileWriter::write(path, pieces);
+    return result ? std::string() : std::strerror(result.error);
 }
 
 std::string describe(const std::exception& exception)

@@ -119,7 +119,7 @@ void UnitManager::executeQueuedOrders(Player& player)
     });
 }
 
-unsigned UnitManager::countUnitsWithOrdersFromEarlierTurns(Player& player) const
+unsigned UnitManager::countUnitsWithPendingOrders(const Player& player) const
 {
     unsigned count = 0;
     forEach([&](Unit& unit) {

@@ -33,7 +33,9 @@ public:
     void processTurn(Player& player);
     // The player's queued orders all belong to the current turn.
     void executeQueuedOrders(Player& player);
-    unsigned countUnitsWithOrdersFromEarlierTurns(Player& player) const;
+    // The player's units holding a queued order given in an earlier turn than this one: the
+    // end-turn button asks to run them before anything else.
+    unsigned countUnitsWithPendingOrders(const Player& player) const;
     // The first unit with that token, in id order; throws "No unit with token \"<token>\"".
     Unit& getByToken(const std::string& token) const;
 

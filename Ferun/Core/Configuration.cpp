@@ -1,5 +1,6 @@
 #include "Ferun/Core/Configuration.h"
 
+#include "Ferun/Core/AtomicFileWriter.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
@@ -12,7 +13,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,9 +84,6 @@ constexpr auto folderLockWait = std::chrono::seconds(10);
 // The crash path waits briefly for anything another thread holds; what the failing thread
 // itself holds never comes free.
 constexpr auto crashWait = std::chrono::milliseconds(250);
-
-constexpr std::string_view temporaryMarker = ".tmp-";
-constexpr std::size_t temporarySuffixLength = 6;
 
 // Folder locks this process holds right now. The crash path skips the lock when there is
 // one: the thread holding it may be the failing one, and the crash path writes last anyway.
@@ -163,22 +160,6 @@ private:
 
 // The file a path finally names: a symbolic link is followed, so that a save replaces the
 // link's target and the link stays.
-std::filesystem::path resolveLinks(std::filesystem::path path)
-{
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)) || error) {
-            return path;
-        }
-        const std::filesystem::path link = std::filesystem::read_symlink(path, error);
-        if (error) {
-            return path;
-        }
-        path = link.is_absolute() ? link : path.parent_path() / link;
-    }
-    return path;
-}
-
 struct FileContent {
     enum class Status { Missing, Read, Damaged, Refused };
     Status status = Status::Missing;
@@ -282,76 +263,18 @@ std::string toXMLText(const std::string& rootName, const std::map<std::string, s
     return text.str();
 }
 
-std::string makeTemporarySuffix()
-{
-    static constexpr std::string_view characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[temporarySuffixLength] = {};
-    if (::getrandom(random, sizeof(random), GRND_NONBLOCK) != static_cast<ssize_t>(sizeof(random))) {
-        static std::atomic<unsigned> counter{0};
-        const unsigned long long seed = static_cast<unsigned long long>(::getpid()) * 1000003u + ++counter;
-        for (std::size_t index = 0; index < sizeof(random); ++index) {
-            random[index] = static_cast<unsigned char>(seed >> (index * 5));
-        }
-    }
-    std::string suffix;
-    for (const unsigned char byte : random) {
-        suffix += characters[byte % characters.size()];
-    }
-    return suffix;
-}
-
-// Writes the bytes to a new temporary file beside the target, flushed to the disk, and renames
-// it into place: a crash or a second program never leaves a half-written file. Returns the
-// reason of a failure, empty on success.
+// Writes the bytes through the atomic writer. A save that another thread finishes after the
+// crash path wrote the file is abandoned instead of undoing the crash path's change. Returns
+// the reason of a failure, empty on success.
 std::string writeAtomically(const std::filesystem::path& target, const std::string& bytes)
 {
-    struct stat existing {};
-    const bool hasMode = ::stat(target.c_str(), &existing) == 0;
-    std::string temporary;
-    int descriptor = -1;
-    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-        temporary = target.string() + std::string(temporaryMarker) + makeTemporarySuffix();
-        // Created with the permissions of any new file (the umask applies); a file that
-        // existed keeps its own.
-        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (descriptor < 0 && errno != EEXIST) {
-            break;
-        }
-    }
-    if (descriptor < 0) {
-        return SystemErrorInterpreter::getErrorMessage(static_cast<std::uint32_t>(errno));
-    }
-    int error = 0;
-    for (std::size_t offset = 0; error == 0 && offset < bytes.size();) {
-        const ssize_t count = ::write(descriptor, bytes.data() + offset, bytes.size() - offset);
-        if (count > 0) {
-            offset += static_cast<std::size_t>(count);
-        } else if (count < 0 && errno != EINTR) {
-            error = errno;
-        }
-    }
-    if (error == 0 && hasMode && ::fchmod(descriptor, existing.st_mode & 07777) != 0) {
-        error = errno;
-    }
-    if (error == 0 && ::fsync(descriptor) != 0) {
-        error = errno;
-    }
-    if (::close(descriptor) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && crashPathWrote.load() && !Logger::isInCrashPath()) {
-        ::unlink(temporary.c_str());
-        return "the crash path has written the file since";
-    }
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return SystemErrorInterpreter::getErrorMessage(static_cast<std::uint32_t>(error));
-    }
-    if (Logger::isInCrashPath()) {
+    const AtomicFileWriter::Result result = AtomicFileWriter::write(
+        target, bytes, [] { return !crashPathWrote.load() || Logger::isInCrashPath(); });
+    if (result.replaced && Logger::isInCrashPath()) {
         crashPathWrote = true;
+    }
+    if (!result) {
+        return result.error == ECANCELED ? "the crash path has written the file since" : result.describe();
     }
     return {};
 }
@@ -360,12 +283,13 @@ std::string writeAtomically(const std::filesystem::path& target, const std::stri
 // none of them belongs to a save in progress.
 void removeStaleTemporaries(const std::filesystem::path& target)
 {
-    const std::string prefix = target.filename().string() + std::string(temporaryMarker);
+    const std::string prefix = target.filename().string() + std::string(AtomicFileWriter::temporaryMarker);
     std::error_code error;
     std::filesystem::directory_iterator entries(target.parent_path(), error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
         const std::string name = entries->path().filename().string();
-        if (name.size() != prefix.size() + temporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0 ||
+        if (name.size() != prefix.size() + AtomicFileWriter::temporarySuffixLength ||
+            name.compare(0, prefix.size(), prefix) != 0 ||
             !std::filesystem::is_regular_file(entries->symlink_status())) {
             continue;
         }
@@ -436,7 +360,7 @@ void Configuration::load()
         return;
     }
     const std::filesystem::path path = getPath();
-    const std::filesystem::path target = resolveLinks(path);
+    const std::filesystem::path target = AtomicFileWriter::resolveLinks(path);
     FileContent content;
     std::filesystem::path movedTo;
     std::string moveFailure;
@@ -511,7 +435,7 @@ void Configuration::save()
     }
     std::string reason;
     try {
-        reason = writeAtomically(resolveLinks(path), toXMLText(getName(), sorted));
+        reason = writeAtomically(AtomicFileWriter::resolveLinks(path), toXMLText(getName(), sorted));
     } catch (const std::exception& exception) {
         reason = exception.what();
     }
@@ -539,7 +463,7 @@ void Configuration::saveValues(const Values& values)
         return;
     }
     FolderLock folderLock(directory);
-    const std::filesystem::path target = resolveLinks(path);
+    const std::filesystem::path target = AtomicFileWriter::resolveLinks(path);
     const FileContent content = readConfigurationFile(target, getName());
     if (content.status == Status::Damaged || content.status == Status::Refused) {
         FERUN_LOG_WARNING("Not saving \"" + target.string() + "\": the file on disk cannot be read (" + content.reason +
@@ -579,7 +503,7 @@ std::map<std::string, std::string> Configuration::getValuesWithoutWaiting(const 
         }
     }
     logger.logError("The settings are in use by the failing thread; reading them from the file.");
-    const FileContent content = readConfigurationFile(resolveLinks(getPath()), getName());
+    const FileContent content = readConfigurationFile(AtomicFileWriter::resolveLinks(getPath()), getName());
     for (const auto& [key, value] : content.entries) {
         if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
             values.emplace(key, value);

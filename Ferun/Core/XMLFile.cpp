@@ -1,5 +1,6 @@
 #include "Ferun/Core/XMLFile.h"
 
+#include "Ferun/Core/AtomicFileWriter.h"
 #include "Ferun/Core/DefaultInitAllocator.h"
 #include "Ferun/Core/XMLFileRefill.h"
 
@@ -540,32 +541,9 @@ void writeXMLFile(const std::filesystem::path& path, const boost::property_tree:
                                     boost::property_tree::xml_writer_make_settings<std::string>('\t', 1, "utf-8"));
     const std::string bytes = text.str();
 
-    // A temporary of its own beside the file, flushed to the disk before it replaces the old
-    // one: a crash or a second program saving the same file (the game and the crash reporter
-    // share the configuration) never leaves a half-written or mixed file behind.
-    std::string temporary = path.string() + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        throw xml_parser_error("write error", std::string(), 0);
-    }
-    bool written = true;
-    std::size_t offset = 0;
-    while (written && offset < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + offset, bytes.size() - offset);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        written = count > 0;
-        offset += written ? static_cast<std::size_t>(count) : 0;
-    }
-    // mkstemp makes the file readable by its owner only; settings are no secret to the user's
-    // other programs, so the file gets the permissions an ordinary new file would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    written = written && ::fchmod(descriptor, 0666 & ~mask) == 0 && ::fsync(descriptor) == 0;
-    written = ::close(descriptor) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    // A crash or a second program saving the same file (the game and the crash reporter share
+    // the configuration) never leaves a half-written or mixed file behind.
+    if (!AtomicFileWriter::write(path, bytes)) {
         throw xml_parser_error("write error", std::string(), 0);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ferun/Distribution/CaseInsensitiveLess.h"
+#include "Ferun/Distribution/LobbyData.h"
 
 #include <functional>
 #include <string>

@@ -91,7 +91,7 @@ T parseNumber(const std::string& key, const std::string& text)
 
 } // namespace
 
-ServerInfoMessage::ServerInfoMessage(const distribution::LobbyData& lobbyData)
+ServerInfoMessage::ServerInfoMessage(const LobbyData& lobbyData)
 {
     const std::string error = readLobbyData(lobbyData);
     if (!error.empty()) {
@@ -99,7 +99,7 @@ ServerInfoMessage::ServerInfoMessage(const distribution::LobbyData& lobbyData)
     }
 }
 
-std::string ServerInfoMessage::checkLobbyData(const distribution::LobbyData& lobbyData)
+std::string ServerInfoMessage::checkLobbyData(const LobbyData& lobbyData)
 {
     ServerInfoMessage record;
     std::string error = record.readLobbyData(lobbyData);
@@ -114,7 +114,7 @@ std::string ServerInfoMessage::checkLobbyData(const distribution::LobbyData& lob
     return error;
 }
 
-std::string ServerInfoMessage::readLobbyData(const distribution::LobbyData& lobbyData)
+std::string ServerInfoMessage::readLobbyData(const LobbyData& lobbyData)
 {
     std::string error;
     const auto read = [&](const char* key, auto apply) {
@@ -155,10 +155,10 @@ std::string ServerInfoMessage::readLobbyData(const distribution::LobbyData& lobb
     return error;
 }
 
-distribution::LobbyData ServerInfoMessage::getLobbyData() const
+ServerInfoMessage::LobbyData ServerInfoMessage::getLobbyData() const
 {
     using core::toString;
-    distribution::LobbyData data;
+    LobbyData data;
     data["activeMods"] = joinList(activeMods);
     data["address"] = address;
     data["connectionIDOnRelay"] = toString(static_cast<std::uint32_t>(connectionIDOnRelay));

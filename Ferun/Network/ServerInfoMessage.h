@@ -1,11 +1,12 @@
 #pragma once
 
+#include "Ferun/Core/CaseInsensitiveLess.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Network/CommunicatorMessage.h"
-#include "Ferun/Distribution/CaseInsensitiveLess.h"
 #include "Ferun/Network/RelayID.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,21 +20,24 @@ namespace ferun::network {
 // bytes. Wider fields travel as their low-order bytes.
 class ServerInfoMessage : public CommunicatorMessage {
 public:
+    // A platform lobby's key/value data (the platforms name the same type
+    // distribution::LobbyData); the network layer stands below the platforms and links none.
+    using LobbyData = std::map<std::string, std::string, core::CaseInsensitiveLess>;
 
     ServerInfoMessage() = default;
     // Reads the fields from lobby data; a missing key keeps the default. The first malformed
     // value (a number that does not parse, a bad list) is logged and ends the reading.
-    explicit ServerInfoMessage(const distribution::LobbyData& lobbyData);
+    explicit ServerInfoMessage(const LobbyData& lobbyData);
 
     // What makes lobby data unusable as a record, as the constructor would log it: the first
     // value that does not parse, a version text that is no version or a port above 65535.
     // Empty for usable data.
     // The platforms' lobby objects take it as the game's check of other players' lobbies.
-    static std::string checkLobbyData(const distribution::LobbyData& lobbyData);
+    static std::string checkLobbyData(const LobbyData& lobbyData);
 
     // Every field with a key; lists as comma-joined entries in which backslashes, quotes and
     // commas are escaped, so any name comes back as it was.
-    distribution::LobbyData getLobbyData() const;
+    LobbyData getLobbyData() const;
 
     void serialize(core::Packet& packet) const override;
     // Reads a record. A malformed one (the body ends early, a bad version text) is logged and
@@ -61,7 +65,7 @@ public:
 
 private:
     // Reads the fields the constructor reads; the first error's text, or empty.
-    std::string readLobbyData(const distribution::LobbyData& lobbyData);
+    std::string readLobbyData(const LobbyData& lobbyData);
 };
 
 } // namespace ferun::network

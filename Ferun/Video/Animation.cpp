@@ -1,5 +1,6 @@
 #include "Ferun/Video/Animation.h"
 
+#include "Ferun/Core/AtomicFileWriter.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Limits.h"
@@ -386,28 +387,15 @@ void Animation::save()
     const std::filesystem::path source = getPath();
     std::filesystem::path target = source;
     target.replace_extension(".anm");
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (stream) {
-            stream.write(packet.getData().data(), static_cast<std::streamsize>(packet.getSize()));
-        }
-        if (!stream || !stream.flush()) {
-            stream.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            FERUN_LOG_WARNING(quotedPath(target) + ": Could not write the animation file." + keptSourceNote(source, target));
-            return;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        FERUN_LOG_WARNING(quotedPath(target) + ": Could not write the animation file: " + error.message() + "."
-                          + keptSourceNote(source, target));
+    const ferun::core::AtomicFileWriter::Result result = ferun::core::AtomicFileWriter::write(
+        target, std::string_view(packet.getData().data(), packet.getSize()));
+    if (!result) {
+        const std::string reason =
+            result.step == ferun::core::AtomicFileWriter::Step::Replace
+                ? ": " + std::make_error_code(static_cast<std::errc>(result.error)).message()
+                : std::string();
+        FERUN_LOG_WARNING(quotedPath(target) + ": Could not write the animation file" + reason + "." +
+                          keptSourceNote(source, target));
         return;
     }
     // The source goes only once its clip is safe in the new file.

@@ -1,5 +1,6 @@
 #include "Ferun/Video/Converter.h"
 
+#include "Ferun/Core/AtomicFileWriter.h"
 #include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Process.h"
@@ -177,30 +178,9 @@ void Converter::writeConversionCache(const std::filesystem::path& file) const
     for (const auto& [path, checksum] : conversionCache) {
         text += path.string() + ": " + std::to_string(checksum) + "\n";
     }
-    // A cache cut short by a crash would hold a wrong checksum: it is written beside and
-    // renamed into place.
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream) {
-            FERUN_LOG_WARNING("Could not open " + inQuotes(file) + " for writing.");
-            return;
-        }
-        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!stream.flush()) {
-            stream.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            FERUN_LOG_WARNING("Could not open " + inQuotes(file) + " for writing.");
-            return;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+    // A cache cut short by a crash would hold a wrong checksum: it replaces the old one in one
+    // step.
+    if (!ferun::core::AtomicFileWriter::write(file, text)) {
         FERUN_LOG_WARNING("Could not open " + inQuotes(file) + " for writing.");
     }
 }

@@ -1,5 +1,6 @@
 #include "Ferun/Video/MeshLoader.h"
 
+#include "Ferun/Core/AtomicFileWriter.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Limits.h"
@@ -983,28 +984,14 @@ void MeshLoader::saveMSH()
 
     std::filesystem::path target = source;
     target.replace_extension(".msh");
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (stream) {
-            stream.write(packet.getData().data(), static_cast<std::streamsize>(packet.getSize()));
-        }
-        if (!stream || !stream.flush()) {
-            stream.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            FERUN_LOG_WARNING(quoted(target) + ": Could not write the mesh file." + keptSource(source, target));
-            return;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        FERUN_LOG_WARNING(quoted(target) + ": Could not write the mesh file: " + error.message() + "."
-                          + keptSource(source, target));
+    const ferun::core::AtomicFileWriter::Result result = ferun::core::AtomicFileWriter::write(
+        target, std::string_view(packet.getData().data(), packet.getSize()));
+    if (!result) {
+        const std::string reason =
+            result.step == ferun::core::AtomicFileWriter::Step::Replace
+                ? ": " + std::make_error_code(static_cast<std::errc>(result.error)).message()
+                : std::string();
+        FERUN_LOG_WARNING(quoted(target) + ": Could not write the mesh file" + reason + "." + keptSource(source, target));
         return;
     }
     // The source goes only once its mesh is safe in the new file.

@@ -58,4 +58,19 @@ void writeFile(const std::filesystem::path& path, const std::string& content)
     stream << content;
 }
 
+std::vector<std::string> temporariesBeside(const std::filesystem::path& target)
+{
+    const std::string prefix = target.filename().string() + ".tmp";
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 } // namespace ferun::test

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace ferun::test {
 
@@ -36,5 +37,8 @@ private:
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& content);
+// Names of the files beside the target that begin with its name and ".tmp": temporaries a
+// writer of the target left behind.
+std::vector<std::string> temporariesBeside(const std::filesystem::path& target);
 
 } // namespace ferun::test

@@ -190,7 +190,9 @@ double ConstructBuilding::getScore(const Tile* targetTile) const
 {
     FERUN_ASSERT(targetTile);
     const Player& player = getPlayer();
-    const ai::PlayerStrategy& strategy = player.getStrategy();
+    // A city's own wishes (slots, loyalty, room for people) stand in for its player's.
+    const ai::Strategy& strategy =
+        hasActor() ? static_cast<const ai::Strategy&>(getBuildingGroup().getCity().getStrategy()) : player.getStrategy();
     const BuildingType& type = getBuildingType();
     const double scoreHere = ai::scoreModifiers(strategy, type.getStrategyModifiers(), targetTile).score;
     const double scoreAnywhere = ai::scoreModifiers(strategy, type.getStrategyModifiers()).score;

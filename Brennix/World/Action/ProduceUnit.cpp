@@ -5,6 +5,7 @@
 #include "Brennix/World/Attribute.h"
 #include "Brennix/World/BuildingGroup.h"
 #include "Brennix/World/City.h"
+#include "Brennix/World/CityStrategy.h"
 #include "Brennix/World/CityResources.h"
 #include "Brennix/World/HintParameters.h"
 #include "Brennix/World/ModifierParameters.h"
@@ -242,7 +243,9 @@ double ProduceUnit::getScore(const Tile* targetTile) const
     const BuildingGroup& group = getBuildingGroup();
     const City& city = group.getCity();
     const Player& player = getPlayer();
-    const ai::PlayerStrategy& strategy = player.getStrategy();
+    const ai::PlayerStrategy& playerStrategy = player.getStrategy();
+    // A city's own wishes (slots, loyalty, room for people) stand in for its player's.
+    const ai::Strategy& strategy = hasActor() ? static_cast<const ai::Strategy&>(city.getStrategy()) : playerStrategy;
     const resource::CityResources& cityResources = city.getResources();
     const double population = cityResources.getPopulation();
 
@@ -258,6 +261,11 @@ double ProduceUnit::getScore(const Tile* targetTile) const
         }
     }
     if (city.getPopulationRequired() > resource::get<resource::PopulationLimit>(resource::block<resource::Resources>(cityResources)) + 1.0) {
+        return 0.0;
+    }
+    // A player that wants cities and already has a colonist on the way, with sites to settle,
+    // spends its production on the settling first.
+    if (strategy.getCitiesWeight() > 0.0 && strategy.getColonizersWeight() == 0.0 && !playerStrategy.getCitySites().empty()) {
         return 0.0;
     }
 
@@ -291,7 +299,7 @@ double ProduceUnit::getScore(const Tile* targetTile) const
         }
     }
     const double value = ai::scoreModifiers(strategy, type.getStrategyModifiers()).score;
-    const double product = value * strategy.getUnitTypeFactor(type.getName());
+    const double product = value * playerStrategy.getUnitTypeFactor(type.getName());
     return product < 0.25 ? 0.0 : product;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Ferun/Core/Listenable.h"
-#include "Ferun/Distribution/CaseInsensitiveLess.h"
+#include "Ferun/Distribution/LobbyData.h"
 #include "Ferun/Distribution/EOS/MatchmakingListener.h"
 #include "Ferun/Distribution/EOS/MatchmakingMessage.h"
 #include "Ferun/Distribution/EOS/RequestGuard.h"

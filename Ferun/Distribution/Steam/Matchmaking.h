@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Ferun/Core/Listenable.h"
-#include "Ferun/Distribution/CaseInsensitiveLess.h"
+#include "Ferun/Distribution/LobbyData.h"
 #include "Ferun/Distribution/LobbyDataCheck.h"
 #include "Ferun/Distribution/LobbyVisibility.h"
 #include "Ferun/Distribution/Steam/MatchmakingListener.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Ferun/Core/Message.h"
-#include "Ferun/Distribution/CaseInsensitiveLess.h"
+#include "Ferun/Distribution/LobbyData.h"
 #include "Ferun/Distribution/Steam/MatchmakingListener.h"
 #include "Ferun/Distribution/Steam/SDK.h"
 

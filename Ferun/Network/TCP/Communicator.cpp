@@ -333,8 +333,26 @@ Packet Communicator::getPacket(std::int32_t connectionID)
     return handOver(entry);
 }
 
+void Communicator::setDispatching(Lock& lock, bool value)
+{
+    FERUN_ASSERT(lock.owns_lock() && lock.mutex() == &mutex);
+    dispatching = value;
+}
+
+bool Communicator::isDispatching(Lock& lock) const
+{
+    FERUN_ASSERT(lock.owns_lock() && lock.mutex() == &mutex);
+    return dispatching;
+}
+
 void Communicator::dispatchReceived()
 {
+    {
+        Lock lock(mutex);
+        if (!dispatching) {
+            return;
+        }
+    }
     BudgetCheck budget(tcp.getBudgetTimer());
     for (;;) {
         if (handingNext == handing.size()) {

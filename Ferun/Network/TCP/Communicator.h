@@ -89,8 +89,13 @@ public:
     // the budget.
     Packet getPacket(std::int32_t connectionID);
     // The receive step: hands packets to process until none is left, the budget is spent or a
-    // packet without an id (or with id 0) comes, which is dropped and ends the step.
+    // packet without an id (or with id 0) comes, which is dropped and ends the step. While
+    // dispatching is off it hands over nothing: received packets stay queued.
     void dispatchReceived();
+    // On by default. A game switches it off while it cannot take messages yet (its scene is
+    // being built) and on again afterwards.
+    void setDispatching(Lock& lock, bool value);
+    bool isDispatching(Lock& lock) const;
     // The send step: frames every queued packet into its connections' write buffers and starts
     // the writes. Connections whose write has not moved for the stall time-out are ended.
     void sendQueued(Lock& lock);
@@ -304,6 +309,8 @@ private:
     std::vector<Packet> sendingPackets;
     std::uint32_t readBufferSizeLimit;
     bool readsWholeFramesOnly = false;
+    // Guarded by the mutex.
+    bool dispatching = true;
     // The arrival order of received packets across connections.
     std::uint64_t nextSequence = 0;
     // Main thread only: packets taken from the connections under one lock and handed to process

@@ -3,8 +3,9 @@
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/EOS/EOS.h"
 #include "Ferun/Distribution/EOS/Matchmaking.h"
-#include "Ferun/Distribution/EOS/ScriptedSDK.h"
 #include "Ferun/Distribution/EOS/User.h"
+
+#include "Support/Distribution/EOS/ScriptedSDK.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,8 @@
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/Steam/Matchmaking.h"
-#include "Ferun/Distribution/Steam/ScriptedSDK.h"
 #include "Ferun/Distribution/Steam/Steam.h"
+
+#include "Support/Distribution/Steam/ScriptedSDK.h"
 
 #include <benchmark/benchmark.h>
 

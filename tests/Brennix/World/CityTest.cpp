@@ -418,25 +418,25 @@ TEST_F(CityTest, ResourcesScaleWithPopulationSupplyAndLoyalty)
     City& city = found(2, 2, *player);
     build(city, "Alpha/Farm", 2, 2);
     build(city, "Alpha/Farm", 2, 2);
-    // Two farms need two people; one person lets each yield half.
+    // Two farms need two people; one person lets each yield half, beside the headquarters' 2.
     player->getResources().compute();
     const res::CityResources& ledger = city.getResources();
-    EXPECT_DOUBLE_EQ(res::get<res::FoodPerTurn>(res::block<res::ResourcesFromBuildings>(ledger)), 3.0);
+    EXPECT_DOUBLE_EQ(res::get<res::FoodPerTurn>(res::block<res::ResourcesFromBuildings>(ledger)), 5.0);
     EXPECT_DOUBLE_EQ(res::get<res::FoodPerTurn>(res::block<res::ResourcesFromPopulation>(ledger)), -1.0);
     // The headquarters needs nobody and yields in full.
     EXPECT_DOUBLE_EQ(res::get<res::ResearchPerTurn>(res::block<res::ResourcesFromBuildings>(ledger)), 2.0);
     // It gives the city its reach for acquiring tiles, untouched by loyalty and population.
     EXPECT_EQ(city.getRadius(), 3u);
-    // Loyalty -1 (one person) gives a factor of 0.98 on positive outputs.
-    EXPECT_DOUBLE_EQ(ledger.getLoyaltyFactor(), 0.98);
-    EXPECT_NEAR(res::get<res::ResearchPerTurn>(res::block<res::ResourcesFromLoyalty>(ledger)), -0.04, 1e-12);
+    // Loyalty 3 (the headquarters' 4, one person -1) gives a factor of 1.03 on positive outputs.
+    EXPECT_DOUBLE_EQ(ledger.getLoyaltyFactor(), 1.03);
+    EXPECT_NEAR(res::get<res::ResearchPerTurn>(res::block<res::ResourcesFromLoyalty>(ledger)), 0.06, 1e-12);
     // Limit 6 above population 1: growth min(5 + 3, 8) x the growth option, over the pace.
     EXPECT_GT(res::get<res::GrowthPerTurn>(res::block<res::Resources>(ledger)), 0.0);
     EXPECT_EQ(player->getResources().getPopulation(), 1u);
 
     city.getResources().setPopulation(2);
     player->getResources().compute();
-    EXPECT_DOUBLE_EQ(res::get<res::FoodPerTurn>(res::block<res::ResourcesFromBuildings>(ledger)), 6.0);
+    EXPECT_DOUBLE_EQ(res::get<res::FoodPerTurn>(res::block<res::ResourcesFromBuildings>(ledger)), 8.0);
 }
 
 TEST_F(CityTest, PlayerResourcesAreTheSameOnOneAndManyWorkers)

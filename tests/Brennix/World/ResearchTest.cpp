@@ -13,6 +13,7 @@
 #include "Brennix/World/UpgradeManager.h"
 #include "Brennix/World/Upgrades.h"
 #include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Language.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
 
@@ -41,8 +42,8 @@ public:
     std::vector<std::string> names;
 };
 
-// The project's four upgrades of the Compact (positions 1, 2, 11 and 12) and three of the test's
-// own: one every faction may study, one between two tiers and one of another faction.
+// The Scholars' four upgrades (positions 1, 2, 11 and 12) and three more: one every faction may
+// study, one between two tiers and one of another faction.
 class ResearchTest : public testing::Test {
 protected:
     ResearchTest() : world(makeWorld(data)), map(getWorld(), 4, 4)
@@ -53,7 +54,7 @@ protected:
         parameters.getModifierOptions("requiredTechnologiesPerTierOptions").setActiveByID(0); // 2
         parameters.getModifierOptions("researchCosts").setActiveByID(2);                      // 1
         parameters.getModifierOptions("paces").setActiveByID(2);                              // 1
-        player = &map.addPlayer("Alpha");
+        player = &map.addPlayer("Scholars");
         map.finish();
         getWorld().getNotificationManager().getListeners().add(completions);
         research().initialize();
@@ -68,7 +69,19 @@ protected:
         directory.write("Units/Digger.xml", R"(<unit faction="Testers">
 	<strategyModifiers><modifier><effects><increaseFoodScore add="3"/></effects></modifier></strategyModifiers>
 </unit>)");
-        directory.write("Upgrades/Alpha/Deep.xml", R"(<upgrade position="2.5"/>)");
+        // A faction of the test's own with four upgrades at positions 1, 2, 11 and 12: the tests
+        // count and price its technologies, which the game's own factions may change at will.
+        directory.write("Factions/Scholars.xml", R"(<faction research="1"/>)");
+        directory.write("Upgrades/Scholars/Smelting.xml", R"(<upgrade position="1"/>)");
+        directory.write("Upgrades/Scholars/Irrigation.xml", R"(<upgrade position="2"/>)");
+        directory.write("Upgrades/Scholars/Ballistics.xml", R"(<upgrade position="11">
+	<requiredUpgrades><upgrade name="Scholars/Smelting"/></requiredUpgrades>
+</upgrade>)");
+        directory.write("Upgrades/Scholars/FieldMedicine.xml", R"(<upgrade position="12">
+	<requiredUpgrades><upgrade name="Scholars/Irrigation"/></requiredUpgrades>
+	<strategyModifiers><modifier><effects><increaseInfantryScore add="1"/></effects></modifier></strategyModifiers>
+</upgrade>)");
+        directory.write("Upgrades/Scholars/Deep.xml", R"(<upgrade position="2.5"/>)");
         directory.write("Upgrades/Beta/Foreign.xml", R"(<upgrade position="1"/>)");
         return TestMap::makeWorld(directory);
     }
@@ -137,36 +150,36 @@ TEST_F(ResearchTest, TheTreeHoldsTheFactionsUpgradesUpToTheMaximumTierInTiers)
     }
     std::sort(names.begin(), names.end());
     // Field medicine (position 12) lies above the maximum tier; Foreign belongs to another faction.
-    EXPECT_EQ(names, (std::vector<std::string>{"Alpha/Ballistics@10", "Alpha/Deep@1", "Alpha/Irrigation@1",
-                                               "Alpha/Smelting@0", "Shared@0"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Scholars/Ballistics@10", "Scholars/Deep@1", "Scholars/Irrigation@1",
+                                               "Scholars/Smelting@0", "Shared@0"}));
     ASSERT_EQ(research().getTiers().size(), 11u);
     EXPECT_EQ(research().getTiers()[1].technologies.size(), 2u);
     EXPECT_TRUE(research().getTiers()[5].technologies.empty());
     EXPECT_EQ(research().getResearchableCount(), 5u);
 
     // The first tier is researched from the start, and its upgrades are the player's.
-    EXPECT_EQ(researchedNames(), (std::vector<std::string>{"Alpha/Smelting", "Shared"}));
+    EXPECT_EQ(researchedNames(), (std::vector<std::string>{"Scholars/Smelting", "Shared"}));
     EXPECT_TRUE(player->getUpgrades().contains(getWorld().getUpgradeManager().get("Shared")));
     // 1 + 2 researched x 0.5 / 5; tier 0 costs round(1.2 x 36) = 43, tier 1 round(1.2 x 54) = 65.
     EXPECT_DOUBLE_EQ(research().getCostFactor(), 1.2);
-    EXPECT_EQ(technology("Alpha/Smelting").getResearchCost(), 43.0);
-    EXPECT_EQ(technology("Alpha/Deep").getResearchCost(), 65.0);
+    EXPECT_EQ(technology("Scholars/Smelting").getResearchCost(), 43.0);
+    EXPECT_EQ(technology("Scholars/Deep").getResearchCost(), 65.0);
 
     // The neutral player studies nothing; a second layout keeps the queue on the new tree.
-    Player& neutral = map.addPlayer("Alpha");
+    Player& neutral = map.addPlayer("Scholars");
     neutral.setNeutral(true);
     neutral.getResearch().initialize();
     EXPECT_TRUE(neutral.getResearch().getTechnologies().empty());
-    research().setQueue({&technology("Alpha/Deep")});
+    research().setQueue({&technology("Scholars/Deep")});
     research().initialize();
     ASSERT_EQ(research().getQueue().size(), 1u);
-    EXPECT_EQ(research().getQueue()[0], &technology("Alpha/Deep"));
+    EXPECT_EQ(research().getQueue()[0], &technology("Scholars/Deep"));
 }
 
 TEST_F(ResearchTest, ProgressCompletesTheHeadAndTheQueueDecidesWhatIsKept)
 {
-    Technology& deep = technology("Alpha/Deep");
-    Technology& irrigation = technology("Alpha/Irrigation");
+    Technology& deep = technology("Scholars/Deep");
+    Technology& irrigation = technology("Scholars/Irrigation");
     const double cost = deep.getResearchCost();
 
     // Nothing queued: the income is not even gathered.
@@ -182,16 +195,16 @@ TEST_F(ResearchTest, ProgressCompletesTheHeadAndTheQueueDecidesWhatIsKept)
     EXPECT_FALSE(research().isResearching());
     EXPECT_TRUE(research().isResearched(deep));
     EXPECT_TRUE(player->getUpgrades().contains(deep.getUpgrade()));
-    EXPECT_EQ(completions.names, (std::vector<std::string>{"Alpha/Deep"}));
+    EXPECT_EQ(completions.names, (std::vector<std::string>{"Scholars/Deep"}));
     ASSERT_EQ(research().getCurrent(), &irrigation);
-    research().setQueue({&technology("Alpha/Ballistics")});
+    research().setQueue({&technology("Scholars/Ballistics")});
     EXPECT_EQ(progress(), 5.0);
 
     // Gathering for a head binds the progress to it: the same head keeps it, another loses it.
     setIncome(10.0);
     research().processTurn();
     EXPECT_EQ(progress(), 15.0);
-    research().setQueue({&technology("Alpha/Ballistics"), &irrigation});
+    research().setQueue({&technology("Scholars/Ballistics"), &irrigation});
     EXPECT_EQ(progress(), 15.0);
     research().setQueue({&irrigation});
     EXPECT_EQ(progress(), 0.0);
@@ -220,10 +233,10 @@ TEST_F(ResearchTest, UnlockedTiersCountResearchedTechnologiesFromTheTop)
     };
     // Two technologies a tier unlock the next one.
     const std::vector<Case> cases = {
-        {{"Alpha/Smelting", "Shared"}, 1},
-        {{"Alpha/Smelting", "Shared", "Alpha/Irrigation", "Alpha/Deep"}, 2},
-        {{"Alpha/Irrigation", "Alpha/Deep"}, 2},
-        {{"Alpha/Smelting", "Alpha/Irrigation"}, 0},
+        {{"Scholars/Smelting", "Shared"}, 1},
+        {{"Scholars/Smelting", "Shared", "Scholars/Irrigation", "Scholars/Deep"}, 2},
+        {{"Scholars/Irrigation", "Scholars/Deep"}, 2},
+        {{"Scholars/Smelting", "Scholars/Irrigation"}, 0},
         {{}, 0},
     };
     for (const Case& each : cases) {
@@ -234,27 +247,27 @@ TEST_F(ResearchTest, UnlockedTiersCountResearchedTechnologiesFromTheTop)
 
 TEST_F(ResearchTest, RecordsRoundTripAndABadOneChangesNothing)
 {
-    research().setQueue({&technology("Alpha/Ballistics"), &technology("Alpha/Deep")});
+    research().setQueue({&technology("Scholars/Ballistics"), &technology("Scholars/Deep")});
     getWorld().setSerializerState(1, ferun::core::Version("1.7.6"));
     ferun::core::Packet written;
     research().serialize(written);
     // Researched names in name order, the queue head first, the flag.
-    EXPECT_EQ(written.getData(), record({"Alpha/Smelting", "Shared"}, {"Alpha/Ballistics", "Alpha/Deep"}, true));
+    EXPECT_EQ(written.getData(), record({"Scholars/Smelting", "Shared"}, {"Scholars/Ballistics", "Scholars/Deep"}, true));
 
     // Names the player has no technology for are skipped.
-    ASSERT_TRUE(read(record({"Alpha/Irrigation", "Beta/Foreign", "Nothing"}, {"Nothing", "Alpha/Deep"}, false)));
-    EXPECT_EQ(researchedNames(), (std::vector<std::string>{"Alpha/Irrigation"}));
+    ASSERT_TRUE(read(record({"Scholars/Irrigation", "Beta/Foreign", "Nothing"}, {"Nothing", "Scholars/Deep"}, false)));
+    EXPECT_EQ(researchedNames(), (std::vector<std::string>{"Scholars/Irrigation"}));
     ASSERT_EQ(research().getQueue().size(), 1u);
     EXPECT_FALSE(research().isResearching());
 
     // Cut short or claiming more names than bytes: refused whole.
-    std::vector<char> cut = record({"Shared"}, {"Alpha/Deep"}, true);
+    std::vector<char> cut = record({"Shared"}, {"Scholars/Deep"}, true);
     cut.pop_back();
     std::vector<char> greedy = record({}, {}, true);
     greedy[0] = 0xFF;
     for (const auto& bytes : {cut, greedy}) {
         EXPECT_FALSE(read(bytes));
-        EXPECT_EQ(researchedNames(), (std::vector<std::string>{"Alpha/Irrigation"}));
+        EXPECT_EQ(researchedNames(), (std::vector<std::string>{"Scholars/Irrigation"}));
         EXPECT_FALSE(research().isResearching());
     }
     // Other passes carry nothing.
@@ -266,10 +279,12 @@ TEST_F(ResearchTest, RecordsRoundTripAndABadOneChangesNothing)
 
 TEST_F(ResearchTest, TheHintNamesRequirementsTurnsAndTheMissingPoints)
 {
-    Technology& ballistics = technology("Alpha/Ballistics");
+    world->getApplication().getLanguage().set("Upgrades/Scholars/Smelting", "Smelting");
+    world->getApplication().getLanguage().set("Upgrades/Scholars/Ballistics", "Ballistics");
+    Technology& ballistics = technology("Scholars/Ballistics");
     // Smelting is researched from the start.
     EXPECT_EQ(ballistics.getRequirements(), "Requires: Smelting<style color='Default'/>");
-    research().unresearch(technology("Alpha/Smelting").getUpgrade());
+    research().unresearch(technology("Scholars/Smelting").getUpgrade());
     EXPECT_EQ(ballistics.getRequirements(), "Requires: <style color='GUI/Red'/>Smelting<style color='Default'/>");
     EXPECT_EQ(technology("Shared").getRequirements(), "");
 
@@ -291,12 +306,12 @@ TEST_F(ResearchTest, TheScoreIsTheBestWishForTheUpgradeOrWhatItUnlocks)
     strategy.setWeight(13, 0.25); // infantry
     strategy.setWeight(10, 0.5);  // food
     // Nothing to weigh: the middle of the scale.
-    EXPECT_EQ(technology("Alpha/Deep").getScore(), 0.5);
+    EXPECT_EQ(technology("Scholars/Deep").getScore(), 0.5);
     // Its own wish: 4 infantry x 0.25; a wish nobody has scores 0, not the middle.
     EXPECT_EQ(technology("Shared").getScore(), 1.0);
     strategy.setWeight(13, 0.0);
     EXPECT_EQ(technology("Shared").getScore(), 0.0);
     // What it unlocks counts as much: 3 food x 0.5.
-    getWorld().getUpgradeManager().get("Alpha/Deep").addUnlock(getWorld().getUnitTypeManager().get("Digger"));
-    EXPECT_EQ(technology("Alpha/Deep").getScore(), 1.5);
+    getWorld().getUpgradeManager().get("Scholars/Deep").addUnlock(getWorld().getUnitTypeManager().get("Digger"));
+    EXPECT_EQ(technology("Scholars/Deep").getScore(), 1.5);
 }

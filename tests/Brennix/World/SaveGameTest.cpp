@@ -262,7 +262,7 @@ TEST_F(SaveGameTest, ASaveFileLoadsIntoAFreshWorld)
     EXPECT_EQ(saving.log, (std::vector<std::string>{"GameSaved " + path.string()}));
     EXPECT_TRUE(saveLog.contains("Saving game to \"" + path.string() + "\" ..."));
     EXPECT_TRUE(saveLog.contains("Game saved ("));
-    EXPECT_FALSE(std::filesystem::exists(path.string() + ".part"));
+    EXPECT_EQ(ferun::test::temporariesBeside(path), std::vector<std::string>());
 
     // The header and the version alone, as the save list reads them.
     EXPECT_EQ(SaveGame::loadVersion(path).getString(), "1.14.2");
@@ -330,14 +330,15 @@ TEST_F(SaveGameTest, ASaveFileLoadsIntoAFreshWorld)
 
 TEST_F(SaveGameTest, AFailedWriteKeepsThePreviousSave)
 {
-    const std::filesystem::path path = directory / "Kept.BrennixSave";
-    ASSERT_TRUE(getWorld().saveToFile(path));
-    getWorld().waitForSave();
-    const std::string previous = ferun::test::readFile(path);
-
-    // The temporary file cannot be made: the writer fails, the file stays as it was, and the
+    // A save whose name leaves no room for the temporary file beside it (names end at 255
+    // bytes): the temporary cannot be made, the writer fails, the file stays as it was, and the
     // game hears of it on its next frame.
-    std::filesystem::create_directory(path.string() + ".part");
+    const std::filesystem::path written = directory / "Kept.BrennixSave";
+    ASSERT_TRUE(getWorld().saveToFile(written));
+    getWorld().waitForSave();
+    const std::filesystem::path path = directory / (std::string(240, 'k') + ".BrennixSave");
+    std::filesystem::copy_file(written, path);
+    const std::string previous = ferun::test::readFile(path);
     Announcements announcements;
     getWorld().getListeners().add(announcements);
     ferun::test::LogCapture log;

@@ -134,4 +134,24 @@ TEST_F(UnitManagerTest, UnwatchedTimedOrdersAreHurried)
     EXPECT_EQ(seen.getRemainingOrderTime(), full);
 }
 
+TEST_F(UnitManagerTest, PendingOrdersCountOnlyThePlayersUnitsWithOrdersOfAnEarlierTurn)
+{
+    Unit& waiting = make(1, 1, *player);
+    Unit& theirs = make(2, 2, *other);
+    Unit& idle = make(3, 3, *player);
+    waiting.enqueueOrderByActionName("Parade", nullptr);
+    theirs.enqueueOrderByActionName("Parade", nullptr);
+    ASSERT_EQ(waiting.getOrders().size(), 1u);
+    // Orders of this turn are not pending yet.
+    EXPECT_EQ(getUnits().countUnitsWithPendingOrders(*player), 0u);
+    getWorld().getWorldParameters().setTurn(4);
+    Unit& fresh = make(4, 4, *player);
+    fresh.enqueueOrderByActionName("Parade", nullptr);
+    EXPECT_EQ(getUnits().countUnitsWithPendingOrders(*player), 1u);
+    EXPECT_EQ(getUnits().countUnitsWithPendingOrders(*other), 1u);
+    EXPECT_TRUE(idle.getOrders().empty());
+    waiting.restampQueuedOrders();
+    EXPECT_EQ(getUnits().countUnitsWithPendingOrders(*player), 0u);
+}
+
 } // namespace

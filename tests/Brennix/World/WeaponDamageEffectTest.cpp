@@ -197,9 +197,9 @@ TEST_F(WeaponDamageEffectTest, AStrikeListsItsWeaponWithNoUnitOnceItIsOver)
 }
 
 // A game of computer players on the smallest map, played until a unit ability first strikes with
-// a weapon made for the strike (a trooper's Shockwave: seed 8 has one in turn 5, seed 23 in turn
-// 10). Every frame the units fire only their own weapons; the game saved in the frame of the
-// strike, in the middle of the ability, loads into a fresh world that writes the same bytes.
+// a weapon made for the strike (a trooper's Shockwave: two Compact players of seed 23 have one
+// before turn 25). Every frame the units fire only their own weapons; the game saved in the frame
+// of the strike, in the middle of the ability, loads into a fresh world that writes the same bytes.
 TEST(WeaponDamageEffectGameTest, AGameSavedRightAfterAnAbilitysStrikeLoadsWhole)
 {
     const StrikeSaveVersion version;
@@ -208,11 +208,11 @@ TEST(WeaponDamageEffectGameTest, AGameSavedRightAfterAnAbilitysStrikeLoadsWhole)
     const auto game = std::make_unique<TestWorld>();
     World& world = game->get();
     parameter::WorldParameters& parameters = world.getWorldParameters();
-    constexpr std::uint32_t seed = 8;
+    constexpr std::uint32_t seed = 23;
     parameters.seed = seed;
     parameters.getSizes().setActiveByID(0);
     parameters.getModifierOptions("turnTimers").setActiveByID(0);
-    for (const char* faction : {"Alpha", "Beta"}) {
+    for (const char* faction : {"Alpha", "Alpha"}) {
         Player& seat = *world.getPlayerManager().add(std::make_unique<Player>(world, &world.getFactionManager().get(faction)));
         seat.setComputer(true);
         seat.setHuman(false);
@@ -226,7 +226,7 @@ TEST(WeaponDamageEffectGameTest, AGameSavedRightAfterAnAbilitysStrikeLoadsWhole)
 
     // The game's data and its computer players decide when the first strike comes; a change of
     // either may move it past the bound, and then another seed is needed here.
-    constexpr std::uint32_t lastTurn = 20;
+    constexpr std::uint32_t lastTurn = 25;
     const action::Action* strike = nullptr;
     for (std::uint32_t frame = 0; frame < 100000 && strike == nullptr && parameters.getTurn() <= lastTurn; ++frame) {
         world.update(1.0);

@@ -68,7 +68,7 @@ TEST(WorldGenerator, OneSeedGivesOneMap)
               "TTTnTTnwww22nTn3TT444w2333333.nn\n"
               "TTn333333322TTT2nn44ww.33..33...\n");
     // Every feature, region name, river direction and unit of every tile.
-    EXPECT_EQ(fingerprint(map.dump()), 12870387445786479857u) << map.dump();
+    EXPECT_EQ(fingerprint(map.dump()), 5835256255104098895u) << map.dump();
 
     const GeneratedWorld again(20261214, 2);
     EXPECT_EQ(again.dump(), map.dump());
@@ -135,9 +135,9 @@ TEST(WorldGenerator, TwoToEightPlayersGetSpacedStartTiles)
 {
     // Each medium map's dump, pinned like the small one's: the start search, the starter groups
     // and the later steps for every player count.
-    const std::uint64_t pinnedMediumMaps[7] = {17478584601323613954u, 1891803372767673250u,  258309077935905832u,
-                                              12966015037283962512u, 17457887937682930879u, 2443710784821050444u,
-                                              12699526803420689854u};
+    const std::uint64_t pinnedMediumMaps[7] = {10194392810697851482u, 2408921864156707767u,  2820755099662963700u,
+                                              17326900932504050560u, 1365667572077016604u,  12928856540062154984u,
+                                              12388387627070306299u};
     for (std::uint32_t players = 2; players <= 8; ++players) {
         const GeneratedWorld map(1000 + players, players, 1);
         EXPECT_EQ(fingerprint(map.dump()), pinnedMediumMaps[players - 2]) << players;
@@ -187,11 +187,10 @@ TEST(WorldGenerator, TwoToEightPlayersGetSpacedStartTiles)
         });
         map.get().getPlayerManager().forEach([&](const Player& player) {
             if (!player.isNeutral()) {
-                // Alpha's three starting units, less the one that made room for its city when
-                // the start could take one (not on a deposit, a wire weed or a gate).
-                const bool alpha = player.getFaction().ferun::core::XMLResource::getName() == "Alpha";
-                EXPECT_GE(owned[&player], alpha ? 2u : 0u) << players;
-                EXPECT_LE(owned[&player], alpha ? 3u : 0u) << players;
+                // Each faction's three starting units, less the one that made room for its city
+                // when the start could take one (not on a deposit, a wire weed or a gate).
+                EXPECT_GE(owned[&player], 2u) << players;
+                EXPECT_LE(owned[&player], 3u) << players;
                 // Both factions start with a city on the start tile.
                 EXPECT_EQ(player.getCities().size(), 1u) << players;
                 EXPECT_NE(player.getStartTile()->getCity(), nullptr) << players;

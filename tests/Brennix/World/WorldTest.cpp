@@ -65,10 +65,14 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     }
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << testing::PrintToString(shown);
     EXPECT_EQ(namesOf(world->getUpgradeManager()),
-              (std::vector<std::string>{"EclipseHalvorenites/ArcaneVistrel", "Alpha/Ballistics", "EclipseHalvorenites/Bloated",
-                                        "EclipseHalvorenites/CrystallineBody", "Alpha/FieldMedicine", "Alpha/Irrigation",
-                                        "EclipseHalvorenites/Mechanoid", "Alpha/Smelting",
-                                        "EclipseHalvorenites/TemporalDistortion", "EclipseHalvorenites/WarpFrenzy"}));
+              (std::vector<std::string>{"Beta/Adrenal", "EclipseHalvorenites/ArcaneVistrel", "Alpha/Ballistics", "Zubs/BigChoppas",
+                                        "EclipseHalvorenites/Bloated", "Beta/Carapace", "Beta/Chitin", "Alpha/CropRotation",
+                                        "EclipseHalvorenites/CrystallineBody", "Alpha/Drill", "Beta/Enzymes", "Beta/Fecundity",
+                                        "Alpha/FieldMedicine", "Zubs/Grog", "Beta/Hivemind", "Alpha/Irrigation", "Alpha/Logistics",
+                                        "Zubs/Looting", "Zubs/LoudShamans", "Alpha/Masonry", "EclipseHalvorenites/Mechanoid",
+                                        "Zubs/Scavenging", "Zubs/ScrapArmour", "Alpha/Smelting", "Beta/Spines", "Zubs/Stampede",
+                                        "Beta/Symbiosis", "EclipseHalvorenites/TemporalDistortion", "Zubs/WarPaint",
+                                        "EclipseHalvorenites/WarpFrenzy"}));
 
     // The registries' own blueprints.
     EXPECT_EQ(world->getTraitTypeManager().getFallbackName(), "Unknown");
@@ -90,10 +94,12 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     // Boneharrower and the units and the free city that quests bring onto the map, the Zubs'
     // warband and the Morvrins' burrower and tunnel, the spawn a champion of the eclipse becomes,
     // the Compact's engineer and the strongpoint it raises, the Oravi wayfarer, and the Oravi and
-    // Zubs headquarters; the features with the cluster mines, the bazaar and the three newer
-    // factions' city grounds.
-    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 32u);
-    EXPECT_EQ(world->getBuildingTypeManager().getAll().size(), 14u);
+    // Zubs headquarters, the Brood's swarmling, ravager and seeder and the Zubs' squatters and
+    // smasha; the Compact's chapel, the Brood's four buildings and the Zubs' four beside the
+    // headquarters and constructions; the features with the cluster mines, the bazaar and the
+    // three newer factions' city grounds.
+    EXPECT_EQ(world->getUnitTypeManager().getAll().size(), 37u);
+    EXPECT_EQ(world->getBuildingTypeManager().getAll().size(), 23u);
     EXPECT_EQ(world->getFeatureTypeManager().getAll().size(), 38u);
     EXPECT_TRUE(world->getUnitTypeManager().isLoaded());
     EXPECT_TRUE(world->getFeatureTypeManager().isLoaded());
@@ -132,7 +138,8 @@ TEST(World, ALargeModLoadsTheSameOnAnyNumberOfWorkers)
     options.mods = {mod.getPath()};
     options.threads = 1;
     TestWorld one(options);
-    ASSERT_EQ(one->getUpgradeManager().getAll().size(), 110u);
+    // The mod's 100 upgrades beside the game's 30.
+    ASSERT_EQ(one->getUpgradeManager().getAll().size(), 130u);
     for (const unsigned threads : {2u, 7u}) {
         options.threads = threads;
         TestWorld other(options);

@@ -102,7 +102,7 @@ TEST(Configuration, SavesAndLoadsThroughItsFolder)
                                                 "\t<entry name=\"General/Language\" value=\"en\"/>\n"
                                                 "\t<entry name=\"Mods/Installed\" value=\"Foo,&quot;Bar,Baz&quot;\"/>\n"
                                                 "</configuration>\n");
-    EXPECT_FALSE(std::filesystem::exists(folder / "Brennix.xml.tmp"));
+    EXPECT_EQ(ferun::test::temporariesBeside(folder / "Brennix.xml"), std::vector<std::string>());
 
     Configuration configuration(nullptr, "configuration");
     configuration.set("General/Language", "de");
@@ -190,7 +190,7 @@ TEST(Configuration, SavesWhileOtherThreadsChangeAndSave)
     for (const char* mod : {"Mod0", "Mod1", "Mod2"}) {
         EXPECT_NE(reread.findInList("Mods/Installed", mod), nullptr);
     }
-    EXPECT_FALSE(std::filesystem::exists(directory / "Brennix.xml.tmp"));
+    EXPECT_EQ(ferun::test::temporariesBeside(directory / "Brennix.xml"), std::vector<std::string>());
 }
 
 namespace {

@@ -123,7 +123,7 @@ TEST(StringManager, WritesSortedEntriesThatReadBack)
                                                "\t<entry name=\"B\" value=\"two\"/>\n"
                                                "\t<entry name=\"a\" value=\"&lt;string name=&apos;B&apos;/&gt; &amp; &quot;quoted&quot;\"/>\n"
                                                "</language>\n");
-    EXPECT_FALSE(std::filesystem::exists(directory / "out.xml.tmp"));
+    EXPECT_EQ(ferun::test::temporariesBeside(directory / "out.xml"), std::vector<std::string>());
     EXPECT_EQ(capture.getText(), "");
 
     StringManager copy(nullptr, "language");

@@ -252,7 +252,7 @@ TEST(XMLFile, WritesDeclarationTabsAndLineFeeds)
               "\t<first a=\"1\" b=\"x&lt;&quot;y\"/>\n"
               "\t<second a=\"1\" b=\"x&lt;&quot;y\"/>\n"
               "</outer>\n");
-    EXPECT_FALSE(std::filesystem::exists(directory / "out.xml.tmp"));
+    EXPECT_EQ(ferun::test::temporariesBeside(directory / "out.xml"), std::vector<std::string>());
 
     ptree back;
     ferun::core::readXMLFile(directory / "out.xml", back);
@@ -276,5 +276,5 @@ TEST(XMLFile, AFailedWriteLeavesTheOldFile)
     EXPECT_THROW(ferun::core::writeXMLFile(directory / "taken.xml", tree),
                  boost::property_tree::xml_parser::xml_parser_error);
     EXPECT_EQ(readFile(directory / "taken.xml" / "inside"), "x");
-    EXPECT_FALSE(std::filesystem::exists(directory / "taken.xml.tmp"));
+    EXPECT_EQ(ferun::test::temporariesBeside(directory / "taken.xml"), std::vector<std::string>());
 }

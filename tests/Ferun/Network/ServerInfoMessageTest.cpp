@@ -11,7 +11,7 @@
 
 using ferun::core::Packet;
 using ferun::core::Version;
-using ferun::distribution::LobbyData;
+using LobbyData = ferun::network::ServerInfoMessage::LobbyData;
 using ferun::network::ServerInfoMessage;
 using ferun::test::LogCapture;
 

@@ -83,7 +83,7 @@ TEST_F(AnimationClip, WrittenClipReadsBackAndWritesTheSameBytes)
     // Header, then per bone its name and 3 keyframes of 40 bytes; nothing after.
     ASSERT_EQ(bytes.size(), 3 + 4 + 1 + 4 + 4 + (5 + 120) + (4 + 120));
     EXPECT_EQ(bytes.substr(0, 16), anmHeader(2, 3, 30));
-    EXPECT_FALSE(std::filesystem::exists(directory / "Clip.anm.tmp"));
+    EXPECT_EQ(ferun::test::temporariesBeside(directory / "Clip.anm"), std::vector<std::string>());
 
     Animation loaded("Clip", directory / "Clip.anm");
     loaded.load();

@@ -316,7 +316,7 @@ TEST(MeshLoader, SavingKeepsTheSourceUntilTheNewFileIsWritten)
     }
     EXPECT_TRUE(std::filesystem::exists(directory / "Rock.xml"));
     EXPECT_EQ(rock.getPath(), directory / "Rock.xml");
-    EXPECT_FALSE(std::filesystem::exists(directory / "Rock.msh.tmp"));
+    EXPECT_EQ(ferun::test::temporariesBeside(directory / "Rock.msh"), std::vector<std::string>());
 
     // What one byte cannot count is refused before anything is written.
     struct Case {
@@ -426,7 +426,7 @@ TEST(MeshLoader, XMLMeshesLoadAndAreConvertedToMSH)
     // Converted: the XML file is gone and the mesh names its MSH file, which reads back the same.
     EXPECT_FALSE(std::filesystem::exists(triangle));
     EXPECT_EQ(mesh.getPath(), directory / "Triangle0_9.msh");
-    EXPECT_FALSE(std::filesystem::exists(directory / "Triangle0_9.msh.tmp"));
+    EXPECT_EQ(ferun::test::temporariesBeside(directory / "Triangle0_9.msh"), std::vector<std::string>());
     Mesh reloaded(video, "Triangle", directory / "Triangle0_9.msh");
     reloaded.load();
     EXPECT_EQ(reloaded.getVertices().getLayout(), mesh.getVertices().getLayout());

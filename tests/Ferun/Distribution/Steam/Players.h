@@ -2,10 +2,11 @@
 
 #include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/Steam/Matchmaking.h"
-#include "Ferun/Distribution/Steam/ScriptedSDK.h"
 #include "Ferun/Distribution/Steam/Steam.h"
 #include "Ferun/Distribution/Steam/User.h"
 #include "Ferun/Distribution/Steam/UserStats.h"
+
+#include "Support/Distribution/Steam/ScriptedSDK.h"
 
 #include <memory>
 #include <string>

@@ -846,3 +846,34 @@ TEST(CommunicatorTest, RelaySessionsAtTheEdges)
     EXPECT_FALSE(layer.getTCP().getFacilitator().isPunching());
     EXPECT_EQ(layer.client().count(MessageID::disconnected), 0u);
 }
+
+TEST(CommunicatorTest, PacketsWaitInTheQueueWhileDispatchingIsOffAndComeInOrderAfterwards)
+{
+    LoopbackLayer layer;
+    const std::uint16_t port = layer.listen();
+    layer.client().connectLocked(to(port));
+    ASSERT_TRUE(layer.runUntil([&] {
+        return layer.client().count(MessageID::connected) == 1 && layer.server().count(MessageID::connected) == 1;
+    }));
+    {
+        Communicator::Lock lock = layer.server().lock();
+        layer.server().setDispatching(lock, false);
+        EXPECT_FALSE(layer.server().isDispatching(lock));
+    }
+    for (int index = 0; index < 3; ++index) {
+        layer.client().send(static_cast<std::uint16_t>(200 + index), makeBody(std::to_string(index)), 0);
+    }
+    layer.frame();
+    ASSERT_TRUE(waitForReceived(layer.server(), 3));
+    for (int frames = 0; frames < 5; ++frames) {
+        layer.frame();
+    }
+    EXPECT_TRUE(trafficIDs(layer.server()).empty());
+    EXPECT_EQ(receivedCount(layer.server()), 3u);
+    {
+        Communicator::Lock lock = layer.server().lock();
+        layer.server().setDispatching(lock, true);
+    }
+    ASSERT_TRUE(layer.runUntil([&] { return trafficIDs(layer.server()).size() == 3; }));
+    EXPECT_EQ(trafficIDs(layer.server()), (std::vector<std::uint16_t>{200, 201, 202}));
+}

@@ -1,0 +1,64 @@
+#include "Brennix/GUI/Factory.h"
+
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Menu/CinematicScreen.h"
+#include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/StatusPanel.h"
+#include "Brennix/GUI/World/EndTurnButton.h"
+#include "Brennix/GUI/World/ForceEndTurnButton.h"
+#include "Brennix/GUI/World/Overlay.h"
+#include "Brennix/GUI/World/OverlayContainer.h"
+#include "Brennix/GUI/World/TipPanel.h"
+#include "Brennix/GUI/World/TopBar.h"
+#include "Brennix/GUI/World/WorldHUD.h"
+#include "Brennix/GUI/World/WorldScreen.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/LabeledListItem.h"
+
+namespace brennix::gui {
+
+Factory::Factory(GUI& gui) : ferun::gui::Factory(gui), gui(gui) {}
+
+Factory::~Factory() = default;
+
+template <typename T>
+void Factory::add(const std::string& name)
+{
+    registerCreator(name, std::make_unique<Creator<T>>(gui));
+}
+
+// The blueprint is looked up once: every component of the name shares it.
+template <typename T>
+void Factory::addWithBlueprint(const std::string& name, const std::string& blueprintName)
+{
+    // Data without the blueprint (a broken installation) still starts: the buttons are plain.
+    registerCreator(name, std::make_unique<ferun::gui::Factory::CreatorWithBlueprint<T>>(
+                              gui.getBlueprintManager().find(blueprintName)));
+}
+
+void Factory::registerCreators()
+{
+    ferun::gui::Factory::registerCreators();
+    addWithBlueprint<ferun::gui::Button>("cancelButton", "CancelButton");
+    addWithBlueprint<ferun::gui::Button>("emphasizedButton", "EmphasizedButton");
+    add<menu::CinematicScreen>("menu:cinematicScreen");
+    add<menu::MenuScreen>("menu:menuScreen");
+    addWithBlueprint<ferun::gui::Button>("navigationButton", "NavigationButton");
+    addWithBlueprint<ferun::gui::LabeledListItem>("navigationListItem", "NavigationListItem");
+    addWithBlueprint<ferun::gui::Button>("navigationOKButton", "NavigationOKButton");
+    addWithBlueprint<ferun::gui::Button>("okButton", "OKButton");
+    add<StatusPanel>("statusPanel");
+    add<world::EndTurnButton>("world:endTurnButton");
+    add<world::ForceEndTurnButton>("world:forceEndTurnButton");
+    add<world::Overlay>("world:overlay");
+    add<world::OverlayContainer>("world:overlayContainer");
+    addWithBlueprint<ferun::gui::Button>("world:shadowedButton", "ShadowedButton");
+    addWithBlueprint<ferun::gui::Button>("world:shadowedEmphasizedButton", "ShadowedEmphasizedButton");
+    add<world::TipPanel>("tipPanel");
+    add<world::TopBar>("world:topBar");
+    add<world::WorldHUD>("world:worldHUD");
+    add<world::WorldScreen>("world:worldScreen");
+}
+
+} // namespace brennix::gui

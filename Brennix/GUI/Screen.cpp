@@ -1,0 +1,155 @@
+#include "Brennix/GUI/Screen.h"
+
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/StatusPanel.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/CachedSoundManager.h"
+#include "Ferun/Audio/StreamedSoundManager.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/GUI/Effect/EffectManager.h"
+#include "Ferun/GUI/HintContainer.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/Input/Control.h"
+#include "Ferun/Input/ControlManager.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/Video.h"
+
+#include <chrono>
+#include <exception>
+#include <thread>
+
+namespace brennix::gui {
+
+Screen::Screen(GUI& gui) : ferun::gui::Container(gui), gameGUI(gui) {}
+
+Screen::~Screen() = default;
+
+bool Screen::processInput()
+{
+    if (isControlPressed(*this, "Controls/SaveJPGScreenShot")) {
+        captureScreenShot(ferun::video::ImageFormat::JPG, false);
+    } else if (isControlPressed(*this, "Controls/SaveJPGScreenShotWithoutHUD")) {
+        captureScreenShot(ferun::video::ImageFormat::JPG, true);
+    } else if (isControlPressed(*this, "Controls/SavePNGScreenShot")) {
+        captureScreenShot(ferun::video::ImageFormat::PNG, false);
+    } else if (isControlPressed(*this, "Controls/SavePNGScreenShotWithoutHUD")) {
+        captureScreenShot(ferun::video::ImageFormat::PNG, true);
+    } else if (isControlPressed(*this, "Controls/ToggleDisplayMode")) {
+        toggleDisplayMode();
+    } else if (isControlPressed(*this, "Controls/ToggleFPSDisplay")) {
+        toggleFPSDisplay();
+    } else if (isControlPressed(*this, "Controls/ToggleHUD")) {
+        toggleHUD(true);
+    } else if (isControlPressed(*this, "Controls/ReloadModifiedResources")) {
+        reloadModifiedResources();
+    } else {
+        return ferun::gui::Container::processInput();
+    }
+    return true;
+}
+
+void Screen::captureScreenShot(ferun::video::ImageFormat format, bool withoutHUD)
+{
+    if (withoutHUD) {
+        toggleHUD(false);
+    }
+    getVideo().getDisplay().captureScreenShot(format);
+    if (withoutHUD) {
+        toggleHUD(false);
+    }
+}
+
+void Screen::toggleDisplayMode()
+{
+    ferun::core::Configuration& configuration = getCore().getConfiguration();
+    const ferun::video::Display::Mode mode =
+        configuration.getInt("Video/DisplayMode") == ferun::video::Display::fullScreen ? ferun::video::Display::windowed
+                                                                                      : ferun::video::Display::fullScreen;
+    configuration.setInt("Video/DisplayMode", mode);
+    ferun::video::Display& display = getVideo().getDisplay();
+    const std::string key =
+        mode == ferun::video::Display::fullScreen ? "Video/FullScreenResolution" : "Video/WindowedResolution";
+    const std::optional<ferun::video::Display::Resolution> resolution =
+        ferun::video::Display::Resolution::parse(configuration.get(key));
+    display.setDisplayMode(mode, display.resolveResolution(resolution.value_or(ferun::video::Display::Resolution(0, 0))));
+    configuration.save();
+}
+
+void Screen::toggleFPSDisplay()
+{
+    ferun::gui::Label* statistics = gameGUI.getStatisticsLabel();
+    const bool visible = statistics == nullptr || !statistics->isVisible();
+    gameGUI.setStatisticsVisible(visible);
+    ferun::core::Configuration& configuration = getCore().getConfiguration();
+    configuration.setBool("General/ShowPerformance", visible);
+    configuration.save();
+}
+
+void Screen::toggleHUD(bool withEffect)
+{
+    ferun::video::Display& display = getVideo().getDisplay();
+    display.setCursorVisible(!display.isCursorVisible());
+    if (ferun::gui::HintContainer* hints = gameGUI.getHintContainer()) {
+        hints->setEnabled(!hints->isEnabled());
+    }
+    if (ferun::gui::Container* hud = getHUD()) {
+        hud->setVisible(!hud->isVisible(), true, withEffect);
+    }
+}
+
+void Screen::hideHUD()
+{
+    ferun::gui::Container* hud = getHUD();
+    if (hud == nullptr) {
+        return;
+    }
+    // A copy: a hidden HUD may reorder its parent's children.
+    const std::vector<ferun::gui::Component*> children = hud->getChildren();
+    for (ferun::gui::Component* child : children) {
+        child->setVisible(false, true, true);
+    }
+}
+
+unsigned Screen::reloadModifiedResources()
+{
+    ferun::core::logger.log("Reloading modified resources ...");
+    const auto start = std::chrono::steady_clock::now();
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    unsigned count = 0;
+    // The language table is read without a lock by the computer players' workers while a game
+    // runs, so it is not swapped here; the sounds, effects and blueprints belong to the main
+    // thread.
+    try {
+        if (ferun::audio::Audio* audio = getAudio()) {
+            count += audio->getCachedSoundManager().reloadModified(threads);
+            count += audio->getStreamedSoundManager().reloadModified(threads);
+        }
+        count += gameGUI.getEffectManager().reloadModified(threads);
+        count += gameGUI.getBlueprintManager().reloadModified(threads);
+        ferun::core::logger.log("Building resources ...");
+        if (ferun::audio::Audio* audio = getAudio()) {
+            audio->getCachedSoundManager().buildLoaded(1);
+            audio->getStreamedSoundManager().buildLoaded(1);
+        }
+        gameGUI.getEffectManager().buildLoaded(1);
+    } catch (const std::exception& error) {
+        // A broken file being edited must not end the game it is edited for.
+        FERUN_LOG_WARNING(std::string("Reloading resources failed: ") + error.what());
+        if (StatusPanel* panel = gameGUI.getStatusPanel()) {
+            const std::string* title = getCore().getLanguage().find("Messages/Error");
+            panel->showError(title != nullptr ? *title : "Error", error.what());
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ferun::core::logger.log("Reloaded " + std::to_string(count) + " resources: " + std::to_string(seconds) + " s");
+    return count;
+}
+
+} // namespace brennix::gui

@@ -1,0 +1,218 @@
+#include "Brennix/GUI/World/WorldHUD.h"
+
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/EndTurnButton.h"
+#include "Brennix/GUI/World/Overlay.h"
+#include "Brennix/GUI/World/TopBar.h"
+#include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/WorldMessage.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/UTF32String.h"
+#include "Ferun/Core/XMLParser.h"
+#include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/Effect/EffectManager.h"
+#include "Ferun/GUI/Image.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/ScrollableContainer.h"
+
+namespace brennix::gui::world {
+
+WorldHUD::WorldHUD(GUI& gui)
+    : ferun::gui::Container(gui), gameGUI(gui), world(gui.getWorld()), worldScreen(*gui.getWorldScreen())
+{
+    worldScreen.assignRegisteredComponent(*this, "worldHUD");
+    registerComponent("endTurnButton", endTurnButton);
+    registerComponent("leftPanelsContainer", leftPanelsContainer);
+    registerComponent("overlay", overlay);
+    registerComponent("playersReadyContainer", playersReadyContainer);
+    registerComponent("processingContainer", processingContainer);
+    registerComponent("processingLabel", processingLabel);
+    registerComponent("statusLabel", statusLabel);
+    registerComponent("topBar", topBar);
+    setBlueprint(&gui.getBlueprintManager().get("World/WorldHUD", true));
+    world.getPlayerManager().getListeners().add(*this);
+    world.getListeners().add(*this);
+    ferun::gui::Container::getListeners().add(*this);
+}
+
+WorldHUD::~WorldHUD()
+{
+    // The panels reach the HUD on their way out: they go while it is whole.
+    onBlueprintBuild();
+    world.getListeners().remove(*this);
+    world.getPlayerManager().getListeners().remove(*this);
+}
+
+void WorldHUD::onBlueprintBuilt()
+{
+    ferun::gui::Container::onBlueprintBuilt();
+    overlay->sendToBack();
+}
+
+void WorldHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
+{
+    if (&message.component == this) {
+        worldScreen.setControllersInteractive(true);
+    }
+}
+
+void WorldHUD::onMessage(const ferun::gui::ComponentHiddenMessage& message)
+{
+    if (&message.component == this) {
+        worldScreen.setControllersInteractive(false);
+    }
+}
+
+void WorldHUD::onMessage(const brennix::world::PlayerUpdatedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    refreshPlayersReady();
+}
+
+void WorldHUD::onMessage(const brennix::world::WorldCreatedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    refreshProcessing(true);
+}
+
+void WorldHUD::onMessage(const brennix::world::TurnStartedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    refreshProcessing(false);
+}
+
+void WorldHUD::onMessage(const brennix::world::TurnEndedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    brennix::world::Player* player = world.findControlledPlayer();
+    if (player == nullptr || player->isSpectator() || processingContainer->isVisible()) {
+        return;
+    }
+    showProcessing();
+}
+
+void WorldHUD::onMessage(const brennix::world::GameSavedMessage& message)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    if (message.getPath().find("Auto Save") == std::string::npos) {
+        worldScreen.showMessage(getText(*this, "Messages/GameSaved"));
+    }
+}
+
+bool WorldHUD::isProcessingWanted() const
+{
+    brennix::world::Player* player = world.findControlledPlayer();
+    if (player == nullptr || player->isSpectator()) {
+        return false;
+    }
+    return world.getPlayerManager().getCurrentTurnGroup() != player->getTurnGroup();
+}
+
+void WorldHUD::showProcessing()
+{
+    processingLabel->setCaption(ferun::core::UTF32String(getText(*this, "GUI/AITurn")));
+    processingLabel->setEffect(gameGUI.getEffectManager().find("Blink"));
+    processingContainer->setVisible(true, true, true);
+}
+
+void WorldHUD::hideProcessing()
+{
+    processingLabel->setEffect(nullptr);
+    processingContainer->setVisible(false, true, true);
+}
+
+void WorldHUD::refreshProcessing(bool force)
+{
+    const bool wanted = isProcessingWanted();
+    if (!wanted && (force || processingContainer->isVisible())) {
+        hideProcessing();
+    } else if (wanted && (force || !processingContainer->isVisible())) {
+        showProcessing();
+    }
+}
+
+void WorldHUD::refreshPlayersReady()
+{
+    if (!world.getWorldParameters().multiplayer) {
+        playersReadyContainer->setVisible(false, true, true);
+        return;
+    }
+    ferun::gui::Container& content = *playersReadyContainer->getScrollableContent();
+    content.onBlueprintBuild();
+    bool everyHumanLost = true;
+    world.getPlayerManager().forEach([&everyHumanLost](const brennix::world::Player& player) {
+        if (player.isHuman() && !player.isLost()) {
+            everyHumanLost = false;
+        }
+    });
+    world.getPlayerManager().forEach([&](const brennix::world::Player& player) {
+        if (player.isNeutral()) {
+            return;
+        }
+        auto image = std::make_unique<ferun::gui::Image>(gameGUI);
+        image->setPreferredSize(ferun::core::Vector(20, 20, 0, 1));
+        const ferun::core::Vector& color = player.getColor();
+        image->setColor(ferun::core::Color(color.x, color.y, color.z, color.w));
+        const std::string prefix =
+            player.isDisconnected() ? "[" + getText(*this, "GUI/Disconnected") + "] " : std::string();
+        const std::string team =
+            player.getTeam() != 0 ? "<br/>" + getText(*this, "GUI/Team" + std::to_string(player.getTeam())) : std::string();
+        const std::string name = ferun::core::XMLParser::escape(player.getName());
+        if (player.isSpectator()) {
+            image->setTexture("Icons/Factions/" + player.getFaction().ferun::core::XMLResource::getName());
+            image->setHint("[" + getText(*this, "Factions/Spectator") + "] " + name + team);
+        } else if (!player.isLost() || everyHumanLost) {
+            if (player.isComputer()) {
+                image->setTexture("Icons/AI");
+                image->setHint(prefix + name + team);
+            } else if (player.isTurnEnded()) {
+                image->setTexture("Icons/Ready");
+                image->setHint(prefix + name + ": " + getText(*this, "GUI/Ready") + team);
+            } else {
+                image->setTexture("Icons/NotReady");
+                image->setHint(prefix + name + ": " + getText(*this, "GUI/NotReady") + team);
+            }
+        } else {
+            image->setTexture("Icons/Notifications/PlayerLost");
+            image->setHint(prefix + name + ": " + getText(*this, "GUI/Defeated") + team);
+        }
+        content.addOwnedChild(std::move(image));
+    });
+    playersReadyContainer->setVisible(true, true, true);
+}
+
+void WorldHUD::refresh()
+{
+    refreshProcessing(true);
+    refreshPlayersReady();
+    if (topBar != nullptr) {
+        topBar->refreshTurnLabel();
+        topBar->refreshResources();
+        topBar->refreshPlayerLabel();
+    }
+    if (endTurnButton != nullptr) {
+        endTurnButton->refresh();
+    }
+}
+
+void WorldHUD::updateOverlay(double seconds) { overlay->update(seconds); }
+
+} // namespace brennix::gui::world

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerListener.h"
+#include "Brennix/World/WorldListener.h"
+#include "Ferun/GUI/Container.h"
+
+namespace ferun::gui {
+class Label;
+class ScrollableContainer;
+} // namespace ferun::gui
+namespace brennix::world {
+class World;
+}
+
+namespace brennix::gui {
+class GUI;
+}
+
+namespace brennix::gui::world {
+
+class EndTurnButton;
+class Overlay;
+class TopBar;
+class WorldScreen;
+
+// The head-up display of the world screen: the container that holds every in-game panel in a
+// named slot and through which the panels reach the world and the world screen. It shows the
+// banner while other players take their turn, the players' ready icons in a multiplayer game
+// and flash messages for saved games, and hands the map's input controllers over while it is
+// hidden behind a full-screen view.
+class WorldHUD : public ferun::gui::Container,
+                 public brennix::world::PlayerListener,
+                 public brennix::world::WorldListener {
+public:
+    explicit WorldHUD(GUI& gui);
+    ~WorldHUD() override;
+
+    void onBlueprintBuilt() override;
+    using ferun::gui::Container::onMessage;
+    void onMessage(const ferun::gui::ComponentShownMessage& message) override;
+    void onMessage(const ferun::gui::ComponentHiddenMessage& message) override;
+    using brennix::world::PlayerListener::onMessage;
+    void onMessage(const brennix::world::PlayerUpdatedMessage& message) override;
+    using brennix::world::WorldListener::onMessage;
+    void onMessage(const brennix::world::WorldCreatedMessage& message) override;
+    void onMessage(const brennix::world::TurnStartedMessage& message) override;
+    void onMessage(const brennix::world::TurnEndedMessage& message) override;
+    void onMessage(const brennix::world::GameSavedMessage& message) override;
+
+    // Everything the world's messages show, read again (after the scene's build).
+    void refresh() override;
+    // The row of the players' ready icons of a multiplayer game.
+    void refreshPlayersReady();
+    // The game GUI advances the map's overlay layer every frame a game is shown.
+    void updateOverlay(double seconds);
+
+    brennix::world::World& getWorld() const { return world; }
+    WorldScreen& getWorldScreen() const { return worldScreen; }
+    GUI& getGameGUI() const { return gameGUI; }
+    EndTurnButton* getEndTurnButton() const { return endTurnButton; }
+    Overlay* getOverlay() const { return overlay; }
+    ferun::gui::Container* getProcessingContainer() const { return processingContainer; }
+    ferun::gui::Label* getProcessingLabel() const { return processingLabel; }
+    ferun::gui::ScrollableContainer* getPlayersReadyContainer() const { return playersReadyContainer; }
+    TopBar* getTopBar() const { return topBar; }
+
+private:
+    // Whether the banner belongs up: others than the controlled player act now.
+    bool isProcessingWanted() const;
+    void showProcessing();
+    void hideProcessing();
+    // As for a turn's start, whatever the banner shows now.
+    void refreshProcessing(bool force);
+
+    GUI& gameGUI;
+    brennix::world::World& world;
+    WorldScreen& worldScreen;
+    EndTurnButton* endTurnButton = nullptr;
+    ferun::gui::Container* leftPanelsContainer = nullptr;
+    Overlay* overlay = nullptr;
+    ferun::gui::ScrollableContainer* playersReadyContainer = nullptr;
+    ferun::gui::Container* processingContainer = nullptr;
+    ferun::gui::Label* processingLabel = nullptr;
+    ferun::gui::Label* statusLabel = nullptr;
+    TopBar* topBar = nullptr;
+};
+
+} // namespace brennix::gui::world

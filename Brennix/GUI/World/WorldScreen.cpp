@@ -1,0 +1,190 @@
+#include "Brennix/GUI/World/WorldScreen.h"
+
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/LoadScreen.h"
+#include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/World/Overlay.h"
+#include "Brennix/GUI/World/OverlayContainer.h"
+#include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/GUI/World/WorldHUD.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/Application.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/CachedSource.h"
+#include "Ferun/Audio/CachedSoundManager.h"
+#include "Ferun/Audio/Mixer.h"
+#include "Ferun/Audio/SourceFactory.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/UTF32String.h"
+#include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/Effect/EffectManager.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/Input/Control.h"
+#include "Ferun/Input/ControlManager.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Video/MemoryBudget.h"
+#include "Ferun/Video/Video.h"
+
+#include <random>
+#include <utility>
+
+namespace brennix::gui::world {
+
+WorldScreen::WorldScreen(GUI& gui) : Screen(gui), world(gui.getWorld())
+{
+    gui.assignRegisteredComponent(*this, "worldScreen");
+    selectionController = std::make_unique<SelectionController>(*this);
+    addChild(*selectionController);
+    registerComponent("hudContainer", hudContainer);
+    registerComponent("messageLabel", messageLabel);
+    registerComponent("worldHUD", worldHUD);
+    setBlueprint(&gui.getBlueprintManager().get("World/WorldScreen", true));
+    ferun::gui::Container::setVisible(false, false, false);
+    menu::MenuScreen* menu = gui.getMenuScreen();
+    FERUN_ASSERT_MSG(menu, "the menu screen comes before the world screen in the blueprint \"GUI\"");
+    menu->getListeners().add(*this);
+}
+
+WorldScreen::~WorldScreen()
+{
+    // The HUD's panels follow the selection controller: they go first, while the screen is whole.
+    onBlueprintBuild();
+    if (menu::MenuScreen* menu = getGameGUI().getMenuScreen()) {
+        menu->getListeners().remove(*this);
+    }
+    selectionController->removeFromParent();
+    selectionController.reset();
+}
+
+void WorldScreen::updateScene(double seconds)
+{
+    if (scene::Scene* scene = getGameGUI().getApplication().getScene()) {
+        scene->update(seconds);
+    }
+}
+
+void WorldScreen::onSceneBuilt()
+{
+    if (worldHUD != nullptr) {
+        worldHUD->refresh();
+    }
+}
+
+bool WorldScreen::processInput()
+{
+    if (isControlPressed(*this, "Controls/NextMusicTrack")) {
+        getGameGUI().nextMusicTrack();
+        return true;
+    }
+    if (isControlPressed(*this, "Controls/ToggleUnitOverlay")) {
+        if (worldHUD != nullptr && worldHUD->getOverlay() != nullptr) {
+            OverlayContainer* units = worldHUD->getOverlay()->getUnitOverlayContainer();
+            units->setVisible(!units->isVisible(), true, true);
+        }
+        return true;
+    }
+    if (isControlPressed(*this, "Controls/ToggleYieldOverlay")) {
+        if (worldHUD != nullptr && worldHUD->getOverlay() != nullptr) {
+            Overlay& overlay = *worldHUD->getOverlay();
+            overlay.setShowYields(!overlay.isShowYields());
+        }
+        return true;
+    }
+    return Screen::processInput();
+}
+
+void WorldScreen::setVisible(bool value, bool notify, bool withEffects)
+{
+    if (value == isVisible()) {
+        return;
+    }
+    if (value) {
+        startMusic();
+        updateScene(0.0);
+    }
+    Screen::setVisible(value, notify, withEffects);
+}
+
+void WorldScreen::startMusic()
+{
+    std::vector<std::string> tracks;
+    if (brennix::world::Player* player = world.findControlledPlayer()) {
+        tracks = player->getFaction().getMusic();
+    }
+    // The order of the tracks is the listener's alone: a generator of its own, so that the
+    // world's draws on the main thread stay those of its seed.
+    if (tracks.size() > 2) {
+        std::mt19937 engine{std::random_device{}()};
+        std::shuffle(tracks.begin() + 1, tracks.end(), engine);
+    }
+    getGameGUI().setMusicPlaylist(tracks);
+}
+
+void WorldScreen::showMessage(const std::string& text)
+{
+    messageLabel->setCaption(ferun::core::UTF32String(text));
+    if (ferun::audio::Audio* audio = getAudio()) {
+        if (ferun::audio::CachedSound* sound = audio->getCachedSoundManager().find("Interface/Chat")) {
+            if (ferun::audio::CachedSource* source = audio->getSourceFactory().createOneShotSource("Interface", sound)) {
+                source->play();
+            }
+        }
+    }
+    messageLabel->setVisible(true, true, true);
+    messageLabel->setVisible(false, true, true);
+}
+
+void WorldScreen::setControllersInteractive(bool interactive) { selectionController->setInteractive(interactive); }
+
+void WorldScreen::returnToMenu()
+{
+    sendToBack();
+    setInteractive(false);
+    GUI& gui = getGameGUI();
+    menu::MenuScreen& menu = *gui.getMenuScreen();
+    if (menu.isVisible()) {
+        menu.showStartPage(true);
+        world.clear(true);
+        return;
+    }
+    if (ferun::audio::Audio* audio = getAudio()) {
+        audio->getMixer().stopCachedSources(1.0);
+        audio->getMixer().stopStreamedSources(1.0);
+    }
+    menu.showStartPage(false);
+    returningToMenu = true;
+    menu.setShowEffect(gui.getEffectManager().find("FadeIn"));
+    menu.setVisible(true, true, true);
+    // Without an effect to wait for, the way back ends at once.
+    if (menu.getShowEffect() == nullptr) {
+        finishReturnToMenu();
+    }
+}
+
+void WorldScreen::onMessage(const ferun::gui::ComponentEffectEndedMessage& message)
+{
+    menu::MenuScreen* menu = getGameGUI().getMenuScreen();
+    if (!returningToMenu || &message.component != menu || &message.effect != menu->getShowEffect()) {
+        return;
+    }
+    finishReturnToMenu();
+}
+
+void WorldScreen::finishReturnToMenu()
+{
+    returningToMenu = false;
+    GUI& gui = getGameGUI();
+    gui.getMenuScreen()->setShowEffect(nullptr);
+    setInteractive(true);
+    setVisible(false, true, true);
+    hideHUD();
+    gui.getLoadScreen()->setVisible(false, true, true);
+    world.clear(true);
+    getVideo().getMemoryBudget().evict(0, 0);
+}
+
+} // namespace brennix::gui::world

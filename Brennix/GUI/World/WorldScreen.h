@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Brennix/GUI/Screen.h"
+
+#include <memory>
+#include <string>
+
+namespace ferun::gui {
+class Label;
+}
+namespace brennix::world {
+class World;
+}
+
+namespace brennix::gui::world {
+
+class SelectionController;
+class WorldHUD;
+
+// The in-game screen: the scene of the world is drawn behind it and the world HUD in front. It
+// owns the selection controller through which the player acts on the map, answers the world
+// hot keys, flashes short messages for every panel, plays the controlled faction's music while
+// shown, and leads a running game back to the main menu.
+class WorldScreen : public Screen {
+public:
+    explicit WorldScreen(GUI& gui);
+    ~WorldScreen() override;
+
+    ferun::gui::Container* getHUD() const override { return hudContainer; }
+    bool processInput() override;
+    void setVisible(bool value, bool notify = true, bool withEffects = true) override;
+    using Screen::onMessage;
+    void onMessage(const ferun::gui::ComponentEffectEndedMessage& message) override;
+
+    // Shows the text (mark-up allowed) for as long as the label's effects keep it.
+    void showMessage(const std::string& text);
+    void setControllersInteractive(bool interactive);
+    // Leaves the running game for the main menu; afterwards no world, scene or thread of the
+    // game is left.
+    void returnToMenu();
+
+    void updateScene(double seconds);
+    // The scene's build has been joined: what its re-sent world messages would have changed is
+    // read again on the main thread.
+    void onSceneBuilt();
+    // Whether the scene is drawn under the GUI.
+    void setSceneReady(bool ready) { sceneReady = ready; }
+    bool isSceneReady() const { return sceneReady; }
+
+    brennix::world::World& getWorld() const { return world; }
+    SelectionController& getSelectionController() const { return *selectionController; }
+    WorldHUD* getWorldHUD() const { return worldHUD; }
+    ferun::gui::Label* getMessageLabel() const { return messageLabel; }
+    bool isReturningToMenu() const { return returningToMenu; }
+
+private:
+    void startMusic();
+    // The last steps of the way back, once the menu has faded in.
+    void finishReturnToMenu();
+
+    brennix::world::World& world;
+    std::unique_ptr<SelectionController> selectionController;
+    ferun::gui::Container* hudContainer = nullptr;
+    ferun::gui::Label* messageLabel = nullptr;
+    WorldHUD* worldHUD = nullptr;
+    bool sceneReady = true;
+    bool returningToMenu = false;
+};
+
+} // namespace brennix::gui::world

@@ -1,0 +1,328 @@
+#!/usr/bin/env python3
+"""Checks the include lines of the engine, the game and the crash reporter against the layers.
+
+  python3 scripts/check-includes.py [--measure] [root]
+
+Rules:
+  - the engine (Ferun/) never includes the game (Brennix/, FaultCourier/);
+  - the world (Brennix/World and the program-wide constants compiled into it) includes only the
+    engine core (Ferun/Core) and itself;
+  - a library includes only headers of the libraries it links, directly or through others;
+  - the world's folders include each other in no cycle, apart from the one listed below.
+Exits 1 and names every offending include when a rule is broken. --measure also prints figures
+of the world: files per folder, the longest file, the folders' strongly connected components, and
+the include levels of its 70 largest units.
+"""
+
+import collections
+import os
+import re
+import sys
+
+# Libraries by the folder (or file, without extension) their sources live in; the longest match
+# wins. Brennix/Constants is compiled into the world library.
+LIBRARIES = {
+    "Ferun/Core": "ferun_core",
+    "Ferun/Network": "ferun_network",
+    "Ferun/Distribution": "ferun_distribution",
+    "Ferun/Input": "ferun_input",
+    "Ferun/Video": "ferun_video",
+    "Ferun/Audio": "ferun_audio",
+    "Ferun/Cinematics": "ferun_cinematics",
+    "Ferun/Scene": "ferun_scene",
+    "Ferun/GUI": "ferun_gui",
+    "Brennix/World": "brennix_world",
+    "Brennix/Constants": "brennix_world",
+    "Brennix/Network": "brennix_network",
+    "Brennix/Scene": "brennix_scene",
+    "Brennix": "brennix",
+    "FaultCourier": "fault_courier",
+}
+
+# What each library links (as its CMakeLists.txt says); what those link counts too.
+LINKS = {
+    "ferun_core": [],
+    "ferun_network": ["ferun_core"],
+    "ferun_distribution": ["ferun_core"],
+    "ferun_input": ["ferun_core"],
+    "ferun_video": ["ferun_input"],
+    "ferun_audio": ["ferun_core"],
+    "ferun_cinematics": ["ferun_core"],
+    "ferun_scene": ["ferun_video", "ferun_audio"],
+    "ferun_gui": ["ferun_video", "ferun_input", "ferun_audio", "ferun_network", "ferun_distribution",
+                  "ferun_cinematics"],
+    "brennix_world": ["ferun_core"],
+    "brennix_network": ["brennix_world", "ferun_network"],
+    "brennix_scene": ["brennix_world", "ferun_scene", "ferun_video"],
+    "brennix": ["brennix_world", "brennix_network", "brennix_scene", "ferun_distribution", "ferun_input",
+                "ferun_video", "ferun_audio", "ferun_cinematics", "ferun_gui"],
+    "fault_courier": ["ferun_core", "ferun_network"],
+}
+
+WORLD = "Brennix/World"
+# The world's folders that include each other in a circle today; a cycle among them (or fewer of
+# them) passes, any other fails. Splitting the world into layers shrinks this to nothing.
+EXPECTED_CYCLE = {"Brennix/World", "Brennix/World/AI", "Brennix/World/Action", "Brennix/World/Quest",
+                  "Brennix/World/Generator"}
+
+SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def library_of(path):
+    stem = os.path.splitext(path)[0]
+    best = None
+    for prefix, library in LIBRARIES.items():
+        if (stem == prefix or path.startswith(prefix + "/")) and (best is None or len(prefix) > len(best[0])):
+            best = (prefix, library)
+    return best[1] if best else None
+
+
+def linked(library):
+    seen = set()
+    todo = [library]
+    while todo:
+        current = todo.pop()
+        if current not in seen:
+            seen.add(current)
+            todo.extend(LINKS[current])
+    return seen
+
+
+def is_world(path):
+    return path.startswith(WORLD + "/") or os.path.splitext(path)[0] == "Brennix/Constants"
+
+
+def read_sources(root):
+    """{path: (line count, [(line number, included path)])} of every .h/.cpp/.inc file."""
+    sources = {}
+    for top in SOURCE_FOLDERS:
+        for folder, _, names in os.walk(os.path.join(root, top)):
+            for name in names:
+                if not name.endswith((".h", ".cpp", ".inc")):
+                    continue
+                full = os.path.join(folder, name)
+                path = os.path.relpath(full, root).replace(os.sep, "/")
+                includes = []
+                with open(full, encoding="utf-8", errors="replace") as stream:
+                    lines = stream.read().split("\n")
+                for number, line in enumerate(lines, 1):
+                    match = INCLUDE.match(line)
+                    if match:
+                        included = match.group(1)
+                        # Includes are written from the source root; one beside the file is resolved.
+                        if not included.startswith(SOURCE_FOLDERS):
+                            beside = os.path.normpath(os.path.join(os.path.dirname(path), included))
+                            included = beside.replace(os.sep, "/")
+                        includes.append((number, included))
+                count = len(lines) - 1 if lines and lines[-1] == "" else len(lines)
+                sources[path] = (count, includes)
+    return sources
+
+
+def check(sources):
+    problems = []
+    for path, (_, includes) in sorted(sources.items()):
+        library = library_of(path)
+        allowed = linked(library) if library else set()
+        for number, included in includes:
+            where = "%s:%d: includes \"%s\"" % (path, number, included)
+            target = library_of(included)
+            if path.startswith("Ferun/") and included.startswith(("Brennix/", "FaultCourier/")):
+                problems.append(where + ": the engine never includes the game")
+            elif is_world(path) and not (is_world(included) or included.startswith("Ferun/Core/")):
+                problems.append(where + ": the world includes only the engine core and itself")
+            elif library and target and target not in allowed:
+                problems.append(where + ": %s does not link %s" % (library, target))
+    return problems
+
+
+def world_folder(path):
+    """The world's folder a file belongs to: the top folder or a folder directly below it, which
+    holds its own sub-folders (Quest/Objective is part of Quest)."""
+    parts = os.path.dirname(path)[len(WORLD):].strip("/").split("/")
+    return WORLD + ("/" + parts[0] if parts[0] else "")
+
+
+def world_folder_graph(sources):
+    graph = collections.defaultdict(set)
+    for path, (_, includes) in sources.items():
+        if not path.startswith(WORLD + "/"):
+            continue
+        folder = world_folder(path)
+        graph[folder]
+        for _, included in includes:
+            if included.startswith(WORLD + "/") and world_folder(included) != folder:
+                graph[folder].add(world_folder(included))
+    return graph
+
+
+def strongly_connected(graph):
+    """Tarjan's components, each sorted, in a stable order."""
+    index = {}
+    low = {}
+    stack = []
+    on_stack = set()
+    components = []
+    counter = [0]
+
+    def visit(node):
+        # Iterative, so a long chain does not reach Python's recursion limit.
+        work = [(node, iter(sorted(graph.get(node, ()))))]
+        index[node] = low[node] = counter[0]
+        counter[0] += 1
+        stack.append(node)
+        on_stack.add(node)
+        while work:
+            current, children = work[-1]
+            advanced = False
+            for child in children:
+                if child not in index:
+                    index[child] = low[child] = counter[0]
+                    counter[0] += 1
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(graph.get(child, ())))))
+                    advanced = True
+                    break
+                if child in on_stack:
+                    low[current] = min(low[current], index[child])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[current])
+            if low[current] == index[current]:
+                component = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    component.append(member)
+                    if member == current:
+                        break
+                components.append(sorted(component))
+
+    for node in sorted(graph):
+        if node not in index:
+            visit(node)
+    return components
+
+
+def check_world_cycles(sources):
+    problems = []
+    for component in strongly_connected(world_folder_graph(sources)):
+        if len(component) > 1 and not set(component) <= EXPECTED_CYCLE:
+            problems.append("the world's folders include each other in a cycle: " + ", ".join(component))
+    return problems
+
+
+def world_units(sources):
+    """The world's units: each sub-folder as one, and each class (header and source) of the top folder."""
+    units = {}
+    for path in sources:
+        if not path.startswith(WORLD + "/"):
+            continue
+        folder = os.path.dirname(path)
+        units[path] = folder + "/" if folder != WORLD else os.path.splitext(path)[0]
+    return units
+
+
+def measure(sources):
+    world = {path: value for path, value in sources.items() if path.startswith(WORLD + "/")}
+    print("Files per world folder:")
+    counts = collections.Counter(os.path.dirname(path) for path in world)
+    lines = collections.Counter()
+    for path, (count, _) in world.items():
+        lines[os.path.dirname(path)] += count
+    for folder in sorted(counts):
+        print("  %-40s %4d files %7d lines" % (folder, counts[folder], lines[folder]))
+    longest = max(sources.items(), key=lambda item: item[1][0])
+    longest_world = max(world.items(), key=lambda item: item[1][0])
+    print("Longest file: %s (%d lines); in the world: %s (%d lines)" %
+          (longest[0], longest[1][0], longest_world[0], longest_world[1][0]))
+
+    print("Strongly connected components of the world's folder graph:")
+    graph = world_folder_graph(sources)
+    for component in strongly_connected(graph):
+        if len(component) > 1:
+            print("  " + ", ".join(component))
+    print("  (every other folder stands alone)")
+
+    # The 70 largest units, an arrow for each unit another includes (one per pair of units).
+    # Levels: with the arrows that close a cycle in a depth-first walk set aside, a unit stands
+    # one level above the highest unit it includes; an arrow pointing back is one from a unit to
+    # a unit at its own level or above.
+    units = world_units(sources)
+    size = collections.Counter()
+    for path, unit in units.items():
+        size[unit] += world[path][0]
+    largest = set(sorted(size, key=lambda unit: (-size[unit], unit))[:70])
+    arrows = collections.defaultdict(set)
+    for path, unit in units.items():
+        if unit not in largest:
+            continue
+        for _, included in world[path][1]:
+            other = units.get(included)
+            if other in largest and other != unit:
+                arrows[unit].add(other)
+    kept = collections.defaultdict(set)
+    state = {}
+    for start in sorted(largest):
+        if start in state:
+            continue
+        state[start] = 1
+        work = [(start, iter(sorted(arrows[start])))]
+        while work:
+            node, children = work[-1]
+            advanced = False
+            for child in children:
+                if state.get(child) == 1:
+                    continue  # closes a cycle
+                kept[node].add(child)
+                if child not in state:
+                    state[child] = 1
+                    work.append((child, iter(sorted(arrows[child]))))
+                    advanced = True
+                    break
+            if not advanced:
+                state[node] = 2
+                work.pop()
+    level = {}
+
+    def level_of(unit):
+        if unit not in level:
+            todo = [unit]
+            while todo:
+                current = todo[-1]
+                waiting = [child for child in kept[current] if child not in level]
+                if waiting:
+                    todo.extend(waiting)
+                    continue
+                todo.pop()
+                level[current] = 1 + max((level[child] for child in kept[current]), default=0)
+        return level[unit]
+
+    for unit in largest:
+        level_of(unit)
+    total = sum(len(targets) for targets in arrows.values())
+    back = sum(1 for unit, targets in arrows.items() for other in targets if level[other] >= level[unit])
+    print("The world's 70 largest units (sub-folders, and classes of the top folder): %d levels, "
+          "%d include arrows, %d pointing back" % (max(level.values(), default=0), total, back))
+
+
+def main(arguments):
+    measuring = "--measure" in arguments
+    rest = [argument for argument in arguments if argument != "--measure"]
+    root = rest[0] if rest else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    sources = read_sources(root)
+    problems = check(sources) + check_world_cycles(sources)
+    if measuring:
+        measure(sources)
+    for problem in problems:
+        print(problem)
+    print("%d files checked, %d problems" % (len(sources), len(problems)))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Writes the small flat-coloured pictures the game GUI names: icons of the resources, the
+factions and the players' states, and the buttons' images. Run from the repository's root; the
+files are committed, so the game needs no run of this script."""
+
+import struct
+import zlib
+from pathlib import Path
+
+ROOT = Path("Data/Video/Textures")
+
+# Name -> RGBA colour; each picture is a 16 x 16 disc of that colour on transparency.
+PICTURES = {
+    "GUI/ForceEndTurn": (230, 190, 70, 255),
+    "Generic/Missing": (255, 0, 255, 255),
+    "Icons/AI": (150, 150, 170, 255),
+    "Icons/Ready": (80, 200, 80, 255),
+    "Icons/NotReady": (220, 60, 50, 255),
+    "Icons/ResourceShortage": (240, 240, 240, 255),
+    "Icons/Notifications/PlayerLost": (90, 90, 90, 255),
+    "Icons/Attributes/Biomass": (110, 170, 60, 255),
+    "Icons/Attributes/Food": (220, 170, 60, 255),
+    "Icons/Attributes/Ore": (150, 120, 100, 255),
+    "Icons/Attributes/Requisitions": (200, 200, 120, 255),
+    "Icons/Attributes/Energy": (90, 170, 240, 255),
+    "Icons/Attributes/Research": (120, 110, 230, 255),
+    "Icons/Attributes/Influence": (200, 90, 200, 255),
+}
+for faction in ("Alpha", "Beta", "Brannockhelder", "Morvrins", "Neutral", "None", "Oravi", "Ossurns", "Random",
+                "Spectator", "Zubs"):
+    shade = (sum(map(ord, faction)) * 37) % 200 + 40
+    PICTURES["Icons/Factions/" + faction] = (shade, 255 - shade, 128, 255)
+
+
+def png(width, height, pixel):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    rows = b""
+    for y in range(height):
+        rows += b"\0"
+        for x in range(width):
+            inside = (x - 7.5) ** 2 + (y - 7.5) ** 2 <= 7.5 ** 2
+            rows += bytes(pixel if inside else (0, 0, 0, 0))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+
+for name, colour in PICTURES.items():
+    path = ROOT / (name + ".png")
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(png(16, 16, colour))

@@ -1,0 +1,318 @@
+#include "Brennix/Application.h"
+#include "Brennix/Data.h"
+#include "Brennix/GUI/Factory.h"
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadScreen.h"
+#include "Brennix/GUI/Menu/CinematicScreen.h"
+#include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/StatusPanel.h"
+#include "Brennix/GUI/World/EndTurnButton.h"
+#include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/GUI/World/TipPanel.h"
+#include "Brennix/GUI/World/TopBar.h"
+#include "Brennix/GUI/World/WorldHUD.h"
+#include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitManager.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Blueprint.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/UTF32String.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/Image.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/Input/EventQueue.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Input/Keyboard.h"
+
+#include "Support/LogCapture.h"
+#include "Support/TempDirectory.h"
+#include "Support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using brennix::gui::StatusPanel;
+using brennix::gui::world::EndTurnButton;
+using ferun::test::TempDocuments;
+
+namespace {
+
+std::filesystem::path logPath(const std::filesystem::path& documents)
+{
+    return documents / "Ferunsoft" / "Brennix" / "Logs" / "Brennix.log";
+}
+
+std::string caption(const ferun::gui::Label* label) { return label->getCaption().toUTF8(); }
+
+// The whole game started once for the suite, as the program starts it, on a virtual display; the
+// tests drive its frames by hand.
+class GameGUI : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        display = std::make_unique<ferun::test::VirtualDisplay>();
+        documents = std::make_unique<TempDocuments>();
+        application = std::make_unique<brennix::Application>();
+        static std::string program = "Brennix";
+        static char* argv[] = {program.data(), nullptr};
+        static char* envp[] = {nullptr};
+        testing::internal::CaptureStdout();
+        application->initialize(1, argv, envp);
+        testing::internal::GetCapturedStdout();
+        // Loading, then the screens, then the menu in place of the load screen.
+        ASSERT_TRUE(frameUntil([] { return gui().areScreensCreated() && gui().getMenuScreen()->isVisible(); }, 600));
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (application) {
+            application->quit();
+        }
+        application.reset();
+        ferun::core::logger.setLogFile({});
+        documents.reset();
+        display.reset();
+    }
+
+    static brennix::gui::GUI& gui() { return *application->getGUI(); }
+    static brennix::world::World& world() { return *application->getWorld(); }
+
+    // One frame of the main loop, without drawing.
+    static void frame(double seconds = 1.0 / 30.0) { gui().update(seconds); }
+
+    static bool frameUntil(const std::function<bool()>& done, double limitSeconds)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(limitSeconds)) {
+                return false;
+            }
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    // A key pressed and released, dispatched as a frame's input step dispatches it.
+    static void pressKey(std::int32_t key, std::int32_t mods)
+    {
+        ferun::input::Input& input = *application->getInput();
+        for (const std::int32_t type : {ferun::input::Event::KeyPressed, ferun::input::Event::KeyReleased}) {
+            ferun::input::Event event;
+            event.type = type;
+            event.key = key;
+            input.getKeyboard().setMods(mods);
+            input.getEventQueue().push(event);
+            while (input.getEventQueue().next()) {
+                gui().processInput();
+            }
+        }
+        input.getKeyboard().setMods(0);
+    }
+
+    static std::vector<std::string> logLines() { return ferun::test::readLogLines(logPath(documents->getPath())); }
+
+    static inline std::unique_ptr<ferun::test::VirtualDisplay> display;
+    static inline std::unique_ptr<TempDocuments> documents;
+    static inline std::unique_ptr<brennix::Application> application;
+};
+
+bool containsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted)
+{
+    std::size_t next = 0;
+    for (const std::string& line : lines) {
+        if (next < wanted.size() && line == wanted[next]) {
+            ++next;
+        }
+    }
+    return next == wanted.size();
+}
+
+} // namespace
+
+TEST_F(GameGUI, StartUpCreatesTheScreensFromTheBlueprintAndEndsAtTheMenu)
+{
+    EXPECT_TRUE(containsInOrder(logLines(), {"Initializing GUI ...", "Creating GUI ...", "Creating scene ...",
+                                             "Creating GUI ...", "Complete."}));
+    EXPECT_NE(gui().getCinematicScreen(), nullptr);
+    EXPECT_NE(gui().getStatusPanel(), nullptr);
+    EXPECT_NE(gui().getTipPanel(), nullptr);
+    ASSERT_NE(gui().getWorldScreen(), nullptr);
+    EXPECT_FALSE(gui().getWorldScreen()->isVisible());
+    EXPECT_FALSE(gui().getLoadScreen()->isVisible());
+    EXPECT_FALSE(gui().getStatusPanel()->isVisible());
+    // The menu's start page and its music.
+    EXPECT_TRUE(gui().getMenuScreen()->getMainMenuHUD()->isVisible());
+    // The world HUD's panels found their slots.
+    brennix::gui::world::WorldHUD* hud = gui().getWorldScreen()->getWorldHUD();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_NE(hud->getEndTurnButton(), nullptr);
+    EXPECT_NE(hud->getTopBar(), nullptr);
+    EXPECT_NE(hud->getOverlay(), nullptr);
+}
+
+TEST_F(GameGUI, EveryNameOfTheFactoryCreatesItsComponent)
+{
+    const ferun::gui::Factory& factory = gui().getFactory();
+    ASSERT_NE(dynamic_cast<const brennix::gui::Factory*>(&factory), nullptr);
+    for (const char* name :
+         {"button", "checkBox", "cinematic", "component", "container", "contentContainer", "dropList", "image",
+          "imageButton", "label", "labeledListItem", "list", "listItem", "panel", "progressBar", "scrollBar",
+          "scrollableContainer", "slider", "surface", "textBox", "cancelButton", "emphasizedButton",
+          "menu:cinematicScreen", "menu:menuScreen", "navigationButton", "navigationListItem", "navigationOKButton",
+          "okButton", "statusPanel", "world:endTurnButton", "world:forceEndTurnButton", "world:overlay",
+          "world:overlayContainer", "world:shadowedButton", "world:shadowedEmphasizedButton", "tipPanel",
+          "world:topBar", "world:worldHUD", "world:worldScreen"}) {
+        EXPECT_TRUE(factory.contains(name)) << name;
+    }
+    // Styled buttons are engine buttons that share the blueprint looked up at registration.
+    boost::property_tree::ptree empty;
+    const ferun::core::Serializable::Node node("okButton", empty);
+    std::unique_ptr<ferun::gui::Component> first = gui().getFactory().createComponent(node);
+    std::unique_ptr<ferun::gui::Component> second = gui().getFactory().createComponent(node);
+    ASSERT_NE(dynamic_cast<ferun::gui::Button*>(first.get()), nullptr);
+    EXPECT_NE(first->getBlueprint(), nullptr);
+    EXPECT_EQ(first->getBlueprint(), second->getBlueprint());
+    EXPECT_EQ(first->getBlueprint()->getName(), "OKButton");
+}
+
+TEST_F(GameGUI, TheStatusPanelKeepsAMessageThatWaitsForItsButton)
+{
+    StatusPanel& panel = *gui().getStatusPanel();
+    const auto click = [&panel](ferun::gui::Component& button) {
+        panel.onMessage(ferun::gui::ComponentClickedMessage(button));
+    };
+    // Progress replaces progress; nothing blocks without an OK button.
+    panel.showProgress("Connecting ...", true);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(panel.getCancelButton()->isVisible());
+    EXPECT_FALSE(panel.getOKButton()->isVisible());
+    EXPECT_TRUE(panel.isProgressive());
+    panel.showProgress("Still connecting ...", false);
+    EXPECT_EQ(caption(panel.getTitleLabel()), "Still connecting ...");
+    EXPECT_FALSE(panel.getCancelButton()->isVisible());
+
+    // An error replaces the progress; a second error is dropped, also from the log.
+    ferun::test::LogCapture log;
+    panel.showError("First", "one");
+    panel.showError("Second", "two");
+    EXPECT_EQ(caption(panel.getTitleLabel()), "First");
+    EXPECT_EQ(caption(panel.getInfoLabel()), "one");
+    EXPECT_FALSE(panel.isProgressive());
+    EXPECT_TRUE(log.contains("First: one"));
+    EXPECT_FALSE(log.contains("Second: two"));
+    panel.hideProgress();
+    EXPECT_TRUE(panel.isVisible());
+
+    // OK hides the panel first: an action that shows the next message leaves it up.
+    click(*panel.getOKButton());
+    EXPECT_FALSE(panel.isVisible());
+    int cancelled = 0;
+    StatusPanel::Parameters parameters;
+    parameters.title = "Question";
+    parameters.text = "Really?";
+    parameters.onCancel = [&cancelled] { ++cancelled; };
+    parameters.onOK = [&panel] { panel.showError("Next", "shown by the OK action"); };
+    panel.show(parameters);
+    EXPECT_EQ(caption(panel.getOKButton()->getLabel()), "OK");
+    click(*panel.getOKButton());
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(caption(panel.getTitleLabel()), "Next");
+    EXPECT_EQ(cancelled, 0);
+    click(*panel.getOKButton());
+
+    // A click on the title closes without an action; cancel runs its action.
+    panel.show(parameters);
+    click(*panel.getTitleLabel());
+    EXPECT_FALSE(panel.isVisible());
+    panel.show(parameters);
+    click(*panel.getCancelButton());
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(cancelled, 1);
+
+    // A prompt without spinner does not turn it.
+    StatusPanel::PromptParameters prompt;
+    prompt.title = "Press a key";
+    prompt.showCancel = true;
+    panel.showPrompt(prompt);
+    EXPECT_FALSE(panel.getSpinnerImage()->isVisible());
+    EXPECT_FALSE(panel.isProgressive());
+    panel.hideProgress();
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(GameGUI, ANewGameGoesThroughTheLoadScreenToTheWorldScreenAndTurnsCanBeEnded)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    menu.startNewGame();
+    EXPECT_TRUE(gui().getLoadScreen()->isVisible());
+    ASSERT_TRUE(frameUntil(
+        [&] { return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible(); },
+        600));
+    EXPECT_FALSE(menu.isVisible());
+    ASSERT_TRUE(world().isGameLoaded());
+    EXPECT_EQ(world().getWorldParameters().getTurn(), 1u);
+
+    brennix::gui::world::WorldHUD& hud = *worldScreen.getWorldHUD();
+    EXPECT_TRUE(hud.isVisible());
+    EndTurnButton& button = *hud.getEndTurnButton();
+    EXPECT_EQ(caption(hud.getTopBar()->getTurnLabel()), "Turn 1");
+    EXPECT_EQ(hud.getTopBar()->getShownPlayer(), &world().getControlledPlayer());
+    EXPECT_FALSE(caption(hud.getTopBar()->getResourcesLabel()).empty());
+
+    // The button leads through the units that need orders; the forced end ends the turn anyway.
+    brennix::world::Player& player = world().getControlledPlayer();
+    const std::size_t needing = player.getUnitsNeedingOrders().size();
+    if (needing > 0) {
+        EXPECT_EQ(button.getState(), EndTurnButton::State::OrderUnits);
+        EXPECT_EQ(caption(button.getLabel()), "Order units (" + std::to_string(needing) + ")");
+        button.onMessage(ferun::gui::ComponentClickedMessage(button));
+        EXPECT_NE(worldScreen.getSelectionController().getSelectedUnit(), nullptr);
+        EXPECT_EQ(button.getState(), EndTurnButton::State::SkipUnit);
+    }
+    // Control+Space, the force-end-turn button's key, reaches it through the screens.
+    pressKey(32, ferun::input::Keyboard::control);
+    EXPECT_TRUE(player.isTurnEnded());
+    EXPECT_EQ(button.getState(), EndTurnButton::State::Waiting);
+    EXPECT_EQ(caption(button.getLabel()), "Please wait");
+    EXPECT_FALSE(button.isEnabled());
+
+    // The computer players take their turn while frames go on; the next turn starts for us.
+    bool bannerShown = false;
+    ASSERT_TRUE(frameUntil(
+        [&] {
+            bannerShown = bannerShown || hud.getProcessingContainer()->isVisible();
+            return world().getWorldParameters().getTurn() == 2 && world().getControlledPlayer().canAct();
+        },
+        600));
+    EXPECT_TRUE(bannerShown);
+    EXPECT_FALSE(hud.getProcessingContainer()->isVisible());
+    EXPECT_EQ(caption(hud.getTopBar()->getTurnLabel()), "Turn 2");
+    EXPECT_FALSE(world().getControlledPlayer().isTurnEnded());
+    EXPECT_NE(button.getState(), EndTurnButton::State::Waiting);
+    EXPECT_TRUE(button.isEnabled());
+
+    // Back to the menu: nothing of the game is left.
+    worldScreen.returnToMenu();
+    ASSERT_TRUE(frameUntil([&] { return !worldScreen.isReturningToMenu(); }, 60));
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(worldScreen.isVisible());
+    EXPECT_FALSE(world().isGameLoaded());
+    EXPECT_EQ(world().getPlayerManager().getAll().size(), 0u);
+    EXPECT_EQ(world().getUnitManager().getAll().size(), 0u);
+    EXPECT_EQ(worldScreen.getSelectionController().getSelectedUnit(), nullptr);
+}

@@ -1,0 +1,295 @@
+#include "Brennix/World/AI/AI.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/BuildingGroup.h"
+#include "Brennix/World/City.h"
+#include "Brennix/World/Faction.h"
+#include "Brennix/World/FactionManager.h"
+#include "Brennix/World/Order.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Research.h"
+#include "Brennix/World/Statistics.h"
+#include "Brennix/World/PlayerResources.h"
+#include "Brennix/World/Unit.h"
+#include "Brennix/World/UnitType.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/WorldParameters.h"
+#include "Ferun/Core/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace brennix::world;
+using brennix::test::TestWorld;
+
+namespace {
+
+// What one computer player did in a game.
+struct Deeds {
+    std::string faction;
+    std::size_t cities = 0;
+    std::size_t mostCities = 0;
+    std::uint32_t unitsTrained = 0;
+    std::size_t upgrades = 0;
+    // Orders its construction groups were given, by id.
+    std::set<std::uint32_t> constructionOrders;
+    double damageDealt = 0.0;
+    // Of that, dealt to units of the other computer players' factions.
+    double damageToRivals = 0.0;
+};
+
+struct Game {
+    std::vector<Deeds> players;
+    std::uint32_t turnsPlayed = 0;
+    bool froze = false;
+};
+
+std::uint32_t sum(const std::map<std::string, std::uint32_t>& counts)
+{
+    std::uint32_t total = 0;
+    for (const auto& [name, count] : counts) {
+        total += count;
+    }
+    return total;
+}
+
+// The options a new player of the game starts with (a test world has no settings, which
+// choose the last option of every list: every technology up to the fifth tier researched,
+// double research costs, the densest map).
+void chooseTheGamesDefaults(parameter::WorldParameters& parameters)
+{
+    const std::pair<const char*, std::uint32_t> choices[] = {
+        {"arcticRegionDensities", 3}, {"artefactDensities", 2}, {"desertRegionDensities", 3},
+        {"forestDensities", 2}, {"growths", 2}, {"holySiteDensities", 2}, {"hegemonRuinsDensities", 2},
+        {"mabbrinTraderEncampmentDensities", 2}, {"landMasses", 2}, {"ossurnTombDensities", 2},
+        {"zuboidFungusDensities", 2}, {"paces", 2}, {"regionDensities", 2}, {"regionSizes", 2},
+        {"requiredTechnologiesPerTierOptions", 2}, {"researchCosts", 2}, {"researchedTechnologyTierOptions", 0},
+        {"resourceCosts", 2}, {"resourceUpkeeps", 2}, {"riverDensities", 2}, {"ruinsOfTeskDensities", 2},
+        {"specialResourceDensities", 2}, {"startingResources", 2}, {"tropicalRegionDensities", 3},
+        {"turnTimers", 0}, {"volcanicRegionDensities", 3}, {"lumveyGateDensities", 2}, {"wildlifeDensities", 2},
+        {"wireWeedDensities", 2}};
+    for (const auto& [list, choice] : choices) {
+        auto& options = parameters.getModifierOptions(list);
+        options.setActiveByID(std::min<std::uint32_t>(choice, static_cast<std::uint32_t>(options.getOptions().size()) - 1));
+    }
+    auto& difficulties = parameters.getDifficulties();
+    difficulties.setActiveByID(std::min<std::uint32_t>(2, static_cast<std::uint32_t>(difficulties.getOptions().size()) - 1));
+}
+
+// A new game from the world's own new-game code: computer players of the factions and the
+// neutral player the generator adds, on the map size given, played turn by turn with frames of
+// a second until the turns are done or a turn takes more frames than any game needs.
+Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::size_t size, std::uint32_t turns,
+          const TestWorld::Options& options = {})
+{
+    Order::setLastID(0);
+    TestWorld game(options);
+    World& world = game.get();
+    parameter::WorldParameters& parameters = world.getWorldParameters();
+    chooseTheGamesDefaults(parameters);
+    parameters.seed = seed;
+    parameters.getSizes().setActiveByID(size);
+    std::vector<Player*> computers;
+    for (const std::string& faction : factions) {
+        Player& player = *world.getPlayerManager().add(std::make_unique<Player>(world, &world.getFactionManager().get(faction)));
+        player.setComputer(true);
+        player.setHuman(false);
+        computers.push_back(&player);
+    }
+    ferun::core::Random::seed(seed * 7919U);
+    world.create();
+    world.setAIWorkers(2);
+
+    Game result;
+    result.players.resize(computers.size());
+    std::vector<std::uint32_t> startingUnits;
+    std::vector<std::size_t> startingUpgrades;
+    for (std::size_t index = 0; index < computers.size(); ++index) {
+        result.players[index].faction = factions[index];
+        startingUnits.push_back(sum(computers[index]->getStatistics().getUnitsAdded()));
+        startingUpgrades.push_back(computers[index]->getResearch().getResearched().size());
+    }
+    const std::uint32_t firstTurn = parameters.getTurn();
+    std::uint32_t turn = firstTurn;
+    std::uint32_t framesThisTurn = 0;
+    constexpr std::uint32_t frameBound = 20000;
+    while (parameters.getTurn() < firstTurn + turns) {
+        world.update(1.0);
+        while (world.getAI().isRunning()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            world.update(1.0);
+        }
+        for (std::size_t index = 0; index < computers.size(); ++index) {
+            Deeds& deeds = result.players[index];
+            const std::vector<City*> cities = computers[index]->getCities();
+            deeds.mostCities = std::max(deeds.mostCities, cities.size());
+            for (const City* city : cities) {
+                if (const BuildingGroup* group = city->getConstructionBuildingGroup()) {
+                    const Order& current = group->getCurrentOrder();
+                    if (current.action != nullptr && current.action->isProduction()) {
+                        deeds.constructionOrders.insert(current.id);
+                    }
+                }
+            }
+        }
+        if (parameters.getTurn() != turn) {
+            turn = parameters.getTurn();
+            framesThisTurn = 0;
+            if (std::getenv("BRENNIX_SURVEY_VERBOSE") != nullptr && turn % 5 == 0) {
+                for (const Player* player : computers) {
+                    const auto& stock = player->getResources();
+                    std::cout << "turn " << turn << " " << player->getFaction().getName() << " biomass " << stock.getBiomass()
+                              << " food " << stock.getFood() << " influence " << stock.getInfluence() << " ore "
+                              << stock.getOre() << " research " << stock.getResearch() << " cities weight "
+                              << player->getStrategy().getCitiesWeight() << " colonizers "
+                              << player->getStrategy().getColonizersWeight() << " sites "
+                              << player->getStrategy().getCitySites().size() << "\n";
+                    for (const City* city : player->getCities()) {
+                        for (const BuildingGroup* group : city->getBuildingGroups()) {
+                            const Order& order = group->getCurrentOrder();
+                            std::cout << "  group " << (order.action != nullptr ? order.action->getRegisteredName() : "-")
+                                      << " queued " << group->getOrders().size() << "\n";
+                        }
+                    }
+                    for (const Unit* unit : player->getUnits()) {
+                        const Order& order = unit->getCurrentOrder();
+                        std::cout << "  unit " << unit->getType().getName() << " "
+                                  << (order.action != nullptr ? order.action->getRegisteredName() : "-") << "\n";
+                    }
+                }
+            }
+        } else if (++framesThisTurn > frameBound) {
+            result.froze = true;
+            break;
+        }
+    }
+    result.turnsPlayed = parameters.getTurn() - firstTurn;
+    for (std::size_t index = 0; index < computers.size(); ++index) {
+        Deeds& deeds = result.players[index];
+        const Player& player = *computers[index];
+        deeds.cities = player.getCities().size();
+        deeds.unitsTrained = sum(player.getStatistics().getUnitsAdded()) - startingUnits[index];
+        deeds.upgrades = player.getResearch().getResearched().size() - startingUpgrades[index];
+        for (const auto& [type, damage] : player.getStatistics().getDamageDealt()) {
+            deeds.damageDealt += damage;
+            const std::string owner = type.substr(0, type.find('/'));
+            if (owner != deeds.faction && std::find(factions.begin(), factions.end(), owner) != factions.end()) {
+                deeds.damageToRivals += damage;
+            }
+        }
+    }
+    return result;
+}
+
+std::string describe(const Game& game)
+{
+    std::ostringstream text;
+    text << game.turnsPlayed << " turns" << (game.froze ? " (froze)" : "") << ":";
+    for (const Deeds& deeds : game.players) {
+        text << " " << deeds.faction << " cities " << deeds.cities << "/" << deeds.mostCities << " trained "
+             << deeds.unitsTrained << " upgrades " << deeds.upgrades << " constructions "
+             << deeds.constructionOrders.size() << " damage " << deeds.damageDealt << " to rivals " << deeds.damageToRivals
+             << ";";
+    }
+    return text.str();
+}
+
+std::uint32_t fromEnvironment(const char* name, std::uint32_t fallback)
+{
+    const char* value = std::getenv(name);
+    return value == nullptr ? fallback : static_cast<std::uint32_t>(std::stoul(value));
+}
+
+} // namespace
+
+// Three computer players of the three playable factions on the smallest map: within sixteen turns
+// each of them gives its construction group work and researches, and the colonists and warriors
+// of the faster starters are out. (Whole games of forty turns, where every faction founds, trains
+// and fights, are for the game test and the survey below.)
+TEST(PlayableFactionsTest, EveryPlayableFactionBuildsAndResearchesAndTheGameGrows)
+{
+    const Game game = play({"Alpha", "Beta", "Zubs"}, 1, 0, 16);
+    ASSERT_FALSE(game.froze) << describe(game);
+    SCOPED_TRACE(describe(game));
+    std::size_t trained = 0;
+    std::size_t settlers = 0;
+    for (const Deeds& deeds : game.players) {
+        EXPECT_GE(deeds.constructionOrders.size(), 1u) << deeds.faction;
+        EXPECT_GE(deeds.upgrades, 1u) << deeds.faction;
+        trained += deeds.unitsTrained != 0 ? 1 : 0;
+        settlers += deeds.mostCities > 1 ? 1 : 0;
+    }
+    EXPECT_GE(trained, 2u);
+    EXPECT_GE(settlers, 2u);
+}
+
+// A survey for the game's designers, not a check: BRENNIX_SURVEY_SEEDS seeds from 1, each for
+// BRENNIX_SURVEY_TURNS turns on map size BRENNIX_SURVEY_SIZE, printing what each player did.
+TEST(PlayableFactionsTest, DISABLED_Survey)
+{
+    const std::uint32_t seeds = fromEnvironment("BRENNIX_SURVEY_SEEDS", 8);
+    const std::uint32_t turns = fromEnvironment("BRENNIX_SURVEY_TURNS", 40);
+    const std::uint32_t size = fromEnvironment("BRENNIX_SURVEY_SIZE", 0);
+    const char* factions = std::getenv("BRENNIX_SURVEY_FACTIONS");
+    std::vector<std::string> names;
+    std::istringstream list(factions == nullptr ? "Alpha Beta Zubs" : factions);
+    for (std::string name; list >> name;) {
+        names.push_back(name);
+    }
+    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+        const Game game = play(names, seed, size, turns);
+        std::cout << "seed " << seed << " size " << size << ": " << describe(game) << std::endl;
+    }
+}
+
+// Data that leave a faction no way to act: a city whose buildings and headquarters have no
+// actions and no units to start with, or no city and one unit that can do nothing. The game
+// plays on around it; the faction idles, and every turn ends.
+TEST(PlayableFactionsTest, AFactionWithoutAnyWayToActIdlesAndTheGamePlaysOn)
+{
+    const struct {
+        const char* name;
+        const char* faction;
+    } cases[] = {
+        {"a city with nothing to do", R"(<faction playable="1" food="1" influence="1" startingCity="1" startingFood="10"/>)"},
+        {"a unit with nothing to do",
+         R"(<faction playable="1" food="1" startingFood="10"><startingUnits><unit type="Idlers/Statue"/></startingUnits></faction>)"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        brennix::test::DataDirectory data;
+        data.write("Factions/Idlers.xml", entry.faction);
+        data.write("Cities/Idlers.xml", "<city/>");
+        data.write("Features/IdlersCity.xml", R"(<feature category="Building"/>)");
+        data.write("Buildings/Idlers/Headquarters.xml",
+                   R"(<building disablable="0"><modifiers><modifier><effects><slotsRequired base="1"/></effects></modifier></modifiers></building>)");
+        data.write("Buildings/Idlers/Construction.xml",
+                   R"(<building><modifiers><modifier><effects><slotsRequired base="1"/></effects></modifier></modifiers></building>)");
+        data.write("Units/Idlers/Headquarters.xml",
+                   R"(<unit spawnCountMax="0"><modifiers><modifier><effects><hitpointsMax base="20"/></effects></modifier></modifiers><traits><trait name="Headquarters"/></traits></unit>)");
+        data.write("Units/Idlers/Statue.xml",
+                   R"(<unit spawnCountMax="0"><modifiers><modifier><effects><hitpointsMax base="20"/></effects></modifier></modifiers></unit>)");
+        TestWorld::Options options;
+        options.mods = {data.getPath()};
+        const Game game = play({"Idlers", "Alpha"}, 3, 0, 4, options);
+        EXPECT_FALSE(game.froze) << describe(game);
+        EXPECT_EQ(game.turnsPlayed, 4u) << describe(game);
+        const Deeds& idlers = game.players[0];
+        EXPECT_EQ(idlers.unitsTrained, 0u);
+        EXPECT_EQ(idlers.upgrades, 0u);
+        EXPECT_TRUE(idlers.constructionOrders.empty());
+    }
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// The world reaching past the engine core.
+#include "Ferun/Video/Window.h"
+#include "Brennix/World/Map/Tile.h"
