@@ -7,6 +7,12 @@
 #include "Brennix/World/UnitModel.h"
 #include "Brennix/World/UnitType.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Logger.h"
+#include "Brennix/World/GenericModel.h"
+
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace brennix::scene::unit {
 
@@ -44,7 +50,22 @@ std::unique_ptr<Unit> UnitFactory::takeResult()
 std::unique_ptr<Unit> UnitFactory::build(const world::Unit& unit)
 {
     object = &unit;
-    unit.getType().getModel().accept(*this);
+    const world::UnitModel* model = unit.getType().findModel();
+    if (model == nullptr) {
+        // A type without a look (a mod's, or one not drawn yet) shows as the default model, whose
+        // mesh is the mesh manager's fallback, after one warning for the type.
+        static const world::GenericModel<world::UnitModel, world::UnitModelFactory> fallback;
+        static std::mutex warnedMutex;
+        static std::set<std::string> warned;
+        {
+            const std::lock_guard<std::mutex> lock(warnedMutex);
+            if (warned.insert(unit.getType().getName()).second) {
+                FERUN_LOG_WARNING("Unit type \"" + unit.getType().getName() + "\" has no model. Using the default model.");
+            }
+        }
+        model = &fallback;
+    }
+    model->accept(*this);
     object = nullptr;
     return takeResult();
 }

@@ -201,16 +201,19 @@ TEST_F(UnitGroups, RemovalFreesTheMembersAndUnknownUnitsDoNotThrow)
     unitScene->getUnitGroupManager().sendOverlayUpdates();
 }
 
-TEST_F(UnitGroups, AUnitTypeWithoutModelIsRefused)
+TEST_F(UnitGroups, AUnitTypeWithoutModelShowsTheDefaultModelAfterOneWarning)
 {
-    brennix::world::Unit& shapeless = addUnit("Testers/Shapeless", 1, 1, *player);
+    brennix::world::Unit& first = addUnit("Testers/Shapeless", 1, 1, *player);
+    brennix::world::Unit& second = addUnit("Testers/Shapeless", 3, 1, *player);
     showUnits();
-    try {
-        announce(shapeless);
-        ADD_FAILURE() << "no throw";
-    } catch (const ferun::core::Exception& error) {
-        EXPECT_NE(string(error.what()).find("Assertion \"model\" failed."), string::npos) << error.what();
-    }
+    ferun::test::LogCapture log;
+    announce(first);
+    announce(second);
+    EXPECT_EQ(getGroup(first).getMembers().size(), getGroup(second).getMembers().size());
+    const string text = log.getText();
+    const string warning = "\"Testers/Shapeless\" has no model";
+    ASSERT_NE(text.find(warning), string::npos) << text;
+    EXPECT_EQ(text.find(warning, text.find(warning) + 1), string::npos);
 }
 
 TEST_F(UnitGroups, AMoveWalksTheMembersAlongThePathWithinItsTime)
