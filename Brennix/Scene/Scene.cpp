@@ -8,6 +8,8 @@
 #include "Brennix/Scene/RenderQueue/RenderQueueTable.h"
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/Scene/Tile.h"
+#include "Brennix/Scene/Unit/GameUnitScene.h"
+#include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/World.h"
@@ -49,7 +51,9 @@ Scene::~Scene()
 {
     abortBuild.store(true);
     joinBuild();
-    // The parts go before the engine scene, tiles first so that no model hangs under a freed one.
+    // The parts go before the engine scene, the units and then the tiles first so that no model
+    // hangs under a freed one.
+    units.reset();
     tiles.reset();
     shadowMap.reset();
     light.reset();
@@ -114,6 +118,7 @@ void Scene::setup()
     setShadowMap(shadowMap.get());
 
     ground = std::make_unique<Ground>(*this);
+    units = std::make_unique<unit::GameUnitScene>(*this);
 
     setBlueprint(&getBlueprintManager().get("Scene", true));
     setShadowQuality(getCore().getConfiguration().getUnsignedInt("Video/ShadowQuality"), false);
@@ -228,6 +233,10 @@ void Scene::build()
 
 void Scene::buildTiles()
 {
+    // The world announces its units again after the tiles: the groups of an earlier build go.
+    if (units) {
+        units->getUnitGroupManager().clear();
+    }
     for (Tile* tile : tiles->getAll()) {
         tiles->remove(tile->getID());
     }
@@ -246,7 +255,20 @@ void Scene::rebuild()
     groundmap->build();
 }
 
-void Scene::update(double frameTime) { ferun::scene::Scene::update(frameTime); }
+void Scene::update(double frameTime)
+{
+    ferun::scene::Scene::update(frameTime);
+    // The overlay requests of the units' states reach the main thread once the queues ran.
+    if (units) {
+        units->getUnitGroupManager().sendOverlayUpdates();
+    }
+}
+
+unit::UnitGroupManager& Scene::getUnitGroupManager() const
+{
+    FERUN_ASSERT(units);
+    return units->getUnitGroupManager();
+}
 
 void Scene::render(ferun::video::CommandBuffer& commandBuffer)
 {
@@ -256,7 +278,14 @@ void Scene::render(ferun::video::CommandBuffer& commandBuffer)
     ferun::scene::Scene::render(commandBuffer);
 }
 
-void Scene::onMessage(const world::WorldDestroyedMessage&) { clearDeletionQueue(); }
+void Scene::onMessage(const world::WorldDestroyedMessage&)
+{
+    // The world's units go without a message of their own: their groups go with them.
+    if (units) {
+        units->getUnitGroupManager().clear();
+    }
+    clearDeletionQueue();
+}
 
 void Scene::onMessage(const ferun::video::DisplayModeChangedMessage&)
 {

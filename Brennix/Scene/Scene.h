@@ -29,6 +29,10 @@ class Groundmap;
 class Heightmap;
 class ScreenProjection;
 class Tile;
+namespace unit {
+class GameUnitScene;
+class UnitGroupManager;
+} // namespace unit
 
 // The game's 3-D scene, root of everything drawn for the map. Set up once after the data has
 // loaded (camera, light, shadow map, the render queues in their fixed order, the terrain's
@@ -80,6 +84,7 @@ public:
     ferun::scene::ShadowMap& getSceneShadowMap() const { return *shadowMap; }
     ferun::core::EntityManager<Tile>& getTiles() const;
     world::World& getWorld() const { return world; }
+    unit::UnitGroupManager& getUnitGroupManager() const;
 
 private:
     // The build thread's body; returns early once abortBuild is set.
@@ -101,6 +106,7 @@ private:
     std::atomic<bool> abortBuild{false};
     std::unique_ptr<ferun::scene::ShadowMap> shadowMap;
     std::unique_ptr<ferun::core::EntityManager<Tile>> tiles;
+    std::unique_ptr<unit::GameUnitScene> units;
     world::World& world;
 };
 

@@ -49,6 +49,14 @@ void AnimatedModel::addAnimation(ferun::video::Animation* animation, AnimationMo
     }
 }
 
+void AnimatedModel::clearAnimations()
+{
+    animationQueue.clear();
+    time = 0;
+    progress = 0;
+    resetBones();
+}
+
 void AnimatedModel::setBonesFromAnimation(double step)
 {
     if (animationQueue.empty() || mesh == nullptr) {

@@ -40,6 +40,8 @@ public:
 
     // Appends an entry; the first one starts at once and samples the current time.
     void addAnimation(ferun::video::Animation* animation, AnimationMode mode, double speed);
+    // Empties the queue; the model returns to its bind pose.
+    void clearAnimations();
     // Advances the head entry by the step times its speed.
     void setBonesFromAnimation(double step);
     void update(double frameTime) override { setBonesFromAnimation(frameTime); }

@@ -1,5 +1,7 @@
 #include "Brennix/World/Model/UnitModel.h"
 
+#include "Ferun/Core/Logger.h"
+
 #include "Ferun/Core/Exception.h"
 #include "Brennix/World/Type/XMLValue.h"
 
@@ -65,7 +67,13 @@ void UnitModel::deserializeNode(const Node& node)
     } else if (key == "portraitZoomModifier") {
         portraitZoomModifier = readValue<float>(value);
     } else if (key == "rotationSpeed") {
-        rotationSpeed = readValue<float>(value);
+        // Turns take their angle divided by the speed: none or a negative one is refused.
+        const auto speed = readValue<float>(value);
+        if (speed > 0.0f) {
+            rotationSpeed = speed;
+        } else {
+            FERUN_LOG_WARNING("Rotation speed " + std::to_string(speed) + " is not above 0; 1 is used.");
+        }
     } else if (key == "syncMovementSounds") {
         syncMovementSounds = readValue<bool>(value);
     } else if (key == "transparent") {

@@ -1,5 +1,7 @@
 #include "Brennix/World/Type/UnitType.h"
 
+#include "Ferun/Core/Logger.h"
+
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/Unit/Appear.h"
@@ -44,10 +46,16 @@ void UnitType::Group::deserializeNode(const Node& node)
         memberDeltaX = readValue<float>(node.second);
     } else if (key == "memberDeltaY") {
         memberDeltaY = readValue<float>(node.second);
-    } else if (key == "rowSize") {
-        rowSize = readValue<std::int32_t>(node.second);
-    } else if (key == "size") {
-        size = readValue<std::int32_t>(node.second);
+    } else if (key == "rowSize" || key == "size") {
+        // A row of no members would never fill, and the scene builds one model per member: a
+        // value out of range keeps the default of 1.
+        const auto value = readValue<std::int32_t>(node.second);
+        if (value < 1 || value > maxSize) {
+            FERUN_LOG_WARNING("Group " + key + " " + std::to_string(value) + " is not between 1 and "
+                              + std::to_string(maxSize) + "; 1 is used.");
+        } else {
+            (key == "rowSize" ? rowSize : size) = value;
+        }
     } else {
         FERUN_THROW("Invalid node \"" + key + "\"");
     }

@@ -23,6 +23,9 @@ public:
     // random by up to the randomisation.
     class Group : public ferun::core::Serializable {
     public:
+        // The most members a squad may list: each is a model drawn on one tile.
+        static constexpr std::int32_t maxSize = 64;
+
         // Any other key throws "Invalid node \"<key>\"".
         void deserializeNode(const Node& node) override;
 

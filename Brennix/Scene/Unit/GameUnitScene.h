@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Brennix/Scene/Unit/UnitScene.h"
+
+#include <memory>
+
+namespace brennix::scene {
+class Scene;
+}
+
+namespace brennix::scene::unit {
+
+// The game scene as its units see it: the scene root's ground, scene tiles and sounds, and the
+// unit group manager, which the scene root owns through it.
+class GameUnitScene : public UnitScene {
+public:
+    // The manager starts hearing the world's unit messages at once.
+    explicit GameUnitScene(Scene& scene);
+    ~GameUnitScene() override;
+
+    ferun::scene::Scene& getComponentScene() const override;
+    world::World& getWorld() const override;
+    UnitGroupManager& getUnitGroupManager() const override { return *unitGroupManager; }
+    float getHeight(float x, float y) const override;
+    ferun::core::Vector getNormal(float x, float y) const override;
+    void addComponent(const world::Tile& tile, ferun::scene::Component& component, int layer,
+                      bool copySpeed) const override;
+    // Nothing on a tile the controlled player does not see when asked so; the sound of the name
+    // (or the sound manager's fallback) once, on a one-shot source of the volume "Effect".
+    void playSound(const world::Tile& tile, const std::string& name, const ferun::core::Vector& position,
+                   const ferun::core::Vector& direction, float pitch, bool onlyIfVisible) const override;
+    bool isTileInView(const world::Tile& tile) const override;
+
+private:
+    Scene& scene;
+    std::unique_ptr<UnitGroupManager> unitGroupManager;
+};
+
+} // namespace brennix::scene::unit

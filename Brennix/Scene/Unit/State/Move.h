@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Brennix/Scene/Unit/State/State.h"
+
+#include <memory>
+#include <vector>
+
+namespace ferun::audio {
+class CachedSource;
+}
+
+namespace brennix::scene::unit::state {
+
+// Carries the member along a path of points in the machine's duration: the movement animation
+// (begin, loops, end) and the looping movement sound fitted to that time, eased unless the
+// member walks, placed on a smooth curve through the points every frame. Subclasses fill the
+// path and set the duration before they call begin.
+class Move : public State {
+public:
+    using State::State;
+    ~Move() override;
+
+    void begin() override;
+    void end() override;
+    void update(double timeStep) override;
+
+    virtual void onMoveBegin() {}
+    virtual void onMoveEnd() {}
+    virtual void setProgress(double progress);
+
+    // Appends the point on the ground (a hovering unit never below -16).
+    void addPoint(const ferun::core::Vector& point);
+    // Asserts "!controlPoints.empty()" for an empty path.
+    ferun::core::Vector getPathPosition(double progress) const;
+    // Asserts "path.size() >= 2".
+    bool isPathRequiringMovement() const;
+    // Pitches a hovering unit's direction up at the start of its path and down at its end.
+    void applyHoverPitch(double progress, ferun::core::Vector& direction) const;
+    bool isHovering() const;
+
+    const std::vector<ferun::core::Vector>& getPath() const { return path; }
+    double getMotionEnd() const { return motionEnd; }
+    bool hasSound() const { return soundSource != nullptr; }
+
+protected:
+    double motionBegin = 0.0;
+    double motionEnd = 0.0;
+    bool endSoundDone = false;
+    std::vector<ferun::core::Vector> path;
+    std::unique_ptr<ferun::audio::CachedSource> soundSource;
+    double previousProgress = 0.0;
+};
+
+// Follows the world unit's last path: a curve through the tiles' formation slots, in at most 3 s.
+class FullMove : public Move {
+public:
+    using Move::Move;
+    // Asserts "lastPath.size() >= 2" and "action".
+    void begin() override;
+};
+
+// A move that follows the path's own height, arcing over the tiles between start and goal, with
+// the animation and sounds of its own action; it raises dust where it lands.
+class Levitate : public FullMove {
+public:
+    using FullMove::FullMove;
+    const world::action::ActionModel* getMoveModel() const override;
+    void onMoveEnd() override;
+    void setProgress(double progress) override;
+};
+
+// A levitation on jump packs.
+class JumpPack : public Levitate {
+public:
+    using Levitate::Levitate;
+};
+
+// Walks the member back to its formation slot at 128 units a second.
+class Regroup : public Move {
+public:
+    using Move::Move;
+    void begin() override;
+};
+
+} // namespace brennix::scene::unit::state

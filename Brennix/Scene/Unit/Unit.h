@@ -1,0 +1,132 @@
+#pragma once
+
+#include "Ferun/Core/Vector.h"
+#include "Ferun/Scene/AnimatedModel.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace brennix::world {
+class Unit;
+class UnitModel;
+} // namespace brennix::world
+
+namespace brennix::scene::unit {
+
+namespace state {
+class StateMachine;
+}
+
+class UnitGroup;
+class UnitScene;
+
+// The animated model of one squad member. It owns what moves with the member, first of all its
+// visual state machine, and offers the states what they need: animation, bones, placement on the
+// ground and the weapon firing flags. Its update runs on an update-queue worker under its own
+// lock; the group's message handling touches it only while no queue runs.
+class Unit : public ferun::scene::AnimatedModel {
+public:
+    // Locks a member for as long as it lives; a null member locks nothing.
+    class Lock {
+    public:
+        explicit Lock(const Unit* unit);
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+        Lock(Lock&& other) noexcept : unit(other.unit) { other.unit = nullptr; }
+        ~Lock();
+
+    private:
+        const Unit* unit;
+    };
+
+    // The world unit must have a player (asserts "player"); the mesh and material come from the
+    // model's names, with the managers' fallbacks.
+    Unit(UnitScene& scene, world::Unit& unit, const world::UnitModel& model);
+    ~Unit() override;
+
+    // The animation step, whether its sounds may play, then the state machine.
+    void update(double frameTime) override;
+
+    // Queues the animation (0 once, 1 loop, 2 hold its last frame) at the speed.
+    void playAnimation(ferun::video::Animation* animation, std::int32_t mode, double speed);
+    void clearAnimations();
+    void advanceUVOffset(double timeStep);
+
+    // The bone of the name in the mesh, -1 when the mesh has no such bone.
+    std::uint32_t findBone(const std::string& name) const;
+    // The bone of the model's "bloodBone", else of its "explosionsBone"; asserts "id != -1".
+    std::uint32_t getCenterBoneID() const;
+    ferun::core::Vector getBoundingCentre() const;
+    float getSizeFactor() const;
+
+    // The formation offset turned to the direction: x along it, y across it.
+    ferun::core::Vector rotateOffset(const ferun::core::Vector& direction) const;
+    void mirrorOffset();
+    // Puts the member at the position facing the direction: mode 0 on the ground and upright,
+    // 1 on the smoothed ground tilted with it (walkers), 2 chosen from the unit's traits.
+    void placeAt(const ferun::core::Vector& position, const ferun::core::Vector& direction, std::int32_t mode);
+    // The forward axis of the local rotation, normalised.
+    ferun::core::Vector getForward() const;
+    ferun::core::Vector getWorldForward() const;
+    ferun::core::Vector getWorldPosition() const;
+
+    void setWeaponsFiring(bool firing, bool includeMelee, bool charge);
+    void setMeleeWeaponsFiring(bool firing);
+
+    // The member's own member operation for a player change (gates re-tint themselves).
+    virtual void onPlayerChanged() {}
+    void refreshWeapons() {}
+
+    // The update reads the world unit's hover traits and group each frame.
+    world::Unit& getUnit() const { return unit; }
+    const world::UnitModel& getModel() const { return model; }
+    UnitScene& getUnitScene() const { return scene; }
+    state::StateMachine& getStateMachine() const { return *stateMachine; }
+    UnitGroup* getGroup() const { return group; }
+    void setGroup(UnitGroup* next) { group = next; }
+
+    bool isAlive() const { return alive; }
+    void setAlive(bool next) { alive = next; }
+    bool isAudible() const { return audible; }
+    void setAudible(bool next) { audible = next; }
+    bool isDying() const { return dying; }
+    void setDying(bool next) { dying = next; }
+    bool isFinished() const { return finished; }
+    void setFinished(bool next) { finished = next; }
+    bool isWeaponsFiring() const { return weaponsFiring; }
+    bool isMeleeWeaponsFiring() const { return meleeWeaponsFiring; }
+    double getIdleDelay() const { return idleDelay; }
+    void setIdleDelay(double next) { idleDelay = next; }
+    const ferun::core::Vector& getFormationOffset() const { return formationOffset; }
+    void setFormationOffset(const ferun::core::Vector& next) { formationOffset = next; }
+    const ferun::core::Vector& getModelPosition() const { return modelPosition; }
+    float getNormalWeight() const { return normalWeight; }
+    float getUVOffset() const { return uvOffset; }
+
+    std::mutex& getMutex() const { return mutex; }
+
+private:
+    // The update's work; what it throws drops the member's visual.
+    void step(double frameTime);
+
+    bool alive = true;
+    bool audible = false;
+    ferun::core::Vector modelPosition;
+    bool dying = false;
+    bool weaponsFiring = false;
+    UnitGroup* group = nullptr;
+    double idleDelay = 0.0;
+    const world::UnitModel& model;
+    mutable std::mutex mutex;
+    float normalWeight;
+    ferun::core::Vector formationOffset{0.0f, 0.0f, 0.0f, 1.0f};
+    bool finished = true;
+    UnitScene& scene;
+    std::unique_ptr<state::StateMachine> stateMachine;
+    bool meleeWeaponsFiring = false;
+    world::Unit& unit;
+    float uvOffset = 0.0f;
+};
+
+} // namespace brennix::scene::unit

@@ -1,0 +1,322 @@
+#include "Brennix/Scene/Unit/State/StateMachine.h"
+
+#include "Brennix/Scene/Unit/State/Attack.h"
+#include "Brennix/Scene/Unit/State/Idle.h"
+#include "Brennix/Scene/Unit/State/Rotate.h"
+#include "Brennix/Scene/Unit/State/Wait.h"
+#include "Brennix/World/Unit/Weapon.h"
+#include "Ferun/Audio/CachedSource.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Random.h"
+
+#include "Brennix/Scene/Unit/UnitSceneFixture.h"
+
+#include "Support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using brennix::scene::unit::Unit;
+using brennix::scene::unit::UnitGroup;
+using brennix::scene::unit::state::StateMachine;
+using brennix::test::getKind;
+using brennix::test::getKinds;
+using brennix::world::Order;
+using brennix::world::Tile;
+using std::vector;
+using std::string;
+
+namespace {
+
+class StateMachines : public testing::Test, public brennix::test::UnitSceneFixture {
+protected:
+    void SetUp() override
+    {
+        ferun::core::Random::seed(7);
+        squad = &addUnit("Testers/Squad", 1, 1, *player);
+        target = &addUnit("Testers/Tank", 3, 1, *enemy);
+        showUnits();
+        announce(*squad);
+        announce(*target);
+        member = getGroup(*squad).getMembers().front().get();
+    }
+
+    StateMachine& machine() const { return member->getStateMachine(); }
+
+    // What the action's handler queues on an emptied machine.
+    vector<string> animate(brennix::world::action::Action& action) const
+    {
+        machine().reset();
+        machine().animate(action);
+        return getKinds(machine());
+    }
+
+    brennix::world::Unit* squad = nullptr;
+    brennix::world::Unit* target = nullptr;
+    Unit* member = nullptr;
+};
+
+TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
+{
+    // The squad faces the tank, walked a path of four tiles, and its current combat fires a rifle.
+    squad->setFacingTile(&target->getTile());
+    squad->setPath({&map.tile(0, 1), &map.tile(1, 1), &map.tile(2, 1), &map.tile(2, 2)});
+    brennix::world::Weapon* rifle = squad->getWeapon("Rifle");
+    brennix::world::Weapon* claws = squad->getWeapon("Claws");
+    ASSERT_NE(rifle, nullptr);
+    ASSERT_NE(claws, nullptr);
+    squad->addAttackWeapon(*rifle);
+
+    const vector<string> ranged{"RotateToFace", "RangedAttack"};
+    const vector<string> strike{"RotateToFace", "Charge", "MeleeAttack"};
+    struct Case {
+        string xml;
+        vector<string> states;
+    };
+    const vector<Case> cases{
+        {"<useWeapon weaponSlotName=\"Rifle\"/>", ranged},
+        {"<useWeapon weaponSlotName=\"Claws\"/>", strike},
+        {"<preciseShot weaponSlotName=\"Rifle\"/>", ranged},
+        {"<serpentShield weaponSlotName=\"Claws\"/>", strike},
+        {"<exaltedStrike/>", {"RotateToFace", "Charge", "ExaltedStrike"}},
+        {"<powerStrike/>", {"RotateToFace", "Charge", "PowerStrike"}},
+        {"<voidStrike/>", {"RotateToFace", "Charge", "VoidStrike"}},
+        {"<flameBreath weaponSlotName=\"Rifle\"/>", ranged},
+        {"<frazzle weaponSlotName=\"Rifle\"/>", ranged},
+        {"<linkedFire/>", ranged},
+        {"<wireappendage/>", ranged},
+        {"<moltenBeam weaponSlotName=\"Rifle\"/>", ranged},
+        {"<sporeMine/>", ranged},
+        {"<summaryExecution/>", ranged},
+        {"<transdimensionalThunderbolt weaponSlotName=\"Rifle\"/>", ranged},
+        {"<throwGrenade weaponSlotName=\"Rifle\"/>", ranged},
+        {"<lifeLeech weaponSlotName=\"Rifle\"/>", {"RotateToFace", "LifeLeech"}},
+        {"<seismicAssault weaponSlotName=\"Rifle\"/>", {"RotateToFace", "SeismicAssault"}},
+        {"<skyOfFallingStars weaponSlotName=\"Rifle\"/>", {"RotateToFace", "SkyOfFallingStars"}},
+        {"<move/>", {"RotateToFullMove", "FullMove"}},
+        {"<jetCharge/>", {"RotateToFullMove", "Levitate"}},
+        {"<levitate/>", {"RotateToFullMove", "Levitate"}},
+        {"<jumpPack/>", {"RotateToFullMove", "JumpPack"}},
+        {"<subterraneanAssault/>",
+         {"RotateToFullMove", "SubterraneanAssaultMoveIn", "SubterraneanAssaultTeleport", "SubterraneanAssaultMoveOut"}},
+        {"<lumveyTravel/>",
+         {"RotateToFullMove", "LumveyTravelMoveIn", "LumveyTravelTeleport", "SubterraneanAssaultMoveOut"}},
+        {"<idle/>", {"Idle"}},
+        {"<skip/>", {"State"}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.xml);
+        brennix::world::action::Action& action = give(*squad, entry.xml);
+        EXPECT_EQ(animate(action), entry.states);
+    }
+
+    // The unit's own actions.
+    brennix::world::action::Actions& actions = squad->getActions();
+    EXPECT_EQ(animate(*actions.getAttack()), ranged);
+    squad->clearAttackWeapons();
+    squad->addAttackWeapon(*claws);
+    EXPECT_EQ(animate(*actions.getAttack()), strike);
+    EXPECT_EQ(animate(*actions.getDie()), (vector<string>{"Die", "Disappear", "UpdateOverlay"}));
+    EXPECT_EQ(animate(*actions.getAppear()), vector<string>{"Appear"});
+    EXPECT_EQ(animate(*actions.getDisappear()), vector<string>{"Disappear"});
+    EXPECT_EQ(animate(*actions.find("Endure")), (vector<string>{"RotateToFace", "Wait"}));
+    EXPECT_EQ(animate(*actions.find("Regroup")), vector<string>{"Wait"});
+    EXPECT_EQ(machine().getDieDelay(), std::numeric_limits<double>::max());
+}
+
+TEST_F(StateMachines, StatesReportTheActionTheirHandlerGaveThem)
+{
+    squad->setFacingTile(&target->getTile());
+    brennix::world::action::Action& voidStrike = give(*squad, "<voidStrike/>");
+    animate(voidStrike);
+    for (const auto& state : machine().getQueue()) {
+        EXPECT_EQ(&static_cast<const brennix::scene::unit::state::State&>(*state).getAction(),
+                  squad->getActions().getAttack());
+    }
+    // Only the grenade marks the melee weapons as firing with the others.
+    animate(give(*squad, "<throwGrenade weaponSlotName=\"Rifle\"/>"));
+    EXPECT_TRUE(dynamic_cast<const brennix::scene::unit::state::RangedAttack&>(*machine().getQueue().back()).isIncludingMelee());
+    animate(give(*squad, "<flameBreath weaponSlotName=\"Rifle\"/>"));
+    EXPECT_FALSE(dynamic_cast<const brennix::scene::unit::state::RangedAttack&>(*machine().getQueue().back()).isIncludingMelee());
+}
+
+TEST_F(StateMachines, HandlersThatCannotShowTheirActionThrowWithWhatTheyQueued)
+{
+    struct Case {
+        string name;
+        std::function<void()> prepare;
+        std::function<brennix::world::action::Action&()> action;
+        string message;
+        vector<string> left;
+    };
+    brennix::world::action::Actions& actions = squad->getActions();
+    const vector<Case> cases{
+        {"attack without opponent tile", [this] { squad->setFacingTile(nullptr); },
+         [&actions]() -> brennix::world::action::Action& { return *actions.getAttack(); }, "No opponent tile.",
+         {"RotateToFace"}},
+        {"attack at an empty tile", [this] { squad->setFacingTile(&map.tile(4, 3)); },
+         [&actions]() -> brennix::world::action::Action& { return *actions.getAttack(); }, "No opponent.",
+         {"RotateToFace"}},
+        {"tunnel of three tiles", [this] { squad->setPath({&map.tile(0, 1), &map.tile(1, 1), &map.tile(2, 1)}); },
+         [this]() -> brennix::world::action::Action& { return give(*squad, "<subterraneanAssault/>"); },
+         "unit.getUnit().getPath().size() == 4", {}},
+        {"portal of five tiles",
+         [this] {
+             squad->setPath({&map.tile(0, 1), &map.tile(1, 1), &map.tile(2, 1), &map.tile(3, 1), &map.tile(4, 1)});
+         },
+         [this]() -> brennix::world::action::Action& { return give(*squad, "<lumveyTravel/>"); },
+         "unit.getUnit().getPath().size() == 4", {}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        entry.prepare();
+        machine().reset();
+        try {
+            machine().animate(entry.action());
+            ADD_FAILURE() << "no throw";
+        } catch (const ferun::core::Exception& error) {
+            EXPECT_NE(string(error.what()).find(entry.message), string::npos) << error.what();
+        }
+        EXPECT_EQ(getKinds(machine()), entry.left);
+    }
+}
+
+TEST_F(StateMachines, AQueueOfStatesRunsItsDurationsAndYieldsLeftoverTime)
+{
+    machine().reset();
+    const brennix::world::action::Action& idle = *squad->getActions().getIdle();
+    machine().push(std::make_unique<brennix::scene::unit::state::Wait>(*member, idle, 0.3));
+    machine().push(std::make_unique<brennix::scene::unit::state::Wait>(*member, idle, 0.2));
+    machine().push(std::make_unique<brennix::scene::unit::state::Idle>(*member, idle, 0.0));
+    member->setFinished(false);
+    // One step of 0.4 s ends the first wait and runs the second for 0.1 s.
+    machine().update(0.4);
+    ASSERT_NE(machine().getState(), nullptr);
+    EXPECT_EQ(getKind(*machine().getState()), "Wait");
+    EXPECT_DOUBLE_EQ(machine().getElapsedTime(), 0.1);
+    EXPECT_FALSE(member->isFinished());
+    // The idle of no wait runs until another state comes, and counts as finished at once.
+    machine().update(0.2);
+    EXPECT_EQ(getKind(*machine().getState()), "Idle");
+    EXPECT_TRUE(member->isFinished());
+    machine().update(5.0);
+    EXPECT_EQ(getKind(*machine().getState()), "Idle");
+    machine().push(std::make_unique<brennix::scene::unit::state::Wait>(*member, idle, 1.0));
+    machine().update(0.01);
+    EXPECT_EQ(getKind(*machine().getState()), "Wait");
+}
+
+TEST_F(StateMachines, APlainStateLastsAtLeastHalfASecond)
+{
+    brennix::world::action::Action& skip = give(*squad, "<skip/>");
+    squad->setOrder(Order(skip, nullptr));
+    member->setFinished(false);
+    machine().update(0.49);
+    EXPECT_FALSE(member->isFinished());
+    machine().update(0.02);
+    machine().update(0.01);
+    EXPECT_TRUE(member->isFinished());
+}
+
+TEST_F(StateMachines, TurnsFollowTheAngleAndTheUnitsKind)
+{
+    struct Case {
+        float angle;
+        bool vehicle;
+        double duration; // 0: dropped
+    };
+    const vector<Case> cases{
+        {4.9f, false, 0.0},
+        {5.0f, false, 0.25 * 5.0 / 180.0},
+        {90.0f, false, 0.125},
+        {180.0f, false, 0.25},
+        {-90.0f, true, 4.0 * 0.25 / 1.5 * 0.5},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.angle);
+        brennix::world::Unit& unit = entry.vehicle ? *target : *squad;
+        Unit& turning = *getGroup(unit).getMembers().front();
+        StateMachine& turns = turning.getStateMachine();
+        turns.reset();
+        // Face along x, then turn towards the unit's facing.
+        turning.placeAt(turning.getPosition(), {1.0f, 0.0f, 0.0f, 0.0f}, 0);
+        const float radians = entry.angle * 3.14159265f / 180.0f;
+        const ferun::core::Vector wanted(std::cos(radians), std::sin(radians), 0.0f, 1.0f);
+        struct Towards : brennix::scene::unit::state::Rotate {
+            Towards(Unit& unit, const brennix::world::action::Action& action, const ferun::core::Vector& to)
+                : Rotate(unit, action)
+            {
+                toDirection = to;
+            }
+            void begin() override
+            {
+                fromDirection = unit.getForward();
+                Rotate::begin();
+            }
+        };
+        turns.push(std::make_unique<Towards>(turning, *unit.getActions().getIdle(), wanted));
+        turns.push(std::make_unique<brennix::scene::unit::state::Wait>(turning, *unit.getActions().getIdle(), 9.0));
+        turns.update(0.0);
+        if (entry.duration == 0.0) {
+            // The dropped turn hands over to the next state in the same update.
+            EXPECT_EQ(getKind(*turns.getState()), "Wait");
+        } else {
+            EXPECT_EQ(getKind(*turns.getState()), "Towards");
+            EXPECT_NEAR(turns.getDuration(), entry.duration, 1e-6);
+            turns.update(entry.duration);
+            const ferun::core::Vector forward = turning.getForward();
+            EXPECT_NEAR(forward.x, wanted.x, 1e-3);
+            EXPECT_NEAR(forward.y, wanted.y, 1e-3);
+        }
+    }
+}
+
+TEST_F(StateMachines, RangedAttacksFireInsideTheirWindow)
+{
+    squad->setFacingTile(&target->getTile());
+    squad->addAttackWeapon(*squad->getWeapon("Rifle"));
+    squad->setOrder(Order(*squad->getActions().getAttack(), &target->getTile()));
+    // The attack clip lasts 1 s at speed 1: the rifle fires from 0.2 s to 0.6 s of the attack.
+    const UnitGroup& group = getGroup(*squad);
+    double begin = -1.0;
+    double end = -1.0;
+    double time = 0.0;
+    bool attacking = false;
+    double attackStart = 0.0;
+    for (int frame = 0; frame < 400; ++frame) {
+        step(group, 0.01);
+        time += 0.01;
+        const auto* state = member->getStateMachine().getState();
+        if (!attacking && state != nullptr && getKind(*state) == "RangedAttack") {
+            attacking = true;
+            attackStart = time - member->getStateMachine().getElapsedTime();
+        }
+        if (member->isWeaponsFiring() && begin < 0.0) {
+            begin = time - attackStart;
+        }
+        if (begin >= 0.0 && !member->isWeaponsFiring() && end < 0.0) {
+            end = time - attackStart;
+        }
+    }
+    ASSERT_TRUE(attacking);
+    EXPECT_NEAR(begin, 0.2, 0.011);
+    EXPECT_NEAR(end, 0.6, 0.011);
+}
+
+TEST_F(StateMachines, AMemberWhoseVisualFailsIsFinishedAndLogged)
+{
+    // An attack whose opponent is gone cannot be shown: the members drop it, and the world's
+    // wait ends.
+    squad->setOrder(Order(*squad->getActions().getAttack(), &target->getTile()));
+    squad->setFacingTile(nullptr);
+    ferun::test::LogCapture log;
+    getGroup(*squad).refreshOrder();
+    EXPECT_NE(log.getText().find("dropped"), string::npos);
+    for (const auto& each : getGroup(*squad).getMembers()) {
+        EXPECT_TRUE(each->isFinished());
+        EXPECT_TRUE(each->getStateMachine().getQueue().empty());
+    }
+}
+
+} // namespace

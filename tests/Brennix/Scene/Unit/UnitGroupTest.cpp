@@ -1,0 +1,248 @@
+#include "Brennix/Scene/Unit/UnitGroup.h"
+
+#include "Brennix/World/Action/Action.h"
+#include "Ferun/Core/Random.h"
+
+#include "Brennix/Scene/Unit/UnitSceneFixture.h"
+
+#include "Support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using brennix::scene::unit::Unit;
+using brennix::scene::unit::UnitGroup;
+using brennix::test::getKinds;
+using brennix::world::Order;
+using std::string;
+using std::vector;
+
+namespace {
+
+class UnitGroups : public testing::Test, public brennix::test::UnitSceneFixture {
+protected:
+    void SetUp() override { ferun::core::Random::seed(11); }
+
+    // Members laid out by the formation, sorted along x then y, rounded to a tenth.
+    static vector<std::pair<float, float>> slots(const vector<ferun::core::Vector>& offsets)
+    {
+        vector<std::pair<float, float>> points;
+        for (const ferun::core::Vector& offset : offsets) {
+            points.emplace_back(std::round(offset.x * 10.0f) / 10.0f, std::round(offset.y * 10.0f) / 10.0f);
+        }
+        std::sort(points.begin(), points.end());
+        return points;
+    }
+};
+
+TEST_F(UnitGroups, AnAddedUnitShowsItsMembersInFormationOnItsTile)
+{
+    brennix::world::Unit& squad = addUnit("Testers/Squad", 2, 1, *player);
+    brennix::world::Unit& tank = addUnit("Testers/Tank", 4, 2, *player);
+    showUnits();
+    announce(squad);
+    announce(tank);
+    const UnitGroup& group = getGroup(squad);
+    ASSERT_EQ(group.getMembers().size(), 5u);
+    EXPECT_EQ(group.getAliveCount(), 5);
+    EXPECT_EQ(getGroup(tank).getMembers().size(), 1u);
+    EXPECT_EQ(group.getTile(), &squad.getTile());
+    EXPECT_EQ(getGroup(tank).getTile(), &tank.getTile());
+    // Every member stands at its slot around the tile, turned to the unit's facing.
+    const ferun::core::Vector centre = squad.getTile().getPosition();
+    const ferun::core::Vector facing = squad.getFacingDirection();
+    for (const auto& member : group.getMembers()) {
+        EXPECT_TRUE(member->isVisible());
+        const ferun::core::Vector expected = centre + member->rotateOffset(facing);
+        EXPECT_NEAR(member->getPosition().x, expected.x, 0.01f);
+        EXPECT_NEAR(member->getPosition().y, expected.y, 0.01f);
+    }
+}
+
+TEST_F(UnitGroups, FormationsFollowRowsBowsAndJitter)
+{
+    brennix::world::Unit& squad = addUnit("Testers/Squad", 2, 1, *player);
+    showUnits();
+    announce(squad);
+    const UnitGroup& group = getGroup(squad);
+    // size 5, rowSize 3, deltas 48 (x) and 40 (y), no jitter: three members ahead in a bow of
+    // 25, two behind.
+    const float bowEnd = std::cos(1.5707964f) * 25.0f - 12.5f;
+    EXPECT_EQ(slots(group.computeFormation(5)),
+              slots({{24.0f + bowEnd, 40.0f, 0, 1}, {24.0f + 12.5f, 0.0f, 0, 1}, {24.0f + bowEnd, -40.0f, 0, 1},
+                     {-24.0f + bowEnd, 20.0f, 0, 1}, {-24.0f + bowEnd, -20.0f, 0, 1}}));
+    // Three members stand in one row of the row size.
+    EXPECT_EQ(group.computeFormation(3).size(), 3u);
+    EXPECT_EQ(slots(group.computeFormation(1)), slots({{0.0f, 0.0f, 0, 1}}));
+    EXPECT_TRUE(group.computeFormation(0).empty());
+}
+
+TEST_F(UnitGroups, LosingMembersMarksThemDeadAndTheyDieWithinTheWindow)
+{
+    brennix::world::Unit& squad = addUnit("Testers/Squad", 2, 1, *player);
+    showUnits();
+    announce(squad);
+    UnitGroup& group = getGroup(squad);
+    // Two members' worth of hitpoints lost, then a timed order: the dead members start dying
+    // between 1.5 s and 2.5 s of action time.
+    squad.setHitpoints(squad.getHitpointsMax() * 3.0 / 5.0);
+    brennix::world::action::Action& endure = *squad.getActions().find("Endure");
+    squad.setOrder(Order(endure, nullptr));
+    ASSERT_GT(endure.getDurationInSeconds(), 0.0);
+    EXPECT_EQ(group.getAliveCount(), 3);
+    vector<Unit*> dead;
+    for (const auto& member : group.getMembers()) {
+        if (!member->isAlive()) {
+            dead.push_back(member.get());
+            EXPECT_EQ(getKinds(member->getStateMachine()).front(), "Idle");
+        }
+    }
+    ASSERT_EQ(dead.size(), 2u);
+    double time = 0.0;
+    while (time < 1.49) {
+        step(group, 0.01);
+        time += 0.01;
+    }
+    for (const Unit* member : dead) {
+        EXPECT_FALSE(member->isDying());
+    }
+    while (time < 2.52) {
+        step(group, 0.01);
+        time += 0.01;
+    }
+    for (const Unit* member : dead) {
+        EXPECT_TRUE(member->isDying());
+    }
+}
+
+TEST_F(UnitGroups, TimedOrdersEndOnceEveryMemberFinishedOnAnAuthoritativeWorldOnly)
+{
+    brennix::world::Unit& host = addUnit("Testers/Squad", 1, 2, *player);
+    brennix::world::Unit& replica = addUnit("Testers/Squad", 3, 2, *player);
+    showUnits();
+    announce(host);
+    announce(replica);
+    for (const bool authoritative : {true, false}) {
+        SCOPED_TRACE(authoritative);
+        brennix::world::Unit& squad = authoritative ? host : replica;
+        getWorld().setAuthoritative(authoritative);
+        UnitGroup& group = getGroup(squad);
+        brennix::world::action::Action& endure = *squad.getActions().find("Endure");
+        squad.setOrder(Order(endure, nullptr));
+        EXPECT_EQ(group.isWaitingForAnimation(), authoritative);
+        const double elapsed = squad.getOrderElapsed();
+        // Idle (up to 0.25 s), the turn, the wait of 3 s, the regroup and the overlay's 1 s.
+        for (int frame = 0; frame < 600; ++frame) {
+            step(group, 0.01);
+            group.update(0.01);
+        }
+        for (const auto& member : group.getMembers()) {
+            EXPECT_TRUE(member->isFinished());
+        }
+        EXPECT_FALSE(group.isWaitingForAnimation());
+        if (authoritative) {
+            EXPECT_GE(squad.getOrderElapsed(), endure.getDurationInSeconds() - 0.25);
+        } else {
+            EXPECT_EQ(squad.getOrderElapsed(), elapsed);
+        }
+    }
+    getWorld().setAuthoritative(true);
+}
+
+TEST_F(UnitGroups, OverlayRequestsAreSentOncePerOrderInQueueOrder)
+{
+    brennix::world::Unit& first = addUnit("Testers/Squad", 1, 1, *player);
+    brennix::world::Unit& second = addUnit("Testers/Tank", 3, 1, *player);
+    showUnits();
+    announce(first);
+    announce(second);
+    struct Recorder : brennix::world::UnitListener {
+        void onMessage(const brennix::world::UnitOverlayUpdatedMessage& message) override
+        {
+            ids.push_back(message.getEntity().getID());
+        }
+        vector<std::uint32_t> ids;
+    } recorder;
+    getWorld().getUnitManager().getListeners().add(recorder);
+    // Five members ask for the squad, the tank asks, the squad's group asks again: one message
+    // each, in the order asked.
+    for (const auto& member : getGroup(first).getMembers()) {
+        static_cast<void>(member);
+        getGroup(first).requestOverlayUpdate();
+    }
+    getGroup(second).requestOverlayUpdate();
+    unitScene->getUnitGroupManager().queueOverlayUpdate(first);
+    unitScene->getUnitGroupManager().sendOverlayUpdates();
+    EXPECT_EQ(recorder.ids, (vector<std::uint32_t>{first.getID(), second.getID(), first.getID()}));
+    unitScene->getUnitGroupManager().sendOverlayUpdates();
+    EXPECT_EQ(recorder.ids.size(), 3u);
+    getWorld().getUnitManager().getListeners().remove(recorder);
+}
+
+TEST_F(UnitGroups, RemovalFreesTheMembersAndUnknownUnitsDoNotThrow)
+{
+    brennix::world::Unit& squad = addUnit("Testers/Squad", 1, 1, *player);
+    brennix::world::Unit& stranger = addUnit("Testers/Tank", 4, 3, *player);
+    showUnits();
+    announce(squad);
+    // Members in the middle of their states, and a pending overlay request of the unit.
+    squad.setHitpoints(squad.getHitpointsMax() * 0.4);
+    squad.setOrder(Order(*squad.getActions().find("Endure"), nullptr));
+    step(getGroup(squad), 0.3, 3);
+    getGroup(squad).requestOverlayUpdate();
+    auto& listeners = getWorld().getUnitManager().getListeners();
+    listeners.send(brennix::world::UnitRemovedMessage(squad, getWorld()));
+    EXPECT_THROW(getGroup(squad), ferun::core::Exception);
+    EXPECT_NO_THROW(listeners.send(brennix::world::UnitRemovedMessage(stranger, getWorld())));
+    EXPECT_NO_THROW(listeners.send(brennix::world::UnitRemovedMessage(squad, getWorld())));
+    EXPECT_THROW(listeners.send(brennix::world::UnitOrderBegunMessage(stranger, getWorld())), ferun::core::Exception);
+    unitScene->getUnitGroupManager().sendOverlayUpdates();
+}
+
+TEST_F(UnitGroups, AUnitTypeWithoutModelShowsTheDefaultModelAfterOneWarning)
+{
+    brennix::world::Unit& first = addUnit("Testers/Shapeless", 1, 1, *player);
+    brennix::world::Unit& second = addUnit("Testers/Shapeless", 3, 1, *player);
+    showUnits();
+    ferun::test::LogCapture log;
+    announce(first);
+    announce(second);
+    EXPECT_EQ(getGroup(first).getMembers().size(), getGroup(second).getMembers().size());
+    const string text = log.getText();
+    const string warning = "\"Testers/Shapeless\" has no model";
+    ASSERT_NE(text.find(warning), string::npos) << text;
+    EXPECT_EQ(text.find(warning, text.find(warning) + 1), string::npos);
+}
+
+TEST_F(UnitGroups, AMoveWalksTheMembersAlongThePathWithinItsTime)
+{
+    brennix::world::Unit& squad = addUnit("Testers/Squad", 1, 1, *player);
+    showUnits();
+    announce(squad);
+    UnitGroup& group = getGroup(squad);
+    const ferun::core::Vector before = group.getCenter();
+    // The world moves the unit two tiles east; the members follow in at most 3 s.
+    brennix::world::Tile& goal = map.tile(3, 1);
+    squad.setOrder(Order(*squad.getActions().getMove(), &goal));
+    ASSERT_EQ(&squad.getTile(), &goal);
+    for (const auto& member : group.getMembers()) {
+        // A timed order: the short idle, the handler's turn and walk, the regroup, the overlay.
+        EXPECT_EQ(getKinds(member->getStateMachine()),
+                  (vector<string>{"Idle", "RotateToFullMove", "FullMove", "RotateToRegroup", "Regroup", "RotateToFace",
+                                  "UpdateOverlay"}));
+    }
+    for (int frame = 0; frame < 400; ++frame) {
+        step(group, 0.01);
+    }
+    const ferun::core::Vector after = group.getCenter();
+    EXPECT_NEAR(after.x - before.x, goal.getPosition().x - map.tile(1, 1).getPosition().x, 30.0f);
+    for (const auto& member : group.getMembers()) {
+        EXPECT_TRUE(member->isFinished());
+    }
+    group.update(0.0);
+    EXPECT_EQ(group.getTile(), &goal);
+}
+
+} // namespace

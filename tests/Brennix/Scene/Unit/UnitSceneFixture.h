@@ -1,0 +1,257 @@
+#pragma once
+
+// Header-only: only the scene unit tests include it.
+#include "Brennix/Scene/Unit/State/State.h"
+#include "Brennix/Scene/Unit/State/StateMachine.h"
+#include "Brennix/Scene/Unit/Unit.h"
+#include "Brennix/Scene/Unit/UnitGroup.h"
+#include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/Scene/Unit/UnitScene.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionFactory.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Support/TestMap.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Scene/Scene.h"
+#include "Ferun/Video/AnimationManager.h"
+#include "Ferun/Video/MeshManager.h"
+
+#include "Support/TempDirectory.h"
+#include "Support/VideoHarness.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <cxxabi.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace brennix::test {
+
+// The scene the tests show units in: a component scene without window, the generated unit
+// meshes and clips, terrain that rises gently along x, and every sound it is asked to play
+// written down.
+class TestUnitScene : public scene::unit::UnitScene {
+public:
+    struct Sound {
+        std::uint32_t tile;
+        std::string name;
+        float pitch;
+    };
+
+    TestUnitScene(ferun::scene::Scene& componentScene, world::World& world)
+        : componentScene(componentScene), world(world)
+    {
+        manager = std::make_unique<scene::unit::UnitGroupManager>(*this);
+    }
+    ~TestUnitScene() override { manager.reset(); }
+
+    ferun::scene::Scene& getComponentScene() const override { return componentScene; }
+    world::World& getWorld() const override { return world; }
+    scene::unit::UnitGroupManager& getUnitGroupManager() const override { return *manager; }
+    float getHeight(float x, float y) const override { return slope * x + 0.0f * y; }
+    ferun::core::Vector getNormal(float x, float y) const override
+    {
+        static_cast<void>(x);
+        static_cast<void>(y);
+        ferun::core::Vector normal(-slope, 0.0f, 1.0f, 0.0f);
+        normal.normalize();
+        return normal;
+    }
+    void addComponent(const world::Tile& tile, ferun::scene::Component& component, int layer,
+                      bool copySpeed) const override
+    {
+        static_cast<void>(tile);
+        static_cast<void>(layer);
+        if (copySpeed) {
+            component.setTimeScale(world.getWorldParameters().animationSpeed);
+        }
+        // The tests keep no scene tiles: a component only needs a parent that outlives it.
+        componentScene.add(component);
+    }
+    void playSound(const world::Tile& tile, const std::string& name, const ferun::core::Vector& position,
+                   const ferun::core::Vector& direction, float pitch, bool onlyIfVisible) const override
+    {
+        static_cast<void>(position);
+        static_cast<void>(direction);
+        static_cast<void>(onlyIfVisible);
+        const std::lock_guard<std::mutex> lock(soundsMutex);
+        sounds.push_back({tile.getID(), name, pitch});
+    }
+    bool isTileInView(const world::Tile& tile) const override
+    {
+        static_cast<void>(tile);
+        return inView;
+    }
+
+    float slope = 0.0f;
+    bool inView = true;
+    mutable std::vector<Sound> sounds;
+
+private:
+    ferun::scene::Scene& componentScene;
+    world::World& world;
+    std::unique_ptr<scene::unit::UnitGroupManager> manager;
+    mutable std::mutex soundsMutex;
+};
+
+// The class of a state without its namespace: "RotateToFace".
+inline std::string getKind(const ferun::core::State& state)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(state).name(), nullptr, nullptr, &status);
+    std::string kind = status == 0 ? name : typeid(state).name();
+    std::free(name);
+    return kind.substr(kind.rfind("::") + 2);
+}
+
+inline std::vector<std::string> getKinds(const scene::unit::state::StateMachine& machine)
+{
+    std::vector<std::string> kinds;
+    for (const auto& state : machine.getQueue()) {
+        kinds.push_back(getKind(*state));
+    }
+    return kinds;
+}
+
+// A world on a 6 x 4 map of the test types, a squad of five ("Testers/Squad", walking infantry
+// with a rifle and claws) and a one-member vehicle ("Testers/Tank"), both with models and with
+// clips for idling, moving, attacking, striking and dying; a component scene without window
+// that draws nothing; the scene units over both.
+class UnitSceneFixture {
+public:
+    static void writeTypes(const DataDirectory& data)
+    {
+        const std::string actions = R"(
+		<move><model><action animation="Units/Move" sound="Units/Step"/></model></move>
+		<attack><model><action animation="Units/Attack" beginFire="0.2" endFire="0.6" meleeAnimation="Units/Melee"
+			meleeBeginSwing="0.3" meleeEndSwing="0.6" sound="Units/Shot"/></model></attack>
+		<die><model><action animation="Units/Die"/></model></die>)";
+        data.write("Units/Testers/Squad.xml", R"(<unit faction="Testers">
+	<group size="5" rowSize="3" memberDeltaX="48" memberDeltaY="40"/>
+	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1"
+		idleAnimationCount="2" idleAnimation="Units/Idle"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="10"/><movementMax add="3"/><moraleMax add="10"/>
+		<actionPointsMax add="1"/></effects></modifier></modifiers>
+	<weapons><weapon name="Rifle" slotName="Rifle"/><weapon name="Claws" slotName="Claws"/></weapons>
+	<actions>)" + actions + R"(</actions>
+</unit>)");
+        data.write("Units/Testers/Tank.xml", R"(<unit faction="Testers">
+	<model><unit mesh="Units/Alpha/Transport" material="Units/Alpha/Transport" explosionsBone="Body"
+		rotationSpeed="1.5"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="10"/><movementMax add="3"/><moraleMax add="10"/>
+		</effects></modifier></modifiers>
+	<weapons><weapon name="Rifle" slotName="Rifle"/></weapons>
+	<actions>)" + actions + R"(</actions>
+	<traits><trait name="Vehicle"/></traits>
+</unit>)");
+        data.write("Units/Testers/Shapeless.xml", R"(<unit faction="Testers">
+	<modifiers><modifier><effects><hitpointsMax add="4"/></effects></modifier></modifiers>
+	<actions><move/><die/></actions>
+</unit>)");
+    }
+
+    UnitSceneFixture()
+        : world((writeTypes(data), TestMap::makeWorld(data))), map(world->get(), 6, 4)
+    {
+        // The generated data is copied: loading converts the XML files and removes them.
+        std::filesystem::copy(std::filesystem::path(UNIT_TEST_DATA) / "Video", videoData.getPath(),
+                              std::filesystem::copy_options::recursive);
+        ferun::video::Video& video = harness.getVideo();
+        setFallback(video.getMeshManager(), "Units/Missing");
+        setFallback(video.getAnimationManager(), "Units/Still");
+        video.getMeshManager().addDirectory(videoData / "Meshes");
+        video.getAnimationManager().addDirectory(videoData / "Animations");
+        video.getMeshManager().loadUnloaded(1);
+        video.getAnimationManager().loadUnloaded(1);
+        player = &map.addPlayer("Testers");
+        enemy = &map.addPlayer("Testers");
+        map.finish();
+        world->get().setControlledPlayer(player);
+    }
+
+    ~UnitSceneFixture()
+    {
+        unitScene.reset();
+    }
+
+    template <typename M>
+    static void setFallback(M& manager, const std::string& name)
+    {
+        boost::property_tree::ptree tree;
+        tree.put_value(name);
+        manager.deserializeNode(ferun::core::Serializable::Node("fallback", tree));
+    }
+
+    world::World& getWorld() const { return world->get(); }
+
+    // A unit of the type on the tile, idle, before the scene hears of it.
+    world::Unit& addUnit(const std::string& type, int column, int row, world::Player& owner)
+    {
+        world::Unit& unit = map.addUnit(column, row, owner, type);
+        unit.setTypeAndPlayer(getWorld().getUnitTypeManager().get(type), owner);
+        unit.setActionPoints(1.0);
+        unit.setMovement(unit.getMovementMax());
+        unit.setOrder(world::Order(*unit.getActions().getIdle(), nullptr));
+        return unit;
+    }
+
+    // The scene units start hearing the world.
+    void showUnits()
+    {
+        unitScene = std::make_unique<TestUnitScene>(componentScene, getWorld());
+    }
+
+    void announce(world::Unit& unit)
+    {
+        getWorld().getUnitManager().getListeners().send(world::UnitAddedMessage(unit, getWorld()));
+    }
+
+    scene::unit::UnitGroup& getGroup(const world::Unit& unit) const
+    {
+        return unitScene->getUnitGroupManager().get(unit.getID());
+    }
+
+    // An action of the factory's element, owned by the unit as its type's would be.
+    world::action::Action& give(world::Unit& unit, const std::string& xml)
+    {
+        const auto tree = parseXML(xml);
+        prototypes.push_back(getWorld().getActionFactory().create(*tree.begin()));
+        return adoptAction(unit, *prototypes.back());
+    }
+
+    // Runs every member's update the number of times, as the update queues would.
+    void step(const scene::unit::UnitGroup& group, double frameTime, int times = 1) const
+    {
+        for (int time = 0; time < times; ++time) {
+            for (const auto& member : group.getMembers()) {
+                member->update(frameTime);
+            }
+        }
+    }
+
+    ferun::test::VideoHarness harness{ferun::test::VideoHarness::withoutWindow()};
+    ferun::test::TempDirectory videoData;
+    ferun::scene::Scene componentScene{harness.getVideo(), nullptr};
+    DataDirectory data;
+    std::unique_ptr<TestWorld> world;
+    TestMap map;
+    world::Player* player = nullptr;
+    world::Player* enemy = nullptr;
+    std::vector<std::unique_ptr<world::action::Action>> prototypes;
+    std::unique_ptr<TestUnitScene> unitScene;
+};
+
+} // namespace brennix::test
