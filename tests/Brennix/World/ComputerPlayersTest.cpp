@@ -10,6 +10,7 @@
 #include "Brennix/World/City/Research.h"
 #include "Brennix/World/SaveGame.h"
 #include "Brennix/World/Serializer.h"
+#include "Brennix/World/Support/SameBytes.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/Map/Tile.h"
@@ -41,6 +42,7 @@
 
 using namespace brennix::world;
 using brennix::test::TestWorld;
+using brennix::test::sameBytes;
 using brennix::test::WholeGame;
 
 namespace {
@@ -70,16 +72,6 @@ std::uint32_t checksumOf(World& world)
     ferun::core::CRC32 crc;
     crc.process(bytes.data(), bytes.size());
     return crc.value();
-}
-
-::testing::AssertionResult sameBytes(const std::vector<char>& expected, const std::vector<char>& actual)
-{
-    if (expected == actual) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "sizes " << expected.size() << " and " << actual.size() << ", first difference at "
-           << (std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end()).first - expected.begin());
 }
 
 // Every living unit outside a transport stands on a tile that lists it, and every unit in a

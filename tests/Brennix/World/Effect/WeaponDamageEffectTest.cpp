@@ -9,6 +9,7 @@
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/SaveGame.h"
 #include "Brennix/World/Serializer.h"
+#include "Brennix/World/Support/SameBytes.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Map/Tile.h"
@@ -37,6 +38,7 @@
 #include <vector>
 
 using namespace brennix::world;
+using brennix::test::sameBytes;
 using brennix::test::DataDirectory;
 using brennix::test::TestMap;
 using brennix::test::TestWorld;
@@ -75,16 +77,6 @@ std::vector<char> strikeWorldBytes(World& world)
         }
     }
     return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult sameBytes(const std::vector<char>& expected, const std::vector<char>& actual)
-{
-    if (expected == actual) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "sizes " << expected.size() << " and " << actual.size() << ", first difference at "
-           << (std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end()).first - expected.begin());
 }
 
 // A map of 8 x 6 tiles with the project's Alpha troopers for a player and its enemy.
