@@ -1,4 +1,4 @@
 #pragma once
 
 // The engine reaching into the game.
-#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Terrain/Tile.h"

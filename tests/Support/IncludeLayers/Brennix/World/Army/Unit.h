@@ -2,4 +2,4 @@
 
 // The world reaching past the engine core.
 #include "Ferun/Video/Window.h"
-#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Terrain/Tile.h"
