@@ -1,3 +1,4 @@
+#include "Brennix/World/AI/CityStrategy.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/City/ConstructBuilding.h"
@@ -588,10 +589,12 @@ TEST_F(ProductionActionsTest, TheComputerTrainsWhatItWantsWhenTheCityNeedsNoBuil
     BuildingGroup& group = headquarters();
     auto& champion = give<ProduceUnit>(group, "<produceUnit unit=\"Alpha/Champion\"/>");
     ai::PlayerStrategy& strategy = player->getStrategy();
-    // A player that wants no resources.
+    // A player that wants no resources, in a city that wants no loyalty of its own: the city's
+    // strategy, which answers the player's weights for the rest, scores its trainings.
     for (const std::size_t number : {4, 9, 10, 16, 17, 18, 22, 23}) {
         strategy.setWeight(number, 0.0);
     }
+    city->getStrategy().setWeight(ai::CityStrategy::loyaltyNumber, 0.0);
     // The infantry weight times the type's infantry value of 1.
     strategy.setWeight(13, 0.5);
     EXPECT_DOUBLE_EQ(champion.getScore(nullptr), 0.5);
