@@ -14,6 +14,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Random.h"
 
@@ -66,29 +67,6 @@ std::uint32_t sum(const std::map<std::string, std::uint32_t>& counts)
     return total;
 }
 
-// The options a new player of the game starts with (a test world has no settings, which
-// choose the last option of every list: every technology up to the fifth tier researched,
-// double research costs, the densest map).
-void chooseTheGamesDefaults(parameter::WorldParameters& parameters)
-{
-    const std::pair<const char*, std::uint32_t> choices[] = {
-        {"arcticRegionDensities", 3}, {"artefactDensities", 2}, {"desertRegionDensities", 3},
-        {"forestDensities", 2}, {"growths", 2}, {"holySiteDensities", 2}, {"hegemonRuinsDensities", 2},
-        {"mabbrinTraderEncampmentDensities", 2}, {"landMasses", 2}, {"ossurnTombDensities", 2},
-        {"zuboidFungusDensities", 2}, {"paces", 2}, {"regionDensities", 2}, {"regionSizes", 2},
-        {"requiredTechnologiesPerTierOptions", 2}, {"researchCosts", 2}, {"researchedTechnologyTierOptions", 0},
-        {"resourceCosts", 2}, {"resourceUpkeeps", 2}, {"riverDensities", 2}, {"ruinsOfTeskDensities", 2},
-        {"specialResourceDensities", 2}, {"startingResources", 2}, {"tropicalRegionDensities", 3},
-        {"turnTimers", 0}, {"volcanicRegionDensities", 3}, {"lumveyGateDensities", 2}, {"wildlifeDensities", 2},
-        {"wireWeedDensities", 2}};
-    for (const auto& [list, choice] : choices) {
-        auto& options = parameters.getModifierOptions(list);
-        options.setActiveByID(std::min<std::uint32_t>(choice, static_cast<std::uint32_t>(options.getOptions().size()) - 1));
-    }
-    auto& difficulties = parameters.getDifficulties();
-    difficulties.setActiveByID(std::min<std::uint32_t>(2, static_cast<std::uint32_t>(difficulties.getOptions().size()) - 1));
-}
-
 // A new game from the world's own new-game code: computer players of the factions and the
 // neutral player the generator adds, on the map size given, played turn by turn with frames of
 // a second until the turns are done or a turn takes more frames than any game needs.
@@ -99,7 +77,7 @@ Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::siz
     TestWorld game(options);
     World& world = game.get();
     parameter::WorldParameters& parameters = world.getWorldParameters();
-    chooseTheGamesDefaults(parameters);
+    brennix::test::WholeGame::chooseTheGamesDefaults(parameters);
     parameters.seed = seed;
     parameters.getSizes().setActiveByID(size);
     std::vector<Player*> computers;
