@@ -9,7 +9,9 @@
 #define FERUN_USE_BACKTRACE 1
 #endif
 
+#if !defined(FERUN_HAVE_DEMANGLE_CALLBACK)
 #include <cxxabi.h>
+#endif
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
@@ -22,6 +24,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#ifdef FERUN_HAVE_DEMANGLE_CALLBACK
+// The runtime's own demangler in the form that hands the name out in pieces and keeps its work
+// on the stack: the one the runtime's terminate handler uses, because a failing program's
+// heap may be locked by the failing thread. Taken from the runtime's static archive (see the
+// build), since the shared runtime exports only the form that allocates.
+extern "C" int __gcclibcxx_demangle_callback(const char* mangled, void (*callback)(const char*, std::size_t, void*),
+                                             void* opaque);
+#endif
 
 namespace ferun::core {
 
@@ -64,6 +75,46 @@ void append(char* buffer, std::size_t size, std::size_t& used, const char* forma
     if (written > 0) {
         used = std::min(size - 1, used + static_cast<std::size_t>(written));
     }
+}
+
+struct NameBuffer {
+    char* text;
+    std::size_t size;
+    std::size_t used = 0;
+};
+
+[[maybe_unused]] void appendPiece(const char* piece, std::size_t length, void* data)
+{
+    auto* name = static_cast<NameBuffer*>(data);
+    const std::size_t room = name->size - 1 - name->used;
+    const std::size_t taken = std::min(length, room);
+    std::memcpy(name->text + name->used, piece, taken);
+    name->used += taken;
+    name->text[name->used] = '\0';
+}
+
+// The readable form of a mangled name into a buffer of size bytes, cut to fit; answers as
+// __cxa_demangle does: 0, or -2 for a text that is no mangled name. Allocates nothing where
+// the runtime allows it; elsewhere a crash path gets the mangled name, which tools can read.
+int demangle(const char* mangled, char* name, std::size_t size)
+{
+    name[0] = '\0';
+#ifdef FERUN_HAVE_DEMANGLE_CALLBACK
+    NameBuffer buffer{name, size};
+    return __gcclibcxx_demangle_callback(mangled, appendPiece, &buffer);
+#else
+    if (Logger::isInCrashPath()) {
+        copyBounded(name, size, mangled);
+        return 0;
+    }
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    if (status == 0 && demangled != nullptr) {
+        copyBounded(name, size, demangled);
+    }
+    std::free(demangled);
+    return status;
+#endif
 }
 
 struct ModuleList {
@@ -221,20 +272,16 @@ std::uint64_t StackTrace::getSymbol(const void* address, char* buffer, std::uint
     if (symbol != nullptr) {
         char mangled[symbolNameSize + 1];
         copyBounded(mangled, sizeof(mangled), symbol);
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
         char name[undecoratedNameSize];
-        if (status == 0 && demangled != nullptr) {
-            copyBounded(name, sizeof(name), demangled);
-        } else if (status == -2) {
+        const int status = demangle(mangled, name, sizeof(name));
+        if (status == -2) {
             // Not a C++ name (a C function or main): it is its own readable form.
             copyBounded(name, sizeof(name), mangled);
-        } else {
+        } else if (status != 0) {
             name[0] = '\0';
             logger.logWarning(__FILE__, __LINE__, __PRETTY_FUNCTION__,
                               SystemErrorInterpreter::getErrorMessage(status == -1 ? ENOMEM : EINVAL));
         }
-        std::free(demangled);
         const std::uintptr_t displacement = reinterpret_cast<std::uintptr_t>(address) - start;
         append(buffer, size, used, "%s + 0x%016" PRIXPTR, name, displacement);
     } else {
