@@ -54,7 +54,9 @@ void logReason(const char* prefix, const char* reason)
 
 } // namespace
 
-void TerminateWithDisableMods::operator()() const
+// Without the address sanitizer's step before the calls that never return, which may use the
+// heap on the crash handlers' own stack (see the engine's crash handlers).
+__attribute__((no_sanitize("address"))) void TerminateWithDisableMods::operator()() const
 {
     if (terminating) {
         std::_Exit(1);

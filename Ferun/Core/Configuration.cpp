@@ -91,9 +91,27 @@ constexpr auto crashWait = std::chrono::milliseconds(250);
 // Folder locks this process holds right now. The crash path skips the lock when there is
 // one: the thread holding it may be the failing one, and the crash path writes last anyway.
 std::atomic<int> folderLocksHeld{0};
-// Set once the crash path has written the file: a save that another thread finishes later
-// must not undo the crash path's change.
+// The file the crash path has written, once it has: a save of that file that another thread
+// finishes later must not undo the crash path's change. Saves of other files go on.
+char crashPathFile[PATH_MAX] = {};
 std::atomic<bool> crashPathWrote{false};
+// The file this thread is replacing, for the check below.
+thread_local const char* fileBeingWritten = nullptr;
+
+bool mayReplace()
+{
+    return Logger::isInCrashPath() || !crashPathWrote.load(std::memory_order_acquire) || fileBeingWritten == nullptr ||
+           std::strcmp(fileBeingWritten, crashPathFile) != 0;
+}
+
+void noteCrashPathWrote(const char* target)
+{
+    if (crashPathWrote.load() || std::strlen(target) >= sizeof(crashPathFile)) {
+        return;
+    }
+    std::strcpy(crashPathFile, target);
+    crashPathWrote.store(true, std::memory_order_release);
+}
 std::atomic<void (*)()> saveHook{nullptr};
 
 void pauseBriefly()
@@ -271,10 +289,11 @@ std::string toXMLText(const std::string& rootName, const std::map<std::string, s
 // the reason of a failure, empty on success.
 std::string writeAtomically(const std::filesystem::path& target, const std::string& bytes)
 {
-    const AtomicFileWriter::Result result = AtomicFileWriter::write(
-        target, bytes, [] { return !crashPathWrote.load() || Logger::isInCrashPath(); });
+    fileBeingWritten = target.c_str();
+    const AtomicFileWriter::Result result = AtomicFileWriter::write(target, bytes, mayReplace);
+    fileBeingWritten = nullptr;
     if (result.replaced && Logger::isInCrashPath()) {
-        crashPathWrote = true;
+        noteCrashPathWrote(target.c_str());
     }
     if (!result) {
         return result.error == ECANCELED ? "the crash path has written the file since" : result.describe();
@@ -1023,10 +1042,9 @@ const char* Configuration::saveValuesOnCrashPath(std::span<const std::pair<std::
     }
 
     const AtomicFileWriter::Result result =
-        AtomicFileWriter::writeResolved(target, std::span<const std::string_view>(pieces, pieceCount),
-                                        [] { return !crashPathWrote.load() || Logger::isInCrashPath(); });
+        AtomicFileWriter::writeResolved(target, std::span<const std::string_view>(pieces, pieceCount), mayReplace);
     if (result.replaced && Logger::isInCrashPath()) {
-        crashPathWrote = true;
+        noteCrashPathWrote(target);
     }
     if (!result) {
         const char* reason = ::strerrordesc_np(result.error);

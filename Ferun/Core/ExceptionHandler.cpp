@@ -17,6 +17,13 @@
 
 extern char** environ;
 
+// The handlers run on a stack of their own. Before each call that never returns, the address
+// sanitizer makes the stacks it knows usable again, and on that stack it first looks up the
+// thread's own one, for the main thread through a system file read with the heap: a thread
+// stopped inside the allocator would wait there for ever. The functions of the crash path that
+// make such calls go without that step (a build without the sanitizer has no such step).
+#define FERUN_CRASH_PATH __attribute__((no_sanitize("address")))
+
 namespace ferun::core {
 
 namespace {
@@ -199,7 +206,9 @@ void ExceptionHandler::setTerminateFunction(std::function<void()> function) { te
 
 void ExceptionHandler::resetTerminateFunction()
 {
-    terminateFunction = [] { ExceptionHandler::terminate(); };
+    // The function itself rather than a lambda calling it: the lambda would be a call site of a
+    // function that never returns, with the sanitizer's step before it (see above).
+    terminateFunction = &ExceptionHandler::terminate;
 }
 
 void ExceptionHandler::setStartCrashReporter(bool start) { startCrashReporter = start; }
@@ -228,7 +237,7 @@ void ExceptionHandler::setErrorText(const char* text)
     errorText[length] = '\0';
 }
 
-void ExceptionHandler::callTerminateFunction()
+FERUN_CRASH_PATH void ExceptionHandler::callTerminateFunction()
 {
     // Before the application has set its function (a failure during start-up), and should
     // that function return, the default one ends the process: a handler never returns.
@@ -345,7 +354,7 @@ void ExceptionHandler::beginCrashPath()
     ::alarm(seconds);
 }
 
-void ExceptionHandler::watchdogEntry(int)
+FERUN_CRASH_PATH void ExceptionHandler::watchdogEntry(int)
 {
     Logger::enterCrashPath();
     LineBuffer<128> line;
@@ -356,7 +365,7 @@ void ExceptionHandler::watchdogEntry(int)
     ::_exit(1);
 }
 
-void ExceptionHandler::terminate()
+FERUN_CRASH_PATH void ExceptionHandler::terminate()
 {
     beginCrashPath();
     logger.logError("ExceptionHandler::terminate()");
@@ -365,7 +374,7 @@ void ExceptionHandler::terminate()
     ::_exit(1);
 }
 
-void ExceptionHandler::handleException()
+FERUN_CRASH_PATH void ExceptionHandler::handleException()
 {
     beginCrashPath();
     logger.logError("ExceptionHandler::handleException()");
@@ -373,7 +382,7 @@ void ExceptionHandler::handleException()
     callTerminateFunction();
 }
 
-void ExceptionHandler::handleInvalidParameter()
+FERUN_CRASH_PATH void ExceptionHandler::handleInvalidParameter()
 {
     beginCrashPath();
     logger.logError("ExceptionHandler::handleInvalidParameter()");
@@ -381,7 +390,7 @@ void ExceptionHandler::handleInvalidParameter()
     callTerminateFunction();
 }
 
-void ExceptionHandler::handlePureVirtualCall()
+FERUN_CRASH_PATH void ExceptionHandler::handlePureVirtualCall()
 {
     beginCrashPath();
     logger.logError("ExceptionHandler::handlePureVirtualCall()");
@@ -389,14 +398,14 @@ void ExceptionHandler::handlePureVirtualCall()
     callTerminateFunction();
 }
 
-void ExceptionHandler::signalEntry(int signalNumber, siginfo_t* information, void* context)
+FERUN_CRASH_PATH void ExceptionHandler::signalEntry(int signalNumber, siginfo_t* information, void* context)
 {
     currentSignalInformation = information;
     currentSignalContext = static_cast<const ucontext_t*>(context);
     handleSignal(signalNumber);
 }
 
-void ExceptionHandler::handleSignal(int signalNumber)
+FERUN_CRASH_PATH void ExceptionHandler::handleSignal(int signalNumber)
 {
     // Inside a signal handler: every line is built on the stack and written with system
     // calls, so that a thread stopped inside the heap or the logger cannot hold this up.
@@ -412,7 +421,7 @@ void ExceptionHandler::handleSignal(int signalNumber)
     callTerminateFunction();
 }
 
-void ExceptionHandler::logCurrentException()
+FERUN_CRASH_PATH void ExceptionHandler::logCurrentException()
 {
     if (isFault(currentSignalInformation)) {
         logStructuredException(currentSignalInformation, currentSignalContext);
@@ -431,7 +440,7 @@ void ExceptionHandler::logCurrentException()
     StackTrace::log();
 }
 
-void ExceptionHandler::logException(const std::exception& exception)
+FERUN_CRASH_PATH void ExceptionHandler::logException(const std::exception& exception)
 {
     const char* text = exception.what();
     if (text == nullptr) {
