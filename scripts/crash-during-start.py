@@ -15,7 +15,8 @@ build folder, beside a link to the data.
 Options: --build (the build folder, default build/ci), --trials, --parallel (games at once),
 --bound (seconds a crash may take, default 5), --window (seconds after the log file appears in
 which the signal falls, default: measured from one undisturbed start-up), --signal, --keep
-(folders of failed trials kept, default 20). Ends with status 1 when any trial failed.
+(folders of failed trials kept, default 20). Ends with status 1 when any trial failed. SIGTERM
+or SIGINT stops it after the trials that are running, with the summary of those that ran.
 """
 
 import argparse
@@ -221,11 +222,15 @@ def main():
     results = []
     failures = []
     next_trial = [0]
+    # SIGTERM or SIGINT: no new trials; the ones running finish and the summary counts what ran.
+    stopping = threading.Event()
+    signal.signal(signal.SIGTERM, lambda *_: stopping.set())
+    signal.signal(signal.SIGINT, lambda *_: stopping.set())
 
     def worker():
         while True:
             with lock:
-                if next_trial[0] >= arguments.trials:
+                if next_trial[0] >= arguments.trials or stopping.is_set():
                     return
                 next_trial[0] += 1
             result = run_trial(game, parent, window, arguments.bound, signal_number)
@@ -246,7 +251,8 @@ def main():
     for thread in threads:
         thread.start()
     for thread in threads:
-        thread.join()
+        while thread.is_alive():
+            thread.join(0.5)
 
     ok = [result for result in results if result["outcome"] == "ok"]
     seconds = sorted(result["seconds"] for result in ok)

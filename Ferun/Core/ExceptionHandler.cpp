@@ -40,6 +40,12 @@ char errorText[ExceptionHandler::errorTextSize] = {};
 
 std::atomic<unsigned> watchdogSeconds{ExceptionHandler::defaultWatchdogSeconds};
 std::atomic<bool> watchdogArmed{false};
+// A trace that is still being written when the watchdog fires is slow, not stuck: the first
+// crash reads the symbols and lines of every library, which under load can take longer than the
+// watchdog's bound. It gets another second for as long as lines keep coming, up to a limit.
+constexpr unsigned maxWatchdogExtensions = 20;
+std::atomic<unsigned> watchdogExtensions{0};
+std::atomic<std::uint64_t> watchdogLines{0};
 
 // The reporter's start, prepared at installation so that the crash path needs neither the
 // heap nor the file system to begin it.
@@ -351,14 +357,22 @@ void ExceptionHandler::beginCrashPath()
     action.sa_flags = SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGALRM, &action, nullptr);
+    watchdogLines = StackTrace::getLinesLogged();
     ::alarm(seconds);
 }
 
 FERUN_CRASH_PATH void ExceptionHandler::watchdogEntry(int)
 {
+    const std::uint64_t lines = StackTrace::getLinesLogged();
+    if (StackTrace::isLogging() && lines != watchdogLines.exchange(lines) &&
+        watchdogExtensions.fetch_add(1) < maxWatchdogExtensions) {
+        ::alarm(1);
+        return;
+    }
     Logger::enterCrashPath();
     LineBuffer<128> line;
-    line << "The crash handling did not end within " << static_cast<unsigned long long>(watchdogSeconds.load())
+    line << "The crash handling did not end within "
+         << static_cast<unsigned long long>(watchdogSeconds.load() + std::min(watchdogExtensions.load(), maxWatchdogExtensions))
          << " s.";
     logger.logError(line.text());
     startCrashReporterOnce();

@@ -18,6 +18,7 @@
 #include <unwind.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cinttypes>
@@ -77,6 +78,17 @@ void append(char* buffer, std::size_t size, std::size_t& used, const char* forma
     }
 }
 
+std::atomic<int> tracesInProgress{0};
+std::atomic<std::uint64_t> linesLogged{0};
+
+// Counts a trace as in progress for as long as it lives.
+struct TraceInProgress {
+    TraceInProgress() { ++tracesInProgress; }
+    ~TraceInProgress() { --tracesInProgress; }
+    TraceInProgress(const TraceInProgress&) = delete;
+    TraceInProgress& operator=(const TraceInProgress&) = delete;
+};
+
 struct NameBuffer {
     char* text;
     std::size_t size;
@@ -131,6 +143,27 @@ int collectModule(dl_phdr_info* info, std::size_t, void* data)
     // The first entry is the executable itself, which the loader lists without a name.
     if (modules->count == 0 || (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')) {
         modules->names[modules->count++] = info->dlpi_name;
+    }
+    return 0;
+}
+
+struct ModuleSearch {
+    std::uintptr_t address;
+    const char* name = nullptr;
+    bool found = false;
+};
+
+int findModule(dl_phdr_info* info, std::size_t, void* data)
+{
+    auto* search = static_cast<ModuleSearch*>(data);
+    for (int index = 0; index < info->dlpi_phnum; ++index) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[index];
+        const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+        if (segment.p_type == PT_LOAD && search->address >= begin && search->address - begin < segment.p_memsz) {
+            search->name = info->dlpi_name;
+            search->found = true;
+            return 1;
+        }
     }
     return 0;
 }
@@ -264,11 +297,15 @@ std::uint64_t StackTrace::getSymbol(const void* address, char* buffer, std::uint
     symbol = found.name;
     start = found.start;
 #endif
+#ifndef FERUN_USE_BACKTRACE
+    // The loader's lookup waits for the loader's lock, which another thread holds for as long as
+    // it loads a library (a graphics driver takes seconds): only without the reader above.
     Dl_info info{};
     if (symbol == nullptr && ::dladdr(address, &info) != 0 && info.dli_sname != nullptr && info.dli_saddr != nullptr) {
         symbol = info.dli_sname;
         start = reinterpret_cast<std::uintptr_t>(info.dli_saddr);
     }
+#endif
     if (symbol != nullptr) {
         char mangled[symbolNameSize + 1];
         copyBounded(mangled, sizeof(mangled), symbol);
@@ -312,19 +349,25 @@ void StackTrace::formatFrame(unsigned number, const void* address, char* buffer,
     used += getSymbol(address, buffer + used, size - used);
     char module[modulePathSize];
     module[0] = '\0';
-    Dl_info info{};
-    if (::dladdr(address, &info) != 0) {
-        // The loader knows the executable only by the name it was started with.
-        if (info.dli_fname == nullptr || info.dli_fname[0] == '\0' ||
-            std::strcmp(info.dli_fname, program_invocation_name) == 0) {
+    // The module from the loader's list, which a library being loaded holds up only while it is
+    // added, rather than from the loader's lookup, which waits for the whole load.
+    ModuleSearch search{reinterpret_cast<std::uintptr_t>(address)};
+    ::dl_iterate_phdr(findModule, &search);
+    if (search.found) {
+        // The loader lists the executable without a name.
+        if (search.name == nullptr || search.name[0] == '\0') {
             readExecutablePath(module, sizeof(module));
         } else {
-            std::snprintf(module, sizeof(module), "%s", info.dli_fname);
+            std::snprintf(module, sizeof(module), "%s", search.name);
         }
     }
     append(buffer, size, used, " (%s)", module);
     buffer[size - 1] = '\0';
 }
+
+bool StackTrace::isLogging() { return tracesInProgress.load() > 0; }
+
+std::uint64_t StackTrace::getLinesLogged() { return linesLogged.load(); }
 
 void StackTrace::logFrames(void* const* frames, int count)
 {
@@ -332,11 +375,13 @@ void StackTrace::logFrames(void* const* frames, int count)
     for (int index = 0; index < count; ++index) {
         formatFrame(static_cast<unsigned>(index), frames[index], line, sizeof(line));
         logger.logError(line);
+        ++linesLogged;
     }
 }
 
 void StackTrace::log()
 {
+    const TraceInProgress inProgress;
     void* frames[maxCurrentFrames];
     // Called here, not in a helper, so that frame 0 is this function.
     FrameCollector collector{frames, maxCurrentFrames};
@@ -352,6 +397,7 @@ void StackTrace::log()
 
 void StackTrace::logFromContext(const ucontext_t* context)
 {
+    const TraceInProgress inProgress;
     if (context == nullptr) {
         log();
         return;
@@ -397,6 +443,7 @@ void StackTrace::logModules()
             std::snprintf(path, sizeof(path), "%s", modules.names[index]);
         }
         logger.logError(path);
+        ++linesLogged;
     }
 }
 
