@@ -180,10 +180,13 @@ def run_trial(game, parent, window, bound, signal_number):
         if "did not end within" in text:
             problems.append("ended by the watchdog")
         if "Disabling mods ..." in text:
+            # The crash step copies the installed list of the game's settings into the file as it
+            # is on disk, which may not hold that list yet: the one mod must be in the disabled
+            # list, whatever the file's installed list says.
             configuration = read_text(user_data / "Configuration" / "Brennix.xml")
-            installed = configuration_value(configuration, "Mods/Installed")
-            if "Mods disabled." not in text or installed is None or \
-                    configuration_value(configuration, "Mods/Disabled") != installed:
+            disabled = configuration_value(configuration, "Mods/Disabled") or ""
+            if "Mods disabled." not in text or "/Mods/One" not in disabled or \
+                    configuration_value(configuration, "General/TerminatedWithDisableMods") != "1":
                 problems.append("mods not disabled")
             result["disabled"] = True
         result["outcome"] = "ok" if not problems else ", ".join(problems)
