@@ -41,10 +41,12 @@ char errorText[ExceptionHandler::errorTextSize] = {};
 std::atomic<unsigned> watchdogSeconds{ExceptionHandler::defaultWatchdogSeconds};
 std::atomic<bool> watchdogArmed{false};
 // A trace that is still being written when the watchdog fires is slow, not stuck: the first
-// crash reads the symbols and lines of every library, which under load can take longer than the
-// watchdog's bound. It gets another second for as long as lines keep coming, up to a limit.
+// crash reads the symbols and lines of every library (its first frame waits for all of them),
+// which under load can take longer than the watchdog's bound. It gets another second at a time
+// until it has written no line for the watchdog's bound, up to a limit.
 constexpr unsigned maxWatchdogExtensions = 20;
 std::atomic<unsigned> watchdogExtensions{0};
+std::atomic<unsigned> watchdogSilentSeconds{0};
 std::atomic<std::uint64_t> watchdogLines{0};
 
 // The reporter's start, prepared at installation so that the crash path needs neither the
@@ -364,7 +366,13 @@ void ExceptionHandler::beginCrashPath()
 FERUN_CRASH_PATH void ExceptionHandler::watchdogEntry(int)
 {
     const std::uint64_t lines = StackTrace::getLinesLogged();
-    if (StackTrace::isLogging() && lines != watchdogLines.exchange(lines) &&
+    unsigned silent = 0;
+    if (lines != watchdogLines.exchange(lines)) {
+        watchdogSilentSeconds = 0;
+    } else {
+        silent = ++watchdogSilentSeconds;
+    }
+    if (StackTrace::isLogging() && silent <= watchdogSeconds.load() &&
         watchdogExtensions.fetch_add(1) < maxWatchdogExtensions) {
         ::alarm(1);
         return;
