@@ -638,7 +638,35 @@ def update_unit_type(name, element, keys):
         stream.write(text)
 
 
+def portrait_ground():
+    """MSH bytes of the portrait's piece of ground: a flat hexagon 1.2 tiles across, position and normal."""
+    corners = [(307.2 * math.cos(math.radians(60 * k + 30)), 307.2 * math.sin(math.radians(60 * k + 30)), 0.0)
+               for k in range(6)]
+    values = []
+    for k in range(6):
+        for x, y, z in ((0.0, 0.0, 0.0), corners[k], corners[(k + 1) % 6]):
+            values += [x, y, z, 0.0, 0.0, 1.0]
+    points = [(0.0, 0.0, 0.0)] + corners
+    low, high, centre, radius = bounding(points)
+    out = bytearray(b"MSH1.0\x00")
+    out += b"\x00"  # no bones
+    out += struct.pack("<I", 1) + b"\x00" + struct.pack("<4f", *low) + struct.pack("<4f", *high)
+    out += struct.pack("<I", 1) + b"\x00" + struct.pack("<4f", *centre) + struct.pack("<4f", 0, 0, 0, 1)
+    out += struct.pack("<3f", high[0] - low[0], high[1] - low[1], high[2] - low[2])
+    out += struct.pack("<I", 1) + b"\x00" + struct.pack("<4f", *centre) + struct.pack("<f", radius)
+    out += struct.pack("<B", 2) + b"vertexPosition\x00" + struct.pack("<B", 3) + b"vertexNormal\x00" + struct.pack("<B", 3)
+    out += struct.pack("<I", len(values)) + struct.pack("<%df" % len(values), *values)
+    out += struct.pack("<I", 0)
+    return bytes(out)
+
+
 def write_game():
+    # The portrait's ground, which the unit shown in the selection panel stands on.
+    write_binary("Video/Meshes/PortraitGround.msh", portrait_ground())
+    write_text("Video/Materials/PortraitGround.xml",
+               '<?xml version="1.0" encoding="utf-8"?>\n<!-- The portrait\'s ground samples the shadow casters\' depth '
+               'as set 1, as lit models do. -->\n<material>\n    <textures>\n        <texture name="ShadowMapColor"/>\n'
+               '    </textures>\n</material>\n')
     for faction, kind, parts, colours, element, keys in UNITS:
         name = faction + "/" + kind
         write_binary("Video/Meshes/Units/%s.msh" % name, game_mesh(parts))
