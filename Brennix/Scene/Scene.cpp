@@ -286,8 +286,11 @@ void Scene::render(ferun::video::CommandBuffer& commandBuffer)
 void Scene::renderPortrait(ferun::video::CommandBuffer& commandBuffer)
 {
     FERUN_ASSERT(portrait);
-    portrait->render();
     ferun::video::RenderQueueManager& queues = getRenderQueueManager();
+    for (const std::unique_ptr<ferun::video::RenderQueue>& queue : queues.getQueues()) {
+        queue->markUsed();
+    }
+    portrait->render();
     const bool multiThreaded = queues.multiThreaded;
     queues.multiThreaded = false;
     queues.render(static_cast<ferun::video::PrimaryCommandBuffer&>(commandBuffer));

@@ -173,4 +173,85 @@ TEST(GameUnitSceneTest, TilesAreInViewWhileTheCameraLooksAtThem)
     EXPECT_FALSE(view.isTileInView(*under));
 }
 
+// The portrait's picture, drawn through its queues alone and read back.
+std::vector<std::uint8_t> drawPortrait(brennix::test::GameSceneHarness& harness)
+{
+    ferun::video::Video& engine = harness.getVideo().getVideo();
+    ferun::video::PrimaryCommandBuffer commands(engine);
+    commands.setTrackingFrame(false);
+    commands.build();
+    commands.begin();
+    harness.get().renderPortrait(commands);
+    commands.end();
+    commands.submit();
+    engine.getRenderer().advanceToNextFrame();
+    ferun::video::Texture& picture = engine.getTextureManager().get("Portrait", false);
+    picture.setPixelsFromImage();
+    return picture.getPixels();
+}
+
+// The portrait shows the selected unit alone on its turning ground: the member is built for the
+// portrait (moving with the ground, drawn with the portrait's camera) while the map's members
+// keep world coordinates; the camera covers about 92 % of the way to the unit's framing in a
+// second at 60 frames; the frustum follows the size's aspect; the unit is in the portrait's
+// picture; without a unit the ground stands still.
+TEST(GameUnitSceneTest, ThePortraitShowsTheSelectedUnitOnItsTurningGround)
+{
+    brennix::test::GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& world = harness.getWorld();
+    harness.build();
+    brennix::scene::Portrait& portrait = *scene.getPortrait();
+    const brennix::world::Unit* shown = nullptr;
+    for (brennix::world::Unit* unit : world.getUnitManager().getAll()) {
+        if (unit != nullptr && unit->getActions().getMove() != nullptr) {
+            shown = unit;
+            break;
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    const std::vector<std::uint8_t> empty = drawPortrait(harness);
+
+    const ferun::core::Vector start = portrait.getCamera()->getPosition();
+    portrait.setActor(shown);
+    ASSERT_NE(portrait.getUnit(), nullptr);
+    EXPECT_FALSE(portrait.isCreatingUnit());
+    EXPECT_FALSE(portrait.getUnit()->hasAbsoluteCoordinates());
+    EXPECT_EQ(portrait.getUnit()->getView(), &portrait);
+    EXPECT_EQ(portrait.getUnit()->getParent(), &portrait.getGround());
+    EXPECT_EQ(portrait.getUnit()->getGroup(), nullptr);
+    for (const auto& member : scene.getUnitGroupManager().get(shown->getID()).getMembers()) {
+        EXPECT_TRUE(member->hasAbsoluteCoordinates());
+    }
+    const ferun::core::Vector desired = portrait.getDesiredCameraPosition();
+    ASSERT_GT((desired - start).getLength(), 1.0f);
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.updatePortrait(1.0 / 60.0);
+    }
+    const float covered = (portrait.getCamera()->getPosition() - start).getLength() / (desired - start).getLength();
+    EXPECT_NEAR(covered, 0.92f, 0.01f);
+    // -45 degrees at the start, then a tenth of a turn in the second.
+    EXPECT_NEAR(portrait.getGround().getRotation()[0], std::cos(-81.0 * 3.14159265 / 180.0), 1e-3);
+    EXPECT_NEAR(portrait.getGround().getRotation()[1], std::sin(-81.0 * 3.14159265 / 180.0), 1e-3);
+
+    portrait.resetView();
+    const std::vector<std::uint8_t> withUnit = drawPortrait(harness);
+    ASSERT_EQ(withUnit.size(), empty.size());
+    EXPECT_GT(countDiffering(withUnit, empty, 12), 40u);
+
+    portrait.setSize(ferun::core::Vector(400.0f, 200.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(portrait.getCamera()->getFrustum().left, -0.5f);
+    EXPECT_FLOAT_EQ(portrait.getCamera()->getFrustum().right, 0.5f);
+    EXPECT_FLOAT_EQ(portrait.getCamera()->getFrustum().bottom, -0.25f);
+    EXPECT_FLOAT_EQ(portrait.getCamera()->getFrustum().top, 0.25f);
+    EXPECT_EQ(drawPortrait(harness).size(), 400u * 200u * 4u);
+
+    portrait.setActor(nullptr);
+    EXPECT_EQ(portrait.getUnit(), nullptr);
+    const ferun::core::Matrix still = portrait.getGround().getRotation();
+    scene.updatePortrait(0.5);
+    EXPECT_TRUE(portrait.getGround().getRotation() == still);
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+}
+
 } // namespace
