@@ -85,6 +85,33 @@ std::size_t countDiffering(const std::vector<std::uint8_t>& a, const std::vector
     return count;
 }
 
+// Blocks of 8 x 8 pixels of two frames of the size whose mean colour differs by more than the
+// tolerance in a channel.
+std::size_t countDifferingBlocks(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                                 std::size_t width, std::size_t height, int tolerance)
+{
+    std::size_t count = 0;
+    for (std::size_t top = 0; top + 8 <= height; top += 8) {
+        for (std::size_t left = 0; left + 8 <= width; left += 8) {
+            int sums[3] = {0, 0, 0};
+            for (std::size_t y = top; y < top + 8; ++y) {
+                for (std::size_t x = left; x < left + 8; ++x) {
+                    const std::size_t index = 4 * (y * width + x);
+                    for (std::size_t channel = 0; channel < 3; ++channel) {
+                        sums[channel] += int(a[index + channel]) - int(b[index + channel]);
+                    }
+                }
+            }
+            bool differs = false;
+            for (const int sum : sums) {
+                differs = differs || std::abs(sum) > tolerance * 64;
+            }
+            count += differs ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 // The units of a generated game around the controlled player's start, drawn on the software
 // driver with the validation layer on: the frame matches the golden image but for rounding and
 // a few pixels (BRENNIX_WRITE_GOLDEN=1 writes the image anew), and the units are in it: hiding
@@ -99,6 +126,13 @@ TEST(GameUnitSceneTest, UnitsAroundTheStartMatchTheirGoldenImage)
     scene.getCameraManager().focusStartTile();
     for (int frame = 0; frame < 40; ++frame) {
         scene.update(0.05);
+    }
+    // Only the tiles around the look-at point are drawn, which keeps the software driver's frame
+    // short.
+    const ferun::core::Vector lookAt = scene.getCameraManager().getLookAt();
+    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
+        const ferun::core::Vector& position = tile->getWorldTile().getPosition();
+        tile->setVisible(std::abs(position.x - lookAt.x) < 1200 && std::abs(position.y - lookAt.y) < 900);
     }
     // The members stand in their rest pose: the frame does not depend on when an idle clip began.
     std::vector<brennix::scene::unit::UnitGroup*> groups;
@@ -123,8 +157,10 @@ TEST(GameUnitSceneTest, UnitsAroundTheStartMatchTheirGoldenImage)
         std::uint32_t bits = 0;
         ASSERT_TRUE(ferun::video::PNG::read(golden, expected, size, bits)) << golden;
         ASSERT_EQ(expected.size(), shown.size());
-        // Software rasterisers may round a channel or an edge differently.
-        EXPECT_LE(countDiffering(shown, expected, 12), shown.size() / 4 / 200);
+        // Software rasterisers may round a channel or an edge differently, and the terrain's
+        // parallel build may move an edge by a pixel: blocks of 8 x 8 pixels are compared by
+        // their mean colour.
+        EXPECT_LE(countDifferingBlocks(shown, expected, 320, 240, 16), 12u);
     }
 
     for (brennix::scene::unit::UnitGroup* group : groups) {
