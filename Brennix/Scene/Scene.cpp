@@ -24,12 +24,15 @@
 #include "Ferun/Scene/ShadowMap.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/RenderQueueManager.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Video.h"
 
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace brennix::scene {
 
@@ -272,10 +275,23 @@ unit::UnitGroupManager& Scene::getUnitGroupManager() const
 
 void Scene::render(ferun::video::CommandBuffer& commandBuffer)
 {
-    for (const std::unique_ptr<ferun::video::RenderQueue>& queue : getRenderQueueManager().getQueues()) {
+    FERUN_ASSERT_MSG(commandBuffer.getLevel() == ferun::video::CommandBuffer::primaryLevel,
+                     "A scene is drawn into a primary command buffer.");
+    ferun::video::RenderQueueManager& renderQueues = getRenderQueueManager();
+    // What was put into a queue before the frame's walk (the game GUI into "GUI") is drawn after
+    // the scene's own items of that queue: the walk starts every queue empty.
+    std::vector<std::pair<ferun::video::RenderQueue*, std::vector<ferun::video::Renderable*>>> early;
+    for (const std::unique_ptr<ferun::video::RenderQueue>& queue : renderQueues.getQueues()) {
         queue->markUsed();
+        if (!queue->items.empty()) {
+            early.emplace_back(queue.get(), std::exchange(queue->items, {}));
+        }
     }
-    ferun::scene::Scene::render(commandBuffer);
+    ferun::scene::Scene::render();
+    for (auto& [queue, items] : early) {
+        queue->items.insert(queue->items.end(), items.begin(), items.end());
+    }
+    renderQueues.render(static_cast<ferun::video::PrimaryCommandBuffer&>(commandBuffer));
 }
 
 void Scene::onMessage(const world::WorldDestroyedMessage&)
@@ -291,6 +307,10 @@ void Scene::onMessage(const ferun::video::DisplayModeChangedMessage&)
 {
     if (camera) {
         setFrustum();
+    }
+    // A key or the cursor at an edge may be lost with the old window: scrolling stops.
+    if (cameraManager) {
+        cameraManager->clearScrollInputs();
     }
 }
 

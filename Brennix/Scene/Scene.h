@@ -49,6 +49,7 @@ public:
 
     // Creates every part of the scene; once, after the data has loaded.
     void setup();
+    bool isSetUp() const { return cameraManager != nullptr; }
     // Starts building on a thread of its own; the previous build thread must have been joined.
     void buildAsync();
     // The build thread has finished its last step.

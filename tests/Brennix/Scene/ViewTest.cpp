@@ -6,7 +6,10 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
+#include "Ferun/Core/Configuration.h"
 #include "Ferun/Scene/Camera.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/DisplayMessage.h"
 
 #include "Support/GameSceneHarness.h"
 
@@ -150,4 +153,64 @@ TEST(ViewTest, ScreenProjection)
     for (int corner = 0; corner < 4; ++corner) {
         EXPECT_NEAR(distance(wider[corner], area[corner]), 100, 0.05f) << corner;
     }
+}
+
+// Held keys and edges scroll both the look-at point and its destination at 4000 x speed units a
+// second once the velocity has followed the inputs; the acceleration sets how fast it follows.
+TEST(ViewTest, ScrollInputsMoveTheCamera)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    CameraManager& manager = scene.getCameraManager();
+    ferun::core::Configuration& configuration = harness.getVideo().getCore().getConfiguration();
+    configuration.set("General/ScrollSpeed", "0.5");
+    const Vector start(3000, 2000, 0, 1);
+    struct Case {
+        const char* acceleration;
+        CameraManager::ScrollInputs keys;
+        CameraManager::ScrollInputs edges;
+        float dx;
+        float dy;
+    };
+    // 0.1 s at 0.5 x 4000 units a second is 200 units.
+    const Case cases[] = {
+        {"1", {0, 0, 0, 1}, {}, 0, 200},
+        {"1", {0, 0, 0, 1}, {0, 0, 0, 1}, 0, 400},
+        {"1", {1, 1, 0, 0}, {}, -200, -200},
+        {"1", {0, 0, 1, 0}, {0, 1, 0, 0}, 0, 0},
+        {"2", {0, 1, 0, 0}, {}, -200, 0},
+        // At 0.9 the velocity closes 0.1 x 10 x 0.9 of its gap in one step of 0.1 s.
+        {"0.9", {0, 0, 0, 1}, {}, 0, 180},
+        {"0", {0, 0, 0, 1}, {}, 0, 0},
+    };
+    for (const Case& testCase : cases) {
+        configuration.set("General/ScrollAcceleration", testCase.acceleration);
+        manager.clearScrollInputs();
+        manager.moveTo(start, 0);
+        // Back to rest at once, whatever the velocity was.
+        configuration.set("General/ScrollAcceleration", "1");
+        manager.update(0.1);
+        ASSERT_EQ(manager.getVelocityY(), 0);
+        configuration.set("General/ScrollAcceleration", testCase.acceleration);
+        manager.getKeyInputs() = testCase.keys;
+        manager.getEdgeInputs() = testCase.edges;
+        manager.update(0.1);
+        EXPECT_NEAR(manager.getLookAt().x - start.x, testCase.dx, 0.01f) << testCase.acceleration;
+        EXPECT_NEAR(manager.getLookAt().y - start.y, testCase.dy, 0.01f) << testCase.acceleration;
+        EXPECT_EQ(manager.getDestination().x, manager.getLookAt().x);
+        EXPECT_EQ(manager.getDestination().y, manager.getLookAt().y);
+    }
+
+    // Scrolling stops at the map's bounds; a new display mode lets go of every input.
+    configuration.set("General/ScrollAcceleration", "1");
+    manager.getKeyInputs() = {0, 0, 1, 0};
+    manager.getEdgeInputs() = {1, 0, 0, 0};
+    for (int frame = 0; frame < 100; ++frame) {
+        manager.update(0.1);
+    }
+    EXPECT_EQ(manager.getLookAt().x, harness.getWorld().getMapExtent().x - 512);
+    EXPECT_EQ(manager.getLookAt().y, 444);
+    scene.onMessage(ferun::video::DisplayModeChangedMessage(harness.getVideo().getVideo().getDisplay()));
+    EXPECT_EQ(manager.getKeyInputs().right, 0);
+    EXPECT_EQ(manager.getEdgeInputs().down, 0);
 }
