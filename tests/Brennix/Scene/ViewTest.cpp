@@ -3,6 +3,10 @@
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/Scene/Tile.h"
+#include "Brennix/Scene/Unit/Unit.h"
+#include "Brennix/Scene/Unit/UnitGroup.h"
+#include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -213,4 +217,41 @@ TEST(ViewTest, ScrollInputsMoveTheCamera)
     scene.onMessage(ferun::video::DisplayModeChangedMessage(harness.getVideo().getVideo().getDisplay()));
     EXPECT_EQ(manager.getKeyInputs().right, 0);
     EXPECT_EQ(manager.getEdgeInputs().down, 0);
+}
+
+// The nearest member of a tile's unit group among those alive and shown; none on a tile
+// without a unit.
+TEST(ViewTest, ClosestUnitOfATile)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    harness.build();
+    brennix::scene::Tile* withUnit = nullptr;
+    brennix::scene::Tile* withoutUnit = nullptr;
+    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
+        brennix::world::Unit* unit = tile->getWorldTile().getUnit();
+        if (unit == nullptr) {
+            withoutUnit = withoutUnit != nullptr ? withoutUnit : tile;
+        } else if (withUnit == nullptr && scene.getUnitGroupManager().get(unit->getID()).getMembers().size() >= 2) {
+            withUnit = tile;
+        }
+    }
+    ASSERT_NE(withoutUnit, nullptr);
+    EXPECT_EQ(withoutUnit->getClosestUnit(withoutUnit->getWorldTile().getPosition()), nullptr);
+    ASSERT_NE(withUnit, nullptr);
+    const auto& members = scene.getUnitGroupManager().get(withUnit->getWorldTile().getUnit()->getID()).getMembers();
+    for (const auto& member : members) {
+        member->setVisible(true);
+        member->setAlive(true);
+    }
+    const Vector near = members[1]->getPosition();
+    EXPECT_EQ(withUnit->getClosestUnit(near), members[1].get());
+    // Hidden or dead members do not count; with none left there is none.
+    members[1]->setVisible(false);
+    EXPECT_NE(withUnit->getClosestUnit(near), members[1].get());
+    EXPECT_NE(withUnit->getClosestUnit(near), nullptr);
+    for (const auto& member : members) {
+        member->setAlive(false);
+    }
+    EXPECT_EQ(withUnit->getClosestUnit(near), nullptr);
 }
