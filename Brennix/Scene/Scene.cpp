@@ -1,6 +1,7 @@
 #include "Brennix/Scene/Scene.h"
 
 #include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Cull.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Groundmap.h"
 #include "Brennix/Scene/Heightmap.h"
@@ -64,6 +65,7 @@ Scene::~Scene()
     heightmap.reset();
     groundmap.reset();
     ground.reset();
+    cull.reset();
     cameraManager.reset();
     camera.reset();
     setCamera(nullptr);
@@ -93,6 +95,9 @@ void Scene::setup()
 
     cameraManager = std::make_unique<CameraManager>(*this);
     add(*cameraManager);
+    // After the camera manager in the same one-thread queue: it sees the camera of this frame.
+    cull = std::make_unique<Cull>(*this);
+    add(*cull);
 
     light = std::make_unique<ferun::scene::PointLight>(this, Vector(0, 0, 0, 1));
     add(*light);

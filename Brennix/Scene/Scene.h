@@ -24,6 +24,7 @@ class World;
 namespace brennix::scene {
 
 class CameraManager;
+class Cull;
 class Ground;
 class Groundmap;
 class Heightmap;
@@ -77,6 +78,7 @@ public:
 
     ferun::scene::Camera& getSceneCamera() const { return *camera; }
     CameraManager& getCameraManager() const { return *cameraManager; }
+    Cull& getCull() const { return *cull; }
     Ground& getGround() const { return *ground; }
     Groundmap& getGroundmap() const { return *groundmap; }
     Heightmap& getHeightmap() const { return *heightmap; }
@@ -98,6 +100,7 @@ private:
     std::thread buildThread;
     std::unique_ptr<ferun::scene::Camera> camera;
     std::unique_ptr<CameraManager> cameraManager;
+    std::unique_ptr<Cull> cull;
     ferun::video::Texture* displayBuffer = nullptr;
     std::unique_ptr<Ground> ground;
     std::unique_ptr<Groundmap> groundmap;

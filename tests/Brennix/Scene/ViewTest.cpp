@@ -255,3 +255,42 @@ TEST(ViewTest, ClosestUnitOfATile)
     }
     EXPECT_EQ(withUnit->getClosestUnit(near), nullptr);
 }
+
+// The culling shows the tiles around the look-at point and hides those far off the view; a
+// shown tile's layers follow what the controlled player knows of it.
+TEST(ViewTest, CullingShowsTheTilesInView)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    harness.build();
+    CameraManager& manager = scene.getCameraManager();
+    manager.moveTo(Vector(2048, 1776, 0, 1), 0);
+    scene.update(0.01);
+    const Vector lookAt = manager.getLookAt();
+    const brennix::world::Player& player = harness.getWorld().getControlledPlayer();
+    std::size_t shown = 0;
+    std::size_t all = 0;
+    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
+        ++all;
+        const Vector& position = tile->getWorldTile().getPosition();
+        const float distance = std::hypot(position.x - lookAt.x, position.y - lookAt.y);
+        if (distance < 300) {
+            EXPECT_TRUE(tile->isVisible()) << distance;
+        }
+        if (std::abs(position.x - lookAt.x) > 4000 || position.y - lookAt.y < -2000) {
+            EXPECT_FALSE(tile->isVisible()) << position.x << " " << position.y;
+        }
+        if (!tile->isVisible()) {
+            continue;
+        }
+        ++shown;
+        const brennix::world::Tile& worldTile = tile->getWorldTile();
+        EXPECT_EQ(tile->getLayer(3).isVisible(), player.isVisible(worldTile));
+        EXPECT_EQ(tile->getLayer(2).isVisible(), player.hasExplored(worldTile));
+        if (player.hasExplored(worldTile)) {
+            EXPECT_TRUE(tile->getLayer(1).isVisible());
+        }
+    }
+    EXPECT_GT(shown, 10u);
+    EXPECT_LT(shown, all / 2);
+}
