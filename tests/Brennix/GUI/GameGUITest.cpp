@@ -86,6 +86,9 @@ protected:
             configuration.setDirectory(documents->getPath() / "Ferunsoft" / "Brennix" / "Configuration");
             configuration.setFileName("Brennix.xml");
             configuration.set("Video/ValidationLayers", "1");
+            // A small window keeps the software driver's frames short.
+            configuration.set("Video/WindowedResolution", "800x600");
+            configuration.set("Video/DisplayMode", "1");
             configuration.save();
         }
         application = std::make_unique<brennix::Application>();
@@ -443,10 +446,11 @@ TEST_F(GameGUI, TheWorldScreenShowsTheMapUnderTheHUDAndItsControllersMoveTheCame
         EXPECT_TRUE(ferun::test::getValidationReports(log).empty());
     }
 
-    // The wheel: a notch is 0.2 of zoom, within [0.2, 1].
+    // The wheel over the map (not over a panel): a notch is 0.2 of zoom, within [0.2, 1].
+    dispatchMouse(ferun::input::Event::CursorMoved, 400, 300);
     for (const auto& [notches, zoom] : {std::pair{1.0f, 0.4}, std::pair{-5.0f, 1.0}, std::pair{1.0f, 0.8},
                                         std::pair{10.0f, 0.2}}) {
-        dispatchMouse(ferun::input::Event::Scrolled, 640, 400, -1, notches);
+        dispatchMouse(ferun::input::Event::Scrolled, 400, 300, -1, notches);
         EXPECT_NEAR(camera.getTargetZoom(), zoom, 1e-9) << notches;
     }
 
