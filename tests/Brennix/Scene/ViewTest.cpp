@@ -103,8 +103,9 @@ TEST(ViewTest, FocusStartTile)
     player.setStartTile(start);
 }
 
-// Layers past the last go to layer 0; the animation speed applies only when asked.
-TEST(ViewTest, TileLayers)
+// Layers past the last go to layer 0; the animation speed applies only when asked. The nearest
+// member of a tile's unit group is found among those alive and shown.
+TEST(ViewTest, TileLayersAndClosestUnit)
 {
     GameSceneHarness harness;
     brennix::scene::Scene& scene = harness.get();
@@ -119,11 +120,42 @@ TEST(ViewTest, TileLayers)
         EXPECT_EQ(components.back()->getParent(), &tile.getLayer(layer)) << asked;
         EXPECT_EQ(components.back()->getOwnTimeScale(), asked == 3 ? 2.0 : 1.0) << asked;
     }
+
+    // The nearest member of a tile's unit group among those alive and shown; none on a tile
+    // without a unit.
+    brennix::scene::Tile* withUnit = nullptr;
+    brennix::scene::Tile* withoutUnit = nullptr;
+    for (brennix::scene::Tile* candidate : scene.getTiles().getAll()) {
+        brennix::world::Unit* unit = candidate->getWorldTile().getUnit();
+        if (unit == nullptr) {
+            withoutUnit = withoutUnit != nullptr ? withoutUnit : candidate;
+        } else if (withUnit == nullptr && scene.getUnitGroupManager().get(unit->getID()).getMembers().size() >= 2) {
+            withUnit = candidate;
+        }
+    }
+    ASSERT_NE(withoutUnit, nullptr);
+    EXPECT_EQ(withoutUnit->getClosestUnit(withoutUnit->getWorldTile().getPosition()), nullptr);
+    ASSERT_NE(withUnit, nullptr);
+    const auto& members = scene.getUnitGroupManager().get(withUnit->getWorldTile().getUnit()->getID()).getMembers();
+    for (const auto& member : members) {
+        member->setVisible(true);
+        member->setAlive(true);
+    }
+    const Vector near = members[1]->getPosition();
+    EXPECT_EQ(withUnit->getClosestUnit(near), members[1].get());
+    // Hidden or dead members do not count; with none left there is none.
+    members[1]->setVisible(false);
+    EXPECT_NE(withUnit->getClosestUnit(near), members[1].get());
+    EXPECT_NE(withUnit->getClosestUnit(near), nullptr);
+    for (const auto& member : members) {
+        member->setAlive(false);
+    }
+    EXPECT_EQ(withUnit->getClosestUnit(near), nullptr);
 }
 
 // The cursor's ray meets the terrain where the terrain's height is; the ground area lists the
 // screen's corners in order and moves them out by the margin.
-TEST(ViewTest, ScreenProjection)
+TEST(ViewTest, ScreenProjectionAndCulling)
 {
     GameSceneHarness harness;
     brennix::scene::Scene& scene = harness.get();
@@ -157,6 +189,37 @@ TEST(ViewTest, ScreenProjection)
     for (int corner = 0; corner < 4; ++corner) {
         EXPECT_NEAR(distance(wider[corner], area[corner]), 100, 0.05f) << corner;
     }
+
+    // The culling shows the tiles around the look-at point and hides those far off the view; a
+    // shown tile's layers follow what the controlled player knows of it.
+    scene.update(0.01);
+    const Vector lookAt = manager.getLookAt();
+    const brennix::world::Player& player = harness.getWorld().getControlledPlayer();
+    std::size_t shown = 0;
+    std::size_t all = 0;
+    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
+        ++all;
+        const Vector& position = tile->getWorldTile().getPosition();
+        const float distance = std::hypot(position.x - lookAt.x, position.y - lookAt.y);
+        if (distance < 300) {
+            EXPECT_TRUE(tile->isVisible()) << distance;
+        }
+        if (std::abs(position.x - lookAt.x) > 4000 || position.y - lookAt.y < -2000) {
+            EXPECT_FALSE(tile->isVisible()) << position.x << " " << position.y;
+        }
+        if (!tile->isVisible()) {
+            continue;
+        }
+        ++shown;
+        const brennix::world::Tile& worldTile = tile->getWorldTile();
+        EXPECT_EQ(tile->getLayer(3).isVisible(), player.isVisible(worldTile));
+        EXPECT_EQ(tile->getLayer(2).isVisible(), player.hasExplored(worldTile));
+        if (player.hasExplored(worldTile)) {
+            EXPECT_TRUE(tile->getLayer(1).isVisible());
+        }
+    }
+    EXPECT_GT(shown, 10u);
+    EXPECT_LT(shown, all / 2);
 }
 
 // Held keys and edges scroll both the look-at point and its destination at 4000 x speed units a
@@ -217,80 +280,4 @@ TEST(ViewTest, ScrollInputsMoveTheCamera)
     scene.onMessage(ferun::video::DisplayModeChangedMessage(harness.getVideo().getVideo().getDisplay()));
     EXPECT_EQ(manager.getKeyInputs().right, 0);
     EXPECT_EQ(manager.getEdgeInputs().down, 0);
-}
-
-// The nearest member of a tile's unit group among those alive and shown; none on a tile
-// without a unit.
-TEST(ViewTest, ClosestUnitOfATile)
-{
-    GameSceneHarness harness;
-    brennix::scene::Scene& scene = harness.get();
-    harness.build();
-    brennix::scene::Tile* withUnit = nullptr;
-    brennix::scene::Tile* withoutUnit = nullptr;
-    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
-        brennix::world::Unit* unit = tile->getWorldTile().getUnit();
-        if (unit == nullptr) {
-            withoutUnit = withoutUnit != nullptr ? withoutUnit : tile;
-        } else if (withUnit == nullptr && scene.getUnitGroupManager().get(unit->getID()).getMembers().size() >= 2) {
-            withUnit = tile;
-        }
-    }
-    ASSERT_NE(withoutUnit, nullptr);
-    EXPECT_EQ(withoutUnit->getClosestUnit(withoutUnit->getWorldTile().getPosition()), nullptr);
-    ASSERT_NE(withUnit, nullptr);
-    const auto& members = scene.getUnitGroupManager().get(withUnit->getWorldTile().getUnit()->getID()).getMembers();
-    for (const auto& member : members) {
-        member->setVisible(true);
-        member->setAlive(true);
-    }
-    const Vector near = members[1]->getPosition();
-    EXPECT_EQ(withUnit->getClosestUnit(near), members[1].get());
-    // Hidden or dead members do not count; with none left there is none.
-    members[1]->setVisible(false);
-    EXPECT_NE(withUnit->getClosestUnit(near), members[1].get());
-    EXPECT_NE(withUnit->getClosestUnit(near), nullptr);
-    for (const auto& member : members) {
-        member->setAlive(false);
-    }
-    EXPECT_EQ(withUnit->getClosestUnit(near), nullptr);
-}
-
-// The culling shows the tiles around the look-at point and hides those far off the view; a
-// shown tile's layers follow what the controlled player knows of it.
-TEST(ViewTest, CullingShowsTheTilesInView)
-{
-    GameSceneHarness harness;
-    brennix::scene::Scene& scene = harness.get();
-    harness.build();
-    CameraManager& manager = scene.getCameraManager();
-    manager.moveTo(Vector(2048, 1776, 0, 1), 0);
-    scene.update(0.01);
-    const Vector lookAt = manager.getLookAt();
-    const brennix::world::Player& player = harness.getWorld().getControlledPlayer();
-    std::size_t shown = 0;
-    std::size_t all = 0;
-    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
-        ++all;
-        const Vector& position = tile->getWorldTile().getPosition();
-        const float distance = std::hypot(position.x - lookAt.x, position.y - lookAt.y);
-        if (distance < 300) {
-            EXPECT_TRUE(tile->isVisible()) << distance;
-        }
-        if (std::abs(position.x - lookAt.x) > 4000 || position.y - lookAt.y < -2000) {
-            EXPECT_FALSE(tile->isVisible()) << position.x << " " << position.y;
-        }
-        if (!tile->isVisible()) {
-            continue;
-        }
-        ++shown;
-        const brennix::world::Tile& worldTile = tile->getWorldTile();
-        EXPECT_EQ(tile->getLayer(3).isVisible(), player.isVisible(worldTile));
-        EXPECT_EQ(tile->getLayer(2).isVisible(), player.hasExplored(worldTile));
-        if (player.hasExplored(worldTile)) {
-            EXPECT_TRUE(tile->getLayer(1).isVisible());
-        }
-    }
-    EXPECT_GT(shown, 10u);
-    EXPECT_LT(shown, all / 2);
 }
