@@ -5,6 +5,9 @@
 #include "Brennix/Scene/TerrainSize.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Support/GeneratedWorld.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Video/Indices.h"
 #include "Ferun/Video/Mesh.h"
@@ -13,8 +16,11 @@
 #include "Ferun/Video/Vertices.h"
 
 #include "Support/GameSceneHarness.h"
+#include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +29,7 @@
 
 using brennix::scene::Ground;
 using brennix::test::GameSceneHarness;
+using brennix::test::GeneratedWorld;
 using ferun::core::Vector;
 
 // Which cells each tile's strip covers: every cell of the grid belongs to one tile.
@@ -233,4 +240,39 @@ TEST(TerrainTest, TileShapeFollowsTheNeighbours)
     mesh.getVertices().getLayout() = shape.getVertices().getLayout();
     brennix::scene::Heightmap::appendTile(mesh, shape, *tile);
     EXPECT_FLOAT_EQ(mesh.getVertices().getData()[5], 1.0f);
+}
+
+// Map sizes come from data and saves: one past the largest the terrain draws is cut to it with
+// a warning, and a size that is no positive number draws nothing, never a huge count.
+TEST(TerrainTest, AMapSizeBeyondTheTerrainIsCut)
+{
+    GeneratedWorld world(3, 2);
+    const std::uint32_t largest = ferun::core::limits::maxTerrainTiles;
+    struct Case {
+        const char* dimension;
+        std::uint32_t width;
+        std::uint32_t height;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"32 24", 32, 24, false},
+        {"511 4", largest, 4, false},
+        {"512 4", largest, 4, true},
+        {"4 100000", 4, largest, true},
+        {"4000000000 -3", largest, 0, true},
+        {"0 8", 0, 8, false},
+    };
+    for (const Case& testCase : cases) {
+        boost::property_tree::ptree sizes;
+        boost::property_tree::ptree size;
+        size.put("<xmlattr>.dimension", testCase.dimension);
+        size.put("<xmlattr>.recommendedPlayers", "2");
+        sizes.add_child("size", size);
+        world.get().getWorldParameters().getSizes().deserializeNode({"sizes", sizes});
+        ferun::test::LogCapture log;
+        const brennix::scene::TerrainSize terrain = brennix::scene::TerrainSize::of(world.get());
+        EXPECT_EQ(terrain.width, testCase.width) << testCase.dimension;
+        EXPECT_EQ(terrain.height, testCase.height) << testCase.dimension;
+        EXPECT_EQ(log.contains("is drawn as"), testCase.warned) << testCase.dimension;
+    }
 }
