@@ -40,6 +40,7 @@ public:
         if (library != nullptr) {
             fakeKey = reinterpret_cast<FakeKey>(dlsym(library, "XTestFakeKeyEvent"));
             fakeMotion = reinterpret_cast<FakeMotion>(dlsym(library, "XTestFakeMotionEvent"));
+            fakeButton = reinterpret_cast<FakeButton>(dlsym(library, "XTestFakeButtonEvent"));
         }
     }
     ~FakeKeyboard()
@@ -52,7 +53,24 @@ public:
         }
     }
 
-    bool isReady() const { return display != nullptr && fakeKey != nullptr && fakeMotion != nullptr; }
+    bool isReady() const
+    {
+        return display != nullptr && fakeKey != nullptr && fakeMotion != nullptr && fakeButton != nullptr;
+    }
+
+    // The left button pressed and released over a point of the window (it lies at the screen's
+    // top left corner without a window manager).
+    void click(int x, int y)
+    {
+        fakeMotion(display, -1, x, y, 0);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        fakeButton(display, 1, True, 0);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        fakeButton(display, 1, False, 0);
+        XFlush(display);
+    }
 
     // The pointer goes over the window first: without a window manager the focus follows it.
     void press(KeySym key, KeySym modifier = 0)
@@ -76,10 +94,12 @@ public:
 private:
     using FakeKey = int (*)(Display*, unsigned int, int, unsigned long);
     using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
+    using FakeButton = int (*)(Display*, unsigned int, int, unsigned long);
     Display* display = nullptr;
     void* library = nullptr;
     FakeKey fakeKey = nullptr;
     FakeMotion fakeMotion = nullptr;
+    FakeButton fakeButton = nullptr;
 };
 
 bool logHas(const std::filesystem::path& log, const std::string& line)
@@ -119,17 +139,48 @@ std::string tail(const std::filesystem::path& log)
 
 } // namespace
 
-TEST(GameRun, ANewGameIsPlayedToTheNextTurnAndTheProgramQuitsCleanly)
+// Where the menu's controls lie in a window of 800 x 600 (the menu blueprints' layout).
+struct Point {
+    int x;
+    int y;
+};
+constexpr Point newGameEntry{400, 194};
+constexpr Point lobbyFactionImage{38, 109};
+constexpr Point lobbyBackButton{352, 540};
+constexpr Point lobbyStartButton{448, 540};
+constexpr Point betaFactionEntry{196, 182};
+constexpr Point factionOKButton{400, 472};
+
+// The program's newest screen shot, once one is written.
+std::filesystem::path waitForScreenShot(const std::filesystem::path& folder)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.is_regular_file() && entry.file_size() > 0) {
+                return entry.path();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return {};
+}
+
+TEST(GameRun, ANewGameFromTheMenuThroughTheLobbyIsPlayedToTheNextTurnAndTheProgramQuitsCleanly)
 {
     ferun::test::VirtualDisplay display;
     TempDocuments documents;
     TempDirectory output;
+    const std::filesystem::path configurationFolder = documents.getPath() / "Ferunsoft" / "Brennix" / "Configuration";
     {
         ferun::core::Configuration configuration(nullptr, "configuration");
-        configuration.setDirectory(documents.getPath() / "Ferunsoft" / "Brennix" / "Configuration");
+        configuration.setDirectory(configurationFolder);
         configuration.setFileName("Brennix.xml");
         configuration.set("Video/WindowedResolution", "800x600");
         configuration.set("Video/DisplayMode", "1");
+        configuration.set("World/Size", "0");
+        configuration.set("World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,2,Beta,0");
         configuration.save();
     }
     FakeKeyboard keyboard(display.getName());
@@ -138,17 +189,46 @@ TEST(GameRun, ANewGameIsPlayedToTheNextTurnAndTheProgramQuitsCleanly)
     ChildProgram game(ferun::test::getRuntimeDirectory() / "Brennix", {},
                       {{"XDG_DOCUMENTS_DIR", documents.getPath().string()}}, output.getPath());
     ASSERT_TRUE(ferun::test::waitForText(log, "Complete.")) << tail(log) << game.getErrors();
-    // The menu's start page takes Enter for a new game; the load screen makes the world.
-    ASSERT_TRUE(pressUntil(keyboard, XK_Return, 0, log, "World created.", std::chrono::seconds(60)))
-        << tail(log) << game.getErrors();
-    // Space does what the end-turn button names: the units that need orders one after another,
-    // skipping each, then the end of the turn. The computer players take theirs, then ours begins.
+    // The menu's fades take a quarter second; each click waits for the page it opens.
+    const auto clickAndWait = [&keyboard](Point point) {
+        keyboard.click(point.x, point.y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    };
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Into the lobby and back to the menu, which stores the lobby's settings.
+    clickAndWait(newGameEntry);
+    clickAndWait(lobbyBackButton);
+    // Again, this time choosing the faction on its own screen, then starting.
+    clickAndWait(newGameEntry);
+    clickAndWait(lobbyFactionImage);
+    clickAndWait(betaFactionEntry);
+    clickAndWait(factionOKButton);
+    keyboard.click(lobbyStartButton.x, lobbyStartButton.y);
+    ASSERT_TRUE(ferun::test::waitForText(log, "World created.")) << tail(log) << game.getErrors();
+    // The intro of the chosen faction plays first; Space then does what the end-turn button
+    // names, until the turn ends, the computer players take theirs and ours begins.
     ASSERT_TRUE(pressUntil(keyboard, XK_space, 0, log, "Turn 1.0 ended.", std::chrono::seconds(180)))
         << tail(log) << game.getErrors();
     ASSERT_TRUE(ferun::test::waitForText(log, "Turn 2.0 started.")) << tail(log) << game.getErrors();
+    // The world screen's picture, kept in the build folder.
+    keyboard.press(XK_p, XK_Control_L);
+    const std::filesystem::path shot =
+        waitForScreenShot(documents.getPath() / "Ferunsoft" / "Brennix" / "ScreenShots");
+    ASSERT_FALSE(shot.empty()) << tail(log) << game.getErrors();
+    std::error_code copyError;
+    std::filesystem::copy_file(shot, ferun::test::getRuntimeDirectory().parent_path().parent_path() / ("GameRunWorldScreen" + shot.extension().string()),
+                               std::filesystem::copy_options::overwrite_existing, copyError);
+    EXPECT_FALSE(copyError) << copyError.message();
     game.signal(SIGTERM);
     EXPECT_EQ(game.wait(), 0) << tail(log) << game.getErrors();
     const std::vector<std::string> lines = ferun::test::readLogLines(log);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Quit.");
+    // The lobby stored the seats as they were started: the faction chosen on its screen.
+    ferun::core::Configuration stored(nullptr, "stored");
+    stored.setDirectory(configurationFolder);
+    stored.setFileName("Brennix.xml");
+    stored.load();
+    ASSERT_NE(stored.find("World/Players"), nullptr);
+    EXPECT_EQ(*stored.find("World/Players"), "Porvin Blue,2,Beta,0,Evil Vrox Scarlet,2,Beta,0");
 }
