@@ -8,6 +8,7 @@
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Ferun/Audio/Audio.h"
 #include "Ferun/Audio/Mixer.h"
+#include "Ferun/Audio/StreamedSoundManager.h"
 #include "Ferun/Audio/StreamedSource.h"
 #include "Ferun/Cinematics/Cinematics.h"
 #include "Ferun/Cinematics/ClipManager.h"
@@ -65,7 +66,10 @@ void CinematicScreen::play(const std::string& clipName)
     }
     if (hasClip(clipName)) {
         cinematic->setVideo(clipName);
-        cinematic->setSound(clipName);
+        // A clip may come without its sound track.
+        ferun::audio::Audio* audio = gui.getAudio();
+        cinematic->setSound(audio != nullptr && audio->getStreamedSoundManager().find(clipName) != nullptr ? clipName
+                                                                                                     : std::string());
     } else {
         cinematic->setVideo({});
         cinematic->setSound({});
@@ -81,7 +85,7 @@ void CinematicScreen::play(const std::string& clipName)
     logoCinematic->setVisible(true, true, true);
     applyTickrate(logoCinematic);
     setVisible(true, true, true);
-    gui.addProgressiveComponent(*this);
+    setProgressive(true);
 }
 
 void CinematicScreen::applyTickrate(const ferun::gui::Cinematic* source)
@@ -142,7 +146,7 @@ void CinematicScreen::endIntro()
     setVisible(false, true, true);
     cinematic->setVisible(false, true, true);
     getVideo().getDisplay().setCursorVisible(true);
-    gui.removeProgressiveComponent(*this);
+    setProgressive(false);
     applyTickrate(nullptr);
 }
 
