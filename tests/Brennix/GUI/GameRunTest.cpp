@@ -58,8 +58,33 @@ public:
         return display != nullptr && fakeKey != nullptr && fakeMotion != nullptr && fakeButton != nullptr;
     }
 
-    // The left button pressed and released over a point of the window (it lies at the screen's
-    // top left corner without a window manager).
+    // The top left corner of the shown top-level window of that size; false while there is none.
+    bool findWindow(int width, int height, int& x, int& y) const
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+            return false;
+        }
+        bool found = false;
+        for (unsigned int index = 0; index < count && !found; ++index) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[index], &attributes) != 0 &&
+                attributes.map_state == IsViewable && attributes.width == width && attributes.height == height) {
+                x = attributes.x;
+                y = attributes.y;
+                found = true;
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return found;
+    }
+
+    // The left button pressed and released over a point of the screen.
     void click(int x, int y)
     {
         fakeMotion(display, -1, x, y, 0);
@@ -144,12 +169,12 @@ struct Point {
     int x;
     int y;
 };
-constexpr Point newGameEntry{400, 194};
-constexpr Point lobbyFactionImage{38, 109};
-constexpr Point lobbyBackButton{352, 540};
-constexpr Point lobbyStartButton{448, 540};
-constexpr Point betaFactionEntry{196, 182};
-constexpr Point factionOKButton{400, 472};
+constexpr Point newGameEntry{400, 192};
+constexpr Point lobbyFactionImage{36, 93};
+constexpr Point lobbyBackButton{323, 535};
+constexpr Point lobbyStartButton{429, 535};
+constexpr Point betaFactionEntry{220, 180};
+constexpr Point factionOKButton{362, 462};
 
 // The program's newest screen shot, once one is written.
 std::filesystem::path waitForScreenShot(const std::filesystem::path& folder)
@@ -189,12 +214,18 @@ TEST(GameRun, ANewGameFromTheMenuThroughTheLobbyIsPlayedToTheNextTurnAndTheProgr
     ChildProgram game(ferun::test::getRuntimeDirectory() / "Brennix", {},
                       {{"XDG_DOCUMENTS_DIR", documents.getPath().string()}}, output.getPath());
     ASSERT_TRUE(ferun::test::waitForText(log, "Complete.")) << tail(log) << game.getErrors();
+    // The window stands where the X server put it; the menu shows once its clip has a frame.
+    Point window{0, 0};
+    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!keyboard.findWindow(800, 600, window.x, window.y) && std::chrono::steady_clock::now() < shownBy) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     // The menu's fades take a quarter second; each click waits for the page it opens.
-    const auto clickAndWait = [&keyboard](Point point) {
-        keyboard.click(point.x, point.y);
+    const auto clickAndWait = [&keyboard, &window](Point point) {
+        keyboard.click(window.x + point.x, window.y + point.y);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     };
-    std::this_thread::sleep_for(std::chrono::seconds(3));
     // Into the lobby and back to the menu, which stores the lobby's settings.
     clickAndWait(newGameEntry);
     clickAndWait(lobbyBackButton);
@@ -203,7 +234,7 @@ TEST(GameRun, ANewGameFromTheMenuThroughTheLobbyIsPlayedToTheNextTurnAndTheProgr
     clickAndWait(lobbyFactionImage);
     clickAndWait(betaFactionEntry);
     clickAndWait(factionOKButton);
-    keyboard.click(lobbyStartButton.x, lobbyStartButton.y);
+    keyboard.click(window.x + lobbyStartButton.x, window.y + lobbyStartButton.y);
     ASSERT_TRUE(ferun::test::waitForText(log, "World created.")) << tail(log) << game.getErrors();
     // The intro of the chosen faction plays first; Space then does what the end-turn button
     // names, until the turn ends, the computer players take theirs and ours begins.
@@ -225,7 +256,7 @@ TEST(GameRun, ANewGameFromTheMenuThroughTheLobbyIsPlayedToTheNextTurnAndTheProgr
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Quit.");
     // The lobby stored the seats as they were started: the faction chosen on its screen.
-    ferun::core::Configuration stored(nullptr, "stored");
+    ferun::core::Configuration stored(nullptr, "configuration");
     stored.setDirectory(configurationFolder);
     stored.setFileName("Brennix.xml");
     stored.load();
