@@ -66,21 +66,21 @@ void CinematicScreen::play(const std::string& clipName)
     }
     if (hasClip(clipName)) {
         cinematic->setVideo(clipName);
-        // A clip may come without its sound track.
+        // A clip may come without its sound track or its subtitles.
         ferun::audio::Audio* audio = gui.getAudio();
         cinematic->setSound(audio != nullptr && audio->getStreamedSoundManager().find(clipName) != nullptr ? clipName
                                                                                                      : std::string());
+        const ferun::core::Configuration& configuration = getCore().getConfiguration();
+        const std::string* language = configuration.find("General/Language");
+        const std::filesystem::path subtitles = gui.getApplication().getData()->getBaseDirectory() / "Cinematics" /
+                                                "Clips" / (clipName + "." + (language != nullptr ? *language : "") + ".srt");
+        cinematic->setSubtitleFile(configuration.getBool("General/ShowSubtitles") && std::filesystem::exists(subtitles)
+                                       ? subtitles
+                                       : std::filesystem::path());
     } else {
         cinematic->setVideo({});
         cinematic->setSound({});
     }
-    const ferun::core::Configuration& configuration = getCore().getConfiguration();
-    const std::string* language = configuration.find("General/Language");
-    const std::filesystem::path subtitles = gui.getApplication().getData()->getBaseDirectory() / "Cinematics" / "Clips" /
-                                            (clipName + "." + (language != nullptr ? *language : "") + ".srt");
-    cinematic->setSubtitleFile(configuration.getBool("General/ShowSubtitles") && std::filesystem::exists(subtitles)
-                                   ? subtitles
-                                   : std::filesystem::path());
     logoCinematic->play();
     logoCinematic->setVisible(true, true, true);
     applyTickrate(logoCinematic);

@@ -4,10 +4,13 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
+#include "Brennix/GUI/Menu/CreditsHUD.h"
 #include "Brennix/GUI/Menu/ExtraHUD.h"
 #include "Brennix/GUI/Menu/LobbyHUD.h"
 #include "Brennix/GUI/Menu/MainMenuHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/Menu/ModsHUD.h"
+#include "Brennix/GUI/Menu/PatchNotesHUD.h"
 #include "Brennix/GUI/Menu/PlayerContainer.h"
 #include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
@@ -515,4 +518,108 @@ TEST_F(GameGUI, AStoredPlayerListThatDoesNotReadGivesTheDefaultSeatsAndCancelRet
     menu.getExtraHUD()->getNavigationList()->selectItem("back", true);
     EXPECT_FALSE(menu.getExtraHUD()->isVisible());
     EXPECT_TRUE(menu.getMainMenuHUD()->isVisible());
+}
+
+TEST_F(GameGUI, PatchNotesAreListedNewestFirstAndReadingOneRecordsItsVersion)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    brennix::gui::menu::PatchNotesHUD& notes = *menu.getPatchNotesHUD();
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    configuration.set("General/ShownPatchNotes", "1.2.0");
+    ferun::test::TempDirectory folder;
+    for (const char* name : {"1.2.0 - Older.md", "1.10.0 - Newer.md", "1.3.0 - Beta - Fixes.md", "Draft notes.md",
+                             "1.11.0 - Upper case.MD"}) {
+        ferun::test::writeFile(folder.getPath() / name, "# Heading\n\nText.\n");
+    }
+    std::filesystem::create_directory(folder.getPath() / "2.0.0 - Folder.md");
+    notes.setFolder(folder.getPath());
+    {
+        ferun::test::LogCapture log;
+        notes.refresh();
+        EXPECT_TRUE(log.contains("The patch notes \"Draft notes.md\" are skipped: their name is no version and title."));
+    }
+    ferun::gui::List& list = *notes.getPatchNotesList();
+    ASSERT_EQ(list.getItemCount(), 3u);
+    const auto captionOf = [&list](std::uint32_t index) {
+        return caption(dynamic_cast<ferun::gui::LabeledListItem&>(list.getItem(index)).getLabel());
+    };
+    EXPECT_NE(list.getItem(0).getName().find("1.10.0 - Newer.md"), std::string::npos);
+    EXPECT_NE(list.getItem(1).getName().find("1.3.0 - Beta - Fixes.md"), std::string::npos);
+    EXPECT_NE(list.getItem(2).getName().find("1.2.0 - Older.md"), std::string::npos);
+    EXPECT_EQ(captionOf(0), "<style name='MenuHeading'/><style color='GUI/Red'/>1.10.0<style name='Default'/><br/>Newer");
+    EXPECT_EQ(captionOf(1), "<style name='MenuHeading'/><style color='GUI/Red'/>1.3.0 Beta <style name='Default'/><br/>Fixes");
+    EXPECT_EQ(captionOf(2), "<style name='MenuHeading'/>1.2.0<style name='Default'/><br/>Older");
+
+    // Opening the screen reads the newest note.
+    menu.getMainMenuHUD()->getNavigationList()->selectItem("patchNotes", true);
+    ASSERT_TRUE(notes.isVisible());
+    EXPECT_EQ(list.getSelectedItem(), &list.getItem(0));
+    EXPECT_EQ(*configuration.find("General/ShownPatchNotes"), "1.2.0,1.10.0");
+    EXPECT_EQ(captionOf(0), "<style name='MenuHeading'/>1.10.0<style name='Default'/><br/>Newer");
+    EXPECT_NE(caption(notes.getPatchNotesInfoLabel()).find("Text."), std::string::npos);
+    notes.onMessage(ferun::gui::ComponentClickedMessage(*notes.getOKButton()));
+    EXPECT_FALSE(notes.isVisible());
+    EXPECT_TRUE(menu.getMainMenuHUD()->isVisible());
+
+    // No folder: an empty list, and the game goes on.
+    notes.setFolder(folder.getPath() / "missing");
+    notes.refresh();
+    EXPECT_EQ(list.getItemCount(), 0u);
+}
+
+TEST_F(GameGUI, TheCreditsAndTheModsScreenOpenFromTheExtras)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    ferun::gui::List& extras = *menu.getExtraHUD()->getNavigationList();
+    menu.getMainMenuHUD()->getNavigationList()->selectItem("extra", true);
+    ASSERT_TRUE(menu.getExtraHUD()->isVisible());
+
+    extras.selectItem("credits", true);
+    brennix::gui::menu::CreditsHUD& credits = *menu.getCreditsHUD();
+    ASSERT_TRUE(credits.isVisible());
+    const std::string text = caption(credits.getCreditsLabel());
+    EXPECT_EQ(text.rfind("<style name='MenuTitle'/>", 0), 0u);
+    EXPECT_NE(text.find("Developed by Ferunsoft<style name='Default'/>"), std::string::npos);
+    EXPECT_NE(text.find("Web development<style name='Default'/><br/>Jonah Kestrel"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 13), "Jonah Kestrel");
+    credits.onMessage(ferun::gui::ComponentClickedMessage(*credits.getOKButton()));
+    ASSERT_TRUE(menu.getExtraHUD()->isVisible());
+
+    // No mod installed: one entry that says so, and OK stores two empty lists without a warning.
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    configuration.set("Mods/Installed", "Gone");
+    extras.selectItem("mods", true);
+    brennix::gui::menu::ModsHUD& mods = *menu.getModsHUD();
+    ASSERT_TRUE(mods.isVisible());
+    ASSERT_EQ(mods.getList()->getItemCount(), 1u);
+    EXPECT_FALSE(mods.getList()->getItem(0).isInteractive());
+    mods.onMessage(ferun::gui::ComponentClickedMessage(*mods.getOKButton()));
+    EXPECT_EQ(*configuration.find("Mods/Installed"), "");
+    EXPECT_EQ(*configuration.find("Mods/Disabled"), "");
+    EXPECT_FALSE(gui().getStatusPanel()->isVisible());
+    ASSERT_TRUE(menu.getExtraHUD()->isVisible());
+    extras.selectItem("back", true);
+    EXPECT_TRUE(menu.getMainMenuHUD()->isVisible());
+}
+
+TEST_F(GameGUI, AnIntroWhoseClipIsMissingIsSkippedWithOneWarning)
+{
+    brennix::gui::menu::CinematicScreen& screen = *gui().getCinematicScreen();
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    ferun::test::LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+        screen.play("Intros/Nobody");
+        EXPECT_TRUE(screen.isVisible());
+        // Cancel skips the logo at once; the missing intro ends the sequence at the next frame.
+        screen.skip();
+        ASSERT_TRUE(frameUntil([&] { return !screen.isVisible(); }, 60));
+        EXPECT_TRUE(worldScreen.isVisible());
+        worldScreen.getWorldHUD()->setVisible(false, false, false);
+        worldScreen.setVisible(false, false, false);
+    }
+    std::size_t warnings = 0;
+    for (const std::string& line : log.getLines()) {
+        warnings += line.find("The clip \"Intros/Nobody\" is missing; it is skipped.") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1u);
 }
