@@ -86,7 +86,11 @@ void expectWhole(World& world, std::uint32_t turn)
         if (const Unit* transport = unit.getTransport()) {
             EXPECT_EQ(transport->findTile(), tile) << "turn " << turn << ", unit " << unit.getID();
         } else {
-            EXPECT_EQ(tile->getUnit(), &unit) << "turn " << turn << ", unit " << unit.getID();
+            EXPECT_EQ(tile->getUnit(), &unit) << "turn " << turn << ", unit " << unit.getID() << " " << unit.getType().getName()
+                                              << " on tile " << tile->getID() << " listing "
+                                              << (tile->getUnit() != nullptr ? tile->getUnit()->getType().getName() + " " +
+                                                                                   std::to_string(tile->getUnit()->getID())
+                                                                             : std::string("nobody"));
         }
     });
 }
