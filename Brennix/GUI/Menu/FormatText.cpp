@@ -29,7 +29,7 @@ std::string escapeMarkup(const std::string& text)
     std::string escaped;
     for (const char character : text) {
         if (character == '<') {
-            escaped += "<\\<>";
+            escaped += "\\<";
         } else {
             escaped += character;
         }

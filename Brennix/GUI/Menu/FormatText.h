@@ -9,8 +9,8 @@ namespace brennix::gui::menu {
 // argument shows as it is, after one warning per text, so a slip never hides the text.
 std::string formatText(const std::string& format, const std::string& argument);
 
-// A text from outside (a player's or a folder's name) for label mark-up: each "<" becomes the
-// tag the label reads as the character itself, so no name ever opens a tag.
+// A text from outside (a player's or a folder's name) for label mark-up: each "<" is written
+// "\<", which the label shows as the character itself, so no name ever opens a tag.
 std::string escapeMarkup(const std::string& text);
 
 } // namespace brennix::gui::menu

@@ -374,7 +374,7 @@ void LobbyHUD::refreshPlayers()
         gameGUI.addToDeletionQueue(std::move(row));
     }
     playerRows.clear();
-    ferun::gui::Container& content = *playersField->getContent();
+    ferun::gui::Container& content = *playersField->getScrollableContent();
     world.getPlayerManager().forEach([&](brennix::world::Player& player) {
         if (player.isNeutral() || &player == controlled) {
             return;
