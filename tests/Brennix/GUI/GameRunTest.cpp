@@ -100,7 +100,7 @@ public:
     // The pointer goes over the window first: without a window manager the focus follows it.
     void press(KeySym key, KeySym modifier = 0)
     {
-        fakeMotion(display, -1, 100, 100, 0);
+        fakeMotion(display, -1, hoverX, hoverY, 0);
         const unsigned int code = XKeysymToKeycode(display, key);
         const unsigned int modifierCode = modifier != 0 ? XKeysymToKeycode(display, modifier) : 0;
         if (modifierCode != 0) {
@@ -125,6 +125,11 @@ private:
     FakeKey fakeKey = nullptr;
     FakeMotion fakeMotion = nullptr;
     FakeButton fakeButton = nullptr;
+
+public:
+    // Where the pointer rests while keys are pressed.
+    int hoverX = 100;
+    int hoverY = 100;
 };
 
 bool logHas(const std::filesystem::path& log, const std::string& line)
@@ -179,7 +184,7 @@ constexpr Point factionOKButton{362, 462};
 // The program's newest screen shot, once one is written.
 std::filesystem::path waitForScreenShot(const std::filesystem::path& folder)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end) {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -220,11 +225,14 @@ TEST(GameRun, ANewGameFromTheMenuThroughTheLobbyIsPlayedToTheNextTurnAndTheProgr
     while (!keyboard.findWindow(800, 600, window.x, window.y) && std::chrono::steady_clock::now() < shownBy) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    // The menu's fades take a quarter second; each click waits for the page it opens.
+    keyboard.hoverX = window.x + 400;
+    keyboard.hoverY = window.y + 300;
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    // The menu's fades take a quarter second, but a frame of a sanitized build on a busy machine
+    // can take a second: each click waits well past the page it opens.
     const auto clickAndWait = [&keyboard, &window](Point point) {
         keyboard.click(window.x + point.x, window.y + point.y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::seconds(4));
     };
     // Into the lobby and back to the menu, which stores the lobby's settings.
     clickAndWait(newGameEntry);
@@ -242,9 +250,12 @@ TEST(GameRun, ANewGameFromTheMenuThroughTheLobbyIsPlayedToTheNextTurnAndTheProgr
         << tail(log) << game.getErrors();
     ASSERT_TRUE(ferun::test::waitForText(log, "Turn 2.0 started.")) << tail(log) << game.getErrors();
     // The world screen's picture, kept in the build folder.
-    keyboard.press(XK_p, XK_Control_L);
-    const std::filesystem::path shot =
-        waitForScreenShot(documents.getPath() / "Ferunsoft" / "Brennix" / "ScreenShots");
+    // A busy frame may miss one press: the keys are pressed again until the picture is written.
+    std::filesystem::path shot;
+    for (int attempt = 0; attempt < 6 && shot.empty(); ++attempt) {
+        keyboard.press(XK_p, XK_Control_L);
+        shot = waitForScreenShot(documents.getPath() / "Ferunsoft" / "Brennix" / "ScreenShots");
+    }
     ASSERT_FALSE(shot.empty()) << tail(log) << game.getErrors();
     std::error_code copyError;
     std::filesystem::copy_file(shot, ferun::test::getRuntimeDirectory().parent_path().parent_path() / ("GameRunWorldScreen" + shot.extension().string()),
