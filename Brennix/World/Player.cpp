@@ -1,4 +1,5 @@
 #include "Brennix/World/Player.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/Action/City/ProduceUnit.h"

@@ -1,5 +1,6 @@
 #include "Brennix/World/Map/MovementArea.h"
 
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Condition/ModifierParameters.h"

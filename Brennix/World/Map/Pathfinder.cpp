@@ -1,5 +1,6 @@
 #include "Brennix/World/Map/Pathfinder.h"
 
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"

@@ -1,9 +1,10 @@
 #include "Brennix/World/Map/Tile.h"
 
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/Constants.h"
 #include "Brennix/World/Type/AttributeSet.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/AI/CitySiteSurvey.h"
+#include "Brennix/World/Map/CitySiteSurvey.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/FeatureType.h"

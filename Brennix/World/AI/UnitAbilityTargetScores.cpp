@@ -4,6 +4,7 @@
 // order agent's workers; a unit that is not where a score expects one scores 0.
 
 #include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/Unit/GenericUnitAbility.h"
 #include "Brennix/World/Action/Unit/OrbitalStrike.h"
 #include "Brennix/World/Action/Unit/VorlenGaze.h"
