@@ -3,6 +3,7 @@
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/Action/City/ProduceUnit.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Ferun/Core/Color.h"

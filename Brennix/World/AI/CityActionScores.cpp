@@ -32,6 +32,7 @@
 #include "Brennix/World/Type/BuildingType.h"
 #include "Brennix/World/Type/FeatureCategory.h"
 #include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"

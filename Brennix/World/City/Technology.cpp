@@ -1,6 +1,7 @@
 #include "Brennix/World/City/Technology.h"
 
 #include "Brennix/World/Type/AttributeKind.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Player.h"

@@ -10,6 +10,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"

@@ -11,6 +11,7 @@
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Parameter/Option.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Unit/Traits.h"

@@ -5,6 +5,7 @@
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"

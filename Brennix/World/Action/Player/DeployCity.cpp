@@ -1,5 +1,6 @@
 #include "Brennix/World/Action/Player/DeployCity.h"
 
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/City/City.h"

@@ -12,6 +12,7 @@
 #include "Brennix/World/Condition/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"

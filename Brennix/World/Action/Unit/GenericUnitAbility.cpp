@@ -10,6 +10,7 @@
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Target.h"
