@@ -32,22 +32,38 @@ TurnEndWatch::BusyActor describeActor(const char* kind, const Actor& actor, bool
     return busy;
 }
 
+// The kinds of actor the end of a turn waits on, in the order it asks them.
+struct ActorKind {
+    const char* name;
+    bool typed;
+};
+constexpr ActorKind actorKinds[] = {{"building group", true}, {"city", true}, {"player", false}, {"unit", true}};
+
+// Calls visit(kindIndex, actor) for every busy actor, in the order of actorKinds, each in id order.
+template <typename Visit>
+void forEachBusyActor(const World& world, Visit&& visit)
+{
+    const auto busyOnly = [&visit](std::uint8_t kind) {
+        return [&visit, kind](const Actor& actor) {
+            if (actor.isBusy()) {
+                visit(kind, actor);
+            }
+        };
+    };
+    world.getBuildingGroupManager().forEach(busyOnly(0));
+    world.getCityManager().forEach(busyOnly(1));
+    world.getPlayerManager().forEach(busyOnly(2));
+    world.getUnitManager().forEach(busyOnly(3));
+}
+
 } // namespace
 
 std::vector<TurnEndWatch::BusyActor> TurnEndWatch::findBusyActors(const World& world)
 {
     std::vector<BusyActor> busy;
-    const auto collect = [&busy](const char* kind, bool typed) {
-        return [&busy, kind, typed](const Actor& actor) {
-            if (actor.isBusy()) {
-                busy.push_back(describeActor(kind, actor, typed));
-            }
-        };
-    };
-    world.getBuildingGroupManager().forEach(collect("building group", true));
-    world.getCityManager().forEach(collect("city", true));
-    world.getPlayerManager().forEach(collect("player", false));
-    world.getUnitManager().forEach(collect("unit", true));
+    forEachBusyActor(world, [&busy](std::uint8_t kind, const Actor& actor) {
+        busy.push_back(describeActor(actorKinds[kind].name, actor, actorKinds[kind].typed));
+    });
     return busy;
 }
 
@@ -74,18 +90,17 @@ void TurnEndWatch::observeBusy(const World& world)
 {
     const double elapsed = unobserved;
     unobserved = 0.0;
-    const std::vector<BusyActor> busy = findBusyActors(world);
-    std::map<std::pair<std::string, std::uint32_t>, double> next;
+    std::map<std::pair<std::uint8_t, std::uint32_t>, double> next;
     std::vector<BusyActor> overdue;
-    for (const BusyActor& actor : busy) {
-        const std::pair<std::string, std::uint32_t> key{actor.kind, actor.id};
+    forEachBusyActor(world, [&](std::uint8_t kind, const Actor& actor) {
+        const std::pair<std::uint8_t, std::uint32_t> key{kind, actor.getID()};
         const auto found = waits.find(key);
         const double waited = (found != waits.end() ? found->second : 0.0) + elapsed;
-        next[key] = waited;
-        if (waited >= warningDelay) {
-            overdue.push_back(actor);
+        next.emplace_hint(next.end(), key, waited);
+        if (waited >= warningDelay && !warned) {
+            overdue.push_back(describeActor(actorKinds[kind].name, actor, actorKinds[kind].typed));
         }
-    }
+    });
     waits.swap(next);
     if (warned || overdue.empty()) {
         return;

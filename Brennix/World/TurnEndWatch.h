@@ -52,8 +52,9 @@ public:
     bool hasWarned() const { return warned; }
 
 private:
-    // Seconds each busy actor has waited, by kind and id.
-    std::map<std::pair<std::string, std::uint32_t>, double> waits;
+    // Seconds each busy actor has waited, by the index of its kind in the order above and its id.
+    // The frames only count; the actors are described only for the warning.
+    std::map<std::pair<std::uint8_t, std::uint32_t>, double> waits;
     double unobserved = 0.0;
     bool warned = false;
 };

@@ -438,8 +438,11 @@ bool Actor::canAfford(const Payable& payable, const ModifierParameters& paramete
     }
     const Faction& faction = owner->getFaction();
     const Stock& stock = owner->getResources();
+    // A stock run below zero by upkeep still affords what costs nothing of it: a free order (a
+    // unit's move) is never refused for a shortage.
     return std::all_of(std::begin(stockResources), std::end(stockResources), [&](const StockResource& resource) {
-        return !(faction.*resource.uses)() || (payable.*resource.cost)(parameters) <= (stock.*resource.get)();
+        const double cost = (payable.*resource.cost)(parameters);
+        return !(faction.*resource.uses)() || cost == 0.0 || cost <= (stock.*resource.get)();
     });
 }
 

@@ -86,7 +86,11 @@ void expectWhole(World& world, std::uint32_t turn)
         if (const Unit* transport = unit.getTransport()) {
             EXPECT_EQ(transport->findTile(), tile) << "turn " << turn << ", unit " << unit.getID();
         } else {
-            EXPECT_EQ(tile->getUnit(), &unit) << "turn " << turn << ", unit " << unit.getID();
+            EXPECT_EQ(tile->getUnit(), &unit) << "turn " << turn << ", unit " << unit.getID() << " " << unit.getType().getName()
+                                              << " on tile " << tile->getID() << " listing "
+                                              << (tile->getUnit() != nullptr ? tile->getUnit()->getType().getName() + " " +
+                                                                                   std::to_string(tile->getUnit()->getID())
+                                                                             : std::string("nobody"));
         }
     });
 }
@@ -169,16 +173,12 @@ public:
     }
 
     // What each seat did that a game of computer players must show.
-    void expectEverySeatPlayed(const std::string& game, bool contact) const
+    void expectEverySeatPlayed(const std::string& game) const
     {
         for (const auto& [player, seat] : seats) {
             const std::string who = game + ", player " + std::to_string(player->getID()) + " (" + player->getFaction().getName() + ")";
             EXPECT_GE(seat.mostCities, 2u) << who << " founded a second city";
-            if (contact) {
-                EXPECT_GT(seat.trained, 0u) << who << " trained units";
-            } else if (seat.trained == 0) {
-                std::cout << who << " trained no unit\n";
-            }
+            EXPECT_GT(seat.trained, 0u) << who << " trained units";
             EXPECT_GT(seat.researched, seat.researchedAtStart) << who << " researched upgrades";
             EXPECT_GT(seat.constructionOrders, 0u) << who << " used its construction group";
         }
@@ -280,9 +280,8 @@ TEST(ComputerPlayersTest, ASavedGamePlaysOnAsTheGameItWasSavedFrom)
 namespace {
 
 // Games on one map size: its size option's id, the seeds played on it, and whether forty turns
-// are enough there for every player to train units and for players to meet and fight. On the
-// second size they are not yet: the players never met in forty turns, and one player trained no
-// unit in one game; those games still show whole turns, saves and growth.
+// are enough there for players to meet and fight. On the second size they are not yet: the
+// players never met in forty turns; those games still show whole turns, saves and growth.
 struct MapGames {
     std::uint32_t size = 0;
     std::vector<std::uint32_t> seeds;
@@ -332,7 +331,7 @@ TEST_P(WholeGameTest, ComputerPlayersPlayFortyTurnsAndSaveAndLoadWhole)
                     << "the save of turn " << game.getTurn() << " loads whole";
             }
         }
-        record.expectEverySeatPlayed(name, GetParam().contact);
+        record.expectEverySeatPlayed(name);
         fights += record.combat ? 1 : 0;
     }
     if (GetParam().contact) {

@@ -7,6 +7,7 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Unit/Item.h"
+#include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Support/TestMap.h"
@@ -52,6 +53,7 @@ public:
         double duration = 0.0;
         double productionCost = 0.0;
         double productionPerTurn = 0.0;
+        double foodCost = 0.0;
         bool movement = false;
         bool valid = true;
         bool affordable = true;
@@ -105,6 +107,7 @@ public:
     bool isMovement() const override { return setup.movement; }
     double getDurationInSeconds() const override { return setup.duration; }
     double getProductionCost(const ModifierParameters&) const override { return setup.productionCost; }
+    double getFoodCost(const ModifierParameters&) const override { return setup.foodCost; }
     double getProductionPerTurn() const override { return setup.productionPerTurn; }
 
     Setup setup;
@@ -289,6 +292,23 @@ TEST_F(ActorTest, RefusedAndUnaffordableOrdersAreDroppedSilently)
     unit->enqueueOrderByActionName("Poor", nullptr);
     EXPECT_TRUE(unit->getOrders().empty());
     EXPECT_TRUE(journal->lines.empty());
+}
+
+// A stock that upkeep ran below zero refuses what costs some of it and still affords what costs
+// none: a unit trained during a famine must still be able to walk off its city's tile.
+TEST_F(ActorTest, AStockBelowZeroStillAffordsWhatCostsNothingOfIt)
+{
+    const struct {
+        double stock;
+        double cost;
+        bool affordable;
+    } cases[] = {{-2.5, 0.0, true}, {-2.5, 1.0, false}, {0.0, 0.0, true}, {3.0, 3.0, true}, {3.0, 3.5, false}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE("stock " + std::to_string(entry.stock) + ", cost " + std::to_string(entry.cost));
+        player->getResources().setFood(entry.stock, false);
+        const Probe probe(getWorld(), {.name = "Feast", .foodCost = entry.cost}, journal);
+        EXPECT_EQ(unit->canAfford(probe, ModifierParameters()), entry.affordable);
+    }
 }
 
 TEST_F(ActorTest, AUnitsOrderWaitsForTheTurnAndTurnGroupItWasGivenIn)
