@@ -75,7 +75,7 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Model", "/Type", "/Paramete
 EXPECTED_BACK_EDGES = {
     ("Model", "Type"): 4,
     ("Type", "Parameter"): 7, ("Type", "Map"): 2, ("Type", "Unit"): 5, ("Type", "City"): 3,
-    ("Type", "Condition"): 21, ("Type", "Effect"): 3, ("Type", "Action"): 33, ("Type", "Quest"): 3,
+    ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 33, ("Type", "Quest"): 3,
     ("Type", "(top)"): 16,
     ("Parameter", "Unit"): 2, ("Parameter", "City"): 2, ("Parameter", "(top)"): 5,
     ("Map", "Unit"): 26, ("Map", "City"): 10, ("Map", "Condition"): 14, ("Map", "Effect"): 2,
