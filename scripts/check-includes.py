@@ -8,10 +8,11 @@ Rules:
   - the world (Brennix/World and the program-wide constants compiled into it) includes only the
     engine core (Ferun/Core) and itself;
   - a library includes only headers of the libraries it links, directly or through others;
-  - the world's folders include each other in no cycle, apart from the one listed below.
+  - a folder of the world includes a folder of a higher layer only along the back edges listed
+    below, in no more include lines than listed, and the world's folders form no other cycle.
 Exits 1 and names every offending include when a rule is broken. --measure also prints figures
-of the world: files per folder, the longest file, the folders' strongly connected components, and
-the include levels of its 70 largest units.
+of the world: files per folder, the longest file, the folders' strongly connected components, the
+back edges between its layers and the include levels of its 70 largest units.
 """
 
 import collections
@@ -60,12 +61,40 @@ LINKS = {
 }
 
 WORLD = "Brennix/World"
-# The world's folders that include each other in a circle today (each subsystem has its folder,
-# but the rules still reach across them both ways); a cycle among them (or fewer of them) passes,
-# any other fails. Layering the world's folders shrinks this to nothing.
-EXPECTED_CYCLE = {WORLD + folder for folder in ("", "/AI", "/Action", "/City", "/Condition", "/Effect",
-                                                "/Generator", "/Map", "/Message", "/Model", "/Notification",
-                                                "/Parameter", "/Quest", "/Type", "/Unit")}
+# The world's folders from the bottom layer up: the types and models, the parameters, the map,
+# units, cities, conditions and effects, the actions, notifications, messages and quests, the
+# generator, then the world object with its players, turns and saves, and the computer players on
+# top. A folder includes the folders below it; an include of a folder above it is a back edge.
+WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Model", "/Type", "/Parameter", "/Map", "/Unit", "/City",
+                                                   "/Condition", "/Effect", "/Action", "/Notification", "/Message",
+                                                   "/Quest", "/Generator", "", "/AI"))
+# The back edges the world still has: (from, to) folders and how many include lines make them
+# today. More lines or a pair not listed fail; a pair whose includes are all gone fails until it
+# leaves the list, and fewer lines are reported so the count can follow. A folder without a layer
+# (one the list above does not name) is checked for cycles only.
+EXPECTED_BACK_EDGES = {
+    ("Model", "Type"): 4,
+    ("Type", "Parameter"): 7, ("Type", "Map"): 2, ("Type", "Unit"): 5, ("Type", "City"): 3,
+    ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 33, ("Type", "Quest"): 3,
+    ("Type", "(top)"): 16,
+    ("Parameter", "Unit"): 2, ("Parameter", "City"): 2, ("Parameter", "(top)"): 5,
+    ("Map", "Unit"): 26, ("Map", "City"): 10, ("Map", "Condition"): 14, ("Map", "Effect"): 2,
+    ("Map", "Action"): 6, ("Map", "Notification"): 11, ("Map", "Message"): 5, ("Map", "Quest"): 3,
+    ("Map", "(top)"): 30, ("Map", "AI"): 4,
+    ("Unit", "City"): 16, ("Unit", "Condition"): 21, ("Unit", "Action"): 19, ("Unit", "Notification"): 9,
+    ("Unit", "Message"): 10, ("Unit", "Quest"): 2, ("Unit", "(top)"): 39,
+    ("City", "Condition"): 7, ("City", "Action"): 4, ("City", "Notification"): 6, ("City", "Message"): 8,
+    ("City", "(top)"): 30, ("City", "AI"): 1,
+    ("Condition", "Effect"): 2, ("Condition", "Action"): 7, ("Condition", "Notification"): 3,
+    ("Condition", "Quest"): 1, ("Condition", "(top)"): 28,
+    ("Effect", "Action"): 5, ("Effect", "Notification"): 3, ("Effect", "(top)"): 19,
+    ("Action", "Notification"): 15, ("Action", "Message"): 2, ("Action", "(top)"): 76,
+    ("Notification", "Quest"): 7, ("Notification", "(top)"): 35,
+    ("Message", "Quest"): 2, ("Message", "(top)"): 12,
+    ("Quest", "(top)"): 156,
+    ("Generator", "(top)"): 30,
+    ("(top)", "AI"): 3,
+}
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -210,12 +239,62 @@ def strongly_connected(graph):
     return components
 
 
-def check_world_cycles(sources):
+def world_folder_includes(sources):
+    """{(folder, included folder): [(path, line number, included path)]} of the world's includes
+    across its folders, in path order."""
+    edges = collections.defaultdict(list)
+    for path, (_, includes) in sorted(sources.items()):
+        if not path.startswith(WORLD + "/"):
+            continue
+        folder = world_folder(path)
+        for number, included in includes:
+            if included.startswith(WORLD + "/") and world_folder(included) != folder:
+                edges[(folder, world_folder(included))].append((path, number, included))
+    return edges
+
+
+def back_edges(sources):
+    """The includes from a folder of the layers to one above it, by pair of folders."""
+    layer = {folder: index for index, folder in enumerate(WORLD_LAYERS)}
+    return {pair: lines for pair, lines in world_folder_includes(sources).items()
+            if pair[0] in layer and pair[1] in layer and layer[pair[1]] > layer[pair[0]]}
+
+
+def short(folder):
+    return folder[len(WORLD):].strip("/") or "(top)"
+
+
+def check_world_layers(sources):
     problems = []
-    for component in strongly_connected(world_folder_graph(sources)):
-        if len(component) > 1 and not set(component) <= EXPECTED_CYCLE:
+    notes = []
+    found = back_edges(sources)
+    for pair, lines in sorted(found.items()):
+        allowed = EXPECTED_BACK_EDGES.get((short(pair[0]), short(pair[1])))
+        if allowed is None or len(lines) > allowed:
+            why = ("%s includes %s, a folder above it" % (short(pair[0]), short(pair[1])) if allowed is None else
+                   "%s includes %s in %d lines, more than the %d listed" % (short(pair[0]), short(pair[1]), len(lines),
+                                                                            allowed))
+            problems.extend("%s:%d: includes \"%s\": %s" % (path, number, included, why)
+                            for path, number, included in lines)
+        elif len(lines) < allowed:
+            notes.append("%s includes %s in %d lines now; the list allows %d" %
+                         (short(pair[0]), short(pair[1]), len(lines), allowed))
+    named = {(short(pair[0]), short(pair[1])) for pair in found}
+    present = {short(world_folder(path)) for path in sources if path.startswith(WORLD + "/")}
+    for pair in sorted(set(EXPECTED_BACK_EDGES) - named):
+        if not set(pair) <= present:
+            continue  # a tree without the folders (the check's own fault tree)
+        problems.append("%s no longer includes %s: the pair leaves the list of back edges" % pair)
+    # Any other cycle: the folders' graph without the listed back edges has none.
+    graph = collections.defaultdict(set)
+    for (folder, other) in world_folder_includes(sources):
+        graph[other]
+        if (short(folder), short(other)) not in EXPECTED_BACK_EDGES:
+            graph[folder].add(other)
+    for component in strongly_connected(graph):
+        if len(component) > 1:
             problems.append("the world's folders include each other in a cycle: " + ", ".join(component))
-    return problems
+    return problems, notes
 
 
 def world_units(sources):
@@ -249,6 +328,9 @@ def measure(sources):
         if len(component) > 1:
             print("  " + ", ".join(component))
     print("  (every other folder stands alone)")
+    found = back_edges(sources)
+    print("Back edges between the world's layers: %d pairs of folders, %d include lines" %
+          (len(found), sum(len(lines) for lines in found.values())))
 
     # The 70 largest units, an arrow for each unit another includes (one per pair of units).
     # Levels: with the arrows that close a cycle in a depth-first walk set aside, a unit stands
@@ -317,9 +399,12 @@ def main(arguments):
     rest = [argument for argument in arguments if argument != "--measure"]
     root = rest[0] if rest else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     sources = read_sources(root)
-    problems = check(sources) + check_world_cycles(sources)
+    layer_problems, notes = check_world_layers(sources)
+    problems = check(sources) + layer_problems
     if measuring:
         measure(sources)
+    for note in notes:
+        print(note)
     for problem in problems:
         print(problem)
     print("%d files checked, %d problems" % (len(sources), len(problems)))

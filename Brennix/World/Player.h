@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Type/Attributable.h"
 #include "Brennix/World/City/Upgradable.h"
@@ -26,6 +25,9 @@ class Statistics;
 class Tile;
 class Unit;
 class UnitType;
+namespace ai {
+class PlayerStrategy;
+}
 namespace quest {
 class Quests;
 }

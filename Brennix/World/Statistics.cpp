@@ -10,6 +10,7 @@
 #include "Brennix/World/City/Research.h"
 #include "Brennix/World/City/Technology.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Type/TraitType.h"

@@ -1,5 +1,6 @@
 #include "Brennix/World/AI/AI.h"
 
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/AI/Agent.h"
 #include "Brennix/World/AI/ClaimItemAgent.h"
 #include "Brennix/World/AI/LevelUpAgent.h"

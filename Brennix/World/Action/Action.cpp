@@ -3,6 +3,7 @@
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/ActionModel.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Condition/Area.h"
 #include "Brennix/World/Condition/Areas.h"

@@ -11,6 +11,7 @@
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/City/ResourceYields.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 
 #include <type_traits>
 

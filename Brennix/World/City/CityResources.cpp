@@ -15,6 +15,7 @@
 #include "Brennix/World/City/ResourceJobs.h"
 #include "Brennix/World/City/ResourceYields.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"

@@ -1,6 +1,7 @@
 #include "Brennix/World/City/Payable.h"
 
 #include "Brennix/World/Type/Attributable.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 

@@ -1,6 +1,7 @@
 #include "Brennix/World/City/ResourceYields.h"
 
 #include "Brennix/World/Type/Attributable.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 
 namespace brennix::world::resource {
 

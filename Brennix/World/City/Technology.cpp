@@ -1,9 +1,9 @@
 #include "Brennix/World/City/Technology.h"
 
 #include "Brennix/World/Type/AttributeKind.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Condition/Modifiers.h"
-#include "Brennix/World/AI/ModifiersScore.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/City/Research.h"
@@ -82,20 +82,5 @@ std::string Technology::getCost() const
 std::string Technology::getDescription() const { return upgrade.getDescription(); }
 
 std::string Technology::getName() const { return upgrade.getLocalizedName(); }
-
-double Technology::getScore() const
-{
-    const Modifiers& own = upgrade.getStrategyModifiers();
-    const auto& unlocks = upgrade.getUnlocks();
-    if (own.isEmpty() && unlocks.empty()) {
-        return 0.5;
-    }
-    const ai::PlayerStrategy& strategy = research.getPlayer().getStrategy();
-    double best = ai::scoreModifiers(strategy, own).score;
-    for (const auto& entry : unlocks) {
-        best = std::max(best, ai::scoreModifiers(strategy, entry.second->getStrategyModifiers()).score);
-    }
-    return best;
-}
 
 } // namespace brennix::world

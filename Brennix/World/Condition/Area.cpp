@@ -3,6 +3,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/City.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/LanguageText.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Player.h"

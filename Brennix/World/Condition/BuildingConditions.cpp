@@ -6,6 +6,7 @@
 #include "Brennix/World/Condition/ConditionParameters.h"
 #include "Brennix/World/Condition/InfluenceCondition.h"
 #include "Brennix/World/Condition/TraitCondition.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 

@@ -11,6 +11,7 @@
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Notification/ResourcesGainedTileNotification.h"
 #include "Brennix/World/Map/Tile.h"

@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Condition/ConditionParameters.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
 
 namespace brennix::world {

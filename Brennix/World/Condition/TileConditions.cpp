@@ -9,6 +9,7 @@
 #include "Brennix/World/PlayerRelations.h"
 #include "Brennix/World/Condition/RangedDamageReductionCondition.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/World.h"

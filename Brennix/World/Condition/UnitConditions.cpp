@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/Condition/ConditionParameters.h"
 #include "Brennix/World/Condition/FactionCondition.h"

@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Condition/ConditionParameters.h"
 #include "Brennix/World/Condition/TraitCondition.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Type/WeaponTypeManager.h"

@@ -4,6 +4,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Ferun/Core/Exception.h"
 
 namespace brennix::world {

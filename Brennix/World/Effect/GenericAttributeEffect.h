@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 
 #include <string>
 

@@ -5,6 +5,7 @@
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 
 #include <cstdint>
 

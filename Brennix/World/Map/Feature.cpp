@@ -1,6 +1,7 @@
 #include "Brennix/World/Map/Feature.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/Type/AttributeKind.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Notification/FeatureExploredNotification.h"
 #include "Brennix/World/Map/FeatureManager.h"

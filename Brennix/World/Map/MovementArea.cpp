@@ -1,11 +1,13 @@
 #include "Brennix/World/Map/MovementArea.h"
 
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"

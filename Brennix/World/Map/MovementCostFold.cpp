@@ -13,6 +13,7 @@
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"

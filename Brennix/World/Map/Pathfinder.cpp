@@ -1,5 +1,6 @@
 #include "Brennix/World/Map/Pathfinder.h"
 
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
@@ -9,6 +10,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"

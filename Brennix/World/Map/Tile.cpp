@@ -18,6 +18,7 @@
 #include "Brennix/World/Map/MovementCostFold.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/TerrainObjects.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Trait.h"

@@ -5,6 +5,8 @@
 namespace brennix::world {
 
 class ModifierParameters;
+template <typename A>
+class GenericAttribute;
 
 // Everything that folds modifiers into attribute accumulators: types, modifier lists, areas
 // and, later, the entities.

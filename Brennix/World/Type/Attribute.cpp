@@ -1,6 +1,7 @@
 #include "Brennix/World/Type/Attribute.h"
 
 #include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/AttributeKind.h"
 
 namespace brennix::world {
 
@@ -12,6 +13,14 @@ void Attribute::modify(const AttributeEffect& effect, const ModifierParameters& 
 }
 
 bool Attribute::matches(const AttributeEffect& effect) const { return effect.getKind() == kind; }
+
+bool Attribute::isCost() const { return attribute::hasFlag(kind, attribute::flag::cost); }
+
+bool Attribute::isYield() const { return attribute::hasFlag(kind, attribute::flag::yield); }
+
+bool Attribute::isLevelScaled() const { return attribute::hasFlag(kind, attribute::flag::levelScaled); }
+
+bool Attribute::isResource() const { return attribute::hasFlag(kind, attribute::flag::resource); }
 
 double Attribute::getValue() const
 {
@@ -25,21 +34,5 @@ double Attribute::getValue() const
     }
     return result;
 }
-
-template <typename A>
-void GenericAttribute<A>::modify(const AttributeEffect& effect, const ModifierParameters& parameters)
-{
-    static_cast<const BasicAttributeEffect<A>&>(effect).modify(*this, parameters);
-}
-
-template <typename A>
-bool GenericAttribute<A>::matches(const AttributeEffect& effect) const
-{
-    return static_cast<const BasicAttributeEffect<A>&>(effect).matches(*this);
-}
-
-#define BRENNIX_ATTRIBUTE_KIND(name, flags) template class GenericAttribute<attribute::name>;
-BRENNIX_ATTRIBUTE_KINDS
-#undef BRENNIX_ATTRIBUTE_KIND
 
 } // namespace brennix::world

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Brennix/World/Type/AttributeKind.h"
-
+#include <cstdint>
 #include <limits>
 
 namespace brennix::world {
 
+enum class AttributeKind : std::uint8_t;
 class AttributeEffect;
 class ModifierParameters;
 
@@ -29,10 +29,10 @@ public:
     // The effect is of this kind.
     virtual bool matches(const AttributeEffect& effect) const;
     // The constant answers of the kind.
-    virtual bool isCost() const { return attribute::hasFlag(kind, attribute::flag::cost); }
-    virtual bool isYield() const { return attribute::hasFlag(kind, attribute::flag::yield); }
-    virtual bool isLevelScaled() const { return attribute::hasFlag(kind, attribute::flag::levelScaled); }
-    virtual bool isResource() const { return attribute::hasFlag(kind, attribute::flag::resource); }
+    virtual bool isCost() const;
+    virtual bool isYield() const;
+    virtual bool isLevelScaled() const;
+    virtual bool isResource() const;
 
     // (value + add) x mult x mult2, raised to min (NaN too) and then lowered to max.
     double getValue() const;
@@ -50,26 +50,5 @@ public:
 private:
     AttributeKind kind;
 };
-
-// The accumulator of kind A, named as the data names it: GenericAttribute<attribute::Armor>.
-template <typename A>
-class GenericAttribute final : public A, public Attribute {
-public:
-    explicit GenericAttribute(double base = 0.0) : Attribute(A::kind, base) {}
-
-    // Through the effect's face of kind A: that face folds the effect in when it is of kind A,
-    // every other face leaves the accumulator alone. Two virtual calls, no test of the kind.
-    void modify(const AttributeEffect& effect, const ModifierParameters& parameters) override;
-    bool matches(const AttributeEffect& effect) const override;
-    bool isCost() const override { return (A::flags & attribute::flag::cost) != 0; }
-    bool isYield() const override { return (A::flags & attribute::flag::yield) != 0; }
-    bool isLevelScaled() const override { return (A::flags & attribute::flag::levelScaled) != 0; }
-    bool isResource() const override { return (A::flags & attribute::flag::resource) != 0; }
-};
-
-// Every kind's accumulator is compiled once, beside the attribute effects.
-#define BRENNIX_ATTRIBUTE_KIND(name, flags) extern template class GenericAttribute<attribute::name>;
-BRENNIX_ATTRIBUTE_KINDS
-#undef BRENNIX_ATTRIBUTE_KIND
 
 } // namespace brennix::world

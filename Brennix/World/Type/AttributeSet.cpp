@@ -1,6 +1,7 @@
 #include "Brennix/World/Type/AttributeSet.h"
 
 #include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/AttributeKind.h"
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"

@@ -1,6 +1,7 @@
 #include "Brennix/World/Type/WeaponType.h"
 
 #include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/Model/WeaponModelFactory.h"

@@ -5,6 +5,7 @@
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"

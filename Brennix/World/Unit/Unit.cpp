@@ -9,6 +9,7 @@
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Condition/ConditionParameters.h"
 #include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/Type/BuildingType.h"

@@ -5,6 +5,7 @@
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Condition/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Condition/ModifierParameters.h"

@@ -9,6 +9,7 @@
 #include "Brennix/World/Effect/TileEffect.h"
 #include "Brennix/World/Effect/TraitEffect.h"
 #include "Brennix/World/Effect/UnitEffect.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Core.h"
 #include "Support/Allocations.h"

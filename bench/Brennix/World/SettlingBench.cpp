@@ -1,5 +1,5 @@
 #include "Brennix/World/Action/Player/DeployCity.h"
-#include "Brennix/World/AI/CitySiteSurvey.h"
+#include "Brennix/World/Map/CitySiteSurvey.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"

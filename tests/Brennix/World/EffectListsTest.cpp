@@ -10,6 +10,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Effect/TileEffect.h"
 #include "Brennix/World/Effect/TraitEffect.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Effect/UnitEffect.h"
 #include "Brennix/World/Type/Upgrade.h"

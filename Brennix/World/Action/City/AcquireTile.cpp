@@ -1,9 +1,7 @@
 #include "Brennix/World/Action/City/AcquireTile.h"
 
-#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/AI/CityStrategy.h"
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Notification/NotificationManager.h"
@@ -37,25 +35,6 @@ void AcquireTile::end()
     auto& notification =
         notifications.add(std::make_unique<GenericNotification<TileAcquiredNotification>>(city, *target));
     notifications.getListeners().send(NotificationOccuredMessage<TileAcquiredNotification>(notification));
-}
-
-void AcquireTile::addOrders(ai::OrderAgent& agent)
-{
-    constexpr std::uint32_t reach = 5;
-    for (const Tile* tile : getCity().getTile().getTilesInRange(reach, 0)) {
-        if (isValid(tile)) {
-            agent.addOrder(this, tile);
-        }
-    }
-}
-
-double AcquireTile::getScore(const Tile* target) const
-{
-    FERUN_ASSERT(target);
-    if (getCity().getStrategy().getTileAcquisitionWeight() <= 0.0) {
-        return 0.0;
-    }
-    return std::clamp(target->getResourceYield(getPlayer()), 0.0, 1.0);
 }
 
 std::vector<Tile*> AcquireTile::getTargetTiles() const

@@ -1,6 +1,5 @@
 #include "Brennix/World/Action/City/ClearTile.h"
 
-#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/Faction.h"
@@ -44,15 +43,6 @@ void ClearTile::end()
         clearFeature(*feature);
     }
     group.endOrder();
-}
-
-void ClearTile::addOrders(ai::OrderAgent& agent)
-{
-    for (const Tile* tile : getCity().getTiles()) {
-        if (isValid(tile)) {
-            agent.addOrder(this, tile);
-        }
-    }
 }
 
 double ClearTile::getScore(const Tile* target) const

@@ -1,9 +1,7 @@
 #include "Brennix/World/Action/City/ConstructBuilding.h"
 
-#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/City/ProduceUnit.h"
 #include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/AI/CityStrategy.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingListener.h"
@@ -12,9 +10,9 @@
 #include "Brennix/World/Type/BuildingTypeManager.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
-#include "Brennix/World/AI/ModifiersScore.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
@@ -160,15 +158,6 @@ bool ConstructBuilding::isValid(const Tile* targetTile) const
     return !targetTile->hasEnemyUnit(city.getPlayer());
 }
 
-void ConstructBuilding::addOrders(ai::OrderAgent& agent)
-{
-    for (Tile* tile : getCity().getStrategy().getFreeTileSlots()) {
-        if (isValid(tile)) {
-            agent.addOrder(this, tile);
-        }
-    }
-}
-
 std::string ConstructBuilding::getHint(const HintParameters& parameters) const
 {
     if (findActor() == nullptr) {
@@ -184,50 +173,6 @@ std::string ConstructBuilding::getHint(const HintParameters& parameters) const
     building->setPreview(getBuildingType(), *tile, getCity());
     group->addBuilding(*building);
     return building->getHint(ProduceUnit::withAction(*this, parameters));
-}
-
-double ConstructBuilding::getScore(const Tile* targetTile) const
-{
-    FERUN_ASSERT(targetTile);
-    const Player& player = getPlayer();
-    // A city's own wishes (slots, loyalty, room for people) stand in for its player's.
-    const ai::Strategy& strategy =
-        hasActor() ? static_cast<const ai::Strategy&>(getBuildingGroup().getCity().getStrategy()) : player.getStrategy();
-    const BuildingType& type = getBuildingType();
-    const double scoreHere = ai::scoreModifiers(strategy, type.getStrategyModifiers(), targetTile).score;
-    const double scoreAnywhere = ai::scoreModifiers(strategy, type.getStrategyModifiers()).score;
-    double score = scoreHere;
-    if (scoreHere == scoreAnywhere) {
-        // A building that gains nothing from this tile leaves the tiles that boost a wanted
-        // resource to buildings that do.
-        static const std::array<std::pair<AttributeKind, std::size_t>, 6> resources{{
-            {AttributeKind::Biomass, 4},
-            {AttributeKind::Energy, 9},
-            {AttributeKind::Food, 10},
-            {AttributeKind::Influence, 16},
-            {AttributeKind::Ore, 18},
-            {AttributeKind::Requisitions, 22},
-        }};
-        std::int64_t boosts = 0;
-        const ModifierParameters parameters(const_cast<Player&>(player));
-        for (const auto& [kind, weight] : resources) {
-            Attribute yield(kind);
-            targetTile->modify(yield, parameters);
-            if (yield.mult > 1.0 && strategy.getWeight(weight) > 0.25) {
-                boosts = static_cast<std::int64_t>(static_cast<double>(boosts) + yield.mult);
-            }
-        }
-        score *= std::pow(0.99, static_cast<double>(boosts));
-    }
-    const double population = type.getAttributeValue<attribute::PopulationRequired>(0.0);
-    if (hasActor() && population > 0.0) {
-        const City& city = getBuildingGroup().getCity();
-        const double people = city.getResources().getPopulation();
-        if (population + city.getPopulationRequired() > people + 1.0 && score < 1.0) {
-            return 0.0;
-        }
-    }
-    return score;
 }
 
 } // namespace brennix::world::action

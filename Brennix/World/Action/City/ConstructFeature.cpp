@@ -1,9 +1,7 @@
 #include "Brennix/World/Action/City/ConstructFeature.h"
 
-#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/City/ProduceUnit.h"
 #include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/AI/CityStrategy.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
@@ -91,34 +89,10 @@ bool ConstructFeature::isValid(const Tile* targetTile) const
     return targetTile->getCity() == &getBuildingGroup().getCity() && targetTile->getFeature(getFeatureType()) == nullptr;
 }
 
-void ConstructFeature::addOrders(ai::OrderAgent& agent)
-{
-    for (Tile* tile : getCity().getStrategy().getFungusFreeTiles()) {
-        if (isValid(tile)) {
-            agent.addOrder(this, tile);
-        }
-    }
-}
-
 std::string ConstructFeature::getHint(const HintParameters& parameters) const
 {
     // A feature is no hint of its own: its type speaks for it.
     return getFeatureType().getHint(ProduceUnit::withAction(*this, parameters));
-}
-
-double ConstructFeature::getScore(const Tile* targetTile) const
-{
-    FERUN_ASSERT(targetTile);
-    Player& player = getPlayer();
-    if (getFeatureType().getCategory() != FeatureCategory::ZuboidFungus || targetTile->getBuildingSlots(&player) == 0) {
-        return 0.0;
-    }
-    for (const Building* building : targetTile->getBuildings()) {
-        if (building->getAttributeValue<attribute::Food>(0.0, ModifierParameters(*building)) > 0.0) {
-            return player.getStrategy().getWeight(10);
-        }
-    }
-    return 0.1;
 }
 
 } // namespace brennix::world::action

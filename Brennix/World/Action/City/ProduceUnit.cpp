@@ -1,15 +1,13 @@
 #include "Brennix/World/Action/City/ProduceUnit.h"
 
-#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/AI/CityStrategy.h"
 #include "Brennix/World/City/CityResources.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
-#include "Brennix/World/AI/ModifiersScore.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
@@ -233,74 +231,6 @@ void ProduceUnit::end()
     group.endOrder();
     Build::end();
     world.getUnitManager().getListeners().send(UnitProducedMessage(unit, world));
-}
-
-void ProduceUnit::addOrders(ai::OrderAgent& agent) { agent.addOrder(this, &getCity().getTile()); }
-
-double ProduceUnit::getScore(const Tile* targetTile) const
-{
-    static_cast<void>(targetTile);
-    const BuildingGroup& group = getBuildingGroup();
-    const City& city = group.getCity();
-    const Player& player = getPlayer();
-    const ai::PlayerStrategy& playerStrategy = player.getStrategy();
-    // A city's own wishes (slots, loyalty, room for people) stand in for its player's.
-    const ai::Strategy& strategy = hasActor() ? static_cast<const ai::Strategy&>(city.getStrategy()) : playerStrategy;
-    const resource::CityResources& cityResources = city.getResources();
-    const double population = cityResources.getPopulation();
-
-    if (const BuildingGroup* construction = city.getConstructionBuildingGroup()) {
-        // Weights of biomass, energy, food, influence, loyalty, ore, requisitions, research.
-        bool wantsResources = false;
-        for (const std::size_t number : {4, 9, 10, 16, 17, 18, 22, 23}) {
-            wantsResources = wantsResources || strategy.getWeight(number) > 0.0;
-        }
-        if (construction->needsOrders() && city.getPopulationRequired() < population + 1.0 &&
-            city.getBuildingSlotsRemaining() != 0 && wantsResources) {
-            return 0.0;
-        }
-    }
-    if (city.getPopulationRequired() > resource::get<resource::PopulationLimit>(resource::block<resource::Resources>(cityResources)) + 1.0) {
-        return 0.0;
-    }
-    // A player that wants cities and already has a colonist on the way, with sites to settle,
-    // spends its production on the settling first.
-    if (strategy.getCitiesWeight() > 0.0 && strategy.getColonizersWeight() == 0.0 && !playerStrategy.getCitySites().empty()) {
-        return 0.0;
-    }
-
-    const UnitType& type = getUnitType();
-    const ModifierParameters parameters = getModifierParameters();
-    const resource::PlayerResources& stock = player.getResources();
-    const resource::Resources& totals = resource::block<resource::Resources>(stock);
-    struct Upkeep {
-        double cost;
-        double upkeep;
-        double stock;
-        double income;
-    };
-    const Upkeep upkeeps[] = {
-        {type.getBiomassCost(parameters), type.getBiomassUpkeep(parameters), stock.getBiomass(),
-         resource::get<resource::BiomassPerTurn>(totals)},
-        {type.getEnergyCost(parameters), type.getEnergyUpkeep(parameters), stock.getEnergy(),
-         resource::get<resource::EnergyPerTurn>(totals)},
-        {type.getFoodCost(parameters), type.getFoodUpkeep(parameters), stock.getFood(),
-         resource::get<resource::FoodPerTurn>(totals)},
-        {type.getOreCost(parameters), type.getOreUpkeep(parameters), stock.getOre(),
-         resource::get<resource::OrePerTurn>(totals)},
-        {type.getRequisitionsCost(parameters), type.getRequisitionsUpkeep(parameters), stock.getRequisitions(),
-         resource::get<resource::RequisitionsPerTurn>(totals)},
-        {type.getInfluenceCost(parameters), type.getInfluenceUpkeep(parameters), stock.getInfluence(),
-         resource::get<resource::InfluencePerTurn>(totals)},
-    };
-    for (const Upkeep& entry : upkeeps) {
-        if (entry.upkeep > 0.0 && (entry.income - entry.upkeep) * 10.0 + entry.stock - entry.cost < 0.0) {
-            return 0.0;
-        }
-    }
-    const double value = ai::scoreModifiers(strategy, type.getStrategyModifiers()).score;
-    const double product = value * playerStrategy.getUnitTypeFactor(type.getName());
-    return product < 0.25 ? 0.0 : product;
 }
 
 ConstructFortification::ConstructFortification(World& world) : ProduceUnit(world) { data->selectableTarget = true; }

@@ -4,6 +4,7 @@
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"

@@ -1,12 +1,10 @@
 #include "Brennix/World/Action/City/Tactic.h"
 
-#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Condition/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
-#include "Brennix/World/AI/ModifiersScore.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"
@@ -181,18 +179,6 @@ bool Tactic::areConditionsMet() const
     }
     const PlayerConditionParameters parameters(&getPlayer());
     return data->conditions->matchesPlayer(parameters, nullptr);
-}
-
-void Tactic::addOrders(ai::OrderAgent& agent)
-{
-    if (!isPassive()) {
-        agent.addOrder(this, nullptr);
-    }
-}
-
-double Tactic::getScore(const Tile*) const
-{
-    return std::max(0.0, ai::scoreModifiers(getPlayer().getStrategy(), *tacticData->strategyModifiers).score);
 }
 
 std::string Tactic::getProperties() const

@@ -1,11 +1,10 @@
 #include "Brennix/World/Action/Player/DeployCity.h"
 
-#include "Brennix/World/AI/OrderAgent.h"
-#include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/AI/CitySiteSurvey.h"
+#include "Brennix/World/Map/CitySiteSurvey.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Type/CityType.h"
 #include "Brennix/World/Type/Faction.h"
@@ -72,15 +71,6 @@ bool DeployCity::isValid(const Tile* target) const
         return false;
     }
     return isFarFromCityCentres(*target, deployData->minCityDistance);
-}
-
-void DeployCity::addOrders(ai::OrderAgent& agent)
-{
-    for (const Tile* site : getPlayer().getStrategy().getCitySites()) {
-        if (isValid(site)) {
-            agent.addOrder(this, site);
-        }
-    }
 }
 
 double DeployCity::getScore(const Tile* target) const
@@ -188,14 +178,6 @@ bool DeployCity::isFarFromCityCentres(const Tile& tile, std::int32_t minCityDist
         const City* city = near->getCity();
         return city != nullptr && &city->getTile() == near;
     });
-}
-
-double DeployCity::getCitySiteScore(const Tile& tile, Player& player)
-{
-    if (player.isComputer()) {
-        return player.getStrategy().getTileData(tile).citySiteScore;
-    }
-    return tile.getCitySiteScore(player);
 }
 
 std::vector<Tile*> DeployCity::pickBest(std::vector<std::pair<double, Tile*>> scored)

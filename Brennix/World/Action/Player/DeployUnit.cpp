@@ -1,7 +1,6 @@
 #include "Brennix/World/Action/Player/DeployUnit.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/City/ProduceUnit.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Condition/ConditionParameters.h"
@@ -150,19 +149,6 @@ void DeployUnit::end()
     player.setResourcesChanged();
     player.invalidateAllPlayersVisibility();
     actor.endOrder();
-}
-
-void DeployUnit::addOrders(ai::OrderAgent& agent)
-{
-    const Player& player = getPlayer();
-    if (!getUnitType().hasTrait(brennix::trait::harvestResourceFeatures) || player.getCities().empty()) {
-        return;
-    }
-    for (Tile* tile : player.getStrategy().getDeployTiles()) {
-        if (isValid(tile)) {
-            agent.addOrder(this, tile);
-        }
-    }
 }
 
 std::string DeployUnit::getHint(const HintParameters& parameters) const

@@ -1,6 +1,5 @@
 #include "Brennix/World/Action/Player/GenericPlayerAbility.h"
 
-#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/Player/DeployCity.h"
 #include "Brennix/World/Condition/Area.h"
@@ -13,6 +12,7 @@
 #include "Brennix/World/Condition/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
@@ -38,10 +38,6 @@ namespace brennix::world::action {
 
 namespace {
 
-// The strategy's weights by number.
-constexpr std::size_t citiesWeight = 5;
-constexpr std::size_t influenceWeight = 16;
-
 // The unit a score reads; scores run on the computer players' workers, so a tile without one
 // scores 0 instead of failing there.
 const Unit* unitOn(const Tile* targetTile)
@@ -63,31 +59,6 @@ bool GenericPlayerAbility::isExhausted() const
         return true;
     }
     return Action::isExhausted();
-}
-
-void GenericPlayerAbility::addOrders(ai::OrderAgent& agent)
-{
-    const CandidateRule rule = getCandidateRule();
-    if (rule == CandidateRule::None) {
-        return;
-    }
-    const Player& player = getPlayer();
-    if (rule == CandidateRule::OwnUnits) {
-        for (Unit* unit : player.getUnits()) {
-            Tile* tile = unit != nullptr ? unit->findTile() : nullptr;
-            if (tile != nullptr && isValid(tile)) {
-                agent.addOrder(this, tile);
-            }
-        }
-        return;
-    }
-    // Until the tile records tell where attacks are ruled out, every visible tile is one to weigh.
-    getWorld().getTileManager().forEach([&](Tile& tile) {
-        const bool seen = rule == CandidateRule::Explored ? player.hasExplored(tile) : player.isVisible(tile);
-        if (seen && isValid(&tile)) {
-            agent.addOrder(this, &tile);
-        }
-    });
 }
 
 bool GenericPlayerAbility::isValid(const Tile* targetTile) const
@@ -128,20 +99,6 @@ void GenericPlayerAbility::begin()
 }
 
 void GenericPlayerAbility::end() { getActor().endOrder(); }
-
-bool GenericPlayerAbility::holdsInfluenceBack() const
-{
-    return getPlayer().getStrategy().getWeight(influenceWeight) > 0.0;
-}
-
-double GenericPlayerAbility::getSupportedStrikeScore(const Tile& targetTile) const
-{
-    if (holdsInfluenceBack()) {
-        return 0.0;
-    }
-    const ai::TileData* record = getPlayer().getStrategy().findTileData(targetTile);
-    return record != nullptr && record->ownStrengthNearby != 0.0 ? 1.0 : 0.0;
-}
 
 double OrbitalBombardment::getScore(const Tile* targetTile) const
 {
@@ -260,37 +217,10 @@ bool LumveyRedoubt::isValid(const Tile* targetTile) const
     return GenericPlayerAbility::isValid(targetTile);
 }
 
-double LumveyRedoubt::scoreSite(const Tile& targetTile) const
-{
-    Player& player = getPlayer();
-    if (player.getStrategy().getWeight(citiesWeight) <= 0.0) {
-        return 0.0;
-    }
-    return DeployCity::scoreSite(DeployCity::getCitySiteScore(targetTile, player), targetTile, player);
-}
-
 double LumveyRedoubt::getScore(const Tile* targetTile) const
 {
     FERUN_ASSERT(targetTile);
     return scoreSite(*targetTile);
-}
-
-double ActivateLumveyGate::getScore(const Tile* targetTile) const
-{
-    FERUN_ASSERT(targetTile);
-    Player& player = getPlayer();
-    if (player.getStrategy().getWeight(citiesWeight) <= 0.0) {
-        return 0.0;
-    }
-    const Action* action = player.getActions().find("Oravi/LumveyRedoubt");
-    if (action == nullptr) {
-        action = player.getActions().find("Ghollari/RaiderFortress");
-    }
-    FERUN_ASSERT(action);
-    if (!action->isUnlocked() || !action->isUsable()) {
-        return 0.0;
-    }
-    return DeployCity::scoreSite(DeployCity::getCitySiteScore(*targetTile, player), *targetTile, player);
 }
 
 // -- LitanyOfTheDizivuzuvaviv --
@@ -358,16 +288,6 @@ double InstallSupportSystem::getTargetCost(const Tile& targetTile) const
 {
     const Unit* unit = targetTile.getUnit();
     return unit != nullptr ? evaluateInfluenceCost(12.0 * unit->getType().getValue()) : 0.0;
-}
-
-double InstallSupportSystem::getScore(const Tile* targetTile) const
-{
-    FERUN_ASSERT(targetTile);
-    const Unit* unit = targetTile->getUnit();
-    if (unit == nullptr || unit->findPlayer() != &getPlayer()) {
-        return 0.0;
-    }
-    return getStrengthScore(*unit) * (1.0 - getPlayer().getStrategy().getWeight(influenceWeight));
 }
 
 double Icon::getTargetCost(const Tile& targetTile) const

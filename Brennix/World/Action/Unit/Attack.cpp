@@ -1,6 +1,5 @@
 #include "Brennix/World/Action/Unit/Attack.h"
 
-#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Unit/Order.h"
@@ -15,12 +14,6 @@
 #include <algorithm>
 
 namespace brennix::world::action {
-
-namespace {
-
-constexpr const char* enslaved = "Enslaved";
-
-} // namespace
 
 Attack::Attack(World& world) : UnitAction(world)
 {
@@ -113,30 +106,6 @@ double Attack::getTargetScore(const Tile& fromTile, const Tile& targetTile) cons
         return 0.0;
     }
     return rateTarget(*unit, *target, targetTile, unit->getExpectedDamage(fromTile, *target, targetTile, false));
-}
-
-double Attack::rateTarget(const Unit& unit, const Unit& target, const Tile& targetTile, double expectedDamage)
-{
-    const Player* player = unit.findPlayer();
-    if (player == nullptr || target.findPlayer() == nullptr || target.getHitpoints() <= 0.0 ||
-        target.getHitpointsMax() <= 0.0) {
-        return 0.0;
-    }
-    const ai::PlayerStrategy& strategy = player->getStrategy();
-    // A tile the strategy has not looked at yet counts as one to attack.
-    const ai::TileData* record = strategy.findTileData(targetTile);
-    const double targetable = record != nullptr ? record->targetable : 1.0;
-    const double ratio = std::min(expectedDamage / target.getHitpoints(), 1.0);
-    double value = strategy.getTargetWeight(unit, target) *
-                   (0.25 * ratio + 0.25 + 0.25 * (1.0 - target.getHitpoints() / target.getHitpointsMax())) * targetable;
-    if (target.hasTrait(enslaved)) {
-        value *= 0.1;
-    }
-    if (player->isNeutral()) {
-        return value;
-    }
-    const double hitpointsMax = unit.getHitpointsMax();
-    return hitpointsMax > 0.0 ? value * unit.getHitpoints() / hitpointsMax : 0.0;
 }
 
 double Attack::getScore(const Tile* targetTile) const

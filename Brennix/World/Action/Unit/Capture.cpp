@@ -1,7 +1,6 @@
 #include "Brennix/World/Action/Unit/Capture.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Notification/NotificationManager.h"
@@ -34,19 +33,6 @@ bool Capture::isAvailable() const
     const Unit& unit = getUnit();
     return unit.getActionPointsMax() > 0.0 && unit.getActionPoints() >= getRequiredActionPoints() &&
            getRoundedMovement() >= getRequiredMovement();
-}
-
-void Capture::addOrders(ai::OrderAgent& agent)
-{
-    const Unit& unit = getUnit();
-    if (unit.findTile() == nullptr || !unit.canCapture()) {
-        return;
-    }
-    for (Tile* tile : getTargetTiles()) {
-        if (isValid(tile)) {
-            agent.addOrder(this, tile);
-        }
-    }
 }
 
 bool Capture::isValid(const Tile* targetTile) const

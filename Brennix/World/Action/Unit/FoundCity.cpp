@@ -1,6 +1,5 @@
 #include "Brennix/World/Action/Unit/FoundCity.h"
 
-#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/Player/DeployCity.h"
 #include "Brennix/World/Condition/ConditionParameters.h"
@@ -103,30 +102,6 @@ bool FoundCity::isValid(const Tile* target) const
         }
     }
     return true;
-}
-
-void FoundCity::addOrders(ai::OrderAgent& agent)
-{
-    Tile* own = getUnit().findTile();
-    if (own != nullptr && isValid(own)) {
-        agent.addOrder(this, own);
-    }
-}
-
-double FoundCity::getScore(const Tile* target) const
-{
-    FERUN_ASSERT(target);
-    Player& player = getPlayer();
-    const ai::PlayerStrategy& strategy = player.getStrategy();
-    if (strategy.getCitiesWeight() <= 0.0 || player.isNeutral() || !isAffordable()) {
-        return 0.0;
-    }
-    const double site = DeployCity::getCitySiteScore(*target, player);
-    const Tile* focus = strategy.getFocusTile();
-    if (focus == nullptr) {
-        return site;
-    }
-    return site * std::pow(0.99, static_cast<double>(focus->getDistance(*target)));
 }
 
 void FoundCity::begin()

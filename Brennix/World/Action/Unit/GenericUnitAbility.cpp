@@ -1,6 +1,5 @@
 #include "Brennix/World/Action/Unit/GenericUnitAbility.h"
 
-#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Condition/Area.h"
 #include "Brennix/World/Condition/Areas.h"
@@ -11,6 +10,7 @@
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Target.h"
@@ -267,86 +267,6 @@ void GenericUnitAbility::setEnabled(bool next)
 {
     UnitAction::setEnabled(next);
     reapplyModifiers();
-}
-
-void GenericUnitAbility::addOrders(ai::OrderAgent& agent)
-{
-    if (!data->selectableTarget) {
-        Tile& own = getUnit().getTile();
-        if (isValid(&own)) {
-            agent.addOrder(this, &own);
-        }
-        return;
-    }
-    for (Tile* tile : getTargetTiles()) {
-        if (isValid(tile)) {
-            agent.addOrder(this, tile);
-        }
-    }
-}
-
-// -- Scoring measures --
-
-const ai::PlayerStrategy& GenericUnitAbility::getStrategy() const { return getPlayer().getStrategy(); }
-
-const ai::TileData& GenericUnitAbility::getTileData(const Tile& tile) const { return getStrategy().getTileData(tile); }
-
-double GenericUnitAbility::getThreat(const Tile& tile) const { return getTileData(tile).enemyStrengthNearby; }
-
-double GenericUnitAbility::getEnemyThreatScore(const Tile& tile) const { return getThreat(tile) > 0.0 ? 1.0 : 0.0; }
-
-double GenericUnitAbility::getEnemyNeighborsScore(const Tile& tile) const
-{
-    const Player& player = getPlayer();
-    double score = 0.0;
-    for (const Tile* near : tile.getNeighborsInRangeCached(1)) {
-        const Unit* other = near->getUnit();
-        if (other == nullptr || other->getTraits().find("Artefact") != nullptr) {
-            continue;
-        }
-        // A weight the strategy never computed (NaN) does not rule the tile out.
-        if (getTileData(*near).targetable == 0.0) {
-            continue;
-        }
-        const Player* owner = other->findOwner();
-        if (owner != nullptr && owner->isEnemy(player)) {
-            score += 1.0 / 6.0;
-        }
-    }
-    return score;
-}
-
-double GenericUnitAbility::getAlliedNeighborsScore(const Tile& tile, bool damagedOnly) const
-{
-    const Player& player = getPlayer();
-    double score = 0.0;
-    for (const Tile* near : tile.getNeighborsInRangeCached(1)) {
-        const Unit* other = near->getUnit();
-        if (other == nullptr) {
-            continue;
-        }
-        const Player* owner = other->findOwner();
-        if (owner == nullptr || !owner->isAlly(player)) {
-            continue;
-        }
-        if (damagedOnly && other->getHitpoints() >= other->getHitpointsMax()) {
-            continue;
-        }
-        score += 1.0 / 6.0;
-    }
-    return score;
-}
-
-double GenericUnitAbility::getHealingScore(const Tile& tile, double hitpointsNormalizedThreshold) const
-{
-    FERUN_ASSERT(hitpointsNormalizedThreshold > 0);
-    const Unit* unit = tile.getUnit();
-    // Scores run on the computer players' workers: a unit that left the tile scores nothing.
-    if (unit == nullptr || !(unit->getHitpointsMax() > 0.0)) {
-        return 0.0;
-    }
-    const double share = unit->getHitpoints() / unit->getHitpointsMax();
-    return hitpointsNormalizedThreshold > share ? 1.0 - share / hitpointsNormalizedThreshold : 0.0;
 }
 
 // -- Abilities with a rule of their own --

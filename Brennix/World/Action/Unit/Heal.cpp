@@ -37,34 +37,4 @@ bool Heal::isValid(const Tile* target) const
     return true;
 }
 
-double Heal::getScore(const Tile* target) const
-{
-    FERUN_ASSERT(target);
-    const Unit& unit = getUnit();
-    const double maximum = unit.getHitpointsMax();
-    // Computed in double: a unit without maximum hitpoints has nothing to recover.
-    if (maximum <= 0.0) {
-        return 0.0;
-    }
-    const double health = unit.getHitpoints() / maximum;
-    if (health >= 0.9) {
-        return 0.0;
-    }
-    const ai::PlayerStrategy& strategy = getPlayer().getStrategy();
-    const double healing = strategy.getTileData(*target).getStagingValue(unit);
-    if (healing == 0.0 || strategy.isThreatened()) {
-        return 0.0;
-    }
-    const double score = healing * (1.0 - health);
-    if (target == unit.findTile()) {
-        return score;
-    }
-    const double movement = std::max(0.0, std::round(unit.getMovementMax()));
-    if (movement <= 0.0) {
-        return 0.0;
-    }
-    const double distance = static_cast<double>(unit.getTile().getDistance(*target));
-    return score * std::pow(0.75, std::ceil(distance / movement));
-}
-
 } // namespace brennix::world::action

@@ -1,6 +1,5 @@
 #include "Brennix/World/Action/Unit/SpawnUnits.h"
 
-#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/City/ProduceUnit.h"
 #include "Brennix/World/EntityPointers.h"
 #include "Brennix/World/Type/HintParameters.h"
@@ -80,13 +79,6 @@ void SpawnUnits::begin()
         unit.setOrder(unit.getOrders().front());
     }
     UnitAction::begin();
-}
-
-void SpawnUnits::addOrders(ai::OrderAgent& agent)
-{
-    if (wantsMoreUnits()) {
-        agent.addOrder(this, &getUnit().getTile());
-    }
 }
 
 std::string SpawnUnits::getHint(const HintParameters& parameters) const

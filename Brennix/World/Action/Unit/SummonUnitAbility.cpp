@@ -1,6 +1,5 @@
 #include "Brennix/World/Action/Unit/SummonUnitAbility.h"
 
-#include "Brennix/World/AI/ModifiersScore.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
@@ -20,18 +19,6 @@ const UnitType& SummonUnitAbility::getUnitType() const
 {
     FERUN_ASSERT(unitType);
     return *unitType;
-}
-
-double SummonUnitAbility::getScore(const Tile* targetTile) const
-{
-    static_cast<void>(targetTile);
-    if (unitType == nullptr) {
-        return 0.0;
-    }
-    const ai::PlayerStrategy& strategy = getStrategy();
-    const double value = ai::scoreModifiers(strategy, unitType->getStrategyModifiers()).score;
-    const double score = value * strategy.getUnitTypeFactor(unitType->getName());
-    return score < 0.5 ? 0.0 : score;
 }
 
 SporeMine::SporeMine(World& world) : SummonUnitAbility(world, "Morvrins/SporeMine") {}

@@ -1,11 +1,11 @@
 #include "Brennix/World/Action/Unit/UnitAction.h"
 
-#include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Condition/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Target.h"
@@ -189,25 +189,6 @@ std::vector<Tile*> UnitAction::getTargetTiles() const
     }
     return getUnit().getTile().getTilesInRangeWithSelf(static_cast<std::int32_t>(target.getRangeMax()),
                                                        static_cast<std::int32_t>(target.getRangeMin()) - 1);
-}
-
-void UnitAction::addOrders(ai::OrderAgent& agent)
-{
-    Tile* own = getUnit().findTile();
-    if (own == nullptr) {
-        return;
-    }
-    if (!data->selectableTarget) {
-        if (isValid(own)) {
-            agent.addOrder(this, own);
-        }
-        return;
-    }
-    for (Tile* tile : getTargetTiles()) {
-        if (isValid(tile)) {
-            agent.addOrder(this, tile);
-        }
-    }
 }
 
 void UnitAction::begin()

@@ -1,3 +1,4 @@
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/Actions.h"

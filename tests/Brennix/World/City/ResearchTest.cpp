@@ -1,3 +1,4 @@
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Notification/NotificationListener.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Player.h"

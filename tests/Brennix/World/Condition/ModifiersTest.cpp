@@ -7,6 +7,7 @@
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Type/UpgradeManager.h"

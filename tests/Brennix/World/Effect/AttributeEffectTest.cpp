@@ -4,6 +4,7 @@
 #include "Brennix/World/Effect/GenericAttributeEffect.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Ferun/Core/Language.h"
 #include "Support/LogCapture.h"
 

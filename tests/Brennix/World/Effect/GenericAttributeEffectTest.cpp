@@ -5,6 +5,7 @@
 #include "Brennix/World/Effect/GenericAttributeEffect.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 
 #include <boost/property_tree/ptree.hpp>
 

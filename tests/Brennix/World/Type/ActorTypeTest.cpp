@@ -7,6 +7,7 @@
 #include "Brennix/World/Type/CityTypeManager.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/ItemType.h"
 #include "Brennix/World/Type/ItemTypeManager.h"
 #include "Brennix/World/Support/TestWorld.h"

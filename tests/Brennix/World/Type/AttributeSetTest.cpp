@@ -1,6 +1,7 @@
 #include "Brennix/World/Type/AttributeSet.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 
 #include <gtest/gtest.h>
 

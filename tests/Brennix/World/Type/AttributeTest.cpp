@@ -3,6 +3,7 @@
 #include "Brennix/World/Effect/EffectFactory.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Ferun/Core/Language.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -2,6 +2,7 @@
 #include "Brennix/World/Model/FeatureModel.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/ItemType.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Quest/Rewards.h"

@@ -7,6 +7,7 @@
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Type/TraitType.h"

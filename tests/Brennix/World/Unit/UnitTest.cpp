@@ -2,6 +2,7 @@
 #include "Brennix/World/Notification/NotificationListener.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Notification/NotificationMessage.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Notification/UnitGainedTraitNotification.h"
 #include "Brennix/World/Notification/UnitTransformedNotification.h"

@@ -3,6 +3,7 @@
 // acting player's strategy records: the order agent asks for them on its workers. A unit that
 // is no longer where a score expects one scores 0 rather than failing on a worker.
 
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/Unit/GenericUnitAbility.h"
 #include "Brennix/World/Map/Feature.h"

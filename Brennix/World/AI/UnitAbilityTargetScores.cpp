@@ -4,6 +4,7 @@
 // order agent's workers; a unit that is not where a score expects one scores 0.
 
 #include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/Unit/GenericUnitAbility.h"
 #include "Brennix/World/Action/Unit/OrbitalStrike.h"
 #include "Brennix/World/Action/Unit/VorlenGaze.h"
@@ -13,6 +14,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"

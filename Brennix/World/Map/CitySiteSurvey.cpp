@@ -1,4 +1,4 @@
-#include "Brennix/World/AI/CitySiteSurvey.h"
+#include "Brennix/World/Map/CitySiteSurvey.h"
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/AI/PlayerStrategy.h"

@@ -1,0 +1,436 @@
+// How the computer players weigh the unit actions: the targets each action offers the order agent
+// and their scores, read from the acting player's strategy and its records of the tiles. Every
+// score runs on the order agent's workers and only reads the world.
+
+#include "Brennix/Constants.h"
+#include "Brennix/World/AI/ModifiersScore.h"
+#include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/Player/DeployCity.h"
+#include "Brennix/World/Action/Unit/Attack.h"
+#include "Brennix/World/Action/Unit/Capture.h"
+#include "Brennix/World/Action/Unit/FoundCity.h"
+#include "Brennix/World/Action/Unit/GenericUnitAbility.h"
+#include "Brennix/World/Action/Unit/Heal.h"
+#include "Brennix/World/Action/Unit/Move.h"
+#include "Brennix/World/Action/Unit/SpawnUnits.h"
+#include "Brennix/World/Action/Unit/SummonUnitAbility.h"
+#include "Brennix/World/Action/Unit/UnitAction.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Type/AttributeKind.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Ferun/Core/Exception.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace brennix::world::action {
+
+namespace {
+
+constexpr const char* enslaved = "Enslaved";
+
+} // namespace
+
+double Heal::getScore(const Tile* target) const
+{
+    FERUN_ASSERT(target);
+    const Unit& unit = getUnit();
+    const double maximum = unit.getHitpointsMax();
+    // Computed in double: a unit without maximum hitpoints has nothing to recover.
+    if (maximum <= 0.0) {
+        return 0.0;
+    }
+    const double health = unit.getHitpoints() / maximum;
+    if (health >= 0.9) {
+        return 0.0;
+    }
+    const ai::PlayerStrategy& strategy = getPlayer().getStrategy();
+    const double healing = strategy.getTileData(*target).getStagingValue(unit);
+    if (healing == 0.0 || strategy.isThreatened()) {
+        return 0.0;
+    }
+    const double score = healing * (1.0 - health);
+    if (target == unit.findTile()) {
+        return score;
+    }
+    const double movement = std::max(0.0, std::round(unit.getMovementMax()));
+    if (movement <= 0.0) {
+        return 0.0;
+    }
+    const double distance = static_cast<double>(unit.getTile().getDistance(*target));
+    return score * std::pow(0.75, std::ceil(distance / movement));
+}
+
+void UnitAction::addOrders(ai::OrderAgent& agent)
+{
+    Tile* own = getUnit().findTile();
+    if (own == nullptr) {
+        return;
+    }
+    if (!data->selectableTarget) {
+        if (isValid(own)) {
+            agent.addOrder(this, own);
+        }
+        return;
+    }
+    for (Tile* tile : getTargetTiles()) {
+        if (isValid(tile)) {
+            agent.addOrder(this, tile);
+        }
+    }
+}
+
+void FoundCity::addOrders(ai::OrderAgent& agent)
+{
+    Tile* own = getUnit().findTile();
+    if (own != nullptr && isValid(own)) {
+        agent.addOrder(this, own);
+    }
+}
+
+double FoundCity::getScore(const Tile* target) const
+{
+    FERUN_ASSERT(target);
+    Player& player = getPlayer();
+    const ai::PlayerStrategy& strategy = player.getStrategy();
+    if (strategy.getCitiesWeight() <= 0.0 || player.isNeutral() || !isAffordable()) {
+        return 0.0;
+    }
+    const double site = DeployCity::getCitySiteScore(*target, player);
+    const Tile* focus = strategy.getFocusTile();
+    if (focus == nullptr) {
+        return site;
+    }
+    return site * std::pow(0.99, static_cast<double>(focus->getDistance(*target)));
+}
+
+double Attack::rateTarget(const Unit& unit, const Unit& target, const Tile& targetTile, double expectedDamage)
+{
+    const Player* player = unit.findPlayer();
+    if (player == nullptr || target.findPlayer() == nullptr || target.getHitpoints() <= 0.0 ||
+        target.getHitpointsMax() <= 0.0) {
+        return 0.0;
+    }
+    const ai::PlayerStrategy& strategy = player->getStrategy();
+    // A tile the strategy has not looked at yet counts as one to attack.
+    const ai::TileData* record = strategy.findTileData(targetTile);
+    const double targetable = record != nullptr ? record->targetable : 1.0;
+    const double ratio = std::min(expectedDamage / target.getHitpoints(), 1.0);
+    double value = strategy.getTargetWeight(unit, target) *
+                   (0.25 * ratio + 0.25 + 0.25 * (1.0 - target.getHitpoints() / target.getHitpointsMax())) * targetable;
+    if (target.hasTrait(enslaved)) {
+        value *= 0.1;
+    }
+    if (player->isNeutral()) {
+        return value;
+    }
+    const double hitpointsMax = unit.getHitpointsMax();
+    return hitpointsMax > 0.0 ? value * unit.getHitpoints() / hitpointsMax : 0.0;
+}
+
+namespace {
+
+constexpr double leastScore = 5e-7;
+constexpr std::uint32_t restSearchRange = 8;
+constexpr std::uint32_t landLevel = 2;
+// Units this close to the anchor keep around it.
+constexpr std::uint32_t anchorRange = 8;
+
+// Units that cross water and wire weed as if it were not there.
+bool isHovering(const Unit& unit)
+{
+    return unit.hasTrait(brennix::trait::flyer) || unit.hasTrait(brennix::trait::ossurnsImmuneToNaturalLaw) ||
+           unit.hasTrait(brennix::trait::jetPack) || unit.hasTrait(brennix::trait::jetbike) ||
+           unit.hasTrait(brennix::trait::skimmer) || unit.hasTrait(brennix::trait::ossurnsPhasedrifter);
+}
+
+bool isDamaged(const Unit& unit)
+{
+    const double maximum = unit.getHitpointsMax();
+    return maximum > 0.0 && unit.getHitpoints() / maximum < 0.9;
+}
+
+// A unit bound to hunt one player (a quest's) goes where its prey is, not where there is land to
+// see or outposts to take.
+bool isHunting(const Unit& unit) { return unit.getQuestPlayer() != nullptr; }
+
+double getRestValue(const ai::PlayerStrategy& strategy, const Unit& unit, const Tile& tile)
+{
+    const ai::TileData* record = strategy.findTileData(tile);
+    return record != nullptr ? record->getHealingScore(unit) : 0.0;
+}
+
+// The strategy's record of the tile; a tile the strategy has no record of (a map made after its
+// last pass) has the values of one nobody has looked at.
+const ai::TileData& getRecord(const ai::PlayerStrategy& strategy, const Tile& tile)
+{
+    static const ai::TileData unseen;
+    const ai::TileData* record = strategy.findTileData(tile);
+    return record != nullptr ? *record : unseen;
+}
+
+// Units that keep close to the army's anchor, tending the others.
+double getSupportValue(const Unit& unit)
+{
+    const UnitType* type = unit.findType();
+    return type != nullptr ? ai::getModifiersValue(type->getStrategyModifiers(), AttributeKind::IncreaseSupportScore)
+                           : 0.0;
+}
+
+} // namespace
+
+void Move::addOrders(ai::OrderAgent& agent)
+{
+    Unit& unit = getUnit();
+    Tile* own = unit.findTile();
+    if (own == nullptr || getRoundedMovement() == 0.0) {
+        return;
+    }
+    const Player& player = unit.getPlayer();
+    const ai::PlayerStrategy& strategy = player.getStrategy();
+    // A headquarters in danger is the strategy's focus: no unit rests while it lasts.
+    const bool hasFocus = strategy.isThreatened();
+    const bool damaged = isDamaged(unit);
+    const double ownRest = getRestValue(strategy, unit, *own);
+    // A damaged unit on a good resting place stays to recover.
+    if (damaged && ownRest > 0.0 && !hasFocus) {
+        return;
+    }
+    const auto isClaimed = [&](const Tile& tile) { return getRecord(strategy, tile).isClaimed(unit); };
+    if (unit.getActions().getFoundCity() != nullptr && !player.isNeutral() && strategy.getCitiesWeight() > 0.0) {
+        for (Tile* site : strategy.getCitySites()) {
+            if (!isClaimed(*site)) {
+                agent.addOrder(this, site);
+            }
+        }
+    }
+    if (damaged && ownRest == 0.0 && !hasFocus && !isHunting(unit)) {
+        const bool crossesWater = isHovering(unit) || unit.hasTrait(brennix::trait::amphibious);
+        for (Tile* tile : own->getTilesInRange(restSearchRange, 0)) {
+            if (tile->getUnit() == nullptr && (tile->getLevel() >= landLevel || crossesWater) &&
+                getRestValue(strategy, unit, *tile) > 0.0 && !isClaimed(*tile)) {
+                agent.addOrder(this, tile);
+            }
+        }
+    }
+    const auto isFree = [&unit](const Tile& tile) { return tile.getUnit() == nullptr || tile.getUnit() == &unit; };
+    if (player.isNeutral() && unit.getHomeTile() != nullptr) {
+        const auto radius = static_cast<std::uint32_t>(unit.getRoamingRadius());
+        for (Tile* tile : unit.getHomeTile()->getTilesInRange(radius, 0)) {
+            if (tile->getFeatureByCategory(FeatureCategory::WireWeed) == nullptr && isFree(*tile)) {
+                agent.addOrder(this, tile);
+            }
+        }
+        return;
+    }
+    const bool hovering = isHovering(unit);
+    for (Tile* tile : strategy.getInterestTiles()) {
+        if ((tile->getLevel() >= landLevel || hovering) && isFree(*tile)) {
+            agent.addOrder(this, tile);
+        }
+    }
+}
+
+double Move::getScore(const Tile* targetTile) const
+{
+    FERUN_ASSERT(targetTile);
+    // Scores run on the computer players' workers: a unit gone from the map is worth nothing.
+    const Unit* unit = findUnit();
+    const Player* player = unit != nullptr ? unit->findPlayer() : nullptr;
+    const Tile* own = unit != nullptr ? unit->findTile() : nullptr;
+    if (player == nullptr || own == nullptr) {
+        return 0.0;
+    }
+    if (targetTile == own) {
+        return leastScore;
+    }
+    const ai::PlayerStrategy& strategy = player->getStrategy();
+    const ai::TileData& record = getRecord(strategy, *targetTile);
+    const bool hunting = isHunting(*unit);
+    const bool hasFocus = strategy.isThreatened();
+
+    double attack = 0.0;
+    if (const auto* attackAction = dynamic_cast<const Attack*>(unit->getActions().getAttack())) {
+        const std::uint32_t rangeMax = unit->getRangeMax();
+        const std::uint32_t rangeMin = unit->getRangeMin();
+        if (rangeMin <= rangeMax) {
+            for (const Tile* tile : targetTile->getTilesInRangeWithSelf(static_cast<std::int32_t>(rangeMax),
+                                                                         static_cast<std::int32_t>(rangeMin) - 1)) {
+                attack = std::max(attack, 0.99 * attackAction->getTargetScore(*targetTile, *tile));
+            }
+        }
+    }
+
+    // An outpost to take on the tile, else a unit to capture beside it.
+    double capture = !unit->hasTrait(brennix::trait::flyer) && !hunting ? 0.05 * record.outpostValue : 0.0;
+    if (capture == 0.0) {
+        for (const Tile* tile : targetTile->getTilesInRange(1, 0)) {
+            const Unit* capturable = tile->getCapturableUnit(*player, false);
+            if (capturable != nullptr && unit->canCaptureUnit(*targetTile, capturable, *tile)) {
+                capture = capturable->findPlayer() != nullptr ? 0.05 * strategy.getTargetWeight(*unit, *capturable) : 0.0;
+                break;
+            }
+        }
+    }
+
+    const Tile* anchor = strategy.getHomeTile();
+    double score = 0.0;
+    if (player->isNeutral() && unit->getHomeTile() != nullptr) {
+        score = std::max(capture + (unit->getAlertTurns() != 0 ? attack : 0.0), leastScore);
+    } else {
+        const double exploration = hunting ? 0.0 : 0.005 * record.explorationValue;
+        score = std::max(capture + attack + exploration, leastScore);
+        // Behind a sight-blocking feature lies country the unit cannot see from here.
+        if (!own->isBlockingSight() && targetTile->isBlockingSight()) {
+            score *= 1.25;
+        }
+        // Units keep together: toward the focus while there is one, else around the anchor when
+        // they are near it.
+        const Tile* focus = strategy.getFocusTile();
+        if (focus != nullptr && hasFocus) {
+            score *= std::pow(0.95, static_cast<double>(focus->getDistance(*targetTile)));
+        } else if (anchor != nullptr && own->getDistance(*anchor) <= anchorRange) {
+            score *= std::pow(0.95, static_cast<double>(anchor->getDistance(*targetTile)));
+        }
+    }
+    if (const Action* heal = unit->getActions().getHeal()) {
+        score = std::max(score, heal->getScore(targetTile));
+    }
+    if (const Action* found = unit->getActions().getFoundCity()) {
+        score = std::max(score, found->getScore(targetTile));
+    }
+    const double support = getSupportValue(*unit);
+    if (support > 0.0 && anchor != nullptr) {
+        score = std::max(score, 0.5 * std::pow(0.75, static_cast<double>(anchor->getDistance(*targetTile))));
+    }
+    // Into danger only with the strength to face it, unless the strategy has a focus; the units
+    // that tend others always weigh the danger.
+    if ((!hunting && (player->isNeutral() || !hasFocus) && strategy.getMoveStrengthRatio(*own, *targetTile) < 0.67) ||
+        support > 0.0) {
+        score *= record.safety;
+    }
+    if (targetTile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr && !isHovering(*unit)) {
+        score *= 0.1;
+    }
+    return score * record.markProximity;
+}
+
+void GenericUnitAbility::addOrders(ai::OrderAgent& agent)
+{
+    if (!data->selectableTarget) {
+        Tile& own = getUnit().getTile();
+        if (isValid(&own)) {
+            agent.addOrder(this, &own);
+        }
+        return;
+    }
+    for (Tile* tile : getTargetTiles()) {
+        if (isValid(tile)) {
+            agent.addOrder(this, tile);
+        }
+    }
+}
+
+// -- Scoring measures --
+
+const ai::PlayerStrategy& GenericUnitAbility::getStrategy() const { return getPlayer().getStrategy(); }
+
+const ai::TileData& GenericUnitAbility::getTileData(const Tile& tile) const { return getStrategy().getTileData(tile); }
+
+double GenericUnitAbility::getThreat(const Tile& tile) const { return getTileData(tile).enemyStrengthNearby; }
+
+double GenericUnitAbility::getEnemyThreatScore(const Tile& tile) const { return getThreat(tile) > 0.0 ? 1.0 : 0.0; }
+
+double GenericUnitAbility::getEnemyNeighborsScore(const Tile& tile) const
+{
+    const Player& player = getPlayer();
+    double score = 0.0;
+    for (const Tile* near : tile.getNeighborsInRangeCached(1)) {
+        const Unit* other = near->getUnit();
+        if (other == nullptr || other->getTraits().find("Artefact") != nullptr) {
+            continue;
+        }
+        // A weight the strategy never computed (NaN) does not rule the tile out.
+        if (getTileData(*near).targetable == 0.0) {
+            continue;
+        }
+        const Player* owner = other->findOwner();
+        if (owner != nullptr && owner->isEnemy(player)) {
+            score += 1.0 / 6.0;
+        }
+    }
+    return score;
+}
+
+double GenericUnitAbility::getAlliedNeighborsScore(const Tile& tile, bool damagedOnly) const
+{
+    const Player& player = getPlayer();
+    double score = 0.0;
+    for (const Tile* near : tile.getNeighborsInRangeCached(1)) {
+        const Unit* other = near->getUnit();
+        if (other == nullptr) {
+            continue;
+        }
+        const Player* owner = other->findOwner();
+        if (owner == nullptr || !owner->isAlly(player)) {
+            continue;
+        }
+        if (damagedOnly && other->getHitpoints() >= other->getHitpointsMax()) {
+            continue;
+        }
+        score += 1.0 / 6.0;
+    }
+    return score;
+}
+
+double GenericUnitAbility::getHealingScore(const Tile& tile, double hitpointsNormalizedThreshold) const
+{
+    FERUN_ASSERT(hitpointsNormalizedThreshold > 0);
+    const Unit* unit = tile.getUnit();
+    // Scores run on the computer players' workers: a unit that left the tile scores nothing.
+    if (unit == nullptr || !(unit->getHitpointsMax() > 0.0)) {
+        return 0.0;
+    }
+    const double share = unit->getHitpoints() / unit->getHitpointsMax();
+    return hitpointsNormalizedThreshold > share ? 1.0 - share / hitpointsNormalizedThreshold : 0.0;
+}
+
+double SummonUnitAbility::getScore(const Tile* targetTile) const
+{
+    static_cast<void>(targetTile);
+    if (unitType == nullptr) {
+        return 0.0;
+    }
+    const ai::PlayerStrategy& strategy = getStrategy();
+    const double value = ai::scoreModifiers(strategy, unitType->getStrategyModifiers()).score;
+    const double score = value * strategy.getUnitTypeFactor(unitType->getName());
+    return score < 0.5 ? 0.0 : score;
+}
+
+void SpawnUnits::addOrders(ai::OrderAgent& agent)
+{
+    if (wantsMoreUnits()) {
+        agent.addOrder(this, &getUnit().getTile());
+    }
+}
+
+void Capture::addOrders(ai::OrderAgent& agent)
+{
+    const Unit& unit = getUnit();
+    if (unit.findTile() == nullptr || !unit.canCapture()) {
+        return;
+    }
+    for (Tile* tile : getTargetTiles()) {
+        if (isValid(tile)) {
+            agent.addOrder(this, tile);
+        }
+    }
+}
+
+} // namespace brennix::world::action
