@@ -1327,6 +1327,7 @@ void Communicator::connect(Lock& lock, const ConnectParameters& parameters)
     connection->remoteHost = parameters.host;
     connection->remotePort = parameters.port;
     connection->reuseAddress = parameters.reuseAddress;
+    connection->reservesLocalPort = parameters.reserveLocalPort && parameters.localPort == 0;
     connections[slot] = connection;
     if (parameters.preferRelay && hasRelayID(connection->connectionIDOnRelay)) {
         Facilitator* facilitator = getFacilitatorIfAny();
