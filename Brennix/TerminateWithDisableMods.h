@@ -13,7 +13,10 @@ class TerminateWithDisableMods {
 public:
     explicit TerminateWithDisableMods(ferun::distribution::Distribution* distribution) : distribution(distribution) {}
 
-    [[noreturn]] void operator()() const;
+    // Never returns, but is not declared so: the call through the engine's function object
+    // would then get the address sanitizer's step before calls that never return, which may
+    // use the heap on the crash handlers' stack.
+    void operator()() const;
 
 private:
     ferun::distribution::Distribution* distribution;

@@ -9,12 +9,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 
 namespace ferun::core {
 
 namespace {
 
-std::string makeTemporarySuffix()
+// Six random letters and digits, terminated, into suffix.
+void makeTemporarySuffix(char* suffix)
 {
     static constexpr std::string_view characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char random[AtomicFileWriter::temporarySuffixLength] = {};
@@ -25,11 +28,22 @@ std::string makeTemporarySuffix()
             random[index] = static_cast<unsigned char>(seed >> (index * 5));
         }
     }
-    std::string suffix;
-    for (const unsigned char byte : random) {
-        suffix += characters[byte % characters.size()];
+    for (std::size_t index = 0; index < sizeof(random); ++index) {
+        suffix[index] = characters[random[index] % characters.size()];
     }
-    return suffix;
+    suffix[sizeof(random)] = '\0';
+}
+
+// Copies text behind the first used characters of a PATH_MAX buffer; false when it does not fit.
+bool appendText(char* buffer, std::size_t& used, std::string_view text)
+{
+    if (used + text.size() >= PATH_MAX) {
+        return false;
+    }
+    std::memcpy(buffer + used, text.data(), text.size());
+    used += text.size();
+    buffer[used] = '\0';
+    return true;
 }
 
 // Writes every byte or answers errno.
@@ -50,9 +64,9 @@ int writeAll(int descriptor, std::string_view bytes)
 
 // The rename is only durable once the folder's entry is on the disk too. File systems that
 // cannot flush a folder answer EINVAL; that is no failure of the write.
-int syncFolder(const std::filesystem::path& folder)
+int syncFolder(const char* folder)
 {
-    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = ::open(folder[0] == '\0' ? "." : folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
         return errno;
     }
@@ -80,13 +94,27 @@ AtomicFileWriter::Result AtomicFileWriter::write(const std::filesystem::path& li
     // The temporary goes beside the file the links end at: a rename over the link itself
     // would replace the link with a plain file.
     const std::filesystem::path target = resolveLinks(linkOrTarget);
+    if (target.native().size() >= PATH_MAX) {
+        return {ENAMETOOLONG, Step::Create};
+    }
+    return writeResolved(target.c_str(), pieces, mayReplace);
+}
+
+AtomicFileWriter::Result AtomicFileWriter::writeResolved(const char* target, std::span<const std::string_view> pieces,
+                                                         ReplaceCheck mayReplace)
+{
     struct stat existing {};
-    const bool hasMode = ::stat(target.c_str(), &existing) == 0;
-    std::string temporary;
+    const bool hasMode = ::stat(target, &existing) == 0;
+    char temporary[PATH_MAX];
+    std::size_t prefixLength = 0;
+    if (!appendText(temporary, prefixLength, target) || !appendText(temporary, prefixLength, temporaryMarker) ||
+        prefixLength + temporarySuffixLength >= PATH_MAX) {
+        return {ENAMETOOLONG, Step::Create};
+    }
     int descriptor = -1;
     for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-        temporary = target.string() + std::string(temporaryMarker) + makeTemporarySuffix();
-        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        makeTemporarySuffix(temporary + prefixLength);
+        descriptor = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (descriptor < 0 && errno != EEXIST) {
             break;
         }
@@ -114,15 +142,21 @@ AtomicFileWriter::Result AtomicFileWriter::write(const std::filesystem::path& li
         step = Step::Replace;
         if (mayReplace != nullptr && !mayReplace()) {
             error = ECANCELED;
-        } else if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        } else if (::rename(temporary, target) != 0) {
             error = errno;
         }
     }
     if (error != 0) {
-        ::unlink(temporary.c_str());
+        ::unlink(temporary);
         return {error, step};
     }
-    if (const int syncError = syncFolder(target.parent_path()); syncError != 0) {
+    // The folder of the target: everything before its last separator.
+    char folder[PATH_MAX];
+    const char* separator = std::strrchr(target, '/');
+    const std::size_t folderLength = separator == nullptr ? 0 : (separator == target ? 1 : separator - target);
+    std::memcpy(folder, target, folderLength);
+    folder[folderLength] = '\0';
+    if (const int syncError = syncFolder(folder); syncError != 0) {
         return {syncError, Step::Replace, true};
     }
     return {0, Step::None, true};
@@ -144,4 +178,41 @@ std::filesystem::path AtomicFileWriter::resolveLinks(std::filesystem::path path)
     return path;
 }
 
+bool AtomicFileWriter::resolveLinks(const char* path, char* resolved)
+{
+    std::size_t used = 0;
+    resolved[0] = '\0';
+    if (!appendText(resolved, used, path)) {
+        return false;
+    }
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat status {};
+        if (::lstat(resolved, &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return true;
+        }
+        char link[PATH_MAX];
+        const ssize_t length = ::readlink(resolved, link, sizeof(link) - 1);
+        if (length < 0) {
+            return true;
+        }
+        if (static_cast<std::size_t>(length) >= sizeof(link) - 1) {
+            return false;
+        }
+        link[length] = '\0';
+        if (link[0] == '/') {
+            used = 0;
+        } else {
+            // Relative to the folder of the link: keep everything up to its last separator.
+            const char* separator = std::strrchr(resolved, '/');
+            used = separator == nullptr ? 0 : static_cast<std::size_t>(separator - resolved) + 1;
+        }
+        resolved[used] = '\0';
+        if (!appendText(resolved, used, link)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace ferun::core
+

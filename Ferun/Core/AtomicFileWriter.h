@@ -47,10 +47,18 @@ public:
     static Result write(const std::filesystem::path& target, std::span<const std::string_view> pieces,
                         ReplaceCheck mayReplace = nullptr);
     static Result write(const std::filesystem::path& target, std::string_view bytes, ReplaceCheck mayReplace = nullptr);
+    // The same write to a target that is no symbolic link (resolved by the caller), with
+    // nothing but system calls and buffers on the stack: no heap, no lock. For the crash
+    // path, which may run on a thread that was stopped inside the allocator.
+    static Result writeResolved(const char* target, std::span<const std::string_view> pieces,
+                                ReplaceCheck mayReplace = nullptr);
 
     // The file a chain of symbolic links ends at (relative links resolved against the folder of
     // the link); the path itself when it is no link. Gives up after 40 links.
     static std::filesystem::path resolveLinks(std::filesystem::path path);
+    // The same into a buffer of PATH_MAX bytes, with system calls only; false when the path
+    // or a link is too long to hold.
+    static bool resolveLinks(const char* path, char* resolved);
 };
 
 } // namespace ferun::core

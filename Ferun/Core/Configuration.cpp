@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <sstream>
@@ -88,9 +91,27 @@ constexpr auto crashWait = std::chrono::milliseconds(250);
 // Folder locks this process holds right now. The crash path skips the lock when there is
 // one: the thread holding it may be the failing one, and the crash path writes last anyway.
 std::atomic<int> folderLocksHeld{0};
-// Set once the crash path has written the file: a save that another thread finishes later
-// must not undo the crash path's change.
+// The file the crash path has written, once it has: a save of that file that another thread
+// finishes later must not undo the crash path's change. Saves of other files go on.
+char crashPathFile[PATH_MAX] = {};
 std::atomic<bool> crashPathWrote{false};
+// The file this thread is replacing, for the check below.
+thread_local const char* fileBeingWritten = nullptr;
+
+bool mayReplace()
+{
+    return Logger::isInCrashPath() || !crashPathWrote.load(std::memory_order_acquire) || fileBeingWritten == nullptr ||
+           std::strcmp(fileBeingWritten, crashPathFile) != 0;
+}
+
+void noteCrashPathWrote(const char* target)
+{
+    if (crashPathWrote.load() || std::strlen(target) >= sizeof(crashPathFile)) {
+        return;
+    }
+    std::strcpy(crashPathFile, target);
+    crashPathWrote.store(true, std::memory_order_release);
+}
 std::atomic<void (*)()> saveHook{nullptr};
 
 void pauseBriefly()
@@ -268,10 +289,11 @@ std::string toXMLText(const std::string& rootName, const std::map<std::string, s
 // the reason of a failure, empty on success.
 std::string writeAtomically(const std::filesystem::path& target, const std::string& bytes)
 {
-    const AtomicFileWriter::Result result = AtomicFileWriter::write(
-        target, bytes, [] { return !crashPathWrote.load() || Logger::isInCrashPath(); });
+    fileBeingWritten = target.c_str();
+    const AtomicFileWriter::Result result = AtomicFileWriter::write(target, bytes, mayReplace);
+    fileBeingWritten = nullptr;
     if (result.replaced && Logger::isInCrashPath()) {
-        crashPathWrote = true;
+        noteCrashPathWrote(target.c_str());
     }
     if (!result) {
         return result.error == ECANCELED ? "the crash path has written the file since" : result.describe();
@@ -332,13 +354,361 @@ std::filesystem::path moveAside(const std::filesystem::path& path, std::string& 
     return {};
 }
 
+// ---------------------------------------------------------------------------------------------
+// The crash path's reading and writing of the file: system calls, memory straight from the
+// system and a scan of the text in place, since the failing thread may hold the heap's lock.
+// ---------------------------------------------------------------------------------------------
+
+// Never given back: the process is ending.
+char* takeCrashMemory(std::size_t size)
+{
+    void* memory = ::mmap(nullptr, std::max<std::size_t>(size, 1), PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return memory == MAP_FAILED ? nullptr : static_cast<char*>(memory);
+}
+
+struct CrashFile {
+    enum class Status { Missing, Read, Refused };
+    Status status = Status::Missing;
+    const char* reason = nullptr;
+    const char* text = nullptr;
+    std::size_t size = 0;
+};
+
+CrashFile readFileOnCrashPath(const char* path)
+{
+    using Status = CrashFile::Status;
+    CrashFile file;
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) {
+        if (errno != ENOENT) {
+            file.status = Status::Refused;
+            file.reason = ::strerrordesc_np(errno);
+        }
+        return file;
+    }
+    struct stat status {};
+    char* text = nullptr;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        file.status = Status::Refused;
+        file.reason = "the file on disk is not a regular file";
+    } else if ((text = takeCrashMemory(limits::maxConfigurationFileSize + 1)) == nullptr) {
+        file.status = Status::Refused;
+        file.reason = "no memory";
+    } else {
+        file.status = Status::Read;
+        while (file.size <= limits::maxConfigurationFileSize) {
+            const ssize_t count = ::read(descriptor, text + file.size, limits::maxConfigurationFileSize + 1 - file.size);
+            if (count > 0) {
+                file.size += static_cast<std::size_t>(count);
+            } else if (count == 0) {
+                break;
+            } else if (errno != EINTR) {
+                file.status = Status::Refused;
+                file.reason = ::strerrordesc_np(errno);
+                break;
+            }
+        }
+        if (file.size > limits::maxConfigurationFileSize) {
+            file.status = Status::Refused;
+            file.reason = "the file on disk is too large";
+        }
+    }
+    ::close(descriptor);
+    file.text = text;
+    return file;
+}
+
+// The character references the parser translates: the five named ones and numeric ones.
+// Writes the decoded text to out (never longer than the raw text) and returns its length;
+// a reference it does not know stays as it is, as the parser leaves it.
+std::size_t decodeEntities(std::string_view raw, char* out)
+{
+    static constexpr std::pair<std::string_view, char> named[] = {
+        {"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
+    std::size_t used = 0;
+    for (std::size_t position = 0; position < raw.size();) {
+        if (raw[position] != '&') {
+            out[used++] = raw[position++];
+            continue;
+        }
+        const std::string_view rest = raw.substr(position + 1);
+        bool decoded = false;
+        for (const auto& [name, character] : named) {
+            if (rest.substr(0, name.size()) == name) {
+                out[used++] = character;
+                position += 1 + name.size();
+                decoded = true;
+                break;
+            }
+        }
+        if (!decoded && rest.size() > 1 && rest[0] == '#') {
+            const bool hexadecimal = rest[1] == 'x';
+            std::size_t digit = hexadecimal ? 2 : 1;
+            unsigned long code = 0;
+            const std::size_t first = digit;
+            for (; digit < rest.size() && digit < first + 8; ++digit) {
+                const char c = rest[digit];
+                const int value = c >= '0' && c <= '9'                  ? c - '0'
+                                  : hexadecimal && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : hexadecimal && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                        : -1;
+                if (value < 0) {
+                    break;
+                }
+                code = code * (hexadecimal ? 16 : 10) + static_cast<unsigned long>(value);
+            }
+            // As UTF-8, which is never longer than the reference: "&#1;" is 4 bytes for 1.
+            if (digit > first && digit < rest.size() && rest[digit] == ';' && code > 0 && code <= 0x10FFFF) {
+                if (code < 0x80) {
+                    out[used++] = static_cast<char>(code);
+                } else if (code < 0x800) {
+                    out[used++] = static_cast<char>(0xC0 | (code >> 6));
+                    out[used++] = static_cast<char>(0x80 | (code & 0x3F));
+                } else if (code < 0x10000) {
+                    out[used++] = static_cast<char>(0xE0 | (code >> 12));
+                    out[used++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                    out[used++] = static_cast<char>(0x80 | (code & 0x3F));
+                } else {
+                    out[used++] = static_cast<char>(0xF0 | (code >> 18));
+                    out[used++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+                    out[used++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                    out[used++] = static_cast<char>(0x80 | (code & 0x3F));
+                }
+                position += 1 + digit + 1;
+                decoded = true;
+            }
+        }
+        if (!decoded) {
+            out[used++] = raw[position++];
+        }
+    }
+    return used;
+}
+
+bool equalsDecoded(std::string_view raw, std::string_view text)
+{
+    if (raw.find('&') == std::string_view::npos) {
+        return raw == text;
+    }
+    // A decoded text is never longer than its raw text, and a key is short.
+    char decoded[1024];
+    return raw.size() <= sizeof(decoded) && std::string_view(decoded, decodeEntities(raw, decoded)) == text;
+}
+
+// An attribute value as the writer of every save escapes it, into out (6 bytes per byte at
+// most); returns its length.
+std::size_t encodeEntities(std::string_view text, char* out)
+{
+    std::size_t used = 0;
+    if (!text.empty() && text.find_first_not_of(' ') == std::string_view::npos) {
+        // Only blanks: the first is written as a reference, so that the value survives a read.
+        std::memcpy(out, "&#32;", 5);
+        used = 5;
+        std::memset(out + used, ' ', text.size() - 1);
+        return used + text.size() - 1;
+    }
+    for (const char character : text) {
+        std::string_view replacement;
+        switch (character) {
+        case '<': replacement = "&lt;"; break;
+        case '>': replacement = "&gt;"; break;
+        case '&': replacement = "&amp;"; break;
+        case '"': replacement = "&quot;"; break;
+        case '\'': replacement = "&apos;"; break;
+        default: out[used++] = character; continue;
+        }
+        std::memcpy(out + used, replacement.data(), replacement.size());
+        used += replacement.size();
+    }
+    return used;
+}
+
+// Where the value of the first entry of a key stands in the raw text, between its quotes.
+struct EntryValue {
+    bool found = false;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+bool isBlank(char character) { return character == ' ' || character == '\t' || character == '\n' || character == '\r'; }
+
+// Scans a configuration document in place for the first "entry" element with both a name and
+// a value of each key, the way the loader reads it: children of the root element, references
+// translated, an entry without a value skipped. rootEnd gets where the root's end tag starts.
+// False for a text that is no such document (or uses what this scan does not read: a
+// document type declaration).
+bool findEntryValues(std::string_view text, std::string_view rootName, std::span<const std::string_view> keys,
+                     std::span<EntryValue> found, std::size_t* rootEnd = nullptr)
+{
+    std::size_t position = 0;
+    const auto startsWith = [&](std::string_view prefix) { return text.substr(position, prefix.size()) == prefix; };
+    // Moves past the next terminator; false when there is none.
+    const auto skipPast = [&](std::string_view terminator) {
+        const std::size_t at = text.find(terminator, position);
+        if (at == std::string_view::npos) {
+            return false;
+        }
+        position = at + terminator.size();
+        return true;
+    };
+    const auto skipBlanks = [&] {
+        while (position < text.size() && isBlank(text[position])) {
+            ++position;
+        }
+    };
+    const auto readName = [&] {
+        const std::size_t begin = position;
+        while (position < text.size() && !isBlank(text[position]) && text[position] != '/' && text[position] != '>' &&
+               text[position] != '=') {
+            ++position;
+        }
+        return text.substr(begin, position - begin);
+    };
+    // The rest of a start tag after its name: the attributes "name" and "value" of an entry,
+    // then whether the tag closes itself. False on a malformed tag.
+    struct Tag {
+        std::string_view name;
+        std::size_t valueBegin = 0;
+        std::size_t valueEnd = 0;
+        bool hasName = false;
+        bool hasValue = false;
+        bool closed = false;
+    };
+    const auto readAttributes = [&](Tag& tag) {
+        while (true) {
+            skipBlanks();
+            if (position >= text.size()) {
+                return false;
+            }
+            if (text[position] == '>') {
+                ++position;
+                return true;
+            }
+            if (startsWith("/>")) {
+                position += 2;
+                tag.closed = true;
+                return true;
+            }
+            const std::string_view attribute = readName();
+            skipBlanks();
+            if (attribute.empty() || position >= text.size() || text[position] != '=') {
+                return false;
+            }
+            ++position;
+            skipBlanks();
+            if (position >= text.size() || (text[position] != '"' && text[position] != '\'')) {
+                return false;
+            }
+            const char quote = text[position++];
+            const std::size_t begin = position;
+            const std::size_t end = text.find(quote, begin);
+            if (end == std::string_view::npos) {
+                return false;
+            }
+            position = end + 1;
+            // The first of an attribute given twice, as the parser keeps it.
+            if (attribute == "name" && !tag.hasName) {
+                tag.name = text.substr(begin, end - begin);
+                tag.hasName = true;
+            } else if (attribute == "value" && !tag.hasValue) {
+                tag.valueBegin = begin;
+                tag.valueEnd = end;
+                tag.hasValue = true;
+            }
+        }
+    };
+
+    if (startsWith("\xEF\xBB\xBF")) {
+        position += 3;
+    }
+    // Before the root element: the declaration, processing instructions and comments.
+    while (true) {
+        skipBlanks();
+        if (startsWith("<?")) {
+            if (!skipPast("?>")) {
+                return false;
+            }
+        } else if (startsWith("<!--")) {
+            if (!skipPast("-->")) {
+                return false;
+            }
+        } else if (startsWith("<") && !startsWith("<!")) {
+            break;
+        } else {
+            return false;
+        }
+    }
+    ++position;
+    Tag root;
+    if (readName() != rootName || !readAttributes(root) || root.closed) {
+        return false;
+    }
+    std::size_t depth = 1;
+    while (true) {
+        if (!skipPast("<")) {
+            return false;
+        }
+        const std::size_t tagBegin = position - 1;
+        if (startsWith("!--")) {
+            if (!skipPast("-->")) {
+                return false;
+            }
+        } else if (startsWith("![CDATA[")) {
+            if (!skipPast("]]>")) {
+                return false;
+            }
+        } else if (startsWith("?")) {
+            if (!skipPast("?>")) {
+                return false;
+            }
+        } else if (startsWith("!")) {
+            return false;
+        } else if (startsWith("/")) {
+            ++position;
+            const std::string_view name = readName();
+            if (!skipPast(">")) {
+                return false;
+            }
+            if (--depth == 0) {
+                if (name != rootName) {
+                    return false;
+                }
+                if (rootEnd != nullptr) {
+                    *rootEnd = tagBegin;
+                }
+                return true;
+            }
+        } else {
+            Tag tag;
+            const std::string_view name = readName();
+            if (name.empty() || !readAttributes(tag)) {
+                return false;
+            }
+            if (depth == 1 && name == "entry" && tag.hasName && tag.hasValue) {
+                for (std::size_t index = 0; index < keys.size() && index < found.size(); ++index) {
+                    if (!found[index].found && equalsDecoded(tag.name, keys[index])) {
+                        found[index] = {true, tag.valueBegin, tag.valueEnd};
+                    }
+                }
+            }
+            if (!tag.closed) {
+                ++depth;
+            }
+        }
+    }
+}
+
 } // namespace
 
 Configuration::~Configuration() = default;
 
+void Configuration::updatePathText() { pathText = fileName.empty() ? std::string() : getPath().string(); }
+
 void Configuration::setDirectory(const std::filesystem::path& path)
 {
     directory = path;
+    updatePathText();
     try {
         std::filesystem::create_directories(directory);
     } catch (const std::filesystem::filesystem_error& error) {
@@ -349,6 +719,7 @@ void Configuration::setDirectory(const std::filesystem::path& path)
 void Configuration::setFileName(const std::filesystem::path& path)
 {
     fileName = path;
+    updatePathText();
 }
 
 void Configuration::setSaveHook(void (*hook)()) { saveHook = hook; }
@@ -488,28 +859,198 @@ void Configuration::saveValues(const Values& values)
     }
 }
 
-std::map<std::string, std::string> Configuration::getValuesWithoutWaiting(const std::vector<std::string>& keys) const
+bool Configuration::getValuesOnCrashPath(std::span<const std::string> keys,
+                                         std::span<std::optional<std::string_view>> values) const
 {
-    std::map<std::string, std::string> values;
+    const std::size_t count = std::min({keys.size(), values.size(), maxCrashPathKeys});
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        values[index].reset();
+    }
     {
         const std::unique_lock<std::mutex> lock = lockWithoutHanging(mutex);
         if (lock.owns_lock()) {
-            for (const std::string& key : keys) {
-                if (const auto entry = entries.find(key); entry != entries.end()) {
-                    values.emplace(key, *entry->second);
+            const std::string* found[maxCrashPathKeys] = {};
+            std::size_t total = 0;
+            for (std::size_t index = 0; index < count; ++index) {
+                if (const auto entry = entries.find(keys[index]); entry != entries.end()) {
+                    found[index] = entry->second.get();
+                    total += found[index]->size();
                 }
             }
-            return values;
+            char* memory = takeCrashMemory(total);
+            if (memory == nullptr) {
+                return false;
+            }
+            for (std::size_t index = 0; index < count; ++index) {
+                if (found[index] != nullptr) {
+                    std::memcpy(memory, found[index]->data(), found[index]->size());
+                    values[index] = std::string_view(memory, found[index]->size());
+                    memory += found[index]->size();
+                }
+            }
+            return true;
         }
     }
     logger.logError("The settings are in use by the failing thread; reading them from the file.");
-    const FileContent content = readConfigurationFile(AtomicFileWriter::resolveLinks(getPath()), getName());
-    for (const auto& [key, value] : content.entries) {
-        if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
-            values.emplace(key, value);
+    char target[PATH_MAX];
+    if (!AtomicFileWriter::resolveLinks(pathText.c_str(), target)) {
+        return false;
+    }
+    const CrashFile file = readFileOnCrashPath(target);
+    if (file.status != CrashFile::Status::Read) {
+        return file.status == CrashFile::Status::Missing;
+    }
+    std::string_view names[maxCrashPathKeys];
+    for (std::size_t index = 0; index < count; ++index) {
+        names[index] = keys[index];
+    }
+    EntryValue found[maxCrashPathKeys];
+    if (!findEntryValues(std::string_view(file.text, file.size), getName(), std::span(names, count),
+                         std::span(found, count))) {
+        return false;
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+        if (found[index].found) {
+            const std::string_view raw(file.text + found[index].begin, found[index].end - found[index].begin);
+            // A decoded value is never longer than its raw text.
+            char* memory = takeCrashMemory(raw.size());
+            if (memory == nullptr) {
+                return false;
+            }
+            values[index] = std::string_view(memory, decodeEntities(raw, memory));
         }
     }
-    return values;
+    return true;
+}
+
+const char* Configuration::saveValuesOnCrashPath(std::span<const std::pair<std::string_view, std::string_view>> values)
+{
+    if (fileName.empty() || values.empty()) {
+        return nullptr;
+    }
+    if (values.size() > maxCrashPathKeys) {
+        return "too many values";
+    }
+    if (!writable) {
+        return "the file could not be read and is kept as it is";
+    }
+    FolderLock folderLock(directory);
+    char target[PATH_MAX];
+    if (!AtomicFileWriter::resolveLinks(pathText.c_str(), target)) {
+        return "the path is too long";
+    }
+    const CrashFile file = readFileOnCrashPath(target);
+    if (file.status == CrashFile::Status::Refused) {
+        return file.reason;
+    }
+    const std::string_view text(file.text, file.size);
+    const std::string& rootName = getName();
+
+    // Every value escaped as the writer of every save does it, in memory of its own.
+    std::size_t escapedSize = 0;
+    for (const auto& [key, value] : values) {
+        escapedSize += 6 * (key.size() + value.size());
+    }
+    char* memory = takeCrashMemory(escapedSize);
+    if (memory == nullptr) {
+        return "no memory";
+    }
+    std::string_view escapedKeys[maxCrashPathKeys];
+    std::string_view escapedValues[maxCrashPathKeys];
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        escapedKeys[index] = std::string_view(memory, encodeEntities(values[index].first, memory));
+        memory += escapedKeys[index].size();
+        escapedValues[index] = std::string_view(memory, encodeEntities(values[index].second, memory));
+        memory += escapedValues[index].size();
+    }
+
+    // The file as pieces: the bytes before each replaced value, the value, ..., then the new
+    // entries just before the root's end tag. A file that does not exist yet gets the whole
+    // document, its entries in key order like every save's.
+    std::string_view pieces[8 * maxCrashPathKeys + 8];
+    std::size_t pieceCount = 0;
+    const auto newEntry = [&](std::size_t index) {
+        pieces[pieceCount++] = "\t<entry name=\"";
+        pieces[pieceCount++] = escapedKeys[index];
+        pieces[pieceCount++] = "\" value=\"";
+        pieces[pieceCount++] = escapedValues[index];
+        pieces[pieceCount++] = "\"/>\n";
+    };
+    if (file.status == CrashFile::Status::Missing) {
+        std::size_t order[maxCrashPathKeys];
+        for (std::size_t index = 0; index < values.size(); ++index) {
+            order[index] = index;
+        }
+        std::sort(order, order + values.size(),
+                  [&](std::size_t left, std::size_t right) { return values[left].first < values[right].first; });
+        pieces[pieceCount++] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<";
+        pieces[pieceCount++] = rootName;
+        pieces[pieceCount++] = ">\n";
+        for (std::size_t index = 0; index < values.size(); ++index) {
+            // A key given twice: its last value, as a save's table would hold it.
+            if (index + 1 < values.size() && values[order[index]].first == values[order[index + 1]].first) {
+                continue;
+            }
+            newEntry(order[index]);
+        }
+        pieces[pieceCount++] = "</";
+        pieces[pieceCount++] = rootName;
+        pieces[pieceCount++] = ">\n";
+    } else {
+        std::string_view keys[maxCrashPathKeys];
+        for (std::size_t index = 0; index < values.size(); ++index) {
+            keys[index] = values[index].first;
+        }
+        EntryValue found[maxCrashPathKeys];
+        std::size_t rootEnd = 0;
+        if (!findEntryValues(text, rootName, std::span(keys, values.size()), std::span(found, values.size()),
+                             &rootEnd)) {
+            return "the file on disk cannot be read";
+        }
+        // The replaced values in the order they stand in the file; of a key given twice, the last.
+        std::size_t order[maxCrashPathKeys];
+        std::size_t replaced = 0;
+        for (std::size_t index = 0; index < values.size(); ++index) {
+            bool later = false;
+            for (std::size_t other = index + 1; other < values.size(); ++other) {
+                later = later || values[other].first == values[index].first;
+            }
+            if (found[index].found && !later) {
+                order[replaced++] = index;
+            }
+        }
+        std::sort(order, order + replaced,
+                  [&](std::size_t left, std::size_t right) { return found[left].begin < found[right].begin; });
+        std::size_t position = 0;
+        for (std::size_t step = 0; step < replaced; ++step) {
+            const EntryValue& value = found[order[step]];
+            pieces[pieceCount++] = text.substr(position, value.begin - position);
+            pieces[pieceCount++] = escapedValues[order[step]];
+            position = value.end;
+        }
+        pieces[pieceCount++] = text.substr(position, rootEnd - position);
+        for (std::size_t index = 0; index < values.size(); ++index) {
+            bool later = false;
+            for (std::size_t other = index + 1; other < values.size(); ++other) {
+                later = later || values[other].first == values[index].first;
+            }
+            if (!found[index].found && !later) {
+                newEntry(index);
+            }
+        }
+        pieces[pieceCount++] = text.substr(rootEnd);
+    }
+
+    const AtomicFileWriter::Result result =
+        AtomicFileWriter::writeResolved(target, std::span<const std::string_view>(pieces, pieceCount), mayReplace);
+    if (result.replaced && Logger::isInCrashPath()) {
+        noteCrashPathWrote(target);
+    }
+    if (!result) {
+        const char* reason = ::strerrordesc_np(result.error);
+        return reason != nullptr ? reason : "unknown error";
+    }
+    return nullptr;
 }
 
 std::vector<std::string_view> Configuration::getListEntries(std::string_view list)

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,10 +52,24 @@ public:
     // reporter, the crash path) never undoes newer changes of another one.
     void saveValues(const Values& values);
 
-    // For the crash path, which may run on a thread that holds the table's lock: the values
-    // of those keys that exist, read under the lock if it comes free within a short wait,
-    // otherwise from the file as last saved. Never blocks for long.
-    std::map<std::string, std::string> getValuesWithoutWaiting(const std::vector<std::string>& keys) const;
+    // For the crash path, which may run on a thread that holds the table's lock or was stopped
+    // inside the allocator: the two calls below take nothing from the heap (their memory comes
+    // straight from the system and is never given back, the process is ending) and wait only
+    // briefly for a lock, never for one the failing thread holds.
+    //
+    // The values of the keys, or none where a key is missing, read under the table's lock if
+    // it comes free within a short wait, otherwise from the file as last saved. The keys are
+    // made beforehand; the views stay valid until the process ends. False when neither the
+    // table nor the file could be read.
+    bool getValuesOnCrashPath(std::span<const std::string> keys,
+                              std::span<std::optional<std::string_view>> values) const;
+    // saveValues for the crash path: each value replaces its key's value in the file as it is
+    // on disk (or joins it as a new entry), every other byte of the file stays, and the file
+    // is replaced by the same atomic write as every save. The table is left as it is. Null on
+    // success, else why nothing was written.
+    const char* saveValuesOnCrashPath(std::span<const std::pair<std::string_view, std::string_view>> values);
+    // The most keys one crash-path call reads or writes.
+    static constexpr std::size_t maxCrashPathKeys = 8;
 
     // List values compare whole entries: "Foo" is not in "FooBar,Baz".
     void addToList(const std::string& key, const std::string& value);
@@ -71,8 +87,13 @@ public:
     static void setSaveHook(void (*hook)());
 
 private:
+    void updatePathText();
+
     std::filesystem::path directory;
     std::filesystem::path fileName;
+    // The file's path as one text, made whenever the folder or the name changes, so that the
+    // crash path finds it without building it.
+    std::string pathText;
     // Serialises this table's saves, so that two threads never interleave on the file.
     std::mutex saveMutex;
     // False while the file on disk could not be read and must be kept as it is.

@@ -17,6 +17,13 @@
 
 extern char** environ;
 
+// The handlers run on a stack of their own. Before each call that never returns, the address
+// sanitizer makes the stacks it knows usable again, and on that stack it first looks up the
+// thread's own one, for the main thread through a system file read with the heap: a thread
+// stopped inside the allocator would wait there for ever. The functions of the crash path that
+// make such calls go without that step (a build without the sanitizer has no such step).
+#define FERUN_CRASH_PATH __attribute__((no_sanitize("address")))
+
 namespace ferun::core {
 
 namespace {
@@ -33,6 +40,14 @@ char errorText[ExceptionHandler::errorTextSize] = {};
 
 std::atomic<unsigned> watchdogSeconds{ExceptionHandler::defaultWatchdogSeconds};
 std::atomic<bool> watchdogArmed{false};
+// A trace that is still being written when the watchdog fires is slow, not stuck: the first
+// crash reads the symbols and lines of every library (its first frame waits for all of them),
+// which under load can take longer than the watchdog's bound. It gets another second at a time
+// until it has written no line for the watchdog's bound, up to a limit.
+constexpr unsigned maxWatchdogExtensions = 20;
+std::atomic<unsigned> watchdogExtensions{0};
+std::atomic<unsigned> watchdogSilentSeconds{0};
+std::atomic<std::uint64_t> watchdogLines{0};
 
 // The reporter's start, prepared at installation so that the crash path needs neither the
 // heap nor the file system to begin it.
@@ -199,7 +214,9 @@ void ExceptionHandler::setTerminateFunction(std::function<void()> function) { te
 
 void ExceptionHandler::resetTerminateFunction()
 {
-    terminateFunction = [] { ExceptionHandler::terminate(); };
+    // The function itself rather than a lambda calling it: the lambda would be a call site of a
+    // function that never returns, with the sanitizer's step before it (see above).
+    terminateFunction = &ExceptionHandler::terminate;
 }
 
 void ExceptionHandler::setStartCrashReporter(bool start) { startCrashReporter = start; }
@@ -228,7 +245,7 @@ void ExceptionHandler::setErrorText(const char* text)
     errorText[length] = '\0';
 }
 
-void ExceptionHandler::callTerminateFunction()
+FERUN_CRASH_PATH void ExceptionHandler::callTerminateFunction()
 {
     // Before the application has set its function (a failure during start-up), and should
     // that function return, the default one ends the process: a handler never returns.
@@ -342,21 +359,35 @@ void ExceptionHandler::beginCrashPath()
     action.sa_flags = SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGALRM, &action, nullptr);
+    watchdogLines = StackTrace::getLinesLogged();
     ::alarm(seconds);
 }
 
-void ExceptionHandler::watchdogEntry(int)
+FERUN_CRASH_PATH void ExceptionHandler::watchdogEntry(int)
 {
+    const std::uint64_t lines = StackTrace::getLinesLogged();
+    unsigned silent = 0;
+    if (lines != watchdogLines.exchange(lines)) {
+        watchdogSilentSeconds = 0;
+    } else {
+        silent = ++watchdogSilentSeconds;
+    }
+    if (StackTrace::isLogging() && silent <= watchdogSeconds.load() &&
+        watchdogExtensions.fetch_add(1) < maxWatchdogExtensions) {
+        ::alarm(1);
+        return;
+    }
     Logger::enterCrashPath();
     LineBuffer<128> line;
-    line << "The crash handling did not end within " << static_cast<unsigned long long>(watchdogSeconds.load())
+    line << "The crash handling did not end within "
+         << static_cast<unsigned long long>(watchdogSeconds.load() + std::min(watchdogExtensions.load(), maxWatchdogExtensions))
          << " s.";
     logger.logError(line.text());
     startCrashReporterOnce();
     ::_exit(1);
 }
 
-void ExceptionHandler::terminate()
+FERUN_CRASH_PATH void ExceptionHandler::terminate()
 {
     beginCrashPath();
     logger.logError("ExceptionHandler::terminate()");
@@ -365,7 +396,7 @@ void ExceptionHandler::terminate()
     ::_exit(1);
 }
 
-void ExceptionHandler::handleException()
+FERUN_CRASH_PATH void ExceptionHandler::handleException()
 {
     beginCrashPath();
     logger.logError("ExceptionHandler::handleException()");
@@ -373,7 +404,7 @@ void ExceptionHandler::handleException()
     callTerminateFunction();
 }
 
-void ExceptionHandler::handleInvalidParameter()
+FERUN_CRASH_PATH void ExceptionHandler::handleInvalidParameter()
 {
     beginCrashPath();
     logger.logError("ExceptionHandler::handleInvalidParameter()");
@@ -381,7 +412,7 @@ void ExceptionHandler::handleInvalidParameter()
     callTerminateFunction();
 }
 
-void ExceptionHandler::handlePureVirtualCall()
+FERUN_CRASH_PATH void ExceptionHandler::handlePureVirtualCall()
 {
     beginCrashPath();
     logger.logError("ExceptionHandler::handlePureVirtualCall()");
@@ -389,14 +420,14 @@ void ExceptionHandler::handlePureVirtualCall()
     callTerminateFunction();
 }
 
-void ExceptionHandler::signalEntry(int signalNumber, siginfo_t* information, void* context)
+FERUN_CRASH_PATH void ExceptionHandler::signalEntry(int signalNumber, siginfo_t* information, void* context)
 {
     currentSignalInformation = information;
     currentSignalContext = static_cast<const ucontext_t*>(context);
     handleSignal(signalNumber);
 }
 
-void ExceptionHandler::handleSignal(int signalNumber)
+FERUN_CRASH_PATH void ExceptionHandler::handleSignal(int signalNumber)
 {
     // Inside a signal handler: every line is built on the stack and written with system
     // calls, so that a thread stopped inside the heap or the logger cannot hold this up.
@@ -412,7 +443,7 @@ void ExceptionHandler::handleSignal(int signalNumber)
     callTerminateFunction();
 }
 
-void ExceptionHandler::logCurrentException()
+FERUN_CRASH_PATH void ExceptionHandler::logCurrentException()
 {
     if (isFault(currentSignalInformation)) {
         logStructuredException(currentSignalInformation, currentSignalContext);
@@ -431,7 +462,7 @@ void ExceptionHandler::logCurrentException()
     StackTrace::log();
 }
 
-void ExceptionHandler::logException(const std::exception& exception)
+FERUN_CRASH_PATH void ExceptionHandler::logException(const std::exception& exception)
 {
     const char* text = exception.what();
     if (text == nullptr) {

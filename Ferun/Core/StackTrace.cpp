@@ -9,19 +9,31 @@
 #define FERUN_USE_BACKTRACE 1
 #endif
 
+#if !defined(FERUN_HAVE_DEMANGLE_CALLBACK)
 #include <cxxabi.h>
+#endif
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
 #include <unwind.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#ifdef FERUN_HAVE_DEMANGLE_CALLBACK
+// The runtime's own demangler in the form that hands the name out in pieces and keeps its work
+// on the stack: the one the runtime's terminate handler uses, because a failing program's
+// heap may be locked by the failing thread. Taken from the runtime's static archive (see the
+// build), since the shared runtime exports only the form that allocates.
+extern "C" int __gcclibcxx_demangle_callback(const char* mangled, void (*callback)(const char*, std::size_t, void*),
+                                             void* opaque);
+#endif
 
 namespace ferun::core {
 
@@ -66,6 +78,57 @@ void append(char* buffer, std::size_t size, std::size_t& used, const char* forma
     }
 }
 
+std::atomic<int> tracesInProgress{0};
+std::atomic<std::uint64_t> linesLogged{0};
+
+// Counts a trace as in progress for as long as it lives.
+struct TraceInProgress {
+    TraceInProgress() { ++tracesInProgress; }
+    ~TraceInProgress() { --tracesInProgress; }
+    TraceInProgress(const TraceInProgress&) = delete;
+    TraceInProgress& operator=(const TraceInProgress&) = delete;
+};
+
+struct NameBuffer {
+    char* text;
+    std::size_t size;
+    std::size_t used = 0;
+};
+
+[[maybe_unused]] void appendPiece(const char* piece, std::size_t length, void* data)
+{
+    auto* name = static_cast<NameBuffer*>(data);
+    const std::size_t room = name->size - 1 - name->used;
+    const std::size_t taken = std::min(length, room);
+    std::memcpy(name->text + name->used, piece, taken);
+    name->used += taken;
+    name->text[name->used] = '\0';
+}
+
+// The readable form of a mangled name into a buffer of size bytes, cut to fit; answers as
+// __cxa_demangle does: 0, or -2 for a text that is no mangled name. Allocates nothing where
+// the runtime allows it; elsewhere a crash path gets the mangled name, which tools can read.
+int demangle(const char* mangled, char* name, std::size_t size)
+{
+    name[0] = '\0';
+#ifdef FERUN_HAVE_DEMANGLE_CALLBACK
+    NameBuffer buffer{name, size};
+    return __gcclibcxx_demangle_callback(mangled, appendPiece, &buffer);
+#else
+    if (Logger::isInCrashPath()) {
+        copyBounded(name, size, mangled);
+        return 0;
+    }
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    if (status == 0 && demangled != nullptr) {
+        copyBounded(name, size, demangled);
+    }
+    std::free(demangled);
+    return status;
+#endif
+}
+
 struct ModuleList {
     const char* names[StackTrace::maxModules];
     int count = 0;
@@ -80,6 +143,27 @@ int collectModule(dl_phdr_info* info, std::size_t, void* data)
     // The first entry is the executable itself, which the loader lists without a name.
     if (modules->count == 0 || (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')) {
         modules->names[modules->count++] = info->dlpi_name;
+    }
+    return 0;
+}
+
+struct ModuleSearch {
+    std::uintptr_t address;
+    const char* name = nullptr;
+    bool found = false;
+};
+
+int findModule(dl_phdr_info* info, std::size_t, void* data)
+{
+    auto* search = static_cast<ModuleSearch*>(data);
+    for (int index = 0; index < info->dlpi_phnum; ++index) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[index];
+        const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+        if (segment.p_type == PT_LOAD && search->address >= begin && search->address - begin < segment.p_memsz) {
+            search->name = info->dlpi_name;
+            search->found = true;
+            return 1;
+        }
     }
     return 0;
 }
@@ -213,28 +297,28 @@ std::uint64_t StackTrace::getSymbol(const void* address, char* buffer, std::uint
     symbol = found.name;
     start = found.start;
 #endif
+#ifndef FERUN_USE_BACKTRACE
+    // The loader's lookup waits for the loader's lock, which another thread holds for as long as
+    // it loads a library (a graphics driver takes seconds): only without the reader above.
     Dl_info info{};
     if (symbol == nullptr && ::dladdr(address, &info) != 0 && info.dli_sname != nullptr && info.dli_saddr != nullptr) {
         symbol = info.dli_sname;
         start = reinterpret_cast<std::uintptr_t>(info.dli_saddr);
     }
+#endif
     if (symbol != nullptr) {
         char mangled[symbolNameSize + 1];
         copyBounded(mangled, sizeof(mangled), symbol);
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
         char name[undecoratedNameSize];
-        if (status == 0 && demangled != nullptr) {
-            copyBounded(name, sizeof(name), demangled);
-        } else if (status == -2) {
+        const int status = demangle(mangled, name, sizeof(name));
+        if (status == -2) {
             // Not a C++ name (a C function or main): it is its own readable form.
             copyBounded(name, sizeof(name), mangled);
-        } else {
+        } else if (status != 0) {
             name[0] = '\0';
             logger.logWarning(__FILE__, __LINE__, __PRETTY_FUNCTION__,
                               SystemErrorInterpreter::getErrorMessage(status == -1 ? ENOMEM : EINVAL));
         }
-        std::free(demangled);
         const std::uintptr_t displacement = reinterpret_cast<std::uintptr_t>(address) - start;
         append(buffer, size, used, "%s + 0x%016" PRIXPTR, name, displacement);
     } else {
@@ -265,19 +349,25 @@ void StackTrace::formatFrame(unsigned number, const void* address, char* buffer,
     used += getSymbol(address, buffer + used, size - used);
     char module[modulePathSize];
     module[0] = '\0';
-    Dl_info info{};
-    if (::dladdr(address, &info) != 0) {
-        // The loader knows the executable only by the name it was started with.
-        if (info.dli_fname == nullptr || info.dli_fname[0] == '\0' ||
-            std::strcmp(info.dli_fname, program_invocation_name) == 0) {
+    // The module from the loader's list, which a library being loaded holds up only while it is
+    // added, rather than from the loader's lookup, which waits for the whole load.
+    ModuleSearch search{reinterpret_cast<std::uintptr_t>(address)};
+    ::dl_iterate_phdr(findModule, &search);
+    if (search.found) {
+        // The loader lists the executable without a name.
+        if (search.name == nullptr || search.name[0] == '\0') {
             readExecutablePath(module, sizeof(module));
         } else {
-            std::snprintf(module, sizeof(module), "%s", info.dli_fname);
+            std::snprintf(module, sizeof(module), "%s", search.name);
         }
     }
     append(buffer, size, used, " (%s)", module);
     buffer[size - 1] = '\0';
 }
+
+bool StackTrace::isLogging() { return tracesInProgress.load() > 0; }
+
+std::uint64_t StackTrace::getLinesLogged() { return linesLogged.load(); }
 
 void StackTrace::logFrames(void* const* frames, int count)
 {
@@ -285,11 +375,13 @@ void StackTrace::logFrames(void* const* frames, int count)
     for (int index = 0; index < count; ++index) {
         formatFrame(static_cast<unsigned>(index), frames[index], line, sizeof(line));
         logger.logError(line);
+        ++linesLogged;
     }
 }
 
 void StackTrace::log()
 {
+    const TraceInProgress inProgress;
     void* frames[maxCurrentFrames];
     // Called here, not in a helper, so that frame 0 is this function.
     FrameCollector collector{frames, maxCurrentFrames};
@@ -305,6 +397,7 @@ void StackTrace::log()
 
 void StackTrace::logFromContext(const ucontext_t* context)
 {
+    const TraceInProgress inProgress;
     if (context == nullptr) {
         log();
         return;
@@ -350,6 +443,7 @@ void StackTrace::logModules()
             std::snprintf(path, sizeof(path), "%s", modules.names[index]);
         }
         logger.logError(path);
+        ++linesLogged;
     }
 }
 

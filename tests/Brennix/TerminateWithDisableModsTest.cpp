@@ -11,13 +11,14 @@
 using ferun::test::readFile;
 using ferun::test::TempDirectory;
 
-// A fault signal that hits the game while it holds the configuration's locks (inside a save)
-// or the logger's (inside a line whose console write is stuck) must still end the game with
-// exit code 1, the mods switched off and one reporter start, and quickly: the crash path
-// waits on nothing the failing thread holds.
-TEST(TerminateWithDisableMods, AFaultInsideASaveOrALogLineStillEndsTheGame)
+// A fault signal that hits the game while it holds the configuration's locks (inside a save),
+// the logger's (inside a line whose console write is stuck) or the allocator's (inside an
+// allocation) must still end the game with exit code 1, the mods switched off and one
+// reporter start, and quickly: the crash path waits on nothing the failing thread holds and
+// allocates nothing.
+TEST(TerminateWithDisableMods, AFaultInsideASaveALogLineOrAnAllocationStillEndsTheGame)
 {
-    for (const char* stop : {"stopInSave", "stopInLog"}) {
+    for (const char* stop : {"stopInSave", "stopInLog", "stopInAllocation"}) {
         SCOPED_TRACE(stop);
         TempDirectory documents;
         TempDirectory output;

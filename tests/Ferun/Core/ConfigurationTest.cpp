@@ -1,5 +1,6 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Limits.h"
+#include "Ferun/Core/Logger.h"
 
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
@@ -12,6 +13,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 using ferun::core::Configuration;
@@ -384,4 +389,161 @@ TEST(Configuration, SavesWaitForTheOtherProgramsFolderLock)
     saver.join();
     ::close(folder);
     EXPECT_NE(readFile(directory / "Brennix.xml").find("name=\"A\""), std::string::npos);
+}
+
+namespace {
+
+using Changes = std::vector<std::pair<std::string_view, std::string_view>>;
+
+// Runs a crash-path call on a thread of its own that is in the crash path, as a failing thread is.
+template <class Function>
+void onCrashPath(Function function)
+{
+    std::thread thread([&] {
+        ferun::core::Logger::enterCrashPath();
+        function();
+    });
+    thread.join();
+}
+
+} // namespace
+
+// The crash path edits the file as it is on disk without the heap: the values of the keys it
+// writes are replaced where the loader finds them, new keys join the root, every other byte
+// stays, and the result reads back as saveValues would have left it.
+TEST(Configuration, TheCrashPathReplacesValuesInTheFileAsItIsOnDisk)
+{
+    struct Case {
+        const char* name;
+        const char* before; // null: no file
+        const char* after;  // null: as saveValues writes the same change
+    };
+    const Changes changes = {{"Mods/Disabled", "A,\"x,y\",<b>&'c'"}, {"General/Flag", "1"}};
+    const Case cases[] = {
+        {"as the game writes it",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<configuration>\n\t<entry name=\"General/Flag\" value=\"0\"/>\n"
+         "\t<entry name=\"Mods/Disabled\" value=\"\"/>\n\t<entry name=\"Mods/Installed\" value=\"A\"/>\n</configuration>\n",
+         nullptr},
+        {"no file yet", nullptr, nullptr},
+        {"keys missing",
+         "<?xml version=\"1.0\"?>\n<configuration>\n\t<entry name=\"Z\" value=\"z\"/>\n</configuration>\n",
+         "<?xml version=\"1.0\"?>\n<configuration>\n\t<entry name=\"Z\" value=\"z\"/>\n"
+         "\t<entry name=\"Mods/Disabled\" value=\"A,&quot;x,y&quot;,&lt;b&gt;&amp;&apos;c&apos;\"/>\n"
+         "\t<entry name=\"General/Flag\" value=\"1\"/>\n</configuration>\n"},
+        {"edited by hand",
+         "\xEF\xBB\xBF<!-- mine --><configuration version='2'>\n"
+         "<other><entry name=\"Mods/Disabled\" value=\"not at the top\"/></other><![CDATA[<entry name=\"General/Flag\"]]>\n"
+         "<entry name=\"Mods/Disabled\"/><?note?>\n"
+         "<entry value='x' name='Mods&#47;Disabled'>text</entry>\n"
+         "<entry  name = \"General&#x2F;Flag\"  value = \"0\" />\n"
+         "<entry name=\"Mods/Disabled\" value=\"second\"/></configuration>",
+         "\xEF\xBB\xBF<!-- mine --><configuration version='2'>\n"
+         "<other><entry name=\"Mods/Disabled\" value=\"not at the top\"/></other><![CDATA[<entry name=\"General/Flag\"]]>\n"
+         "<entry name=\"Mods/Disabled\"/><?note?>\n"
+         "<entry value='A,&quot;x,y&quot;,&lt;b&gt;&amp;&apos;c&apos;' name='Mods&#47;Disabled'>text</entry>\n"
+         "<entry  name = \"General&#x2F;Flag\"  value = \"1\" />\n"
+         "<entry name=\"Mods/Disabled\" value=\"second\"/></configuration>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ferun::test::TempDirectory crashed;
+        ferun::test::TempDirectory saved;
+        if (c.before != nullptr) {
+            writeFile(crashed / "Brennix.xml", c.before);
+            writeFile(saved / "Brennix.xml", c.before);
+        }
+        Configuration configuration(nullptr, "configuration");
+        place(configuration, crashed.getPath());
+        // The table differs from the file: the crash path writes into the file, not the table.
+        configuration.set("Mods/Installed", "from the table");
+        const char* reason = "not run";
+        onCrashPath([&] { reason = configuration.saveValuesOnCrashPath(changes); });
+        EXPECT_EQ(reason, nullptr) << reason;
+
+        Configuration reference(nullptr, "configuration");
+        place(reference, saved.getPath());
+        Configuration::Values values;
+        for (const auto& [key, value] : changes) {
+            values.emplace_back(key, value);
+        }
+        reference.saveValues(values);
+        EXPECT_EQ(readFile(crashed / "Brennix.xml"), c.after != nullptr ? c.after : readFile(saved / "Brennix.xml"));
+        EXPECT_EQ(filesIn(crashed.getPath()), std::vector<std::filesystem::path>{"Brennix.xml"});
+
+        Configuration reread(nullptr, "configuration");
+        place(reread, crashed.getPath());
+        reread.load();
+        EXPECT_EQ(reread.get("Mods/Disabled"), changes[0].second);
+        EXPECT_EQ(reread.get("General/Flag"), "1");
+    }
+
+    // A value of blanks only survives the round trip, as the writer of every save keeps it.
+    ferun::test::TempDirectory directory;
+    Configuration configuration(nullptr, "configuration");
+    place(configuration, directory.getPath());
+    onCrashPath([&] { EXPECT_EQ(configuration.saveValuesOnCrashPath(Changes{{"Blank", "  "}}), nullptr); });
+    Configuration reread(nullptr, "configuration");
+    place(reread, directory.getPath());
+    reread.load();
+    EXPECT_EQ(reread.get("Blank"), "  ");
+}
+
+// A file the crash path cannot read as a configuration is never replaced.
+TEST(Configuration, TheCrashPathLeavesAFileItCannotReadAlone)
+{
+    for (const char* text : {"<configuration><entry name=\"A\" value=\"1\"/>", "<other/>", "not XML",
+                             "<!DOCTYPE configuration><configuration/>", "<configuration><entry name=\"A\" value=\"1/>"
+                                                                         "</configuration>"}) {
+        SCOPED_TRACE(text);
+        ferun::test::TempDirectory directory;
+        writeFile(directory / "Brennix.xml", text);
+        Configuration configuration(nullptr, "configuration");
+        place(configuration, directory.getPath());
+        onCrashPath([&] { EXPECT_NE(configuration.saveValuesOnCrashPath(Changes{{"A", "2"}}), nullptr); });
+        EXPECT_EQ(readFile(directory / "Brennix.xml"), text);
+    }
+}
+
+// The values come from the table while its lock is free, and from the file as last saved while
+// another thread holds it (as the failing thread may).
+TEST(Configuration, TheCrashPathReadsValuesFromTheTableOrElseTheFile)
+{
+    ferun::test::TempDirectory directory;
+    writeFile(directory / "Brennix.xml",
+              "<configuration><entry name=\"A\" value=\"saved &amp; &#233;\"/><entry name=\"B\" value=\"b\"/>"
+              "</configuration>");
+    Configuration configuration(nullptr, "configuration");
+    place(configuration, directory.getPath());
+    configuration.set("A", "in the table");
+    const std::string keys[] = {"A", "Missing", "B"};
+    std::optional<std::string_view> values[3];
+
+    onCrashPath([&] { EXPECT_TRUE(configuration.getValuesOnCrashPath(keys, values)); });
+    EXPECT_EQ(values[0], "in the table");
+    EXPECT_EQ(values[1], std::nullopt);
+    EXPECT_EQ(values[2], std::nullopt);
+
+    // Another thread stopped inside a save holds the table's lock.
+    static std::atomic<bool> entered{false};
+    static std::atomic<bool> released{false};
+    Configuration::setSaveHook([] {
+        entered = true;
+        while (!released) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::thread saver([&] { configuration.save(); });
+    while (!entered) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    testing::internal::CaptureStderr();
+    onCrashPath([&] { EXPECT_TRUE(configuration.getValuesOnCrashPath(keys, values)); });
+    const std::string errors = testing::internal::GetCapturedStderr();
+    released = true;
+    saver.join();
+    Configuration::setSaveHook(nullptr);
+    EXPECT_NE(errors.find("reading them from the file"), std::string::npos) << errors;
+    EXPECT_EQ(values[0], "saved & \xC3\xA9");
+    EXPECT_EQ(values[1], std::nullopt);
+    EXPECT_EQ(values[2], "b");
 }
