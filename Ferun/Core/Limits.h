@@ -122,6 +122,12 @@ inline constexpr std::uint32_t maxServerFrameSize = std::uint32_t(1) << 20;
 // twice the largest world, and below maxPacketSize, so a frame always fits a packet.
 inline constexpr std::uint32_t maxClientFrameSize = std::uint32_t(1) << 29;
 
+// What waits to be written to one peer: the frames not yet taken by the system. A peer that
+// stops reading otherwise holds all that is sent to it until the write stall time-out (two
+// minutes), however much that is. One frame of the largest size a client takes (the world when
+// a game starts) and 64 MiB of the traffic around it fit; a peer past that is disconnected.
+inline constexpr std::uint64_t maxQueuedBytesPerConnection = std::uint64_t(maxClientFrameSize) + (std::uint64_t(1) << 26);
+
 // The connection table of a communicator is a vector of slots, sized by the configured client
 // limit ("Network/ListenMaxClients", a value the user edits) or by a slot index. Slots are
 // 16 bytes each; 1024 slots are 16 KiB, and a game has at most a few dozen players.

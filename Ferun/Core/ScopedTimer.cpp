@@ -1,8 +1,10 @@
 #include "Ferun/Core/ScopedTimer.h"
 
 #include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/LogThrottle.h"
 #include "Ferun/Core/Logger.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace ferun::core {
@@ -12,14 +14,28 @@ ScopedTimer::ScopedTimer(std::string name, double threshold)
 {
 }
 
+ScopedTimer::ScopedTimer(std::string name, double threshold, LogThrottle& throttle)
+    : name(std::move(name)), threshold(threshold), throttle(&throttle), startTime(std::chrono::steady_clock::now())
+{
+}
+
 ScopedTimer::~ScopedTimer()
 {
     const auto nanoseconds =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - startTime).count();
     const double seconds = static_cast<double>(nanoseconds) / 1e9;
-    if (threshold < seconds) {
-        logger.log(name + ": " + toString(seconds) + " s.");
+    if (!(threshold < seconds)) {
+        return;
     }
+    std::uint64_t held = 0;
+    if (throttle && !throttle->admit(std::chrono::steady_clock::now(), held)) {
+        return;
+    }
+    std::string line = name + ": " + toString(seconds) + " s.";
+    if (held > 0) {
+        line += " " + toString(held) + " more since the last line not logged.";
+    }
+    logger.log(line);
 }
 
 } // namespace ferun::core

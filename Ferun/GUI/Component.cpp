@@ -578,14 +578,18 @@ void Component::updatePosition()
         }
         position += parent->getPosition();
         if (restrictedToParent) {
-            // Pushed back left or up only: the parent's own position is not subtracted.
-            const float overflowX = position.x + size.x - parent->getSize().x;
-            if (overflowX > 0) {
+            // Pushed back left or up only: the parent's own position is not subtracted. A parent
+            // without an extent in an axis has not been laid out yet (a blueprint sets the flag
+            // while it is read): pushing into nothing would move the preferred position for
+            // good, so the push waits for the position computed after the layout.
+            const Vector& bounds = parent->getSize();
+            const float overflowX = position.x + size.x - bounds.x;
+            if (bounds.x > 0 && overflowX > 0) {
                 position.x -= overflowX;
                 preferredPosition.x -= overflowX;
             }
-            const float overflowY = position.y + size.y - parent->getSize().y;
-            if (overflowY > 0) {
+            const float overflowY = position.y + size.y - bounds.y;
+            if (bounds.y > 0 && overflowY > 0) {
                 position.y -= overflowY;
                 preferredPosition.y -= overflowY;
             }

@@ -47,7 +47,7 @@ Scene::~Scene()
 
 void Scene::update(double frameTime)
 {
-    ferun::core::ScopedTimer timer("Scene::update", 0.1);
+    ferun::core::ScopedTimer timer("Scene::update", 0.1, slowUpdateLog);
     enqueueUpdate();
     updateQueueManager->run(frameTime);
     // Additions happen only on the workers during the run, which has ended: no lock.
@@ -62,7 +62,7 @@ void Scene::update(double frameTime)
 
 void Scene::render(ferun::video::CommandBuffer& commandBuffer)
 {
-    ferun::core::ScopedTimer timer("Scene::render", 0.05);
+    ferun::core::ScopedTimer timer("Scene::render", 0.05, slowRenderLog);
     render();
     // The queues record into secondary buffers and begin passes of their own: only a frame's
     // primary buffer can take them.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ferun/Core/LogThrottle.h"
 #include "Ferun/Scene/Container.h"
 #include "Ferun/Scene/View.h"
 
@@ -90,6 +91,9 @@ private:
     std::unique_ptr<ferun::core::UpdateQueueManager> updateQueueManager;
     ferun::video::Video& video;
     std::vector<std::pair<std::string, ferun::video::Renderable*>> drawList;
+    // A scene too heavy for the frame rate is slow every frame: one line in a while says so.
+    ferun::core::LogThrottle slowUpdateLog;
+    ferun::core::LogThrottle slowRenderLog;
 };
 
 } // namespace ferun::scene

@@ -239,7 +239,7 @@ void RenderQueueManager::executeQueues(PrimaryCommandBuffer& commandBuffer, bool
         ferun::core::ScopedTimer timer("Render queue " + queue->getName() + " (" +
                                            ferun::core::toString(static_cast<unsigned long>(queue->items.size())) +
                                            " items)",
-                                       0.05);
+                                       0.05, slowQueueLog);
         if (commandBuffer.getFramebuffer() != queue->framebuffer) {
             if (commandBuffer.getFramebuffer() != nullptr) {
                 executePending(commandBuffer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ferun/Core/LogThrottle.h"
 #include "Ferun/Video/RenderQueue.h"
 
 #include <array>
@@ -168,6 +169,8 @@ private:
     std::vector<std::thread> threads;
     // The first failure of a recording phase, guarded by queueIndexMutex.
     std::exception_ptr failure;
+    // Slow queues, whichever they are, are logged once in a while (from any recording thread).
+    ferun::core::LogThrottle slowQueueLog;
     Video& video;
 };
 

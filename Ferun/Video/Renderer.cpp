@@ -796,7 +796,7 @@ void Renderer::destroySyncObjects()
 
 void Renderer::submitFrame()
 {
-    ferun::core::ScopedTimer timer("Renderer::submitFrame", 0.1);
+    ferun::core::ScopedTimer timer("Renderer::submitFrame", 0.1, slowFrameLog);
     FERUN_ASSERT_MSG(frameCycle && swapChain != VK_NULL_HANDLE, "The renderer has no swap chain to submit to.");
     if (swapChainOutdated) {
         ferun::core::logger.log("Recreating swap chain ...");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ferun/Core/Listeners.h"
+#include "Ferun/Core/LogThrottle.h"
 #include "Ferun/Core/Matrix.h"
 #include "Ferun/Core/Vector.h"
 #include "Ferun/Video/RendererListener.h"
@@ -259,6 +260,8 @@ private:
     // Whether the last acquisition signals its semaphore (success or a suboptimal image).
     bool acquireSignalled = false;
     std::vector<std::string> validationLayers;
+    // A device too slow for the frame rate makes every frame slow: one line in a while says so.
+    ferun::core::LogThrottle slowFrameLog;
     Video& video;
 };
 

@@ -16,6 +16,8 @@ void Client::connectToMasterServer(const std::string& host, std::uint16_t port)
     parameters.host = host;
     parameters.port = port;
     parameters.reuseAddress = true;
+    // The facilitator connects and listens from the link's port: it must be the link's alone.
+    parameters.reserveLocalPort = true;
     parameters.connectionID = masterServerSlot;
     connectLocked(parameters);
 }

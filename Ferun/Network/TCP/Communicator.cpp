@@ -999,6 +999,7 @@ void Communicator::sendQueued(Lock& lock)
         }
     }
     packets.clear();
+    disconnectOverfullQueues(lock);
     for (std::size_t slot = 0; slot < connections.size(); ++slot) {
         startWrite(lock, slot);
     }
@@ -1133,6 +1134,27 @@ void Communicator::disconnectStalledWrites(Lock& lock)
         if (connection && connection->writeInFlight && now - connection->lastWriteProgress >= limit) {
             FERUN_LOG_DEBUG(connection->toString() + ": the peer has taken no data for " + toSecondsText(limit) +
                             " s.");
+            disconnected(lock, connection);
+        }
+    }
+}
+
+void Communicator::disconnectOverfullQueues(Lock& lock)
+{
+    const std::uint64_t limit = tcp.getSettings().writeQueueLimit;
+    for (std::size_t slot = 0; slot < connections.size(); ++slot) {
+        const std::shared_ptr<Connection> connection = connections[slot];
+        if (!connection || connection->getState() != Connection::State::CONNECTED) {
+            continue;
+        }
+        std::uint64_t waiting = connection->getFrontWriteBuffer().getSize();
+        if (connection->writeInFlight) {
+            waiting += connection->getBackWriteBuffer().getSize() - connection->writtenBytes;
+        }
+        if (waiting > limit) {
+            FERUN_LOG_WARNING(getLogPrefix() + " " + connection->toString() + ": " + toString(waiting) +
+                              " bytes wait to be written, more than the limit of " + toString(limit) +
+                              "; the peer takes too little of what is sent, disconnecting.");
             disconnected(lock, connection);
         }
     }
@@ -1327,6 +1349,7 @@ void Communicator::connect(Lock& lock, const ConnectParameters& parameters)
     connection->remoteHost = parameters.host;
     connection->remotePort = parameters.port;
     connection->reuseAddress = parameters.reuseAddress;
+    connection->reservesLocalPort = parameters.reserveLocalPort && parameters.localPort == 0;
     connections[slot] = connection;
     if (parameters.preferRelay && hasRelayID(connection->connectionIDOnRelay)) {
         Facilitator* facilitator = getFacilitatorIfAny();

@@ -97,7 +97,8 @@ public:
     void setDispatching(Lock& lock, bool value);
     bool isDispatching(Lock& lock) const;
     // The send step: frames every queued packet into its connections' write buffers and starts
-    // the writes. Connections whose write has not moved for the stall time-out are ended.
+    // the writes. Connections whose write has not moved for the stall time-out, or with more
+    // bytes waiting than the layer's write queue limit, are ended.
     void sendQueued(Lock& lock);
     // The send step, then a wait (at most the layer's write-wait limit) until every write has
     // reached the system. Main thread only.
@@ -288,6 +289,7 @@ private:
     void refuseFurtherPeers(Lock& lock);
     void resumeAccepting(Lock& lock);
     void disconnectStalledWrites(Lock& lock);
+    void disconnectOverfullQueues(Lock& lock);
     std::int32_t findFreeSlot(Lock& lock) const;
     void processPunchHoleCancel();
     void processRelaySessionEnd(Packet& packet);

@@ -17,6 +17,10 @@ struct ConnectParameters {
     std::string host;
     std::uint16_t port = 0;
     bool reuseAddress = false;
+    // The socket takes a port of its own by binding before every connect (ignored when a local
+    // port is given). A port the system picks at connect time may be shared with other programs'
+    // outgoing connections, and then nothing else can bind or listen on it.
+    bool reserveLocalPort = false;
     // The slot to use: 0 or more; connect does not choose one.
     std::int32_t connectionID = 0;
     std::int32_t connectionIDOnRelay = noRelayID;

@@ -49,6 +49,9 @@ void Connection::openSocket()
         FERUN_LOG_WARNING(describe("open", error));
     }
     setOptions();
+    if (reservesLocalPort) {
+        bind("0.0.0.0", 0);
+    }
 }
 
 void Connection::setOptions()

@@ -39,7 +39,9 @@ public:
 
     State getState() const { return state; }
 
-    // Opens the socket as an IPv4 TCP socket and sets its options; a failure is logged.
+    // Opens the socket as an IPv4 TCP socket and sets its options; a failure is logged. A
+    // connection that reserves its local port binds it to any address and a port no other socket
+    // holds, which keeps the system from giving that port to another outgoing connection.
     void openSocket();
     // Keep-alive off, no-delay on, address reuse as asked; stops at the first failure (logged).
     void setOptions();
@@ -94,6 +96,8 @@ public:
     void setRemotePrivatePort(std::uint16_t port) { remotePrivatePort = port; }
     bool isReuseAddress() const { return reuseAddress; }
     void setReuseAddress(bool value) { reuseAddress = value; }
+    bool isReservingLocalPort() const { return reservesLocalPort; }
+    void setReservingLocalPort(bool value) { reservesLocalPort = value; }
     bool isWriteInFlight() const { return writeInFlight; }
     // Received packets that the main thread has not taken yet.
     std::size_t getReceivedCount() const { return received.size(); }
@@ -129,6 +133,7 @@ private:
     std::string remotePrivateHost;
     std::uint16_t remotePrivatePort = 0;
     bool reuseAddress = false;
+    bool reservesLocalPort = false;
     State state = State::DISCONNECTED;
     bool batchOpen = false;
     WriteBuffer writeBuffers[2];

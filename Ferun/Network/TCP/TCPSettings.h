@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Ferun/Core/Limits.h"
+
 #include <chrono>
+#include <cstdint>
 
 namespace ferun::network::tcp {
 
@@ -19,6 +22,8 @@ struct TCPSettings {
     std::chrono::steady_clock::duration writeWaitLimit = std::chrono::seconds(2);
     // A write that has not moved for this long (the peer stopped reading) ends its connection.
     std::chrono::steady_clock::duration writeStallTimeout = std::chrono::seconds(120);
+    // A connection with more bytes than this waiting to be written is ended at the send step.
+    std::uint64_t writeQueueLimit = core::limits::maxQueuedBytesPerConnection;
     // A hole punch: how long the joining side waits for the master server's introduction, and
     // how long both sides punch before the joining side asks for a relay session instead.
     std::chrono::steady_clock::duration punchRequestTimeout = std::chrono::seconds(6);

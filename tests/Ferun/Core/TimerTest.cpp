@@ -1,3 +1,4 @@
+#include "Ferun/Core/LogThrottle.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/ScopedTimer.h"
 #include "Ferun/Core/TickrateLimiter.h"
@@ -205,6 +206,57 @@ TEST(ScopedTimer, LogsOnlyAboveItsThreshold)
     ASSERT_EQ(lines.size(), 1u);
     // The seconds as the lexical cast writes a double: at most six decimals, no trailing zeros.
     EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(Always: \d+(\.\d{0,5}[1-9])? s\.)"))) << lines[0];
+}
+
+TEST(LogThrottle, LetsOneLineThroughPerIntervalAndCountsTheOnesHeldBack)
+{
+    using namespace std::chrono_literals;
+    const auto start = std::chrono::steady_clock::time_point() + 1h;
+    ferun::core::LogThrottle throttle(10s);
+    struct Case {
+        std::chrono::milliseconds at;
+        bool admitted;
+        std::uint64_t held;
+    };
+    // The interval counts from the last line let through, not from the last one held.
+    const Case cases[] = {{0ms, true, 0},     {1ms, false, 1},   {9999ms, false, 2}, {10000ms, true, 2},
+                          {15000ms, false, 1}, {19999ms, false, 2}, {20000ms, true, 2}, {60000ms, true, 0}};
+    for (const Case& entry : cases) {
+        std::uint64_t held = 99;
+        EXPECT_EQ(throttle.admit(start + entry.at, held), entry.admitted) << entry.at.count();
+        EXPECT_EQ(held, entry.held) << entry.at.count();
+    }
+}
+
+TEST(ScopedTimer, WithAThrottleLogsOnceInAWhileWithTheCountNotLogged)
+{
+    using namespace std::chrono_literals;
+    ferun::test::LogCapture capture;
+    testing::internal::CaptureStdout();
+    ferun::core::LogThrottle throttle(300ms);
+    ferun::core::LogThrottle other(1h);
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 5; ++frame) {
+        ferun::core::ScopedTimer slow("Frame", -1.0, throttle);
+        ferun::core::ScopedTimer fast("Fast", 1e9, throttle);
+    }
+    const bool quick = std::chrono::steady_clock::now() - start < 300ms;
+    // Scopes below the threshold are neither logged nor counted.
+    { ferun::core::ScopedTimer fast("Fast", 1e9, throttle); }
+    // Each throttle keeps its own time.
+    { ferun::core::ScopedTimer elsewhere("Elsewhere", -1.0, other); }
+    std::this_thread::sleep_for(350ms);
+    { ferun::core::ScopedTimer slow("Frame", -1.0, throttle); }
+    testing::internal::GetCapturedStdout();
+    if (!quick) {
+        GTEST_SKIP() << "The first five frames took longer than the interval.";
+    }
+    const std::vector<std::string> lines = capture.getLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(Frame: [0-9.]+ s\.)"))) << lines[0];
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(Elsewhere: [0-9.]+ s\.)"))) << lines[1];
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(Frame: [0-9.]+ s\. 4 more since the last line not logged\.)")))
+        << lines[2];
 }
 
 TEST(TickrateLimiter, SleepsToTheScheduleAndRestartsItAfterAStall)

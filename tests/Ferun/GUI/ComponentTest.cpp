@@ -276,16 +276,33 @@ TEST(Component, WrapContentMarginsAndTheRearrangeRoot)
     gui.rearrange();
     EXPECT_EQ(fixedChild.getSize().x, 90);
 
-    // Pushed back inside a parent of width 300.
-    Component restricted(gui);
-    restricted.setPreferredSize(Vector(100, 10, 0, 1));
-    restricted.setPreferredPosition(Vector(250, 0, 0, 1));
-    fixed.addChild(restricted);
-    gui.rearrange();
-    restricted.setRestrictedToParent(true);
-    restricted.updatePosition();
-    EXPECT_EQ(restricted.getPosition().x, 200);
-    EXPECT_EQ(restricted.getPreferredPosition().x, 200);
+    // Pushed back inside a parent of width 300, whether the flag comes before the parent's
+    // first layout (as a blueprint sets it while it is read, which computes the position at
+    // once) or after it.
+    for (const bool beforeLayout : {true, false}) {
+        SCOPED_TRACE(beforeLayout ? "flag before the first layout" : "flag after the first layout");
+        Container freshParent(gui);
+        freshParent.setLayout(std::make_unique<ferun::gui::AbsoluteLayout>());
+        freshParent.setPreferredSize(Vector(300, 20, 0, 1));
+        Component restricted(gui);
+        restricted.setPreferredSize(Vector(100, 10, 0, 1));
+        restricted.setPreferredPosition(Vector(250, 0, 0, 1));
+        freshParent.addChild(restricted);
+        if (beforeLayout) {
+            restricted.setRestrictedToParent(true);
+            restricted.updatePosition();
+        }
+        gui.addChild(freshParent);
+        gui.rearrange();
+        if (!beforeLayout) {
+            restricted.setRestrictedToParent(true);
+        }
+        restricted.updatePosition();
+        EXPECT_EQ(restricted.getPosition().x, 200);
+        EXPECT_EQ(restricted.getPreferredPosition().x, 200);
+        EXPECT_EQ(restricted.getPosition().y, 0);
+        gui.removeChild(freshParent);
+    }
     gui.removeChild(fixed);
 }
 

@@ -19,10 +19,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using ferun::network::MessageID;
@@ -406,6 +408,62 @@ TEST(CommunicatorTest, PeerThatStopsReadingNeitherBlocksTheMainThreadNorStaysFor
     ASSERT_TRUE(layer.runUntil([&] { return layer.server().count(MessageID::disconnected) == 1; }));
     EXPECT_TRUE(hasLine(capture, "the peer has taken no data for 1 s."));
     EXPECT_TRUE(peer->waitForClose());
+}
+
+// Memory for a peer that stops reading is bounded by size, long before the stall time-out: the
+// peer past the limit is disconnected with a warning, one that reads the same traffic stays.
+TEST(CommunicatorTest, PeerWithMoreThanTheQueueLimitWaitingIsDisconnectedAndAReadingOneStays)
+{
+    constexpr std::uint64_t limit = 1 << 20;
+    constexpr std::size_t bodySize = 64 * 1024;
+    static_assert(ferun::core::limits::maxQueuedBytesPerConnection > ferun::core::limits::maxClientFrameSize);
+    TCPSettings settings = LoopbackLayer::quietSettings();
+    settings.writeQueueLimit = limit;
+    LoopbackLayer layer(settings);
+    LogCapture capture;
+    const std::uint16_t port = layer.listen();
+    auto stalled = connectPeer(layer, port, 4096);
+    auto reading = connectPeer(layer, port);
+    const auto connected = layer.server().getProcessed(MessageID::connected);
+    ASSERT_EQ(connected.size(), 2u);
+    const std::int32_t stalledSlot = connected[0].senderID;
+    const std::int32_t readingSlot = connected[1].senderID;
+
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> readBytes{0};
+    std::thread reader([&] {
+        while (!stop) {
+            readBytes += reading->receive(64 * 1024, 50ms).size();
+        }
+    });
+    std::uint64_t sentFrames = 0;
+    const bool dropped = layer.runUntil([&] {
+        if (layer.server().count(MessageID::disconnected) > 0) {
+            return true;
+        }
+        layer.server().send(70, makeBody(std::string(bodySize, 's')), stalledSlot);
+        layer.server().send(70, makeBody(std::string(bodySize, 'r')), readingSlot);
+        ++sentFrames;
+        return false;
+    });
+    // The reader takes everything sent to it, and its connection stays up.
+    EXPECT_TRUE(layer.runUntil([&] { return readBytes >= sentFrames * bodySize; }));
+    stop = true;
+    reader.join();
+    ASSERT_TRUE(dropped);
+    const auto disconnected = layer.server().getProcessed(MessageID::disconnected);
+    ASSERT_EQ(disconnected.size(), 1u);
+    EXPECT_EQ(disconnected[0].senderID, stalledSlot);
+    // Roughly the system's buffers and the limit went to the stalled peer, nothing near the time-out.
+    EXPECT_LT(sentFrames * bodySize, 64u * limit);
+    const std::vector<std::string> warnings = ferun::test::getWarnings(capture);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("[Server] 127.0.0.1:"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("bytes wait to be written, more than the limit of 1048576; the peer takes too little of "
+                               "what is sent, disconnecting."),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_TRUE(stalled->waitForClose());
 }
 
 TEST(CommunicatorTest, ServerRefusesPeersBeyondItsLimitUntilASlotFreesUp)

@@ -16,6 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <initializer_list>
@@ -191,6 +197,69 @@ bool logged(const LogCapture& capture, const std::string& text)
     return !findLine(capture, text).empty();
 }
 
+#ifndef IP_LOCAL_PORT_RANGE
+constexpr int IP_LOCAL_PORT_RANGE = 51;
+#endif
+
+// A loopback socket, closed when it goes.
+class PlainSocket {
+public:
+    PlainSocket() : descriptor(::socket(AF_INET, SOCK_STREAM, 0)) {}
+    PlainSocket(const PlainSocket&) = delete;
+    PlainSocket& operator=(const PlainSocket&) = delete;
+    ~PlainSocket() { ::close(descriptor); }
+
+    static sockaddr_in loopback(std::uint16_t port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return address;
+    }
+
+    void setReuseAddress()
+    {
+        const int on = 1;
+        ASSERT_EQ(::setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on)), 0);
+    }
+
+    // Binds to 127.0.0.1 and the port; the errno of a failure, else 0.
+    int bindAndListen(std::uint16_t port)
+    {
+        const sockaddr_in address = loopback(port);
+        if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::listen(descriptor, 4) != 0) {
+            return errno;
+        }
+        return 0;
+    }
+
+    std::uint16_t getPort() const
+    {
+        sockaddr_in address{};
+        socklen_t length = sizeof(address);
+        ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length);
+        return ntohs(address.sin_port);
+    }
+
+    // Connects from the one local port the system may choose for it, as another program's
+    // outgoing connection does when the system's choice falls on that port; the errno of a
+    // failure, else 0.
+    int connectFromPort(std::uint16_t localPort, std::uint16_t remotePort)
+    {
+        const std::uint32_t range = static_cast<std::uint32_t>(localPort) | (static_cast<std::uint32_t>(localPort) << 16);
+        if (::setsockopt(descriptor, IPPROTO_IP, IP_LOCAL_PORT_RANGE, &range, sizeof(range)) != 0) {
+            return errno;
+        }
+        const sockaddr_in address = loopback(remotePort);
+        return ::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ? 0 : errno;
+    }
+
+private:
+    int descriptor;
+};
+
 } // namespace
 
 TEST(FacilitatorTest, TwoPeersCompleteAPunchAndTheGameTalksOverIt)
@@ -229,6 +298,38 @@ TEST(FacilitatorTest, TwoPeersCompleteAPunchAndTheGameTalksOverIt)
         authenticated += line.find("[Facilitator] Punch hole authenticated 127.0.0.1:") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(authenticated, 2u);
+    EXPECT_TRUE(ferun::test::getWarnings(capture).empty());
+}
+
+// The punch binds and listens on the link's port. A port that the system picked for the link's
+// connect may be handed to any other outgoing connection to another destination, and that
+// socket's presence makes the punch's bind and listen fail; the link holds its port by a bind.
+TEST(FacilitatorTest, NoOtherOutgoingConnectionSharesTheLinksPortBeforeOrAfterAReconnect)
+{
+    MasterServer master;
+    LogCapture capture;
+    Program program(master, punchSettings());
+    PlainSocket elsewhere;
+    ASSERT_EQ(elsewhere.bindAndListen(0), 0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first connect" : "after a reconnect");
+        const std::uint16_t linkPort = program.getLinkPort();
+        ASSERT_NE(linkPort, 0);
+        PlainSocket foreign;
+        EXPECT_EQ(foreign.connectFromPort(linkPort, elsewhere.getPort()), EADDRNOTAVAIL);
+        // What the punch does on the port: its listen comes through.
+        PlainSocket listening;
+        listening.setReuseAddress();
+        EXPECT_EQ(listening.bindAndListen(linkPort), 0);
+        if (round == 0) {
+            master.dropLink(program.relayID);
+            ASSERT_TRUE(program.layer.runUntil([&] {
+                const std::uint16_t port = program.getLinkPort();
+                const auto link = port != 0 ? master.findLink(port) : std::nullopt;
+                return port != linkPort && link && link->announced;
+            }));
+        }
+    }
     EXPECT_TRUE(ferun::test::getWarnings(capture).empty());
 }
 
