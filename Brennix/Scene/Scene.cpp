@@ -5,7 +5,6 @@
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Groundmap.h"
 #include "Brennix/Scene/Heightmap.h"
-#include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/RenderQueue/RenderQueue.h"
 #include "Brennix/Scene/RenderQueue/RenderQueueTable.h"
 #include "Brennix/Scene/ScreenProjection.h"
@@ -26,7 +25,6 @@
 #include "Ferun/Scene/ShadowMap.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/FramebufferManager.h"
-#include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/RenderQueueManager.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/TextureManager.h"
@@ -58,7 +56,6 @@ Scene::~Scene()
     joinBuild();
     // The parts go before the engine scene, the units and then the tiles first so that no model
     // hangs under a freed one.
-    portrait.reset();
     units.reset();
     tiles.reset();
     shadowMap.reset();
@@ -129,8 +126,6 @@ void Scene::setup()
 
     ground = std::make_unique<Ground>(*this);
     units = std::make_unique<unit::GameUnitScene>(*this);
-    portrait = std::make_unique<Portrait>(*this);
-    add(*portrait);
 
     setBlueprint(&getBlueprintManager().get("Scene", true));
     setShadowQuality(getCore().getConfiguration().getUnsignedInt("Video/ShadowQuality"), false);
@@ -301,27 +296,6 @@ void Scene::render(ferun::video::CommandBuffer& commandBuffer)
         queue->items.insert(queue->items.end(), items.begin(), items.end());
     }
     renderQueues.render(static_cast<ferun::video::PrimaryCommandBuffer&>(commandBuffer));
-}
-
-void Scene::renderPortrait(ferun::video::CommandBuffer& commandBuffer)
-{
-    FERUN_ASSERT(portrait);
-    ferun::video::RenderQueueManager& queues = getRenderQueueManager();
-    for (const std::unique_ptr<ferun::video::RenderQueue>& queue : queues.getQueues()) {
-        queue->markUsed();
-    }
-    portrait->render();
-    const bool multiThreaded = queues.multiThreaded;
-    queues.multiThreaded = false;
-    queues.render(static_cast<ferun::video::PrimaryCommandBuffer&>(commandBuffer));
-    queues.multiThreaded = multiThreaded;
-}
-
-void Scene::updatePortrait(double frameTime)
-{
-    FERUN_ASSERT(portrait);
-    portrait->enqueueUpdate();
-    getUpdateQueueManager().run(frameTime);
 }
 
 void Scene::onMessage(const world::WorldDestroyedMessage&)
