@@ -1,7 +1,6 @@
 #include "Brennix/Scene/Scene.h"
 
 #include "Brennix/Scene/CameraManager.h"
-#include "Brennix/Scene/Cull.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Groundmap.h"
 #include "Brennix/Scene/Heightmap.h"
@@ -31,8 +30,6 @@
 #include "Ferun/Video/Video.h"
 
 #include <system_error>
-#include <utility>
-#include <vector>
 
 namespace brennix::scene {
 
@@ -64,7 +61,6 @@ Scene::~Scene()
     heightmap.reset();
     groundmap.reset();
     ground.reset();
-    cull.reset();
     cameraManager.reset();
     camera.reset();
     setCamera(nullptr);
@@ -94,9 +90,6 @@ void Scene::setup()
 
     cameraManager = std::make_unique<CameraManager>(*this);
     add(*cameraManager);
-    // After the camera manager in the same one-thread queue: it sees the camera of this frame.
-    cull = std::make_unique<Cull>(*this);
-    add(*cull);
 
     light = std::make_unique<ferun::scene::PointLight>(this, Vector(0, 0, 0, 1));
     add(*light);
@@ -279,23 +272,10 @@ unit::UnitGroupManager& Scene::getUnitGroupManager() const
 
 void Scene::render(ferun::video::CommandBuffer& commandBuffer)
 {
-    FERUN_ASSERT_MSG(commandBuffer.getLevel() == ferun::video::CommandBuffer::primaryLevel,
-                     "A scene is drawn into a primary command buffer.");
-    ferun::video::RenderQueueManager& renderQueues = getRenderQueueManager();
-    // What was put into a queue before the frame's walk (the game GUI into "GUI") is drawn after
-    // the scene's own items of that queue: the walk starts every queue empty.
-    std::vector<std::pair<ferun::video::RenderQueue*, std::vector<ferun::video::Renderable*>>> early;
-    for (const std::unique_ptr<ferun::video::RenderQueue>& queue : renderQueues.getQueues()) {
+    for (const std::unique_ptr<ferun::video::RenderQueue>& queue : getRenderQueueManager().getQueues()) {
         queue->markUsed();
-        if (!queue->items.empty()) {
-            early.emplace_back(queue.get(), std::exchange(queue->items, {}));
-        }
     }
-    ferun::scene::Scene::render();
-    for (auto& [queue, items] : early) {
-        queue->items.insert(queue->items.end(), items.begin(), items.end());
-    }
-    renderQueues.render(static_cast<ferun::video::PrimaryCommandBuffer&>(commandBuffer));
+    ferun::scene::Scene::render(commandBuffer);
 }
 
 void Scene::onMessage(const world::WorldDestroyedMessage&)
@@ -311,10 +291,6 @@ void Scene::onMessage(const ferun::video::DisplayModeChangedMessage&)
 {
     if (camera) {
         setFrustum();
-    }
-    // A key or the cursor at an edge may be lost with the old window: scrolling stops.
-    if (cameraManager) {
-        cameraManager->clearScrollInputs();
     }
 }
 
