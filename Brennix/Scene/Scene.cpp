@@ -1,6 +1,7 @@
 #include "Brennix/Scene/Scene.h"
 
 #include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Cull.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Groundmap.h"
 #include "Brennix/Scene/Heightmap.h"
@@ -30,6 +31,8 @@
 #include "Ferun/Video/Video.h"
 
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace brennix::scene {
 
@@ -61,6 +64,7 @@ Scene::~Scene()
     heightmap.reset();
     groundmap.reset();
     ground.reset();
+    cull.reset();
     cameraManager.reset();
     camera.reset();
     setCamera(nullptr);
@@ -90,6 +94,9 @@ void Scene::setup()
 
     cameraManager = std::make_unique<CameraManager>(*this);
     add(*cameraManager);
+    // After the camera manager in the same one-thread queue: it sees the camera of this frame.
+    cull = std::make_unique<Cull>(*this);
+    add(*cull);
 
     light = std::make_unique<ferun::scene::PointLight>(this, Vector(0, 0, 0, 1));
     add(*light);
@@ -272,10 +279,23 @@ unit::UnitGroupManager& Scene::getUnitGroupManager() const
 
 void Scene::render(ferun::video::CommandBuffer& commandBuffer)
 {
-    for (const std::unique_ptr<ferun::video::RenderQueue>& queue : getRenderQueueManager().getQueues()) {
+    FERUN_ASSERT_MSG(commandBuffer.getLevel() == ferun::video::CommandBuffer::primaryLevel,
+                     "A scene is drawn into a primary command buffer.");
+    ferun::video::RenderQueueManager& renderQueues = getRenderQueueManager();
+    // What was put into a queue before the frame's walk (the game GUI into "GUI") is drawn after
+    // the scene's own items of that queue: the walk starts every queue empty.
+    std::vector<std::pair<ferun::video::RenderQueue*, std::vector<ferun::video::Renderable*>>> early;
+    for (const std::unique_ptr<ferun::video::RenderQueue>& queue : renderQueues.getQueues()) {
         queue->markUsed();
+        if (!queue->items.empty()) {
+            early.emplace_back(queue.get(), std::exchange(queue->items, {}));
+        }
     }
-    ferun::scene::Scene::render(commandBuffer);
+    ferun::scene::Scene::render();
+    for (auto& [queue, items] : early) {
+        queue->items.insert(queue->items.end(), items.begin(), items.end());
+    }
+    renderQueues.render(static_cast<ferun::video::PrimaryCommandBuffer&>(commandBuffer));
 }
 
 void Scene::onMessage(const world::WorldDestroyedMessage&)
@@ -291,6 +311,10 @@ void Scene::onMessage(const ferun::video::DisplayModeChangedMessage&)
 {
     if (camera) {
         setFrustum();
+    }
+    // A key or the cursor at an edge may be lost with the old window: scrolling stops.
+    if (cameraManager) {
+        cameraManager->clearScrollInputs();
     }
 }
 

@@ -24,6 +24,7 @@ class World;
 namespace brennix::scene {
 
 class CameraManager;
+class Cull;
 class Ground;
 class Groundmap;
 class Heightmap;
@@ -49,6 +50,7 @@ public:
 
     // Creates every part of the scene; once, after the data has loaded.
     void setup();
+    bool isSetUp() const { return cameraManager != nullptr; }
     // Starts building on a thread of its own; the previous build thread must have been joined.
     void buildAsync();
     // The build thread has finished its last step.
@@ -76,6 +78,7 @@ public:
 
     ferun::scene::Camera& getSceneCamera() const { return *camera; }
     CameraManager& getCameraManager() const { return *cameraManager; }
+    Cull& getCull() const { return *cull; }
     Ground& getGround() const { return *ground; }
     Groundmap& getGroundmap() const { return *groundmap; }
     Heightmap& getHeightmap() const { return *heightmap; }
@@ -97,6 +100,7 @@ private:
     std::thread buildThread;
     std::unique_ptr<ferun::scene::Camera> camera;
     std::unique_ptr<CameraManager> cameraManager;
+    std::unique_ptr<Cull> cull;
     ferun::video::Texture* displayBuffer = nullptr;
     std::unique_ptr<Ground> ground;
     std::unique_ptr<Groundmap> groundmap;

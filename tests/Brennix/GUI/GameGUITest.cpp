@@ -18,7 +18,13 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/GUI/World/KeyboardScrollController.h"
+#include "Brennix/GUI/World/MouseDragScrollController.h"
+#include "Brennix/GUI/World/ZoomController.h"
+#include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Scene.h"
 #include "Ferun/Core/Blueprint.h"
+#include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/Button.h"
@@ -28,9 +34,16 @@
 #include "Ferun/Input/EventQueue.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Keyboard.h"
+#include "Ferun/Input/Mouse.h"
+#include "Ferun/Video/FontManager.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/Video.h"
 
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
+#include "Support/ValidationReports.h"
 #include "Support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +51,8 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <chrono>
+#include <cstring>
+#include <set>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +80,17 @@ protected:
     {
         display = std::make_unique<ferun::test::VirtualDisplay>();
         documents = std::make_unique<TempDocuments>();
+        {
+            // The frames the tests draw go through the validation layer.
+            ferun::core::Configuration configuration(nullptr, "configuration");
+            configuration.setDirectory(documents->getPath() / "Ferunsoft" / "Brennix" / "Configuration");
+            configuration.setFileName("Brennix.xml");
+            configuration.set("Video/ValidationLayers", "1");
+            // A small window keeps the software driver's frames short.
+            configuration.set("Video/WindowedResolution", "800x600");
+            configuration.set("Video/DisplayMode", "1");
+            configuration.save();
+        }
         application = std::make_unique<brennix::Application>();
         static std::string program = "Brennix";
         static char* argv[] = {program.data(), nullptr};
@@ -121,6 +147,65 @@ protected:
             }
         }
         input.getKeyboard().setMods(0);
+    }
+
+    // An input event dispatched as a frame's input step dispatches it.
+    static void dispatch(const ferun::input::Event& event)
+    {
+        ferun::input::Input& input = *application->getInput();
+        input.getEventQueue().push(event);
+        while (input.getEventQueue().next()) {
+            gui().processInput();
+        }
+    }
+
+    static void dispatchKey(const char* key, std::int32_t type)
+    {
+        ferun::input::Event event;
+        event.type = type;
+        event.key = application->getInput()->getKeyboard().getKey(key);
+        dispatch(event);
+    }
+
+    static void dispatchMouse(std::int32_t type, float x, float y, std::int32_t button = -1, float scroll = 0)
+    {
+        ferun::input::Event event;
+        event.type = type;
+        event.position = ferun::core::Vector(x, y, 0, 1);
+        event.button = button;
+        event.scroll = ferun::core::Vector(0, scroll, 0, 1);
+        dispatch(event);
+    }
+
+    // From the menu to the world screen of a new game.
+    static void startGame()
+    {
+        brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+        gui().getMenuScreen()->startNewGame();
+        ASSERT_TRUE(frameUntil(
+            [&] { return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible(); },
+            600));
+    }
+
+    static void leaveGame()
+    {
+        brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+        worldScreen.returnToMenu();
+        ASSERT_TRUE(frameUntil([&] { return !worldScreen.isReturningToMenu(); }, 60));
+    }
+
+    // One whole frame drawn as the main loop draws it, the picture read back.
+    static std::vector<std::uint8_t> drawFrame()
+    {
+        ferun::video::Video& video = *application->getVideo();
+        gui().rearrange();
+        video.getFontManager().buildAll(1);
+        gui().render();
+        video.getRenderer().submitFrame();
+        video.getRenderer().waitForDeviceToIdle();
+        ferun::video::Texture& picture = video.getTextureManager().get("Display", false);
+        picture.setPixelsFromImage();
+        return picture.getPixels();
     }
 
     static std::vector<std::string> logLines() { return ferun::test::readLogLines(logPath(documents->getPath())); }
@@ -315,4 +400,109 @@ TEST_F(GameGUI, ANewGameGoesThroughTheLoadScreenToTheWorldScreenAndTurnsCanBeEnd
     EXPECT_EQ(world().getPlayerManager().getAll().size(), 0u);
     EXPECT_EQ(world().getUnitManager().getAll().size(), 0u);
     EXPECT_EQ(worldScreen.getSelectionController().getSelectedUnit(), nullptr);
+}
+
+namespace {
+
+// The ground's colours are greens, sands and greys lit from above: red and green above blue.
+bool isTerrain(const std::uint8_t* pixel) { return pixel[0] + pixel[1] > 2 * pixel[2] + 20; }
+
+} // namespace
+
+// The world screen draws the map under the HUD; its camera controllers move the map's camera
+// from the keys, the wheel and a drag.
+TEST_F(GameGUI, TheWorldScreenShowsTheMapUnderTheHUDAndItsControllersMoveTheCamera)
+{
+    startGame();
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    brennix::gui::world::WorldHUD& hud = *worldScreen.getWorldHUD();
+    brennix::scene::CameraManager& camera = application->getScene()->getCameraManager();
+    ASSERT_TRUE(gui().isSceneShown());
+    {
+        ferun::test::LogCapture log;
+        hud.setVisible(false, false, false);
+        const std::vector<std::uint8_t> map = drawFrame();
+        hud.setVisible(true, false, false);
+        const std::vector<std::uint8_t> withHUD = drawFrame();
+        ASSERT_EQ(map.size(), withHUD.size());
+        const std::size_t count = map.size() / 4;
+        std::size_t terrain = 0;
+        std::size_t terrainUnderHUD = 0;
+        std::size_t covered = 0;
+        std::set<std::uint32_t> colors;
+        for (std::size_t index = 0; index < map.size(); index += 4) {
+            terrain += isTerrain(&map[index]) ? 1 : 0;
+            terrainUnderHUD += isTerrain(&withHUD[index]) ? 1 : 0;
+            covered += std::memcmp(&map[index], &withHUD[index], 3) != 0 ? 1 : 0;
+            colors.insert(std::uint32_t(map[index]) << 16 | std::uint32_t(map[index + 1]) << 8 | map[index + 2]);
+        }
+        // Black behind the HUD until the map was drawn; now the ground fills most of the window,
+        // the HUD's panels lie over a small part of it and the rest is the same map.
+        EXPECT_GT(terrain, count * 6 / 10) << terrain << " of " << count;
+        EXPECT_GT(colors.size(), 50u);
+        EXPECT_GT(covered, count / 1000) << covered << " of " << count;
+        EXPECT_LT(covered, count / 3) << covered << " of " << count;
+        EXPECT_GT(terrainUnderHUD, count / 2) << terrainUnderHUD << " of " << count;
+        EXPECT_TRUE(ferun::test::getValidationReports(log).empty());
+    }
+
+    // The wheel over the map (not over a panel): a notch is 0.2 of zoom, within [0.2, 1].
+    dispatchMouse(ferun::input::Event::CursorMoved, 400, 300);
+    for (const auto& [notches, zoom] : {std::pair{1.0f, 0.4}, std::pair{-5.0f, 1.0}, std::pair{1.0f, 0.8},
+                                        std::pair{10.0f, 0.2}}) {
+        dispatchMouse(ferun::input::Event::Scrolled, 400, 300, -1, notches);
+        EXPECT_NEAR(camera.getTargetZoom(), zoom, 1e-9) << notches;
+    }
+
+    // Two keys held: each release lets go of its own input; the camera scrolls meanwhile.
+    const ferun::core::Vector before = camera.getLookAt();
+    dispatchKey("ArrowLeft", ferun::input::Event::KeyPressed);
+    dispatchKey("ArrowDown", ferun::input::Event::KeyPressed);
+    EXPECT_EQ(camera.getKeyInputs().left, 1.0);
+    EXPECT_EQ(camera.getKeyInputs().down, 1.0);
+    dispatchKey("ArrowDown", ferun::input::Event::KeyReleased);
+    EXPECT_EQ(camera.getKeyInputs().left, 1.0);
+    EXPECT_EQ(camera.getKeyInputs().down, 0.0);
+    for (int step = 0; step < 5; ++step) {
+        frame(0.05);
+    }
+    EXPECT_LT(camera.getLookAt().x, before.x);
+    EXPECT_EQ(camera.getLookAt().y, before.y);
+    // Behind a hidden HUD every scroll input is let go of.
+    camera.getEdgeInputs().up = 1.0;
+    hud.setVisible(false, false, false);
+    dispatchKey("ArrowUp", ferun::input::Event::KeyPressed);
+    EXPECT_EQ(camera.getKeyInputs().left, 0.0);
+    EXPECT_EQ(camera.getKeyInputs().up, 0.0);
+    EXPECT_EQ(camera.getEdgeInputs().up, 0.0);
+    hud.setVisible(true, false, false);
+    dispatchKey("ArrowUp", ferun::input::Event::KeyReleased);
+
+    // The window's edge scrolls nothing in a window.
+    dispatchMouse(ferun::input::Event::CursorMoved, 0, 0);
+    EXPECT_EQ(camera.getEdgeInputs().left, 0.0);
+    EXPECT_EQ(camera.getEdgeInputs().up, 0.0);
+
+    // A wobble of a few pixels stays a click; a longer drag moves the camera against the cursor
+    // and the release ends no click.
+    brennix::gui::world::MouseDragScrollController& drag = worldScreen.getMouseDragScrollController();
+    dispatchMouse(ferun::input::Event::CursorMoved, 640, 400);
+    dispatchMouse(ferun::input::Event::ButtonPressed, 640, 400, 0);
+    EXPECT_TRUE(drag.isDragging());
+    EXPECT_TRUE(camera.isButtonDown());
+    EXPECT_FALSE(hud.isInteractive());
+    dispatchMouse(ferun::input::Event::CursorMoved, 644, 400);
+    EXPECT_FLOAT_EQ(drag.getDragDistance(), 4);
+    const float grabbed = camera.getDestination().x;
+    dispatchMouse(ferun::input::Event::CursorMoved, 544, 400);
+    EXPECT_GT(drag.getDragDistance(), 8);
+    EXPECT_GT(camera.getDestination().x, grabbed);
+    worldScreen.getSelectionController().setPressed(true, false);
+    dispatchMouse(ferun::input::Event::ButtonReleased, 544, 400, 0);
+    EXPECT_FALSE(drag.isDragging());
+    EXPECT_FALSE(camera.isButtonDown());
+    EXPECT_TRUE(hud.isInteractive());
+    EXPECT_FALSE(worldScreen.getSelectionController().isPressed());
+
+    leaveGame();
 }
