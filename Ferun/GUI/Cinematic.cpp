@@ -11,6 +11,7 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Math.h"
 #include "Ferun/Core/ScopedTimer.h"
 #include "Ferun/GUI/GUI.h"
@@ -233,7 +234,13 @@ void Cinematic::setVideo(const std::string& name)
     }
     cinematics::Cinematics* cinematics = gui.getCinematics();
     FERUN_ASSERT(cinematics);
-    clip = &cinematics->getClipManager().get(name, true);
+    // Clips are data: one that is missing leaves the component without a clip, and whatever
+    // waits for it moves on, rather than ending the program.
+    clip = cinematics->getClipManager().find(name);
+    if (clip == nullptr) {
+        FERUN_LOG_WARNING("Clip \"" + name + "\" not found.");
+        return;
+    }
     clip->open();
     clip->setLooping(repeat);
     image->resetForClip();

@@ -4,7 +4,15 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
+#include "Brennix/GUI/Menu/CreditsHUD.h"
+#include "Brennix/GUI/Menu/ExtraHUD.h"
+#include "Brennix/GUI/Menu/LobbyHUD.h"
+#include "Brennix/GUI/Menu/MainMenuHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/Menu/ModsHUD.h"
+#include "Brennix/GUI/Menu/PatchNotesHUD.h"
+#include "Brennix/GUI/Menu/PlayerContainer.h"
+#include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/SelectionController.h"
@@ -23,6 +31,14 @@
 #include "Brennix/GUI/World/ZoomController.h"
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Scene.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Ferun/Core/Color.h"
+#include "Ferun/Core/ColorManager.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/GUI/DropList.h"
+#include "Ferun/GUI/LabeledListItem.h"
+#include "Ferun/GUI/List.h"
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Logger.h"
@@ -208,6 +224,14 @@ protected:
         return picture.getPixels();
     }
 
+    // The smallest map with two players, which generates quickly.
+    static void useSmallGame()
+    {
+        ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+        configuration.set("World/Size", "0");
+        configuration.set("World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,2,Beta,0");
+    }
+
     static std::vector<std::string> logLines() { return ferun::test::readLogLines(logPath(documents->getPath())); }
 
     static inline std::unique_ptr<ferun::test::VirtualDisplay> display;
@@ -257,7 +281,8 @@ TEST_F(GameGUI, EveryNameOfTheFactoryCreatesItsComponent)
          {"button", "checkBox", "cinematic", "component", "container", "contentContainer", "dropList", "image",
           "imageButton", "label", "labeledListItem", "list", "listItem", "panel", "progressBar", "scrollBar",
           "scrollableContainer", "slider", "surface", "textBox", "cancelButton", "emphasizedButton",
-          "menu:cinematicScreen", "menu:menuScreen", "navigationButton", "navigationListItem", "navigationOKButton",
+          "menu:cinematicScreen", "menu:extraHUD", "menu:lobbyHUD", "menu:mainMenuHUD", "menu:menuScreen",
+          "menu:playerContainer", "menu:playerContainerDropList", "menu:selectFactionHUD", "navigationButton", "navigationListItem", "navigationOKButton",
           "okButton", "statusPanel", "world:endTurnButton", "world:forceEndTurnButton", "world:overlay",
           "world:overlayContainer", "world:shadowedButton", "world:shadowedEmphasizedButton", "tipPanel",
           "world:topBar", "world:worldHUD", "world:worldScreen"}) {
@@ -343,6 +368,7 @@ TEST_F(GameGUI, ANewGameGoesThroughTheLoadScreenToTheWorldScreenAndTurnsCanBeEnd
 {
     brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
     brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    useSmallGame();
     menu.startNewGame();
     EXPECT_TRUE(gui().getLoadScreen()->isVisible());
     ASSERT_TRUE(frameUntil(
@@ -505,4 +531,285 @@ TEST_F(GameGUI, TheWorldScreenShowsTheMapUnderTheHUDAndItsControllersMoveTheCame
     EXPECT_FALSE(worldScreen.getSelectionController().isPressed());
 
     leaveGame();
+}
+
+namespace {
+
+std::string factionName(const brennix::world::Player& player)
+{
+    return player.getFaction().ferun::core::XMLResource::getName();
+}
+
+ferun::gui::Label* entryLabel(brennix::gui::menu::MainMenuHUD& menu, const std::string& name)
+{
+    auto* item = dynamic_cast<ferun::gui::LabeledListItem*>(menu.getNavigationList()->findItem(name));
+    return item != nullptr ? item->getLabel() : nullptr;
+}
+
+bool sameColor(const ferun::core::Color& a, const ferun::core::Color& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+} // namespace
+
+TEST_F(GameGUI, TheMainMenuLeadsThroughTheLobbyIntoAGameAndTheLobbyStoresItsSettings)
+{
+    using brennix::gui::menu::LobbyHUD;
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    brennix::gui::menu::MainMenuHUD& mainMenu = *menu.getMainMenuHUD();
+    LobbyHUD& lobby = *menu.getLobbyHUD();
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    configuration.set("World/Size", "0");
+    configuration.set("World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,1,Beta,3");
+    configuration.set("General/UserName", "Tess <b>");
+    ASSERT_TRUE(mainMenu.isVisible());
+
+    // A first start: nothing to continue or load, the introduction is the likely choice.
+    ferun::core::ColorManager& colors = application->getCore()->getColorManager();
+    ASSERT_NE(entryLabel(mainMenu, "introductionGame"), nullptr);
+    EXPECT_TRUE(sameColor(entryLabel(mainMenu, "introductionGame")->getColor(), colors.get("GUI/Red")));
+    EXPECT_FALSE(mainMenu.getNavigationList()->findItem("continue")->isEnabled());
+    EXPECT_FALSE(mainMenu.getNavigationList()->findItem("loadGame")->isEnabled());
+
+    // "New game": the stored seats, this machine's first.
+    mainMenu.getNavigationList()->selectItem("newGame", true);
+    EXPECT_FALSE(mainMenu.isVisible());
+    ASSERT_TRUE(lobby.isVisible());
+    brennix::world::PlayerManager& players = world().getPlayerManager();
+    ASSERT_EQ(players.getAll().size(), 2u);
+    brennix::world::Player& human = *players.getAll()[0];
+    brennix::world::Player& computer = *players.getAll()[1];
+    EXPECT_EQ(&world().getControlledPlayer(), &human);
+    EXPECT_TRUE(human.isHuman());
+    EXPECT_TRUE(human.isHost());
+    EXPECT_EQ(human.getName(), "Tess <b>");
+    EXPECT_EQ(human.getColorName(), "Porvin Blue");
+    EXPECT_EQ(factionName(human), "Alpha");
+    EXPECT_TRUE(computer.isComputer());
+    EXPECT_EQ(computer.getDifficulty(), 1u);
+    EXPECT_EQ(factionName(computer), "Beta");
+    EXPECT_EQ(computer.getTeam(), 3);
+    EXPECT_EQ(world().getWorldParameters().getSizes().getActiveID(), 0u);
+
+    // The rows: this machine's seat on top, the others below, every control filled.
+    brennix::gui::menu::PlayerContainer& own = *lobby.getControllerContainer();
+    EXPECT_EQ(own.getPlayer(), &human);
+    ASSERT_EQ(lobby.getPlayerRows().size(), 1u);
+    brennix::gui::menu::PlayerContainer& other = *lobby.getPlayerRows()[0];
+    EXPECT_EQ(other.getPlayer(), &computer);
+    ASSERT_NE(other.getTeamDropList()->getSelectedItem(), nullptr);
+    EXPECT_EQ(other.getTeamDropList()->getSelectedItem()->getName(), "3");
+    ASSERT_NE(other.getFactionDropList()->getSelectedItem(), nullptr);
+    EXPECT_EQ(other.getFactionDropList()->getSelectedItem()->getName(), "Beta");
+    EXPECT_EQ(other.getDifficultyDropList()->getSelectedItem()->getName(), "1");
+    EXPECT_EQ(caption(lobby.getOKButton()->getLabel()), "Start");
+    EXPECT_EQ(lobby.getParameterDropLists().size(), 33u);
+    EXPECT_TRUE(lobby.getBasicParametersContainer()->isVisible());
+    EXPECT_FALSE(lobby.getAdvancedParametersContainer()->isVisible());
+
+    // A computer seat more: the first free colour and a random faction.
+    lobby.onMessage(ferun::gui::ComponentClickedMessage(*lobby.getAddPlayerImage()));
+    ASSERT_EQ(players.getAll().size(), 3u);
+    EXPECT_EQ(players.getAll()[2]->getColorName(), "Tundle Green");
+    EXPECT_EQ(factionName(*players.getAll()[2]), "Random");
+    EXPECT_EQ(lobby.getPlayerRows().size(), 2u);
+
+    // The difficulty list sets every computer seat's and the middle one for humans.
+    ferun::gui::DropList& difficulty = *lobby.findParameterDropList("difficultyDropList");
+    difficulty.selectItem("0", true);
+    EXPECT_EQ(world().getWorldParameters().getDifficulties().getActiveID(), 0u);
+    EXPECT_EQ(computer.getDifficulty(), 0u);
+    EXPECT_EQ(players.getAll()[2]->getDifficulty(), 0u);
+    EXPECT_EQ(human.getDifficulty(), 2u);
+    lobby.findParameterDropList("paceDropList")->selectItem("1", true);
+
+    // A row's quick choice changes its seat at once.
+    other.getFactionDropList()->selectItem("Alpha", true);
+    EXPECT_EQ(factionName(*players.getAll()[1]), "Alpha");
+
+    // The faction selection screen from this machine's row and back.
+    brennix::gui::menu::SelectFactionHUD& factions = *menu.getSelectFactionHUD();
+    own.onMessage(ferun::gui::ComponentClickedMessage(*own.getSelectFactionContainer()));
+    EXPECT_FALSE(lobby.isVisible());
+    ASSERT_TRUE(factions.isVisible());
+    EXPECT_EQ(&factions.getSelectedFaction(), &human.getFaction());
+    EXPECT_NE(factions.getNavigationList()->findItem("Beta"), nullptr);
+    EXPECT_NE(factions.getNavigationList()->findItem("Random"), nullptr);
+    EXPECT_EQ(factions.getNavigationList()->findItem("Oravi"), nullptr);
+    factions.getNavigationList()->selectItem("Beta", true);
+    factions.onMessage(ferun::gui::ComponentClickedMessage(*factions.getOKButton()));
+    EXPECT_FALSE(factions.isVisible());
+    ASSERT_TRUE(lobby.isVisible());
+    EXPECT_EQ(factionName(human), "Beta");
+    EXPECT_EQ(lobby.playerChoosingFaction, nullptr);
+
+    // Start: every "World" key stored, then the load screen makes the world.
+    configuration.set("World/Pace", "2");
+    lobby.onMessage(ferun::gui::ComponentClickedMessage(*lobby.getOKButton()));
+    EXPECT_EQ(*configuration.find("World/Pace"), "1");
+    EXPECT_EQ(*configuration.find("World/Difficulty"), "0");
+    EXPECT_EQ(*configuration.find("World/Size"), "0");
+    EXPECT_EQ(*configuration.find("World/Players"),
+              "Porvin Blue,2,Beta,0,Evil Vrox Scarlet,0,Alpha,3,Tundle Green,0,Random,0");
+    EXPECT_FALSE(lobby.isVisible());
+    EXPECT_TRUE(gui().getLoadScreen()->isVisible());
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    ASSERT_TRUE(frameUntil(
+        [&] { return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible(); },
+        600));
+    ASSERT_TRUE(world().isGameLoaded());
+    EXPECT_EQ(factionName(world().getControlledPlayer()), "Beta");
+    EXPECT_FALSE(menu.isVisible());
+
+    worldScreen.returnToMenu();
+    ASSERT_TRUE(frameUntil([&] { return !worldScreen.isReturningToMenu(); }, 60));
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(mainMenu.isVisible());
+    EXPECT_FALSE(lobby.isVisible());
+}
+
+TEST_F(GameGUI, AStoredPlayerListThatDoesNotReadGivesTheDefaultSeatsAndCancelReturnsToTheMainMenu)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    brennix::gui::menu::LobbyHUD& lobby = *menu.getLobbyHUD();
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    ASSERT_TRUE(menu.getMainMenuHUD()->isVisible());
+    for (const char* stored : {"Porvin Blue,two,Alpha,0", "Porvin Blue,2,Alpha", "", "Porvin Blue,2,Alpha\\"}) {
+        configuration.set("World/Players", stored);
+        ferun::test::LogCapture log;
+        lobby.setupNewGame();
+        EXPECT_TRUE(log.contains("does not read; the default players are taken.")) << stored;
+        const auto& players = world().getPlayerManager().getAll();
+        ASSERT_EQ(players.size(), 4u) << stored;
+        EXPECT_TRUE(players[0]->isHuman());
+        EXPECT_EQ(players[0]->getColorName(), "Porvin Blue");
+        // The stored faction is not in the game's data: a random one is drawn.
+        EXPECT_EQ(factionName(*players[0]), "Random");
+        for (std::size_t index = 1; index < players.size(); ++index) {
+            EXPECT_TRUE(players[index]->isComputer());
+            EXPECT_EQ(factionName(*players[index]), "Random");
+        }
+    }
+    menu.getMainMenuHUD()->getNavigationList()->selectItem("newGame", true);
+    ASSERT_TRUE(lobby.isVisible());
+    lobby.onMessage(ferun::gui::ComponentClickedMessage(*lobby.getCancelButton()));
+    EXPECT_FALSE(lobby.isVisible());
+    EXPECT_TRUE(menu.getMainMenuHUD()->isVisible());
+    EXPECT_EQ(world().getPlayerManager().getAll().size(), 0u);
+    // Leaving stored the lobby's seats.
+    EXPECT_EQ(*configuration.find("World/Players"),
+              "Porvin Blue,2,Random,0,Evil Vrox Scarlet,2,Random,0,Tundle Green,2,Random,0,Ambri Yellow,2,Random,0");
+
+    // The extras and back.
+    menu.getMainMenuHUD()->getNavigationList()->selectItem("extra", true);
+    EXPECT_TRUE(menu.getExtraHUD()->isVisible());
+    EXPECT_FALSE(menu.getMainMenuHUD()->isVisible());
+    menu.getExtraHUD()->getNavigationList()->selectItem("back", true);
+    EXPECT_FALSE(menu.getExtraHUD()->isVisible());
+    EXPECT_TRUE(menu.getMainMenuHUD()->isVisible());
+}
+
+TEST_F(GameGUI, PatchNotesAreListedNewestFirstAndReadingOneRecordsItsVersion)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    brennix::gui::menu::PatchNotesHUD& notes = *menu.getPatchNotesHUD();
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    configuration.set("General/ShownPatchNotes", "1.2.0");
+    ferun::test::TempDirectory folder;
+    for (const char* name : {"1.2.0 - Older.md", "1.10.0 - Newer.md", "1.3.0 - Beta - Fixes.md", "Draft notes.md",
+                             "1.11.0 - Upper case.MD"}) {
+        ferun::test::writeFile(folder.getPath() / name, "# Heading\n\nText.\n");
+    }
+    std::filesystem::create_directory(folder.getPath() / "2.0.0 - Folder.md");
+    notes.setFolder(folder.getPath());
+    {
+        ferun::test::LogCapture log;
+        notes.refresh();
+        EXPECT_TRUE(log.contains("The patch notes \"Draft notes.md\" are skipped: their name is no version and title."));
+    }
+    ferun::gui::List& list = *notes.getPatchNotesList();
+    ASSERT_EQ(list.getItemCount(), 3u);
+    const auto captionOf = [&list](std::uint32_t index) {
+        return caption(dynamic_cast<ferun::gui::LabeledListItem&>(list.getItem(index)).getLabel());
+    };
+    EXPECT_NE(list.getItem(0).getName().find("1.10.0 - Newer.md"), std::string::npos);
+    EXPECT_NE(list.getItem(1).getName().find("1.3.0 - Beta - Fixes.md"), std::string::npos);
+    EXPECT_NE(list.getItem(2).getName().find("1.2.0 - Older.md"), std::string::npos);
+    EXPECT_EQ(captionOf(0), "<style name='MenuHeading'/><style color='GUI/Red'/>1.10.0<style name='Default'/><br/>Newer");
+    EXPECT_EQ(captionOf(1), "<style name='MenuHeading'/><style color='GUI/Red'/>1.3.0 Beta <style name='Default'/><br/>Fixes");
+    EXPECT_EQ(captionOf(2), "<style name='MenuHeading'/>1.2.0<style name='Default'/><br/>Older");
+
+    // Opening the screen reads the newest note.
+    menu.getMainMenuHUD()->getNavigationList()->selectItem("patchNotes", true);
+    ASSERT_TRUE(notes.isVisible());
+    EXPECT_EQ(list.getSelectedItem(), &list.getItem(0));
+    EXPECT_EQ(*configuration.find("General/ShownPatchNotes"), "1.2.0,1.10.0");
+    EXPECT_EQ(captionOf(0), "<style name='MenuHeading'/>1.10.0<style name='Default'/><br/>Newer");
+    EXPECT_NE(caption(notes.getPatchNotesInfoLabel()).find("Text."), std::string::npos);
+    notes.onMessage(ferun::gui::ComponentClickedMessage(*notes.getOKButton()));
+    EXPECT_FALSE(notes.isVisible());
+    EXPECT_TRUE(menu.getMainMenuHUD()->isVisible());
+
+    // No folder: an empty list, and the game goes on.
+    notes.setFolder(folder.getPath() / "missing");
+    notes.refresh();
+    EXPECT_EQ(list.getItemCount(), 0u);
+}
+
+TEST_F(GameGUI, TheCreditsAndTheModsScreenOpenFromTheExtras)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    ferun::gui::List& extras = *menu.getExtraHUD()->getNavigationList();
+    menu.getMainMenuHUD()->getNavigationList()->selectItem("extra", true);
+    ASSERT_TRUE(menu.getExtraHUD()->isVisible());
+
+    extras.selectItem("credits", true);
+    brennix::gui::menu::CreditsHUD& credits = *menu.getCreditsHUD();
+    ASSERT_TRUE(credits.isVisible());
+    const std::string text = caption(credits.getCreditsLabel());
+    EXPECT_EQ(text.rfind("<style name='MenuTitle'/>", 0), 0u);
+    EXPECT_NE(text.find("Developed by Ferunsoft<style name='Default'/>"), std::string::npos);
+    EXPECT_NE(text.find("Web development<style name='Default'/><br/>Jonah Kestrel"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 13), "Jonah Kestrel");
+    credits.onMessage(ferun::gui::ComponentClickedMessage(*credits.getOKButton()));
+    ASSERT_TRUE(menu.getExtraHUD()->isVisible());
+
+    // No mod installed: one entry that says so, and OK stores two empty lists without a warning.
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    configuration.set("Mods/Installed", "Gone");
+    extras.selectItem("mods", true);
+    brennix::gui::menu::ModsHUD& mods = *menu.getModsHUD();
+    ASSERT_TRUE(mods.isVisible());
+    ASSERT_EQ(mods.getList()->getItemCount(), 1u);
+    EXPECT_FALSE(mods.getList()->getItem(0).isInteractive());
+    mods.onMessage(ferun::gui::ComponentClickedMessage(*mods.getOKButton()));
+    EXPECT_EQ(*configuration.find("Mods/Installed"), "");
+    EXPECT_EQ(*configuration.find("Mods/Disabled"), "");
+    EXPECT_FALSE(gui().getStatusPanel()->isVisible());
+    ASSERT_TRUE(menu.getExtraHUD()->isVisible());
+    extras.selectItem("back", true);
+    EXPECT_TRUE(menu.getMainMenuHUD()->isVisible());
+}
+
+TEST_F(GameGUI, AnIntroWhoseClipIsMissingIsSkippedWithOneWarning)
+{
+    brennix::gui::menu::CinematicScreen& screen = *gui().getCinematicScreen();
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    ferun::test::LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+        screen.play("Intros/Nobody");
+        EXPECT_TRUE(screen.isVisible());
+        // Cancel skips the logo at once; the missing intro ends the sequence at the next frame.
+        screen.skip();
+        ASSERT_TRUE(frameUntil([&] { return !screen.isVisible(); }, 60));
+        EXPECT_TRUE(worldScreen.isVisible());
+        worldScreen.getWorldHUD()->setVisible(false, false, false);
+        worldScreen.setVisible(false, false, false);
+    }
+    std::size_t warnings = 0;
+    for (const std::string& line : log.getLines()) {
+        warnings += line.find("The clip \"Intros/Nobody\" is missing; it is skipped.") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1u);
 }
