@@ -63,8 +63,8 @@ void MenuScreen::showEntryHUD(bool withEffect)
 {
     GUI& gui = getGameGUI();
     ferun::gui::Container* entry = mainMenuHUD;
-    // The multiplayer list returns with its own issue; until then a multiplayer game's
-    // parameters lead back to the main menu too.
+    // There is no multiplayer screen yet: a multiplayer game's parameters lead back to the main
+    // menu too.
     entry->setVisible(true, true, withEffect);
     gui.setMusic("Music/MenuTheme");
 }

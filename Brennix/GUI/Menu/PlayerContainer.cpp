@@ -176,8 +176,8 @@ void PlayerContainer::onMessage(const ferun::gui::DropListItemSelectedMessage& m
         return;
     }
     brennix::world::World& world = gameGUI.getWorld();
-    // Seats of a joined machine change on the host, which the session issue brings; until then
-    // only an authoritative world's rows change.
+    // Seats of a joined machine change on the host, and no session carries the change there
+    // yet: only an authoritative world's rows change.
     if (!world.isAuthoritative()) {
         return;
     }
