@@ -197,9 +197,14 @@ protected:
     static void startGame()
     {
         brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+        useSmallGame();
         gui().getMenuScreen()->startNewGame();
+        // Until the intro has ended and the HUD's fade-in is over, as a player first sees the map.
         ASSERT_TRUE(frameUntil(
-            [&] { return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible(); },
+            [&] {
+                return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible() &&
+                       worldScreen.getWorldHUD()->isShown();
+            },
             600));
     }
 
