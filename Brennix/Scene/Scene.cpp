@@ -5,6 +5,7 @@
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Groundmap.h"
 #include "Brennix/Scene/Heightmap.h"
+#include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/RenderQueue/RenderQueue.h"
 #include "Brennix/Scene/RenderQueue/RenderQueueTable.h"
 #include "Brennix/Scene/ScreenProjection.h"
@@ -58,6 +59,7 @@ Scene::~Scene()
     joinBuild();
     // The parts go before the engine scene, the units and then the tiles first so that no model
     // hangs under a freed one.
+    portrait.reset();
     units.reset();
     tiles.reset();
     shadowMap.reset();
@@ -128,6 +130,8 @@ void Scene::setup()
 
     ground = std::make_unique<Ground>(*this);
     units = std::make_unique<unit::GameUnitScene>(*this);
+    portrait = std::make_unique<Portrait>(*this);
+    add(*portrait);
 
     setBlueprint(&getBlueprintManager().get("Scene", true));
     setShadowQuality(getCore().getConfiguration().getUnsignedInt("Video/ShadowQuality"), false);
@@ -298,6 +302,27 @@ void Scene::render(ferun::video::CommandBuffer& commandBuffer)
         queue->items.insert(queue->items.end(), items.begin(), items.end());
     }
     renderQueues.render(static_cast<ferun::video::PrimaryCommandBuffer&>(commandBuffer));
+}
+
+void Scene::renderPortrait(ferun::video::CommandBuffer& commandBuffer)
+{
+    FERUN_ASSERT(portrait);
+    ferun::video::RenderQueueManager& queues = getRenderQueueManager();
+    for (const std::unique_ptr<ferun::video::RenderQueue>& queue : queues.getQueues()) {
+        queue->markUsed();
+    }
+    portrait->render();
+    const bool multiThreaded = queues.multiThreaded;
+    queues.multiThreaded = false;
+    queues.render(static_cast<ferun::video::PrimaryCommandBuffer&>(commandBuffer));
+    queues.multiThreaded = multiThreaded;
+}
+
+void Scene::updatePortrait(double frameTime)
+{
+    FERUN_ASSERT(portrait);
+    portrait->enqueueUpdate();
+    getUpdateQueueManager().run(frameTime);
 }
 
 void Scene::onMessage(const world::WorldDestroyedMessage&)

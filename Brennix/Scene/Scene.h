@@ -28,6 +28,7 @@ class Cull;
 class Ground;
 class Groundmap;
 class Heightmap;
+class Portrait;
 class ScreenProjection;
 class Tile;
 namespace unit {
@@ -88,6 +89,12 @@ public:
     ferun::core::EntityManager<Tile>& getTiles() const;
     world::World& getWorld() const { return world; }
     unit::UnitGroupManager& getUnitGroupManager() const;
+    // Null before set-up.
+    Portrait* getPortrait() const { return portrait.get(); }
+    // The portrait's queues only, recorded on the calling thread into the frame's command buffer.
+    void renderPortrait(ferun::video::CommandBuffer& commandBuffer);
+    // The portrait and its parts advanced by the frame time.
+    void updatePortrait(double frameTime);
 
 private:
     // The build thread's body; returns early once abortBuild is set.
@@ -105,6 +112,7 @@ private:
     std::unique_ptr<Ground> ground;
     std::unique_ptr<Groundmap> groundmap;
     std::unique_ptr<Heightmap> heightmap;
+    std::unique_ptr<Portrait> portrait;
     std::unique_ptr<ScreenProjection> screenProjection;
     std::unique_ptr<ferun::scene::PointLight> light;
     std::atomic<bool> abortBuild{false};
