@@ -8,6 +8,9 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/World.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/Scene/CameraManager.h"
@@ -121,6 +124,11 @@ TEST(GameUnitSceneTest, UnitsAroundTheStartMatchTheirGoldenImage)
     brennix::test::GameSceneHarness harness;
     brennix::scene::Scene& scene = harness.get();
     brennix::world::World& world = harness.getWorld();
+    // The game has begun: the players see around their units, as after the load screen.
+    world.setGameLoaded(true);
+    for (brennix::world::Player* player : world.getPlayerManager().getAll()) {
+        player->updateVisibility();
+    }
     harness.build();
     scene.getCameraManager().setTargetZoom(0.3);
     scene.getCameraManager().focusStartTile();
