@@ -77,7 +77,7 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     // The registries' own blueprints.
     EXPECT_EQ(world->getTraitTypeManager().getFallbackName(), "Unknown");
     EXPECT_EQ(world->getUpgradeManager().getCostCompletionFactor(), 0.5);
-    ASSERT_EQ(world->getFactionManager().getColors().size(), 12u);
+    ASSERT_EQ(world->getFactionManager().getColors().size(), 16u);
     EXPECT_EQ(world->getFactionManager().getColors()[1].name, "Evil Vrox Scarlet");
     EXPECT_EQ(world->getFactionManager().getColors()[1].color, ferun::core::Vector(0.72f, 0.08f, 0.1f, 1.0f));
     EXPECT_EQ(world->getUnitTypeManager().getDefaultModifiers().getModifiers().size(), 1u);
