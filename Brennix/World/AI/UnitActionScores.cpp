@@ -17,7 +17,6 @@
 #include "Brennix/World/Action/Unit/SpawnUnits.h"
 #include "Brennix/World/Action/Unit/SummonUnitAbility.h"
 #include "Brennix/World/Action/Unit/UnitAction.h"
-#include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/AttributeKind.h"
@@ -184,30 +183,6 @@ double getSupportValue(const Unit& unit)
                            : 0.0;
 }
 
-// How much the unit learns by going to the tile: the record's exploration value, except that a
-// feature the unit cannot explore itself (a flyer over ruins) draws it no more than the unexplored
-// land around the tile would. Otherwise such a unit goes back to the feature pass after pass and
-// sees nothing new.
-double getExplorationValue(const Unit& unit, const Player& player, const Tile& tile, const ai::TileData& record)
-{
-    if (!tile.isExplorable() || tile.getLevel() < landLevel) {
-        return record.explorationValue;
-    }
-    const std::vector<Feature*>& features = tile.getFeatures();
-    if (std::any_of(features.begin(), features.end(), [&unit](const Feature* feature) {
-            return feature->isExplorable() && feature->canBeExploredBy(unit);
-        })) {
-        return record.explorationValue;
-    }
-    double value = 0.0;
-    for (const Tile* near : tile.getNeighborsInRangeCached(2)) {
-        if (near->getLevel() >= landLevel && !player.hasExplored(*near)) {
-            value += 1.0 / 36.0;
-        }
-    }
-    return value;
-}
-
 } // namespace
 
 void Move::addOrders(ai::OrderAgent& agent)
@@ -309,7 +284,7 @@ double Move::getScore(const Tile* targetTile) const
     if (player->isNeutral() && unit->getHomeTile() != nullptr) {
         score = std::max(capture + (unit->getAlertTurns() != 0 ? attack : 0.0), leastScore);
     } else {
-        const double exploration = hunting ? 0.0 : 0.005 * getExplorationValue(*unit, *player, *targetTile, record);
+        const double exploration = hunting ? 0.0 : 0.005 * record.explorationValue;
         score = std::max(capture + attack + exploration, leastScore);
         // Behind a sight-blocking feature lies country the unit cannot see from here.
         if (!own->isBlockingSight() && targetTile->isBlockingSight()) {

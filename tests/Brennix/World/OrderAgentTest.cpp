@@ -12,8 +12,6 @@
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Map/Feature.h"
-#include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Support/TestMap.h"
@@ -386,28 +384,6 @@ TEST_F(OrderAgentTest, AMovesScoreWeighsExplorationDangerAndTheStrategysTiles)
     strategy.updateFront();
     ASSERT_EQ(strategy.getHomeTile(), &tile(6, 4));
     EXPECT_DOUBLE_EQ(move.getScore(&target), 0.005 * std::pow(0.95, static_cast<double>(tile(6, 4).getDistance(target))));
-}
-
-// A ruin draws the units that can explore it. A flyer cannot: the ruin is worth to it only the
-// unseen land around it, here none, so it does not keep coming back to the ruin.
-TEST_F(OrderAgentTest, AFeatureToExploreDrawsOnlyTheUnitsThatCanExploreIt)
-{
-    Unit& trooper = add("Alpha/Trooper", 1, 1, *computer);
-    Unit& flyer = add("Alpha/Flyer", 1, 2, *computer);
-    ai::PlayerStrategy& strategy = computer->getStrategy();
-    strategy.resizeTileData();
-    Tile& ruin = tile(4, 2);
-    map.addFeature(4, 2, "Ruin");
-    ASSERT_TRUE(ruin.isExplorable());
-    ASSERT_TRUE(computer->hasExplored(tile(5, 3))) << "the land around is known";
-    strategy.getTileData(ruin).explorationValue = 1.0;
-    EXPECT_DOUBLE_EQ(trooper.getActions().getMove()->getScore(&ruin), 0.005);
-    EXPECT_EQ(flyer.getActions().getMove()->getScore(&ruin), 5e-7);
-
-    ruin.getFeatures().front()->explore(trooper);
-    ASSERT_FALSE(ruin.isExplorable());
-    strategy.getTileData(ruin).explorationValue = 0.25;
-    EXPECT_DOUBLE_EQ(flyer.getActions().getMove()->getScore(&ruin), 0.005 * 0.25) << "the record counts again once explored";
 }
 
 TEST_F(OrderAgentTest, ASupportUnitKeepsNearTheHomeAndAlwaysWeighsTheDanger)
