@@ -14,6 +14,8 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -259,6 +261,26 @@ TEST(PlayableFactionsTest, EveryPlayableFactionBuildsAndResearchesAndTheGameGrow
     }
     EXPECT_GE(trained, 2u);
     EXPECT_GE(settlers, 2u);
+}
+
+// A wounded unit of a computer player rests until its hitpoints are whole again, and only a turn
+// of rest heals it: every moving unit of a playable faction must heal by some part of its
+// hitpoints in such a turn, or the first wound would keep it resting for the rest of the game.
+TEST(PlayableFactionsTest, EveryMovingUnitOfAPlayableFactionHealsWhenItRests)
+{
+    TestWorld world;
+    std::size_t moving = 0;
+    for (const UnitType* type : world->getUnitTypeManager().getAll()) {
+        const std::string name = type->getName();
+        const Faction* faction = world->getFactionManager().find(name.substr(0, name.find('/')));
+        if (faction == nullptr || !faction->isPlayable() || faction->isAuxiliary() ||
+            type->getAttributeValue<attribute::MovementMax>() <= 0.0) {
+            continue;
+        }
+        ++moving;
+        EXPECT_GT(type->getAttributeValue<attribute::HealingRate>(), 0.0) << name;
+    }
+    EXPECT_GE(moving, 9u) << "the playable factions' moving units were all looked at";
 }
 
 // A survey for the game's designers, not a check: BRENNIX_SURVEY_SEEDS seeds from 1, each for
