@@ -57,8 +57,9 @@ void Area::load(const Node& node)
     excludeRadius = readAttribute<std::int32_t>(element, "excludeRadius", -1);
     // A radius sizes the loops over the area's tiles.
     const std::int64_t limit = ferun::core::limits::maxDefinitionCount;
-    for (const auto& [bounded, value] : {std::pair<const char*, std::int64_t>{"radius", radius}, {"radiusMax", radiusMax},
-                                         {"radiusMin", radiusMin}, {"excludeRadius", excludeRadius}}) {
+    const std::pair<const char*, std::int64_t> radii[] = {
+        {"radius", radius}, {"radiusMax", radiusMax}, {"radiusMin", radiusMin}, {"excludeRadius", excludeRadius}};
+    for (const auto& [bounded, value] : radii) {
         if (value > limit || value < -limit) {
             FERUN_THROW("Invalid " + std::string(bounded) + " " + std::to_string(value) + ": beyond the limit of " +
                         std::to_string(limit) + ".");

@@ -365,8 +365,11 @@ TEST(World, HostileDefinitionsAreRefusedNamingTheFileAndTheValue)
          "conversion of data to type"},
         {"Units/Alpha/Trooper.xml", trooperWith("<unit spawnWeight=\"4\">", "<unit strengthModifier=\"inf\">"),
          "conversion of data to type"},
+        {"Units/Alpha/Trooper.xml", trooperWith(weapons, "<weapon name=\"Rifle\" count=\"1000000\"/>"),
+         "\"count\" is 1000000, beyond the limit of 65536"},
         // A reference to nothing.
-        {"Units/Alpha/Trooper.xml", trooperWith(weapons, "<weapon name=\"Alpha/NoSuchWeapon\"/>"), "NoSuchWeapon"},
+        {"Units/Alpha/Trooper.xml", trooperWith(weapons, "<weapon name=\"Rifle\" requiredUpgrade=\"Alpha/NoSuchUpgrade\"/>"),
+         "\"Alpha/NoSuchUpgrade\" does not exist."},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.failure);
