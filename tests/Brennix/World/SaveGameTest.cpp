@@ -29,6 +29,7 @@
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
+#include "Support/ExceptionChain.h"
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
 
