@@ -348,7 +348,9 @@ TEST(World, HostileDefinitionsAreRefusedNamingTheFileAndTheValue)
         {"Units/Alpha/Trooper.xml", trooperWith(slots, "<cargoSlots base=\"65\"/>"), "CargoSlots base 65 is beyond"},
         // Lists: a million entries built here, and one past the weapons a unit may carry.
         {"Units/Alpha/Trooper.xml", trooperWith(weapons, repeated(weapons, 1000000)),
-         "The element \"weapons\" has 1000003 children, more than the 1024 allowed."},
+         "the element \"weapons\" has more than 65536 children"},
+        {"Units/Alpha/Trooper.xml", trooperWith(weapons, repeated(weapons, 2000)),
+         "The element \"weapons\" has 2003 children, more than the 1024 allowed."},
         {"Units/Alpha/Trooper.xml", trooperWith(weapons, repeated(weapons, 30)), "more than 32 weapons"},
         {"Traits/Deep.xml", "<trait>" + repeated("<a>", 300) + repeated("</a>", 300) + "</trait>",
          "elements nested too deeply"},
