@@ -44,10 +44,10 @@ inline constexpr std::uint32_t maxMapSide = 256;
 inline constexpr std::uint64_t maxMapTiles = std::uint64_t(maxMapSide) * maxMapSide;
 
 // The world of a save is inflated up to what a world of the largest map can hold, and refused
-// as soon as it passes that. The largest map is maxMapTiles = 65,536 tiles. A world takes about
-// 250 bytes a tile with every layer filled (see maxPacketSize: 250 MiB for 2^20 tiles); 2 KiB =
-// 2^11 bytes a tile leaves a factor of 8 for crowded games, so 2^16 x 2^11 = 2^27 bytes =
-// 128 MiB. A zlib bomb then costs at most that
+// as soon as it passes that. The largest map is maxMapTiles = 65,536 tiles. A new game of three
+// players on the smallest map (32 x 24 = 768 tiles) is a world of about 290 KB, some 380 bytes
+// a tile with the players' own records counted in; 2 KiB = 2^11 bytes a tile leaves a factor of
+// five for a crowded late game, so 2^16 x 2^11 = 2^27 bytes = 128 MiB. A zlib bomb then costs at most that
 // much memory and the time to inflate it, not the 1 GiB of maxUncompressedSize.
 inline constexpr std::uint64_t maxSavedWorldBytesPerTile = std::uint64_t(1) << 11;
 inline constexpr std::uint64_t maxSavedWorldSize = maxMapTiles * maxSavedWorldBytesPerTile;
