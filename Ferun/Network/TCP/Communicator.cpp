@@ -12,6 +12,7 @@
 #include "Ferun/Network/TCP/ConnectParameters.h"
 #include "Ferun/Network/TCP/Connection.h"
 #include "Ferun/Network/TCP/ConnectionIO.h"
+#include "Ferun/Network/TCP/ConnectionSummary.h"
 #include "Ferun/Network/TCP/Facilitator.h"
 #include "Ferun/Network/TCP/PortMapper.h"
 #include "Ferun/Network/TCP/Server.h"
@@ -956,6 +957,21 @@ std::size_t Communicator::getReceivedCount(Lock&) const
         }
     }
     return count;
+}
+
+void Communicator::listConnections(Lock&, std::vector<ConnectionSummary>& summaries) const
+{
+    for (const std::shared_ptr<Connection>& connection : connections) {
+        if (!connection || connection->getState() == Connection::State::DISCONNECTED) {
+            continue;
+        }
+        ConnectionSummary& summary = summaries.emplace_back();
+        summary.connectionID = connection->connectionID;
+        summary.address = connection->getRemoteAddress();
+        summary.port = connection->getRemotePort();
+        summary.relayed = connection->relayedData;
+        summary.ping = connection->ping;
+    }
 }
 
 void Communicator::resizeConnectionTable(Lock& lock, std::size_t size)

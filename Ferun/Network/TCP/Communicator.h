@@ -27,6 +27,7 @@ class Facilitator;
 class TCP;
 struct ConnectAttempt;
 struct ConnectParameters;
+struct ConnectionSummary;
 
 // The engine's TCP endpoint: a table of connection slots (a connection's id is its index), the
 // packets received from them waiting for the main thread, and the packets queued for them
@@ -135,6 +136,8 @@ public:
     void purgePackets(Lock& lock, Connection& connection);
     // Packets received and not yet handed to process, over all connections (main thread).
     std::size_t getReceivedCount(Lock& lock) const;
+    // Appends a summary of every connection that is not closed, in slot order.
+    void listConnections(Lock& lock, std::vector<ConnectionSummary>& summaries) const;
 
     // -- Sockets --
 
