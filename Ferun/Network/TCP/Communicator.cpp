@@ -290,18 +290,19 @@ Packet Communicator::handOver(Handing& entry)
     return std::move(entry.packet);
 }
 
-void Communicator::fillHanding(Lock& lock, bool batchOnly)
+bool Communicator::fillHanding(Lock& lock, bool batchOnly)
 {
     removalsSeen = removals.load(std::memory_order_relaxed);
     for (std::size_t count = 0; count < handingBatchSize; ++count) {
         bool fromBatch = false;
         const std::shared_ptr<Connection>* next = findNext(lock, -1, fromBatch);
         if (!next || (batchOnly && !fromBatch)) {
-            return;
+            return false;
         }
         handing.emplace_back();
         takePacket(lock, *next, handing.back());
     }
+    return true;
 }
 
 Packet Communicator::getPacket(std::int32_t connectionID)
@@ -355,15 +356,23 @@ void Communicator::dispatchReceived()
         }
     }
     BudgetCheck budget(tcp.getBudgetTimer());
+    // Whether the table may hold more than the last lock took.
+    bool more = true;
     for (;;) {
         if (handingNext == handing.size()) {
-            // One lock takes a run of packets in arrival order; they are handed over one by one
-            // without it, and what the budget leaves is handed over first in the next frame.
+            // One lock takes every packet waiting, in arrival order (a communicator with a
+            // smaller batch size takes a run of them); they are handed over one by one without
+            // it, and what the budget leaves is handed over first in the next frame. Packets
+            // that arrive meanwhile wait for the next step rather than for another lock, so the
+            // I/O threads' reads never wait on the main thread more than once a frame.
             handing.clear();
             handingNext = 0;
+            if (!more) {
+                return;
+            }
             const bool spent = budget.spent();
             Lock lock(mutex);
-            fillHanding(lock, spent);
+            more = fillHanding(lock, spent);
             if (handing.empty()) {
                 return;
             }
@@ -1665,11 +1674,18 @@ void Communicator::onRead(Lock& lock, const error_code& error, std::size_t byteC
         return;
     }
     if (byteCount > 0) {
+        // Every frame of one read arrived at the same moment: the clock is read once for them all.
+        const bool armed = connection->io->timeoutDeadline.isArmed();
+        if (armed) {
+            connection->lastReceipt = receiptTime();
+            connection->receiptNoted = true;
+        }
         const auto deliver = [&](core::PacketBuffer&& bytes) { return onFrame(lock, connection, std::move(bytes)); };
         FrameReader& reader = connection->frameReader;
         const FrameReader::Status status = connection->directRead
                                                ? reader.commitDirectRead(byteCount, deliver)
                                                : reader.consume(connection->readChunk.data(), byteCount, deliver);
+        connection->receiptNoted = false;
         switch (status) {
         case FrameReader::Status::tooLong:
             FERUN_LOG_WARNING("Packet of size " + toString(reader.getLength()) + " B for connection " +
@@ -1745,7 +1761,9 @@ bool Communicator::onFrame(Lock& lock, const std::shared_ptr<Connection>& connec
 void Communicator::onPacketReceived(Lock& lock, const Packet& packet, const std::shared_ptr<Connection>& connection)
 {
     if (connection->io->timeoutDeadline.isArmed()) {
-        connection->lastReceipt = receiptTime();
+        if (!connection->receiptNoted) {
+            connection->lastReceipt = receiptTime();
+        }
     } else {
         armTimeout(connection, false);
     }
