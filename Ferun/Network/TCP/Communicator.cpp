@@ -290,19 +290,18 @@ Packet Communicator::handOver(Handing& entry)
     return std::move(entry.packet);
 }
 
-bool Communicator::fillHanding(Lock& lock, bool batchOnly)
+void Communicator::fillHanding(Lock& lock, bool batchOnly)
 {
     removalsSeen = removals.load(std::memory_order_relaxed);
     for (std::size_t count = 0; count < handingBatchSize; ++count) {
         bool fromBatch = false;
         const std::shared_ptr<Connection>* next = findNext(lock, -1, fromBatch);
         if (!next || (batchOnly && !fromBatch)) {
-            return false;
+            return;
         }
         handing.emplace_back();
         takePacket(lock, *next, handing.back());
     }
-    return true;
 }
 
 Packet Communicator::getPacket(std::int32_t connectionID)
@@ -356,23 +355,15 @@ void Communicator::dispatchReceived()
         }
     }
     BudgetCheck budget(tcp.getBudgetTimer());
-    // Whether the table may hold more than the last lock took.
-    bool more = true;
     for (;;) {
         if (handingNext == handing.size()) {
-            // One lock takes every packet waiting, in arrival order (a communicator with a
-            // smaller batch size takes a run of them); they are handed over one by one without
-            // it, and what the budget leaves is handed over first in the next frame. Packets
-            // that arrive meanwhile wait for the next step rather than for another lock, so the
-            // I/O threads' reads never wait on the main thread more than once a frame.
+            // One lock takes a run of packets in arrival order; they are handed over one by one
+            // without it, and what the budget leaves is handed over first in the next frame.
             handing.clear();
             handingNext = 0;
-            if (!more) {
-                return;
-            }
             const bool spent = budget.spent();
             Lock lock(mutex);
-            more = fillHanding(lock, spent);
+            fillHanding(lock, spent);
             if (handing.empty()) {
                 return;
             }
@@ -1675,8 +1666,7 @@ void Communicator::onRead(Lock& lock, const error_code& error, std::size_t byteC
     }
     if (byteCount > 0) {
         // Every frame of one read arrived at the same moment: the clock is read once for them all.
-        const bool armed = connection->io->timeoutDeadline.isArmed();
-        if (armed) {
+        if (connection->io->timeoutDeadline.isArmed()) {
             connection->lastReceipt = receiptTime();
             connection->receiptNoted = true;
         }

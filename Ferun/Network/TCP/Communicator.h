@@ -246,7 +246,7 @@ protected:
     std::shared_ptr<Connection> takeConnection(Lock& lock, std::uint32_t connectionID);
     // Gives the table this many slots; connections in slots that go are removed.
     void resizeConnectionTable(Lock& lock, std::size_t size);
-    // How many received packets one lock takes for the main thread (at least 1; all by default).
+    // How many received packets one lock takes for the main thread (at least 1).
     void setHandingBatchSize(std::size_t size) { handingBatchSize = size > 0 ? size : 1; }
 
 private:
@@ -268,8 +268,7 @@ private:
     const std::shared_ptr<Connection>* findNext(Lock& lock, std::int32_t connectionID, bool& fromBatch) const;
     void takePacket(Lock& lock, const std::shared_ptr<Connection>& connection, Handing& entry);
     Packet handOver(Handing& entry);
-    // True when the batch size stopped it, with packets perhaps left.
-    bool fillHanding(Lock& lock, bool batchOnly);
+    void fillHanding(Lock& lock, bool batchOnly);
     // Marks the taken packets of a connection (-1: of all) as not to be handed over.
     void dropHanding(std::int32_t connectionID);
     // Taken packets whose connection has left its slot since are not handed over either: the slot
@@ -323,7 +322,8 @@ private:
     // one by one without it; those the frame's budget leaves go first in the next receive step.
     std::vector<Handing> handing;
     std::size_t handingNext = 0;
-    std::size_t handingBatchSize = static_cast<std::size_t>(-1);
+    // A run short enough that an I/O thread's read never waits long for the main thread's lock.
+    std::size_t handingBatchSize = 256;
     // Raised whenever a connection leaves the table; the main thread checks its taken packets
     // against the table when it has moved since the packets were taken.
     std::atomic<std::uint64_t> removals{0};
