@@ -37,11 +37,12 @@ inline constexpr std::uint64_t minEncodedElementSize = 1;
 // as its default limit.
 inline constexpr std::uint64_t maxUncompressedSize = std::uint64_t(1) << 30;
 
-// The widest and tallest map a definition may offer. The game's largest is 128 x 96; 256 on a
-// side is twice that and within what the terrain draws (maxTerrainTiles, 511), and keeps a map
-// at 256^2 = 65,536 tiles, so a mod's "1e9 1e9" cannot make the generator loop for ever.
-inline constexpr std::uint32_t maxMapSide = 256;
-inline constexpr std::uint64_t maxMapTiles = std::uint64_t(maxMapSide) * maxMapSide;
+// The widest and tallest map a definition may offer, and its most tiles. The game's largest
+// is 128 x 96 = 12,288 tiles. A side may reach 512, past what the terrain draws
+// (maxTerrainTiles, 511, which cuts the rest), and the tiles 65,536 = 256^2, over five times the
+// largest map, so a mod's "1e9 1e9" cannot make the generator loop for ever.
+inline constexpr std::uint32_t maxMapSide = 512;
+inline constexpr std::uint64_t maxMapTiles = std::uint64_t(256) * 256;
 
 // The world of a save is inflated up to what a world of the largest map can hold, and refused
 // as soon as it passes that. The largest map is maxMapTiles = 65,536 tiles. A new game of three

@@ -66,6 +66,11 @@ Size::Size(std::uint32_t id, const ferun::core::Serializable::Node& node)
         FERUN_THROW("Invalid map dimension \"" + text + "\": each side must be a whole number from 1 to " +
                     std::to_string(ferun::core::limits::maxMapSide) + ".");
     }
+    if (static_cast<std::uint64_t>(dimension.x) * static_cast<std::uint64_t>(dimension.y) >
+        ferun::core::limits::maxMapTiles) {
+        FERUN_THROW("Invalid map dimension \"" + text + "\": more than " +
+                    std::to_string(ferun::core::limits::maxMapTiles) + " tiles.");
+    }
     recommendedPlayers = readAttribute<std::uint32_t>(node.second, "recommendedPlayers");
 }
 

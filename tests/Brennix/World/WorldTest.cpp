@@ -395,7 +395,7 @@ TEST(World, HostileDefinitionsAreRefusedNamingTheFileAndTheValue)
 TEST(World, AMapSizeOfADefinitionIsBounded)
 {
     using brennix::world::parameter::Size;
-    for (const char* dimension : {"1e9 1e9", "300 24", "32 0", "-32 24", "32.5 24", "32 nan"}) {
+    for (const char* dimension : {"1e9 1e9", "513 24", "300 300", "32 0", "-32 24", "32.5 24", "32 nan"}) {
         SCOPED_TRACE(dimension);
         const auto option = brennix::test::parseXML("<option dimension=\"" + std::string(dimension) +
                                                     "\" recommendedPlayers=\"2\"/>");
