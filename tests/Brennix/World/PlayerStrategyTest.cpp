@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -473,13 +474,13 @@ TEST_F(PlayerStrategyTest, TheSurroundingsAddUpEveryStrengthAndThreatWithinReach
 
     // The pass walks around a tile wherever the walk could find something: an enemy unit within
     // the threat's reach, a strength or land unexplored within the surroundings' (on the edge as
-    // well, where the tiles around are not in each other's ranges), and not everywhere.
+    // well, where the tiles around are not in each other's ranges), and each walk not everywhere.
     ai::TileRecordPass pass(strategy());
     const std::size_t count = pass.begin();
     std::vector<double> yields;
     pass.setRecords(0, count, yields);
     std::size_t edgesNearEnemies = 0;
-    std::size_t skipped = 0;
+    std::array<std::size_t, 3> skipped{};
     getWorld().getTileManager().forEach([&](const Tile& tile) {
         if (!computer->hasExplored(tile)) {
             return;
@@ -509,10 +510,14 @@ TEST_F(PlayerStrategyTest, TheSurroundingsAddUpEveryStrengthAndThreatWithinReach
         if (landUnexplored) {
             EXPECT_TRUE(pass.hasUnexploredNear(tile));
         }
-        skipped += !pass.isThreatened(tile) && !pass.hasStrengthNear(tile) && !pass.hasUnexploredNear(tile) ? 1 : 0;
+        skipped[0] += pass.isThreatened(tile) ? 0 : 1;
+        skipped[1] += pass.hasStrengthNear(tile) ? 0 : 1;
+        skipped[2] += pass.hasUnexploredNear(tile) ? 0 : 1;
     });
     EXPECT_GT(edgesNearEnemies, 0u);
-    EXPECT_GT(skipped, 0u);
+    for (const std::size_t walksSkipped : skipped) {
+        EXPECT_GT(walksSkipped, 0u);
+    }
     EXPECT_GT(record(6, 5).enemyStrength, 0.0) << "the enemy out of sight is remembered";
 }
 
