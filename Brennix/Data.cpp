@@ -746,7 +746,14 @@ void Data::loadCinematics()
     }
 }
 
-void Data::loadScene() { logger.log("Loading scene blueprints ..."); }
+void Data::loadScene()
+{
+    scene::Scene* scene = application->getScene();
+    logger.log("Loading scene blueprints ...");
+    if (scene != nullptr) {
+        scene->getBlueprintManager().loadUnloaded(getWorkerCount());
+    }
+}
 
 void Data::loadGUI()
 {

@@ -115,12 +115,15 @@ function(ferun_add_library name folder)
 endfunction()
 
 # The programs live two levels below the build folder, as in an installed game, so that
-# "../../Data" beside them is the build folder's link to the source tree's data.
+# "../../Data" and "../../Documents" beside them are the build folder's links to the source
+# tree's data and shipped documents (patch notes, modding terms).
 set(FERUN_RUNTIME_DIRECTORY ${CMAKE_BINARY_DIR}/Binaries/Linux)
 file(MAKE_DIRECTORY ${FERUN_RUNTIME_DIRECTORY})
-if(NOT EXISTS ${CMAKE_BINARY_DIR}/Data)
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/Data ${CMAKE_BINARY_DIR}/Data SYMBOLIC)
-endif()
+foreach(shipped Data Documents)
+    if(NOT EXISTS ${CMAKE_BINARY_DIR}/${shipped})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${shipped} ${CMAKE_BINARY_DIR}/${shipped} SYMBOLIC)
+    endif()
+endforeach()
 
 # Programs use oneTBB's scalable allocator process-wide: resource loading and the crash
 # reporter allocate from many threads at once. Left out under the sanitizers, which bring

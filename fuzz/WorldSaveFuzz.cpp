@@ -5,10 +5,16 @@
 // allocation. One world serves the whole run, as loading empties it first; every few hundred
 // inputs a good save is loaded into it and must write back its own bytes.
 //
+// A save that loads must write back what it was read as: its world is written (B1), B1 is
+// loaded into a second world and written again (B2), and B1 and B2 must be the same bytes.
+// The second world then plays two turns with computer players in every seat. The program
+// prints how many inputs it ran a second, every thousand inputs and at its end.
+//
 // Seeds: with BRENNIX_FUZZ_SEEDS set to a folder, the program writes the packets of a few new
 // games (and their lobbies) there, prefixed with their path's byte, and exits:
 //   BRENNIX_FUZZ_SEEDS=/tmp/seeds build/fuzz/fuzz/WorldSaveFuzz
 //   build/fuzz/fuzz/WorldSaveFuzz -max_len=1048576 -timeout=10 -rss_limit_mb=2048 corpus /tmp/seeds
+#include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/HeadlessApplication.h"
@@ -23,6 +29,7 @@
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +39,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -43,6 +51,11 @@ constexpr std::uint8_t savePath = 0;
 constexpr std::uint8_t lobbyPath = 1;
 // Inputs between two checks that the world still loads a good save.
 constexpr unsigned checkInterval = 500;
+// Inputs between two reports of the rate.
+constexpr unsigned rateInterval = 1000;
+// Frames the two turns after a round trip may take: a turn of a small game takes a few dozen.
+// A damaged world whose turn never ends is no fault here; one that crashes is.
+constexpr unsigned playFrames = 400;
 
 struct Application {
     Application() : services({BRENNIX_DATA_DIRECTORY}) {}
@@ -112,10 +125,16 @@ void writeSeed(const std::filesystem::path& path, std::uint8_t choice, const std
 struct State {
     Application application;
     std::unique_ptr<World> world;
+    // The world a written-back save is loaded into and played on.
+    std::unique_ptr<World> second;
+    // The header of the good save, put before a world's bytes to make a save of them.
+    std::vector<char> header;
     // A good save of a game moved on a little, and the world bytes it loads to.
     std::vector<char> goodSave;
     std::vector<char> goodWorld;
     unsigned inputs = 0;
+    unsigned roundTrips = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
 State* state = nullptr;
@@ -130,6 +149,77 @@ void checkGoodLoad()
         std::fprintf(stderr, "A good save no longer loads to its own bytes after a hostile one.\n");
         std::abort();
     }
+}
+
+void reportRate()
+{
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - state->start).count();
+    std::fprintf(stderr, "WorldSaveFuzz: %u inputs, %u round trips played, %.2f inputs a second\n", state->inputs,
+                 state->roundTrips, seconds > 0.0 ? state->inputs / seconds : 0.0);
+}
+
+// The save of a loaded world: the good save's header and the world as it writes itself now.
+std::vector<char> writtenBack(World& world)
+{
+    world.setControllerID(0xFFFFFFFFu);
+    std::vector<char> bytes = state->header;
+    const std::vector<char> body = worldBytesOf(world);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+// Every seat a computer player's, then frames until two turns have ended or the frames run out.
+void playTwoTurns(World& world)
+{
+    world.getPlayerManager().forEach([](brennix::world::Player& player) {
+        player.setComputer(true);
+        player.setHuman(false);
+    });
+    const std::uint32_t turn = world.getWorldParameters().getTurn();
+    for (unsigned frame = 0; frame < playFrames && world.getWorldParameters().getTurn() < turn + 2; ++frame) {
+        world.update(1.0);
+        while (world.getAI().isRunning()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            world.update(1.0);
+        }
+    }
+}
+
+// A world that loaded writes B1; B1 loads into the second world, which writes B2 = B1 and plays.
+void roundTrip(World& world)
+{
+    const std::vector<char> first = writtenBack(world);
+    ferun::core::Packet packet;
+    packet.getData() = first;
+    World& second = *state->second;
+    try {
+        second.loadFromPacket(packet);
+    } catch (const ferun::core::Exception& exception) {
+        std::fprintf(stderr, "A world written back from a save that loaded is refused: %s\n", exception.what());
+        std::abort();
+    }
+    if (packet.getRemainingSize() != 0) {
+        std::fprintf(stderr, "A world written back from a save that loaded leaves bytes unread.\n");
+        std::abort();
+    }
+    const std::vector<char> again = writtenBack(second);
+    if (again != first) {
+        std::size_t at = 0;
+        while (at < first.size() && at < again.size() && first[at] == again[at]) {
+            ++at;
+        }
+        std::fprintf(stderr, "A save read back writes other bytes: %zu and %zu bytes, first difference at %zu.\n",
+                     first.size(), again.size(), at);
+        std::abort();
+    }
+    try {
+        playTwoTurns(second);
+    } catch (const ferun::core::Exception& exception) {
+        std::fprintf(stderr, "A world read back fails in play: %s\n", exception.what());
+        std::abort();
+    }
+    ++state->roundTrips;
 }
 
 } // namespace
@@ -147,6 +237,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     }
     state = new State;
     state->world = makeWorld(state->application.services);
+    state->second = makeWorld(state->application.services);
+    // Every frame completes the computer players' pass, however slow the instrumented build.
+    state->second->setUpdateBudget(std::chrono::hours(1));
+    std::atexit(reportRate);
 
     const char* const seeds = std::getenv("BRENNIX_FUZZ_SEEDS");
     if (seeds != nullptr) {
@@ -169,6 +263,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::unique_ptr<World> source = makeWorld(state->application.services);
     createGame(*source, 11, 20);
     state->goodSave = savePacketOf(*source);
+    {
+        ferun::core::Packet header;
+        brennix::world::SaveGame::Header(*source).serialize(header);
+        state->header = header.getData();
+    }
     source->setControllerID(0xFFFFFFFFu);
     state->goodWorld = worldBytesOf(*source);
     return 0;
@@ -185,8 +284,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         if (data[0] % 2 == savePath) {
             world.loadFromPacket(packet);
-            // A world that loads writes itself again.
-            worldBytesOf(world);
+            // A world that loads writes itself again, as it was read.
+            if (packet.isValid()) {
+                roundTrip(world);
+            }
         } else {
             world.clear(true);
             world.deserializeLobby(packet);
@@ -199,6 +300,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (++state->inputs % checkInterval == 0) {
         checkGoodLoad();
+    }
+    if (state->inputs % rateInterval == 0) {
+        reportRate();
     }
     return 0;
 }

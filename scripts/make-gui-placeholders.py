@@ -26,10 +26,19 @@ PICTURES = {
     "Icons/Attributes/Research": (120, 110, 230, 255),
     "Icons/Attributes/Influence": (200, 90, 200, 255),
 }
+# The menus: the lobby's add-player, colour and difficulty marks, a local mod's folder.
+PICTURES["Icons/AddPlayer"] = (235, 225, 200, 255)
+PICTURES["Icons/Color"] = (240, 240, 240, 255)
+PICTURES["Icons/Local"] = (200, 170, 90, 255)
+for level in range(3):
+    PICTURES["Icons/Difficulty" + str(level)] = (90 + 70 * level, 200 - 60 * level, 80, 255)
 for faction in ("Alpha", "Beta", "Brannockhelder", "Morvrins", "Neutral", "None", "Oravi", "Ossurns", "Random",
                 "Spectator", "Zubs"):
     shade = (sum(map(ord, faction)) * 37) % 200 + 40
     PICTURES["Icons/Factions/" + faction] = (shade, 255 - shade, 128, 255)
+    # The faction's picture on the faction selection screen and in the lobby's rows.
+    PICTURES["Images/" + faction + "/Faction"] = (shade, 255 - shade, 128, 255)
+    PICTURES["Images/" + faction + "/FactionSmall"] = (shade, 255 - shade, 128, 255)
 
 
 def png(width, height, pixel):

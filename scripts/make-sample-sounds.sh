@@ -16,5 +16,8 @@ sox -R -n -r 44100 -c 2 -b 16 "$cached/Interface/Confirm.wav" synth 0.25 sine 66
 # Mono rain: filtered pink noise. Stereo music: a slow chord, a fifth apart on each side.
 sox -R -n -r 22050 -c 1 -b 16 "$work/Rain.wav" synth 3 pinknoise lowpass 3000 vol 0.4
 sox -R -n -r 44100 -c 2 -b 16 "$work/Theme.wav" synth 4 sine 220 sine 330 tremolo 0.5 40 fade 0.5 4 0.5 vol 0.4
+# The menu's theme: the same chord a fourth lower, slower.
+sox -R -n -r 44100 -c 2 -b 16 "$work/MenuTheme.wav" synth 6 sine 165 sine 247.5 tremolo 0.3 30 fade 1 6 1 vol 0.35
 oggenc -Q -q 0 --serial 1 -o "$streamed/Ambient/Rain.ogg" "$work/Rain.wav"
 oggenc -Q -q 0 --serial 2 -o "$streamed/Music/Theme.ogg" "$work/Theme.wav"
+oggenc -Q -q 0 --serial 3 -o "$streamed/Music/MenuTheme.ogg" "$work/MenuTheme.wav"

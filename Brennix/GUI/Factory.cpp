@@ -2,7 +2,16 @@
 
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
+#include "Brennix/GUI/Menu/CreditsHUD.h"
+#include "Brennix/GUI/Menu/ExtraHUD.h"
+#include "Brennix/GUI/Menu/LobbyHUD.h"
+#include "Brennix/GUI/Menu/MainMenuHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/Menu/ModsHUD.h"
+#include "Brennix/GUI/Menu/PatchNotesHUD.h"
+#include "Brennix/GUI/Menu/PlayerContainer.h"
+#include "Brennix/GUI/Menu/PlayerContainerDropList.h"
+#include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/ForceEndTurnButton.h"
@@ -43,7 +52,16 @@ void Factory::registerCreators()
     addWithBlueprint<ferun::gui::Button>("cancelButton", "CancelButton");
     addWithBlueprint<ferun::gui::Button>("emphasizedButton", "EmphasizedButton");
     add<menu::CinematicScreen>("menu:cinematicScreen");
+    add<menu::CreditsHUD>("menu:creditsHUD");
+    add<menu::ExtraHUD>("menu:extraHUD");
+    add<menu::LobbyHUD>("menu:lobbyHUD");
+    add<menu::MainMenuHUD>("menu:mainMenuHUD");
     add<menu::MenuScreen>("menu:menuScreen");
+    add<menu::ModsHUD>("menu:modsHUD");
+    add<menu::PatchNotesHUD>("menu:patchNotesHUD");
+    add<menu::PlayerContainer>("menu:playerContainer");
+    add<menu::PlayerContainerDropList>("menu:playerContainerDropList");
+    add<menu::SelectFactionHUD>("menu:selectFactionHUD");
     addWithBlueprint<ferun::gui::Button>("navigationButton", "NavigationButton");
     addWithBlueprint<ferun::gui::LabeledListItem>("navigationListItem", "NavigationListItem");
     addWithBlueprint<ferun::gui::Button>("navigationOKButton", "NavigationOKButton");

@@ -31,7 +31,11 @@
 #include "Ferun/GUI/Cinematic.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/PipelineManager.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/RenderPassManager.h"
+#include "Ferun/Video/RenderQueue.h"
+#include "Ferun/Video/RenderQueueManager.h"
+#include "Ferun/Video/Renderable.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/ShaderManager.h"
 #include "Ferun/Video/Texture.h"
@@ -43,6 +47,18 @@
 
 namespace brennix::gui {
 
+class GUI::Drawing : public ferun::video::Renderable {
+public:
+    explicit Drawing(GUI& gui) : gui(gui) {}
+
+    // The components bind what they draw with.
+    void bind(ferun::video::CommandBuffer&) override {}
+    void render(ferun::video::CommandBuffer& commandBuffer) override { gui.ferun::gui::GUI::render(commandBuffer); }
+
+private:
+    GUI& gui;
+};
+
 GUI::GUI(Application* application)
     : ferun::gui::GUI(*application->getCore(), *application->getVideo()), application(*application)
 {
@@ -53,6 +69,7 @@ GUI::GUI(Application* application)
     setCinematics(application->getCinematics());
     setDistribution(application->getDistribution());
     setFactory(std::make_unique<Factory>(*this));
+    drawing = std::make_unique<Drawing>(*this);
     ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
     setMaxFocusedTickrate(configuration.getUnsignedInt("Video/MaxFocusedTickrate"));
     setMaxUnfocusedTickrate(configuration.getUnsignedInt("Video/MaxUnfocusedTickrate"));
@@ -140,6 +157,33 @@ void GUI::update(double frameTime)
     }
 }
 
+bool GUI::isSceneShown() const
+{
+    const scene::Scene* scene = application.getScene();
+    return scene != nullptr && guiRenderQueue != nullptr && worldScreen != nullptr && worldScreen->isVisible() &&
+           worldScreen->isSceneReady() && scene->isBuilt() && !scene->isBuilding();
+}
+
+void GUI::render()
+{
+    if (!isSceneShown()) {
+        ferun::gui::GUI::render();
+        return;
+    }
+    ferun::video::Renderer& renderer = getVideo().getRenderer();
+    ferun::video::PrimaryCommandBuffer* commandBuffer = renderer.getCurrentCommandBuffer();
+    if (!renderer.hasFrameCycle() || !renderer.hasSwapChain() || commandBuffer == nullptr) {
+        return;
+    }
+    countDrawnFrame();
+    // Uploads cannot be recorded inside the queues' passes: what the GUI asked for goes first.
+    buildRequested();
+    drawing->markUsed();
+    // The last queue draws the GUI over the finished map, into the same picture.
+    guiRenderQueue->items.push_back(drawing.get());
+    application.getScene()->render(*commandBuffer);
+}
+
 bool GUI::isMenuReady() const
 {
     ferun::gui::Cinematic* cinematic = menuScreen->getCinematic();
@@ -163,6 +207,10 @@ void GUI::createScreens()
     ferun::core::logger.log("Creating scene ...");
     if (scene::Scene* scene = application.getScene()) {
         scene->setup();
+        guiRenderQueue = scene->getRenderQueueManager().find("GUI");
+        if (guiRenderQueue == nullptr) {
+            FERUN_LOG_WARNING("The scene has no render queue \"GUI\": the map is not drawn.");
+        }
     }
     ferun::video::Video& video = *application.getVideo();
     if (video.getRenderer().getDevice() != nullptr) {

@@ -13,6 +13,9 @@
 namespace ferun::audio {
 class StreamedSource;
 }
+namespace ferun::video {
+class RenderQueue;
+}
 
 namespace brennix {
 class Application;
@@ -51,6 +54,9 @@ public:
     // Creates the load screen and shows it with its logos.
     void initialize() override;
     void update(double frameTime) override;
+    // While a game's world is shown, the scene is drawn and the GUI in its render queue "GUI" on
+    // top of it; otherwise the GUI alone.
+    void render() override;
     using ferun::gui::GUI::render;
 
     // -1 in "Video/GUIScale" picks the display height over 1080 (at least 1) and stores it.
@@ -72,6 +78,11 @@ public:
     StatusPanel* getStatusPanel() const { return statusPanel; }
     world::TipPanel* getTipPanel() const { return tipPanel; }
     world::WorldScreen* getWorldScreen() const { return worldScreen; }
+    // The scene's queue the GUI draws itself through; null before the scene is set up.
+    ferun::video::RenderQueue* getGUIRenderQueue() const { return guiRenderQueue; }
+    // Whether this frame draws the scene under the GUI: the world screen is shown over a scene
+    // whose build has been joined.
+    bool isSceneShown() const;
     // Whether the screens were made from the blueprint "GUI" (once the data had loaded).
     bool areScreensCreated() const { return screensCreated; }
     // World messages that the scene's build re-sends reach the GUI's listeners on the build
@@ -82,6 +93,9 @@ public:
     ferun::audio::StreamedSource* getMusicSource() const { return musicSource.get(); }
 
 private:
+    // The GUI's tree as an item of the scene's queue "GUI".
+    class Drawing;
+
     void createScreens();
     // The load screen gives way to the menu once the menu's clip shows its first frame.
     bool isMenuReady() const;
@@ -96,6 +110,8 @@ private:
     std::vector<std::string> musicPlaylist;
     std::set<std::string> missingTracks;
     std::unique_ptr<ferun::audio::StreamedSource> musicSource;
+    ferun::video::RenderQueue* guiRenderQueue = nullptr;
+    std::unique_ptr<Drawing> drawing;
     bool loadingFinished = false;
     bool screensCreated = false;
     std::thread::id mainThread = std::this_thread::get_id();

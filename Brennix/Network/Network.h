@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Brennix/Network/CommunicatorListener.h"
+#include "Ferun/Core/Listeners.h"
+
 namespace brennix::world {
 class World;
 }
@@ -15,8 +18,14 @@ public:
     ~Network();
 
     world::World* getWorld() const { return world; }
+    // The game messages this machine's client sends towards the host, and those its server
+    // sends to the joined machines. A game of one machine hears both on this machine.
+    ferun::core::Listeners<CommunicatorListener>& getClientListeners() { return clientListeners; }
+    ferun::core::Listeners<CommunicatorListener>& getServerListeners() { return serverListeners; }
 
 private:
+    ferun::core::Listeners<CommunicatorListener> clientListeners;
+    ferun::core::Listeners<CommunicatorListener> serverListeners;
     world::World* world;
 };
 

@@ -4,6 +4,8 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/Camera.h"
@@ -50,8 +52,30 @@ void CameraManager::focusStartTile()
     moveDuration = 0;
 }
 
+void CameraManager::clearScrollInputs()
+{
+    keys = {};
+    edges = {};
+}
+
 void CameraManager::update(double frameTime)
 {
+    // Read every frame: the settings screen changes them while a game runs.
+    ferun::core::Configuration& configuration = gameScene.getCore().getConfiguration();
+    const double acceleration = configuration.getDouble("General/ScrollAcceleration");
+    const double speed = configuration.getDouble("General/ScrollSpeed");
+    // An acceleration of 1 or more follows the inputs at once; 0 or less keeps the velocity.
+    const double blend = acceleration >= 1 ? 1.0 : std::clamp(frameTime * 10 * std::max(acceleration, 0.0), 0.0, 1.0);
+    velocityY += blend * (((edges.up - edges.down) + (keys.up - keys.down)) * speed - velocityY);
+    velocityX += blend * (((edges.right - edges.left) + (keys.right - keys.left)) * speed - velocityX);
+    if (std::hypot(velocityX, velocityY) > 0.001) {
+        // Both points move together, so scrolling never lags behind a move in progress.
+        const auto dx = static_cast<float>(velocityX * frameTime * 4000);
+        const auto dy = static_cast<float>(velocityY * frameTime * 4000);
+        destination = clamp(Vector(destination.x + dx, destination.y + dy, destination.z, destination.w));
+        position = clamp(Vector(position.x + dx, position.y + dy, position.z, position.w));
+    }
+
     const Vector way = destination - position;
     const double distance = std::sqrt(double(way.x) * way.x + double(way.y) * way.y + double(way.z) * way.z);
     if (distance > 0.001) {

@@ -16,12 +16,14 @@
 #include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/Texture.h"
+#include "Ferun/Video/VertexLayout.h"
 #include "Ferun/Video/Vertices.h"
 #include "Ferun/Video/Video.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace brennix::scene {
 
@@ -316,6 +318,152 @@ void Ground::onMessage(const world::TileRemovedMessage& message)
     if (std::unique_ptr<ferun::video::Mesh> mesh = video.getMeshManager().remove(getMeshName(message.getEntity()))) {
         // Frames in flight may still draw it.
         video.getDeletionQueue().add(std::move(mesh));
+    }
+}
+
+ferun::video::Mesh& Ground::createMesh(const std::string& name) const
+{
+    ferun::video::Video& video = scene.getVideo();
+    auto mesh = std::make_unique<ferun::video::Mesh>(video, name);
+    ferun::video::VertexLayout& layout = mesh->getVertices().getLayout();
+    layout.clear();
+    layout.addAttribute("vertexPosition", 3);
+    layout.addAttribute("vertexTextureCoordinate", 2);
+    layout.addAttribute("vertexNormal", 3);
+    layout.addAttribute("vertexTangent", 4);
+    return *video.getMeshManager().add(std::move(mesh));
+}
+
+void Ground::projectMesh(ferun::video::Mesh& target, const ferun::video::Mesh& source, const Vector& position,
+                         float angle, float scale, float margin, bool flat, bool keepTangent) const
+{
+    FERUN_ASSERT_MSG(samplesX > 0 && samplesY > 0, "the ground is built");
+    const ferun::video::Vertices& sourceVertices = source.getVertices();
+    const std::vector<float>& data = sourceVertices.getData();
+    const std::uint32_t sourceStride = sourceVertices.getLayout().getSize();
+    const std::uint32_t count = sourceVertices.getCount() / 3 * 3;
+    if (count == 0 || sourceStride < 5) {
+        return;
+    }
+    const auto x = [&](std::uint32_t vertex) { return data[std::size_t(vertex) * sourceStride]; };
+    const auto y = [&](std::uint32_t vertex) { return data[std::size_t(vertex) * sourceStride + 1]; };
+    const auto u = [&](std::uint32_t vertex) { return data[std::size_t(vertex) * sourceStride + 3]; };
+    const auto v = [&](std::uint32_t vertex) { return data[std::size_t(vertex) * sourceStride + 4]; };
+    // The texture coordinates as a linear function of x and y, from the extreme vertices.
+    std::uint32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (std::uint32_t vertex = 1; vertex < count; ++vertex) {
+        minX = x(vertex) < x(minX) ? vertex : minX;
+        maxX = x(vertex) > x(maxX) ? vertex : maxX;
+        minY = y(vertex) < y(minY) ? vertex : minY;
+        maxY = y(vertex) > y(maxY) ? vertex : maxY;
+    }
+    const float du = (u(maxX) - u(minX)) / (x(maxX) - x(minX));
+    const float dv = (v(maxY) - v(minY)) / (y(maxY) - y(minY));
+
+    const float radians = angle * 3.1415927f / 180.0f;
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    float lowX = std::numeric_limits<float>::max(), highX = std::numeric_limits<float>::lowest();
+    float lowY = lowX, highY = highX;
+    for (std::uint32_t vertex = 0; vertex < count; ++vertex) {
+        const float sx = x(vertex) * scale;
+        const float sy = y(vertex) * scale;
+        const float wx = sx * cosine - sy * sine + position.x;
+        const float wy = sx * sine + sy * cosine + position.y;
+        lowX = std::min(lowX, wx);
+        highX = std::max(highX, wx);
+        lowY = std::min(lowY, wy);
+        highY = std::max(highY, wy);
+    }
+    const auto column = [this](float value) {
+        return static_cast<std::int64_t>(std::clamp(value / TerrainSize::sampleSpacingX, 0.0f, float(samplesX - 1)));
+    };
+    const auto row = [this](float value) {
+        return static_cast<std::int64_t>(std::clamp(value / TerrainSize::sampleSpacingY, 0.0f, float(samplesY - 1)));
+    };
+    const std::int64_t firstColumn = column(std::floor(lowX / TerrainSize::sampleSpacingX) * TerrainSize::sampleSpacingX);
+    const std::int64_t lastColumn = column(std::ceil(highX / TerrainSize::sampleSpacingX) * TerrainSize::sampleSpacingX);
+    const std::int64_t firstRow = row(std::floor(lowY / TerrainSize::sampleSpacingY) * TerrainSize::sampleSpacingY);
+    const std::int64_t lastRow = row(std::ceil(highY / TerrainSize::sampleSpacingY) * TerrainSize::sampleSpacingY);
+    if (firstColumn == lastColumn || firstRow == lastRow) {
+        return;
+    }
+
+    ferun::video::Vertices& targetVertices = target.getVertices();
+    std::vector<float>& out = targetVertices.getData();
+    std::vector<std::uint32_t>& indices = target.getIndices()->getData();
+    std::uint32_t next = targetVertices.getCount();
+    const std::int64_t columns = lastColumn - firstColumn + 1;
+    std::vector<std::int64_t> taken(static_cast<std::size_t>(columns * (lastRow - firstRow + 1)), -1);
+    const std::vector<float>& samples = getGrid();
+    for (std::int64_t sampleRow = firstRow; sampleRow <= lastRow; ++sampleRow) {
+        for (std::int64_t sampleColumn = firstColumn; sampleColumn <= lastColumn; ++sampleColumn) {
+            const float* sample = &samples[std::size_t(sampleRow * samplesX + sampleColumn) * stride];
+            const float gx = sample[0] - position.x;
+            const float gy = sample[1] - position.y;
+            const float localX = (gx * cosine + gy * sine) / scale;
+            const float localY = (-gx * sine + gy * cosine) / scale;
+            bool inside = false;
+            for (std::uint32_t first = 0; first < count && !inside; first += 3) {
+                inside = true;
+                for (std::uint32_t edge = 0; edge < 3 && inside; ++edge) {
+                    const std::uint32_t a = first + edge;
+                    const std::uint32_t b = first + (edge + 1) % 3;
+                    const float ex = x(b) - x(a);
+                    const float ey = y(b) - y(a);
+                    const float length = std::sqrt(ex * ex + ey * ey);
+                    const float distance = length > 0 ? ((localY - y(a)) * ex - (localX - x(a)) * ey) / length : 0;
+                    inside = distance >= -margin;
+                }
+            }
+            if (!inside) {
+                continue;
+            }
+            taken[std::size_t((sampleRow - firstRow) * columns + (sampleColumn - firstColumn))] = next++;
+            const Vector normal = flat ? Vector(0, 0, 1, 0) : Vector(sample[3], sample[4], sample[5], 0);
+            Vector tangent = flat ? Vector(1, 0, 0, sample[9]) : Vector(sample[6], sample[7], sample[8], sample[9]);
+            if (!flat && !keepTangent) {
+                // Rodrigues' turn of the tangent about the sample's normal.
+                const float kx = normal.x, ky = normal.y, kz = normal.z;
+                const float dot = kx * tangent.x + ky * tangent.y + kz * tangent.z;
+                const float cx = ky * tangent.z - kz * tangent.y;
+                const float cy = kz * tangent.x - kx * tangent.z;
+                const float cz = kx * tangent.y - ky * tangent.x;
+                tangent = Vector(tangent.x * cosine + cx * sine + kx * dot * (1 - cosine),
+                                 tangent.y * cosine + cy * sine + ky * dot * (1 - cosine),
+                                 tangent.z * cosine + cz * sine + kz * dot * (1 - cosine), sample[9]);
+            }
+            const float vertex[12] = {flat ? gx : sample[0],
+                                      flat ? gy : sample[1],
+                                      flat ? 2.0f : sample[2] + 2.0f,
+                                      u(maxX) + (localX - x(maxX)) * du,
+                                      v(maxY) + (localY - y(maxY)) * dv,
+                                      normal.x,
+                                      normal.y,
+                                      normal.z,
+                                      tangent.x,
+                                      tangent.y,
+                                      tangent.z,
+                                      tangent.w};
+            out.insert(out.end(), std::begin(vertex), std::end(vertex));
+        }
+    }
+    for (std::int64_t sampleRow = firstRow + 1; sampleRow <= lastRow; ++sampleRow) {
+        for (std::int64_t sampleColumn = firstColumn + 1; sampleColumn <= lastColumn; ++sampleColumn) {
+            const auto at = [&](std::int64_t c, std::int64_t r) {
+                return taken[std::size_t((r - firstRow) * columns + (c - firstColumn))];
+            };
+            const std::int64_t a = at(sampleColumn - 1, sampleRow - 1);
+            const std::int64_t b = at(sampleColumn, sampleRow - 1);
+            const std::int64_t c = at(sampleColumn, sampleRow);
+            const std::int64_t d = at(sampleColumn - 1, sampleRow);
+            if (a < 0 || b < 0 || c < 0 || d < 0) {
+                continue;
+            }
+            for (const std::int64_t index : {a, b, c, c, d, a}) {
+                indices.push_back(static_cast<std::uint32_t>(index));
+            }
+        }
     }
 }
 

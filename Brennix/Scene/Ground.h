@@ -67,6 +67,17 @@ public:
                                           float d) const;
     ferun::core::Vector getSmoothedPosition(const ferun::core::Vector& position, const ferun::core::Vector& direction,
                                             float d) const;
+    // An empty mesh in the mesh manager laid out as projectMesh fills it (position 3, texture
+    // coordinate 2, normal 3, tangent 4); an empty name has the manager name it.
+    ferun::video::Mesh& createMesh(const std::string& name) const;
+    // Appends to the target the terrain's samples and cells under the source (a counter-
+    // clockwise triangle list whose texture coordinates are linear in x and y), scaled, turned
+    // by the angle in degrees about z and moved to the position: samples within the margin of a
+    // source triangle, 2 units above the terrain (flat: relative to the position at height 2,
+    // facing up). The tangents turn with the angle unless kept. A footprint narrower than a
+    // sample column or row adds nothing.
+    void projectMesh(ferun::video::Mesh& target, const ferun::video::Mesh& source, const ferun::core::Vector& position,
+                     float angle, float scale, float margin, bool flat, bool keepTangent) const;
     // The grid height of a sample.
     float getSampleHeight(std::uint32_t column, std::uint32_t row) const;
 

@@ -1,9 +1,11 @@
 #include "Brennix/Scene/Scene.h"
 
 #include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Cull.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Groundmap.h"
 #include "Brennix/Scene/Heightmap.h"
+#include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/RenderQueue/RenderQueue.h"
 #include "Brennix/Scene/RenderQueue/RenderQueueTable.h"
 #include "Brennix/Scene/ScreenProjection.h"
@@ -22,14 +24,18 @@
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/PointLight.h"
 #include "Ferun/Scene/ShadowMap.h"
+#include "Ferun/Video/CommandBuffer.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/FramebufferManager.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/RenderQueueManager.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/Video.h"
 
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace brennix::scene {
 
@@ -53,6 +59,7 @@ Scene::~Scene()
     joinBuild();
     // The parts go before the engine scene, the units and then the tiles first so that no model
     // hangs under a freed one.
+    portrait.reset();
     units.reset();
     tiles.reset();
     shadowMap.reset();
@@ -61,6 +68,7 @@ Scene::~Scene()
     heightmap.reset();
     groundmap.reset();
     ground.reset();
+    cull.reset();
     cameraManager.reset();
     camera.reset();
     setCamera(nullptr);
@@ -90,6 +98,9 @@ void Scene::setup()
 
     cameraManager = std::make_unique<CameraManager>(*this);
     add(*cameraManager);
+    // After the camera manager in the same one-thread queue: it sees the camera of this frame.
+    cull = std::make_unique<Cull>(*this);
+    add(*cull);
 
     light = std::make_unique<ferun::scene::PointLight>(this, Vector(0, 0, 0, 1));
     add(*light);
@@ -119,6 +130,8 @@ void Scene::setup()
 
     ground = std::make_unique<Ground>(*this);
     units = std::make_unique<unit::GameUnitScene>(*this);
+    portrait = std::make_unique<Portrait>(*this);
+    add(*portrait);
 
     setBlueprint(&getBlueprintManager().get("Scene", true));
     setShadowQuality(getCore().getConfiguration().getUnsignedInt("Video/ShadowQuality"), false);
@@ -272,10 +285,44 @@ unit::UnitGroupManager& Scene::getUnitGroupManager() const
 
 void Scene::render(ferun::video::CommandBuffer& commandBuffer)
 {
-    for (const std::unique_ptr<ferun::video::RenderQueue>& queue : getRenderQueueManager().getQueues()) {
+    FERUN_ASSERT_MSG(commandBuffer.getLevel() == ferun::video::CommandBuffer::primaryLevel,
+                     "A scene is drawn into a primary command buffer.");
+    ferun::video::RenderQueueManager& renderQueues = getRenderQueueManager();
+    // What was put into a queue before the frame's walk (the game GUI into "GUI") is drawn after
+    // the scene's own items of that queue: the walk starts every queue empty.
+    std::vector<std::pair<ferun::video::RenderQueue*, std::vector<ferun::video::Renderable*>>> early;
+    for (const std::unique_ptr<ferun::video::RenderQueue>& queue : renderQueues.getQueues()) {
+        queue->markUsed();
+        if (!queue->items.empty()) {
+            early.emplace_back(queue.get(), std::exchange(queue->items, {}));
+        }
+    }
+    ferun::scene::Scene::render();
+    for (auto& [queue, items] : early) {
+        queue->items.insert(queue->items.end(), items.begin(), items.end());
+    }
+    renderQueues.render(static_cast<ferun::video::PrimaryCommandBuffer&>(commandBuffer));
+}
+
+void Scene::renderPortrait(ferun::video::CommandBuffer& commandBuffer)
+{
+    FERUN_ASSERT(portrait);
+    ferun::video::RenderQueueManager& queues = getRenderQueueManager();
+    for (const std::unique_ptr<ferun::video::RenderQueue>& queue : queues.getQueues()) {
         queue->markUsed();
     }
-    ferun::scene::Scene::render(commandBuffer);
+    portrait->render();
+    const bool multiThreaded = queues.multiThreaded;
+    queues.multiThreaded = false;
+    queues.render(static_cast<ferun::video::PrimaryCommandBuffer&>(commandBuffer));
+    queues.multiThreaded = multiThreaded;
+}
+
+void Scene::updatePortrait(double frameTime)
+{
+    FERUN_ASSERT(portrait);
+    portrait->enqueueUpdate();
+    getUpdateQueueManager().run(frameTime);
 }
 
 void Scene::onMessage(const world::WorldDestroyedMessage&)
@@ -291,6 +338,10 @@ void Scene::onMessage(const ferun::video::DisplayModeChangedMessage&)
 {
     if (camera) {
         setFrustum();
+    }
+    // A key or the cursor at an edge may be lost with the old window: scrolling stops.
+    if (cameraManager) {
+        cameraManager->clearScrollInputs();
     }
 }
 

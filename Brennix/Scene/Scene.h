@@ -24,9 +24,11 @@ class World;
 namespace brennix::scene {
 
 class CameraManager;
+class Cull;
 class Ground;
 class Groundmap;
 class Heightmap;
+class Portrait;
 class ScreenProjection;
 class Tile;
 namespace unit {
@@ -49,6 +51,7 @@ public:
 
     // Creates every part of the scene; once, after the data has loaded.
     void setup();
+    bool isSetUp() const { return cameraManager != nullptr; }
     // Starts building on a thread of its own; the previous build thread must have been joined.
     void buildAsync();
     // The build thread has finished its last step.
@@ -76,6 +79,7 @@ public:
 
     ferun::scene::Camera& getSceneCamera() const { return *camera; }
     CameraManager& getCameraManager() const { return *cameraManager; }
+    Cull& getCull() const { return *cull; }
     Ground& getGround() const { return *ground; }
     Groundmap& getGroundmap() const { return *groundmap; }
     Heightmap& getHeightmap() const { return *heightmap; }
@@ -85,6 +89,12 @@ public:
     ferun::core::EntityManager<Tile>& getTiles() const;
     world::World& getWorld() const { return world; }
     unit::UnitGroupManager& getUnitGroupManager() const;
+    // Null before set-up.
+    Portrait* getPortrait() const { return portrait.get(); }
+    // The portrait's queues only, recorded on the calling thread into the frame's command buffer.
+    void renderPortrait(ferun::video::CommandBuffer& commandBuffer);
+    // The portrait and its parts advanced by the frame time.
+    void updatePortrait(double frameTime);
 
 private:
     // The build thread's body; returns early once abortBuild is set.
@@ -97,10 +107,12 @@ private:
     std::thread buildThread;
     std::unique_ptr<ferun::scene::Camera> camera;
     std::unique_ptr<CameraManager> cameraManager;
+    std::unique_ptr<Cull> cull;
     ferun::video::Texture* displayBuffer = nullptr;
     std::unique_ptr<Ground> ground;
     std::unique_ptr<Groundmap> groundmap;
     std::unique_ptr<Heightmap> heightmap;
+    std::unique_ptr<Portrait> portrait;
     std::unique_ptr<ScreenProjection> screenProjection;
     std::unique_ptr<ferun::scene::PointLight> light;
     std::atomic<bool> abortBuild{false};

@@ -1,6 +1,11 @@
 #include "Brennix/Scene/Tile.h"
 
 #include "Brennix/Scene/Scene.h"
+#include "Brennix/Scene/Unit/Unit.h"
+#include "Brennix/Scene/Unit/UnitGroup.h"
+#include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Audio/Audio.h"
@@ -36,6 +41,34 @@ void Tile::addComponent(ferun::scene::Component& component, std::uint32_t layer,
     }
     const std::lock_guard lock(layersMutex);
     layers[layer < layerCount ? layer : 0]->add(component);
+}
+
+unit::Unit* Tile::getClosestUnit(const ferun::core::Vector& point) const
+{
+    const world::Unit* worldUnit = worldTile.getUnit();
+    if (worldUnit == nullptr) {
+        return nullptr;
+    }
+    const unit::UnitGroup& group = gameScene.getUnitGroupManager().get(worldUnit->getID());
+    unit::Unit* closest = nullptr;
+    float closestDistance = 0;
+    for (const std::unique_ptr<unit::Unit>& member : group.getMembers()) {
+        // The member's update may move it on a queue worker meanwhile.
+        const unit::Unit::Lock lock(member.get());
+        if (!member->isAlive() || !member->isVisible()) {
+            continue;
+        }
+        const ferun::core::Vector& position = member->getPosition();
+        const float dx = position.x - point.x;
+        const float dy = position.y - point.y;
+        const float dz = position.z - point.z;
+        const float distance = dx * dx + dy * dy + dz * dz;
+        if (closest == nullptr || distance < closestDistance) {
+            closest = member.get();
+            closestDistance = distance;
+        }
+    }
+    return closest;
 }
 
 void Tile::playSound(const std::string& name, const ferun::core::Vector& position, const ferun::core::Vector& direction,

@@ -17,6 +17,9 @@ class Tile;
 namespace brennix::scene {
 
 class Scene;
+namespace unit {
+class Unit;
+}
 
 // The scene node of one world tile, under the scene root: everything drawn on or above the
 // tile hangs in one of its four layers, which the culling shows by what the controlled player
@@ -33,6 +36,11 @@ public:
     // any thread; with applyAnimationSpeed set the component first runs at the world's
     // animation speed.
     void addComponent(ferun::scene::Component& component, std::uint32_t layer, bool applyAnimationSpeed);
+
+    // The member of the tile's unit group nearest the point among those alive and shown (the
+    // first of equally near ones); none without a unit on the tile or such a member. A unit
+    // without a group fails with the entity manager's "Entity does not exist.".
+    unit::Unit* getClosestUnit(const ferun::core::Vector& point) const;
 
     // A one-shot sound of that name on the "Effect" volume at the position, facing the direction,
     // at the pitch; with onlyIfVisible set, only on a tile the controlled player sees now. Nothing

@@ -280,8 +280,13 @@ ferun::core::Packet SaveGame::load(const std::filesystem::path& path, std::uint6
     if (!header.version.isSupported()) {
         return result;
     }
-    const std::vector<char> world = ferun::core::Compressor().uncompressData(
-        file.getData().data() + headerSize, file.getSize() - headerSize, maxUncompressedSize);
+    std::vector<char> world;
+    try {
+        world = ferun::core::Compressor().uncompressData(file.getData().data() + headerSize,
+                                                         file.getSize() - headerSize, maxUncompressedSize);
+    } catch (const ferun::core::Exception&) {
+        FERUN_THROW("The saved game \"" + path.string() + "\" is damaged.");
+    }
     result.encodeData(world.data(), world.size());
     return result;
 }

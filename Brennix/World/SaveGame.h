@@ -67,9 +67,10 @@ public:
     static std::thread save(const std::filesystem::path& path, World& world,
                             std::shared_ptr<Outcome> outcome = nullptr);
     // The header's bytes followed by the inflated world, read position 0. A file that is not a
-    // save throws; inflating stops at the limit.
+    // save throws; so does one whose world is cut short, followed by other bytes or inflates
+    // past the limit, with the file named and called damaged.
     static ferun::core::Packet load(const std::filesystem::path& path,
-                                    std::uint64_t maxUncompressedSize = ferun::core::limits::maxUncompressedSize);
+                                    std::uint64_t maxUncompressedSize = ferun::core::limits::maxSavedWorldSize);
     // The header alone, read from the file's first block and, for a header longer than that
     // (a long list of mods), from more of the file up to a limit. A file that holds no
     // readable header gives a header of an empty, unsupported version.

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace ferun::core {
@@ -33,10 +34,18 @@ void feedInput(z_stream& stream, const char*& next, std::uint64_t& left, std::ui
 
 // Makes room for one more step at the end of the result and points zlib at it. Only the step
 // is zero-filled; the caller reserves a likely final size up front so that the result is not
-// copied on every doubling.
-void prepareOutput(z_stream& stream, std::vector<char>& result, std::uint64_t produced)
+// copied on every doubling. Growth never reserves past the limit and one step, so a stream that
+// inflates past the limit takes at most that much memory before it is refused.
+void prepareOutput(z_stream& stream, std::vector<char>& result, std::uint64_t produced,
+                   std::uint64_t limit = UINT64_MAX)
 {
-    result.resize(static_cast<std::size_t>(produced) + outputStep);
+    const std::uint64_t needed = produced + outputStep;
+    if (needed > result.capacity()) {
+        const std::uint64_t doubled = std::max<std::uint64_t>(needed, std::uint64_t(result.capacity()) * 2);
+        const std::uint64_t ceiling = limit > UINT64_MAX - outputStep ? UINT64_MAX : limit + outputStep;
+        result.reserve(static_cast<std::size_t>(std::max(needed, std::min(doubled, ceiling))));
+    }
+    result.resize(static_cast<std::size_t>(needed));
     stream.next_out = reinterpret_cast<Bytef*>(result.data() + produced);
     stream.avail_out = static_cast<uInt>(outputStep);
 }
@@ -164,12 +173,14 @@ std::vector<char> Compressor::uncompressData(const char* data, std::uint64_t siz
     bool tooLarge = false;
     do {
         feedInput(stream, next, left, pieceSize);
-        prepareOutput(stream, result, produced);
+        prepareOutput(stream, result, produced, maxUncompressedSize);
         code = inflate(&stream, Z_NO_FLUSH);
         produced += outputStep - stream.avail_out;
         tooLarge = produced > maxUncompressedSize;
     } while (code == Z_OK && !tooLarge);
     result.resize(static_cast<std::size_t>(produced));
+    // The stream ends where its trailer says; bytes after it are no part of what was written.
+    const std::uint64_t trailing = code == Z_STREAM_END ? stream.avail_in + left : 0;
 
     const std::string message = getMessage(stream);
     inflateEnd(&stream);
@@ -179,6 +190,9 @@ std::vector<char> Compressor::uncompressData(const char* data, std::uint64_t siz
     }
     if (code != Z_STREAM_END) {
         FERUN_THROW("Error uncompressing data (" + std::to_string(code) + "): " + message);
+    }
+    if (trailing > 0) {
+        FERUN_THROW("Error uncompressing data: " + std::to_string(trailing) + " bytes follow the end of the stream.");
     }
     return result;
 }

@@ -22,7 +22,8 @@ public:
     static constexpr std::uint64_t maxPieceSize = 0xFFFFFFFFu;
 
     // A compressed body comes from saves and peers: inflating stops with an error once the
-    // output passes the caller's limit (see Limits.h for the arithmetic of the default).
+    // output passes the caller's limit (see Limits.h for the arithmetic of the default), and
+    // bytes after the end of the stream are refused rather than ignored.
     static constexpr std::uint64_t defaultMaxUncompressedSize = limits::maxUncompressedSize;
 
     std::vector<char> compressData(const char* data, std::uint64_t size,

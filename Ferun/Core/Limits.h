@@ -37,6 +37,21 @@ inline constexpr std::uint64_t minEncodedElementSize = 1;
 // as its default limit.
 inline constexpr std::uint64_t maxUncompressedSize = std::uint64_t(1) << 30;
 
+// The widest and tallest map a definition may offer. The game's largest is 128 x 96; 256 on a
+// side is twice that and within what the terrain draws (maxTerrainTiles, 511), and keeps a map
+// at 256^2 = 65,536 tiles, so a mod's "1e9 1e9" cannot make the generator loop for ever.
+inline constexpr std::uint32_t maxMapSide = 256;
+inline constexpr std::uint64_t maxMapTiles = std::uint64_t(maxMapSide) * maxMapSide;
+
+// The world of a save is inflated up to what a world of the largest map can hold, and refused
+// as soon as it passes that. The largest map is maxMapTiles = 65,536 tiles. A new game of three
+// players on the smallest map (32 x 24 = 768 tiles) is a world of about 290 KB, some 380 bytes
+// a tile with the players' own records counted in; 2 KiB = 2^11 bytes a tile leaves a factor of
+// five for a crowded late game, so 2^16 x 2^11 = 2^27 bytes = 128 MiB. A zlib bomb then costs at most that
+// much memory and the time to inflate it, not the 1 GiB of maxUncompressedSize.
+inline constexpr std::uint64_t maxSavedWorldBytesPerTile = std::uint64_t(1) << 11;
+inline constexpr std::uint64_t maxSavedWorldSize = maxMapTiles * maxSavedWorldBytesPerTile;
+
 // A save's header is read on its own to list the save: a version, a player's name, the turn,
 // the checksum and the active mods. 256 mods with names of up to 255 bytes come to 64 KiB; the
 // header reader reads on past its first 4 KiB block up to 1 MiB = 2^20 bytes, a factor of 16,
@@ -77,6 +92,36 @@ inline constexpr std::uint32_t maxClimateSamples = 255;
 // tiers; indices 0 to 255 leave room for any mod and cost at most 256 x 32 bytes = 8 KiB.
 // Higher positions join the last tier.
 inline constexpr std::uint32_t maxTechnologyTierIndex = 255;
+
+// ---------------------------------------------------------------------------------------------
+// Game data definitions
+// ---------------------------------------------------------------------------------------------
+
+// The children of one element of a world definition file (a unit's weapons, a type's traits,
+// effects or actions). The game's own files have at most 32; each child becomes an object of
+// the type, and some (weapons, traits) one more for every unit of it, so 10^6 of them cost
+// gigabytes and make every turn crawl. 1,024 leaves a factor of 32; a longer list refuses the
+// file.
+inline constexpr std::uint32_t maxDefinitionListLength = 1024;
+
+// The weapons of one unit type. Every unit of the type carries one weapon entity per entry and
+// the computer players score each weapon against each target every turn; the game's types
+// have at most 4, so 32 leave room for any design.
+inline constexpr std::uint32_t maxWeaponsPerUnitType = 32;
+
+// Item and cargo slots of a unit, the sum of its attribute modifiers. Each slot is a pointer in
+// a vector sized when the unit is made (8 bytes), and the screens list every slot. The game's
+// units have at most 2 of either; 64 leave room for any design and cost 512 bytes a unit. A
+// definition whose own value passes the cap is refused; a sum that passes it at play (many
+// bonuses) is taken as the cap.
+inline constexpr std::uint32_t maxUnitSlots = 64;
+
+// Counts and distances in tiles read from definitions as integers: a quest's count, a spawn's
+// number of units, an area's radius, a sound's variant count. An area of radius r holds
+// 3r(r + 1) + 1 tiles, so a radius of 1,024 already covers any map (the largest is 128 x 96);
+// 2^16 = 65,536 leaves every count a design might want while keeping a loop over tiles or units
+// it sizes far below 2^32 steps. Larger values refuse the file.
+inline constexpr std::uint32_t maxDefinitionCount = std::uint32_t(1) << 16;
 
 // ---------------------------------------------------------------------------------------------
 // Strings

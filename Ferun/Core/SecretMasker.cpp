@@ -41,9 +41,20 @@ std::size_t findIgnoringCase(std::string_view text, std::string_view part, std::
 
 bool isBlank(char character) { return character == ' ' || character == '\t' || character == '\n' || character == '\r'; }
 
-// The bare switch: "-AUTH_PASSWORD" with or without the "=".
+// Launchers write switches with one dash or two: "--AUTH_PASSWORD=" is the same switch (and
+// so, for masking, is any run of dashes before it). The argument from its last leading dash.
+std::string_view withoutExtraDash(std::string_view argument)
+{
+    while (argument.size() >= 2 && argument[0] == '-' && argument[1] == '-') {
+        argument.remove_prefix(1);
+    }
+    return argument;
+}
+
+// The bare switch: "-AUTH_PASSWORD" or "--AUTH_PASSWORD", with or without the "=".
 bool isBareSwitch(std::string_view argument)
 {
+    argument = withoutExtraDash(argument);
     const std::string_view name = SecretMasker::authPasswordSwitch.substr(0, SecretMasker::authPasswordSwitch.size() - 1);
     return (argument.size() == name.size() || argument.size() == name.size() + 1) &&
            startsWithIgnoringCase(SecretMasker::authPasswordSwitch, argument);
@@ -134,8 +145,9 @@ std::string SecretMasker::joinMaskedArguments(const std::vector<std::string>& ar
         } else if (isBareSwitch(argument)) {
             result.append(argument);
             maskNext = true;
-        } else if (startsWithIgnoringCase(argument, authPasswordSwitch)) {
-            result.append(argument, 0, authPasswordSwitch.size());
+        } else if (startsWithIgnoringCase(withoutExtraDash(argument), authPasswordSwitch)) {
+            const std::size_t extraDash = argument.size() - withoutExtraDash(argument).size();
+            result.append(argument, 0, extraDash + authPasswordSwitch.size());
             result.append(mask);
         } else {
             result.append(argument);

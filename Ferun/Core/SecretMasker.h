@@ -23,12 +23,14 @@ public:
     // The text with the password of every address "scheme://user:password@host" masked.
     static std::string maskAddressPasswords(std::string_view text);
     // The arguments as they may be logged, each followed by one blank: an argument that
-    // starts with the switch (any letter case) keeps only the switch, followed by the mask;
-    // the argument after a bare switch ("-AUTH_PASSWORD" or "-AUTH_PASSWORD=") becomes the
-    // mask. Masking argument by argument keeps a value with blanks whole.
+    // starts with the switch (any letter case, one dash or two) keeps only the switch, followed
+    // by the mask; the argument after a bare switch ("-AUTH_PASSWORD", "--AUTH_PASSWORD", with
+    // or without "=") becomes the mask. Masking argument by argument keeps a value with blanks
+    // whole.
     static std::string joinMaskedArguments(const std::vector<std::string>& arguments);
     // For texts already joined (an old log): the value after every "-AUTH_PASSWORD=" (any
-    // letter case) up to the next blank or line end becomes the mask.
+    // letter case; "--AUTH_PASSWORD=" holds it too) up to the next blank or line end becomes
+    // the mask.
     static std::string maskArguments(std::string_view text);
 };
 

@@ -366,6 +366,30 @@ private:
     }
 };
 
+// Throws naming the first element, depth first, with more children than maxXMLChildren. The
+// nesting is bounded already, so the recursion is too.
+void checkChildCounts(const boost::property_tree::detail::rapidxml::xml_node<char>& node)
+{
+    namespace rapidxml = boost::property_tree::detail::rapidxml;
+    std::size_t children = 0;
+    for (const rapidxml::xml_attribute<char>* attribute = node.first_attribute(); attribute != nullptr;
+         attribute = attribute->next_attribute()) {
+        ++children;
+    }
+    for (const rapidxml::xml_node<char>* child = node.first_node(); child != nullptr; child = child->next_sibling()) {
+        if (++children > maxXMLChildren) {
+            throw xml_parser_error("the element \"" + std::string(node.name(), node.name_size()) + "\" has more than " +
+                                       std::to_string(maxXMLChildren) + " children",
+                                   std::string(), 0);
+        }
+    }
+    for (const rapidxml::xml_node<char>* child = node.first_node(); child != nullptr; child = child->next_sibling()) {
+        if (child->type() == rapidxml::node_element) {
+            checkChildCounts(*child);
+        }
+    }
+}
+
 // Parses the document's bytes in place with the property tree's own parser, as read_xml does,
 // but without a stream: every stream construction locks the process's global locale, which
 // serialises the loader threads of a manager. A failure throws the reader's error, with the line.
@@ -382,6 +406,7 @@ void parseBytes(DocumentBytes& bytes, boost::property_tree::detail::rapidxml::xm
         const long line = static_cast<long>(std::count(bytes.data(), error.where<char>(), '\n') + 1);
         throw xml_parser_error(error.what(), std::string(), line);
     }
+    checkChildCounts(parsed);
 }
 
 // Parses a document and converts it to a tree.

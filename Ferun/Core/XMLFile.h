@@ -2,6 +2,7 @@
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -46,5 +47,12 @@ void readNamedValues(const std::filesystem::path& path, const std::string& root,
 // per level, so a small hostile file of a few hundred thousand "<a>" would otherwise
 // overflow the stack; real definitions nest fewer than twenty levels.
 constexpr unsigned maxXMLNesting = 256;
+
+// The most children (elements, texts and attributes) one element may have. Each becomes a
+// node of the tree, several allocations that a reader then walks, so a file of a million
+// "<a/>" in one element would cost seconds and hundreds of megabytes before any reader could
+// refuse it; the parsed document is counted first, without copying. The largest real element,
+// a language's table of texts, has some 700 entries; 65,536 = 2^16 leaves a factor of 90.
+constexpr std::size_t maxXMLChildren = std::size_t(1) << 16;
 
 } // namespace ferun::core

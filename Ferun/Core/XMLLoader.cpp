@@ -8,6 +8,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ferun::core {
@@ -29,15 +30,30 @@ std::string makeFailureText(const Resource& resource, const std::filesystem::pat
 
 } // namespace
 
-XMLLoader::XMLLoader(const std::string& rootName) : rootName(rootName) {}
+XMLLoader::XMLLoader(const std::string& rootName, std::uint32_t maxChildren)
+    : rootName(rootName), maxChildren(maxChildren)
+{
+}
 
 namespace {
+
+// Throws naming the first element, depth first, with more children than the limit.
+void checkChildren(const boost::property_tree::ptree& tree, const std::string& key, std::uint32_t maxChildren)
+{
+    if (tree.size() > maxChildren) {
+        FERUN_THROW("The element \"" + key + "\" has " + std::to_string(tree.size()) + " children, more than the " +
+                    std::to_string(maxChildren) + " allowed.");
+    }
+    for (const auto& child : tree) {
+        checkChildren(child.second, child.first, maxChildren);
+    }
+}
 
 // Reads the file into the given document, in place: the tree has no move constructor, so a
 // document read elsewhere and then put in the list would be copied node by node, every node
 // allocated twice and the first copy freed again.
-void readDocument(const std::string& rootName, const Resource& resource, const std::filesystem::path& path,
-                  Document& document, std::int64_t& lastWriteTime)
+void readDocument(const std::string& rootName, std::uint32_t maxChildren, const Resource& resource,
+                  const std::filesystem::path& path, Document& document, std::int64_t& lastWriteTime)
 {
     document.path = &path;
     try {
@@ -45,6 +61,9 @@ void readDocument(const std::string& rootName, const Resource& resource, const s
         for (const auto& element : document.tree) {
             if (!rootName.empty() && element.first != rootName) {
                 FERUN_THROW("Expected \"" + rootName + "\" instead of \"" + element.first + "\".");
+            }
+            if (maxChildren > 0) {
+                checkChildren(element.second, element.first, maxChildren);
             }
         }
     } catch (const std::exception&) {
@@ -133,12 +152,12 @@ void XMLLoader::load(XMLResource& resource) const
         Document& base = scratch.get();
         std::vector<Document> extensions(resource.getExtensions().size());
         std::int64_t lastWriteTime = 0;
-        readDocument(rootName, resource, resource.getPath(), base, lastWriteTime);
+        readDocument(rootName, maxChildren, resource, resource.getPath(), base, lastWriteTime);
         LoadedWriteTime::keep(resource, resource.getPath(), lastWriteTime);
         std::size_t index = 0;
         std::int64_t extensionWriteTime = 0;
         for (const std::filesystem::path& extension : resource.getExtensions()) {
-            readDocument(rootName, resource, extension, extensions[index++], extensionWriteTime);
+            readDocument(rootName, maxChildren, resource, extension, extensions[index++], extensionWriteTime);
         }
         deliver(resource, &base, 1);
         deliver(resource, extensions.data(), extensions.size());
@@ -159,7 +178,7 @@ void XMLLoader::load(Resource& resource, const std::filesystem::path& path) cons
     BaseDocument scratch;
     Document& document = scratch.get();
     std::int64_t lastWriteTime = 0;
-    readDocument(rootName, resource, path, document, lastWriteTime);
+    readDocument(rootName, maxChildren, resource, path, document, lastWriteTime);
     LoadedWriteTime::keep(resource, path, lastWriteTime);
     deliver(resource, &document, 1);
 }

@@ -3,6 +3,7 @@
 #include "Ferun/Core/ResourceLoader.h"
 #include "Ferun/Core/XMLResource.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -16,8 +17,10 @@ namespace ferun::core {
 // so a missing or malformed file, or a wrong root element, leaves the resource untouched.
 class XMLLoader : public ResourceLoader<XMLResource> {
 public:
-    // An empty root name accepts any top-level element.
-    explicit XMLLoader(const std::string& rootName);
+    // An empty root name accepts any top-level element. With maxChildren above 0, a file with an
+    // element of more children than that is refused before anything is handed over: each child
+    // of a definition becomes objects of its own, so an endless list of a mod's must not load.
+    explicit XMLLoader(const std::string& rootName, std::uint32_t maxChildren = 0);
 
     // The base file, then each extension file in order. Extension files without a base file
     // are only warned about.
@@ -28,6 +31,7 @@ public:
 
 private:
     std::string rootName;
+    std::uint32_t maxChildren;
 };
 
 } // namespace ferun::core

@@ -11,6 +11,7 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Math.h"
 #include "Ferun/Core/ScopedTimer.h"
 #include "Ferun/GUI/GUI.h"
@@ -41,18 +42,8 @@ constexpr float subtitleLift = 40;
 
 Cinematic::CinematicImage::CinematicImage(Cinematic& cinematic) : Image(cinematic.gui), cinematic(cinematic)
 {
-    ferun::video::Video& engine = getVideo();
     for (std::size_t buffer = 0; buffer < 2; ++buffer) {
-        for (auto* textures : {&redTextures, &greenTextures, &blueTextures}) {
-            auto texture = std::make_unique<ferun::video::Texture>(
-                engine, std::string(), ferun::core::Vector(0, 0, 0, 1), ferun::video::TextureFormat::R8Unorm);
-            // A scaled and cropped picture samples up to its edges, never wrapping to the other side.
-            texture->setWrapping(ferun::video::TextureWrapping::ClampToEdge);
-            (*textures)[buffer] = engine.getTextureManager().add(std::move(texture));
-        }
-        auto material = std::make_unique<ferun::video::Material>(engine, std::string(), std::filesystem::path());
-        material->setTextures({redTextures[buffer], greenTextures[buffer], blueTextures[buffer]});
-        materials[buffer] = engine.getMaterialManager().add(std::move(material));
+        createBuffer(buffer);
     }
     setFitting(Fitting::ScaleAndCrop);
     // Nothing shows until the first frame is uploaded.
@@ -61,16 +52,35 @@ Cinematic::CinematicImage::CinematicImage(Cinematic& cinematic) : Image(cinemati
 
 Cinematic::CinematicImage::~CinematicImage()
 {
-    // Frames in flight may still sample them: they leave through the deferred deletion.
-    ferun::video::Video& engine = getVideo();
     for (std::size_t buffer = 0; buffer < 2; ++buffer) {
-        if (auto material = engine.getMaterialManager().remove(materials[buffer]->getName())) {
-            engine.getDeletionQueue().add(std::move(material));
-        }
-        for (ferun::video::Texture* texture : {redTextures[buffer], greenTextures[buffer], blueTextures[buffer]}) {
-            if (auto owned = engine.getTextureManager().remove(texture->getName())) {
-                engine.getDeletionQueue().add(std::move(owned));
-            }
+        retireBuffer(buffer);
+    }
+}
+
+void Cinematic::CinematicImage::createBuffer(std::size_t buffer)
+{
+    ferun::video::Video& engine = getVideo();
+    for (auto* textures : {&redTextures, &greenTextures, &blueTextures}) {
+        auto texture = std::make_unique<ferun::video::Texture>(engine, std::string(), ferun::core::Vector(0, 0, 0, 1),
+                                                               ferun::video::TextureFormat::R8Unorm);
+        // A scaled and cropped picture samples up to its edges, never wrapping to the other side.
+        texture->setWrapping(ferun::video::TextureWrapping::ClampToEdge);
+        (*textures)[buffer] = engine.getTextureManager().add(std::move(texture));
+    }
+    auto material = std::make_unique<ferun::video::Material>(engine, std::string(), std::filesystem::path());
+    material->setTextures({redTextures[buffer], greenTextures[buffer], blueTextures[buffer]});
+    materials[buffer] = engine.getMaterialManager().add(std::move(material));
+}
+
+void Cinematic::CinematicImage::retireBuffer(std::size_t buffer)
+{
+    ferun::video::Video& engine = getVideo();
+    if (auto material = engine.getMaterialManager().remove(materials[buffer]->getName())) {
+        engine.getDeletionQueue().add(std::move(material));
+    }
+    for (ferun::video::Texture* texture : {redTextures[buffer], greenTextures[buffer], blueTextures[buffer]}) {
+        if (auto owned = engine.getTextureManager().remove(texture->getName())) {
+            engine.getDeletionQueue().add(std::move(owned));
         }
     }
 }
@@ -131,12 +141,21 @@ void Cinematic::CinematicImage::upload(const cinematics::Clip& clip)
         }
     }
     bufferIndex = 1 - bufferIndex;
+    // Each plane is read as width by height bytes: a texture of another size (a stream that
+    // changed its size) is made to fit first, never read past. Built textures are replaced,
+    // not remade in place: the frames under way may still sample their images.
+    const ferun::core::Vector frameSize(static_cast<float>(width), static_cast<float>(height), 0, 1);
+    if (redTextures[bufferIndex]->isBuilt() && !(redTextures[bufferIndex]->getSize() == frameSize)) {
+        const bool shown = getTexture() == redTextures[bufferIndex];
+        retireBuffer(bufferIndex);
+        createBuffer(bufferIndex);
+        if (shown) {
+            setTexture(redTextures[bufferIndex]);
+        }
+    }
     ferun::video::Texture& red = *redTextures[bufferIndex];
     ferun::video::Texture& green = *greenTextures[bufferIndex];
     ferun::video::Texture& blue = *blueTextures[bufferIndex];
-    // Each plane is read as width by height bytes: a texture of another size (a stream that
-    // changed its size) is made to fit first, never read past.
-    const ferun::core::Vector frameSize(static_cast<float>(width), static_cast<float>(height), 0, 1);
     if (resizeCountdown > 0 || !(red.getSize() == frameSize)) {
         for (ferun::video::Texture* texture : {&red, &green, &blue}) {
             texture->setSize(frameSize);
@@ -173,7 +192,7 @@ void Cinematic::CinematicImage::uploadPlane(ferun::video::Texture& texture, cons
         data = packed.data();
     }
     ferun::video::Resource::record(getVideo(), [&](ferun::video::CommandBuffer& commandBuffer) {
-        texture.buildFromPixels(commandBuffer, data, planeBytes);
+        texture.updatePixels(commandBuffer, data, planeBytes);
     });
 }
 
@@ -233,7 +252,13 @@ void Cinematic::setVideo(const std::string& name)
     }
     cinematics::Cinematics* cinematics = gui.getCinematics();
     FERUN_ASSERT(cinematics);
-    clip = &cinematics->getClipManager().get(name, true);
+    // Clips are data: one that is missing leaves the component without a clip, and whatever
+    // waits for it moves on, rather than ending the program.
+    clip = cinematics->getClipManager().find(name);
+    if (clip == nullptr) {
+        FERUN_LOG_WARNING("Clip \"" + name + "\" not found.");
+        return;
+    }
     clip->open();
     clip->setLooping(repeat);
     image->resetForClip();

@@ -58,6 +58,11 @@ public:
         ferun::video::Texture* getBlueTexture(std::uint32_t buffer) const { return blueTextures[buffer]; }
 
     private:
+        // Makes a buffer's three plane textures and their material.
+        void createBuffer(std::size_t buffer);
+        // Hands a buffer's textures and material to the deferred deletion: frames recorded or
+        // in flight may still sample them.
+        void retireBuffer(std::size_t buffer);
         void uploadPlane(ferun::video::Texture& texture, const std::uint8_t* plane, std::int32_t lineSize,
                          std::int32_t width, std::int32_t height);
 

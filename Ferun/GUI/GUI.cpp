@@ -20,6 +20,7 @@
 #include "Ferun/Input/Keyboard.h"
 #include "Ferun/Input/Mouse.h"
 #include "Ferun/Network/Network.h"
+#include "Ferun/Network/TCP/ConnectionSummary.h"
 #include "Ferun/Network/TCP/TCP.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
@@ -357,6 +358,13 @@ void GUI::updateStatistics(double seconds)
         const std::size_t total = mixer.getCachedPoolSize() + mixer.getStreamedPoolSize();
         text += std::string("<br/>Audio sources: <style color='") + colorOfSources(used, total) + "'/>" +
                 std::to_string(used) + "<style color='Default'/>";
+    }
+    if (network != nullptr) {
+        for (const ferun::network::tcp::ConnectionSummary& connection : network->getTCP().listConnections()) {
+            text += "<br/>Connection " + std::to_string(connection.connectionID) + ": " + connection.address + ":" +
+                    std::to_string(connection.port) + " \u00b7 " + (connection.relayed ? "relayed \u00b7 " : "") +
+                    std::to_string(std::llround(connection.ping * 1000.0)) + " ms";
+        }
     }
     statisticsLabel->setCaption(ferun::core::UTF32String(text));
     statisticsTimer.reset();

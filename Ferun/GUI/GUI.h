@@ -144,6 +144,10 @@ public:
     // Whether SIGINT or SIGTERM came; start-up and loading look at it between their steps.
     static bool isQuitSignalled() { return signalled.load(); }
 
+protected:
+    // For a root that draws its frames its own way (under a 3-D scene).
+    void countDrawnFrame() { ++drawnFrameCount; }
+
 private:
     void frame();
     void updateTickrateLimit();

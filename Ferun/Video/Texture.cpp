@@ -195,6 +195,7 @@ void Texture::createImage(std::uint32_t width, std::uint32_t height, std::uint32
     imageWidth = width;
     imageHeight = height;
     imageMipLevels = levels;
+    imageFormat = format;
 }
 
 void Texture::createImageView(std::uint32_t levels)
@@ -345,6 +346,54 @@ void Texture::buildFromPixels(CommandBuffer& commandBuffer, const std::uint8_t* 
     }
     createImageView(keptLevels);
     buildSamplerAndDescriptor();
+    imageFromPixels = true;
+    finishBuild(commandBuffer);
+}
+
+void Texture::updatePixels(CommandBuffer& commandBuffer, const std::uint8_t* data, std::uint64_t pixelsSize)
+{
+    const std::uint32_t width = static_cast<std::uint32_t>(std::max(size.x, 0.0f));
+    const std::uint32_t height = static_cast<std::uint32_t>(std::max(size.y, 0.0f));
+    const bool sameImage = isBuilt() && imageFromPixels && image != VK_NULL_HANDLE && imageFormat == format && imageWidth == width &&
+                           imageHeight == height && imageMipLevels == 1 && std::max<std::uint32_t>(mipLevels, 1) == 1 &&
+                           !isCompressed(format) && bitsPerPixel % 8 == 0 && bitsPerPixel != 24;
+    if (!sameImage) {
+        buildFromPixels(commandBuffer, data, pixelsSize);
+        return;
+    }
+    const std::uint64_t bytes = std::uint64_t(width) * height * (bitsPerPixel / 8);
+    FERUN_ASSERT_MSG(pixelsSize >= bytes, "Texture \"" + name + "\" holds " + std::to_string(pixelsSize) +
+                                              " bytes of pixels, " + std::to_string(bytes) + " needed.");
+    MemoryAllocator& allocator = video.getRenderer().getAllocator();
+    const StagingBuffer staging = createStagingBuffer(allocator, bytes, VK_BUFFER_USAGE_TRANSFER_SRC_BIT);
+    auto deletable =
+        std::make_unique<BufferDeletable>(0, staging.allocation, allocator, staging.buffer, video.getMemoryBudget());
+    void* mapped = nullptr;
+    const VkResult result = allocator.mapMemory(staging.allocation, &mapped);
+    if (result != VK_SUCCESS) {
+        FERUN_VULKAN_THROW("Failed to map buffer memory.", result);
+    }
+    std::memcpy(mapped, data, bytes);
+    allocator.unmapMemory(staging.allocation);
+
+    VkBufferImageCopy region{};
+    region.imageSubresource.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
+    region.imageSubresource.layerCount = 1;
+    region.imageExtent = {width, height, 1};
+    // Earlier frames' reads of the old pixels finish before the copy overwrites them.
+    recordBarrier(commandBuffer, image, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                  VK_ACCESS_SHADER_READ_BIT, VK_ACCESS_TRANSFER_WRITE_BIT, VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT,
+                  VK_PIPELINE_STAGE_TRANSFER_BIT, VK_IMAGE_ASPECT_COLOR_BIT, 1);
+    vkCmdCopyBufferToImage(commandBuffer.getHandle(), staging.buffer, image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1,
+                           &region);
+    recordBarrier(commandBuffer, image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL,
+                  VK_ACCESS_TRANSFER_WRITE_BIT, VK_ACCESS_SHADER_READ_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT,
+                  VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT, VK_IMAGE_ASPECT_COLOR_BIT, 1);
+    if (commandBuffer.isTrackingFrame()) {
+        video.getDeletionQueue().add(std::move(deletable));
+    } else {
+        commandBuffer.addDeletable(std::move(deletable));
+    }
     finishBuild(commandBuffer);
 }
 
@@ -455,6 +504,7 @@ void Texture::release()
         vkDestroySampler(device, sampler, nullptr);
         sampler = VK_NULL_HANDLE;
     }
+    imageFromPixels = false;
     built = false;
 }
 

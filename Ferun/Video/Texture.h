@@ -55,6 +55,10 @@ public:
     // The pixels must hold every byte the kept mip levels copy; they are checked before any
     // GPU object is made.
     void buildFromPixels(CommandBuffer& commandBuffer, const std::uint8_t* data, std::uint64_t pixelsSize);
+    // New pixels for a built one-level image of the same size and format are copied into it:
+    // the image, its view and its descriptor stay, so what a recorded frame refers to lives on
+    // (a picture that changes every frame). Anything else is built from the pixels anew.
+    void updatePixels(CommandBuffer& commandBuffer, const std::uint8_t* data, std::uint64_t pixelsSize);
     void buildSamplerAndDescriptor();
     void bind(CommandBuffer& commandBuffer);
     // Reads the built image's first level back into the pixel array; waits for the GPU.
@@ -121,6 +125,10 @@ private:
     std::uint32_t imageWidth = 0;
     std::uint32_t imageHeight = 0;
     std::uint32_t imageMipLevels = 0;
+    // The format the image was made with.
+    TextureFormat imageFormat = TextureFormat::R8G8B8A8Unorm;
+    // Made by buildFromPixels: sampled, in the shader-read layout between uploads.
+    bool imageFromPixels = false;
     bool matchDisplayResolution = false;
     std::uint32_t skippedMipLevels = 0;
     std::uint32_t mipLevels = 1;

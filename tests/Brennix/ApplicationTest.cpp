@@ -1,6 +1,8 @@
 #include "Brennix/Application.h"
 #include "Brennix/Data.h"
 #include "Brennix/GUI/GUI.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/Mixer.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Logger.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 using ferun::test::ChildProgram;
@@ -60,6 +63,19 @@ TEST(Application, WholeRunInProcessStartsFramesAndQuitsInOrder)
     // The video system opens its window on a virtual display.
     ferun::test::VirtualDisplay display;
     TempDocuments documents;
+    ::setenv("ALSOFT_CONF", "/dev/null", 1);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ::setenv("ALSOFT_LOGLEVEL", "0", 1);
+    // Audio settings of a player whose sound card has gone since the last run.
+    {
+        ferun::core::Configuration configuration(nullptr, "configuration");
+        configuration.setDirectory(configurationPath(documents.getPath()).parent_path());
+        configuration.setFileName("Brennix.xml");
+        configuration.set("Audio/MaxCachedSources", "40");
+        configuration.set("Audio/InterfaceVolume", "0.25");
+        configuration.set("Audio/OutputDevice", "Vanished Sound Card");
+        configuration.save();
+    }
     std::string program = gamePath().string();
     char* argv[] = {program.data(), nullptr};
     char* envp[] = {nullptr};
@@ -67,6 +83,13 @@ TEST(Application, WholeRunInProcessStartsFramesAndQuitsInOrder)
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     application.initialize(1, argv, envp);
+    // Read now and checked once the output is no longer captured (a failure's text goes there).
+    const ferun::audio::Mixer& mixer = application.getAudio()->getMixer();
+    const bool mixerOpen = mixer.isOpen();
+    const std::uint32_t maxCachedSources = mixer.getMaxCachedSources();
+    const float interfaceVolume = mixer.getVolume("Interface");
+    const std::string openedDevice = mixer.getOutputDevice();
+    const std::string configuredDevice = application.getConfiguration().get("Audio/OutputDevice");
     // Quits once the data is loaded and a few frames have run after it.
     std::thread quitter([&application] {
         while (!application.getData()->isLoaded()) {
@@ -87,6 +110,13 @@ TEST(Application, WholeRunInProcessStartsFramesAndQuitsInOrder)
     ferun::core::logger.setLogFile({});
 
     EXPECT_EQ(application.getCore(), nullptr);
+    // The mixer opened with the settings, on another device than the one asked for, and the
+    // configuration held in memory names the device in use, for its next save.
+    EXPECT_TRUE(mixerOpen);
+    EXPECT_EQ(maxCachedSources, 40u);
+    EXPECT_FLOAT_EQ(interfaceVolume, 0.25f);
+    EXPECT_NE(openedDevice, "Vanished Sound Card");
+    EXPECT_EQ(configuredDevice, openedDevice);
     const std::vector<std::string> lines = ferun::test::readLogLines(logPath(documents.getPath()));
     EXPECT_TRUE(containsInOrder(lines, {"Initializing distribution ...", "Initializing configuration ...",
                                         "Initializing data ...", "Initializing world ...", "Initializing network ...",

@@ -174,6 +174,7 @@ TEST(RedactorTest, SecretsAndTheUserNameAreRemovedEverywhere)
     };
     const Case cases[] = {
         {"", "x -AUTH_PASSWORD=code y\n-AUTH_PASSWORD=\n", "x -AUTH_PASSWORD=******** y\n-AUTH_PASSWORD=\n"},
+        {"", "x --AUTH_PASSWORD=code y\n--Auth_Password=c2\n", "x --AUTH_PASSWORD=******** y\n--Auth_Password=********\n"},
         // An environment block cut short still loses its secret values.
         {"", "[2026-Dec-14 05:00:00 UTC] Logging environment variables ...\n"
              "[2026-Dec-14 05:00:00 UTC] API_TOKEN=t0k3n\n"

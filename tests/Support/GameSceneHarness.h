@@ -37,6 +37,9 @@ public:
         ferun::core::Configuration& configuration = video.getCore().getConfiguration();
         configuration.set("Video/MultiThreadedRendering", "0");
         configuration.set("Video/ShadowQuality", "0");
+        // The game's own defaults of the camera's scrolling.
+        configuration.set("General/ScrollAcceleration", "0.9");
+        configuration.set("General/ScrollSpeed", "0.5");
         ferun::video::Video& engine = video.getVideo();
         // The managers' fallbacks, as the game's data load gives them.
         engine.getBlueprintManager().loadUnloaded(1);

@@ -1,31 +1,43 @@
 #include "Brennix/GUI/Menu/MenuScreen.h"
 
 #include "Brennix/GUI/GUI.h"
-#include "Brennix/GUI/LoadScreen.h"
-#include "Brennix/World/Type/FactionManager.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/GUI/Menu/ExtraHUD.h"
+#include "Brennix/GUI/Menu/LobbyHUD.h"
+#include "Brennix/GUI/Menu/MainMenuHUD.h"
+#include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/World.h"
 #include "Ferun/Core/BlueprintManager.h"
-#include "Ferun/GUI/Button.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Project.h"
+#include "Ferun/Core/Version.h"
 #include "Ferun/GUI/Cinematic.h"
 #include "Ferun/GUI/ComponentMessage.h"
-
-#include <chrono>
+#include "Ferun/GUI/Effect/EffectManager.h"
+#include "Ferun/GUI/Label.h"
 
 namespace brennix::gui::menu {
 
 MenuScreen::MenuScreen(GUI& gui) : Screen(gui)
 {
     gui.assignRegisteredComponent(*this, "menuScreen");
+    registerComponent("additionalContentLabel", additionalContentLabel);
     registerComponent("cinematic", cinematic);
+    registerComponent("creditsHUD", creditsHUD);
+    registerComponent("extraHUD", extraHUD);
     registerComponent("hudContainer", hudContainer);
+    registerComponent("lobbyHUD", lobbyHUD);
     registerComponent("mainMenuHUD", mainMenuHUD);
-    registerComponent("newGameButton", newGameButton);
-    registerComponent("quitButton", quitButton);
+    registerComponent("modsHUD", modsHUD);
+    registerComponent("patchNotesHUD", patchNotesHUD);
+    registerComponent("selectFactionHUD", selectFactionHUD);
+    registerComponent("statsLabel", statsLabel);
+    registerComponent("versionLabel", versionLabel);
     setBlueprint(&gui.getBlueprintManager().get("Menu/MenuScreen", true));
     setVisible(false, false, false);
+    getListeners().add(*this);
+    setProgressive(true);
 }
 
 MenuScreen::~MenuScreen() = default;
@@ -33,49 +45,60 @@ MenuScreen::~MenuScreen() = default;
 void MenuScreen::onBlueprintBuilt()
 {
     Screen::onBlueprintBuilt();
-    newGameButton->getListeners().add(*this);
-    quitButton->getListeners().add(*this);
+    additionalContentLabel->setVisible(false, true, true);
+    cinematic->play();
+    const ferun::core::Version& version = ferun::core::Version::getRunning();
+    versionLabel->setCaption(getCore().getProject().getName() + " " + version.getString() + " " + version.getName());
+    versionLabel->setHint(version.getBranch() + " r" + version.getRevision() + " " + version.getBuild());
 }
 
-void MenuScreen::onMessage(const ferun::gui::ComponentClickedMessage& message)
+void MenuScreen::onMessage(const ferun::gui::ComponentShownMessage& message)
 {
-    if (&message.component == newGameButton) {
-        startNewGame();
-    } else if (&message.component == quitButton) {
-        getGameGUI().setQuit(true);
+    if (&message.component == this) {
+        showEntryHUD(false);
     }
 }
 
-void MenuScreen::showStartPage(bool withEffect)
+void MenuScreen::showEntryHUD(bool withEffect)
 {
-    hideHUD();
-    mainMenuHUD->setVisible(true, true, withEffect);
-    getGameGUI().setMusic("Music/MenuTheme");
+    GUI& gui = getGameGUI();
+    ferun::gui::Container* entry = mainMenuHUD;
+    // There is no multiplayer screen yet: a multiplayer game's parameters lead back to the main
+    // menu too.
+    entry->setVisible(true, true, withEffect);
+    gui.setMusic("Music/MenuTheme");
 }
 
 void MenuScreen::startNewGame()
 {
-    GUI& gui = getGameGUI();
-    brennix::world::World& world = gui.getWorld();
-    world.clear(true);
-    brennix::world::parameter::WorldParameters& parameters = world.getWorldParameters();
-    parameters.multiplayer = false;
-    parameters.seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    parameters.getSizes().setActiveByID(0);
-    const brennix::world::FactionManager& factions = world.getFactionManager();
-    const char* const seats[] = {"Alpha", "Beta"};
-    for (std::size_t index = 0; index < std::size(seats); ++index) {
-        brennix::world::Player& player =
-            *world.getPlayerManager().add(std::make_unique<brennix::world::Player>(world, &factions.get(seats[index])));
-        player.setHuman(index == 0);
-        player.setComputer(index != 0);
-        player.setTeam(static_cast<std::int32_t>(index));
+    hideHUD();
+    getGameGUI().getWorld().getWorldParameters().multiplayer = false;
+    getGameGUI().getWorld().setAuthoritative(true);
+    lobbyHUD->setupNewGame();
+    lobbyHUD->setVisible(true, true, false);
+    lobbyHUD->toggleReady();
+}
+
+ferun::gui::effect::Effect* MenuScreen::findEffect(const std::string& name) const
+{
+    ferun::gui::effect::Effect* effect = getGameGUI().getEffectManager().find(name);
+    // Without its effect a HUD still switches, at once.
+    if (effect == nullptr) {
+        FERUN_LOG_WARNING("Effect \"" + name + "\" not found.");
     }
-    world.setAuthoritative(true);
-    LoadScreen& loadScreen = *gui.getLoadScreen();
-    world.getListeners().add(loadScreen);
-    loadScreen.setCreateWorld(true);
-    loadScreen.setVisible(true, true, true);
+    return effect;
+}
+
+void MenuScreen::hideWith(ferun::gui::Component& component, const std::string& effectName)
+{
+    component.setHideEffect(findEffect(effectName));
+    component.setVisible(false, true, true);
+}
+
+void MenuScreen::showWith(ferun::gui::Component& component, const std::string& effectName)
+{
+    component.setShowEffect(findEffect(effectName));
+    component.setVisible(true, true, true);
 }
 
 } // namespace brennix::gui::menu

@@ -4,10 +4,14 @@
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/World/KeyboardScrollController.h"
+#include "Brennix/GUI/World/MouseDragScrollController.h"
+#include "Brennix/GUI/World/MouseEdgeScrollController.h"
 #include "Brennix/GUI/World/Overlay.h"
 #include "Brennix/GUI/World/OverlayContainer.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/WorldHUD.h"
+#include "Brennix/GUI/World/ZoomController.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Application.h"
 #include "Brennix/World/Type/Faction.h"
@@ -39,6 +43,15 @@ WorldScreen::WorldScreen(GUI& gui) : Screen(gui), world(gui.getWorld())
     gui.assignRegisteredComponent(*this, "worldScreen");
     selectionController = std::make_unique<SelectionController>(*this);
     addChild(*selectionController);
+    zoomController = std::make_unique<ZoomController>(*this);
+    addChild(*zoomController);
+    keyboardScrollController = std::make_unique<KeyboardScrollController>(*this);
+    addChild(*keyboardScrollController);
+    mouseDragScrollController = std::make_unique<MouseDragScrollController>(*this);
+    addChild(*mouseDragScrollController);
+    // Above everything the blueprint adds: it watches the cursor before any panel takes it.
+    mouseEdgeScrollController = std::make_unique<MouseEdgeScrollController>(*this);
+    addChild(*mouseEdgeScrollController);
     registerComponent("hudContainer", hudContainer);
     registerComponent("messageLabel", messageLabel);
     registerComponent("worldHUD", worldHUD);
@@ -56,13 +69,23 @@ WorldScreen::~WorldScreen()
     if (menu::MenuScreen* menu = getGameGUI().getMenuScreen()) {
         menu->getListeners().remove(*this);
     }
+    zoomController->removeFromParent();
+    zoomController.reset();
     selectionController->removeFromParent();
     selectionController.reset();
+    mouseEdgeScrollController->removeFromParent();
+    mouseEdgeScrollController.reset();
+    mouseDragScrollController->removeFromParent();
+    mouseDragScrollController.reset();
+    keyboardScrollController->removeFromParent();
+    keyboardScrollController.reset();
 }
+
+scene::Scene* WorldScreen::getScene() const { return getGameGUI().getApplication().getScene(); }
 
 void WorldScreen::updateScene(double seconds)
 {
-    if (scene::Scene* scene = getGameGUI().getApplication().getScene()) {
+    if (scene::Scene* scene = getScene()) {
         scene->update(seconds);
     }
 }
@@ -138,7 +161,14 @@ void WorldScreen::showMessage(const std::string& text)
     messageLabel->setVisible(false, true, true);
 }
 
-void WorldScreen::setControllersInteractive(bool interactive) { selectionController->setInteractive(interactive); }
+void WorldScreen::setControllersInteractive(bool interactive)
+{
+    selectionController->setInteractive(interactive);
+    zoomController->setInteractive(interactive);
+    keyboardScrollController->setInteractive(interactive);
+    mouseDragScrollController->setInteractive(interactive);
+    mouseEdgeScrollController->setInteractive(interactive);
+}
 
 void WorldScreen::returnToMenu()
 {

@@ -11,14 +11,22 @@ class Label;
 namespace brennix::world {
 class World;
 }
+namespace brennix::scene {
+class Scene;
+}
 
 namespace brennix::gui::world {
 
+class KeyboardScrollController;
+class MouseDragScrollController;
+class MouseEdgeScrollController;
 class SelectionController;
 class WorldHUD;
+class ZoomController;
 
 // The in-game screen: the scene of the world is drawn behind it and the world HUD in front. It
-// owns the selection controller through which the player acts on the map, answers the world
+// owns the selection controller through which the player acts on the map and the camera
+// controllers through which the player looks at it (zoom, keys, drag, edge), answers the world
 // hot keys, flashes short messages for every panel, plays the controlled faction's music while
 // shown, and leads a running game back to the main menu.
 class WorldScreen : public Screen {
@@ -48,7 +56,13 @@ public:
     bool isSceneReady() const { return sceneReady; }
 
     brennix::world::World& getWorld() const { return world; }
+    // The application's scene; null in a program without one.
+    scene::Scene* getScene() const;
     SelectionController& getSelectionController() const { return *selectionController; }
+    ZoomController& getZoomController() const { return *zoomController; }
+    KeyboardScrollController& getKeyboardScrollController() const { return *keyboardScrollController; }
+    MouseDragScrollController& getMouseDragScrollController() const { return *mouseDragScrollController; }
+    MouseEdgeScrollController& getMouseEdgeScrollController() const { return *mouseEdgeScrollController; }
     WorldHUD* getWorldHUD() const { return worldHUD; }
     ferun::gui::Label* getMessageLabel() const { return messageLabel; }
     bool isReturningToMenu() const { return returningToMenu; }
@@ -60,6 +74,10 @@ private:
 
     brennix::world::World& world;
     std::unique_ptr<SelectionController> selectionController;
+    std::unique_ptr<ZoomController> zoomController;
+    std::unique_ptr<KeyboardScrollController> keyboardScrollController;
+    std::unique_ptr<MouseDragScrollController> mouseDragScrollController;
+    std::unique_ptr<MouseEdgeScrollController> mouseEdgeScrollController;
     ferun::gui::Container* hudContainer = nullptr;
     ferun::gui::Label* messageLabel = nullptr;
     WorldHUD* worldHUD = nullptr;

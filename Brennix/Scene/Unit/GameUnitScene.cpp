@@ -1,6 +1,7 @@
 #include "Brennix/Scene/Unit/GameUnitScene.h"
 
 #include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Tile.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
@@ -11,6 +12,9 @@
 #include "Ferun/Audio/CachedSoundManager.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/Audio/SourceFactory.h"
+#include "Ferun/Scene/Camera.h"
+
+#include <cmath>
 
 namespace brennix::scene::unit {
 
@@ -73,9 +77,42 @@ void GameUnitScene::playSound(const world::Tile& tile, const std::string& name, 
 
 bool GameUnitScene::isTileInView(const world::Tile& tile) const
 {
-    // The scene culls no tile yet: every tile counts as in view.
-    static_cast<void>(tile);
+    const ferun::scene::Camera& camera = scene.getSceneCamera();
+    const std::lock_guard<std::mutex> lock(frustumMutex);
+    if (!frustumKnown || !(camera.getViewProjection() == frustumViewProjection)) {
+        frustum.update(camera);
+        frustumViewProjection = camera.getViewProjection();
+        frustumKnown = true;
+    }
+    // The margin keeps tiles whose centre lies just outside the view but whose content reaches
+    // into it; the test stops at the first plane that rejects the tile.
+    const ferun::core::Vector& position = tile.getPosition();
+    const auto& centers = frustum.getCenters();
+    const auto& normals = frustum.getNormals();
+    for (std::size_t plane = 0; plane < centers.size() && plane < normals.size(); ++plane) {
+        const ferun::core::Vector& normal = normals[plane];
+        const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+        if (length <= 0.0f) {
+            continue;
+        }
+        const ferun::core::Vector offset(position.x - centers[plane].x, position.y - centers[plane].y,
+                                         position.z - centers[plane].z, 0.0f);
+        if (offset.dot(normal) / length > 256.0f) {
+            return false;
+        }
+    }
     return true;
+}
+
+bool GameUnitScene::isBuildingPortrait() const
+{
+    const Portrait* portrait = scene.getPortrait();
+    return portrait != nullptr && portrait->isCreatingUnit();
+}
+
+ferun::scene::View* GameUnitScene::getPortraitView() const
+{
+    return scene.getPortrait();
 }
 
 } // namespace brennix::scene::unit

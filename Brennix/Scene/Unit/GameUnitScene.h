@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Brennix/Scene/Unit/UnitScene.h"
+#include "Ferun/Core/Matrix.h"
+#include "Ferun/Scene/Frustum.h"
 
 #include <memory>
+#include <mutex>
 
 namespace brennix::scene {
 class Scene;
@@ -29,10 +32,19 @@ public:
     // (or the sound manager's fallback) once, on a one-shot source of the volume "Effect".
     void playSound(const world::Tile& tile, const std::string& name, const ferun::core::Vector& position,
                    const ferun::core::Vector& direction, float pitch, bool onlyIfVisible) const override;
+    // The tile's centre lies within a tile's width (256) outside each of the six planes of the
+    // scene camera's view volume; the volume is taken afresh whenever the camera moved.
     bool isTileInView(const world::Tile& tile) const override;
+    // While the scene's portrait builds its unit.
+    bool isBuildingPortrait() const override;
+    ferun::scene::View* getPortraitView() const override;
 
 private:
     Scene& scene;
+    mutable ferun::scene::Frustum frustum;
+    mutable ferun::core::Matrix frustumViewProjection;
+    mutable bool frustumKnown = false;
+    mutable std::mutex frustumMutex;
     std::unique_ptr<UnitGroupManager> unitGroupManager;
 };
 

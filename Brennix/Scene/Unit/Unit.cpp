@@ -82,8 +82,12 @@ Unit::Unit(UnitScene& scene, world::Unit& unit, const world::UnitModel& model)
     stateMachine = std::make_unique<state::StateMachine>(*this);
     const bool portrait = scene.isBuildingPortrait();
     const std::string prefix = portrait ? "Portrait" : "";
-    // A member follows its group in the tree but is placed in world space.
+    // A member follows its group in the tree but is placed in world space; the portrait's turns
+    // with the portrait's ground and is drawn with the portrait's camera and light.
     setAbsoluteCoordinates(!portrait);
+    if (portrait && scene.getPortraitView() != nullptr) {
+        setView(scene.getPortraitView());
+    }
     ferun::video::Video& video = getVideo();
     setMesh(&video.getMeshManager().get(model.getMesh(), true));
     resetBones();
@@ -143,9 +147,9 @@ void Unit::step(double frameTime)
     if (isVisible() && unit.isBusy(true)) {
         // Nobody watches a world without a controlled player: nothing is heard.
         const world::Player* controlled = unit.getWorld().findControlledPlayer();
-        if (controlled != nullptr) {
-            const UnitGroup& owner = scene.getUnitGroupManager().get(unit.getID());
-            heard = owner.isVisible();
+        // The portrait's member has no group and is never heard.
+        if (controlled != nullptr && group != nullptr) {
+            heard = group->isVisible();
             for (const world::Tile* tile : unit.getPath()) {
                 heard = heard || (tile != nullptr && controlled->isVisible(*tile));
             }
@@ -226,6 +230,28 @@ float Unit::getSizeFactor() const
         radius = mesh->getBoundingVolumes()->getBoundingSpheres().front().getRadius();
     }
     return std::pow(radius / 55.0f * model.getScale().z, 1.5f);
+}
+
+ferun::core::Vector Unit::getPortraitFocus() const
+{
+    const ferun::core::Vector& position = getPosition();
+    return {position.x, position.y, getBoundingCentre().z + position.z + model.getPortraitFocusHeightModifier(), 1.0f};
+}
+
+ferun::core::Vector Unit::getPortraitCameraPosition() const
+{
+    const ferun::video::Mesh* mesh = getMesh();
+    float radius = 0.0f;
+    if (mesh != nullptr && mesh->getBoundingVolumes() != nullptr && !mesh->getBoundingVolumes()->getBoundingSpheres().empty()) {
+        radius = mesh->getBoundingVolumes()->getBoundingSpheres().front().getRadius();
+    }
+    // A zoom of 0 or less (a mod's) would put the camera at infinity: it frames as 1 does.
+    const float zoom = model.getPortraitZoomModifier() > 0.0f ? model.getPortraitZoomModifier() : 1.0f;
+    const float reach = model.getScale().x * radius / zoom / 60.0f;
+    const ferun::core::Vector focus = getPortraitFocus();
+    const ferun::core::Vector direction(0.0f, -0.89442719f, 0.44721360f, 0.0f);
+    return {250.0f * direction.x * reach + focus.x, 250.0f * direction.y * reach + focus.y,
+            250.0f * direction.z * reach + focus.z, 1.0f};
 }
 
 ferun::core::Vector Unit::rotateOffset(const ferun::core::Vector& direction) const

@@ -59,6 +59,12 @@ public:
     std::uint32_t getCenterBoneID() const;
     ferun::core::Vector getBoundingCentre() const;
     float getSizeFactor() const;
+    // What the portrait's camera looks at: above the member by its bounding sphere's centre and
+    // the model's "portraitFocusHeightModifier".
+    ferun::core::Vector getPortraitFocus() const;
+    // Where the portrait's camera stands: along (0, -1, 0.5) from the member, as far as the
+    // bounding sphere's radius and the model's "portraitZoomModifier" ask, at the focus height.
+    ferun::core::Vector getPortraitCameraPosition() const;
 
     // The formation offset turned to the direction: x along it, y across it.
     ferun::core::Vector rotateOffset(const ferun::core::Vector& direction) const;

@@ -8,6 +8,7 @@
 namespace ferun::scene {
 class Component;
 class Scene;
+class View;
 } // namespace ferun::scene
 
 namespace brennix::world {
@@ -49,6 +50,8 @@ public:
     // True while the portrait builds its single member: that member draws into the portrait's
     // queues with the portrait's view.
     virtual bool isBuildingPortrait() const { return false; }
+    // The view a member built for the portrait is drawn with; null keeps the scene's.
+    virtual ferun::scene::View* getPortraitView() const { return nullptr; }
 
     // (x, y, height there, 1).
     ferun::core::Vector getPosition(float x, float y) const { return {x, y, getHeight(x, y), 1.0f}; }

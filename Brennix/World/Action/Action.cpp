@@ -276,7 +276,7 @@ void Action::deserializeNode(const Node& node)
         d.interfaceSound = value.data();
     } else if (key == "interfaceSoundCount") {
         // 0 variants would leave nothing to pick: the plain name is the one variant.
-        d.interfaceSoundCount = std::max<std::uint32_t>(1, readValue<std::uint32_t>(value));
+        d.interfaceSoundCount = std::max<std::uint32_t>(1, readCount<std::uint32_t>(key, value));
     } else if (key == "levelUpPriority") {
         d.levelUpPriority = readValue<double>(value);
     } else if (key == "model") {

@@ -74,7 +74,7 @@ void ActionModel::deserializeNode(const Node& node)
             } else if constexpr (std::is_same_v<Value, std::uint32_t>) {
                 // Every count names at least the plain name: 0 variants would leave the scene
                 // nothing to pick from.
-                const std::uint32_t count = readValue<std::uint32_t>(node.second);
+                const std::uint32_t count = readCount<std::uint32_t>(node.first, node.second);
                 this->*member = count == 0 ? 1 : count;
             } else {
                 this->*member = readValue<Value>(node.second);

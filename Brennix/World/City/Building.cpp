@@ -25,6 +25,8 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Packet.h"
+#include "Brennix/World/Type/BoundedCount.h"
+#include "Ferun/Core/Limits.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -116,8 +118,7 @@ std::uint32_t Building::getSlotsRequired() const
     if (type == nullptr) {
         return slotsRequired;
     }
-    const double slots = getAttributeValue<attribute::SlotsRequired>();
-    return std::isfinite(slots) && slots > 0.0 ? static_cast<std::uint32_t>(slots) : 0;
+    return toBoundedCount(getAttributeValue<attribute::SlotsRequired>(), ferun::core::limits::maxDefinitionCount);
 }
 
 void Building::onUpdated()

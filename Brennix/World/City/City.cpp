@@ -34,6 +34,8 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Random.h"
+#include "Brennix/World/Type/BoundedCount.h"
+#include "Ferun/Core/Limits.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -352,7 +354,7 @@ BuildingGroup* City::getConstructionBuildingGroup() const
 std::uint32_t City::getRadius() const
 {
     const double radius = resource::get<resource::CityRadius>(resource::block<resource::Resources>(*resources));
-    return std::isfinite(radius) && radius > 0.0 ? static_cast<std::uint32_t>(radius) : 0;
+    return toBoundedCount(radius, ferun::core::limits::maxDefinitionCount);
 }
 
 bool City::hasBuildingOfType(const BuildingType& type) const

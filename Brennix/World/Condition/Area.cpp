@@ -16,6 +16,8 @@
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Ferun/Core/Exception.h"
 #include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Type/BoundedCount.h"
+#include "Ferun/Core/Limits.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -53,6 +55,16 @@ void Area::load(const Node& node)
     radiusMax = readAttribute<std::int32_t>(element, "radiusMax", -1);
     radiusMin = readAttribute<std::int32_t>(element, "radiusMin", -1);
     excludeRadius = readAttribute<std::int32_t>(element, "excludeRadius", -1);
+    // A radius sizes the loops over the area's tiles.
+    const std::int64_t limit = ferun::core::limits::maxDefinitionCount;
+    const std::pair<const char*, std::int64_t> radii[] = {
+        {"radius", radius}, {"radiusMax", radiusMax}, {"radiusMin", radiusMin}, {"excludeRadius", excludeRadius}};
+    for (const auto& [bounded, value] : radii) {
+        if (value > limit || value < -limit) {
+            FERUN_THROW("Invalid " + std::string(bounded) + " " + std::to_string(value) + ": beyond the limit of " +
+                        std::to_string(limit) + ".");
+        }
+    }
     if (const auto shapeText = element.get_optional<std::string>("<xmlattr>.shape")) {
         // Cones and lines are named in the data's vocabulary but have no tiles.
         if (*shapeText != "Circle") {
@@ -79,7 +91,8 @@ int Area::getRadius(const ModifierParameters& parameters) const
         const double t = parameters.t;
         base = std::round(radiusMax * t + (1.0 - t) * radiusMin);
     }
-    return std::max(0, static_cast<int>(std::trunc(getAttributeValue<attribute::Radius>(base, parameters))));
+    return static_cast<int>(
+        toBoundedCount(getAttributeValue<attribute::Radius>(base, parameters), ferun::core::limits::maxDefinitionCount));
 }
 
 std::vector<Tile*> Area::getTiles(const Tile& centre, const ModifierParameters& parameters) const

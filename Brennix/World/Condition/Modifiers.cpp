@@ -22,6 +22,8 @@
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Type/BoundedCount.h"
+#include "Ferun/Core/Limits.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -169,7 +171,9 @@ void Modifiers::modify(Unit& unit, const ModifierParameters& parameters) const
     const double groupSize = evaluate<attribute::GroupSize>(*this, 0.0, parameters);
     const double fromMax = evaluate<attribute::HitpointsFactorFromMax>(*this, 0.0, parameters);
     const double h = evaluate<attribute::Hitpoints>(*this, unit.getHitpointsMax() * fromMax + h0, parameters);
-    const int members = static_cast<int>(std::round(groupSize));
+    // Group sizes are small; a hostile sum must not pass the integer's range.
+    const double cappedSize = std::isnan(groupSize) ? 0.0 : std::clamp(std::round(groupSize), -1024.0, 1024.0);
+    const int members = static_cast<int>(cappedSize);
     unit.setHitpoints(unit.getHitpointsMaxForGroupSize(members) + (h + moraleTerm), parameters.sourceUnit, true, true,
                       true);
     if (unit.getHitpoints() != h0) {
@@ -218,9 +222,8 @@ void Modifiers::modify(City& city, const ModifierParameters& parameters) const
     resource::CityResources& resources = city.getResources();
     const std::uint32_t p0 = resources.getPopulation();
     // Truncated toward zero and kept within what the count holds (a negative value would wrap).
-    const double population = std::clamp(std::trunc(evaluate<attribute::Population>(*this, p0, parameters)), 0.0,
-                                         static_cast<double>(std::numeric_limits<std::uint32_t>::max()));
-    resources.setPopulation(static_cast<std::uint32_t>(population));
+    const double population = evaluate<attribute::Population>(*this, p0, parameters);
+    resources.setPopulation(toBoundedCount(population, std::numeric_limits<std::uint32_t>::max()));
     if (bound && resources.getPopulation() != p0) {
         recordTile(parameters, city.getTile());
     }

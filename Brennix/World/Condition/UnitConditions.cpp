@@ -296,7 +296,7 @@ void UnitConditions::EnemyMajorityInRangeCondition::deserializeNode(const Node& 
 {
     const std::string& key = getNodeName(node);
     if (key == "range") {
-        range = readValue<std::uint32_t>(node.second);
+        range = readCount<std::uint32_t>(key, node.second);
     } else {
         FERUN_THROW("Invalid node \"" + key + "\".");
     }
@@ -478,9 +478,9 @@ void UnitsInRangeCondition::deserializeNode(const Node& node)
 {
     const std::string& key = getNodeName(node);
     if (key == "count") {
-        count = readValue<std::uint32_t>(node.second);
+        count = readCount<std::uint32_t>(key, node.second);
     } else if (key == "range") {
-        range = readValue<std::uint32_t>(node.second);
+        range = readCount<std::uint32_t>(key, node.second);
     } else {
         UnitConditions::deserializeNode(node);
     }

@@ -4,7 +4,9 @@
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Type/ValueFormat.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/LexicalCast.h"
 
 #include <boost/locale/conversion.hpp>
@@ -107,6 +109,24 @@ void AttributeEffect::deserialize(const Node& node)
     mul = readNumber(element, "mul").value_or(0.0);
     mulMax = readNumber(element, "mulMax").value_or(mul);
     mulMin = readNumber(element, "mulMin").value_or(mul);
+    checkSlotBounds(element);
+}
+
+void AttributeEffect::checkSlotBounds(const boost::property_tree::ptree& element) const
+{
+    // The slot attributes size every unit's vectors of items and cargo: a value of the
+    // definition's own past the cap is a broken file, not a design.
+    if (name != "ItemSlots" && name != "CargoSlots" && name != "CargoSlotsRequired") {
+        return;
+    }
+    const double cap = ferun::core::limits::maxUnitSlots;
+    for (const char* attribute : {"add", "addMax", "addMin", "base", "set"}) {
+        const std::optional<double> value = readNumber(element, attribute);
+        if (value && std::abs(*value) > cap) {
+            FERUN_THROW(name + " " + attribute + " " + element.get<std::string>(std::string("<xmlattr>.") + attribute) +
+                        " is beyond the limit of " + std::to_string(ferun::core::limits::maxUnitSlots) + ".");
+        }
+    }
 }
 
 void AttributeEffect::modify(Attribute& attribute, const ModifierParameters& parameters) const

@@ -4,6 +4,8 @@
 #include "Brennix/World/Effect/BasicAttributeEffect.h"
 #include "Brennix/World/Effect/Effect.h"
 
+#include <boost/property_tree/ptree_fwd.hpp>
+
 #include <limits>
 #include <optional>
 #include <string>
@@ -85,6 +87,9 @@ protected:
     AttributeEffect(World& world, AttributeKind kind) : Effect(world), kind(kind) {}
 
 private:
+    // Throws when a slot attribute's own value passes the slot cap (see Limits.h).
+    void checkSlotBounds(const boost::property_tree::ptree& element) const;
+
     AttributeKind kind;
     std::string name;
 };

@@ -201,7 +201,7 @@ void RandomEffects::deserializeNode(const Node& node)
     if (text.find('-') != std::string::npos) {
         FERUN_THROW("Invalid count \"" + text + "\".");
     }
-    count = readValue<std::uint32_t>(node.second);
+    count = readCount<std::uint32_t>("count", node.second);
 }
 
 namespace {

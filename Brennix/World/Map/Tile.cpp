@@ -679,7 +679,15 @@ void Tile::serialize(ferun::core::Packet& packet) const
     const int pass = world.getSerializerPass();
     getTraits().serialize(packet, pass);
     if (pass == 1) {
-        packet.encode(static_cast<std::uint8_t>(usedBuildingSlots & 0xFF));
+        // The byte is counted afresh from the buildings, as a load counts it: the running sum
+        // may have drifted from what the buildings now require (their requirements change with
+        // modifiers after they were added), and a world must write back the bytes it was read
+        // from.
+        std::uint32_t slots = 0;
+        for (const Building* building : buildings) {
+            slots += building->getSlotsRequired();
+        }
+        packet.encode(static_cast<std::uint8_t>(slots & 0xFF));
         packet.encode(gridPosition.x);
         packet.encode(gridPosition.y);
         packet.encode(level);

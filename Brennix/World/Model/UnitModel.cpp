@@ -33,7 +33,7 @@ void UnitModel::deserializeNode(const Node& node)
     if (key == "bloodBone") {
         bloodBone = value.data();
     } else if (key == "children") {
-        children = readValue<std::uint32_t>(value);
+        children = readCount<std::uint32_t>(key, value);
     } else if (key == "effects") {
         effects.clear();
         for (const Node& child : value) {
@@ -49,9 +49,9 @@ void UnitModel::deserializeNode(const Node& node)
     } else if (key == "heatImpactSound") {
         heatImpactSound = value.data();
     } else if (key == "heatImpactSoundCount") {
-        heatImpactSoundCount = readValue<std::uint32_t>(value);
+        heatImpactSoundCount = readCount<std::uint32_t>(key, value);
     } else if (key == "idleAnimationCount") {
-        idleAnimationCount = readValue<std::uint32_t>(value);
+        idleAnimationCount = readCount<std::uint32_t>(key, value);
     } else if (key == "idleAnimation") {
         idleAnimation = value.data();
     } else if (key == "idleContinuously") {
@@ -59,7 +59,7 @@ void UnitModel::deserializeNode(const Node& node)
     } else if (key == "kineticImpactSound") {
         kineticImpactSound = value.data();
     } else if (key == "kineticImpactSoundCount") {
-        kineticImpactSoundCount = readValue<std::uint32_t>(value);
+        kineticImpactSoundCount = readCount<std::uint32_t>(key, value);
     } else if (key == "normalWeight") {
         normalWeight = readValue<float>(value);
     } else if (key == "portraitFocusHeightModifier") {

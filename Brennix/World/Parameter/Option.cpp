@@ -3,12 +3,16 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Type/XMLValue.h"
+#include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/XMLResource.h"
 
 #include <boost/format.hpp>
 #include <boost/property_tree/ptree.hpp>
+
+#include <cmath>
 
 namespace brennix::world::parameter {
 
@@ -51,7 +55,17 @@ Difficulty::Difficulty(std::uint32_t id, const ferun::core::Serializable::Node& 
 Size::Size(std::uint32_t id, const ferun::core::Serializable::Node& node)
     : Option(id), recommendedPlayers(0)
 {
-    dimension = node.second.get<std::string>("<xmlattr>.dimension");
+    const std::string text = node.second.get<std::string>("<xmlattr>.dimension");
+    dimension = text;
+    // The generator walks every row and column, and a save holds every tile.
+    const auto side = [](float value) {
+        return value >= 1.0f && value <= static_cast<float>(ferun::core::limits::maxMapSide) &&
+               value == std::floor(value);
+    };
+    if (!side(dimension.x) || !side(dimension.y)) {
+        FERUN_THROW("Invalid map dimension \"" + text + "\": each side must be a whole number from 1 to " +
+                    std::to_string(ferun::core::limits::maxMapSide) + ".");
+    }
     recommendedPlayers = readAttribute<std::uint32_t>(node.second, "recommendedPlayers");
 }
 

@@ -12,6 +12,7 @@
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
 #include "Brennix/World/Type/XMLValue.h"
 
@@ -40,7 +41,7 @@ void BuildingType::deserializeNode(const Node& node)
 void BuildingType::load()
 {
     try {
-        ferun::core::XMLLoader("building").load(*this);
+        ferun::core::XMLLoader("building", ferun::core::limits::maxDefinitionListLength).load(*this);
         const std::string name = getName();
         faction = &world.getFactionManager().get(name.substr(0, name.find('/')), true);
         ActorType::load();

@@ -4,6 +4,7 @@
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Language.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -19,7 +20,7 @@ CityType::~CityType() = default;
 
 void CityType::load()
 {
-    ferun::core::XMLLoader("city").load(*this);
+    ferun::core::XMLLoader("city", ferun::core::limits::maxDefinitionListLength).load(*this);
     ActorType::load();
 }
 

@@ -23,6 +23,7 @@
 #include "Brennix/World/Type/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -73,7 +74,7 @@ void Faction::load()
     for (const UnitType* type : world.getUnitTypeManager().getAll()) {
         actions.add(std::make_unique<action::GenericAction<action::AddUnit>>(*type), prefix);
     }
-    ferun::core::XMLLoader("faction").load(*this);
+    ferun::core::XMLLoader("faction", ferun::core::limits::maxDefinitionListLength).load(*this);
     ActorType::load();
 }
 

@@ -22,6 +22,7 @@
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -59,7 +60,7 @@ FeatureType::~FeatureType() = default;
 void FeatureType::load()
 {
     try {
-        ferun::core::XMLLoader("feature").load(*this);
+        ferun::core::XMLLoader("feature", ferun::core::limits::maxDefinitionListLength).load(*this);
         ferun::core::Resource::load();
     } catch (const std::exception& exception) {
         FERUN_THROW(exception.what());

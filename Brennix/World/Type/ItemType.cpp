@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/Constants.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -17,7 +18,7 @@ ItemType::~ItemType() { actions.reset(); }
 
 void ItemType::load()
 {
-    ferun::core::XMLLoader("item").load(*this);
+    ferun::core::XMLLoader("item", ferun::core::limits::maxDefinitionListLength).load(*this);
     ferun::core::Resource::load();
 }
 

@@ -10,6 +10,7 @@
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
 #include "Brennix/World/Type/XMLValue.h"
 
@@ -112,7 +113,7 @@ void TraitType::deserializeNode(const Node& node)
 
 void TraitType::load()
 {
-    ferun::core::XMLLoader("trait").load(*this);
+    ferun::core::XMLLoader("trait", ferun::core::limits::maxDefinitionListLength).load(*this);
     // Only the general list counts: a resource change in an event list does not make the
     // holder's player recompute its resources.
     affectsResources = false;

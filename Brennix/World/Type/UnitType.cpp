@@ -29,6 +29,7 @@
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Type/XMLValue.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -104,7 +105,7 @@ void UnitType::load()
     actions.add(std::make_unique<action::GenericAction<action::Skip>>(world), prefix);
     actions.add(std::make_unique<action::GenericAction<action::Capture>>(world), prefix);
 
-    ferun::core::XMLLoader("unit").load(*this);
+    ferun::core::XMLLoader("unit", ferun::core::limits::maxDefinitionListLength).load(*this);
     if (faction == nullptr) {
         const std::string name = getName();
         faction = &world.getFactionManager().get(name.substr(0, name.find('/')), true);
@@ -145,6 +146,11 @@ void UnitType::deserializeNode(const Node& node)
         for (const Node& child : value) {
             if (child.first != "weapon") {
                 FERUN_THROW(getPath().string() + ": Invalid weapon \"" + child.first + "\"");
+            }
+            // Base and extension files together: every unit carries one weapon per entry.
+            if (weapons.size() >= ferun::core::limits::maxWeaponsPerUnitType) {
+                FERUN_THROW(getPath().string() + ": more than " +
+                            std::to_string(ferun::core::limits::maxWeaponsPerUnitType) + " weapons");
             }
             weapons.push_back(std::make_unique<Weapon>(world));
             weapons.back()->setSlotIndex(slot++);

@@ -5,6 +5,7 @@
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
 #include "Brennix/World/Type/XMLValue.h"
 
@@ -43,7 +44,7 @@ void Upgrade::deserializeNode(const Node& node)
 
 void Upgrade::load()
 {
-    ferun::core::XMLLoader("upgrade").load(*this);
+    ferun::core::XMLLoader("upgrade", ferun::core::limits::maxDefinitionListLength).load(*this);
     ferun::core::Resource::load();
 }
 

@@ -6,6 +6,7 @@
 #include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/Model/WeaponModelFactory.h"
 #include "Brennix/World/Type/XMLValue.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -43,7 +44,7 @@ std::string WeaponType::getIcon() const { return icon.empty() ? Resource::getIco
 
 void WeaponType::load()
 {
-    ferun::core::XMLLoader("weapon").load(*this);
+    ferun::core::XMLLoader("weapon", ferun::core::limits::maxDefinitionListLength).load(*this);
     ferun::core::Resource::load();
 }
 

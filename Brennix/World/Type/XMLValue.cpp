@@ -100,6 +100,22 @@ T readAttribute(const boost::property_tree::ptree& element, const char* name)
     return readValue<T>(element.get_child(std::string("<xmlattr>.") + name));
 }
 
+template <typename T>
+T readCount(const std::string& key, const boost::property_tree::ptree& node, std::uint32_t limit)
+{
+    const T value = readValue<T>(node);
+    const std::int64_t wide = value;
+    if (wide > static_cast<std::int64_t>(limit) || -wide > static_cast<std::int64_t>(limit)) {
+        throw boost::property_tree::ptree_bad_data("\"" + key + "\" is " + node.data() + ", beyond the limit of " +
+                                                       std::to_string(limit),
+                                                   node.data());
+    }
+    return value;
+}
+
+template std::int32_t readCount<std::int32_t>(const std::string&, const boost::property_tree::ptree&, std::uint32_t);
+template std::uint32_t readCount<std::uint32_t>(const std::string&, const boost::property_tree::ptree&, std::uint32_t);
+
 #define BRENNIX_XML_VALUE(T)                                                                                           \
     template T readValue<T>(const boost::property_tree::ptree&);                                                      \
     template T readAttribute<T>(const boost::property_tree::ptree&, const char*, T);                                  \

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Ferun/Core/Limits.h"
+
 #include <boost/property_tree/ptree_fwd.hpp>
+
+#include <cstdint>
+#include <string>
 
 namespace brennix::world {
 
@@ -20,5 +25,12 @@ T readAttribute(const boost::property_tree::ptree& element, const char* name, T 
 // A required attribute: the tree's missing-node error when absent.
 template <typename T>
 T readAttribute(const boost::property_tree::ptree& element, const char* name);
+
+// A count or a distance in tiles of a definition: it sizes loops and containers, so a value
+// whose magnitude passes the limit throws, naming the element and the value as written (the
+// loader adds the file). T is std::int32_t or std::uint32_t.
+template <typename T>
+T readCount(const std::string& key, const boost::property_tree::ptree& node,
+            std::uint32_t limit = ferun::core::limits::maxDefinitionCount);
 
 } // namespace brennix::world

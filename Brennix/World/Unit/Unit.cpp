@@ -61,6 +61,8 @@
 #include "Brennix/World/Type/WeaponType.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
+#include "Brennix/World/Type/BoundedCount.h"
+#include "Ferun/Core/Limits.h"
 
 #include <boost/format.hpp>
 #include <boost/locale/conversion.hpp>
@@ -106,7 +108,8 @@ const std::string& chooseEvenly(const std::vector<std::string>& names)
     return choices.choose();
 }
 
-std::uint32_t truncated(double value) { return value <= 0.0 || std::isnan(value) ? 0 : static_cast<std::uint32_t>(value); }
+// Slot counts size the unit's vectors of items and cargo: a sum past the cap is the cap.
+std::uint32_t slotCount(double value) { return toBoundedCount(value, ferun::core::limits::maxUnitSlots); }
 
 } // namespace
 
@@ -769,12 +772,12 @@ double Unit::getLevelMax() const { return getAttributeValue<attribute::LevelMax>
 
 std::uint32_t Unit::getCargoSlots() const
 {
-    return truncated(std::round(getAttributeValue<attribute::CargoSlots>(0.0)));
+    return slotCount(std::round(getAttributeValue<attribute::CargoSlots>(0.0)));
 }
-std::uint32_t Unit::getCargoSlotsRequired() const { return truncated(getAttributeValue<attribute::CargoSlotsRequired>(0.0)); }
+std::uint32_t Unit::getCargoSlotsRequired() const { return slotCount(getAttributeValue<attribute::CargoSlotsRequired>(0.0)); }
 int Unit::getFreeCargoSlots() const { return cargo->getFreeSlots(); }
 int Unit::getUsedCargoSlots() const { return cargo->getUsedSlots(); }
-std::uint32_t Unit::getItemSlots() const { return truncated(getAttributeValue<attribute::ItemSlots>(0.0)); }
+std::uint32_t Unit::getItemSlots() const { return slotCount(getAttributeValue<attribute::ItemSlots>(0.0)); }
 
 namespace {
 

@@ -88,7 +88,7 @@ void Weapon::deserializeNode(const Node& node)
     const std::string& key = node.first;
     const boost::property_tree::ptree& value = node.second;
     if (key == "count") {
-        data->count = readValue<std::uint32_t>(value);
+        data->count = readCount<std::uint32_t>(key, value);
     } else if (key == "enabled") {
         enabled = readValue<bool>(value);
     } else if (key == "name") {

@@ -12,6 +12,7 @@
 #include "Ferun/Network/TCP/ConnectParameters.h"
 #include "Ferun/Network/TCP/Connection.h"
 #include "Ferun/Network/TCP/ConnectionIO.h"
+#include "Ferun/Network/TCP/ConnectionSummary.h"
 #include "Ferun/Network/TCP/Facilitator.h"
 #include "Ferun/Network/TCP/PortMapper.h"
 #include "Ferun/Network/TCP/Server.h"
@@ -958,6 +959,21 @@ std::size_t Communicator::getReceivedCount(Lock&) const
     return count;
 }
 
+void Communicator::listConnections(Lock&, std::vector<ConnectionSummary>& summaries) const
+{
+    for (const std::shared_ptr<Connection>& connection : connections) {
+        if (!connection || connection->getState() == Connection::State::DISCONNECTED) {
+            continue;
+        }
+        ConnectionSummary& summary = summaries.emplace_back();
+        summary.connectionID = connection->connectionID;
+        summary.address = connection->getRemoteAddress();
+        summary.port = connection->getRemotePort();
+        summary.relayed = connection->relayedData;
+        summary.ping = connection->ping;
+    }
+}
+
 void Communicator::resizeConnectionTable(Lock& lock, std::size_t size)
 {
     for (std::size_t slot = size; slot < connections.size(); ++slot) {
@@ -1649,11 +1665,17 @@ void Communicator::onRead(Lock& lock, const error_code& error, std::size_t byteC
         return;
     }
     if (byteCount > 0) {
+        // Every frame of one read arrived at the same moment: the clock is read once for them all.
+        if (connection->io->timeoutDeadline.isArmed()) {
+            connection->lastReceipt = receiptTime();
+            connection->receiptNoted = true;
+        }
         const auto deliver = [&](core::PacketBuffer&& bytes) { return onFrame(lock, connection, std::move(bytes)); };
         FrameReader& reader = connection->frameReader;
         const FrameReader::Status status = connection->directRead
                                                ? reader.commitDirectRead(byteCount, deliver)
                                                : reader.consume(connection->readChunk.data(), byteCount, deliver);
+        connection->receiptNoted = false;
         switch (status) {
         case FrameReader::Status::tooLong:
             FERUN_LOG_WARNING("Packet of size " + toString(reader.getLength()) + " B for connection " +
@@ -1729,7 +1751,9 @@ bool Communicator::onFrame(Lock& lock, const std::shared_ptr<Connection>& connec
 void Communicator::onPacketReceived(Lock& lock, const Packet& packet, const std::shared_ptr<Connection>& connection)
 {
     if (connection->io->timeoutDeadline.isArmed()) {
-        connection->lastReceipt = receiptTime();
+        if (!connection->receiptNoted) {
+            connection->lastReceipt = receiptTime();
+        }
     } else {
         armTimeout(connection, false);
     }

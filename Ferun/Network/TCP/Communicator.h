@@ -27,6 +27,7 @@ class Facilitator;
 class TCP;
 struct ConnectAttempt;
 struct ConnectParameters;
+struct ConnectionSummary;
 
 // The engine's TCP endpoint: a table of connection slots (a connection's id is its index), the
 // packets received from them waiting for the main thread, and the packets queued for them
@@ -135,6 +136,8 @@ public:
     void purgePackets(Lock& lock, Connection& connection);
     // Packets received and not yet handed to process, over all connections (main thread).
     std::size_t getReceivedCount(Lock& lock) const;
+    // Appends a summary of every connection that is not closed, in slot order.
+    void listConnections(Lock& lock, std::vector<ConnectionSummary>& summaries) const;
 
     // -- Sockets --
 
@@ -319,6 +322,7 @@ private:
     // one by one without it; those the frame's budget leaves go first in the next receive step.
     std::vector<Handing> handing;
     std::size_t handingNext = 0;
+    // A run short enough that an I/O thread's read never waits long for the main thread's lock.
     std::size_t handingBatchSize = 256;
     // Raised whenever a connection leaves the table; the main thread checks its taken packets
     // against the table when it has moved since the packets were taken.

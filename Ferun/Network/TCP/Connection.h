@@ -158,6 +158,8 @@ private:
     bool directRead = false;
     // The silence time-out counts from here; the deadline is moved on only when it fires.
     Clock::time_point lastReceipt;
+    // lastReceipt already holds the time of the read whose frames are being cut.
+    bool receiptNoted = false;
     // Bytes of the back buffer already written, and when the write last moved.
     std::uint64_t writtenBytes = 0;
     Clock::time_point lastWriteProgress;

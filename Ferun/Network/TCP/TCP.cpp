@@ -4,6 +4,7 @@
 #include "Ferun/Core/Timer.h"
 #include "Ferun/Network/Factory.h"
 #include "Ferun/Network/TCP/Client.h"
+#include "Ferun/Network/TCP/ConnectionSummary.h"
 #include "Ferun/Network/TCP/Deadline.h"
 #include "Ferun/Network/TCP/Facilitator.h"
 #include "Ferun/Network/TCP/Server.h"
@@ -130,6 +131,16 @@ void TCP::flush()
         sendTimer->reset();
         sendTimer->setDuration(core::Random::getReal(0.0, 0.5));
     }
+}
+
+std::vector<ConnectionSummary> TCP::listConnections()
+{
+    std::vector<ConnectionSummary> summaries;
+    for (Communicator* communicator : {static_cast<Communicator*>(client.get()), static_cast<Communicator*>(server.get())}) {
+        Communicator::Lock lock = communicator->lock();
+        communicator->listConnections(lock, summaries);
+    }
+    return summaries;
 }
 
 } // namespace ferun::network::tcp

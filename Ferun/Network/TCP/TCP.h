@@ -3,6 +3,7 @@
 #include "Ferun/Network/TCP/TCPSettings.h"
 
 #include <memory>
+#include <vector>
 
 namespace boost::asio {
 class io_context;
@@ -22,6 +23,7 @@ class Client;
 class Facilitator;
 class PortMapper;
 class Server;
+struct ConnectionSummary;
 
 // All TCP networking of a program: one I/O context run by two I/O threads, and three
 // communicators on it: the game client (which also holds the link to the master server), the
@@ -51,6 +53,11 @@ public:
     void update();
     // The send step.
     void flush();
+
+    // The open connections of the client, then of the server, each taken under its own
+    // communicator's lock (one lock at a time). The facilitator's hole punches are not listed:
+    // a punched connection is listed once the client or the server has taken it over.
+    std::vector<ConnectionSummary> listConnections();
 
     boost::asio::io_context& getIOContext();
     core::Timer& getBudgetTimer() { return budgetTimer; }

@@ -4,7 +4,15 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
+#include "Brennix/GUI/Menu/CreditsHUD.h"
+#include "Brennix/GUI/Menu/ExtraHUD.h"
+#include "Brennix/GUI/Menu/LobbyHUD.h"
+#include "Brennix/GUI/Menu/MainMenuHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/Menu/ModsHUD.h"
+#include "Brennix/GUI/Menu/PatchNotesHUD.h"
+#include "Brennix/GUI/Menu/PlayerContainer.h"
+#include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/SelectionController.h"
@@ -18,7 +26,21 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/GUI/World/KeyboardScrollController.h"
+#include "Brennix/GUI/World/MouseDragScrollController.h"
+#include "Brennix/GUI/World/ZoomController.h"
+#include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Ferun/Core/Color.h"
+#include "Ferun/Core/ColorManager.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/GUI/DropList.h"
+#include "Ferun/GUI/LabeledListItem.h"
+#include "Ferun/GUI/List.h"
 #include "Ferun/Core/Blueprint.h"
+#include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/Button.h"
@@ -28,9 +50,16 @@
 #include "Ferun/Input/EventQueue.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Keyboard.h"
+#include "Ferun/Input/Mouse.h"
+#include "Ferun/Video/FontManager.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/Video.h"
 
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
+#include "Support/ValidationReports.h"
 #include "Support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +67,8 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <chrono>
+#include <cstring>
+#include <set>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +96,17 @@ protected:
     {
         display = std::make_unique<ferun::test::VirtualDisplay>();
         documents = std::make_unique<TempDocuments>();
+        {
+            // The frames the tests draw go through the validation layer.
+            ferun::core::Configuration configuration(nullptr, "configuration");
+            configuration.setDirectory(documents->getPath() / "Ferunsoft" / "Brennix" / "Configuration");
+            configuration.setFileName("Brennix.xml");
+            configuration.set("Video/ValidationLayers", "1");
+            // A small window keeps the software driver's frames short.
+            configuration.set("Video/WindowedResolution", "800x600");
+            configuration.set("Video/DisplayMode", "1");
+            configuration.save();
+        }
         application = std::make_unique<brennix::Application>();
         static std::string program = "Brennix";
         static char* argv[] = {program.data(), nullptr};
@@ -123,6 +165,78 @@ protected:
         input.getKeyboard().setMods(0);
     }
 
+    // An input event dispatched as a frame's input step dispatches it.
+    static void dispatch(const ferun::input::Event& event)
+    {
+        ferun::input::Input& input = *application->getInput();
+        input.getEventQueue().push(event);
+        while (input.getEventQueue().next()) {
+            gui().processInput();
+        }
+    }
+
+    static void dispatchKey(const char* key, std::int32_t type)
+    {
+        ferun::input::Event event;
+        event.type = type;
+        event.key = application->getInput()->getKeyboard().getKey(key);
+        dispatch(event);
+    }
+
+    static void dispatchMouse(std::int32_t type, float x, float y, std::int32_t button = -1, float scroll = 0)
+    {
+        ferun::input::Event event;
+        event.type = type;
+        event.position = ferun::core::Vector(x, y, 0, 1);
+        event.button = button;
+        event.scroll = ferun::core::Vector(0, scroll, 0, 1);
+        dispatch(event);
+    }
+
+    // From the menu to the world screen of a new game.
+    static void startGame()
+    {
+        brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+        useSmallGame();
+        gui().getMenuScreen()->startNewGame();
+        // Until the intro has ended and the HUD's fade-in is over, as a player first sees the map.
+        ASSERT_TRUE(frameUntil(
+            [&] {
+                return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible() &&
+                       worldScreen.getWorldHUD()->isShown();
+            },
+            600));
+    }
+
+    static void leaveGame()
+    {
+        brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+        worldScreen.returnToMenu();
+        ASSERT_TRUE(frameUntil([&] { return !worldScreen.isReturningToMenu(); }, 60));
+    }
+
+    // One whole frame drawn as the main loop draws it, the picture read back.
+    static std::vector<std::uint8_t> drawFrame()
+    {
+        ferun::video::Video& video = *application->getVideo();
+        gui().rearrange();
+        video.getFontManager().buildAll(1);
+        gui().render();
+        video.getRenderer().submitFrame();
+        video.getRenderer().waitForDeviceToIdle();
+        ferun::video::Texture& picture = video.getTextureManager().get("Display", false);
+        picture.setPixelsFromImage();
+        return picture.getPixels();
+    }
+
+    // The smallest map with two players, which generates quickly.
+    static void useSmallGame()
+    {
+        ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+        configuration.set("World/Size", "0");
+        configuration.set("World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,2,Beta,0");
+    }
+
     static std::vector<std::string> logLines() { return ferun::test::readLogLines(logPath(documents->getPath())); }
 
     static inline std::unique_ptr<ferun::test::VirtualDisplay> display;
@@ -172,7 +286,8 @@ TEST_F(GameGUI, EveryNameOfTheFactoryCreatesItsComponent)
          {"button", "checkBox", "cinematic", "component", "container", "contentContainer", "dropList", "image",
           "imageButton", "label", "labeledListItem", "list", "listItem", "panel", "progressBar", "scrollBar",
           "scrollableContainer", "slider", "surface", "textBox", "cancelButton", "emphasizedButton",
-          "menu:cinematicScreen", "menu:menuScreen", "navigationButton", "navigationListItem", "navigationOKButton",
+          "menu:cinematicScreen", "menu:extraHUD", "menu:lobbyHUD", "menu:mainMenuHUD", "menu:menuScreen",
+          "menu:playerContainer", "menu:playerContainerDropList", "menu:selectFactionHUD", "navigationButton", "navigationListItem", "navigationOKButton",
           "okButton", "statusPanel", "world:endTurnButton", "world:forceEndTurnButton", "world:overlay",
           "world:overlayContainer", "world:shadowedButton", "world:shadowedEmphasizedButton", "tipPanel",
           "world:topBar", "world:worldHUD", "world:worldScreen"}) {
@@ -258,6 +373,7 @@ TEST_F(GameGUI, ANewGameGoesThroughTheLoadScreenToTheWorldScreenAndTurnsCanBeEnd
 {
     brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
     brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    useSmallGame();
     menu.startNewGame();
     EXPECT_TRUE(gui().getLoadScreen()->isVisible());
     ASSERT_TRUE(frameUntil(
@@ -315,4 +431,390 @@ TEST_F(GameGUI, ANewGameGoesThroughTheLoadScreenToTheWorldScreenAndTurnsCanBeEnd
     EXPECT_EQ(world().getPlayerManager().getAll().size(), 0u);
     EXPECT_EQ(world().getUnitManager().getAll().size(), 0u);
     EXPECT_EQ(worldScreen.getSelectionController().getSelectedUnit(), nullptr);
+}
+
+namespace {
+
+// The ground's colours are greens, sands and greys lit from above: red and green above blue.
+bool isTerrain(const std::uint8_t* pixel) { return pixel[0] + pixel[1] > 2 * pixel[2] + 20; }
+
+} // namespace
+
+// The world screen draws the map under the HUD; its camera controllers move the map's camera
+// from the keys, the wheel and a drag.
+TEST_F(GameGUI, TheWorldScreenShowsTheMapUnderTheHUDAndItsControllersMoveTheCamera)
+{
+    startGame();
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    brennix::gui::world::WorldHUD& hud = *worldScreen.getWorldHUD();
+    brennix::scene::CameraManager& camera = application->getScene()->getCameraManager();
+    ASSERT_TRUE(gui().isSceneShown());
+    {
+        ferun::test::LogCapture log;
+        hud.setVisible(false, false, false);
+        const std::vector<std::uint8_t> map = drawFrame();
+        hud.setVisible(true, false, false);
+        const std::vector<std::uint8_t> withHUD = drawFrame();
+        ASSERT_EQ(map.size(), withHUD.size());
+        const std::size_t count = map.size() / 4;
+        std::size_t terrain = 0;
+        std::size_t terrainUnderHUD = 0;
+        std::size_t covered = 0;
+        std::set<std::uint32_t> colors;
+        for (std::size_t index = 0; index < map.size(); index += 4) {
+            terrain += isTerrain(&map[index]) ? 1 : 0;
+            terrainUnderHUD += isTerrain(&withHUD[index]) ? 1 : 0;
+            covered += std::memcmp(&map[index], &withHUD[index], 3) != 0 ? 1 : 0;
+            colors.insert(std::uint32_t(map[index]) << 16 | std::uint32_t(map[index + 1]) << 8 | map[index + 2]);
+        }
+        // Black behind the HUD until the map was drawn; now the ground fills most of the window,
+        // the HUD's panels lie over a small part of it and the rest is the same map.
+        EXPECT_GT(terrain, count * 6 / 10) << terrain << " of " << count;
+        EXPECT_GT(colors.size(), 50u);
+        EXPECT_GT(covered, count / 1000) << covered << " of " << count;
+        EXPECT_LT(covered, count / 3) << covered << " of " << count;
+        EXPECT_GT(terrainUnderHUD, count / 2) << terrainUnderHUD << " of " << count;
+        EXPECT_TRUE(ferun::test::getValidationReports(log).empty());
+    }
+
+    // The wheel over the map (not over a panel): a notch is 0.2 of zoom, within [0.2, 1].
+    dispatchMouse(ferun::input::Event::CursorMoved, 400, 300);
+    for (const auto& [notches, zoom] : {std::pair{1.0f, 0.4}, std::pair{-5.0f, 1.0}, std::pair{1.0f, 0.8},
+                                        std::pair{10.0f, 0.2}}) {
+        dispatchMouse(ferun::input::Event::Scrolled, 400, 300, -1, notches);
+        EXPECT_NEAR(camera.getTargetZoom(), zoom, 1e-9) << notches;
+    }
+
+    // Two keys held: each release lets go of its own input; the camera scrolls meanwhile.
+    const ferun::core::Vector before = camera.getLookAt();
+    dispatchKey("ArrowLeft", ferun::input::Event::KeyPressed);
+    dispatchKey("ArrowDown", ferun::input::Event::KeyPressed);
+    EXPECT_EQ(camera.getKeyInputs().left, 1.0);
+    EXPECT_EQ(camera.getKeyInputs().down, 1.0);
+    dispatchKey("ArrowDown", ferun::input::Event::KeyReleased);
+    EXPECT_EQ(camera.getKeyInputs().left, 1.0);
+    EXPECT_EQ(camera.getKeyInputs().down, 0.0);
+    for (int step = 0; step < 5; ++step) {
+        frame(0.05);
+    }
+    EXPECT_LT(camera.getLookAt().x, before.x);
+    EXPECT_EQ(camera.getLookAt().y, before.y);
+    // Behind a hidden HUD every scroll input is let go of.
+    camera.getEdgeInputs().up = 1.0;
+    hud.setVisible(false, false, false);
+    dispatchKey("ArrowUp", ferun::input::Event::KeyPressed);
+    EXPECT_EQ(camera.getKeyInputs().left, 0.0);
+    EXPECT_EQ(camera.getKeyInputs().up, 0.0);
+    EXPECT_EQ(camera.getEdgeInputs().up, 0.0);
+    hud.setVisible(true, false, false);
+    dispatchKey("ArrowUp", ferun::input::Event::KeyReleased);
+
+    // The window's edge scrolls nothing in a window.
+    dispatchMouse(ferun::input::Event::CursorMoved, 0, 0);
+    EXPECT_EQ(camera.getEdgeInputs().left, 0.0);
+    EXPECT_EQ(camera.getEdgeInputs().up, 0.0);
+
+    // A wobble of a few pixels stays a click; a longer drag moves the camera against the cursor
+    // and the release ends no click.
+    brennix::gui::world::MouseDragScrollController& drag = worldScreen.getMouseDragScrollController();
+    dispatchMouse(ferun::input::Event::CursorMoved, 640, 400);
+    dispatchMouse(ferun::input::Event::ButtonPressed, 640, 400, 0);
+    EXPECT_TRUE(drag.isDragging());
+    EXPECT_TRUE(camera.isButtonDown());
+    EXPECT_FALSE(hud.isInteractive());
+    dispatchMouse(ferun::input::Event::CursorMoved, 644, 400);
+    EXPECT_FLOAT_EQ(drag.getDragDistance(), 4);
+    const float grabbed = camera.getDestination().x;
+    dispatchMouse(ferun::input::Event::CursorMoved, 544, 400);
+    EXPECT_GT(drag.getDragDistance(), 8);
+    EXPECT_GT(camera.getDestination().x, grabbed);
+    worldScreen.getSelectionController().setPressed(true, false);
+    dispatchMouse(ferun::input::Event::ButtonReleased, 544, 400, 0);
+    EXPECT_FALSE(drag.isDragging());
+    EXPECT_FALSE(camera.isButtonDown());
+    EXPECT_TRUE(hud.isInteractive());
+    EXPECT_FALSE(worldScreen.getSelectionController().isPressed());
+
+    leaveGame();
+}
+
+namespace {
+
+std::string factionName(const brennix::world::Player& player)
+{
+    return player.getFaction().ferun::core::XMLResource::getName();
+}
+
+ferun::gui::Label* entryLabel(brennix::gui::menu::MainMenuHUD& menu, const std::string& name)
+{
+    auto* item = dynamic_cast<ferun::gui::LabeledListItem*>(menu.getNavigationList()->findItem(name));
+    return item != nullptr ? item->getLabel() : nullptr;
+}
+
+bool sameColor(const ferun::core::Color& a, const ferun::core::Color& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+} // namespace
+
+TEST_F(GameGUI, TheMainMenuLeadsThroughTheLobbyIntoAGameAndTheLobbyStoresItsSettings)
+{
+    using brennix::gui::menu::LobbyHUD;
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    brennix::gui::menu::MainMenuHUD& mainMenu = *menu.getMainMenuHUD();
+    LobbyHUD& lobby = *menu.getLobbyHUD();
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    configuration.set("World/Size", "0");
+    configuration.set("World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,1,Beta,3");
+    configuration.set("General/UserName", "Tess <b>");
+    ASSERT_TRUE(mainMenu.isVisible());
+
+    // A first start: nothing to continue or load, the introduction is the likely choice.
+    ferun::core::ColorManager& colors = application->getCore()->getColorManager();
+    ASSERT_NE(entryLabel(mainMenu, "introductionGame"), nullptr);
+    EXPECT_TRUE(sameColor(entryLabel(mainMenu, "introductionGame")->getColor(), colors.get("GUI/Red")));
+    EXPECT_FALSE(mainMenu.getNavigationList()->findItem("continue")->isEnabled());
+    EXPECT_FALSE(mainMenu.getNavigationList()->findItem("loadGame")->isEnabled());
+
+    // "New game": the stored seats, this machine's first.
+    mainMenu.getNavigationList()->selectItem("newGame", true);
+    EXPECT_FALSE(mainMenu.isVisible());
+    ASSERT_TRUE(lobby.isVisible());
+    brennix::world::PlayerManager& players = world().getPlayerManager();
+    ASSERT_EQ(players.getAll().size(), 2u);
+    brennix::world::Player& human = *players.getAll()[0];
+    brennix::world::Player& computer = *players.getAll()[1];
+    EXPECT_EQ(&world().getControlledPlayer(), &human);
+    EXPECT_TRUE(human.isHuman());
+    EXPECT_TRUE(human.isHost());
+    EXPECT_EQ(human.getName(), "Tess <b>");
+    EXPECT_EQ(human.getColorName(), "Porvin Blue");
+    EXPECT_EQ(factionName(human), "Alpha");
+    EXPECT_TRUE(computer.isComputer());
+    EXPECT_EQ(computer.getDifficulty(), 1u);
+    EXPECT_EQ(factionName(computer), "Beta");
+    EXPECT_EQ(computer.getTeam(), 3);
+    EXPECT_EQ(world().getWorldParameters().getSizes().getActiveID(), 0u);
+
+    // The rows: this machine's seat on top, the others below, every control filled.
+    brennix::gui::menu::PlayerContainer& own = *lobby.getControllerContainer();
+    EXPECT_EQ(own.getPlayer(), &human);
+    ASSERT_EQ(lobby.getPlayerRows().size(), 1u);
+    brennix::gui::menu::PlayerContainer& other = *lobby.getPlayerRows()[0];
+    EXPECT_EQ(other.getPlayer(), &computer);
+    ASSERT_NE(other.getTeamDropList()->getSelectedItem(), nullptr);
+    EXPECT_EQ(other.getTeamDropList()->getSelectedItem()->getName(), "3");
+    ASSERT_NE(other.getFactionDropList()->getSelectedItem(), nullptr);
+    EXPECT_EQ(other.getFactionDropList()->getSelectedItem()->getName(), "Beta");
+    EXPECT_EQ(other.getDifficultyDropList()->getSelectedItem()->getName(), "1");
+    EXPECT_EQ(caption(lobby.getOKButton()->getLabel()), "Start");
+    EXPECT_EQ(lobby.getParameterDropLists().size(), 33u);
+    EXPECT_TRUE(lobby.getBasicParametersContainer()->isVisible());
+    EXPECT_FALSE(lobby.getAdvancedParametersContainer()->isVisible());
+
+    // A computer seat more: the first free colour and a random faction.
+    lobby.onMessage(ferun::gui::ComponentClickedMessage(*lobby.getAddPlayerImage()));
+    ASSERT_EQ(players.getAll().size(), 3u);
+    EXPECT_EQ(players.getAll()[2]->getColorName(), "Tundle Green");
+    EXPECT_EQ(factionName(*players.getAll()[2]), "Random");
+    EXPECT_EQ(lobby.getPlayerRows().size(), 2u);
+
+    // The difficulty list sets every computer seat's and the middle one for humans.
+    ferun::gui::DropList& difficulty = *lobby.findParameterDropList("difficultyDropList");
+    difficulty.selectItem("0", true);
+    EXPECT_EQ(world().getWorldParameters().getDifficulties().getActiveID(), 0u);
+    EXPECT_EQ(computer.getDifficulty(), 0u);
+    EXPECT_EQ(players.getAll()[2]->getDifficulty(), 0u);
+    EXPECT_EQ(human.getDifficulty(), 2u);
+    lobby.findParameterDropList("paceDropList")->selectItem("1", true);
+
+    // A row's quick choice changes its seat at once.
+    other.getFactionDropList()->selectItem("Alpha", true);
+    EXPECT_EQ(factionName(*players.getAll()[1]), "Alpha");
+
+    // The faction selection screen from this machine's row and back.
+    brennix::gui::menu::SelectFactionHUD& factions = *menu.getSelectFactionHUD();
+    own.onMessage(ferun::gui::ComponentClickedMessage(*own.getSelectFactionContainer()));
+    EXPECT_FALSE(lobby.isVisible());
+    ASSERT_TRUE(factions.isVisible());
+    EXPECT_EQ(&factions.getSelectedFaction(), &human.getFaction());
+    EXPECT_NE(factions.getNavigationList()->findItem("Beta"), nullptr);
+    EXPECT_NE(factions.getNavigationList()->findItem("Random"), nullptr);
+    EXPECT_EQ(factions.getNavigationList()->findItem("Oravi"), nullptr);
+    factions.getNavigationList()->selectItem("Beta", true);
+    factions.onMessage(ferun::gui::ComponentClickedMessage(*factions.getOKButton()));
+    EXPECT_FALSE(factions.isVisible());
+    ASSERT_TRUE(lobby.isVisible());
+    EXPECT_EQ(factionName(human), "Beta");
+    EXPECT_EQ(lobby.playerChoosingFaction, nullptr);
+
+    // Start: every "World" key stored, then the load screen makes the world.
+    configuration.set("World/Pace", "2");
+    lobby.onMessage(ferun::gui::ComponentClickedMessage(*lobby.getOKButton()));
+    EXPECT_EQ(*configuration.find("World/Pace"), "1");
+    EXPECT_EQ(*configuration.find("World/Difficulty"), "0");
+    EXPECT_EQ(*configuration.find("World/Size"), "0");
+    EXPECT_EQ(*configuration.find("World/Players"),
+              "Porvin Blue,2,Beta,0,Evil Vrox Scarlet,0,Alpha,3,Tundle Green,0,Random,0");
+    EXPECT_FALSE(lobby.isVisible());
+    EXPECT_TRUE(gui().getLoadScreen()->isVisible());
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    ASSERT_TRUE(frameUntil(
+        [&] { return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible(); },
+        600));
+    ASSERT_TRUE(world().isGameLoaded());
+    EXPECT_EQ(factionName(world().getControlledPlayer()), "Beta");
+    EXPECT_FALSE(menu.isVisible());
+
+    worldScreen.returnToMenu();
+    ASSERT_TRUE(frameUntil([&] { return !worldScreen.isReturningToMenu(); }, 60));
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(mainMenu.isVisible());
+    EXPECT_FALSE(lobby.isVisible());
+}
+
+TEST_F(GameGUI, AStoredPlayerListThatDoesNotReadGivesTheDefaultSeatsAndCancelReturnsToTheMainMenu)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    brennix::gui::menu::LobbyHUD& lobby = *menu.getLobbyHUD();
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    ASSERT_TRUE(menu.getMainMenuHUD()->isVisible());
+    for (const char* stored : {"Porvin Blue,two,Alpha,0", "Porvin Blue,2,Alpha", "", "Porvin Blue,2,Alpha\\"}) {
+        configuration.set("World/Players", stored);
+        ferun::test::LogCapture log;
+        lobby.setupNewGame();
+        EXPECT_TRUE(log.contains("does not read; the default players are taken.")) << stored;
+        const auto& players = world().getPlayerManager().getAll();
+        ASSERT_EQ(players.size(), 4u) << stored;
+        EXPECT_TRUE(players[0]->isHuman());
+        EXPECT_EQ(players[0]->getColorName(), "Porvin Blue");
+        // The stored faction is not in the game's data: a random one is drawn.
+        EXPECT_EQ(factionName(*players[0]), "Random");
+        for (std::size_t index = 1; index < players.size(); ++index) {
+            EXPECT_TRUE(players[index]->isComputer());
+            EXPECT_EQ(factionName(*players[index]), "Random");
+        }
+    }
+    menu.getMainMenuHUD()->getNavigationList()->selectItem("newGame", true);
+    ASSERT_TRUE(lobby.isVisible());
+    lobby.onMessage(ferun::gui::ComponentClickedMessage(*lobby.getCancelButton()));
+    EXPECT_FALSE(lobby.isVisible());
+    EXPECT_TRUE(menu.getMainMenuHUD()->isVisible());
+    EXPECT_EQ(world().getPlayerManager().getAll().size(), 0u);
+    // Leaving stored the lobby's seats.
+    EXPECT_EQ(*configuration.find("World/Players"),
+              "Porvin Blue,2,Random,0,Evil Vrox Scarlet,2,Random,0,Tundle Green,2,Random,0,Ambri Yellow,2,Random,0");
+
+    // The extras and back.
+    menu.getMainMenuHUD()->getNavigationList()->selectItem("extra", true);
+    EXPECT_TRUE(menu.getExtraHUD()->isVisible());
+    EXPECT_FALSE(menu.getMainMenuHUD()->isVisible());
+    menu.getExtraHUD()->getNavigationList()->selectItem("back", true);
+    EXPECT_FALSE(menu.getExtraHUD()->isVisible());
+    EXPECT_TRUE(menu.getMainMenuHUD()->isVisible());
+}
+
+TEST_F(GameGUI, PatchNotesAreListedNewestFirstAndReadingOneRecordsItsVersion)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    brennix::gui::menu::PatchNotesHUD& notes = *menu.getPatchNotesHUD();
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    configuration.set("General/ShownPatchNotes", "1.2.0");
+    ferun::test::TempDirectory folder;
+    for (const char* name : {"1.2.0 - Older.md", "1.10.0 - Newer.md", "1.3.0 - Beta - Fixes.md", "Draft notes.md",
+                             "1.11.0 - Upper case.MD"}) {
+        ferun::test::writeFile(folder.getPath() / name, "# Heading\n\nText.\n");
+    }
+    std::filesystem::create_directory(folder.getPath() / "2.0.0 - Folder.md");
+    notes.setFolder(folder.getPath());
+    {
+        ferun::test::LogCapture log;
+        notes.refresh();
+        EXPECT_TRUE(log.contains("The patch notes \"Draft notes.md\" are skipped: their name is no version and title."));
+    }
+    ferun::gui::List& list = *notes.getPatchNotesList();
+    ASSERT_EQ(list.getItemCount(), 3u);
+    const auto captionOf = [&list](std::uint32_t index) {
+        return caption(dynamic_cast<ferun::gui::LabeledListItem&>(list.getItem(index)).getLabel());
+    };
+    EXPECT_NE(list.getItem(0).getName().find("1.10.0 - Newer.md"), std::string::npos);
+    EXPECT_NE(list.getItem(1).getName().find("1.3.0 - Beta - Fixes.md"), std::string::npos);
+    EXPECT_NE(list.getItem(2).getName().find("1.2.0 - Older.md"), std::string::npos);
+    EXPECT_EQ(captionOf(0), "<style name='MenuHeading'/><style color='GUI/Red'/>1.10.0<style name='Default'/><br/>Newer");
+    EXPECT_EQ(captionOf(1), "<style name='MenuHeading'/><style color='GUI/Red'/>1.3.0 Beta <style name='Default'/><br/>Fixes");
+    EXPECT_EQ(captionOf(2), "<style name='MenuHeading'/>1.2.0<style name='Default'/><br/>Older");
+
+    // Opening the screen reads the newest note.
+    menu.getMainMenuHUD()->getNavigationList()->selectItem("patchNotes", true);
+    ASSERT_TRUE(notes.isVisible());
+    EXPECT_EQ(list.getSelectedItem(), &list.getItem(0));
+    EXPECT_EQ(*configuration.find("General/ShownPatchNotes"), "1.2.0,1.10.0");
+    EXPECT_EQ(captionOf(0), "<style name='MenuHeading'/>1.10.0<style name='Default'/><br/>Newer");
+    EXPECT_NE(caption(notes.getPatchNotesInfoLabel()).find("Text."), std::string::npos);
+    notes.onMessage(ferun::gui::ComponentClickedMessage(*notes.getOKButton()));
+    EXPECT_FALSE(notes.isVisible());
+    EXPECT_TRUE(menu.getMainMenuHUD()->isVisible());
+
+    // No folder: an empty list, and the game goes on.
+    notes.setFolder(folder.getPath() / "missing");
+    notes.refresh();
+    EXPECT_EQ(list.getItemCount(), 0u);
+}
+
+TEST_F(GameGUI, TheCreditsAndTheModsScreenOpenFromTheExtras)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    ferun::gui::List& extras = *menu.getExtraHUD()->getNavigationList();
+    menu.getMainMenuHUD()->getNavigationList()->selectItem("extra", true);
+    ASSERT_TRUE(menu.getExtraHUD()->isVisible());
+
+    extras.selectItem("credits", true);
+    brennix::gui::menu::CreditsHUD& credits = *menu.getCreditsHUD();
+    ASSERT_TRUE(credits.isVisible());
+    const std::string text = caption(credits.getCreditsLabel());
+    EXPECT_EQ(text.rfind("<style name='MenuTitle'/>", 0), 0u);
+    EXPECT_NE(text.find("Developed by Ferunsoft<style name='Default'/>"), std::string::npos);
+    EXPECT_NE(text.find("Web development<style name='Default'/><br/>Jonah Kestrel"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 13), "Jonah Kestrel");
+    credits.onMessage(ferun::gui::ComponentClickedMessage(*credits.getOKButton()));
+    ASSERT_TRUE(menu.getExtraHUD()->isVisible());
+
+    // No mod installed: one entry that says so, and OK stores two empty lists without a warning.
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    configuration.set("Mods/Installed", "Gone");
+    extras.selectItem("mods", true);
+    brennix::gui::menu::ModsHUD& mods = *menu.getModsHUD();
+    ASSERT_TRUE(mods.isVisible());
+    ASSERT_EQ(mods.getList()->getItemCount(), 1u);
+    EXPECT_FALSE(mods.getList()->getItem(0).isInteractive());
+    mods.onMessage(ferun::gui::ComponentClickedMessage(*mods.getOKButton()));
+    EXPECT_EQ(*configuration.find("Mods/Installed"), "");
+    EXPECT_EQ(*configuration.find("Mods/Disabled"), "");
+    EXPECT_FALSE(gui().getStatusPanel()->isVisible());
+    ASSERT_TRUE(menu.getExtraHUD()->isVisible());
+    extras.selectItem("back", true);
+    EXPECT_TRUE(menu.getMainMenuHUD()->isVisible());
+}
+
+TEST_F(GameGUI, AnIntroWhoseClipIsMissingIsSkippedWithOneWarning)
+{
+    brennix::gui::menu::CinematicScreen& screen = *gui().getCinematicScreen();
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    ferun::test::LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+        screen.play("Intros/Nobody");
+        EXPECT_TRUE(screen.isVisible());
+        // Cancel skips the logo at once; the missing intro ends the sequence at the next frame.
+        screen.skip();
+        ASSERT_TRUE(frameUntil([&] { return !screen.isVisible(); }, 60));
+        EXPECT_TRUE(worldScreen.isVisible());
+        worldScreen.getWorldHUD()->setVisible(false, false, false);
+        worldScreen.setVisible(false, false, false);
+    }
+    std::size_t warnings = 0;
+    for (const std::string& line : log.getLines()) {
+        warnings += line.find("The clip \"Intros/Nobody\" is missing; it is skipped.") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1u);
 }

@@ -12,7 +12,9 @@
 #include "Ferun/Scene/ShadowMap.h"
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/PNG.h"
+#include "Ferun/Video/RenderQueue.h"
 #include "Ferun/Video/RenderQueueManager.h"
+#include "Ferun/Video/Renderable.h"
 
 #include "Support/GameSceneHarness.h"
 #include "Support/LogCapture.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 using brennix::test::GameSceneHarness;
@@ -53,6 +56,64 @@ const std::vector<std::pair<std::string, std::string>> expectedQueues = {
     {"GlowingAnimatedParticleSystems", "Glow"}, {"GlowingSimpleParticleSystems", "Glow"}, {"GlowingCustomEffects", "Glow"},
     {"Overlay3D", "Effects"}, {"RallyLines", "Effects"}, {"PostEffects", ""}, {"Minimap", ""},
     {"GUI", "DisplayContinue"},
+};
+
+// The picture averaged over blocks of 4 x 4 pixels: a small file, and a software rasteriser's
+// different rounding of an edge stays within one block's tolerance.
+std::vector<std::uint8_t> shrink(const std::vector<std::uint8_t>& pixels, int width, int height)
+{
+    std::vector<std::uint8_t> small(static_cast<std::size_t>(width / 4 * (height / 4) * 4));
+    for (int y = 0; y < height / 4; ++y) {
+        for (int x = 0; x < width / 4; ++x) {
+            for (int channel = 0; channel < 4; ++channel) {
+                int sum = 0;
+                for (int dy = 0; dy < 4; ++dy) {
+                    for (int dx = 0; dx < 4; ++dx) {
+                        sum += pixels[static_cast<std::size_t>(((y * 4 + dy) * width + x * 4 + dx) * 4 + channel)];
+                    }
+                }
+                small[static_cast<std::size_t>((y * (width / 4) + x) * 4 + channel)] = static_cast<std::uint8_t>(sum / 16);
+            }
+        }
+    }
+    return small;
+}
+
+// Compares with the golden PNG of that name; BRENNIX_WRITE_GOLDEN=1 writes it anew instead.
+void expectGolden(const std::vector<std::uint8_t>& pixels, const Vector& size, const std::string& name)
+{
+    const std::filesystem::path golden = std::filesystem::path(BRENNIX_SCENE_TEST_DATA) / (name + ".png");
+    const char* write = std::getenv("BRENNIX_WRITE_GOLDEN");
+    if (write != nullptr && std::string(write) == "1") {
+        ASSERT_TRUE(ferun::video::PNG::write(golden, pixels, size, 32)) << golden;
+        return;
+    }
+    std::vector<std::uint8_t> expected;
+    Vector expectedSize;
+    std::uint32_t bits = 0;
+    ASSERT_TRUE(ferun::video::PNG::read(golden, expected, expectedSize, bits)) << golden;
+    ASSERT_EQ(bits, 32u);
+    ASSERT_EQ(expected.size(), pixels.size());
+    // Runs differ by a shade on some shadowed blocks (up to 16 of 255 in a few dozen of them);
+    // a wrong camera, height or colour moves far more than a few blocks.
+    std::size_t differing = 0;
+    for (std::size_t index = 0; index < pixels.size(); index += 4) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            if (std::abs(int(pixels[index + channel]) - int(expected[index + channel])) > 12) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    EXPECT_LE(differing, pixels.size() / 4 / 100) << "blocks apart from " << golden;
+}
+
+// Draws nothing but counts its draws: an item put into a queue from outside the scene.
+class CountedDrawing : public ferun::video::Renderable {
+public:
+    void bind(ferun::video::CommandBuffer&) override {}
+    void render(ferun::video::CommandBuffer&) override { ++drawn; }
+    int drawn = 0;
 };
 
 bool inLog(const std::vector<std::string>& lines, const std::string& text)
@@ -216,5 +277,18 @@ TEST(SceneTest, FrameShowsTheTerrain)
         colors.insert(std::uint32_t(pixels[index]) << 16 | std::uint32_t(pixels[index + 1]) << 8 | pixels[index + 2]);
     }
     EXPECT_GT(colors.size(), 20u);
+    expectGolden(shrink(pixels, 320, 240), Vector(80, 60, 0, 1), "TerrainFrame");
+
+    // What the GUI puts into its queue before the frame is drawn once, after the map; the next
+    // frame starts without it.
+    ferun::video::RenderQueue* guiQueue = scene.getRenderQueueManager().find("GUI");
+    ASSERT_NE(guiQueue, nullptr);
+    CountedDrawing drawing;
+    guiQueue->items.push_back(&drawing);
+    harness.drawFrame();
+    EXPECT_EQ(drawing.drawn, 1);
+    EXPECT_TRUE(guiQueue->items.empty());
+    harness.drawFrame();
+    EXPECT_EQ(drawing.drawn, 1);
     EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
 }

@@ -5,6 +5,9 @@
 #include "Brennix/Scene/TerrainSize.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Support/GeneratedWorld.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Video/Indices.h"
 #include "Ferun/Video/Mesh.h"
@@ -13,8 +16,11 @@
 #include "Ferun/Video/Vertices.h"
 
 #include "Support/GameSceneHarness.h"
+#include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +29,7 @@
 
 using brennix::scene::Ground;
 using brennix::test::GameSceneHarness;
+using brennix::test::GeneratedWorld;
 using ferun::core::Vector;
 
 // Which cells each tile's strip covers: every cell of the grid belongs to one tile.
@@ -55,7 +62,7 @@ TEST(TerrainTest, TileRectanglesCoverTheGridOnce)
 // The heightmap's size follows the map; each tile whose neighbours share its level shows that
 // level at its centre (the byte is read back from the GPU); the ground reads the bytes as
 // heights, its strips and meshes are registered by position key, and height queries clamp at
-// the edges and interpolate between samples.
+// the edges and interpolate between samples; a mesh projected onto the terrain lies on it.
 TEST(TerrainTest, HeightmapAndGroundFollowTheTiles)
 {
     GameSceneHarness harness;
@@ -121,6 +128,53 @@ TEST(TerrainTest, HeightmapAndGroundFollowTheTiles)
     EXPECT_GT(ground.getSmoothedNormal(p, Vector(0, 3, 0, 0), 8).z, 0.0f);
     EXPECT_THROW(ground.getSmoothedPosition(p, Vector(0, 0, 1, 0), 8), ferun::core::Exception);
     EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+
+    // A flat square laid over the terrain takes the samples under it, 2 units above the ground
+    // (or relative to its position and flat), with texture coordinates linear in its own x and
+    // y; a footprint narrower than a sample column adds nothing.
+    {
+        ferun::video::Mesh& square = ground.createMesh("");
+        EXPECT_EQ(square.getVertices().getLayout().getSize(), 12u);
+        EXPECT_EQ(scene.getVideo().getMeshManager().find(square.getName()), &square);
+        // Two counter-clockwise triangles from (-32, -32) to (32, 32), u and v from 0 to 1.
+        const float corners[4][2] = {{-32, -32}, {32, -32}, {32, 32}, {-32, 32}};
+        for (const int corner : {0, 1, 2, 2, 3, 0}) {
+            const float x = corners[corner][0];
+            const float y = corners[corner][1];
+            const float vertex[12] = {x, y, 0, (x + 32) / 64, (y + 32) / 64, 0, 0, 1, 1, 0, 0, 1};
+            square.getVertices().getData().insert(square.getVertices().getData().end(), std::begin(vertex), std::end(vertex));
+        }
+        const Vector position(2000, 1500, 0, 1);
+        for (const bool flat : {false, true}) {
+            ferun::video::Mesh& target = ground.createMesh("");
+            ground.projectMesh(target, square, position, 90, 1, 0, flat, false);
+            const std::vector<float>& vertices = target.getVertices().getData();
+            const std::vector<std::uint32_t>& indices = target.getIndices()->getData();
+            const std::size_t count = vertices.size() / 12;
+            // 9 sample columns and 9 or 10 rows lie under 64 x 64 units.
+            EXPECT_GE(count, 72u) << flat;
+            EXPECT_LE(count, 100u) << flat;
+            EXPECT_GT(indices.size(), 0u);
+            EXPECT_EQ(indices.size() % 6, 0u);
+            EXPECT_TRUE(std::all_of(indices.begin(), indices.end(), [count](std::uint32_t index) { return index < count; }));
+            for (std::size_t vertex = 0; vertex < count; ++vertex) {
+                const float* record = &vertices[vertex * 12];
+                const Vector world(flat ? record[0] + position.x : record[0], flat ? record[1] + position.y : record[1], 0, 1);
+                EXPECT_LE(std::abs(world.x - position.x), 32.001f);
+                EXPECT_LE(std::abs(world.y - position.y), 32.001f);
+                EXPECT_NEAR(record[2], flat ? 2.0f : ground.getHeight(world) + 2, 1e-3f);
+                // Turned by a quarter: the square's own x runs along the map's y.
+                EXPECT_NEAR(record[3], (world.y - position.y + 32) / 64, 1e-3f);
+                EXPECT_NEAR(record[4], (-(world.x - position.x) + 32) / 64, 1e-3f);
+                if (flat) {
+                    EXPECT_EQ(record[7], 1.0f);
+                }
+            }
+        }
+        ferun::video::Mesh& narrow = ground.createMesh("");
+        ground.projectMesh(narrow, square, Vector(2004, 1503, 0, 1), 0, 0.05f, 0, false, false);
+        EXPECT_TRUE(narrow.getVertices().getData().empty());
+    }
 }
 
 // The stamps draw from their own generator seeded with the world's seed: two builds give the
@@ -233,4 +287,39 @@ TEST(TerrainTest, TileShapeFollowsTheNeighbours)
     mesh.getVertices().getLayout() = shape.getVertices().getLayout();
     brennix::scene::Heightmap::appendTile(mesh, shape, *tile);
     EXPECT_FLOAT_EQ(mesh.getVertices().getData()[5], 1.0f);
+}
+
+// Map sizes come from data and saves: one past the largest the terrain draws is cut to it with
+// a warning, and a size that is no positive number draws nothing, never a huge count.
+TEST(TerrainTest, AMapSizeBeyondTheTerrainIsCut)
+{
+    GeneratedWorld world(3, 2);
+    const std::uint32_t largest = ferun::core::limits::maxTerrainTiles;
+    struct Case {
+        const char* dimension;
+        std::uint32_t width;
+        std::uint32_t height;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"32 24", 32, 24, false},
+        {"511 4", largest, 4, false},
+        {"512 4", largest, 4, true},
+        {"4 100000", 4, largest, true},
+        {"4000000000 -3", largest, 0, true},
+        {"0 8", 0, 8, false},
+    };
+    for (const Case& testCase : cases) {
+        boost::property_tree::ptree sizes;
+        boost::property_tree::ptree size;
+        size.put("<xmlattr>.dimension", testCase.dimension);
+        size.put("<xmlattr>.recommendedPlayers", "2");
+        sizes.add_child("size", size);
+        world.get().getWorldParameters().getSizes().deserializeNode({"sizes", sizes});
+        ferun::test::LogCapture log;
+        const brennix::scene::TerrainSize terrain = brennix::scene::TerrainSize::of(world.get());
+        EXPECT_EQ(terrain.width, testCase.width) << testCase.dimension;
+        EXPECT_EQ(terrain.height, testCase.height) << testCase.dimension;
+        EXPECT_EQ(log.contains("is drawn as"), testCase.warned) << testCase.dimension;
+    }
 }

@@ -3,10 +3,17 @@
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/Scene/Tile.h"
+#include "Brennix/Scene/Unit/Unit.h"
+#include "Brennix/Scene/Unit/UnitGroup.h"
+#include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
+#include "Ferun/Core/Configuration.h"
 #include "Ferun/Scene/Camera.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/DisplayMessage.h"
 
 #include "Support/GameSceneHarness.h"
 
@@ -96,8 +103,9 @@ TEST(ViewTest, FocusStartTile)
     player.setStartTile(start);
 }
 
-// Layers past the last go to layer 0; the animation speed applies only when asked.
-TEST(ViewTest, TileLayers)
+// Layers past the last go to layer 0; the animation speed applies only when asked. The nearest
+// member of a tile's unit group is found among those alive and shown.
+TEST(ViewTest, TileLayersAndClosestUnit)
 {
     GameSceneHarness harness;
     brennix::scene::Scene& scene = harness.get();
@@ -112,11 +120,42 @@ TEST(ViewTest, TileLayers)
         EXPECT_EQ(components.back()->getParent(), &tile.getLayer(layer)) << asked;
         EXPECT_EQ(components.back()->getOwnTimeScale(), asked == 3 ? 2.0 : 1.0) << asked;
     }
+
+    // The nearest member of a tile's unit group among those alive and shown; none on a tile
+    // without a unit.
+    brennix::scene::Tile* withUnit = nullptr;
+    brennix::scene::Tile* withoutUnit = nullptr;
+    for (brennix::scene::Tile* candidate : scene.getTiles().getAll()) {
+        brennix::world::Unit* unit = candidate->getWorldTile().getUnit();
+        if (unit == nullptr) {
+            withoutUnit = withoutUnit != nullptr ? withoutUnit : candidate;
+        } else if (withUnit == nullptr && scene.getUnitGroupManager().get(unit->getID()).getMembers().size() >= 2) {
+            withUnit = candidate;
+        }
+    }
+    ASSERT_NE(withoutUnit, nullptr);
+    EXPECT_EQ(withoutUnit->getClosestUnit(withoutUnit->getWorldTile().getPosition()), nullptr);
+    ASSERT_NE(withUnit, nullptr);
+    const auto& members = scene.getUnitGroupManager().get(withUnit->getWorldTile().getUnit()->getID()).getMembers();
+    for (const auto& member : members) {
+        member->setVisible(true);
+        member->setAlive(true);
+    }
+    const Vector near = members[1]->getPosition();
+    EXPECT_EQ(withUnit->getClosestUnit(near), members[1].get());
+    // Hidden or dead members do not count; with none left there is none.
+    members[1]->setVisible(false);
+    EXPECT_NE(withUnit->getClosestUnit(near), members[1].get());
+    EXPECT_NE(withUnit->getClosestUnit(near), nullptr);
+    for (const auto& member : members) {
+        member->setAlive(false);
+    }
+    EXPECT_EQ(withUnit->getClosestUnit(near), nullptr);
 }
 
 // The cursor's ray meets the terrain where the terrain's height is; the ground area lists the
 // screen's corners in order and moves them out by the margin.
-TEST(ViewTest, ScreenProjection)
+TEST(ViewTest, ScreenProjectionAndCulling)
 {
     GameSceneHarness harness;
     brennix::scene::Scene& scene = harness.get();
@@ -150,4 +189,95 @@ TEST(ViewTest, ScreenProjection)
     for (int corner = 0; corner < 4; ++corner) {
         EXPECT_NEAR(distance(wider[corner], area[corner]), 100, 0.05f) << corner;
     }
+
+    // The culling shows the tiles around the look-at point and hides those far off the view; a
+    // shown tile's layers follow what the controlled player knows of it.
+    scene.update(0.01);
+    const Vector lookAt = manager.getLookAt();
+    const brennix::world::Player& player = harness.getWorld().getControlledPlayer();
+    std::size_t shown = 0;
+    std::size_t all = 0;
+    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
+        ++all;
+        const Vector& position = tile->getWorldTile().getPosition();
+        const float distance = std::hypot(position.x - lookAt.x, position.y - lookAt.y);
+        if (distance < 300) {
+            EXPECT_TRUE(tile->isVisible()) << distance;
+        }
+        if (std::abs(position.x - lookAt.x) > 4000 || position.y - lookAt.y < -2000) {
+            EXPECT_FALSE(tile->isVisible()) << position.x << " " << position.y;
+        }
+        if (!tile->isVisible()) {
+            continue;
+        }
+        ++shown;
+        const brennix::world::Tile& worldTile = tile->getWorldTile();
+        EXPECT_EQ(tile->getLayer(3).isVisible(), player.isVisible(worldTile));
+        EXPECT_EQ(tile->getLayer(2).isVisible(), player.hasExplored(worldTile));
+        if (player.hasExplored(worldTile)) {
+            EXPECT_TRUE(tile->getLayer(1).isVisible());
+        }
+    }
+    EXPECT_GT(shown, 10u);
+    EXPECT_LT(shown, all / 2);
+}
+
+// Held keys and edges scroll both the look-at point and its destination at 4000 x speed units a
+// second once the velocity has followed the inputs; the acceleration sets how fast it follows.
+TEST(ViewTest, ScrollInputsMoveTheCamera)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    CameraManager& manager = scene.getCameraManager();
+    ferun::core::Configuration& configuration = harness.getVideo().getCore().getConfiguration();
+    configuration.set("General/ScrollSpeed", "0.5");
+    const Vector start(3000, 2000, 0, 1);
+    struct Case {
+        const char* acceleration;
+        CameraManager::ScrollInputs keys;
+        CameraManager::ScrollInputs edges;
+        float dx;
+        float dy;
+    };
+    // 0.1 s at 0.5 x 4000 units a second is 200 units.
+    const Case cases[] = {
+        {"1", {0, 0, 0, 1}, {}, 0, 200},
+        {"1", {0, 0, 0, 1}, {0, 0, 0, 1}, 0, 400},
+        {"1", {1, 1, 0, 0}, {}, -200, -200},
+        {"1", {0, 0, 1, 0}, {0, 1, 0, 0}, 0, 0},
+        {"2", {0, 1, 0, 0}, {}, -200, 0},
+        // At 0.9 the velocity closes 0.1 x 10 x 0.9 of its gap in one step of 0.1 s.
+        {"0.9", {0, 0, 0, 1}, {}, 0, 180},
+        {"0", {0, 0, 0, 1}, {}, 0, 0},
+    };
+    for (const Case& testCase : cases) {
+        configuration.set("General/ScrollAcceleration", testCase.acceleration);
+        manager.clearScrollInputs();
+        manager.moveTo(start, 0);
+        // Back to rest at once, whatever the velocity was.
+        configuration.set("General/ScrollAcceleration", "1");
+        manager.update(0.1);
+        ASSERT_EQ(manager.getVelocityY(), 0);
+        configuration.set("General/ScrollAcceleration", testCase.acceleration);
+        manager.getKeyInputs() = testCase.keys;
+        manager.getEdgeInputs() = testCase.edges;
+        manager.update(0.1);
+        EXPECT_NEAR(manager.getLookAt().x - start.x, testCase.dx, 0.01f) << testCase.acceleration;
+        EXPECT_NEAR(manager.getLookAt().y - start.y, testCase.dy, 0.01f) << testCase.acceleration;
+        EXPECT_EQ(manager.getDestination().x, manager.getLookAt().x);
+        EXPECT_EQ(manager.getDestination().y, manager.getLookAt().y);
+    }
+
+    // Scrolling stops at the map's bounds; a new display mode lets go of every input.
+    configuration.set("General/ScrollAcceleration", "1");
+    manager.getKeyInputs() = {0, 0, 1, 0};
+    manager.getEdgeInputs() = {1, 0, 0, 0};
+    for (int frame = 0; frame < 100; ++frame) {
+        manager.update(0.1);
+    }
+    EXPECT_EQ(manager.getLookAt().x, harness.getWorld().getMapExtent().x - 512);
+    EXPECT_EQ(manager.getLookAt().y, 444);
+    scene.onMessage(ferun::video::DisplayModeChangedMessage(harness.getVideo().getVideo().getDisplay()));
+    EXPECT_EQ(manager.getKeyInputs().right, 0);
+    EXPECT_EQ(manager.getEdgeInputs().down, 0);
 }

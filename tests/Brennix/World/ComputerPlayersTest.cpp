@@ -281,7 +281,8 @@ namespace {
 
 // Games on one map size: its size option's id, the seeds played on it, and whether forty turns
 // are enough there for players to meet and fight. On the second size they are not yet: the
-// players never met in forty turns; those games still show whole turns, saves and growth.
+// players there mostly first meet after fifty turns; those games still show whole turns, saves
+// and growth.
 struct MapGames {
     std::uint32_t size = 0;
     std::vector<std::uint32_t> seeds;

@@ -12,7 +12,10 @@
 #include "Brennix/World/Statistics.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -56,6 +59,12 @@ struct Game {
     std::vector<Deeds> players;
     std::uint32_t turnsPlayed = 0;
     bool froze = false;
+    // The turn in which a computer player first saw another's unit (a city's headquarters among
+    // them; 0: never), the turn in which one first hurt another's unit, and who won in which turn.
+    std::uint32_t contactTurn = 0;
+    std::uint32_t fightTurn = 0;
+    std::string winner;
+    std::uint32_t winTurn = 0;
 };
 
 std::uint32_t sum(const std::map<std::string, std::uint32_t>& counts)
@@ -65,6 +74,12 @@ std::uint32_t sum(const std::map<std::string, std::uint32_t>& counts)
         total += count;
     }
     return total;
+}
+
+std::uint32_t fromEnvironment(const char* name, std::uint32_t fallback)
+{
+    const char* value = std::getenv(name);
+    return value == nullptr ? fallback : static_cast<std::uint32_t>(std::stoul(value));
 }
 
 // A new game from the world's own new-game code: computer players of the factions and the
@@ -104,7 +119,8 @@ Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::siz
     std::uint32_t turn = firstTurn;
     std::uint32_t framesThisTurn = 0;
     constexpr std::uint32_t frameBound = 20000;
-    while (parameters.getTurn() < firstTurn + turns) {
+    std::vector<double> rivalDamage(computers.size(), 0.0);
+    while (parameters.getTurn() < firstTurn + turns && result.winner.empty()) {
         world.update(1.0);
         while (world.getAI().isRunning()) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -126,7 +142,39 @@ Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::siz
         if (parameters.getTurn() != turn) {
             turn = parameters.getTurn();
             framesThisTurn = 0;
-            if (std::getenv("BRENNIX_SURVEY_VERBOSE") != nullptr && turn % 5 == 0) {
+            const std::uint32_t played = turn - firstTurn;
+            for (std::size_t index = 0; index < computers.size(); ++index) {
+                const Player& seat = *computers[index];
+                if (seat.isWon() && result.winner.empty()) {
+                    result.winner = seat.getFaction().getName();
+                    result.winTurn = played;
+                }
+                if (result.contactTurn == 0) {
+                    for (const Player* other : computers) {
+                        if (other == &seat) {
+                            continue;
+                        }
+                        for (const Unit* unit : other->getUnits()) {
+                            if (unit->findTile() != nullptr && seat.isVisible(*unit->findTile())) {
+                                result.contactTurn = played;
+                            }
+                        }
+                    }
+                }
+                double damage = 0.0;
+                for (const auto& [type, dealt] : seat.getStatistics().getDamageDealt()) {
+                    const std::string owner = type.substr(0, type.find('/'));
+                    if (owner != seat.getFaction().getName() &&
+                        std::find(factions.begin(), factions.end(), owner) != factions.end()) {
+                        damage += dealt;
+                    }
+                }
+                if (damage > rivalDamage[index] && result.fightTurn == 0) {
+                    result.fightTurn = played;
+                }
+                rivalDamage[index] = damage;
+            }
+            if (std::getenv("BRENNIX_SURVEY_VERBOSE") != nullptr && turn % fromEnvironment("BRENNIX_SURVEY_VERBOSE", 5) == 0) {
                 for (const Player* player : computers) {
                     const auto& stock = player->getResources();
                     std::cout << "turn " << turn << " " << player->getFaction().getName() << " biomass " << stock.getBiomass()
@@ -134,7 +182,10 @@ Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::siz
                               << stock.getOre() << " research " << stock.getResearch() << " cities weight "
                               << player->getStrategy().getCitiesWeight() << " colonizers "
                               << player->getStrategy().getColonizersWeight() << " sites "
-                              << player->getStrategy().getCitySites().size() << "\n";
+                              << player->getStrategy().getCitySites().size() << " explored "
+                              << std::count_if(player->getExploredTiles().begin(), player->getExploredTiles().end(),
+                                               [](std::uint8_t flag) { return flag != 0; })
+                              << " interest " << player->getStrategy().getInterestTiles().size() << "\n";
                     for (const City* city : player->getCities()) {
                         for (const BuildingGroup* group : city->getBuildingGroups()) {
                             const Order& order = group->getCurrentOrder();
@@ -145,7 +196,9 @@ Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::siz
                     for (const Unit* unit : player->getUnits()) {
                         const Order& order = unit->getCurrentOrder();
                         std::cout << "  unit " << unit->getType().getName() << " "
-                                  << (order.action != nullptr ? order.action->getRegisteredName() : "-") << "\n";
+                                  << (order.action != nullptr ? order.action->getRegisteredName() : "-") << " from start "
+                                  << (unit->findTile() != nullptr ? unit->findTile()->getDistance(*player->getStartTile()) : 0U)
+                                  << " hitpoints " << unit->getHitpoints() << "/" << unit->getHitpointsMax() << "\n";
                     }
                 }
             }
@@ -175,7 +228,9 @@ Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::siz
 std::string describe(const Game& game)
 {
     std::ostringstream text;
-    text << game.turnsPlayed << " turns" << (game.froze ? " (froze)" : "") << ":";
+    text << game.turnsPlayed << " turns" << (game.froze ? " (froze)" : "") << ", contact " << game.contactTurn
+         << ", fight " << game.fightTurn << ", winner " << (game.winner.empty() ? "none" : game.winner) << " "
+         << game.winTurn << ":";
     for (const Deeds& deeds : game.players) {
         text << " " << deeds.faction << " cities " << deeds.cities << "/" << deeds.mostCities << " trained "
              << deeds.unitsTrained << " upgrades " << deeds.upgrades << " constructions "
@@ -183,12 +238,6 @@ std::string describe(const Game& game)
              << ";";
     }
     return text.str();
-}
-
-std::uint32_t fromEnvironment(const char* name, std::uint32_t fallback)
-{
-    const char* value = std::getenv(name);
-    return value == nullptr ? fallback : static_cast<std::uint32_t>(std::stoul(value));
 }
 
 } // namespace
@@ -214,8 +263,30 @@ TEST(PlayableFactionsTest, EveryPlayableFactionBuildsAndResearchesAndTheGameGrow
     EXPECT_GE(settlers, 2u);
 }
 
+// A wounded unit of a computer player rests until its hitpoints are whole again, and only a turn
+// of rest heals it: every moving unit of a playable faction must heal by some part of its
+// hitpoints in such a turn, or the first wound would keep it resting for the rest of the game.
+TEST(PlayableFactionsTest, EveryMovingUnitOfAPlayableFactionHealsWhenItRests)
+{
+    TestWorld world;
+    std::size_t moving = 0;
+    for (const UnitType* type : world->getUnitTypeManager().getAll()) {
+        const std::string name = type->getName();
+        const Faction* faction = world->getFactionManager().find(name.substr(0, name.find('/')));
+        if (faction == nullptr || !faction->isPlayable() || faction->isAuxiliary() ||
+            type->getAttributeValue<attribute::MovementMax>() <= 0.0) {
+            continue;
+        }
+        ++moving;
+        EXPECT_GT(type->getAttributeValue<attribute::HealingRate>(), 0.0) << name;
+    }
+    EXPECT_GE(moving, 9u) << "the playable factions' moving units were all looked at";
+}
+
 // A survey for the game's designers, not a check: BRENNIX_SURVEY_SEEDS seeds from 1, each for
-// BRENNIX_SURVEY_TURNS turns on map size BRENNIX_SURVEY_SIZE, printing what each player did.
+// BRENNIX_SURVEY_TURNS turns or until someone wins on map size BRENNIX_SURVEY_SIZE, printing when
+// the players met, fought and won and what each of them did; with BRENNIX_SURVEY_VERBOSE=N, every
+// N turns what each player holds and what its units are doing.
 TEST(PlayableFactionsTest, DISABLED_Survey)
 {
     const std::uint32_t seeds = fromEnvironment("BRENNIX_SURVEY_SEEDS", 8);

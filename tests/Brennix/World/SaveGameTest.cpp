@@ -26,8 +26,10 @@
 #include "Ferun/Core/Compressor.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
+#include "Support/ExceptionChain.h"
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
 
@@ -488,6 +490,56 @@ TEST_F(SaveGameTest, DamagedAndForeignSavesAreRefused)
     ASSERT_TRUE(getWorld().saveToFile(modded));
     getWorld().waitForSave();
     EXPECT_EQ(SaveGame::loadHeader(modded).mods.size(), 100u);
+}
+
+TEST_F(SaveGameTest, ADamagedSaveIsRefusedNamingTheFile)
+{
+    const std::filesystem::path path = directory / "Game.BrennixSave";
+    ASSERT_TRUE(getWorld().saveToFile(path));
+    getWorld().waitForSave();
+    const std::string whole = ferun::test::readFile(path);
+    ferun::core::Packet file;
+    file.encodeData(whole.data(), whole.size());
+    SaveGame::Header header;
+    header.deserialize(file);
+    ASSERT_TRUE(file.isValid());
+    const std::string headerBytes = whole.substr(0, static_cast<std::size_t>(file.getDecodePosition()));
+
+    // A world stream of zeros one byte longer than a world of the largest map may be, made in
+    // pieces so that the test never holds it whole.
+    std::string bomb;
+    {
+        ferun::core::Compressor::Stream stream;
+        const std::vector<char> zeros(1 << 20, 0);
+        std::uint64_t left = ferun::core::limits::maxSavedWorldSize + 1;
+        while (left > 0) {
+            const std::uint64_t piece = std::min<std::uint64_t>(left, zeros.size());
+            stream.add(zeros.data(), piece);
+            left -= piece;
+        }
+        const std::vector<char> packed = stream.finish();
+        bomb = headerBytes + std::string(packed.begin(), packed.end());
+    }
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"Half.BrennixSave", whole.substr(0, whole.size() / 2)},
+        {"LastByteMissing.BrennixSave", whole.substr(0, whole.size() - 1)},
+        {"HeaderOnly.BrennixSave", headerBytes},
+        {"Trailing.BrennixSave", whole + "more"},
+        {"TrailingZero.BrennixSave", whole + std::string(1, '\0')},
+        {"Bomb.BrennixSave", bomb},
+    };
+    std::unique_ptr<TestWorld> copy = makeWorld();
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path damaged = directory / name;
+        ferun::test::writeFile(damaged, bytes);
+        const std::string expected = "The saved game \"" + damaged.string() + "\" is damaged.";
+        EXPECT_TRUE(ferun::test::endsWith(messageOf([&] { SaveGame::load(damaged); }), expected));
+        EXPECT_TRUE(ferun::test::endsWith(messageOf([&] { copy->get().loadFromFile(damaged); }), expected));
+    }
+    // The whole file still loads.
+    EXPECT_EQ(messageOf([&] { copy->get().loadFromFile(path); }), "");
 }
 
 namespace {

@@ -7,12 +7,19 @@
 #include "Brennix/World/Type/WeaponTypeManager.h"
 #include "Brennix/World/Quest/QuestTypeManager.h"
 #include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/Type/TraitTypeManager.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Parameter/Option.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Support/ExceptionChain.h"
 #include "Support/LogCapture.h"
@@ -23,6 +30,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using brennix::test::DataDirectory;
 using brennix::test::TestWorld;
@@ -77,7 +86,7 @@ TEST(World, LoadsTheProjectDataSortedAndChecksummed)
     // The registries' own blueprints.
     EXPECT_EQ(world->getTraitTypeManager().getFallbackName(), "Unknown");
     EXPECT_EQ(world->getUpgradeManager().getCostCompletionFactor(), 0.5);
-    ASSERT_EQ(world->getFactionManager().getColors().size(), 12u);
+    ASSERT_EQ(world->getFactionManager().getColors().size(), 16u);
     EXPECT_EQ(world->getFactionManager().getColors()[1].name, "Evil Vrox Scarlet");
     EXPECT_EQ(world->getFactionManager().getColors()[1].color, ferun::core::Vector(0.72f, 0.08f, 0.1f, 1.0f));
     EXPECT_EQ(world->getUnitTypeManager().getDefaultModifiers().getModifiers().size(), 1u);
@@ -296,4 +305,132 @@ TEST(World, AMissingRegistryBlueprintIsWarnedAbout)
     const std::vector<std::string> warnings = ferun::test::getWarnings(log);
     ASSERT_FALSE(warnings.empty());
     EXPECT_EQ(warnings.front(), "Blueprint \"BuildingTypeManager\" not found.");
+}
+
+namespace {
+
+// The project's Trooper with one piece of its text replaced, as a mod would ship it.
+std::string trooperWith(const std::string& from, const std::string& to)
+{
+    std::string text = ferun::test::readFile(brennix::test::getDataDirectory() / "World" / "Units" / "Alpha" / "Trooper.xml");
+    text.erase(0, text.find('\n') + 1);
+    const std::size_t at = text.find(from);
+    FERUN_ASSERT(at != std::string::npos);
+    return text.replace(at, from.size(), to);
+}
+
+std::string repeated(const std::string& element, std::size_t count)
+{
+    std::string text;
+    text.reserve(element.size() * count);
+    for (std::size_t index = 0; index < count; ++index) {
+        text += element;
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(World, HostileDefinitionsAreRefusedNamingTheFileAndTheValue)
+{
+    struct Case {
+        std::string file;
+        std::string content;
+        std::string failure;
+    };
+    const std::string slots = "<itemSlots base=\"2\"/>";
+    const std::string weapons = "<weapon name=\"Rifle\"/>";
+    const std::vector<Case> cases = {
+        // Slot counts that would size every unit's vectors.
+        {"Units/Alpha/Trooper.xml", trooperWith(slots, "<itemSlots base=\"3e8\"/>"), "ItemSlots base 3e8 is beyond"},
+        {"Units/Alpha/Trooper.xml", trooperWith(slots, "<itemSlots base=\"1e10\"/>"), "ItemSlots base 1e10 is beyond"},
+        {"Units/Alpha/Trooper.xml", trooperWith(slots, "<itemSlots add=\"-1e12\"/>"), "ItemSlots add -1e12 is beyond"},
+        {"Units/Alpha/Trooper.xml", trooperWith(slots, "<cargoSlots base=\"65\"/>"), "CargoSlots base 65 is beyond"},
+        // Lists: a million entries built here, and one past the weapons a unit may carry.
+        {"Units/Alpha/Trooper.xml", trooperWith(weapons, repeated(weapons, 1000000)),
+         "the element \"weapons\" has more than 65536 children"},
+        {"Units/Alpha/Trooper.xml", trooperWith(weapons, repeated(weapons, 2000)),
+         "The element \"weapons\" has 2003 children, more than the 1024 allowed."},
+        {"Units/Alpha/Trooper.xml", trooperWith(weapons, repeated(weapons, 30)), "more than 32 weapons"},
+        {"Traits/Deep.xml", "<trait>" + repeated("<a>", 300) + repeated("</a>", 300) + "</trait>",
+         "elements nested too deeply"},
+        // Counts and distances of integers, and numbers that are none.
+        {"Units/Alpha/Trooper.xml", trooperWith("idleAnimationCount=\"2\"", "idleAnimationCount=\"4000000000\""),
+         "\"idleAnimationCount\" is 4000000000, beyond the limit of 65536"},
+        {"Units/Alpha/Trooper.xml", trooperWith("affects=\"Unit\" radius=\"1\"", "affects=\"Unit\" radius=\"100000\""),
+         "Invalid radius 100000: beyond the limit of 65536."},
+        {"Units/Alpha/Trooper.xml", trooperWith("affects=\"Unit\" radius=\"1\"", "affects=\"Unit\" radiusMax=\"-2000000000\""),
+         "Invalid radiusMax -2000000000"},
+        {"Units/Alpha/Trooper.xml", trooperWith("spawnWeight=\"4\"", "spawnWeight=\"-99999999999\""),
+         "conversion of data to type"},
+        {"Units/Alpha/Trooper.xml", trooperWith("<unit spawnWeight=\"4\">", "<unit strengthModifier=\"nan\">"),
+         "conversion of data to type"},
+        {"Units/Alpha/Trooper.xml", trooperWith("<unit spawnWeight=\"4\">", "<unit strengthModifier=\"inf\">"),
+         "conversion of data to type"},
+        {"Units/Alpha/Trooper.xml", trooperWith(weapons, "<weapon name=\"Rifle\" count=\"1000000\"/>"),
+         "\"count\" is 1000000, beyond the limit of 65536"},
+        // A reference to nothing.
+        {"Units/Alpha/Trooper.xml", trooperWith(weapons, "<weapon name=\"Rifle\" requiredUpgrade=\"Alpha/NoSuchUpgrade\"/>"),
+         "\"Alpha/NoSuchUpgrade\" does not exist."},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.failure);
+        DataDirectory mod;
+        mod.write(testCase.file, testCase.content);
+        TestWorld::Options options;
+        options.mods = {mod.getPath()};
+        options.load = false;
+        TestWorld world(options);
+        const std::vector<std::string> chain = world.loadFailure();
+        ASSERT_GE(chain.size(), 2u);
+        const std::string file = (mod.getPath() / "World" / testCase.file).string();
+        EXPECT_TRUE(std::any_of(chain.begin(), chain.end(),
+                                [&file](const std::string& text) { return text.find(file) != std::string::npos; }))
+            << chain[1];
+        EXPECT_NE(chain.back().find(testCase.failure), std::string::npos) << chain.back();
+        EXPECT_FALSE(world->isDataLoaded());
+    }
+}
+
+TEST(World, AMapSizeOfADefinitionIsBounded)
+{
+    using brennix::world::parameter::Size;
+    for (const char* dimension : {"1e9 1e9", "300 24", "32 0", "-32 24", "32.5 24", "32 nan"}) {
+        SCOPED_TRACE(dimension);
+        const auto option = brennix::test::parseXML("<option dimension=\"" + std::string(dimension) +
+                                                    "\" recommendedPlayers=\"2\"/>");
+        EXPECT_ANY_THROW(Size(0, *option.begin()));
+    }
+    const auto largest = brennix::test::parseXML("<option dimension=\"256 256\" recommendedPlayers=\"2\"/>");
+    EXPECT_EQ(Size(0, *largest.begin()).getDimension().x, 256.0f);
+}
+
+TEST(World, SlotCountsPastTheCapAtPlayAreTheCapAndTheGamePlaysOn)
+{
+    // The definition's own value is small and the sum huge (or no number at all): the game plays
+    // on with every unit's slots within the cap.
+    DataDirectory mod;
+    std::string trooper = trooperWith("<itemSlots base=\"2\"/>", "<itemSlots base=\"2\" mul=\"1e300\"/>");
+    const std::string required = "<cargoSlotsRequired base=\"1\"/>";
+    trooper.replace(trooper.find(required), required.size(), "<cargoSlotsRequired base=\"nan\" add=\"inf\"/>");
+    mod.write("Units/Alpha/Trooper.xml", trooper);
+    TestWorld::Options options;
+    options.mods = {mod.getPath()};
+    TestWorld world(options);
+    ASSERT_TRUE(world->isDataLoaded());
+    brennix::test::WholeGame game(world.get(), {{"Alpha", "Alpha"}, 0, 7, 1});
+    for (int turn = 0; turn < 3; ++turn) {
+        const brennix::test::WholeGame::TurnOutcome outcome = game.playTurn();
+        ASSERT_TRUE(outcome.ended) << outcome.failure;
+    }
+    std::size_t troopers = 0;
+    world->getUnitManager().forEach([&troopers](const brennix::world::Unit& unit) {
+        EXPECT_LE(unit.getItemSlots(), ferun::core::limits::maxUnitSlots);
+        EXPECT_LE(unit.getCargoSlotsRequired(), ferun::core::limits::maxUnitSlots);
+        if (unit.getType().getName() == "Alpha/Trooper") {
+            ++troopers;
+            EXPECT_EQ(unit.getItemSlots(), ferun::core::limits::maxUnitSlots);
+        }
+    });
+    EXPECT_GT(troopers, 0u);
 }

@@ -226,6 +226,8 @@ TEST_F(ClipTest, ABadFileFailsItsClipAndTheWorkerGoesOn)
         {directory / "Empty.mkv", "Could not"},
         {test::makeClip(directory / "Missing.mkv", "32x32", "10", 0.5),
          "Could not open file: No such file or directory"},
+        // One frame in this container leaves the average rate at 0/0: refused before any division.
+        {test::makeClip(directory / "OneFrame.nut", "32x32", "10", 0.1), "Invalid frame rate."},
     };
     const std::filesystem::path good = test::makeClip(directory / "Good.mkv", "32x32", "10", 0.5);
     for (const Case& entry : cases) {

@@ -90,6 +90,18 @@ TEST(Compressor, BrokenStreamsThrowWithZlibsCode)
     EXPECT_TRUE(textEndsWith(messageOf([&] { compressor.uncompressData(notZlib.data(), notZlib.size()); }),
                          ": Error uncompressing data (-3): incorrect header check"));
 
+    // Bytes after the end of the stream are refused, not ignored.
+    for (const std::string& trailing : {std::string("x"), std::string(1, '\0'), std::string(100000, 'y')}) {
+        std::vector<char> longer = packed;
+        longer.insert(longer.end(), trailing.begin(), trailing.end());
+        EXPECT_TRUE(textEndsWith(messageOf([&] { compressor.uncompressData(longer.data(), longer.size()); }),
+                                 ": Error uncompressing data: " + std::to_string(trailing.size()) +
+                                     " bytes follow the end of the stream."));
+        EXPECT_TRUE(textEndsWith(messageOf([&] { compressor.uncompressData(longer.data(), longer.size(), input.size(), 7); }),
+                                 ": Error uncompressing data: " + std::to_string(trailing.size()) +
+                                     " bytes follow the end of the stream."));
+    }
+
     std::vector<char> corrupt = packed;
     corrupt[corrupt.size() - 2] ^= 0x55;
     EXPECT_TRUE(textEndsWith(messageOf([&] { compressor.uncompressData(corrupt.data(), corrupt.size()); }),

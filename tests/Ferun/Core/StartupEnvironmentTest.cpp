@@ -206,6 +206,8 @@ TEST(SecretMasker, MasksTheExchangeCodeOnly)
         {"/game/Brennix -AUTH_PASSWORD=abc123 --help ", "/game/Brennix -AUTH_PASSWORD=******** --help "},
         {"-AUTH_PASSWORD=x -AUTH_PASSWORD=y", "-AUTH_PASSWORD=******** -AUTH_PASSWORD=********"},
         {"-AUTH_PASSWORD= next", "-AUTH_PASSWORD= next"},
+        {"/game/Brennix --AUTH_PASSWORD=abc123 x", "/game/Brennix --AUTH_PASSWORD=******** x"},
+        {"--auth_password=lower\n", "--auth_password=********\n"},
         {"no secrets here", "no secrets here"}};
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(SecretMasker::maskArguments(input), expected);
@@ -218,6 +220,12 @@ TEST(SecretMasker, MasksTheExchangeCodeOnly)
         {{"-AUTH_PASSWORD", "a b", "c"}, "-AUTH_PASSWORD ******** c "},
         {{"-AUTH_PASSWORD=", "a b"}, "-AUTH_PASSWORD= ******** "},
         {{"-AUTH_PASSWORDS=x", "-AUTH_PASSWORDx"}, "-AUTH_PASSWORDS=x -AUTH_PASSWORDx "},
+        // Two dashes are the same switch, in every form.
+        {{"--AUTH_PASSWORD=a b c", "--x"}, "--AUTH_PASSWORD=******** --x "},
+        {{"--auth_Password=abc"}, "--auth_Password=******** "},
+        {{"--AUTH_PASSWORD", "a b", "c"}, "--AUTH_PASSWORD ******** c "},
+        {{"--auth_password=", "a b"}, "--auth_password= ******** "},
+        {{"--AUTH_PASSWORDS=x", "---AUTH_PASSWORD=x"}, "--AUTH_PASSWORDS=x ---AUTH_PASSWORD=******** "},
         {{}, ""}};
     for (const auto& [arguments, expected] : lists) {
         EXPECT_EQ(SecretMasker::joinMaskedArguments(arguments), expected);

@@ -194,6 +194,44 @@ TEST(XMLFile, DeepNestingIsRejectedBeforeParsing)
     }
 }
 
+TEST(XMLFile, AnElementOfTooManyChildrenIsRefusedBeforeTheTreeIsBuilt)
+{
+    // Children of every kind count: elements, attributes and texts between elements.
+    struct Children {
+        std::size_t elements;
+        std::size_t attributes;
+        bool texts;
+    };
+    const auto document = [](const Children& children) {
+        std::string text = "<r><list";
+        for (std::size_t index = 0; index < children.attributes; ++index) {
+            text += " a" + std::to_string(index) + "='1'";
+        }
+        text += ">";
+        for (std::size_t index = 0; index < children.elements; ++index) {
+            text += children.texts ? "t<e/>" : "<e/>";
+        }
+        return text + "</list></r>";
+    };
+    const std::size_t limit = ferun::core::maxXMLChildren;
+    ptree tree;
+    ferun::core::readXMLText(document({limit - 1, 1, false}), tree);
+    EXPECT_EQ(tree.get_child("r.list").size(), limit);
+    for (const Children& children : {Children{limit + 1, 0, false}, Children{limit, 1, false},
+                                     Children{limit / 2 + 1, 0, true}, Children{1000000, 0, false}}) {
+        ptree kept;
+        ferun::core::readXMLText("<kept/>", kept);
+        try {
+            ferun::core::readXMLText(document(children), kept);
+            ADD_FAILURE() << children.elements;
+        } catch (const boost::property_tree::xml_parser::xml_parser_error& error) {
+            EXPECT_EQ(std::string(error.what()), "<unspecified file>: the element \"list\" has more than " +
+                                                     std::to_string(limit) + " children");
+        }
+        EXPECT_EQ(kept.size(), 1u) << "a refused document leaves the tree as it was";
+    }
+}
+
 // Markup that the parser reads past as it does must not hide elements from the count of the
 // nesting: a document type whose internal subset holds '>' and an unended comment, and quotes in
 // names, which open no attribute value. Each is counted exactly: at the limit the document still

@@ -1,3 +1,7 @@
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/CachedSoundManager.h"
+#include "Ferun/Audio/Mixer.h"
+#include "Ferun/Audio/Source.h"
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Configuration.h"
@@ -19,9 +23,11 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using ferun::core::Vector;
@@ -529,4 +535,63 @@ TEST(Component, TheHintFollowsTheCursorAndIsIgnoredWhileDisabled)
     hints.setEnabled(true);
     hints.setHintComponent(nullptr);
     EXPECT_EQ(hints.getHintComponent(), nullptr);
+}
+
+TEST(Component, ANotifiedPressAndReleasePlayTheirSoundsOnTheInterfaceVolume)
+{
+    ::setenv("ALSOFT_CONF", "/dev/null", 1);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ::setenv("ALSOFT_LOGLEVEL", "0", 1);
+    GUIHarness harness;
+    ferun::gui::GUI& gui = *harness.gui;
+    ferun::audio::Audio audio;
+    audio.getMixer().initialize();
+    ASSERT_TRUE(audio.getMixer().isOpen());
+    audio.getMixer().setVolume(0.5f, "Interface");
+    audio.getCachedSoundManager().addDirectory(GUI_DATA_DIRECTORY "/Audio/Sounds/Cached");
+    audio.getCachedSoundManager().loadAll(1);
+    gui.setAudio(&audio);
+    ferun::audio::CachedSound* press = &audio.getCachedSoundManager().get("Interface/Press", false);
+    ferun::audio::CachedSound* confirm = &audio.getCachedSoundManager().get("Interface/Confirm", false);
+
+    ferun::test::TempDirectory directory;
+    std::ofstream(directory.getPath() / "Sounding.xml")
+        << "<blueprint pressedSound='Interface/Press' releasedSound='Interface/Confirm'/>";
+    std::ofstream(directory.getPath() / "Quiet.xml") << "<blueprint extends='Sounding' pressedSound=''/>";
+    gui.getBlueprintManager().addDirectory(directory.getPath());
+    gui.getBlueprintManager().loadAll(1);
+
+    // What plays now: each source's sound and volume, in the mixer's registry order.
+    const auto playing = [&audio] {
+        std::vector<std::pair<const void*, std::string>> result;
+        for (ferun::audio::Source* source : audio.getMixer().getCachedSources()) {
+            if (source != nullptr && source->isPlaying()) {
+                result.emplace_back(source->getSound(), source->getVolumeName());
+            }
+        }
+        return result;
+    };
+    using Played = std::vector<std::pair<const void*, std::string>>;
+
+    Component button(gui);
+    button.applyBlueprint(gui.getBlueprintManager().get("Sounding"));
+    // A press or release the component makes quietly (a state change, not the user) plays nothing.
+    button.setPressed(true, false);
+    button.setPressed(false, false);
+    EXPECT_EQ(playing(), Played());
+    button.setPressed(true, true);
+    EXPECT_EQ(playing(), (Played{{press, "Interface"}}));
+    button.setPressed(false, true);
+    EXPECT_EQ(playing(), (Played{{press, "Interface"}, {confirm, "Interface"}}));
+
+    // An empty name clears the sound the extended blueprint set.
+    Component quiet(gui);
+    quiet.applyBlueprint(gui.getBlueprintManager().get("Quiet"));
+    EXPECT_EQ(quiet.getPressedSound(), nullptr);
+    EXPECT_EQ(quiet.getReleasedSound(), confirm);
+    // Without audio the sounds are nothing to play.
+    gui.setAudio(nullptr);
+    button.setPressed(true, true);
+    EXPECT_EQ(playing().size(), 2u);
+    audio.getMixer().stopCachedSources(0.0);
 }

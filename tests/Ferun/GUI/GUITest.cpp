@@ -1,6 +1,8 @@
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/Network/Network.h"
+#include "Ferun/Network/TCP/ConnectParameters.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
 #include "Ferun/Video/Framebuffer.h"
@@ -11,11 +13,17 @@
 #include "Ferun/Video/Video.h"
 
 #include "Support/GUIHarness.h"
+#include "Support/LoopbackLayer.h"
+#include "Support/ScriptedGateway.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using ferun::input::Event;
@@ -247,4 +255,83 @@ TEST(GUI, StatisticsColourTheFrameRate)
     }
     gui.setStatisticsVisible(false);
     EXPECT_FALSE(gui.getStatisticsLabel()->isVisible());
+}
+
+TEST(GUI, StatisticsListTheOpenConnectionsOfTheNetwork)
+{
+    LoopFixture fixture;
+    ferun::gui::GUI& gui = fixture.gui;
+    ferun::network::Network network(fixture.video.getCore(), std::make_unique<ferun::test::RecordingFactory>(),
+                                    std::make_unique<ferun::test::ScriptedGateway>(
+                                        ferun::test::ScriptedGateway::Script{},
+                                        std::make_shared<ferun::test::ScriptedGateway::Record>()),
+                                    ferun::test::LoopbackLayer::quietSettings());
+    gui.setNetwork(&network);
+    ferun::network::tcp::Client& client = network.getClient();
+    ferun::network::tcp::Server& server = network.getServer();
+    const auto frame = [&] {
+        network.getBudgetTimer().reset();
+        network.getTCP().update();
+        network.getTCP().flush();
+    };
+    const auto runUntil = [&](const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition() && std::chrono::steady_clock::now() < end) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    };
+    const auto isConnected = [](ferun::network::tcp::Communicator& communicator, std::uint32_t id) {
+        auto lock = communicator.lock();
+        const ferun::network::tcp::Connection* connection = communicator.getConnection(lock, id);
+        return connection != nullptr && connection->getState() == ferun::network::tcp::Connection::State::CONNECTED;
+    };
+    const auto statistics = [&] {
+        gui.update(1.0001);
+        return gui.getStatisticsLabel()->getCaption().toUTF8();
+    };
+
+    server.listenLocked("127.0.0.1", 0, 4);
+    ferun::network::tcp::ConnectParameters parameters;
+    parameters.host = "127.0.0.1";
+    {
+        auto lock = server.lock();
+        parameters.port = server.getListeningPort(lock);
+    }
+    client.connectLocked(parameters);
+    ASSERT_TRUE(runUntil([&] { return isConnected(client, 0) && isConnected(server, 0); }));
+    std::uint16_t clientPort = 0;
+    {
+        // A relay session in slot 2 of the client, with the stored host of its peer.
+        auto lock = client.lock();
+        auto relayed = std::make_shared<ferun::network::tcp::Connection>(network.getTCP().getIOContext());
+        relayed->setConnectionID(2);
+        relayed->setConnectionIDOnRelay(5);
+        relayed->setHasRelayedData(true);
+        relayed->setRemoteHost("198.51.100.4");
+        relayed->setRemotePort(7010);
+        client.addConnection(lock, relayed);
+        // Round trips are smoothed with a quarter weight: 14.2 ms measured once is 3.55 ms, shown rounded.
+        client.getConnection(lock, 0)->updatePing(0.0142);
+        clientPort = client.getConnection(lock, 0)->getLocalPort();
+    }
+    {
+        auto lock = server.lock();
+        server.getConnection(lock, 0)->updatePing(0.2);
+    }
+
+    gui.setStatisticsVisible(true);
+    const std::string frames = "FPS: <style color='GUI/Red'/>1<style color='Default' size='11'/>";
+    const std::string port = std::to_string(parameters.port);
+    // The client's connections first, then the server's; the accepted one shows its peer's socket.
+    EXPECT_EQ(statistics(), frames + "<br/>Connection 0: 127.0.0.1:" + port + " \u00b7 4 ms" +
+                                "<br/>Connection 2: 198.51.100.4:7010 \u00b7 relayed \u00b7 0 ms" +
+                                "<br/>Connection 0: 127.0.0.1:" + std::to_string(clientPort) + " \u00b7 50 ms");
+
+    // A closed connection drops out at once, on both ends, before the game has heard of it.
+    client.disconnect(0);
+    ASSERT_TRUE(runUntil([&] { return !isConnected(server, 0); }));
+    EXPECT_EQ(statistics(), frames + "<br/>Connection 2: 198.51.100.4:7010 \u00b7 relayed \u00b7 0 ms");
+    gui.setNetwork(nullptr);
 }

@@ -35,7 +35,7 @@ SpawnUnits::~SpawnUnits() = default;
 void SpawnUnits::deserializeNode(const Node& node)
 {
     if (node.first == "countMax") {
-        typeData->countMax = readValue<std::int32_t>(node.second);
+        typeData->countMax = readCount<std::int32_t>(node.first, node.second);
     } else if (node.first == "unit") {
         typeData->unitType = &getWorld().getUnitTypeManager().get(node.second.data(), true);
     } else {

@@ -60,7 +60,7 @@ Teleport::~Teleport() = default;
 void Teleport::deserializeNode(const Node& node)
 {
     if (node.first == "radius") {
-        typeData->radius = readValue<std::uint32_t>(node.second);
+        typeData->radius = readCount<std::uint32_t>(node.first, node.second);
         return;
     }
     UnitAction::deserializeNode(node);

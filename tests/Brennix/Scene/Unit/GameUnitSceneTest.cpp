@@ -5,17 +5,34 @@
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/World.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Portrait.h"
+#include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/ShadowMap.h"
+#include "Ferun/Scene/SimpleModel.h"
+#include "Ferun/Video/PrimaryCommandBuffer.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/PNG.h"
 
 #include "Support/GameSceneHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +72,230 @@ TEST(GameUnitSceneTest, AGeneratedGameShowsEveryUnitOnItsTile)
             scene.update(0.05);
         }
     }
+}
+
+// Pixels of two frames of one size whose colour differs by more than the tolerance in a channel.
+std::size_t countDiffering(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int tolerance)
+{
+    std::size_t count = 0;
+    for (std::size_t index = 0; index + 3 < a.size() && index + 3 < b.size(); index += 4) {
+        bool differs = false;
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            differs = differs || std::abs(int(a[index + channel]) - int(b[index + channel])) > tolerance;
+        }
+        count += differs ? 1 : 0;
+    }
+    return count;
+}
+
+// Blocks of 8 x 8 pixels of two frames of the size whose mean colour differs by more than the
+// tolerance in a channel.
+std::size_t countDifferingBlocks(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                                 std::size_t width, std::size_t height, int tolerance)
+{
+    std::size_t count = 0;
+    for (std::size_t top = 0; top + 8 <= height; top += 8) {
+        for (std::size_t left = 0; left + 8 <= width; left += 8) {
+            int sums[3] = {0, 0, 0};
+            for (std::size_t y = top; y < top + 8; ++y) {
+                for (std::size_t x = left; x < left + 8; ++x) {
+                    const std::size_t index = 4 * (y * width + x);
+                    for (std::size_t channel = 0; channel < 3; ++channel) {
+                        sums[channel] += int(a[index + channel]) - int(b[index + channel]);
+                    }
+                }
+            }
+            bool differs = false;
+            for (const int sum : sums) {
+                differs = differs || std::abs(sum) > tolerance * 64;
+            }
+            count += differs ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The units of a generated game around the controlled player's start, drawn on the software
+// driver with the validation layer on: the frame matches the golden image but for rounding and
+// a few pixels (BRENNIX_WRITE_GOLDEN=1 writes the image anew), and the units are in it: hiding
+// their groups changes the frame where they stand.
+TEST(GameUnitSceneTest, UnitsAroundTheStartMatchTheirGoldenImage)
+{
+    brennix::test::GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& world = harness.getWorld();
+    // The game has begun: the players see around their units, as after the load screen.
+    world.setGameLoaded(true);
+    for (brennix::world::Player* player : world.getPlayerManager().getAll()) {
+        player->updateVisibility();
+    }
+    harness.build();
+    scene.getCameraManager().setTargetZoom(0.3);
+    scene.getCameraManager().focusStartTile();
+    for (int frame = 0; frame < 40; ++frame) {
+        scene.update(0.05);
+    }
+    // Only the tiles around the look-at point are drawn, which keeps the software driver's frame
+    // short.
+    const ferun::core::Vector lookAt = scene.getCameraManager().getLookAt();
+    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
+        const ferun::core::Vector& position = tile->getWorldTile().getPosition();
+        tile->setVisible(std::abs(position.x - lookAt.x) < 1200 && std::abs(position.y - lookAt.y) < 900);
+    }
+    // The members stand in their rest pose: the frame does not depend on when an idle clip began.
+    std::vector<brennix::scene::unit::UnitGroup*> groups;
+    for (brennix::world::Unit* unit : world.getUnitManager().getAll()) {
+        if (unit != nullptr) {
+            groups.push_back(&scene.getUnitGroupManager().get(unit->getID()));
+            for (const auto& member : groups.back()->getMembers()) {
+                member->clearAnimations();
+            }
+        }
+    }
+    const std::vector<std::uint8_t> shown = harness.drawFrame();
+    ASSERT_EQ(shown.size(), 320u * 240u * 4u);
+
+    const std::filesystem::path golden = std::filesystem::path(UNIT_TEST_DATA) / "UnitsAroundTheStart.png";
+    const char* write = std::getenv("BRENNIX_WRITE_GOLDEN");
+    if (write != nullptr && std::string(write) == "1") {
+        ASSERT_TRUE(ferun::video::PNG::write(golden, shown, ferun::core::Vector(320, 240, 0, 1), 32));
+    } else {
+        std::vector<std::uint8_t> expected;
+        ferun::core::Vector size;
+        std::uint32_t bits = 0;
+        ASSERT_TRUE(ferun::video::PNG::read(golden, expected, size, bits)) << golden;
+        ASSERT_EQ(expected.size(), shown.size());
+        // Software rasterisers may round a channel or an edge differently, and the terrain's
+        // parallel build may move an edge by a pixel: blocks of 8 x 8 pixels are compared by
+        // their mean colour.
+        EXPECT_LE(countDifferingBlocks(shown, expected, 320, 240, 16), 12u);
+    }
+
+    for (brennix::scene::unit::UnitGroup* group : groups) {
+        group->setVisible(false);
+    }
+    const std::vector<std::uint8_t> hidden = harness.drawFrame();
+    EXPECT_GT(countDiffering(shown, hidden, 12), 200u);
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+}
+
+// The scene units' view test follows the map camera: the tile it looks at is in view and the
+// tile farthest from it is not, until the camera looks there.
+TEST(GameUnitSceneTest, TilesAreInViewWhileTheCameraLooksAtThem)
+{
+    brennix::test::GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& world = harness.getWorld();
+    harness.build();
+    brennix::scene::unit::GameUnitScene view(scene);
+    const auto look = [&scene](const brennix::world::Tile& tile) {
+        scene.getCameraManager().moveTo(tile.getPosition(), 0.0);
+        for (int frame = 0; frame < 3; ++frame) {
+            scene.update(0.05);
+        }
+        return scene.getCameraManager().getLookAt();
+    };
+    const brennix::world::Tile& start = *world.getControlledPlayer().getStartTile();
+    const ferun::core::Vector lookAt = look(start);
+    const brennix::world::Tile* far = nullptr;
+    float farthest = 0.0f;
+    for (brennix::world::Tile* tile : world.getTileManager().getAll()) {
+        const float distance = tile == nullptr ? 0.0f : (tile->getPosition() - lookAt).getLength();
+        if (distance > farthest) {
+            farthest = distance;
+            far = tile;
+        }
+    }
+    ASSERT_NE(far, nullptr);
+    const brennix::world::Tile* under = world.getTileManager().getTileAt(lookAt);
+    ASSERT_NE(under, nullptr);
+    EXPECT_TRUE(view.isTileInView(*under));
+    EXPECT_FALSE(view.isTileInView(*far));
+    const ferun::core::Vector farLookAt = look(*far);
+    EXPECT_TRUE(view.isTileInView(*world.getTileManager().getTileAt(farLookAt)));
+    EXPECT_TRUE(view.isTileInView(*far));
+    EXPECT_FALSE(view.isTileInView(*under));
+}
+
+// The portrait's picture, drawn through its queues alone and read back.
+std::vector<std::uint8_t> drawPortrait(brennix::test::GameSceneHarness& harness)
+{
+    ferun::video::Video& engine = harness.getVideo().getVideo();
+    ferun::video::PrimaryCommandBuffer commands(engine);
+    commands.setTrackingFrame(false);
+    commands.build();
+    commands.begin();
+    harness.get().renderPortrait(commands);
+    commands.end();
+    commands.submit();
+    engine.getRenderer().advanceToNextFrame();
+    ferun::video::Texture& picture = engine.getTextureManager().get("Portrait", false);
+    picture.setPixelsFromImage();
+    return picture.getPixels();
+}
+
+// The portrait shows the selected unit alone on its turning ground: the member is built for the
+// portrait (moving with the ground, drawn with the portrait's camera) while the map's members
+// keep world coordinates; the camera covers about 92 % of the way to the unit's framing in a
+// second at 60 frames; the frustum follows the size's aspect; the unit is in the portrait's
+// picture; without a unit the ground stands still.
+TEST(GameUnitSceneTest, ThePortraitShowsTheSelectedUnitOnItsTurningGround)
+{
+    brennix::test::GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& world = harness.getWorld();
+    harness.build();
+    brennix::scene::Portrait& portrait = *scene.getPortrait();
+    const brennix::world::Unit* shown = nullptr;
+    for (brennix::world::Unit* unit : world.getUnitManager().getAll()) {
+        if (unit != nullptr && unit->getActions().getMove() != nullptr) {
+            shown = unit;
+            break;
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    const std::vector<std::uint8_t> empty = drawPortrait(harness);
+
+    const ferun::core::Vector start = portrait.getCamera()->getPosition();
+    portrait.setActor(shown);
+    ASSERT_NE(portrait.getUnit(), nullptr);
+    EXPECT_FALSE(portrait.isCreatingUnit());
+    EXPECT_FALSE(portrait.getUnit()->hasAbsoluteCoordinates());
+    EXPECT_EQ(portrait.getUnit()->getView(), &portrait);
+    EXPECT_EQ(portrait.getUnit()->getParent(), &portrait.getGround());
+    EXPECT_EQ(portrait.getUnit()->getGroup(), nullptr);
+    for (const auto& member : scene.getUnitGroupManager().get(shown->getID()).getMembers()) {
+        EXPECT_TRUE(member->hasAbsoluteCoordinates());
+    }
+    const ferun::core::Vector desired = portrait.getDesiredCameraPosition();
+    ASSERT_GT((desired - start).getLength(), 1.0f);
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.updatePortrait(1.0 / 60.0);
+    }
+    const float covered = (portrait.getCamera()->getPosition() - start).getLength() / (desired - start).getLength();
+    EXPECT_NEAR(covered, 0.92f, 0.01f);
+    // -45 degrees at the start, then a tenth of a turn in the second.
+    EXPECT_NEAR(portrait.getGround().getRotation()[0], std::cos(-81.0 * 3.14159265 / 180.0), 1e-3);
+    EXPECT_NEAR(portrait.getGround().getRotation()[1], std::sin(-81.0 * 3.14159265 / 180.0), 1e-3);
+
+    portrait.resetView();
+    const std::vector<std::uint8_t> withUnit = drawPortrait(harness);
+    ASSERT_EQ(withUnit.size(), empty.size());
+    EXPECT_GT(countDiffering(withUnit, empty, 12), 40u);
+
+    portrait.setSize(ferun::core::Vector(400.0f, 200.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(portrait.getCamera()->getFrustum().left, -0.5f);
+    EXPECT_FLOAT_EQ(portrait.getCamera()->getFrustum().right, 0.5f);
+    EXPECT_FLOAT_EQ(portrait.getCamera()->getFrustum().bottom, -0.25f);
+    EXPECT_FLOAT_EQ(portrait.getCamera()->getFrustum().top, 0.25f);
+    EXPECT_EQ(drawPortrait(harness).size(), 400u * 200u * 4u);
+
+    portrait.setActor(nullptr);
+    EXPECT_EQ(portrait.getUnit(), nullptr);
+    const ferun::core::Matrix still = portrait.getGround().getRotation();
+    scene.updatePortrait(0.5);
+    EXPECT_TRUE(portrait.getGround().getRotation() == still);
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
 }
 
 } // namespace

@@ -151,6 +151,32 @@ TEST_F(UnitGroups, TimedOrdersEndOnceEveryMemberFinishedOnAnAuthoritativeWorldOn
     getWorld().setAuthoritative(true);
 }
 
+// A group whose tile is out of view is left out of the frame's update with its members, unless
+// its unit shows a timed action: that one plays on, so that the world's wait for it ends.
+TEST_F(UnitGroups, GroupsOutOfViewSkipTheFrameUnlessTheyShowATimedAction)
+{
+    brennix::world::Unit& resting = addUnit("Testers/Squad", 1, 1, *player);
+    brennix::world::Unit& enduring = addUnit("Testers/Squad", 4, 2, *player);
+    showUnits();
+    announce(resting);
+    announce(enduring);
+    UnitGroup& idle = getGroup(resting);
+    UnitGroup& timed = getGroup(enduring);
+    enduring.setOrder(Order(*enduring.getActions().find("Endure"), nullptr));
+    ASSERT_TRUE(timed.isWaitingForAnimation());
+    unitScene->inView = false;
+    // The group's own update would show it again: the player sees its tile.
+    idle.setVisible(false);
+    for (int frame = 0; frame < 120; ++frame) {
+        componentScene.update(0.05);
+    }
+    EXPECT_FALSE(idle.isVisible());
+    EXPECT_FALSE(timed.isWaitingForAnimation());
+    unitScene->inView = true;
+    componentScene.update(0.05);
+    EXPECT_TRUE(idle.isVisible());
+}
+
 TEST_F(UnitGroups, OverlayRequestsAreSentOncePerOrderInQueueOrder)
 {
     brennix::world::Unit& first = addUnit("Testers/Squad", 1, 1, *player);

@@ -1,0 +1,755 @@
+#include "Brennix/GUI/Menu/LobbyHUD.h"
+
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadScreen.h"
+#include "Brennix/GUI/Menu/FormatText.h"
+#include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/Menu/PlayerContainer.h"
+#include "Brennix/GUI/Menu/SelectFactionHUD.h"
+#include "Brennix/GUI/World/ShownTips.h"
+#include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Application.h"
+#include "Brennix/Network/Network.h"
+#include "Brennix/Network/ReadyMessage.h"
+#include "Brennix/Network/ShowLoadScreenMessage.h"
+#include "Brennix/World/Message/WorldMessage.h"
+#include "Brennix/World/Parameter/Options.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Random.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/CheckBox.h"
+#include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/DropList.h"
+#include "Ferun/GUI/Image.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/LabeledListItem.h"
+#include "Ferun/GUI/ScrollableContainer.h"
+#include "Ferun/GUI/TextBox.h"
+
+#include <boost/tokenizer.hpp>
+
+#include <algorithm>
+#include <limits>
+
+namespace brennix::gui::menu {
+
+namespace {
+
+using brennix::world::parameter::Options;
+
+constexpr std::array<int, 7> supplementNumbers{1, 4, 6, 8, 10, 12, 14};
+
+template <typename T>
+class GenericParameterDropList : public LobbyHUD::ParameterDropList {
+public:
+    GenericParameterDropList(GUI& gui, Options<T>& options) : gui(gui), options(options) {}
+
+    void fill(ferun::gui::DropListListener& listener) override
+    {
+        ferun::core::Language& language = gui.getCore().getLanguage();
+        const std::string prefix = "WorldParameters/" + options.getName();
+        for (std::uint32_t id = 0; id < options.getOptions().size(); ++id) {
+            auto item = std::make_unique<ferun::gui::LabeledListItem>(gui);
+            item->setName(std::to_string(id));
+            const std::string key = prefix + std::to_string(id);
+            const std::string text = language.get(key, true);
+            const std::string* hint = language.find(key + "Hint");
+            item->setHint(hint != nullptr ? formatText(*hint, text) : std::string());
+            item->getLabel()->setCaption(text);
+            dropList->addItem(std::move(item));
+        }
+        dropList->getDropListListeners().add(listener);
+    }
+
+    void showActive() override
+    {
+        if (!options.getOptions().empty()) {
+            const auto last = static_cast<std::uint32_t>(options.getOptions().size() - 1);
+            dropList->selectItem(std::to_string(std::min(options.getActiveID(), last)), false);
+        }
+    }
+
+    void store() override
+    {
+        if (const ferun::gui::ListItem* selected = dropList->getSelectedItem()) {
+            gui.getCore().getConfiguration().set("World/" + options.getName(), selected->getName());
+        }
+    }
+
+    void apply() override
+    {
+        const ferun::gui::ListItem* selected = dropList->getSelectedItem();
+        std::uint32_t id = 0;
+        if (selected != nullptr && Options<T>::parseIndex(selected->getName(), id)) {
+            options.setActiveByID(id);
+        }
+    }
+
+private:
+    GUI& gui;
+    Options<T>& options;
+};
+
+// The lobby's drop lists and the option lists they show, in the lobby's order.
+struct ParameterRow {
+    const char* dropList;
+    // The world parameters' list node; empty for the three lists of their own.
+    const char* listNode;
+};
+
+constexpr std::array<ParameterRow, 33> parameterRows{{
+    {"arcticRegionDensityDropList", "arcticRegionDensities"},
+    {"artefactDensityDropList", "artefactDensities"},
+    {"desertRegionDensityDropList", "desertRegionDensities"},
+    {"difficultyDropList", ""},
+    {"forestDensityDropList", "forestDensities"},
+    {"gameVisibilityDropList", ""},
+    {"growthDropList", "growths"},
+    {"holySiteDensityDropList", "holySiteDensities"},
+    {"hegemonRuinsDensityDropList", "hegemonRuinsDensities"},
+    {"mabbrinTraderEncampmentDensityDropList", "mabbrinTraderEncampmentDensities"},
+    {"landMassDropList", "landMasses"},
+    {"maximumTechnologyTierDropList", "maximumTechnologyTierOptions"},
+    {"ossurnTombDensityDropList", "ossurnTombDensities"},
+    {"zuboidFungusDensityDropList", "zuboidFungusDensities"},
+    {"paceDropList", "paces"},
+    {"regionDensityDropList", "regionDensities"},
+    {"regionSizeDropList", "regionSizes"},
+    {"requiredTechnologiesPerTierDropList", "requiredTechnologiesPerTierOptions"},
+    {"researchCostDropList", "researchCosts"},
+    {"researchedTechnologyTierDropList", "researchedTechnologyTierOptions"},
+    {"resourceCostDropList", "resourceCosts"},
+    {"resourceUpkeepDropList", "resourceUpkeeps"},
+    {"riverDensityDropList", "riverDensities"},
+    {"ruinsOfTeskDensityDropList", "ruinsOfTeskDensities"},
+    {"specialResourceDensityDropList", "specialResourceDensities"},
+    {"startingResourceDropList", "startingResources"},
+    {"tropicalRegionDensityDropList", "tropicalRegionDensities"},
+    {"turnTimerDropList", "turnTimers"},
+    {"volcanicRegionDensityDropList", "volcanicRegionDensities"},
+    {"lumveyGateDensityDropList", "lumveyGateDensities"},
+    {"wildlifeDensityDropList", "wildlifeDensities"},
+    {"wireWeedDensityDropList", "wireWeedDensities"},
+    {"worldSizeDropList", ""},
+}};
+
+std::unique_ptr<LobbyHUD::ParameterDropList> makeParameterDropList(GUI& gui,
+                                                                   brennix::world::parameter::WorldParameters& parameters,
+                                                                   const ParameterRow& row)
+{
+    const std::string name = row.dropList;
+    if (name == "difficultyDropList") {
+        return std::make_unique<GenericParameterDropList<brennix::world::parameter::Difficulty>>(
+            gui, parameters.getDifficulties());
+    }
+    if (name == "gameVisibilityDropList") {
+        return std::make_unique<GenericParameterDropList<brennix::world::parameter::GameVisibility>>(
+            gui, parameters.getGameVisibilities());
+    }
+    if (name == "worldSizeDropList") {
+        return std::make_unique<GenericParameterDropList<brennix::world::parameter::Size>>(gui, parameters.getSizes());
+    }
+    return std::make_unique<GenericParameterDropList<brennix::world::parameter::ModifierOption>>(
+        gui, parameters.getModifierOptions(row.listNode));
+}
+
+// A field of the player list: backslash, comma and double quote each behind a backslash, so that
+// the list reads back field for field.
+std::string escapeField(const std::string& field)
+{
+    std::string escaped;
+    for (const char character : field) {
+        if (character == '\\' || character == ',' || character == '"') {
+            escaped += '\\';
+        }
+        escaped += character;
+    }
+    return escaped;
+}
+
+bool parseNumber(const std::string& text, std::uint32_t& value)
+{
+    return Options<brennix::world::parameter::Difficulty>::parseIndex(text, value);
+}
+
+} // namespace
+
+LobbyHUD::LobbyHUD(GUI& gui) : ferun::gui::Container(gui), gameGUI(gui), menuScreen(gui.getMenuScreen())
+{
+    FERUN_ASSERT(menuScreen);
+    menuScreen->assignRegisteredComponent(*this, "lobbyHUD");
+    registerComponent("adaptiveTurnTimerCheckBox", adaptiveTurnTimerCheckBox);
+    registerComponent("addPlayerImage", addPlayerImage);
+    registerComponent("advancedParametersButton", advancedParametersButton);
+    registerComponent("advancedParametersContainer", advancedParametersContainer);
+    registerComponent("avoidDuplicateRandomFactionsCheckBox", avoidDuplicateRandomFactionsCheckBox);
+    registerComponent("basicParametersButton", basicParametersButton);
+    registerComponent("basicParametersContainer", basicParametersContainer);
+    registerComponent("boneharrowerContainer", boneharrowerContainer);
+    registerComponent("boneharrowerCheckBox", boneharrowerCheckBox);
+    registerComponent("cancelButton", cancelButton);
+    registerComponent("controllerContainer", controllerContainer);
+    registerComponent("okButton", okButton);
+    registerComponent("playersField", playersField);
+    registerComponent("questsCheckBox", questsCheckBox);
+    registerComponent("simultaneousTurnsCheckBox", simultaneousTurnsCheckBox);
+    for (std::size_t index = 0; index < supplementNumbers.size(); ++index) {
+        const std::string name = "supplement" + std::to_string(supplementNumbers[index]);
+        registerComponent(name + "Container", supplementContainers[index]);
+        registerComponent(name + "CheckBox", supplementCheckBoxes[index]);
+    }
+    registerComponent("worldSeedRandomizeButton", worldSeedRandomizeButton);
+    registerComponent("worldSeedTextBox", worldSeedTextBox);
+    brennix::world::parameter::WorldParameters& parameters = gui.getWorld().getWorldParameters();
+    for (const ParameterRow& row : parameterRows) {
+        parameterDropLists.push_back(makeParameterDropList(gui, parameters, row));
+        registerComponent(row.dropList, parameterDropLists.back()->dropList);
+    }
+    setBlueprint(&gui.getBlueprintManager().get("Menu/LobbyHUD", true));
+    setVisible(false, false, false);
+    getListeners().add(*this);
+}
+
+LobbyHUD::~LobbyHUD()
+{
+    // The rows are children of the players field: they leave it before they go.
+    for (const std::unique_ptr<PlayerContainer>& row : playerRows) {
+        row->removeFromParent();
+    }
+}
+
+void LobbyHUD::onBlueprintBuilt()
+{
+    ferun::gui::Container::onBlueprintBuilt();
+    for (ferun::gui::CheckBox* box : {adaptiveTurnTimerCheckBox, avoidDuplicateRandomFactionsCheckBox,
+                                      boneharrowerCheckBox, questsCheckBox, simultaneousTurnsCheckBox}) {
+        box->getCheckBoxListeners().add(*this);
+    }
+    for (ferun::gui::CheckBox* box : supplementCheckBoxes) {
+        box->getCheckBoxListeners().add(*this);
+    }
+    for (ferun::gui::Component* component :
+         std::initializer_list<ferun::gui::Component*>{addPlayerImage, advancedParametersButton, basicParametersButton,
+                                                       cancelButton, okButton,
+                                                       worldSeedRandomizeButton}) {
+        component->getListeners().add(*this);
+    }
+    worldSeedTextBox->getTextBoxListeners().add(*this);
+    for (const std::unique_ptr<ParameterDropList>& list : parameterDropLists) {
+        list->fill(*this);
+    }
+    selectTab(*basicParametersButton);
+}
+
+ferun::gui::DropList* LobbyHUD::findParameterDropList(const std::string& name) const
+{
+    for (const std::unique_ptr<ParameterDropList>& list : parameterDropLists) {
+        if (list->dropList != nullptr && list->dropList->getName() == name) {
+            return list->dropList;
+        }
+    }
+    return nullptr;
+}
+
+void LobbyHUD::selectTab(ferun::gui::Button& tab)
+{
+    const std::array<std::pair<ferun::gui::Button*, ferun::gui::Container*>, 2> pages{
+        {{advancedParametersButton, advancedParametersContainer}, {basicParametersButton, basicParametersContainer}}};
+    for (const auto& [button, page] : pages) {
+        const bool selected = button == &tab;
+        button->setKeepHighlighted(false);
+        button->setHighlighted(selected);
+        button->setKeepHighlighted(selected);
+        page->setVisible(selected, true, false);
+    }
+}
+
+bool LobbyHUD::isHost() const
+{
+    const brennix::world::Player* controlled = gameGUI.getWorld().findControlledPlayer();
+    return controlled != nullptr && controlled->isHost();
+}
+
+std::uint32_t LobbyHUD::randomSeed() const
+{
+    return ferun::core::Random::getInt(ferun::core::Random::getEngine(), std::uint32_t(0),
+                                       std::numeric_limits<std::uint32_t>::max());
+}
+
+void LobbyHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
+{
+    if (&message.component != this) {
+        return;
+    }
+    brennix::world::World& world = gameGUI.getWorld();
+    if (playerChoosingFaction != nullptr) {
+        const std::string name =
+            menuScreen->getSelectFactionHUD()->getSelectedFaction().ferun::core::XMLResource::getName();
+        playerChoosingFaction->setFaction(&world.getFactionManager().get(name, true));
+        if (playerChoosingFaction->isComputer()) {
+            playerChoosingFaction->updateName();
+        }
+        world.getPlayerManager().getListeners().send(brennix::world::PlayerUpdatedMessage(*playerChoosingFaction, world));
+        playerChoosingFaction = nullptr;
+    }
+    refreshPlayers();
+    refreshParameters();
+    refreshReadyButton();
+    basicParametersButton->getListeners().send(ferun::gui::ComponentClickedMessage(*basicParametersButton));
+    const bool host = isHost();
+    for (ferun::gui::CheckBox* box : {adaptiveTurnTimerCheckBox, avoidDuplicateRandomFactionsCheckBox,
+                                      boneharrowerCheckBox, questsCheckBox, simultaneousTurnsCheckBox}) {
+        box->setEnabled(host);
+    }
+    for (ferun::gui::CheckBox* box : supplementCheckBoxes) {
+        box->setEnabled(host);
+    }
+    for (const std::unique_ptr<ParameterDropList>& list : parameterDropLists) {
+        list->dropList->setEnabled(host);
+    }
+    worldSeedRandomizeButton->setEnabled(host);
+    worldSeedTextBox->setEnabled(host);
+    addPlayerImage->setVisible(host, true, false);
+    world.getListeners().add(*this);
+    world.getPlayerManager().getListeners().add(*this);
+    if (brennix::network::Network* network = gameGUI.getApplication().getNetwork()) {
+        network->getClientListeners().add(*this);
+        network->getServerListeners().add(*this);
+    }
+}
+
+void LobbyHUD::onMessage(const ferun::gui::ComponentHiddenMessage& message)
+{
+    if (&message.component != this) {
+        return;
+    }
+    brennix::world::World& world = gameGUI.getWorld();
+    world.getListeners().remove(*this);
+    world.getPlayerManager().getListeners().remove(*this);
+    if (brennix::network::Network* network = gameGUI.getApplication().getNetwork()) {
+        network->getClientListeners().remove(*this);
+        network->getServerListeners().remove(*this);
+    }
+}
+
+void LobbyHUD::refreshParameters()
+{
+    const brennix::world::parameter::WorldParameters& parameters = gameGUI.getWorld().getWorldParameters();
+    adaptiveTurnTimerCheckBox->setChecked(parameters.adaptiveTurnTimer, false);
+    avoidDuplicateRandomFactionsCheckBox->setChecked(parameters.avoidDuplicateRandomFactions, false);
+    for (std::size_t index = 0; index < supplementNumbers.size(); ++index) {
+        supplementCheckBoxes[index]->setChecked(
+            parameters.isContentEnabled("Supplement" + std::to_string(supplementNumbers[index])), false);
+        supplementContainers[index]->setVisible(true, true, false);
+    }
+    boneharrowerCheckBox->setChecked(parameters.isContentEnabled("Boneharrower"), false);
+    boneharrowerContainer->setVisible(true, true, false);
+    for (const std::unique_ptr<ParameterDropList>& list : parameterDropLists) {
+        list->showActive();
+    }
+    questsCheckBox->setChecked(parameters.quests, false);
+    simultaneousTurnsCheckBox->setChecked(parameters.simultaneousTurns, false);
+    worldSeedTextBox->setText(std::to_string(parameters.seed));
+}
+
+void LobbyHUD::refreshPlayers()
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    brennix::world::Player* controlled = world.findControlledPlayer();
+    if (controlled != nullptr) {
+        controllerContainer->setPlayer(*controlled);
+    }
+    addPlayerImage->removeFromParent();
+    for (std::unique_ptr<PlayerContainer>& row : playerRows) {
+        row->removeFromParent();
+        gameGUI.addToDeletionQueue(std::move(row));
+    }
+    playerRows.clear();
+    ferun::gui::Container& content = *playersField->getScrollableContent();
+    world.getPlayerManager().forEach([&](brennix::world::Player& player) {
+        if (player.isNeutral() || &player == controlled) {
+            return;
+        }
+        auto row = std::make_unique<PlayerContainer>(gameGUI);
+        row->setPlayer(player);
+        content.addChild(*row);
+        playerRows.push_back(std::move(row));
+    });
+    if (playerRows.size() + 1 < maxPlayers) {
+        content.addChild(*addPlayerImage);
+    }
+}
+
+void LobbyHUD::refreshReadyButton()
+{
+    const bool multiplayer = gameGUI.getWorld().getWorldParameters().multiplayer;
+    const brennix::world::Player* controlled = gameGUI.getWorld().findControlledPlayer();
+    // The lobby's readiness is the seat's turn-ended flag: the player manager's readiness test
+    // reads it, and a game's first turn sets it afresh.
+    const char* key = !multiplayer                                        ? "GUI/Start"
+                      : controlled != nullptr && controlled->isTurnEnded() ? "GUI/Unready"
+                                                                           : "GUI/Ready";
+    okButton->getLabel()->setCaption(getCore().getLanguage().get(key, true));
+}
+
+void LobbyHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    const ferun::gui::Component* component = &message.component;
+    if (component == addPlayerImage) {
+        addComputerPlayer();
+    } else if (component == advancedParametersButton || component == basicParametersButton) {
+        selectTab(*static_cast<ferun::gui::Button*>(&message.component));
+    } else if (component == cancelButton) {
+        if (world.isAuthoritative()) {
+            saveSettings();
+        }
+        menuScreen->hideWith(*this, "FadeOutRight");
+        if (world::WorldScreen* worldScreen = gameGUI.getWorldScreen()) {
+            worldScreen->returnToMenu();
+        }
+    } else if (component == okButton) {
+        if (world.isAuthoritative()) {
+            saveSettings();
+        }
+        toggleReady();
+    } else if (component == worldSeedRandomizeButton) {
+        worldSeedTextBox->setText(std::to_string(randomSeed()));
+        worldSeedTextBox->getTextBoxListeners().send(ferun::gui::TextBoxEditEndedMessage(*worldSeedTextBox));
+    }
+}
+
+void LobbyHUD::onMessage(const ferun::gui::CheckBoxCheckedMessage& message)
+{
+    brennix::world::parameter::WorldParameters& parameters = gameGUI.getWorld().getWorldParameters();
+    const ferun::gui::CheckBox* box = &message.checkBox;
+    const bool checked = message.checkBox.isChecked();
+    if (box == adaptiveTurnTimerCheckBox) {
+        parameters.adaptiveTurnTimer = checked;
+    } else if (box == avoidDuplicateRandomFactionsCheckBox) {
+        parameters.avoidDuplicateRandomFactions = checked;
+    } else if (box == boneharrowerCheckBox) {
+        parameters.setContentEnabled("Boneharrower", checked);
+    } else if (box == questsCheckBox) {
+        parameters.quests = checked;
+    } else if (box == simultaneousTurnsCheckBox) {
+        parameters.simultaneousTurns = checked;
+    }
+    for (std::size_t index = 0; index < supplementNumbers.size(); ++index) {
+        if (box == supplementCheckBoxes[index]) {
+            parameters.setContentEnabled("Supplement" + std::to_string(supplementNumbers[index]), checked);
+        }
+    }
+    sendWorldParametersUpdated();
+}
+
+void LobbyHUD::onMessage(const ferun::gui::DropListItemSelectedMessage& message)
+{
+    for (const std::unique_ptr<ParameterDropList>& list : parameterDropLists) {
+        if (list->dropList != &message.dropList) {
+            continue;
+        }
+        list->apply();
+        sendWorldParametersUpdated();
+        if (message.dropList.getName() == "difficultyDropList") {
+            refreshPlayerDifficulties();
+        }
+        return;
+    }
+}
+
+void LobbyHUD::onMessage(const ferun::gui::TextBoxEditEndedMessage& message)
+{
+    if (&message.textBox != worldSeedTextBox) {
+        return;
+    }
+    const std::string text = worldSeedTextBox->getText();
+    std::uint32_t seed = 0;
+    if (!text.empty() && !parseNumber(text, seed)) {
+        seed = randomSeed();
+    }
+    gameGUI.getWorld().getWorldParameters().seed = seed;
+    sendWorldParametersUpdated();
+}
+
+void LobbyHUD::onMessage(const brennix::world::WorldParametersUpdatedMessage&)
+{
+    refreshParameters();
+    refreshPlayers();
+}
+
+void LobbyHUD::onMessage(const brennix::world::PlayerAddedMessage&) { refreshPlayers(); }
+
+void LobbyHUD::onMessage(const brennix::world::PlayerRemovedMessage&)
+{
+    refreshPlayers();
+    startGameIfAllReady();
+}
+
+void LobbyHUD::onMessage(const brennix::world::PlayerUpdatedMessage& message)
+{
+    refreshPlayers();
+    if (message.findEntity() != nullptr && message.findEntity() == gameGUI.getWorld().findControlledPlayer()) {
+        refreshReadyButton();
+    }
+    startGameIfAllReady();
+}
+
+void LobbyHUD::onMessage(const brennix::network::ReadyMessage&)
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    if (world.isAuthoritative() &&
+        (!world.getWorldParameters().multiplayer || world.getPlayerManager().areHumanPlayersReady())) {
+        sendShowLoadScreen();
+    }
+}
+
+void LobbyHUD::onMessage(const brennix::network::ShowLoadScreenMessage&)
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    menuScreen->setVisible(false, true, true);
+    menuScreen->hideWith(*this, "FadeOutRight");
+    LoadScreen& loadScreen = *gameGUI.getLoadScreen();
+    world.getListeners().add(loadScreen);
+    if (world.isAuthoritative()) {
+        loadScreen.setCreateWorld(true);
+    }
+    loadScreen.setVisible(true, true, true);
+}
+
+void LobbyHUD::startGameIfAllReady()
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    if (world.isAuthoritative() && world.getWorldParameters().multiplayer &&
+        world.getPlayerManager().areHumanPlayersReady()) {
+        sendShowLoadScreen();
+    }
+}
+
+void LobbyHUD::sendShowLoadScreen()
+{
+    const brennix::network::ShowLoadScreenMessage message(-1);
+    if (brennix::network::Network* network = gameGUI.getApplication().getNetwork()) {
+        network->getServerListeners().send(message);
+    } else {
+        onMessage(message);
+    }
+}
+
+void LobbyHUD::toggleReady()
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    if (world.isAuthoritative()) {
+        if (brennix::world::Player* controlled = world.findControlledPlayer()) {
+            controlled->setTurnEnded(!controlled->isTurnEnded());
+            world.getPlayerManager().getListeners().send(brennix::world::PlayerUpdatedMessage(*controlled, world));
+        }
+    }
+    const brennix::network::ReadyMessage message(0);
+    if (brennix::network::Network* network = gameGUI.getApplication().getNetwork()) {
+        network->getClientListeners().send(message);
+    } else {
+        onMessage(message);
+    }
+}
+
+void LobbyHUD::sendWorldParametersUpdated()
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    world.getListeners().send(brennix::world::WorldParametersUpdatedMessage(world));
+}
+
+void LobbyHUD::setupNewGame()
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    world.clear(true);
+    world.getWorldParameters().loadFromConfiguration();
+    world.getWorldParameters().seed = randomSeed();
+    const std::string* stored = world.getConfiguration().find("World/Players");
+    addPlayers(stored != nullptr ? *stored : std::string());
+    boneharrowerCheckBox->setEnabled(true);
+    boneharrowerContainer->setVisible(true, true, true);
+    for (std::size_t index = 0; index < supplementNumbers.size(); ++index) {
+        supplementCheckBoxes[index]->setEnabled(true);
+        supplementContainers[index]->setVisible(true, true, true);
+    }
+    sendWorldParametersUpdated();
+}
+
+void LobbyHUD::setupIntroductionGame()
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    world.clear(true);
+    brennix::world::parameter::WorldParameters& parameters = world.getWorldParameters();
+    parameters.loadFromConfiguration();
+    parameters.setContentEnabled("Boneharrower", false);
+    for (const int number : {1, 4, 6, 8, 10, 12}) {
+        parameters.setContentEnabled("Supplement" + std::to_string(number), true);
+    }
+    parameters.quests = false;
+    parameters.seed = randomSeed();
+    parameters.getSizes().setActiveByID(0);
+    parameters.getModifierOptions("landMasses").setActiveByID(3);
+    parameters.getModifierOptions("wildlifeDensities").setActiveByID(0);
+    sendWorldParametersUpdated();
+    addPlayers("Porvin Blue,2,Halvorenites,0,Sulvarite Glow,0,Ossurns,0");
+    ferun::core::Configuration& configuration = world.getConfiguration();
+    configuration.setBool("General/ShowTips", true);
+    brennix::gui::tip::resetShownTips(configuration);
+}
+
+bool LobbyHUD::readPlayerList(const std::string& list, std::vector<std::string>& fields)
+{
+    fields.clear();
+    using Tokenizer = boost::tokenizer<boost::escaped_list_separator<char>>;
+    try {
+        const Tokenizer tokens(list, boost::escaped_list_separator<char>('\\', ',', '"'));
+        fields.assign(tokens.begin(), tokens.end());
+    } catch (const boost::escaped_list_error&) {
+        fields.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string LobbyHUD::writePlayerList(const std::vector<std::vector<std::string>>& groups)
+{
+    std::string list;
+    for (const std::vector<std::string>& group : groups) {
+        for (const std::string& field : group) {
+            list += escapeField(field) + ",";
+        }
+    }
+    if (!list.empty()) {
+        list.pop_back();
+    }
+    return list;
+}
+
+void LobbyHUD::addPlayers(const std::string& list)
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    // The stored list may be hand-edited: it is checked whole before any seat is made, and one
+    // that does not read falls back to the default seats.
+    std::vector<std::string> fields;
+    bool valid = readPlayerList(list, fields) && !fields.empty() && fields.size() % 4 == 0;
+    for (std::size_t index = 0; valid && index < fields.size(); index += 4) {
+        std::uint32_t number = 0;
+        valid = parseNumber(fields[index + 1], number) && parseNumber(fields[index + 3], number) &&
+                number <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+    }
+    if (!valid) {
+        FERUN_LOG_WARNING("The player list \"" + list + "\" does not read; the default players are taken.");
+        readPlayerList(defaultPlayers, fields);
+    }
+    brennix::world::PlayerManager& players = world.getPlayerManager();
+    const brennix::world::FactionManager& factions = world.getFactionManager();
+    ferun::core::Language& language = getCore().getLanguage();
+    for (std::size_t index = 0; index + 4 <= fields.size(); index += 4) {
+        const bool first = players.getAll().empty();
+        auto made = std::make_unique<brennix::world::Player>(world);
+        brennix::world::Player& player = *players.add(std::move(made));
+        if (first) {
+            std::string name = world.getConfiguration().find("General/UserName") != nullptr
+                                   ? *world.getConfiguration().find("General/UserName")
+                                   : std::string();
+            player.setName(name.empty() ? language.get("GUI/You", true) : name);
+            player.setHost(true);
+            player.setHuman(true);
+            world.setControlledPlayer(&player);
+        } else {
+            player.setComputer(true);
+            player.updateTurnGroup();
+        }
+        const std::string& colorName = fields[index];
+        const auto& colors = factions.getColors();
+        const auto color = std::find_if(colors.begin(), colors.end(),
+                                        [&colorName](const auto& entry) { return entry.name == colorName; });
+        const brennix::world::FactionManager::Color chosen =
+            color != colors.end() ? *color : players.getAvailableColor(player);
+        player.setColor(chosen.color);
+        player.setColorName(chosen.name);
+        std::uint32_t number = 0;
+        parseNumber(fields[index + 1], number);
+        player.setDifficulty(number);
+        const brennix::world::Faction* faction = factions.find(fields[index + 2]);
+        player.setFaction(faction != nullptr ? faction : &factions.get("Random", true));
+        if (!first) {
+            player.updateName();
+        }
+        parseNumber(fields[index + 3], number);
+        player.setTeam(static_cast<std::int32_t>(number));
+        players.getListeners().send(brennix::world::PlayerAddedMessage(player, world));
+    }
+}
+
+void LobbyHUD::saveSettings()
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    const brennix::world::parameter::WorldParameters& parameters = world.getWorldParameters();
+    ferun::core::Configuration& configuration = world.getConfiguration();
+    configuration.setBool("World/AIControlDisconnectedPlayers", parameters.aiControlDisconnectedPlayers);
+    configuration.setBool("World/AdaptiveTurnTimer", adaptiveTurnTimerCheckBox->isChecked());
+    configuration.setBool("World/AvoidDuplicateRandomFactions", avoidDuplicateRandomFactionsCheckBox->isChecked());
+    configuration.set("World/GameName", parameters.gameName);
+    configuration.setBool("World/Boneharrower", boneharrowerCheckBox->isChecked());
+    configuration.setBool("World/MultiplayerMapEditor", parameters.multiplayerMapEditor);
+    for (const std::unique_ptr<ParameterDropList>& list : parameterDropLists) {
+        list->store();
+    }
+    std::vector<std::vector<std::string>> groups;
+    world.getPlayerManager().forEach([&groups](const brennix::world::Player& player) {
+        const brennix::world::Faction* faction = player.findFaction();
+        groups.push_back({player.getColorName(), std::to_string(player.getDifficulty()),
+                          faction != nullptr ? faction->ferun::core::XMLResource::getName() : "Random",
+                          std::to_string(player.getTeam())});
+    });
+    configuration.set("World/Players", writePlayerList(groups));
+    configuration.setBool("World/Quests", questsCheckBox->isChecked());
+    configuration.setBool("World/SimultaneousTurns", simultaneousTurnsCheckBox->isChecked());
+    for (std::size_t index = 0; index < supplementNumbers.size(); ++index) {
+        configuration.setBool("World/Supplement" + std::to_string(supplementNumbers[index]),
+                              supplementCheckBoxes[index]->isChecked());
+    }
+    configuration.save();
+}
+
+void LobbyHUD::refreshPlayerDifficulties()
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    const std::uint32_t active = world.getWorldParameters().getDifficulties().getActiveID();
+    world.getPlayerManager().forEach([&world, active](brennix::world::Player& player) {
+        player.setDifficulty(player.isComputer() ? active : 2);
+        world.getPlayerManager().getListeners().send(brennix::world::PlayerUpdatedMessage(player, world));
+    });
+}
+
+void LobbyHUD::addComputerPlayer()
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    brennix::world::PlayerManager& players = world.getPlayerManager();
+    const brennix::world::FactionManager& factions = world.getFactionManager();
+    auto made = std::make_unique<brennix::world::Player>(world, &factions.get("Random", true));
+    made->setName(getCore().getLanguage().get("GUI/AI", true));
+    brennix::world::Player& player =
+        *players.add(std::move(made), static_cast<std::uint32_t>(players.getAllocatedSize()));
+    const brennix::world::FactionManager::Color color = players.getAvailableColor(player);
+    player.setColor(color.color);
+    player.setColorName(color.name);
+    player.setComputer(true);
+    player.updateTurnGroup();
+    const std::uint32_t active = world.getWorldParameters().getDifficulties().getActiveID();
+    player.setDifficulty(active);
+    players.getListeners().send(brennix::world::PlayerAddedMessage(player, world));
+}
+
+} // namespace brennix::gui::menu

@@ -1,0 +1,143 @@
+#include "Brennix/GUI/Menu/MainMenuHUD.h"
+
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Menu/ExtraHUD.h"
+#include "Brennix/GUI/Menu/LobbyHUD.h"
+#include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/Menu/PatchNotesHUD.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/SavedGames.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/ColorManager.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Version.h"
+#include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/LabeledListItem.h"
+#include "Ferun/GUI/List.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace brennix::gui::menu {
+
+namespace {
+
+void setLabelColor(ferun::gui::ListItem* item, const ferun::core::Color& color)
+{
+    if (auto* labeled = dynamic_cast<ferun::gui::LabeledListItem*>(item)) {
+        labeled->getLabel()->setColor(color);
+    }
+}
+
+bool hasFiles(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error) && !std::filesystem::is_empty(folder, error) && !error;
+}
+
+} // namespace
+
+MainMenuHUD::MainMenuHUD(GUI& gui) : ferun::gui::Container(gui), gameGUI(gui), menuScreen(gui.getMenuScreen())
+{
+    FERUN_ASSERT(menuScreen);
+    menuScreen->assignRegisteredComponent(*this, "mainMenuHUD");
+    registerComponent("navigationList", navigationList);
+    setBlueprint(&gui.getBlueprintManager().get("Menu/MainMenuHUD", true));
+    setVisible(false, false, false);
+    getListeners().add(*this);
+}
+
+MainMenuHUD::~MainMenuHUD() = default;
+
+void MainMenuHUD::onBlueprintBuilt()
+{
+    ferun::gui::Container::onBlueprintBuilt();
+    navigationList->getListListeners().add(*this);
+}
+
+bool MainMenuHUD::hasSavedGames() const
+{
+    return hasFiles(brennix::world::SavedGames::getSinglePlayerDirectory(getCore())) ||
+           hasFiles(brennix::world::SavedGames::getMultiplayerDirectory(getCore()));
+}
+
+void MainMenuHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
+{
+    if (&message.component != this) {
+        return;
+    }
+    // A list does not report the entry that is selected already: coming back, every entry
+    // answers its first press again.
+    navigationList->selectItem(static_cast<ferun::gui::ListItem*>(nullptr), false);
+    ferun::core::ColorManager& colors = getCore().getColorManager();
+    const ferun::core::Color& red = colors.get("GUI/Red", true);
+    const ferun::core::Color& text = colors.get("GUI/Text", true);
+    ferun::gui::ListItem* continueItem = navigationList->findItem("continue");
+    ferun::gui::ListItem* introductionItem = navigationList->findItem("introductionGame");
+    ferun::gui::ListItem* newGameItem = navigationList->findItem("newGame");
+    ferun::gui::ListItem* loadGameItem = navigationList->findItem("loadGame");
+    ferun::gui::ListItem* patchNotesItem = navigationList->findItem("patchNotes");
+    // Continuing and loading come with the load game screen; until then there is no most recent
+    // save to offer.
+    const bool anySaves = hasSavedGames();
+    if (continueItem != nullptr) {
+        continueItem->setEnabled(false);
+        continueItem->setHint({});
+    }
+    if (anySaves) {
+        setLabelColor(newGameItem, red);
+    } else {
+        setLabelColor(introductionItem, red);
+    }
+    if (loadGameItem != nullptr) {
+        loadGameItem->setEnabled(false);
+    }
+    const ferun::core::Configuration& configuration = getCore().getConfiguration();
+    const std::string* lastVersion = configuration.find("General/LastVersion");
+    const std::string* shown = configuration.find("General/ShownPatchNotes");
+    bool unread = anySaves && lastVersion != nullptr && !lastVersion->empty();
+    if (unread && shown != nullptr) {
+        for (const std::string_view entry : ferun::core::Configuration::getListEntries(*shown)) {
+            unread = unread && entry != ferun::core::Version::getRunning().getString();
+        }
+    }
+    setLabelColor(patchNotesItem, unread ? red : text);
+}
+
+void MainMenuHUD::onMessage(const ferun::gui::ListItemSelectedMessage& message)
+{
+    if (&message.list != navigationList) {
+        return;
+    }
+    const std::string name = message.item.getName();
+    brennix::world::World& world = gameGUI.getWorld();
+    if (name == "newGame" || name == "introductionGame") {
+        world.getWorldParameters().multiplayer = false;
+        world.setAuthoritative(true);
+        LobbyHUD& lobby = *menuScreen->getLobbyHUD();
+        if (name == "newGame") {
+            lobby.setupNewGame();
+        } else {
+            lobby.setupIntroductionGame();
+        }
+        setVisible(false, true, true);
+        menuScreen->showWith(lobby, "FadeInRight");
+        if (name == "introductionGame") {
+            lobby.toggleReady();
+        }
+    } else if (name == "extra") {
+        setVisible(false, true, true);
+        menuScreen->getExtraHUD()->setVisible(true, true, true);
+    } else if (name == "patchNotes") {
+        setVisible(false, true, true);
+        menuScreen->getPatchNotesHUD()->setVisible(true, true, true);
+    } else if (name == "quit") {
+        gameGUI.setQuit(true);
+    }
+}
+
+} // namespace brennix::gui::menu

@@ -1,0 +1,184 @@
+#include "Brennix/Scene/Unit/Unit.h"
+#include "Brennix/Scene/Unit/UnitGroup.h"
+#include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/Scene/Unit/UnitScene.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/HeadlessApplication.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/CPU.h"
+#include "Ferun/Core/UpdateQueueManager.h"
+#include "Ferun/Scene/Scene.h"
+#include "Ferun/Video/AnimationManager.h"
+#include "Ferun/Video/MaterialManager.h"
+#include "Ferun/Video/MeshManager.h"
+
+#include "Support/BenchVideo.h"
+#include "Support/Timing.h"
+#include "Support/WorldData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+// 2,000 scene unit members (400 squads of five of the game's Alpha troopers, idling with the
+// game's clips) updated on the scene's parallel queues beside the same members updated one after
+// another on the calling thread: "speedup" is the one-thread time over the parallel time, beside
+// "target", 0.6 times the hardware threads. Then the members' whole update (animation step,
+// audibility, visual state machine) beside a bare loop advancing the same animation clocks:
+// "ratio" is the whole update's time over the bare loop's.
+
+namespace {
+
+using ferun::bench::Clock;
+using ferun::bench::dataDirectory;
+using ferun::bench::secondsSince;
+
+// The scene the members stand in: flat ground, no scene tiles, no sounds, every tile in view.
+class BenchUnitScene : public brennix::scene::unit::UnitScene {
+public:
+    BenchUnitScene(ferun::scene::Scene& componentScene, brennix::world::World& world)
+        : componentScene(componentScene), world(world)
+    {
+        manager = std::make_unique<brennix::scene::unit::UnitGroupManager>(*this);
+    }
+    ~BenchUnitScene() override { manager.reset(); }
+
+    ferun::scene::Scene& getComponentScene() const override { return componentScene; }
+    brennix::world::World& getWorld() const override { return world; }
+    brennix::scene::unit::UnitGroupManager& getUnitGroupManager() const override { return *manager; }
+    float getHeight(float, float) const override { return 0.0f; }
+    ferun::core::Vector getNormal(float, float) const override { return {0.0f, 0.0f, 1.0f, 0.0f}; }
+    void addComponent(const brennix::world::Tile&, ferun::scene::Component& component, int, bool) const override
+    {
+        componentScene.add(component);
+    }
+    void playSound(const brennix::world::Tile&, const std::string&, const ferun::core::Vector&,
+                   const ferun::core::Vector&, float, bool) const override
+    {
+    }
+    bool isTileInView(const brennix::world::Tile&) const override { return true; }
+
+private:
+    ferun::scene::Scene& componentScene;
+    brennix::world::World& world;
+    std::unique_ptr<brennix::scene::unit::UnitGroupManager> manager;
+};
+
+// The game's unit meshes, clips and materials in the shared benchmark video system, once.
+void loadUnitData()
+{
+    static const bool loaded = [] {
+        ferun::video::Video& video = ferun::bench::getVideo().get();
+        const std::filesystem::path folder = dataDirectory / "Video";
+        video.getTextureManager().addDirectory(folder / "Textures");
+        video.getMeshManager().addDirectory(folder / "Meshes");
+        video.getAnimationManager().addDirectory(folder / "Animations");
+        video.getMaterialManager().addDirectory(folder / "Materials");
+        video.getMeshManager().loadUnloaded(1);
+        video.getAnimationManager().loadUnloaded(1);
+        video.getMaterialManager().loadUnloaded(1);
+        return true;
+    }();
+    static_cast<void>(loaded);
+}
+
+class UnitCrowd {
+public:
+    static constexpr int squads = 400;
+
+    UnitCrowd() : application(ferun::bench::withLocale()), world(application)
+    {
+        loadUnitData();
+        world.addDataDirectory(dataDirectory / "World");
+        world.computeDataChecksum(1);
+        brennix::world::Player& player = *world.getPlayerManager().add(
+            std::make_unique<brennix::world::Player>(world, &world.getFactionManager().get("Alpha", false)));
+        brennix::world::Tile& tile = *world.getTileManager().add(std::make_unique<brennix::world::Tile>(world));
+        world.setLive(true);
+        const auto& trooper = world.getUnitTypeManager().get("Alpha/Trooper", false);
+        std::vector<brennix::world::Unit*> units;
+        for (int index = 0; index < squads; ++index) {
+            brennix::world::Unit& unit =
+                *world.getUnitManager().add(std::make_unique<brennix::world::Unit>(world, &trooper, &player));
+            unit.setTile(&tile);
+            if (brennix::world::action::Action* idle = unit.getActions().getIdle()) {
+                unit.setOrder(brennix::world::Order(*idle, nullptr));
+            }
+            units.push_back(&unit);
+        }
+        unitScene = std::make_unique<BenchUnitScene>(componentScene, world);
+        for (brennix::world::Unit* unit : units) {
+            world.getUnitManager().getListeners().send(brennix::world::UnitAddedMessage(*unit, world));
+            for (const auto& member : unitScene->getUnitGroupManager().get(unit->getID()).getMembers()) {
+                members.push_back(member.get());
+            }
+        }
+    }
+
+    ~UnitCrowd() { unitScene.reset(); }
+
+    brennix::world::HeadlessApplication application;
+    brennix::world::World world;
+    ferun::scene::Scene componentScene{ferun::bench::getVideo().get(), nullptr};
+    std::unique_ptr<BenchUnitScene> unitScene;
+    std::vector<brennix::scene::unit::Unit*> members;
+};
+
+void UnitMembersUpdate2000(benchmark::State& state)
+{
+    UnitCrowd crowd;
+    double parallel = 0.0;
+    double serial = 0.0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        crowd.componentScene.update(0.016);
+        parallel += secondsSince(start);
+        start = Clock::now();
+        for (brennix::scene::unit::Unit* member : crowd.members) {
+            member->update(0.016);
+        }
+        serial += secondsSince(start);
+    }
+    state.counters["members"] = static_cast<double>(crowd.members.size());
+    state.counters["threads"] = crowd.componentScene.getUpdateQueueManager().getThreadCount();
+    state.counters["speedup"] = parallel > 0.0 ? serial / parallel : 0.0;
+    state.counters["target"] = 0.6 * ferun::core::CPU::getHardwareConcurrency();
+}
+BENCHMARK(UnitMembersUpdate2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void UnitMemberStateMachines2000(benchmark::State& state)
+{
+    UnitCrowd crowd;
+    double whole = 0.0;
+    double bare = 0.0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        for (brennix::scene::unit::Unit* member : crowd.members) {
+            member->update(0.016);
+        }
+        whole += secondsSince(start);
+        start = Clock::now();
+        for (brennix::scene::unit::Unit* member : crowd.members) {
+            member->AnimatedModel::update(0.016);
+        }
+        bare += secondsSince(start);
+    }
+    state.counters["members"] = static_cast<double>(crowd.members.size());
+    state.counters["ratio"] = bare > 0.0 ? whole / bare : 0.0;
+}
+BENCHMARK(UnitMemberStateMachines2000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "Brennix/Scene/Unit/Unit.h"
+#include "Brennix/Scene/Unit/UnitGroup.h"
+#include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionModel.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Model/UnitModel.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Ferun/Video/Animation.h"
+#include "Ferun/Video/AnimationManager.h"
+#include "Ferun/Video/Bones.h"
+#include "Ferun/Video/Mesh.h"
+
+#include "Brennix/Scene/Unit/UnitSceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The scene units over the game's own data: its unit types (every file under World/Units) and
+// its meshes, clips and materials as the game's data load registers them.
+class GameUnitModels {
+public:
+    GameUnitModels()
+        : world(brennix::test::TestMap::makeWorld(data)), map(world->get(), 8, 6)
+    {
+        ferun::video::Video& video = harness.getVideo();
+        video.getAnimationManager().addDirectory(dataDirectory() / "Video" / "Animations");
+        video.getMeshManager().loadUnloaded(1);
+        video.getMaterialManager().loadUnloaded(1);
+        video.getAnimationManager().loadUnloaded(1);
+        owner = &map.addPlayer("Alpha");
+        map.finish();
+        getWorld().setControlledPlayer(owner);
+    }
+
+    // The scene units start hearing the world.
+    void showUnits() { unitScene = std::make_unique<brennix::test::TestUnitScene>(componentScene, getWorld()); }
+
+    ~GameUnitModels() { unitScene.reset(); }
+
+    static std::filesystem::path dataDirectory() { return FERUN_DATA_DIRECTORY; }
+
+    static ferun::test::VideoHarness::Options options()
+    {
+        ferun::test::VideoHarness::Options options = ferun::test::VideoHarness::withoutWindow();
+        options.data = dataDirectory();
+        return options;
+    }
+
+    // "Faction/Type" of every unit type file of the game's data.
+    static std::vector<std::string> getTypeNames()
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDirectory() / "World" / "Units")) {
+            if (entry.path().extension() == ".xml") {
+                names.insert(entry.path().parent_path().filename().string() + "/" + entry.path().stem().string());
+            }
+        }
+        return {names.begin(), names.end()};
+    }
+
+    brennix::world::World& getWorld() const { return world->get(); }
+
+    ferun::test::VideoHarness harness{options()};
+    ferun::scene::Scene componentScene{harness.getVideo(), nullptr};
+    brennix::test::DataDirectory data;
+    std::unique_ptr<brennix::test::TestWorld> world;
+    brennix::test::TestMap map;
+    brennix::world::Player* owner = nullptr;
+    std::unique_ptr<brennix::test::TestUnitScene> unitScene;
+};
+
+// Every unit type the game's data defines, of every faction, builds its scene unit from its own
+// look: a model naming its own mesh (no fallback) and material, the bone its effects centre on,
+// and clips (idle variants, the move clip with its beginning and end, the attack and melee
+// clips) that exist and fit the mesh's skeleton; nothing is logged about a default model, a
+// missing material or a clip of another skeleton.
+TEST(GameUnitModelsTest, EveryUnitTypeOfTheGameBuildsItsOwnLook)
+{
+    GameUnitModels game;
+    brennix::world::World& world = game.getWorld();
+    ferun::video::Video& video = game.harness.getVideo();
+    const std::vector<std::string> names = GameUnitModels::getTypeNames();
+    ASSERT_GT(names.size(), 30u);
+    // The playable factions are among them.
+    std::set<std::string> factions;
+    for (const std::string& name : names) {
+        factions.insert(name.substr(0, name.find('/')));
+    }
+    for (const char* playable : {"Alpha", "Beta", "Zubs"}) {
+        EXPECT_TRUE(world.getFactionManager().get(playable, false).isPlayable()) << playable;
+        EXPECT_EQ(factions.count(playable), 1u) << playable;
+    }
+
+    // Every type's unit stands on a tile of its own before the scene hears of them.
+    std::vector<brennix::world::Unit*> units;
+    for (const std::string& name : names) {
+        const int index = static_cast<int>(units.size());
+        brennix::world::Unit& unit = game.map.addUnit(index % 8, index / 8 % 6, *game.owner, name);
+        unit.setTypeAndPlayer(world.getUnitTypeManager().get(name), *game.owner);
+        unit.setOrder(brennix::world::Order(*unit.getActions().getIdle(), nullptr));
+        units.push_back(&unit);
+    }
+    game.showUnits();
+
+    std::set<std::string> meshes;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const std::string& name = names[index];
+        SCOPED_TRACE(name);
+        const brennix::world::UnitType& type = world.getUnitTypeManager().get(name);
+        const brennix::world::UnitModel* model = type.findModel();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->getMesh(), "Units/" + name);
+        EXPECT_EQ(model->getMaterial(), "Units/" + name);
+        // Each type has a shape of its own.
+        EXPECT_TRUE(meshes.insert(model->getMesh()).second);
+
+        brennix::world::Unit& unit = *units[index];
+        world.getUnitManager().getListeners().send(brennix::world::UnitAddedMessage(unit, world));
+        const brennix::scene::unit::UnitGroup& group = game.unitScene->getUnitGroupManager().get(unit.getID());
+        ASSERT_FALSE(group.getMembers().empty());
+        for (const auto& member : group.getMembers()) {
+            ASSERT_NE(member->getMesh(), nullptr);
+            EXPECT_EQ(member->getMesh()->getName(), model->getMesh());
+            EXPECT_NE(member->getMaterial(), nullptr);
+            EXPECT_NO_THROW(member->getCenterBoneID());
+        }
+        const std::size_t bones = group.getMembers().front()->getMesh()->getBones()->getNames().size();
+
+        // The clips the states play for this type.
+        std::vector<std::string> clips;
+        const std::uint32_t idles = model->getIdleAnimationCount();
+        if (!model->getIdleAnimation().empty()) {
+            clips.push_back(model->getIdleAnimation());
+            for (std::uint32_t variant = 0; idles > 1 && variant < idles; ++variant) {
+                clips.push_back(model->getIdleAnimation() + std::to_string(variant));
+            }
+        }
+        for (const brennix::world::action::Action* action : unit.getActions().getActions()) {
+            const brennix::world::action::ActionModel& actionModel = action->getModel();
+            for (const std::string* clip : {&actionModel.animation, &actionModel.meleeAnimation,
+                                            &actionModel.chargeAnimation}) {
+                if (!clip->empty()) {
+                    clips.push_back(*clip);
+                }
+            }
+            if (action == unit.getActions().getMove() && !actionModel.animation.empty()) {
+                clips.push_back(actionModel.animation + "Begin");
+                clips.push_back(actionModel.animation + "End");
+            }
+        }
+        if (type.getGroup().getSize() > 0 && unit.getActions().getMove() != nullptr) {
+            EXPECT_FALSE(clips.empty());
+        }
+        for (const std::string& clip : clips) {
+            const ferun::video::Animation* animation = video.getAnimationManager().find(clip);
+            ASSERT_NE(animation, nullptr) << clip;
+            EXPECT_EQ(animation->getBones().size(), bones) << clip;
+        }
+        // A frame of updates plays the idle clips.
+        for (const auto& member : group.getMembers()) {
+            member->update(0.05);
+        }
+    }
+    const ferun::test::LogCapture& log = game.harness.getLog();
+    for (const char* fault : {"has no model", "are not drawn", "does not fit the bones", "dropped"}) {
+        EXPECT_FALSE(log.contains(fault)) << fault << "\n" << log.getText();
+    }
+}
+
+} // namespace
