@@ -8,7 +8,9 @@ namespace ferun::core {
 
 class CPU {
 public:
-    // The number of hardware threads, at least 1; asked anew on every call.
+    // The number of hardware threads the calling thread may run on (its affinity, where the
+    // system has one; else the machine's), at least 1; asked anew on every call. Thread pools
+    // are sized by it, so a process held to some processors runs no more threads than they are.
     static unsigned int getHardwareConcurrency();
 
     // One turn of a loop watching a value another thread will change: lets the processor's

@@ -29,6 +29,10 @@ namespace {
 
 thread_local int threadID = -1;
 
+// The draws of the item this thread scores: whether it scores one, and the stream's last count.
+thread_local bool scoring = false;
+thread_local std::uint64_t scoringDraws = 0;
+
 } // namespace
 
 World& Agent::getWorld() const { return ai.getWorld(); }
@@ -58,6 +62,32 @@ std::uint64_t Agent::getPassSeed() const
 void Agent::seedForItem(std::uint64_t item) const
 {
     ferun::core::Random::seed(static_cast<std::uint32_t>(mixSeed(getPassSeed() + item)));
+}
+
+void Agent::beginScoring(std::uint64_t itemSeed)
+{
+    scoring = true;
+    scoringDraws = itemSeed;
+}
+
+void Agent::endScoring() { scoring = false; }
+
+std::uint32_t Agent::drawForScore(std::uint32_t count)
+{
+    FERUN_ASSERT(count > 0);
+    if (!scoring) {
+        return ferun::core::Random::getInt(0u, count - 1);
+    }
+    // The high word of a mixed count times count: the products whose low word falls below
+    // 2^32 mod count would favour the small values and are drawn again.
+    for (;;) {
+        const auto value = static_cast<std::uint32_t>(mixSeed(++scoringDraws) >> 32U);
+        const std::uint64_t product = std::uint64_t{value} * count;
+        const auto low = static_cast<std::uint32_t>(product);
+        if (low >= count || low >= static_cast<std::uint32_t>(0u - count) % count) {
+            return static_cast<std::uint32_t>(product >> 32U);
+        }
+    }
 }
 
 std::size_t AI::getDefaultWorkerCount()

@@ -52,6 +52,15 @@ public:
     // agent gathered), so the draws do not depend on which worker takes the item.
     void seedForItem(std::uint64_t item) const;
 
+    // While a worker scores one item of a pass, the draws its score asks for come from a stream
+    // of the item's own, the mix of the item's seed and a count: they do not depend on which
+    // worker takes the item, and no engine is seeded per item. Outside such a scoring they come
+    // from the thread's engine.
+    static void beginScoring(std::uint64_t itemSeed);
+    static void endScoring();
+    // A uniform integer in [0, count) for the score under way; count is at least 1.
+    static std::uint32_t drawForScore(std::uint32_t count);
+
 private:
     AI& ai;
 };

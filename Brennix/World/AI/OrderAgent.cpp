@@ -19,7 +19,6 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"
-#include "Ferun/Core/Random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +201,14 @@ void OrderAgent::layOut()
 
 namespace {
 
+// Ends the scoring of one candidate however its score ends.
+struct Scoring {
+    explicit Scoring(std::uint64_t itemSeed) { Agent::beginScoring(itemSeed); }
+    Scoring(const Scoring&) = delete;
+    Scoring& operator=(const Scoring&) = delete;
+    ~Scoring() { Agent::endScoring(); }
+};
+
 // Best first; the sorts and merges that use it keep equal scores in their order.
 bool scoresHigher(const OrderAgent::Candidate& left, const OrderAgent::Candidate& right)
 {
@@ -230,11 +237,15 @@ void OrderAgent::finish(unsigned)
         const std::size_t end = std::min(count, begin + chunkSize);
         for (std::size_t index = begin; index < end; ++index) {
             Candidate& candidate = candidates[index];
-            // The scores' own draws (a wild creature's whim to attack) and the factor that
-            // breaks near-ties come from the candidate's own seed, so a game replays whatever
-            // the worker.
-            ferun::core::Random::seed(static_cast<std::uint32_t>(mixSeed(passSeed + index)));
-            const double factor = ferun::core::Random::getReal(0.999, 1.0);
+            // The factor that breaks near-ties, in [0.999, 1), and the scores' own draws (a wild
+            // creature's whim to attack) come from the candidate's own seed, so a game replays
+            // whatever the worker; they are mixed from it, not drawn from an engine seeded with
+            // it, which would cost more than the score.
+            const std::uint64_t itemSeed = mixSeed(passSeed + index);
+            const double unit = static_cast<double>(itemSeed >> 11U) * 0x1p-53;
+            const double spread = unit * (1.0 - 0.999);
+            const double factor = std::min(0.999 + spread, std::nextafter(1.0, 0.0));
+            const Scoring scoring(itemSeed);
             const double score = factor * candidate.action->getScore(candidate.target);
             candidate.score = std::isfinite(score) && score > 0.0 ? score : 0.0;
         }

@@ -416,7 +416,7 @@ double PlayerStrategy::getThreat(const Tile& tile) const
 {
     double threat = 0.0;
     Unit* target = tile.getUnit();
-    for (const Tile* near : tile.getNeighborsInRangeCached(3)) {
+    for (const Tile* near : tile.getNeighborsInRangeCached(threatReach)) {
         const Unit* unit = near->getUnit();
         if (unit != nullptr && unit->getPlayer().isEnemy(player) && unit->canAttack(*near, target, tile, false, false)) {
             threat += unit->getCurrentValue();

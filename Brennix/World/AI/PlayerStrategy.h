@@ -61,7 +61,9 @@ public:
     // The "loyaltyModifier" of the player's difficulty; 0 without difficulty options.
     static double getDifficultyLoyaltyModifier(const Player& player);
 
-    // The current values of the enemy units within 3 of the tile that can attack it.
+    // How far from a tile getThreat looks.
+    static constexpr std::uint32_t threatReach = 3;
+    // The current values of the enemy units within threatReach of the tile that can attack it.
     double getThreat(const Tile& tile) const;
     // own / (own + enemy) of the tile's nearby strengths; 0.5 when both are 0.
     double getStrengthRatio(const Tile& tile) const;

@@ -17,6 +17,7 @@
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
@@ -50,6 +51,8 @@ double strengthOf(const Unit& unit) { return unit.getCurrentValueWithCargo(); }
 
 // How far from a tile the surroundings read the records: the strengths nearby.
 constexpr std::uint32_t surroundingsReach = 4;
+// How far from a tile the exploration value looks for land unexplored.
+constexpr std::uint32_t explorationReach = 2;
 
 } // namespace
 
@@ -92,6 +95,49 @@ std::size_t TileRecordPass::begin()
     }
     // A step to a neighbour moves at most one row and one column.
     reachSpan = surroundingsReach * (static_cast<std::uint32_t>(tiles.getWidth()) + 1);
+
+    // A tile is within a unit's reach when the unit's tile is within the tile's: the ranges
+    // count steps over tiles off the map's edge both ways, and a tile on the edge, which no
+    // range holds, is always looked at.
+    const std::size_t slots = tiles.getAllocatedSize();
+    threatened.assign(slots, 0);
+    world.getUnitManager().forEach([&](const Unit& unit) {
+        const Tile* tile = unit.findTile();
+        const Unit* standing = tile != nullptr ? tile->getUnit() : nullptr;
+        if (standing == nullptr || !standing->getPlayer().isEnemy(player)) {
+            return;
+        }
+        for (const Tile* near : tile->getNeighborsInRangeCached(PlayerStrategy::threatReach)) {
+            if (near->getID() < slots) {
+                threatened[near->getID()] = 1;
+            }
+        }
+    });
+    unexploredNear.clear();
+    if (slots - std::min(slots, explored.size()) < explored.size()) {
+        unexploredNear.assign(slots, 0);
+        for (std::size_t id = 0; id < slots; ++id) {
+            if (id < flags.size() && flags[id] != 0) {
+                continue;
+            }
+            const Tile* unexplored = tiles.find(static_cast<std::uint32_t>(id));
+            if (unexplored == nullptr || unexplored->getLevel() < 2) {
+                continue;
+            }
+            for (const Tile* near : unexplored->getNeighborsInRangeCached(explorationReach)) {
+                if (near->getID() < slots) {
+                    unexploredNear[near->getID()] = 1;
+                }
+            }
+        }
+    }
+    if (strengthNearSize < slots) {
+        strengthNear = std::make_unique<std::atomic<bool>[]>(slots);
+        strengthNearSize = slots;
+    }
+    for (std::size_t id = 0; id < strengthNearSize; ++id) {
+        strengthNear[id].store(false, std::memory_order_relaxed);
+    }
 
     // Gate factions found their cities with an action of their own; until it is unlocked no
     // site is worth anything to them.
@@ -165,7 +211,37 @@ void TileRecordPass::setRecords(std::size_t first, std::size_t last, std::vector
             proximity = std::max(proximity, std::pow(0.75, static_cast<double>(tile->getDistance(*marked))));
         }
         record.markProximity = proximity;
+        // The surroundings of the tiles around read this record's strengths. A worker setting
+        // them reads these marks only once the records of every tile within reach are set.
+        if (record.enemyStrength != 0.0 || record.ownStrength != 0.0) {
+            const auto mark = [this](const Tile& near) {
+                if (near.getID() < strengthNearSize) {
+                    strengthNear[near.getID()].store(true, std::memory_order_relaxed);
+                }
+            };
+            mark(*tile);
+            for (const Tile* near : tile->getNeighborsInRangeCached(surroundingsReach)) {
+                mark(*near);
+            }
+        }
     }
+}
+
+bool TileRecordPass::hasStrengthNear(const Tile& tile) const
+{
+    return tile.isOnMapEdge() || tile.getID() >= strengthNearSize ||
+           strengthNear[tile.getID()].load(std::memory_order_relaxed);
+}
+
+bool TileRecordPass::hasUnexploredNear(const Tile& tile) const
+{
+    return unexploredNear.empty() || tile.isOnMapEdge() || tile.getID() >= unexploredNear.size() ||
+           unexploredNear[tile.getID()] != 0;
+}
+
+bool TileRecordPass::isThreatened(const Tile& tile) const
+{
+    return tile.isOnMapEdge() || tile.getID() >= threatened.size() || threatened[tile.getID()] != 0;
 }
 
 void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
@@ -178,20 +254,22 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
         TileData& record = strategy.getTileData(*tile);
         double enemyNearby = record.enemyStrength;
         double ownNearby = record.ownStrength;
-        const std::uint32_t id = tile->getID();
-        std::uint32_t lowest = id;
-        std::uint32_t highest = id;
-        for (const Tile* near : tile->getNeighborsInRangeCached(surroundingsReach)) {
-            lowest = std::min(lowest, near->getID());
-            highest = std::max(highest, near->getID());
-            const TileData* around = strategy.findTileData(*near);
-            if (around != nullptr && player.hasExplored(*near)) {
-                enemyNearby += around->enemyStrength;
-                ownNearby += around->ownStrength;
+        if (hasStrengthNear(*tile)) {
+            const std::uint32_t id = tile->getID();
+            std::uint32_t lowest = id;
+            std::uint32_t highest = id;
+            for (const Tile* near : tile->getNeighborsInRangeCached(surroundingsReach)) {
+                lowest = std::min(lowest, near->getID());
+                highest = std::max(highest, near->getID());
+                const TileData* around = strategy.findTileData(*near);
+                if (around != nullptr && player.hasExplored(*near)) {
+                    enemyNearby += around->enemyStrength;
+                    ownNearby += around->ownStrength;
+                }
             }
+            // Other workers may still be setting the records beyond this span.
+            FERUN_ASSERT(lowest + reachSpan >= id && highest <= std::uint64_t{id} + reachSpan);
         }
-        // Other workers may still be setting the records beyond this span.
-        FERUN_ASSERT(lowest + reachSpan >= id && highest <= std::uint64_t{id} + reachSpan);
         record.enemyStrengthNearby = enemyNearby;
         record.ownStrengthNearby = ownNearby;
 
@@ -201,14 +279,17 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
                                   ? 1.0
                                   : 0.0;
 
+        const bool wireWeed = tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr;
         if (tile->isExplorable() && tile->getLevel() >= 2) {
             record.explorationValue = 1.0;
-        } else if (tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
+        } else if (wireWeed) {
+            record.explorationValue = 0.0;
+        } else if (!hasUnexploredNear(*tile)) {
             record.explorationValue = 0.0;
         } else {
             double value = 0.0;
             bool gateNear = false;
-            for (const Tile* near : tile->getNeighborsInRangeCached(2)) {
+            for (const Tile* near : tile->getNeighborsInRangeCached(explorationReach)) {
                 if (near->getLevel() >= 2 && !player.hasExplored(*near)) {
                     value += 1.0 / 36.0;
                     const Unit* unit = near->getUnit();
@@ -218,9 +299,9 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
             record.explorationValue = gateFaction && gateNear ? 2.0 * value : value;
         }
 
-        const double threat = strategy.getThreat(*tile);
+        const double threat = isThreatened(*tile) ? strategy.getThreat(*tile) : 0.0;
         record.safety = enemyNearby > 0.0 ? 1.0 / (1.0 + threat) : 1.0;
-        if (tile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr || enemyNearby > ownNearby || threat > 0.0) {
+        if (wireWeed || enemyNearby > ownNearby || threat > 0.0) {
             record.stagingValue = 0.0;
         } else {
             record.stagingValue *= strategy.getStrengthRatio(*tile);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,21 +21,39 @@ class PlayerStrategy;
 // over any ranges; last, end claims the destinations of the player's units under way. Each step
 // writes only the records of its own tiles, so the records never depend on how the list was cut.
 // The caller keeps others from reading the records meanwhile (the strategy's mutex).
+//
+// Most tiles have no unit near them, and what the surroundings add up there is nothing: begin
+// marks the tiles within reach of an enemy unit's threat and, once the player has explored more
+// land than is left, those near land still unexplored; setting the records marks those within
+// reach of a record with a strength. The surroundings walk the tiles around only where there is
+// something to find. The marks are made anew in every pass from the world as it
+// is, and the sums they skip are sums of zeros: the records are what the full walk would give.
 class TileRecordPass {
 public:
     // The room of a pass's lists, for the next pass to reuse.
     struct Room {
         std::vector<Tile*> explored;
         std::vector<const Tile*> marks;
+        std::vector<std::uint8_t> threatened;
+        std::vector<std::uint8_t> unexploredNear;
+        std::unique_ptr<std::atomic<bool>[]> strengthNear;
+        std::size_t strengthNearSize;
     };
 
     explicit TileRecordPass(PlayerStrategy& strategy, Room room = {})
-        : strategy(strategy), explored(std::move(room.explored)), marks(std::move(room.marks))
+        : strategy(strategy), explored(std::move(room.explored)), marks(std::move(room.marks)),
+          threatened(std::move(room.threatened)), unexploredNear(std::move(room.unexploredNear)),
+          strengthNear(std::move(room.strengthNear)),
+          strengthNearSize(room.strengthNearSize)
     {
     }
 
     // The room of the lists, which the pass no longer holds.
-    Room takeRoom() { return Room{std::move(explored), std::move(marks)}; }
+    Room takeRoom()
+    {
+        return Room{std::move(explored), std::move(marks), std::move(threatened), std::move(unexploredNear),
+                    std::move(strengthNear), std::exchange(strengthNearSize, 0)};
+    }
 
     // Asserts "action" for a gate faction without either founding action. Returns how many
     // tiles the player has explored.
@@ -51,6 +71,13 @@ public:
     // they would read: those with a city-site score above 0 to the sites, those that need
     // attention to the others, in list (tile id) order.
     void collectTileLists(std::size_t first, std::size_t last, std::vector<Tile*>& sites, std::vector<Tile*>& interest) const;
+    // Whether the surroundings of the tile walk the tiles around it for strengths, respectively
+    // work out the threat to it: false only where that finds nothing. Needs the records of the
+    // tiles within reach set.
+    bool hasStrengthNear(const Tile& tile) const;
+    bool isThreatened(const Tile& tile) const;
+    // Whether the exploration value of the tile walks the tiles around it for land unexplored.
+    bool hasUnexploredNear(const Tile& tile) const;
     // Needs every record set; reads and writes nothing the surroundings do.
     void end() const;
 
@@ -63,6 +90,14 @@ private:
     PlayerStrategy& strategy;
     std::vector<Tile*> explored;
     std::vector<const Tile*> marks;
+    // By tile id: an enemy unit stands within the reach of a threat; a record with a strength
+    // lies within the surroundings' reach (set by the workers setting the records).
+    std::vector<std::uint8_t> threatened;
+    // By tile id: land the player has not explored lies within the exploration's reach; empty
+    // while unexplored land is the most of the map, when every tile is walked.
+    std::vector<std::uint8_t> unexploredNear;
+    std::unique_ptr<std::atomic<bool>[]> strengthNear;
+    std::size_t strengthNearSize = 0;
     // How far apart in id two tiles within the surroundings' reach of each other can be.
     std::uint32_t reachSpan = 0;
     bool gatesAllowed = false;

@@ -5,10 +5,14 @@
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/Serializer.h"
 #include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/CRC32.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Random.h"
 #include "Support/WorldData.h"
 
 #include <benchmark/benchmark.h>
@@ -17,15 +21,24 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A long game of computer players, the kind CI has no time for: eight computer players on the
 // middle map size (64 x 48 tiles) play 300 turns or until one of them wins. Each turn prints a
 // line with what the computer players' passes held the world up for in that turn, the whole
 // turn's wall time and the units and cities on the map; the counters give the thinking time per
-// unit at turns 50 and 300 (and at the last turn played), and their ratio: a game that does not
-// blow up late keeps the ratio at or below 1.
+// unit around turns 50 and 300 (and at the last turn played), and their ratio: a game that does
+// not blow up late keeps the ratio at or below 1.
+//
+// WholeGameOnOneAndFourWorkers plays the same seed on one worker and then on four: one seed
+// plays one game whatever the workers (the world's bytes are compared every 25 turns, and the
+// first turn at which they differ is a counter), and the counters set the four workers'
+// thinking time per unit against the one worker's around turns 50, 150 and 300. A game that
+// stalls gives no figure but an error.
 
 namespace {
 
@@ -36,6 +49,10 @@ using ferun::bench::withLocale;
 
 constexpr std::uint32_t wholeGameSeats = 8;
 constexpr std::uint32_t wholeGameMiddleSize = 1;
+// The figures at a stage sum the turns from nine before it to it: a single turn's
+// thinking varies with the fights of that turn.
+constexpr std::uint32_t stageTurnsBefore = 9;
+constexpr std::uint32_t stageTurnsAfter = 0;
 
 // Every playable faction in turn, as many seats as asked.
 std::vector<std::string> wholeGameFactions(const World& world, std::uint32_t seats)
@@ -64,48 +81,131 @@ struct WholeGameTurn {
     double perUnitMicroseconds() const { return units == 0 ? 0.0 : thinkingMilliseconds * 1000.0 / static_cast<double>(units); }
 };
 
+// One whole game in a world of its own, played a turn at a time.
+class PlayedGame {
+public:
+    PlayedGame(std::uint32_t seed, std::size_t workers) : application(withLocale()), world(application)
+    {
+        world.addDataDirectory(dataDirectory / "World");
+        world.computeDataChecksum(1);
+        game = std::make_unique<brennix::test::WholeGame>(
+            world, brennix::test::WholeGame::Setup{wholeGameFactions(world, wholeGameSeats), wholeGameMiddleSize, seed, workers});
+        engine = ferun::core::Random::getEngine();
+    }
+
+    bool isOver(std::uint32_t lastTurn) const { return game->getTurn() > lastTurn || game->isWon(); }
+    bool isWon() const { return game->isWon(); }
+    std::chrono::steady_clock::duration getThinkingTime() const { return game->getThinkingTime(); }
+
+    // Plays a turn and records it; a turn that does not end leaves why in the failure.
+    // The main thread's draws of this game come from the game's own engine, so that games
+    // played a turn each in turn draw as they would alone.
+    bool playTurn(std::string& failure)
+    {
+        std::swap(engine, ferun::core::Random::getEngine());
+        const auto thinking = game->getThinkingTime();
+        const auto started = std::chrono::steady_clock::now();
+        const brennix::test::WholeGame::TurnOutcome outcome = game->playTurn();
+        std::swap(engine, ferun::core::Random::getEngine());
+        WholeGameTurn record;
+        record.turn = game->getTurn() - 1;
+        record.thinkingMilliseconds = std::chrono::duration<double, std::milli>(game->getThinkingTime() - thinking).count();
+        record.wallMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        world.getUnitManager().forEach([&record](const Unit& unit) { record.units += unit.isDead() ? 0 : 1; });
+        world.getCityManager().forEach([&record](const City&) { ++record.cities; });
+        if (!outcome.ended) {
+            failure = "turn " + std::to_string(record.turn) + " stalled: " + outcome.failure;
+            return false;
+        }
+        turns.push_back(record);
+        return true;
+    }
+
+    const std::vector<WholeGameTurn>& getTurns() const { return turns; }
+
+    // The world's bytes, to tell whether two games are still the same.
+    std::uint32_t getChecksum()
+    {
+        ferun::core::Packet packet;
+        world.getSerializer().serialize(packet, world);
+        ferun::core::CRC32 crc;
+        crc.process(packet.getData().data(), packet.getData().size());
+        return crc.value();
+    }
+
+    // The thinking time and the unit count summed over the turns around the stage; null unless
+    // every one of them was played.
+    std::optional<WholeGameTurn> around(std::uint32_t stage) const
+    {
+        WholeGameTurn sum;
+        sum.turn = stage;
+        std::uint32_t found = 0;
+        for (const WholeGameTurn& record : turns) {
+            if (record.turn + stageTurnsBefore >= stage && record.turn <= stage + stageTurnsAfter) {
+                sum.thinkingMilliseconds += record.thinkingMilliseconds;
+                sum.wallMilliseconds += record.wallMilliseconds;
+                sum.units += record.units;
+                sum.cities += record.cities;
+                ++found;
+            }
+        }
+        if (found != stageTurnsBefore + stageTurnsAfter + 1) {
+            return std::nullopt;
+        }
+        return sum;
+    }
+
+private:
+    HeadlessApplication application;
+    World world;
+    std::unique_ptr<brennix::test::WholeGame> game;
+    ferun::core::Random::Engine engine;
+    std::vector<WholeGameTurn> turns;
+};
+
+void printTurn(std::uint32_t seed, std::size_t workers, const WholeGameTurn& record)
+{
+    std::printf("seed %u, %zu workers: %4u  %11.1f  %7.1f  %5zu  %6zu  %11.1f\n", seed, workers, record.turn,
+                record.thinkingMilliseconds, record.wallMilliseconds, record.units, record.cities, record.perUnitMicroseconds());
+    std::fflush(stdout);
+}
+
+// The thinking time per unit around turns 50 and 300 and their ratio, under the prefix.
+void countPerUnit(benchmark::State& state, const PlayedGame& game, const std::string& prefix)
+{
+    const std::optional<WholeGameTurn> early = game.around(50);
+    const std::optional<WholeGameTurn> late = game.around(300);
+    if (early) {
+        state.counters[prefix + "us_per_unit_t50"] = early->perUnitMicroseconds();
+    }
+    if (late) {
+        state.counters[prefix + "us_per_unit_t300"] = late->perUnitMicroseconds();
+    }
+    if (early && late && early->perUnitMicroseconds() > 0.0) {
+        state.counters[prefix + "t300_over_t50"] = late->perUnitMicroseconds() / early->perUnitMicroseconds();
+    }
+}
+
 void WholeGameOfEightComputerPlayers(benchmark::State& state)
 {
     const auto seed = static_cast<std::uint32_t>(state.range(0));
     const auto lastTurn = static_cast<std::uint32_t>(state.range(1));
+    const std::size_t workers = state.range(2) > 0 ? static_cast<std::size_t>(state.range(2)) : ai::AI::getDefaultWorkerCount();
     for (auto _ : state) {
-        HeadlessApplication application(withLocale());
-        World world(application);
-        world.addDataDirectory(dataDirectory / "World");
-        world.computeDataChecksum(1);
-        brennix::test::WholeGame game(world, {wholeGameFactions(world, wholeGameSeats), wholeGameMiddleSize, seed,
-                                                      ai::AI::getDefaultWorkerCount()});
-        std::vector<WholeGameTurn> turns;
+        PlayedGame game(seed, workers);
         std::string stall;
-        std::printf("seed %u: turn  thinking_ms  wall_ms  units  cities  us_per_unit\n", seed);
-        while (game.getTurn() <= lastTurn && !game.isWon()) {
-            const auto thinking = game.getThinkingTime();
-            const auto started = std::chrono::steady_clock::now();
-            const brennix::test::WholeGame::TurnOutcome outcome = game.playTurn();
-            WholeGameTurn record;
-            record.turn = game.getTurn() - 1;
-            record.thinkingMilliseconds = std::chrono::duration<double, std::milli>(game.getThinkingTime() - thinking).count();
-            record.wallMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-            world.getUnitManager().forEach([&record](const Unit& unit) { record.units += unit.isDead() ? 0 : 1; });
-            world.getCityManager().forEach([&record](const City&) { ++record.cities; });
-            if (!outcome.ended) {
-                stall = outcome.failure;
+        std::printf("seed %u, %zu workers: turn  thinking_ms  wall_ms  units  cities  us_per_unit\n", seed, workers);
+        while (!game.isOver(lastTurn)) {
+            if (!game.playTurn(stall)) {
                 break;
             }
-            turns.push_back(record);
-            std::printf("seed %u: %4u  %11.1f  %7.1f  %5zu  %6zu  %11.1f\n", seed, record.turn, record.thinkingMilliseconds,
-                        record.wallMilliseconds, record.units, record.cities, record.perUnitMicroseconds());
-            std::fflush(stdout);
+            printTurn(seed, workers, game.getTurns().back());
         }
         if (!stall.empty()) {
             state.SkipWithError(stall.c_str());
             return;
         }
-        const auto at = [&turns](std::uint32_t turn) -> const WholeGameTurn* {
-            const auto found =
-                std::find_if(turns.begin(), turns.end(), [turn](const WholeGameTurn& record) { return record.turn == turn; });
-            return found == turns.end() ? nullptr : &*found;
-        };
+        const std::vector<WholeGameTurn>& turns = game.getTurns();
         state.counters["turns"] = static_cast<double>(turns.size());
         state.counters["won"] = game.isWon() ? 1.0 : 0.0;
         state.counters["thinking_s"] = std::chrono::duration<double>(game.getThinkingTime()).count();
@@ -114,24 +214,80 @@ void WholeGameOfEightComputerPlayers(benchmark::State& state)
             state.counters["last_cities"] = static_cast<double>(turns.back().cities);
             state.counters["us_per_unit_last"] = turns.back().perUnitMicroseconds();
         }
-        const WholeGameTurn* early = at(50);
-        const WholeGameTurn* late = at(300);
-        if (early != nullptr) {
-            state.counters["us_per_unit_t50"] = early->perUnitMicroseconds();
-        }
-        if (late != nullptr) {
-            state.counters["us_per_unit_t300"] = late->perUnitMicroseconds();
-        }
-        if (early != nullptr && late != nullptr && early->perUnitMicroseconds() > 0.0) {
-            state.counters["t300_over_t50"] = late->perUnitMicroseconds() / early->perUnitMicroseconds();
-        }
+        countPerUnit(state, game, "");
     }
 }
 BENCHMARK(WholeGameOfEightComputerPlayers)
-    ->Args({1, 300})
-    ->Args({2, 300})
-    ->Args({3, 300})
+    ->Args({1, 300, 0})
+    ->Args({2, 300, 0})
+    ->Args({3, 300, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+// Plays the game to its end, keeping the world's checksum at every 25th turn; false, with why,
+// if a turn stalls.
+bool playWhole(PlayedGame& game, std::uint32_t seed, std::size_t workers, std::uint32_t lastTurn,
+               std::vector<std::pair<std::uint32_t, std::uint32_t>>& checksums, std::string& failure)
+{
+    std::printf("seed %u, %zu workers: turn  thinking_ms  wall_ms  units  cities  us_per_unit\n", seed, workers);
+    while (!game.isOver(lastTurn)) {
+        if (!game.playTurn(failure)) {
+            return false;
+        }
+        printTurn(seed, workers, game.getTurns().back());
+        if (game.getTurns().back().turn % 25 == 0) {
+            checksums.emplace_back(game.getTurns().back().turn, game.getChecksum());
+        }
+    }
+    return true;
+}
+
+void WholeGameOnOneAndFourWorkers(benchmark::State& state)
+{
+    const auto seed = static_cast<std::uint32_t>(state.range(0));
+    const auto lastTurn = static_cast<std::uint32_t>(state.range(1));
+    constexpr std::size_t many = 4;
+    for (auto _ : state) {
+        std::string failure;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> oneChecksums;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> manyChecksums;
+        // One game after the other: each has the machine to itself.
+        auto one = std::make_unique<PlayedGame>(seed, 1);
+        if (!playWhole(*one, seed, 1, lastTurn, oneChecksums, failure)) {
+            state.SkipWithError(("one worker: " + failure).c_str());
+            return;
+        }
+        auto four = std::make_unique<PlayedGame>(seed, many);
+        if (!playWhole(*four, seed, many, lastTurn, manyChecksums, failure)) {
+            state.SkipWithError((std::to_string(many) + " workers: " + failure).c_str());
+            return;
+        }
+        // The first turn at which the games differ, if they do; the figures below then compare
+        // the thinking per unit of two games that grew apart from there.
+        double parted = 0.0;
+        for (std::size_t index = 0; index < std::min(oneChecksums.size(), manyChecksums.size()); ++index) {
+            if (oneChecksums[index] != manyChecksums[index]) {
+                parted = oneChecksums[index].first;
+                std::printf("seed %u: the games on one and on %zu workers differ at turn %u\n", seed, many,
+                            oneChecksums[index].first);
+                break;
+            }
+        }
+        state.counters["parted_at_turn"] = parted;
+        state.counters["turns"] = static_cast<double>(one->getTurns().size());
+        state.counters["won"] = one->isWon() ? 1.0 : 0.0;
+        countPerUnit(state, *one, "w1_");
+        countPerUnit(state, *four, "w4_");
+        for (const std::uint32_t stage : {50u, 150u, 300u}) {
+            const std::optional<WholeGameTurn> single = one->around(stage);
+            const std::optional<WholeGameTurn> parallel = four->around(stage);
+            if (single && parallel && parallel->perUnitMicroseconds() > 0.0) {
+                state.counters["w4_speedup_t" + std::to_string(stage)] =
+                    single->perUnitMicroseconds() / parallel->perUnitMicroseconds();
+            }
+        }
+    }
+}
+BENCHMARK(WholeGameOnOneAndFourWorkers)->Args({1, 300})->Args({2, 300})->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

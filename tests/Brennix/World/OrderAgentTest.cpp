@@ -19,10 +19,13 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
+#include "Ferun/Core/Random.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -494,4 +497,49 @@ TEST_F(OrderAgentTest, UnitsLeaveTheTilesOthersAreBoundForAndTheDamagedLookForRe
     // On a resting place it stays.
     strategy.getTileData(trooper.getTile()).stagingValue = 1.0;
     EXPECT_TRUE(offered(move).empty());
+}
+
+// A score's draws come from its item's seed whatever the thread and its engine, without
+// touching the engine; outside a scoring they are the engine's own.
+TEST(AgentScoringDraws, DrawsRepeatFromTheItemsSeedAndLeaveTheEngineAlone)
+{
+    const auto drawn = [](std::uint64_t itemSeed, std::uint32_t count) {
+        std::vector<std::uint32_t> draws;
+        ai::Agent::beginScoring(itemSeed);
+        for (int draw = 0; draw < 2000; ++draw) {
+            draws.push_back(ai::Agent::drawForScore(count));
+        }
+        ai::Agent::endScoring();
+        return draws;
+    };
+    ferun::core::Random::seed(5);
+    const std::vector<std::uint32_t> first = drawn(7, 10);
+    std::vector<std::uint32_t> elsewhere;
+    std::thread([&] {
+        ferun::core::Random::seed(99);
+        elsewhere = drawn(7, 10);
+    }).join();
+    EXPECT_EQ(elsewhere, first);
+    EXPECT_NE(drawn(8, 10), first);
+    // About 200 of each of the ten values (a standard deviation is about 13).
+    std::array<int, 10> counts{};
+    for (const std::uint32_t value : first) {
+        ASSERT_LT(value, 10u);
+        ++counts[value];
+    }
+    for (const int count : counts) {
+        EXPECT_GT(count, 130);
+        EXPECT_LT(count, 270);
+    }
+    for (const std::uint32_t value : drawn(3, 1)) {
+        ASSERT_EQ(value, 0u);
+    }
+    for (const std::uint32_t value : drawn(3, 0xFFFFFFFFu)) {
+        ASSERT_LT(value, 0xFFFFFFFFu);
+    }
+
+    // The scorings above left the engine where the seed put it; outside one, the engine draws.
+    const std::uint32_t engineDraw = ferun::core::Random::getInt(0u, 9u);
+    ferun::core::Random::seed(5);
+    EXPECT_EQ(ai::Agent::drawForScore(10), engineDraw);
 }

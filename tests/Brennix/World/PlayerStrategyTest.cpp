@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -406,6 +407,118 @@ TEST_F(PlayerStrategyTest, RecordsSharedAmongWorkersInRangesMatchOnePlayersWhole
         EXPECT_EQ(strategy().getCitySites(), sites);
         agent.reset();
     }
+}
+
+TEST_F(PlayerStrategyTest, TheSurroundingsAddUpEveryStrengthAndThreatWithinReachUpToTheMapsEdge)
+{
+    // Units in the open, beside the map's edge and on it, one enemy out of sight, and tiles far
+    // from all of them: the sums and threats must be what walking every tile around gives.
+    found(4, 4, *computer);
+    map.addUnit(3, 4, *computer, "Alpha/Trooper");
+    map.addUnit(12, 8, *computer, "Alpha/Trooper");
+    map.addUnit(1, 1, *enemy, "Alpha/Trooper");
+    map.addUnit(0, 5, *enemy, "Alpha/Trooper");
+    map.addUnit(6, 5, *enemy, "Alpha/Trooper");
+    map.addUnit(11, 8, *enemy, "Alpha/Trooper");
+    // A little land unexplored, beside the edge and in the open.
+    for (const Tile* near : map.tile(10, 2).getNeighborsInRangeCached(1)) {
+        computer->setExplored(*near, false);
+    }
+    computer->setExplored(map.tile(0, 8), false);
+    computer->setExplored(map.tile(1, 8), false);
+    strategy().update();
+    // Out of sight, the enemy last seen stays in the records of the next update.
+    computer->setVisible(map.tile(6, 5), false);
+    getWorld().getUnitManager().forEach([&](Unit& unit) {
+        if (unit.findTile() == &map.tile(6, 5)) {
+            unit.setHitpoints(0.0, nullptr, false, true);
+        }
+    });
+    strategy().update();
+
+    std::size_t quiet = 0;
+    std::size_t unexploredNear = 0;
+    getWorld().getTileManager().forEach([&](const Tile& tile) {
+        if (!computer->hasExplored(tile)) {
+            return;
+        }
+        SCOPED_TRACE(tile.getCoordinatesText());
+        const ai::TileData& data = strategy().getTileData(tile);
+        double enemyNearby = data.enemyStrength;
+        double ownNearby = data.ownStrength;
+        for (const Tile* near : tile.getNeighborsInRangeCached(4)) {
+            if (computer->hasExplored(*near)) {
+                enemyNearby += strategy().getTileData(*near).enemyStrength;
+                ownNearby += strategy().getTileData(*near).ownStrength;
+            }
+        }
+        EXPECT_EQ(data.enemyStrengthNearby, enemyNearby);
+        EXPECT_EQ(data.ownStrengthNearby, ownNearby);
+        const double threat = strategy().getThreat(tile);
+        EXPECT_EQ(data.safety, enemyNearby > 0.0 ? 1.0 / (1.0 + threat) : 1.0);
+        if (threat > 0.0) {
+            EXPECT_EQ(data.stagingValue, 0.0);
+        }
+        quiet += enemyNearby == 0.0 && ownNearby == 0.0 ? 1 : 0;
+        if (!(tile.isExplorable() && tile.getLevel() >= 2) && tile.getFeatures().empty()) {
+            double exploration = 0.0;
+            for (const Tile* near : tile.getNeighborsInRangeCached(2)) {
+                exploration += near->getLevel() >= 2 && !computer->hasExplored(*near) ? 1.0 / 36.0 : 0.0;
+            }
+            EXPECT_EQ(data.explorationValue, exploration);
+            unexploredNear += exploration > 0.0 ? 1 : 0;
+        }
+    });
+    EXPECT_GT(quiet, 0u);
+    EXPECT_GT(unexploredNear, 0u);
+
+    // The pass walks around a tile wherever the walk could find something: an enemy unit within
+    // the threat's reach, a strength or land unexplored within the surroundings' (on the edge as
+    // well, where the tiles around are not in each other's ranges), and each walk not everywhere.
+    ai::TileRecordPass pass(strategy());
+    const std::size_t count = pass.begin();
+    std::vector<double> yields;
+    pass.setRecords(0, count, yields);
+    std::size_t edgesNearEnemies = 0;
+    std::array<std::size_t, 3> skipped{};
+    getWorld().getTileManager().forEach([&](const Tile& tile) {
+        if (!computer->hasExplored(tile)) {
+            return;
+        }
+        SCOPED_TRACE(tile.getCoordinatesText());
+        const auto any = [&tile](std::uint32_t reach, const auto& finds) {
+            const auto& around = tile.getNeighborsInRangeCached(reach);
+            return std::any_of(around.begin(), around.end(), [&finds](const Tile* near) { return finds(*near); });
+        };
+        const bool enemyNear = any(ai::PlayerStrategy::threatReach, [&](const Tile& near) {
+            return near.getUnit() != nullptr && near.getUnit()->getPlayer().isEnemy(*computer);
+        });
+        const auto strong = [&](const Tile& near) {
+            return computer->hasExplored(near) && (strategy().getTileData(near).enemyStrength != 0.0 ||
+                                                   strategy().getTileData(near).ownStrength != 0.0);
+        };
+        const bool strengthNear = strong(tile) || any(4, strong);
+        const bool landUnexplored =
+            any(2, [&](const Tile& near) { return near.getLevel() >= 2 && !computer->hasExplored(near); });
+        if (enemyNear) {
+            EXPECT_TRUE(pass.isThreatened(tile));
+            edgesNearEnemies += tile.isOnMapEdge() ? 1 : 0;
+        }
+        if (strengthNear) {
+            EXPECT_TRUE(pass.hasStrengthNear(tile));
+        }
+        if (landUnexplored) {
+            EXPECT_TRUE(pass.hasUnexploredNear(tile));
+        }
+        skipped[0] += pass.isThreatened(tile) ? 0 : 1;
+        skipped[1] += pass.hasStrengthNear(tile) ? 0 : 1;
+        skipped[2] += pass.hasUnexploredNear(tile) ? 0 : 1;
+    });
+    EXPECT_GT(edgesNearEnemies, 0u);
+    for (const std::size_t walksSkipped : skipped) {
+        EXPECT_GT(walksSkipped, 0u);
+    }
+    EXPECT_GT(record(6, 5).enemyStrength, 0.0) << "the enemy out of sight is remembered";
 }
 
 TEST_F(PlayerStrategyTest, ARangesSurroundingsReadOnlyRecordsOfThePartOfTheListItNames)

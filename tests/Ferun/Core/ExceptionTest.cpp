@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 using ferun::core::Exception;
 
@@ -108,3 +113,31 @@ TEST(SystemErrorInterpreter, Texts)
 }
 
 TEST(CPU, HardwareConcurrencyIsAtLeastOne) { EXPECT_GE(ferun::core::CPU::getHardwareConcurrency(), 1u); }
+
+#if defined(__linux__)
+// The thread pools are sized to the processors the process may run on, not the machine's: a
+// thread held to one processor counts one.
+TEST(CPU, HardwareConcurrencyCountsTheProcessorsTheThreadMayRunOn)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    EXPECT_EQ(ferun::core::CPU::getHardwareConcurrency(), static_cast<unsigned>(CPU_COUNT(&allowed)));
+    int first = 0;
+    while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed)) {
+        ++first;
+    }
+    ASSERT_LT(first, CPU_SETSIZE);
+    int held = -1;
+    unsigned counted = 0;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        held = sched_setaffinity(0, sizeof(one), &one);
+        counted = ferun::core::CPU::getHardwareConcurrency();
+    }).join();
+    ASSERT_EQ(held, 0);
+    EXPECT_EQ(counted, 1u);
+}
+#endif

@@ -1,5 +1,6 @@
 #include "Brennix/World/Action/Unit/Attack.h"
 
+#include "Brennix/World/AI/Agent.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Unit/Order.h"
@@ -9,7 +10,6 @@
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
-#include "Ferun/Core/Random.h"
 
 #include <algorithm>
 
@@ -116,7 +116,7 @@ double Attack::getScore(const Tile* targetTile) const
     }
     const Player* player = unit->findPlayer();
     if (player != nullptr && player->isNeutral() && unit->getHomeTile() != nullptr && unit->getAlertTurns() == 0) {
-        if (ferun::core::Random::getInt(0, 2 * 5 - 1) != 0) {
+        if (ai::Agent::drawForScore(2 * 5) != 0) {
             return 0.0;
         }
     }
