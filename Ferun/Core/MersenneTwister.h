@@ -14,9 +14,8 @@ namespace ferun::core {
 // cost more than the use made of them.
 // A fresh seed is worked out lazily: output n of the first block needs only the initial words up
 // to n + 397, so the first outputs come in small runs and the rest of the block is made once a
-// draw reaches past them. The computer players reseed for every candidate they score and then
-// draw a few numbers: they pay for about 400 initial words instead of 624 words, a twist and
-// a tempering of the whole block.
+// draw reaches past them. A caller that reseeds often and then draws a few numbers pays for
+// about 400 initial words instead of 624 words, a twist and a tempering of the whole block.
 class MersenneTwister {
 public:
     using result_type = std::uint32_t;

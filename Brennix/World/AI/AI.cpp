@@ -1,6 +1,7 @@
 #include "Brennix/World/AI/AI.h"
 
 #include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/Action/ScoreDraws.h"
 #include "Brennix/World/AI/Agent.h"
 #include "Brennix/World/AI/ClaimItemAgent.h"
 #include "Brennix/World/AI/LevelUpAgent.h"
@@ -29,21 +30,11 @@ namespace {
 
 thread_local int threadID = -1;
 
-// The draws of the item this thread scores: whether it scores one, and the stream's last count.
-thread_local bool scoring = false;
-thread_local std::uint64_t scoringDraws = 0;
-
 } // namespace
 
 World& Agent::getWorld() const { return ai.getWorld(); }
 
-std::uint64_t Agent::mixSeed(std::uint64_t value)
-{
-    value += 0x9e3779b97f4a7c15ULL;
-    value = (value ^ (value >> 30U)) * 0xbf58476d1ce4e5b9ULL;
-    value = (value ^ (value >> 27U)) * 0x94d049bb133111ebULL;
-    return value ^ (value >> 31U);
-}
+std::uint64_t Agent::mixSeed(std::uint64_t value) { return action::ScoreDraws::mix(value); }
 
 std::uint64_t Agent::getPassSeed() const
 {
@@ -64,31 +55,11 @@ void Agent::seedForItem(std::uint64_t item) const
     ferun::core::Random::seed(static_cast<std::uint32_t>(mixSeed(getPassSeed() + item)));
 }
 
-void Agent::beginScoring(std::uint64_t itemSeed)
-{
-    scoring = true;
-    scoringDraws = itemSeed;
-}
+void Agent::beginScoring(std::uint64_t itemSeed) { action::ScoreDraws::begin(itemSeed); }
 
-void Agent::endScoring() { scoring = false; }
+void Agent::endScoring() { action::ScoreDraws::end(); }
 
-std::uint32_t Agent::drawForScore(std::uint32_t count)
-{
-    FERUN_ASSERT(count > 0);
-    if (!scoring) {
-        return ferun::core::Random::getInt(0u, count - 1);
-    }
-    // The high word of a mixed count times count: the products whose low word falls below
-    // 2^32 mod count would favour the small values and are drawn again.
-    for (;;) {
-        const auto value = static_cast<std::uint32_t>(mixSeed(++scoringDraws) >> 32U);
-        const std::uint64_t product = std::uint64_t{value} * count;
-        const auto low = static_cast<std::uint32_t>(product);
-        if (low >= count || low >= static_cast<std::uint32_t>(0u - count) % count) {
-            return static_cast<std::uint32_t>(product >> 32U);
-        }
-    }
-}
+std::uint32_t Agent::drawForScore(std::uint32_t count) { return action::ScoreDraws::draw(count); }
 
 std::size_t AI::getDefaultWorkerCount()
 {

@@ -305,9 +305,6 @@ TEST(TerrainTest, AMapSizeBeyondTheTerrainIsCut)
         {"32 24", 32, 24, false},
         {"511 4", largest, 4, false},
         {"512 4", largest, 4, true},
-        {"4 100000", 4, largest, true},
-        {"4000000000 -3", largest, 0, true},
-        {"0 8", 0, 8, false},
     };
     for (const Case& testCase : cases) {
         boost::property_tree::ptree sizes;
@@ -321,5 +318,14 @@ TEST(TerrainTest, AMapSizeBeyondTheTerrainIsCut)
         EXPECT_EQ(terrain.width, testCase.width) << testCase.dimension;
         EXPECT_EQ(terrain.height, testCase.height) << testCase.dimension;
         EXPECT_EQ(log.contains("is drawn as"), testCase.warned) << testCase.dimension;
+    }
+    // Sizes no map may have never reach the terrain: their definition is refused.
+    for (const char* dimension : {"4 100000", "4000000000 -3", "0 8"}) {
+        boost::property_tree::ptree sizes;
+        boost::property_tree::ptree size;
+        size.put("<xmlattr>.dimension", dimension);
+        size.put("<xmlattr>.recommendedPlayers", "2");
+        sizes.add_child("size", size);
+        EXPECT_ANY_THROW(world.get().getWorldParameters().getSizes().deserializeNode({"sizes", sizes})) << dimension;
     }
 }

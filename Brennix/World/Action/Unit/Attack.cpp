@@ -1,7 +1,7 @@
 #include "Brennix/World/Action/Unit/Attack.h"
 
-#include "Brennix/World/AI/Agent.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/ScoreDraws.h"
 #include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
@@ -116,7 +116,7 @@ double Attack::getScore(const Tile* targetTile) const
     }
     const Player* player = unit->findPlayer();
     if (player != nullptr && player->isNeutral() && unit->getHomeTile() != nullptr && unit->getAlertTurns() == 0) {
-        if (ai::Agent::drawForScore(2 * 5) != 0) {
+        if (ScoreDraws::draw(2 * 5) != 0) {
             return 0.0;
         }
     }
