@@ -295,6 +295,15 @@ TEST(TerrainTest, AMapSizeBeyondTheTerrainIsCut)
 {
     GeneratedWorld world(3, 2);
     const std::uint32_t largest = ferun::core::limits::maxTerrainTiles;
+    // The world's one map size, as a definition gives it.
+    const auto setSize = [&world](const char* dimension) {
+        boost::property_tree::ptree sizes;
+        boost::property_tree::ptree size;
+        size.put("<xmlattr>.dimension", dimension);
+        size.put("<xmlattr>.recommendedPlayers", "2");
+        sizes.add_child("size", size);
+        world.get().getWorldParameters().getSizes().deserializeNode({"sizes", sizes});
+    };
     struct Case {
         const char* dimension;
         std::uint32_t width;
@@ -307,12 +316,7 @@ TEST(TerrainTest, AMapSizeBeyondTheTerrainIsCut)
         {"512 4", largest, 4, true},
     };
     for (const Case& testCase : cases) {
-        boost::property_tree::ptree sizes;
-        boost::property_tree::ptree size;
-        size.put("<xmlattr>.dimension", testCase.dimension);
-        size.put("<xmlattr>.recommendedPlayers", "2");
-        sizes.add_child("size", size);
-        world.get().getWorldParameters().getSizes().deserializeNode({"sizes", sizes});
+        setSize(testCase.dimension);
         ferun::test::LogCapture log;
         const brennix::scene::TerrainSize terrain = brennix::scene::TerrainSize::of(world.get());
         EXPECT_EQ(terrain.width, testCase.width) << testCase.dimension;
@@ -321,11 +325,6 @@ TEST(TerrainTest, AMapSizeBeyondTheTerrainIsCut)
     }
     // Sizes no map may have never reach the terrain: their definition is refused.
     for (const char* dimension : {"4 100000", "4000000000 -3", "0 8"}) {
-        boost::property_tree::ptree sizes;
-        boost::property_tree::ptree size;
-        size.put("<xmlattr>.dimension", dimension);
-        size.put("<xmlattr>.recommendedPlayers", "2");
-        sizes.add_child("size", size);
-        EXPECT_ANY_THROW(world.get().getWorldParameters().getSizes().deserializeNode({"sizes", sizes})) << dimension;
+        EXPECT_ANY_THROW(setSize(dimension)) << dimension;
     }
 }
