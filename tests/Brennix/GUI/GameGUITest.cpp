@@ -36,6 +36,7 @@
 #include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Core/Random.h"
 #include "Ferun/GUI/DropList.h"
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/List.h"
@@ -198,6 +199,8 @@ protected:
     {
         brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
         useSmallGame();
+        // The lobby draws the world's seed from this thread's engine: one map every run.
+        ferun::core::Random::seed(7);
         gui().getMenuScreen()->startNewGame();
         // Until the intro has ended and the HUD's fade-in is over, as a player first sees the map.
         ASSERT_TRUE(frameUntil(
