@@ -6,6 +6,7 @@
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Support/GeneratedWorld.h"
 #include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Video/Framebuffer.h"
@@ -40,6 +41,8 @@ public:
         // The game's own defaults of the camera's scrolling.
         configuration.set("General/ScrollAcceleration", "0.9");
         configuration.set("General/ScrollSpeed", "0.5");
+        // The named colours the overlays use.
+        video.getCore().getColorManager().setFromDirectory(dataDirectory() / "Core" / "Colors");
         ferun::video::Video& engine = video.getVideo();
         // The managers' fallbacks, as the game's data load gives them.
         engine.getBlueprintManager().loadUnloaded(1);

@@ -19,6 +19,9 @@ Grid::Grid(Overlay& root) : ferun::scene::Component(&root.getGameScene()), root(
     uniformBufferPool = &getVideo().getUniformBufferManager().getPool<Uniforms>();
     generated = std::make_unique<OverlayMesh>(getVideo(), "Dynamic/Overlay/Grid", OverlayMesh::Attributes{{"vertexPosition", 3}}, true);
     generated->get().setUsage(ferun::video::Mesh::Usage::STREAMING);
+    for (int corner = 0; corner < 4; ++corner) {
+        generated->addVertex({0, 0, 0});
+    }
     generated->addIndices({0, 1, 2, 2, 3, 0});
     mesh = &generated->get();
     addUpdateQueue(root.getGameScene().getUpdateQueueManager().get("Parallel0"));
@@ -45,6 +48,12 @@ void Grid::updateUniforms(ferun::video::UniformBuffer& uniformBuffer)
     uniformBuffer.update(uniforms);
 }
 
-void Grid::render(ferun::video::CommandBuffer& commandBuffer) { mesh->draw(commandBuffer); }
+void Grid::render(ferun::video::CommandBuffer& commandBuffer)
+{
+    // Queued also while hidden (see Overlay::render): the overlay layer is cleared every frame.
+    if (visible) {
+        mesh->draw(commandBuffer);
+    }
+}
 
 } // namespace brennix::scene::overlay

@@ -141,6 +141,14 @@ void Overlay::updateUniforms(ferun::video::UniformBuffer& uniformBuffer)
     uniformBuffer.update(uniforms);
 }
 
+void Overlay::render()
+{
+    ferun::scene::Container::render();
+    if (visible && !grid->isVisible()) {
+        grid->ferun::scene::Component::render();
+    }
+}
+
 void Overlay::render(ferun::video::CommandBuffer& commandBuffer)
 {
     if (mesh != nullptr) {

@@ -64,8 +64,11 @@ public:
     // The overlay camera follows the scene camera with its lateral bounds scaled by 1.25.
     void update(double frameTime) override;
     void updateUniforms(ferun::video::UniformBuffer& uniformBuffer) override;
+    // The tree walk: the children as any container's, and the grid also while hidden, so that
+    // the overlay layer's pass runs (and clears it) every frame; no flat overlay of an earlier
+    // frame stays on the map.
+    void render() override;
     void render(ferun::video::CommandBuffer& commandBuffer) override;
-    using ferun::scene::Container::render;
 
     ferun::scene::Camera* getCamera() const override { return camera.get(); }
     ferun::scene::Light* getLight() const override { return nullptr; }
