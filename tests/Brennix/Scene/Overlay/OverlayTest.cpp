@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -122,16 +123,30 @@ std::vector<world::Tile*> walkEast(world::Tile* start, std::size_t count)
     return tiles;
 }
 
+// One built scene for the suite: building the map's ground takes most of a test's time.
+class OverlayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        shared = std::make_unique<GameSceneHarness>();
+        shared->build();
+    }
+    static void TearDownTestSuite() { shared.reset(); }
+
+    static std::unique_ptr<GameSceneHarness> shared;
+};
+
+std::unique_ptr<GameSceneHarness> OverlayTest::shared;
+
 } // namespace
 
 // A single tile's outline is six ribbons (36 vertices, 72 indices) whose ends sit, rounded to
 // whole units, 4 inside the edge midpoints; two neighbours drop the shared edge on both sides;
 // an empty set hides the outline and keeps the mesh; an area over the whole map, map edges
 // included, builds one mesh of 32-bit indices that all stay in range.
-TEST(OverlayTest, MovementAreaOutlinesTheSet)
+TEST_F(OverlayTest, MovementAreaOutlinesTheSet)
 {
-    GameSceneHarness harness;
-    harness.build();
+    GameSceneHarness& harness = *shared;
     overlay::MovementArea& area = harness.get().getOverlay().getMovementArea();
     const world::World& gameWorld = harness.getWorld();
     world::Tile* tile = getInnerTile(gameWorld);
@@ -183,10 +198,9 @@ TEST(OverlayTest, MovementAreaOutlinesTheSet)
 // the goal when it leaves no movement); the curve has ten samples a segment, each end a badge and
 // a pole; a path of one node shows only the arrow; capture wins over attack; null hides all;
 // a path thousands of tiles long stays in range of its 32-bit indices.
-TEST(OverlayTest, MovementLineFollowsThePath)
+TEST_F(OverlayTest, MovementLineFollowsThePath)
 {
-    GameSceneHarness harness;
-    harness.build();
+    GameSceneHarness& harness = *shared;
     overlay::MovementLine& line = harness.get().getOverlay().getMovementLine();
     const world::World& gameWorld = harness.getWorld();
     world::Tile* start = getInnerTile(gameWorld);
@@ -251,15 +265,25 @@ TEST(OverlayTest, MovementLineFollowsThePath)
     line.set(nullptr);
     EXPECT_FALSE(line.isVisible());
 
-    // Every tile of the map in id order: neighbours in a row, a jump at each row's end.
-    const std::vector<world::Tile*> all = getTiles(gameWorld);
-    ASSERT_GT(all.size(), 1000u);
+    // Every tile of the map in id order (neighbours in a row, a jump at each row's end), forth
+    // and back five times: more vertices than 16 bits could count.
+    std::vector<world::Tile*> all;
+    const std::vector<world::Tile*> tiles = getTiles(gameWorld);
+    for (int pass = 0; pass < 5; ++pass) {
+        if (pass % 2 == 0) {
+            all.insert(all.end(), tiles.begin() + (pass == 0 ? 0 : 1), tiles.end());
+        } else {
+            all.insert(all.end(), tiles.rbegin() + 1, tiles.rend());
+        }
+    }
+    ASSERT_GT(all.size(), 3000u);
     PathFixture longest(all, {}, 1.0f);
     for (std::size_t index = 0; index < longest.storage.size(); ++index) {
         longest.storage[index].turns = static_cast<std::uint32_t>(index / 7);
     }
     line.set(&longest.path);
     EXPECT_EQ(line.getTravelCurve().getOverlayMesh().getVertexCount(), 2u * (10u * (all.size() - 1) + 1u));
+    EXPECT_GT(line.getTravelCurve().getOverlayMesh().getVertexCount(), 65536u);
     EXPECT_EQ(line.getTurnEnds().size(), (all.size() - 1) / 7);
     expectIndicesInRange(line.getTurnCounters().getOverlayMesh());
     EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
@@ -268,10 +292,9 @@ TEST(OverlayTest, MovementLineFollowsThePath)
 // Borders: a tile at the map's edge counts its missing neighbours as differently owned; a
 // captured outpost gets a border tile with the owner's colour and the outpost material, its
 // neighbours are refreshed without reading a missing one, and losing it removes the tile.
-TEST(OverlayTest, BordersFollowOwnership)
+TEST_F(OverlayTest, BordersFollowOwnership)
 {
-    GameSceneHarness harness;
-    harness.build();
+    GameSceneHarness& harness = *shared;
     brennix::world::World& gameWorld = harness.getWorld();
     overlay::Borders& borders = harness.get().getOverlay().getBorders();
     for (world::Tile* tile : getTiles(gameWorld)) {
@@ -312,10 +335,9 @@ TEST(OverlayTest, BordersFollowOwnership)
 // Cliff strips exist exactly on the tiles below a neighbour two or more levels higher (one
 // strip a cliff edge), hang on layer 2, and show and hide with "Video/ShowCliffHighlights"
 // through applySettings, as the grid does with "Video/ShowGrid".
-TEST(OverlayTest, CliffsAndGridFollowTheSettings)
+TEST_F(OverlayTest, CliffsAndGridFollowTheSettings)
 {
-    GameSceneHarness harness;
-    harness.build();
+    GameSceneHarness& harness = *shared;
     brennix::scene::Scene& scene = harness.get();
     overlay::Overlay& root = scene.getOverlay();
     overlay::CliffHighlights& cliffs = root.getCliffHighlights();
@@ -369,10 +391,9 @@ TEST(OverlayTest, CliffsAndGridFollowTheSettings)
 // The selection circle hangs on layer 3 of the unit's scene tile, drops in from 256 above its
 // rest height within an eighth of a second while fading in, keeps its animation when the same
 // unit is set again and goes with null; the target circle shows green or red and hides.
-TEST(OverlayTest, CirclesMarkTheSelectionAndTheTarget)
+TEST_F(OverlayTest, CirclesMarkTheSelectionAndTheTarget)
 {
-    GameSceneHarness harness;
-    harness.build();
+    GameSceneHarness& harness = *shared;
     brennix::scene::Scene& scene = harness.get();
     brennix::world::World& gameWorld = harness.getWorld();
     overlay::SelectionCircle& circle = scene.getOverlay().getSelectionCircle();
@@ -410,16 +431,19 @@ TEST(OverlayTest, CirclesMarkTheSelectionAndTheTarget)
     circle.set(nullptr);
     EXPECT_EQ(circle.getParent(), nullptr);
 
+    // Over unexplored land the arrow stands over the raw tile position.
     overlay::TargetCircle& target = scene.getOverlay().getTargetCircle();
     world::Tile& tile = own->getTile();
     for (const bool valid : {true, false}) {
+        gameWorld.getControlledPlayer().setExplored(tile, valid);
         target.set(&tile, valid);
         EXPECT_TRUE(target.isVisible());
         expectColor(target.getColor(), getColor(harness, valid ? "Scene/Green" : "Scene/Red", 0.75f));
         ASSERT_NE(target.getMaterial(), nullptr);
         EXPECT_EQ(target.getMaterial()->getName(), valid ? "Overlay/TargetCircleValid" : "Overlay/TargetCircleInvalid");
         EXPECT_EQ(target.getPosition(), tile.getPosition());
-        EXPECT_NEAR(target.getArrow().getPosition().z, scene.getGround().getHeight(tile.getPosition()) + 96, 1e-2f);
+        const float base = valid ? scene.getGround().getHeight(tile.getPosition()) : tile.getPosition().z;
+        EXPECT_NEAR(target.getArrow().getPosition().z, base + 96, 1e-2f);
     }
     target.set(nullptr, true);
     EXPECT_FALSE(target.isVisible());
@@ -428,10 +452,9 @@ TEST(OverlayTest, CirclesMarkTheSelectionAndTheTarget)
 // Quest markers drop in, bob, sink when their tile leaves the list and are deleted by the scene
 // only once sunk; the players' markers come with the controlled player's updates after the
 // world's announcements; tip quads pulse on layer 0 and are reused.
-TEST(OverlayTest, MarkersAndTipsFollowTheirTiles)
+TEST_F(OverlayTest, MarkersAndTipsFollowTheirTiles)
 {
-    GameSceneHarness harness;
-    harness.build();
+    GameSceneHarness& harness = *shared;
     brennix::scene::Scene& scene = harness.get();
     brennix::world::World& gameWorld = harness.getWorld();
     overlay::Overlay& root = scene.getOverlay();
@@ -468,8 +491,7 @@ TEST(OverlayTest, MarkersAndTipsFollowTheirTiles)
     controlled.toggleMarkedTile(*first);
     gameWorld.getPlayerManager().getListeners().send(world::PlayerUpdatedMessage(controlled, gameWorld));
     ASSERT_EQ(marks.getMarkers().size(), 1u);
-    expectColor(marks.getMarkers().at(first)->getColor(), Vector(controlled.getColor().x, controlled.getColor().y,
-                                                                  controlled.getColor().z, 0.0f));
+    expectColor(marks.getMarkers().at(first)->getColor(), controlled.getColor());
     controlled.toggleMarkedTile(*first);
     gameWorld.getPlayerManager().getListeners().send(world::PlayerUpdatedMessage(controlled, gameWorld));
     EXPECT_TRUE(marks.getMarkers().empty());
