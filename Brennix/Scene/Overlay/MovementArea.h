@@ -16,7 +16,7 @@ namespace brennix::scene::overlay {
 
 class OverlayMesh;
 
-// The outline of a set of tiles, normally those the selected unit reaches this turn: a green
+// The outline of a set of tiles (MovementAreaOutline), normally those the selected unit reaches this turn: a green
 // ribbon 16 units wide whose centre runs 4 units inside the area's outer edges, around convex
 // corners and into concave ones, its texture running along it. A flat overlay; indices are 32
 // bits, so an area over a whole map fits one mesh.
@@ -38,11 +38,6 @@ public:
     void set(const std::set<const world::Tile*>& tiles);
 
     void updateUniforms(ferun::video::UniformBuffer& uniformBuffer) override;
-
-    // The ribbon pieces of the tile's outer edges (neighbours missing or outside the set).
-    void addTile(const world::Tile& tile, const std::set<const world::Tile*>& tiles, const ferun::core::Vector& color);
-    // A ribbon through the three points: two vertices a point, two triangles a segment.
-    void addRibbon(const ferun::core::Vector (&points)[3], const ferun::core::Vector& color);
 
     OverlayMesh& getOverlayMesh() const { return *generated; }
 
