@@ -386,14 +386,24 @@ void main()
 
 def pipeline(name, comment, vertex, fragment, pass_name, layout, topology="TriangleList", depth_test=False):
     layout_text = "".join('<attribute size="%d"/>' % size for size in layout)
+    if pass_name == "Mask":
+        # The layer keeps its coverage in alpha (cleared to nothing), its colours weighted by it.
+        blend = ("    <blending>true</blending>\n    <sourceAlphaBlendFactor>One</sourceAlphaBlendFactor>\n"
+                 "    <destinationAlphaBlendFactor>OneMinusSourceAlpha</destinationAlphaBlendFactor>\n")
+    elif name == "Overlay":
+        # The layer's colours are weighted by its coverage already.
+        blend = ("    <blending>true</blending>\n    <sourceBlendFactor>One</sourceBlendFactor>\n"
+                 "    <destinationBlendFactor>OneMinusSourceAlpha</destinationBlendFactor>\n")
+    else:
+        blend = "    <blending>true</blending>\n"
     xml("Video/Pipelines/%s.xml" % name,
         "<!-- %s -->\n<pipeline>\n    <vertexShader>%s</vertexShader>\n    <fragmentShader>%s</fragmentShader>\n"
         "    <renderPass>%s</renderPass>\n    <bindings>\n"
         "        <set><vertexUniformBuffer/><fragmentUniformBuffer/></set>\n        <set><texture2D/></set>\n"
         "    </bindings>\n    <vertexLayout>%s</vertexLayout>\n    <primitiveTopology>%s</primitiveTopology>\n"
-        "    <cullMode>None</cullMode>\n    <blending>true</blending>\n    <depthTest>%s</depthTest>\n"
+        "    <cullMode>None</cullMode>\n%s    <depthTest>%s</depthTest>\n"
         "    <depthWrite>false</depthWrite>\n</pipeline>"
-        % (comment, vertex, fragment, pass_name, layout_text, topology, "true" if depth_test else "false"))
+        % (comment, vertex, fragment, pass_name, layout_text, topology, blend, "true" if depth_test else "false"))
 
 
 def material(name, texture, comment):

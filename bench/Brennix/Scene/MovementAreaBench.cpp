@@ -25,9 +25,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace brennix::world;
 
-class AreaFixture {
+class OutlineAreaFixture {
 public:
-    AreaFixture() : application(ferun::bench::withLocale()), world(application)
+    OutlineAreaFixture() : application(ferun::bench::withLocale()), world(application)
     {
         world.addDataDirectory(ferun::bench::dataDirectory / "World");
         world.computeDataChecksum(1);
@@ -63,9 +63,9 @@ public:
     std::set<const Tile*> area;
 };
 
-AreaFixture& getFixture()
+OutlineAreaFixture& getOutlineAreaFixture()
 {
-    static AreaFixture fixture;
+    static OutlineAreaFixture fixture;
     return fixture;
 }
 
@@ -82,7 +82,7 @@ std::size_t bareEdgePass(const std::set<const Tile*>& area)
 
 void MovementAreaOutline500(benchmark::State& state)
 {
-    const std::set<const Tile*>& area = getFixture().area;
+    const std::set<const Tile*>& area = getOutlineAreaFixture().area;
     const ferun::core::Vector color(0.2f, 0.85f, 0.3f, 0.75f);
     std::vector<float> vertices;
     std::vector<std::uint32_t> indices;

@@ -1,3 +1,4 @@
+#include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Overlay/Borders.h"
 #include "Brennix/Scene/Overlay/CliffHighlights.h"
@@ -32,11 +33,14 @@
 #include "Ferun/Video/Material.h"
 
 #include "Support/GameSceneHarness.h"
+#include "Support/GoldenPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <vector>
@@ -505,4 +509,65 @@ TEST_F(OverlayTest, MarkersAndTipsFollowTheirTiles)
     tips.set({second});
     EXPECT_EQ(tips.getModels().size(), 1u);
     EXPECT_EQ(tips.getTime(), 0.0f);
+}
+
+// On screen: the selected unit's circle, the outline of the tiles around it and the path to a
+// tile three steps east, against a small golden picture of the frame.
+TEST_F(OverlayTest, FrameShowsSelectionAreaAndPath)
+{
+    GameSceneHarness& harness = *shared;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& gameWorld = harness.getWorld();
+    overlay::Overlay& root = scene.getOverlay();
+    root.getTipHighlights().set({});
+    root.getQuestHighlights().set({});
+    root.getTargetCircle().set(nullptr, false);
+    world::Unit* unit = nullptr;
+    for (world::Unit* each : gameWorld.getUnitManager().getAll()) {
+        if (each != nullptr && &each->getPlayer() == &gameWorld.getControlledPlayer() && !each->getTile().isOnMapEdge()) {
+            unit = each;
+            break;
+        }
+    }
+    ASSERT_NE(unit, nullptr);
+    world::Tile& tile = unit->getTile();
+    // The player sees the land around: the circle's layer shows only on tiles seen now.
+    for (world::Tile* each : getTiles(gameWorld)) {
+        if (each->getDistance(tile) <= 6) {
+            gameWorld.getControlledPlayer().setExplored(*each);
+            gameWorld.getControlledPlayer().setVisible(*each);
+        }
+    }
+    scene.getCameraManager().moveTo(tile.getPosition(), 0);
+    scene.update(0.016);
+    root.getSelectionCircle().set(unit);
+    std::set<const world::Tile*> area{&tile};
+    for (world::Tile* neighbor : tile.getNeighbors()) {
+        if (neighbor != nullptr) {
+            area.insert(neighbor);
+        }
+    }
+    root.getMovementArea().set(area);
+    const std::vector<world::Tile*> row = walkEast(&tile, 4);
+    ASSERT_EQ(row.size(), 4u);
+    PathFixture path(row, {0}, 0.0f);
+    root.getMovementLine().set(&path.path);
+    scene.update(0.25);
+    const Vector lookAt = scene.getCameraManager().getLookAt();
+    for (brennix::scene::Tile* sceneTile : scene.getTiles().getAll()) {
+        const Vector& position = sceneTile->getWorldTile().getPosition();
+        sceneTile->setVisible(std::abs(position.x - lookAt.x) < 1200 && std::abs(position.y - lookAt.y) < 900);
+    }
+    const std::vector<std::uint8_t>& pixels = harness.drawFrame();
+    ASSERT_EQ(pixels.size(), 320u * 240u * 4u);
+    // BRENNIX_SCENE_PICTURE=<file.png> keeps the frame and the overlay layer for a look.
+    if (const char* picture = std::getenv("BRENNIX_SCENE_PICTURE")) {
+        ferun::video::PNG::write(picture, pixels, Vector(320, 240, 0, 1), 32);
+        ferun::video::Texture& layer = harness.getVideo().getVideo().getTextureManager().get("Overlay", false);
+        layer.setPixelsFromImage();
+        ferun::video::PNG::write(std::string(picture) + ".layer.png", layer.getPixels(), Vector(320, 240, 0, 1), 32);
+    }
+    brennix::test::expectGoldenPicture(brennix::test::shrinkPicture(pixels, 320, 240), Vector(80, 60, 0, 1),
+                                       std::filesystem::path(BRENNIX_SCENE_TEST_DATA) / "OverlayFrame.png");
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
 }
