@@ -123,6 +123,18 @@ def band():
     return png(width, 4, pixel)
 
 
+def border_band():
+    # Across the second texture coordinate: strong along the owned tile's edge, gone halfway to
+    # the neighbour's centre.
+    height = 32
+
+    def pixel(x, y):
+        v = (y + 0.5) / height
+        return (255, 255, 255, round(255 * 0.8 * (1 - v) ** 2))
+
+    return png(4, height, pixel)
+
+
 # -- Shaders ---------------------------------------------------------------------------------------
 
 DEFAULT_VERTEX_UNIFORMS = """
@@ -422,6 +434,7 @@ def main():
     write("Video/Textures/Overlay/Ring.png", ring())
     write("Video/Textures/Overlay/Hexagon.png", hexagon())
     write("Video/Textures/Overlay/Band.png", band())
+    write("Video/Textures/Overlay/BorderBand.png", border_band())
 
     for relative, source in SHADERS.items():
         shader(relative, source)
@@ -461,8 +474,8 @@ def main():
             ("Overlay/MovementLineAttackArrow", "Overlay/White", "The arrow to the attacked or captured unit."),
             ("Overlay/AttackHighlight", "Overlay/Hexagon", "Tiles an action or attack may target."),
             ("Overlay/TipHighlight", "Overlay/Hexagon", "Tiles a tip points at."),
-            ("Overlay/Border", "Overlay/Band", "Borders of a city's land."),
-            ("Overlay/OutpostBorder", "Overlay/Band", "Borders of an outpost's land."),
+            ("Overlay/Border", "Overlay/BorderBand", "Borders of a city's land."),
+            ("Overlay/OutpostBorder", "Overlay/BorderBand", "Borders of an outpost's land."),
             ("Overlay/CliffHighlights", "Overlay/White", "Strips under cliffs.")]:
         material(name, texture, comment)
 

@@ -16,6 +16,7 @@
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Tile.h"
 #include "Brennix/Scene/Unit/UnitGroup.h"
+#include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
@@ -557,6 +558,13 @@ TEST_F(OverlayTest, FrameShowsSelectionAreaAndPath)
     for (brennix::scene::Tile* sceneTile : scene.getTiles().getAll()) {
         const Vector& position = sceneTile->getWorldTile().getPosition();
         sceneTile->setVisible(std::abs(position.x - lookAt.x) < 1200 && std::abs(position.y - lookAt.y) < 900);
+    }
+    // The members stand where the update threads' draws put them: the units themselves are not
+    // in the picture compared.
+    for (brennix::scene::unit::UnitGroup* group : scene.getUnitGroupManager().getAll()) {
+        if (group != nullptr) {
+            group->setVisible(false);
+        }
     }
     const std::vector<std::uint8_t>& pixels = harness.drawFrame();
     ASSERT_EQ(pixels.size(), 320u * 240u * 4u);
