@@ -1,6 +1,11 @@
 #pragma once
 
 #include "Brennix/GUI/World/SelectionControllerListener.h"
+// The listener headers' messages resolve their entities by id: the entity types must be whole.
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/City/BuildingGroupListener.h"
 #include "Brennix/World/City/CityListener.h"
 #include "Brennix/World/Message/WorldListener.h"

@@ -10,6 +10,7 @@
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Scene.h"
+#include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
@@ -18,10 +19,13 @@
 #include "Brennix/World/Map/PathParameters.h"
 #include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Message/EntityMessage.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerRelations.h"
+#include "Brennix/World/Type/ActorResponse.h"
+#include "Brennix/World/Type/ActorResponses.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -123,6 +127,9 @@ protected:
                        screen().getWorldHUD()->isShown();
             },
             600));
+        // The main loop's layout step, which the frames here leave out: the map's controllers
+        // fill the screen from here on.
+        gui().rearrange();
         controller().setOverlay(&marks);
     }
 
@@ -210,8 +217,26 @@ protected:
         for (int step = 0; step < 2; ++step) {
             screen().updateScene(1.0 / 30.0);
         }
+        // The centre on the plane; raised ground meets the cursor's ray a little off it, so the
+        // nearest point around it whose ray ends on the tile is taken.
         const ferun::core::Vector projected = scene.getSceneCamera().project(tile.getPosition());
-        const ferun::core::Vector at(projected.x, projected.y, 0, 1);
+        ferun::core::Vector at(projected.x, projected.y, 0, 1);
+        brennix::scene::ScreenProjection& projection = scene.getScreenProjection();
+        const auto lands = [&](const ferun::core::Vector& point) {
+            projection.update(point);
+            return world().getTileManager().getTileAt(projection.getGroundPoint(0.0f)) == &tile;
+        };
+        for (int radius = 0; radius <= 80 && !lands(at); radius += 8) {
+            for (int dy = -radius; dy <= radius && !lands(at); dy += 8) {
+                for (int dx = -radius; dx <= radius; dx += 8) {
+                    const ferun::core::Vector point(projected.x + dx, projected.y + dy, 0, 1);
+                    if (lands(point)) {
+                        at = point;
+                        break;
+                    }
+                }
+            }
+        }
         mouse(ferun::input::Event::CursorMoved, at);
         EXPECT_EQ(controller().getHoveredTile(), &tile) << tile.getPositionKey();
         return at;
@@ -331,7 +356,6 @@ TEST_F(SelectionControllerTest, ClicksSelectAnOwnUnitWithItsResponseAndEmptyGrou
     EXPECT_EQ(heard.names, std::vector<std::string>{"Unit"});
     EXPECT_EQ(marks.circle, &own);
     EXPECT_FALSE(marks.area.empty());
-    EXPECT_EQ(controller().getVoiceSpeaker(), &own);
 
     // Again: nothing is sent and nothing is said.
     controller().getSelectionListeners().remove(heard);
@@ -339,6 +363,26 @@ TEST_F(SelectionControllerTest, ClicksSelectAnOwnUnitWithItsResponseAndEmptyGrou
     heard.names.clear();
     click(own.getTile());
     EXPECT_TRUE(heard.names.empty());
+
+    // A unit whose type answers when selected says one of its variants.
+    bw::Unit* speaker = nullptr;
+    for (bw::Unit* unit : player().getUnits()) {
+        if (unit->getType().getResponses().getSelect() != nullptr && !unit->isHeadquarters()) {
+            speaker = unit;
+            break;
+        }
+    }
+    ASSERT_NE(speaker, nullptr);
+    click(speaker->getTile());
+    ASSERT_EQ(controller().getSelectedUnit(), speaker);
+    EXPECT_EQ(controller().getVoiceSpeaker(), speaker);
+    const bw::ActorResponse& response = *speaker->getType().getResponses().getSelect();
+    const std::string said = controller().getLastResponseSound();
+    ASSERT_GT(response.getSoundCount(), 1u);
+    ASSERT_EQ(said.size(), response.getSound().size() + 1) << said;
+    EXPECT_EQ(said.substr(0, response.getSound().size()), response.getSound());
+    EXPECT_LT(static_cast<std::uint32_t>(said.back() - '0'), response.getSoundCount()) << said;
+    heard.names.clear();
 
     // An enemy the player sees is selected too; the ground deselects.
     click(made.enemy->getTile());
