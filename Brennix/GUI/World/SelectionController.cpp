@@ -787,20 +787,6 @@ const bw::Path& SelectionController::getPathToHoveredTile()
 
 // -- Overlay --
 
-namespace {
-
-std::vector<bw::Tile*> tilesOf(const bw::Path& path)
-{
-    std::vector<bw::Tile*> tiles;
-    tiles.reserve(path.nodes.size());
-    for (const bw::PathNode* node : path.nodes) {
-        tiles.push_back(node->tile);
-    }
-    return tiles;
-}
-
-} // namespace
-
 void SelectionController::refreshSelectingTarget()
 {
     FERUN_ASSERT(selectedAction);
@@ -820,9 +806,9 @@ void SelectionController::refreshSelectingTarget()
                 request.action = &action;
                 request.useControlledPlayerView = true;
                 request.maxSteps = bw::PathParameters::noLimit;
-                overlay->setMovementLine(tilesOf(world.getPathfinder().findPath(request)));
+                overlay->setMovementLine(&world.getPathfinder().findPath(request));
             } else {
-                overlay->setMovementLine({});
+                overlay->setMovementLine(nullptr);
             }
         } else {
             overlay->setMovementArea({});
@@ -847,9 +833,9 @@ void SelectionController::refreshOverlay()
                 bw::Pathfinder& pathfinder = world.getPathfinder();
                 const bw::Path& path =
                     isControlHeld() ? pathfinder.getMostDamagingAttackPath(request) : pathfinder.findPath(request);
-                overlay->setMovementLine(tilesOf(path));
+                overlay->setMovementLine(&path);
             } else {
-                overlay->setMovementLine({});
+                overlay->setMovementLine(nullptr);
             }
             overlay->setSelectionCircle(selectedUnit);
             bw::MovementArea area(world);
@@ -892,7 +878,7 @@ void SelectionController::refreshPlannedPath()
         return;
     }
     if (selectedUnit == nullptr || !selectedUnit->getPlayer().isVisibleToControlledPlayer()) {
-        overlay->setMovementLine({});
+        overlay->setMovementLine(nullptr);
         return;
     }
     const bw::action::Action* current = selectedUnit->getCurrentOrder().findAction();
@@ -904,7 +890,7 @@ void SelectionController::refreshPlannedPath()
     bw::PathParameters request(*selectedUnit);
     request.useControlledPlayerView = true;
     request.maxSteps = bw::PathParameters::noLimit;
-    overlay->setMovementLine(tilesOf(world.getPathfinder().findQueuedOrderPath(request)));
+    overlay->setMovementLine(&world.getPathfinder().findQueuedOrderPath(request));
 }
 
 // -- Cycling --

@@ -101,10 +101,11 @@ public:
 
     // A building group, city, player or unit; any other actor throws "Not implemented.".
     void select(brennix::world::Actor& actor);
-    // Ignored for the selected unit and for one that is not selectable.
-    void selectUnit(brennix::world::Unit& unit, bool resetVisited);
+    // Ignored for the selected unit and for one that is not selectable. A selection the player
+    // makes (a click, a panel) starts a new pass of SelectNext; the steps of SelectNext do not.
+    void selectUnit(brennix::world::Unit& unit, bool resetVisited = true);
     // A city whose owner the controlled player cannot see clears the selection instead.
-    void selectCity(brennix::world::City& city, bool resetVisited);
+    void selectCity(brennix::world::City& city, bool resetVisited = true);
     // Selects the group's city first: CitySelectedMessage, then BuildingGroupSelectedMessage.
     void selectBuildingGroup(brennix::world::BuildingGroup& group);
     // An action button was pressed: the order, the choice of its target or its confirmation.

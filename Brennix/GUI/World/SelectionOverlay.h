@@ -6,6 +6,7 @@ namespace brennix::world {
 class City;
 class Tile;
 class Unit;
+struct Path;
 namespace action {
 class Action;
 }
@@ -25,7 +26,9 @@ public:
     virtual void setSelectionCircle(const brennix::world::Unit* unit) = 0;
     virtual void setTargetCircle(const brennix::world::Tile* tile, bool valid) = 0;
     virtual void setMovementArea(const std::vector<brennix::world::Tile*>& tiles) = 0;
-    virtual void setMovementLine(const std::vector<brennix::world::Tile*>& tiles) = 0;
+    // The path belongs to the world's pathfinder and changes with its next search: the line
+    // keeps what it needs of it before returning.
+    virtual void setMovementLine(const brennix::world::Path* path) = 0;
     virtual void setActionHighlights(const brennix::world::action::Action* action) = 0;
     virtual void setAttackHighlights(const brennix::world::Unit* unit, const brennix::world::Tile* tile) = 0;
     virtual void setTipHighlights(const std::vector<brennix::world::Tile*>& tiles) = 0;

@@ -80,7 +80,13 @@ public:
     void setSelectionCircle(const bw::Unit* unit) override { circle = unit; }
     void setTargetCircle(const bw::Tile*, bool) override {}
     void setMovementArea(const std::vector<bw::Tile*>& tiles) override { area = tiles; }
-    void setMovementLine(const std::vector<bw::Tile*>& tiles) override { line = tiles; }
+    void setMovementLine(const bw::Path* path) override
+    {
+        line.clear();
+        for (const bw::PathNode* node : path != nullptr ? path->nodes : std::vector<bw::PathNode*>{}) {
+            line.push_back(node->tile);
+        }
+    }
     void setActionHighlights(const bw::action::Action*) override {}
     void setAttackHighlights(const bw::Unit*, const bw::Tile*) override {}
     void setTipHighlights(const std::vector<bw::Tile*>&) override {}
