@@ -71,6 +71,7 @@ public:
     void onMessage(const brennix::gui::world::BuildingGroupSelectedMessage&) override { names.push_back("Group"); }
     void onMessage(const brennix::gui::world::NothingSelectedMessage&) override { names.push_back("Nothing"); }
     void onMessage(const brennix::gui::world::SelectTargetCanceledMessage&) override { names.push_back("Canceled"); }
+    void onMessage(const brennix::gui::world::ActionSelectedMessage&) override { names.push_back("Action"); }
     std::vector<std::string> names;
 };
 
@@ -551,6 +552,56 @@ TEST_F(SelectionControllerTest, ABuildingGroupSelectsItsCityFirstAndDisbandAsksF
     panel.onMessage(ferun::gui::ComponentClickedMessage(*panel.getOKButton()));
     EXPECT_EQ(controller().getMode(), Mode::None);
     EXPECT_EQ(ordersOf(unit), (std::vector<std::pair<std::string, bw::Tile*>>{{"Disband", nullptr}}));
+    unit.cancelAllOrders();
+}
+
+TEST_F(SelectionControllerTest, ChoosingATargetOrdersTheActionThereAndARightClickCancels)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.attacker, nullptr);
+    bw::Unit& unit = *made.attacker;
+    bw::action::Action& attack = *unit.getActions().getAttack();
+    bw::action::Action& move = *unit.getActions().getMove();
+    ASSERT_FALSE(attack.isValid(made.free));
+
+    // A right click gives up the choice.
+    unit.cancelAllOrders();
+    controller().selectAction(move);
+    EXPECT_EQ(controller().getMode(), Mode::SelectingTarget);
+    rightClick(*made.free);
+    EXPECT_EQ(controller().getMode(), Mode::None);
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"Unit", "Action", "Canceled"}));
+    EXPECT_TRUE(ordersOf(unit).empty());
+
+    struct Case {
+        const char* name;
+        bw::action::Action* action;
+        bw::Tile* target;
+        std::int32_t mods;
+        std::vector<std::string> orders;
+        Mode after;
+    } cases[] = {
+        {"a move", &move, made.free, 0, {"Move"}, Mode::None},
+        {"an invalid target gives no order but ends the choice", &attack, made.free, 0, {}, Mode::None},
+        {"with Shift the choice goes on", &move, made.free, ferun::input::Keyboard::shift, {"Move"},
+         Mode::SelectingTarget},
+    };
+    for (const Case& entry : cases) {
+        unit.cancelAllOrders();
+        controller().selectAction(*entry.action);
+        ASSERT_EQ(controller().getSelectedAction(), entry.action) << entry.name;
+        click(*entry.target, entry.mods);
+        std::vector<std::string> names;
+        for (const auto& order : ordersOf(unit)) {
+            names.push_back(order.first);
+        }
+        EXPECT_EQ(names, entry.orders) << entry.name;
+        if (!entry.orders.empty()) {
+            EXPECT_EQ(ordersOf(unit).back().second, entry.target) << entry.name;
+        }
+        EXPECT_EQ(controller().getMode(), entry.after) << entry.name;
+        controller().cancelTargetSelection();
+    }
     unit.cancelAllOrders();
 }
 
