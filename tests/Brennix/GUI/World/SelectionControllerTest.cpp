@@ -479,15 +479,31 @@ TEST_F(SelectionControllerTest, OrdersThatCannotBeGivenAreNotSentAndTheReasonIsS
         EXPECT_EQ(shownMessage(), entry.message) << entry.name;
     }
 
-    // While a game loads its world holds no game: a click over the map selects nothing.
+    // While a game loads its world holds no game, and while the scene is rebuilt its map is
+    // not the one shown: a click over the unit selects nothing either way.
     controller().deselect();
-    hover(made.attacker->getTile());
-    world().setGameLoaded(false);
-    const ferun::core::Vector at = ferun::core::Vector(400, 300, 0, 1);
+    const ferun::core::Vector at = hover(made.attacker->getTile());
+    brennix::scene::Scene& scene = *application->getScene();
+    for (const bool loading : {true, false}) {
+        if (loading) {
+            world().setGameLoaded(false);
+        } else {
+            scene.buildAsync();
+        }
+        mouse(ferun::input::Event::ButtonPressed, at, 0);
+        mouse(ferun::input::Event::ButtonReleased, at, 0);
+        if (loading) {
+            world().setGameLoaded(true);
+        } else {
+            scene.joinBuild();
+            screen().onSceneBuilt();
+        }
+        EXPECT_EQ(controller().getSelectedUnit(), nullptr) << loading;
+    }
+    // Afterwards the same click selects it.
     mouse(ferun::input::Event::ButtonPressed, at, 0);
     mouse(ferun::input::Event::ButtonReleased, at, 0);
-    world().setGameLoaded(true);
-    EXPECT_EQ(controller().getSelectedUnit(), nullptr);
+    EXPECT_EQ(controller().getSelectedUnit(), made.attacker);
 }
 
 TEST_F(SelectionControllerTest, SelectNextVisitsEachUnitNeedingOrdersOncePerPassThenFallsBackToTheHistory)
