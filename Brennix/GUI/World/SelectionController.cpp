@@ -192,8 +192,9 @@ bool SelectionController::isAcceptingInput() const
 void SelectionController::clearSelection()
 {
     if (mode == SelectionMode::Confirming) {
-        if (StatusPanel* panel = worldScreen.getGameGUI().getStatusPanel()) {
-            panel->hideProgress();
+        // The question waits for its OK button, which the progress hiding leaves up.
+        if (StatusPanel* panel = worldScreen.getGameGUI().getStatusPanel(); panel != nullptr && panel->isVisible()) {
+            panel->setVisible(false, true, true);
         }
     }
     mode = SelectionMode::None;
@@ -720,7 +721,12 @@ void SelectionController::selectAction(bw::action::Action& action)
                 mode = SelectionMode::None;
                 selectedAction = nullptr;
             };
-            parameters.onOK = [this, &action] { selectAction(action); };
+            // The unit may be gone before the answer: a cleared selection drops the question.
+            parameters.onOK = [this, &action] {
+                if (mode == SelectionMode::Confirming && selectedAction == &action) {
+                    selectAction(action);
+                }
+            };
             panel->show(parameters);
         }
         return;

@@ -186,9 +186,10 @@ protected:
         return true;
     }
 
+    // The event carries the modifier keys held with it, as the window's events do.
     static void dispatch(ferun::input::Event event, std::int32_t mods = 0)
     {
-        input().getKeyboard().setMods(mods);
+        event.mods = mods;
         input().getEventQueue().push(event);
         while (input().getEventQueue().next()) {
             gui().processInput();
@@ -561,6 +562,15 @@ TEST_F(SelectionControllerTest, ABuildingGroupSelectsItsCityFirstAndDisbandAsksF
 
     panel.onMessage(ferun::gui::ComponentClickedMessage(*panel.getCancelButton()));
     EXPECT_EQ(controller().getMode(), Mode::None);
+    EXPECT_TRUE(ordersOf(unit).empty());
+
+    // A selection cleared while the question is up (the unit gone, another selected) takes
+    // the question down; a late answer gives no order.
+    controller().selectAction(*disband);
+    ASSERT_EQ(controller().getMode(), Mode::Confirming);
+    controller().deselect();
+    EXPECT_FALSE(panel.isVisible());
+    panel.onMessage(ferun::gui::ComponentClickedMessage(*panel.getOKButton()));
     EXPECT_TRUE(ordersOf(unit).empty());
 
     controller().selectAction(*disband);
