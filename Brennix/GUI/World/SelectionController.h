@@ -167,7 +167,7 @@ public:
     const std::deque<brennix::world::City*>& getCityHistory() const { return cityHistory; }
     const std::deque<brennix::world::Unit*>& getUnitHistory() const { return unitHistory; }
     const std::set<const brennix::world::Unit*>& getVisitedUnits() const { return visitedUnits; }
-    // The name of the last response played, for the panels that show what was said.
+    // The sound name of the last response chosen, heard or not (the data may lack the sound).
     const std::string& getLastResponseSound() const { return lastResponseSound; }
     brennix::world::Actor* getVoiceSpeaker() const { return voiceSpeaker; }
     // Whether input reaches the map now: a game is shown, neither loading nor being rebuilt.
