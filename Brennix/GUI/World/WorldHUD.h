@@ -64,6 +64,8 @@ public:
     ferun::gui::Label* getProcessingLabel() const { return processingLabel; }
     ferun::gui::ScrollableContainer* getPlayersReadyContainer() const { return playersReadyContainer; }
     TopBar* getTopBar() const { return topBar; }
+    // The line that tells what the map waits for (a target to choose); null without blueprint.
+    ferun::gui::Label* getStatusLabel() const { return statusLabel; }
 
 private:
     // Whether the banner belongs up: others than the controlled player act now.
