@@ -1,5 +1,6 @@
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Overlay/AttackHighlights.h"
 #include "Brennix/Scene/Overlay/Borders.h"
 #include "Brennix/Scene/Overlay/CliffHighlights.h"
 #include "Brennix/Scene/Overlay/Grid.h"
@@ -8,6 +9,7 @@
 #include "Brennix/Scene/Overlay/Overlay.h"
 #include "Brennix/Scene/Overlay/OverlayMesh.h"
 #include "Brennix/Scene/Overlay/QuestHighlights.h"
+#include "Brennix/Scene/Overlay/RallyLine.h"
 #include "Brennix/Scene/Overlay/SelectionCircle.h"
 #include "Brennix/Scene/Overlay/TargetCircle.h"
 #include "Brennix/Scene/Overlay/TileMarker.h"
@@ -17,6 +19,7 @@
 #include "Brennix/Scene/Tile.h"
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
@@ -578,4 +581,81 @@ TEST_F(OverlayTest, FrameShowsSelectionAreaAndPath)
     brennix::test::expectGoldenPicture(brennix::test::shrinkPicture(pixels, 320, 240), Vector(80, 60, 0, 1),
                                        std::filesystem::path(BRENNIX_SCENE_TEST_DATA) / "OverlayFrame.png");
     EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+}
+
+// The rally line hides for a city gathering on its own tile and otherwise runs 48 above the
+// ground from the city to its rally tile through a point 64 before it, fading out there; the
+// attack highlights mark only a hovered enemy, in red, 32 above the ground, and hide on nulls.
+TEST_F(OverlayTest, RallyLineAndAttackHighlights)
+{
+    GameSceneHarness& harness = *shared;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& gameWorld = harness.getWorld();
+    overlay::Overlay& root = scene.getOverlay();
+    world::Tile* tile = getInnerTile(gameWorld);
+    ASSERT_NE(tile, nullptr);
+    world::Tile* rally = tile->getNeighbor(world::TileNeighbor::East);
+
+    overlay::RallyLine& line = root.getRallyLine();
+    world::City city(gameWorld.getControlledPlayer(), *tile);
+    line.set(&city);
+    EXPECT_FALSE(line.isVisible());
+    city.setRallyPoint(rally);
+    line.set(&city);
+    ASSERT_TRUE(line.isVisible());
+    const overlay::OverlayMesh& mesh = line.getOverlayMesh();
+    ASSERT_EQ(mesh.getVertexCount(), 6u);
+    const std::vector<float>& data = mesh.getVertexData();
+    const auto middle = [&data](std::size_t point, std::size_t coordinate) {
+        return (data[point * 12 + coordinate] + data[point * 12 + 6 + coordinate]) / 2;
+    };
+    const Vector b = scene.getGround().getPosition(rally->getPosition());
+    const Vector a = scene.getGround().getPosition(tile->getPosition());
+    Vector d = a - b;
+    d.normalize();
+    EXPECT_NEAR(middle(1, 0), b.x + 64 * d.x, 1e-2f);
+    EXPECT_NEAR(middle(1, 2), b.z + 48 + 64 * d.z, 1e-2f);
+    EXPECT_NEAR(middle(2, 0), b.x, 1e-2f);
+    EXPECT_FLOAT_EQ(data[5], 0.75f);
+    EXPECT_FLOAT_EQ(data[2 * 12 + 5], 0.0f);
+    line.set(nullptr);
+    EXPECT_FALSE(line.isVisible());
+
+    overlay::AttackHighlights& highlights = root.getAttackHighlights();
+    world::Unit* own = nullptr;
+    world::Unit* enemy = nullptr;
+    for (world::Unit* unit : gameWorld.getUnitManager().getAll()) {
+        if (unit == nullptr) {
+            continue;
+        }
+        if (&unit->getPlayer() == &gameWorld.getControlledPlayer()) {
+            own = own != nullptr ? own : unit;
+        } else if (unit->getPlayer().isEnemy(gameWorld.getControlledPlayer())) {
+            enemy = enemy != nullptr ? enemy : unit;
+        }
+    }
+    ASSERT_NE(own, nullptr);
+    highlights.set(own, nullptr);
+    EXPECT_FALSE(highlights.isVisible());
+    highlights.set(nullptr, &own->getTile());
+    EXPECT_FALSE(highlights.isVisible());
+    if (enemy == nullptr) {
+        return;
+    }
+    world::Tile& enemyTile = enemy->getTile();
+    gameWorld.getControlledPlayer().setExplored(enemyTile);
+    gameWorld.getControlledPlayer().setVisible(enemyTile);
+    if (enemyTile.getCapturableUnit(own->getPlayer(), true) != nullptr ||
+        enemyTile.getAttackableUnit(own->getPlayer(), true) == nullptr) {
+        return;
+    }
+    highlights.set(own, &enemyTile);
+    ASSERT_TRUE(highlights.isVisible());
+    const overlay::OverlayMesh& quads = highlights.getOverlayMesh();
+    ASSERT_EQ(quads.getIndexCount(), 6u);
+    const std::vector<float>& corners = quads.getVertexData();
+    EXPECT_FLOAT_EQ(corners[0], enemyTile.getPosition().x - 160);
+    EXPECT_FLOAT_EQ(corners[1], enemyTile.getPosition().y - 138.75f);
+    EXPECT_NEAR(corners[2], std::max(scene.getGround().getHeight(enemyTile.getPosition()), -16.0f) + 32, 1e-3f);
+    expectColor(Vector(corners[5], corners[6], corners[7], corners[8]), getColor(harness, "Scene/Red", 0.75f));
 }
