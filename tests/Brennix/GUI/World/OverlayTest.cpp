@@ -120,7 +120,7 @@ TEST(FloatingTexts, ChangesBetweenTwoRecordsGiveTheirTextsInOrder)
         {"damage", {50, 0}, {38, 0}, {{heading + "<style color='GUI/Red'/>-12.0<style color='Default'/>", "FloatingOverlay"}}},
         {"healing", {30, 0}, {35, 0}, {{heading + "<style color='GUI/Green'/>+5.0<style color='Default'/>", "FloatingOverlay"}}},
         {"too small to tell", {30, 1}, {30.04, 1.04}, {}},
-        {"experience", {30, 0}, {30, 10}, {{purple + "+10.0 xp", "FloatingOverlay"}}},
+        {"experience", {30, levelTwo}, {30, levelTwo + 0.5}, {{purple + "+0.5 xp", "FloatingOverlay"}}},
         {"a level", {30, levelTwo - 1}, {30, levelTwo}, {{purple + "+1.0 xp", "FloatingOverlay"}, {"LEVEL", "FloatingOverlay"}}},
         {"breaking", {30, 0, false, false}, {30, 0, true, false}, {}},
         {"still shaken", {30, 0, true, false}, {30, 0, false, true}, {}},
@@ -260,12 +260,12 @@ protected:
         return Overlay::OverlayEntity::centerOnScreen(screen, gui().getScale(), widget.getSize(), offset);
     }
 
-    // The controlled player's first unit.
+    // The controlled player's first unit that can move and is not its headquarters.
     static brennix::world::Unit& ownUnit()
     {
         brennix::world::Player& player = world().getControlledPlayer();
         for (brennix::world::Unit* unit : world().getUnitManager().getAll()) {
-            if (&unit->getOwner() == &player) {
+            if (&unit->getOwner() == &player && !unit->isHeadquarters() && !unit->isImmobile()) {
                 return *unit;
             }
         }
@@ -363,41 +363,58 @@ TEST_F(OverlayGame, UnitPanelsAndFloatingTextsFollowTheWorldsMessages)
     ASSERT_TRUE(floating.isVisible());
     ASSERT_NE(floating.getParent(), nullptr);
 
-    // Level, name and health from the unit on its updates.
+    // Level, name and health from the unit on its updates (the level as far as the unit's
+    // maximum lets it rise).
     const double hitpoints = unit.getHitpoints();
     unit.setExperience(brennix::world::Unit::getExperienceForLevel(1), &unit);
     unit.setName("Rook <b>");
     world().getUnitManager().getListeners().send(brennix::world::UnitUpdatedMessage(unit, world()));
-    EXPECT_EQ(overlayCaption(unitOverlay.getLevelLabel()), "2");
-    EXPECT_TRUE(unitOverlay.getLevelLabel()->isVisible());
+    EXPECT_EQ(overlayCaption(unitOverlay.getLevelLabel()), Overlay::UnitOverlay::getLevelCaption(unit.getLevel()));
+    EXPECT_EQ(unitOverlay.getLevelLabel()->isVisible(), unit.getLevel() != 0);
     EXPECT_TRUE(unitOverlay.getNameLabel()->isVisible());
     EXPECT_EQ(overlayCaption(unitOverlay.getNameLabel()), "Rook <b>");
     EXPECT_FALSE(unitOverlay.getNameLabel()->isParse());
+    const Record before = floating.getRecord();
 
     // Damage waits for the unit's animation: nothing floats until the overlay update arrives.
     unit.setHitpoints(hitpoints - 1.5);
-    world().getUnitManager().getListeners().send(
-        brennix::world::UnitAttributeUpdatedMessage(unit, world(), unit));
+    world().getUnitManager().getListeners().send(brennix::world::UnitAttributeUpdatedMessage(unit, world(), unit));
     EXPECT_TRUE(floating.getQueue().empty());
+    EXPECT_GE(overlay().getPendingAttributeMessageCount(), 1u);
     world().getUnitManager().getListeners().send(brennix::world::UnitOverlayUpdatedMessage(unit, world()));
     EXPECT_EQ(overlay().getPendingAttributeMessageCount(), 0u);
     EXPECT_NEAR(unitOverlay.getHealthBar()->getProgress(), unit.getHitpoints() / unit.getHitpointsMax(), 1e-9);
-    // Experience, the level and the damage, one after another.
-    ASSERT_GE(floating.getQueue().size(), 3u);
-    const std::size_t queued = floating.getQueue().size();
+    std::vector<std::pair<std::string, std::string>> expected = Overlay::UnitFloatingOverlay::describeChanges(
+        before, Overlay::UnitFloatingOverlay::record(unit), "", "");
+    // The healing that follows before any frame queues behind it.
+    unit.setHitpoints(hitpoints);
+    world().getUnitManager().getListeners().send(brennix::world::UnitOverlayUpdatedMessage(unit, world()));
+    expected.emplace_back("<style name='ShadowedHeading'/><style color='GUI/Green'/>+1.5<style color='Default'/>",
+                          "FloatingOverlay");
+    ASSERT_EQ(floating.getQueue().size(), expected.size());
+    EXPECT_EQ(expected.front().first, "<style name='ShadowedHeading'/><style color='GUI/Red'/>-1.5<style color='Default'/>");
+
+    // Shown one after another, each when the one before has passed its effect's half.
     std::vector<std::string> shown;
-    for (int step = 0; step < 600 && shown.size() < queued; ++step) {
+    int framesBetween = 0;
+    for (int step = 0; step < 600 && shown.size() < expected.size(); ++step) {
         const ferun::gui::Label* before = floating.getLabel();
         frame(0.05);
+        ++framesBetween;
         if (floating.getLabel() != nullptr && floating.getLabel() != before) {
             shown.push_back(overlayCaption(floating.getLabel()));
-            // One text at a time: the next waits for this one's effect to pass its half.
             EXPECT_EQ(floating.getChildren().size(), 1u);
+            if (shown.size() > 1) {
+                // The effect lasts two seconds: its half is 20 frames of 0.05 seconds.
+                EXPECT_GE(framesBetween, 20);
+            }
+            framesBetween = 0;
         }
     }
-    ASSERT_EQ(shown.size(), queued);
-    EXPECT_NE(shown.front().find("<style color='GUI/Red'/>-1.5"), std::string::npos) << shown.front();
-    EXPECT_NE(shown[1].find("xp"), std::string::npos) << shown[1];
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(shown[index], expected[index].first) << index;
+    }
     // Changes recorded once are not told again.
     world().getUnitManager().getListeners().send(brennix::world::UnitOverlayUpdatedMessage(unit, world()));
     EXPECT_TRUE(floating.getQueue().empty());
@@ -413,7 +430,8 @@ TEST_F(OverlayGame, CitiesAndTileHintFollowTheWorld)
     for (brennix::world::City* city : world().getCityManager().getAll()) {
         Overlay::CityOverlay& cityOverlay = *overlay().findCityOverlay(city->getID());
         const std::uint32_t population = city->getResources().getPopulation();
-        EXPECT_NE(overlayCaption(cityOverlay.getNameLabel()).find(city->getName()), std::string::npos);
+        EXPECT_NE(overlayCaption(cityOverlay.getNameLabel()).find(city->getName()), std::string::npos)
+            << overlayCaption(cityOverlay.getNameLabel()) << " | " << city->getName();
         EXPECT_NE(overlayCaption(cityOverlay.getPopulationLabel()).find("(" + std::to_string(population)), std::string::npos);
         city->getResources().setPopulation(population + 1);
         world().getCityManager().getListeners().send(brennix::world::CityUpdatedMessage(*city, world()));
