@@ -89,3 +89,14 @@ std::string Overlay::FloatingOverlay::formatChange(double value, bool colored)
 }
 
 } // namespace brennix::gui::world
+
+namespace brennix::gui::world {
+
+std::string Overlay::FloatingOverlay::formatGain(const std::string& resource, double amount)
+{
+    const std::string value = formatChange(amount, false);
+    return "<style name='ShadowedHeading'/><icon height='20' texture='Icons/Attributes/" + resource + "'/> " +
+           (value.front() == '-' ? "<style color='GUI/Red'/>" + value + "<style color='Default'/>" : value);
+}
+
+} // namespace brennix::gui::world

@@ -33,6 +33,8 @@ public:
     // The value with one decimal and a leading "+" when not negative; with colours, wrapped in
     // "GUI/Red" when negative and "GUI/Green" otherwise, back to "Default" after.
     static std::string formatChange(double value, bool colored);
+    // A resource gained: its icon and the amount, red when it is a loss.
+    static std::string formatGain(const std::string& resource, double amount);
 
     const std::deque<std::pair<std::string, std::string>>& getQueue() const { return queue; }
     ferun::gui::Label* getLabel() const { return label.get(); }

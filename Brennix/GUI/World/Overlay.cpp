@@ -27,6 +27,8 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Notification/ResourcesGainedTileNotification.h"
+#include "Brennix/World/Notification/ResourcesGainedUnitNotification.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/TraitManager.h"
@@ -463,6 +465,40 @@ void Overlay::onMessage(const brennix::world::BuildingGroupUpdatedMessage& messa
     }
     if (ConstructionOverlay* overlay = constructionOverlays->find(cityID)) {
         overlay->refresh();
+    }
+}
+
+// -- Notifications --
+
+void Overlay::onMessage(
+    const brennix::world::NotificationOccuredMessage<brennix::world::ResourcesGainedTileNotification>& message)
+{
+    if (!isOnMainThread()) {
+        return;
+    }
+    const brennix::world::ResourcesGainedTileNotification& notification = message.getNotification();
+    // Only the controlled player's own tiles tell what they yielded.
+    if (&notification.getPlayer() != getWorld().findControlledPlayer()) {
+        return;
+    }
+    if (TileFloatingOverlay* floating = tileFloatingOverlays->find(notification.getTile().getID())) {
+        floating->push(FloatingOverlay::formatGain(notification.getResource(), notification.getAmount()), "FloatingOverlay");
+    }
+}
+
+void Overlay::onMessage(
+    const brennix::world::NotificationOccuredMessage<brennix::world::ResourcesGainedUnitNotification>& message)
+{
+    if (!isOnMainThread()) {
+        return;
+    }
+    // Any player's unit: whether the text is seen is the overlay's visibility.
+    const brennix::world::ResourcesGainedUnitNotification& notification = message.getNotification();
+    if (notification.getUnitID() < 0) {
+        return;
+    }
+    if (UnitFloatingOverlay* floating = unitFloatingOverlays->find(static_cast<std::uint32_t>(notification.getUnitID()))) {
+        floating->push(FloatingOverlay::formatGain(notification.getResource(), notification.getAmount()), "FloatingOverlay");
     }
 }
 

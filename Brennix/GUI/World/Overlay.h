@@ -15,6 +15,7 @@
 #include "Brennix/World/Map/TileListener.h"
 #include "Brennix/World/Message/UnitMessage.h"
 #include "Brennix/World/Notification/NotificationListener.h"
+#include "Brennix/World/Notification/NotificationMessage.h"
 #include "Brennix/World/Unit/TraitListener.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Ferun/GUI/Container.h"
@@ -106,6 +107,10 @@ public:
     using brennix::world::BuildingGroupListener::onMessage;
     void onMessage(const brennix::world::BuildingGroupUpdatedMessage& message) override;
     using brennix::world::NotificationListener::onMessage;
+    void onMessage(const brennix::world::NotificationOccuredMessage<brennix::world::ResourcesGainedTileNotification>&
+                       message) override;
+    void onMessage(const brennix::world::NotificationOccuredMessage<brennix::world::ResourcesGainedUnitNotification>&
+                       message) override;
     using brennix::world::TraitListener::onMessage;
     using SelectionControllerListener::onMessage;
     void onMessage(const ActionSelectedMessage& message) override;

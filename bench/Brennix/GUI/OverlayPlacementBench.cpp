@@ -21,11 +21,11 @@ namespace {
 using brennix::gui::world::Overlay;
 using ferun::core::Vector;
 
-constexpr int unitCount = 500;
-constexpr int cityCount = 50;
+constexpr int overlaidUnits = 500;
+constexpr int overlaidCities = 50;
 
-struct Map {
-    Map() : scene(ferun::bench::getVideo().get(), nullptr), camera(&scene)
+struct OverlaidMap {
+    OverlaidMap() : scene(ferun::bench::getVideo().get(), nullptr), camera(&scene)
     {
         // Looking down at a 24 x 24 cell stretch of the map from the game's usual angle.
         camera.setPerspective(true);
@@ -33,7 +33,7 @@ struct Map {
         camera.setPosition(Vector(3072, -1500, 2600, 1));
         camera.lookAt(Vector(3072, 2664, 0, 1), Vector(0, 0, 1, 0));
         scene.setCamera(&camera);
-        for (int index = 0; index < unitCount + cityCount; ++index) {
+        for (int index = 0; index < overlaidUnits + overlaidCities; ++index) {
             const float column = static_cast<float>(index % 24);
             const float row = static_cast<float>(index / 24);
             anchors.emplace_back(column * 256 + (static_cast<int>(row) % 2) * 128, row * 222, 40, 1);
@@ -45,15 +45,15 @@ struct Map {
     std::vector<Vector> anchors;
 };
 
-Map& map()
+OverlaidMap& overlaidMap()
 {
-    static Map instance;
+    static OverlaidMap instance;
     return instance;
 }
 
 void OverlayPlacementFrame(benchmark::State& state)
 {
-    Map& world = map();
+    OverlaidMap& world = overlaidMap();
     ferun::video::Video& video = ferun::bench::getVideo().get();
     ferun::gui::GUI gui(video.getCore(), video);
     gui.initialize();
@@ -61,7 +61,7 @@ void OverlayPlacementFrame(benchmark::State& state)
     ferun::gui::Container units(gui);
     ferun::gui::Container cities(gui);
     std::vector<std::unique_ptr<ferun::gui::Container>> widgets;
-    for (int index = 0; index < unitCount + cityCount; ++index) {
+    for (int index = 0; index < overlaidUnits + overlaidCities; ++index) {
         widgets.push_back(std::make_unique<ferun::gui::Container>(gui));
         widgets.back()->setPreferredSize(Vector(Overlay::OverlayEntity::width, Overlay::OverlayEntity::height, 0, 1));
         widgets.back()->setSize(widgets.back()->getPreferredSize());
@@ -70,7 +70,7 @@ void OverlayPlacementFrame(benchmark::State& state)
         units.removeAllChildren();
         cities.removeAllChildren();
         for (std::size_t index = 0; index < widgets.size(); ++index) {
-            const bool unit = index < unitCount;
+            const bool unit = index < overlaidUnits;
             ferun::gui::Container& layer = unit ? units : cities;
             ferun::gui::Container& widget = *widgets[index];
             layer.addChild(widget);
@@ -85,14 +85,14 @@ void OverlayPlacementFrame(benchmark::State& state)
     units.removeAllChildren();
     cities.removeAllChildren();
     state.counters["overlays"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * (unitCount + cityCount), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(state.iterations()) * (overlaidUnits + overlaidCities), benchmark::Counter::kIsRate);
 }
 BENCHMARK(OverlayPlacementFrame)->Unit(benchmark::kMicrosecond);
 
 // The camera's projection of the same points, nothing else.
 void BareProjectionFrame(benchmark::State& state)
 {
-    Map& world = map();
+    OverlaidMap& world = overlaidMap();
     for (auto _ : state) {
         for (const Vector& anchor : world.anchors) {
             benchmark::DoNotOptimize(world.camera.project(anchor));

@@ -30,7 +30,12 @@
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Notification/GenericNotification.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Notification/NotificationMessage.h"
+#include "Brennix/World/Notification/ResourcesGainedTileNotification.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
@@ -136,6 +141,11 @@ TEST(FloatingTexts, ChangesBetweenTwoRecordsGiveTheirTextsInOrder)
     EXPECT_EQ(Overlay::FloatingOverlay::formatChange(0.0, false), "+0.0");
     EXPECT_EQ(Overlay::FloatingOverlay::formatChange(-0.25, false), "-0.2");
     EXPECT_EQ(Overlay::FloatingOverlay::formatChange(2.25, false), "+2.2");
+    // Resources: the icon, then the amount; only a loss is coloured.
+    const std::string icon = "<style name='ShadowedHeading'/><icon height='20' texture='Icons/Attributes/Ore'/> ";
+    EXPECT_EQ(Overlay::FloatingOverlay::formatGain("Ore", 4), icon + "+4.0");
+    EXPECT_EQ(Overlay::FloatingOverlay::formatGain("Ore", 0), icon + "+0.0");
+    EXPECT_EQ(Overlay::FloatingOverlay::formatGain("Ore", -2.5), icon + "<style color='GUI/Red'/>-2.5<style color='Default'/>");
 }
 
 TEST(CityOverlay, PopulationShowsItsLimitOnlyToWhoMayLookIntoTheCity)
@@ -440,6 +450,29 @@ TEST_F(OverlayGame, CitiesAndTileHintFollowTheWorld)
         city->getResources().setPopulation(population);
         world().getCityManager().getListeners().send(brennix::world::CityUpdatedMessage(*city, world()));
     }
+
+    // A resource the controlled player gains on a tile floats over it; another player's does not.
+    brennix::world::Unit& unit = ownUnit();
+    lookAt(unit.getTile().getPosition());
+    frame();
+    brennix::world::Tile& ownTile = unit.getTile();
+    Overlay::TileFloatingOverlay& tileFloating = *overlay().findTileFloatingOverlay(ownTile.getID());
+    ASSERT_TRUE(tileFloating.isVisible());
+    brennix::world::Player* other = nullptr;
+    for (brennix::world::Player* player : world().getPlayerManager().getAll()) {
+        if (player != &world().getControlledPlayer()) {
+            other = player;
+        }
+    }
+    ASSERT_NE(other, nullptr);
+    brennix::world::GenericNotification<brennix::world::ResourcesGainedTileNotification> foreign(*other, ownTile, "Ore", 3);
+    brennix::world::GenericNotification<brennix::world::ResourcesGainedTileNotification> own(world().getControlledPlayer(), ownTile, "Ore", 3);
+    using TileGained = brennix::world::NotificationOccuredMessage<brennix::world::ResourcesGainedTileNotification>;
+    world().getNotificationManager().getListeners().send(TileGained(foreign));
+    EXPECT_TRUE(tileFloating.getQueue().empty());
+    world().getNotificationManager().getListeners().send(TileGained(own));
+    ASSERT_EQ(tileFloating.getQueue().size(), 1u);
+    EXPECT_EQ(tileFloating.getQueue().front().first, Overlay::FloatingOverlay::formatGain("Ore", 3));
 
     // The hint follows the hovered tile and its updates.
     brennix::gui::world::TileHint& hint = gui().getWorldScreen()->getWorldHUD()->getTileHint();
