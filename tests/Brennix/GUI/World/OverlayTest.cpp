@@ -25,6 +25,9 @@
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/CityResources.h"
@@ -44,6 +47,7 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/UTF32String.h"
+#include "Ferun/GUI/ImageButton.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/ProgressBar.h"
 #include "Ferun/Scene/Camera.h"
@@ -481,4 +485,60 @@ TEST_F(OverlayGame, CitiesAndTileHintFollowTheWorld)
     EXPECT_EQ(hint.getHoveredTile(), &tile);
     EXPECT_EQ(controller().getHintComponent(), &hint);
     EXPECT_EQ(overlayCaption(&hint), ferun::core::UTF32String(tile.getHint()).toUTF8());
+}
+
+TEST_F(OverlayGame, TheConstructionOverlayFollowsTheCurrentOrderOfTheCitysConstruction)
+{
+    brennix::world::City* city = nullptr;
+    for (brennix::world::City* candidate : world().getCityManager().getAll()) {
+        if (&candidate->getOwner() == &world().getControlledPlayer()) {
+            city = candidate;
+        }
+    }
+    ASSERT_NE(city, nullptr);
+    brennix::world::BuildingGroup* group = city->getConstructionBuildingGroup();
+    ASSERT_NE(group, nullptr);
+    Overlay::ConstructionOverlay& construction = *overlay().findConstructionOverlay(city->getID());
+    const auto send = [&] {
+        world().getCityManager().getListeners().send(brennix::world::CityUpdatedMessage(*city, world()));
+    };
+
+    // An order the group can carry out on a tile of the city, made current.
+    brennix::world::action::Action* order = nullptr;
+    brennix::world::Tile* target = nullptr;
+    for (brennix::world::action::Action* action : group->getActions().getActions()) {
+        for (brennix::world::Tile* tile : world().getTileManager().getAll()) {
+            if (order == nullptr && action->isVisible() && tile->getCity() == city && action->isValid(tile)) {
+                order = action;
+                target = tile;
+            }
+        }
+    }
+    ASSERT_NE(order, nullptr);
+    group->cancelAllOrders();
+    group->setOrder(brennix::world::Order(*order, target));
+    send();
+    EXPECT_TRUE(construction.getOrderButton()->isVisible());
+    // Shown only for the selected city, over the order's target.
+    frame();
+    EXPECT_FALSE(construction.isVisible());
+    controller().selectCity(*city);
+    lookAt(target->getPosition());
+    frame();
+    ASSERT_TRUE(construction.isVisible());
+    EXPECT_EQ(construction.getParent(), overlay().getConstructionOverlayContainer());
+    expectSamePosition(construction.getPreferredPosition(),
+                       expectedPosition(scene().getGround().getPosition(target->getPosition()), false, construction, -64),
+                       "construction overlay");
+
+    // The order gone, the next refresh finds none: the button goes and the overlay stays put.
+    const ferun::core::Vector placed = construction.getPreferredPosition();
+    group->endOrder();
+    group->cancelAllOrders();
+    send();
+    frame();
+    EXPECT_FALSE(construction.getOrderButton()->isVisible());
+    expectSamePosition(construction.getPreferredPosition(), placed, "construction overlay without order");
+    controller().selectNothing();
+    frame();
 }
