@@ -31,6 +31,8 @@
 #include "Brennix/World/Notification/ResourcesGainedUnitNotification.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Type/TraitType.h"
+#include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
@@ -370,6 +372,33 @@ void Overlay::onMessage(const brennix::world::UnitOrderBegunMessage& message)
     // A timed action hides the panel until its animation reaches the moment its results show;
     // a walk never does.
     overlay->setSuppressed(action->getDurationInSeconds() > 0 && !action->isMovement() && !action->isMovementOrder());
+    const std::string& shout = action->getData().shoutString;
+    if (!shout.empty()) {
+        if (UnitFloatingOverlay* floating = unitFloatingOverlays->find(unit.getID())) {
+            floating->push("<style name='Shadowed'/>" + getText(*this, shout), "FloatingOverlay");
+        }
+    }
+}
+
+void Overlay::onMessage(const brennix::world::UnitTraitAddedMessage& message)
+{
+    if (!isOnMainThread() || !getWorld().isGameLoaded() || message.getTrait() == nullptr) {
+        return;
+    }
+    const brennix::world::Trait& trait = *message.getTrait();
+    const brennix::world::TraitType* type = trait.findType();
+    if (type == nullptr || !type->isVisible() || type->getVisibilityCategory() != brennix::world::TraitVisibilityCategory::Unit) {
+        return;
+    }
+    brennix::world::Unit& unit = message.getEntity();
+    std::string text = "<style name='ShadowedHeading'/> " + trait.getIconMarkup(unit);
+    // A trait an action gave on purpose says what it is; a passive one shows its icon only.
+    if (trait.getSourceAction() != nullptr && !trait.getSourceAction()->isPassive()) {
+        text += " " + trait.getName();
+    }
+    if (UnitFloatingOverlay* floating = unitFloatingOverlays->find(unit.getID())) {
+        floating->push(text, "FloatingOverlay");
+    }
 }
 
 void Overlay::onMessage(const brennix::world::UnitAttributeUpdatedMessage& message)

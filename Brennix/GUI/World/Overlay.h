@@ -98,6 +98,7 @@ public:
     void onMessage(const brennix::world::UnitRemovedMessage& message) override;
     void onMessage(const brennix::world::UnitUpdatedMessage& message) override;
     void onMessage(const brennix::world::UnitOrderBegunMessage& message) override;
+    void onMessage(const brennix::world::UnitTraitAddedMessage& message) override;
     void onMessage(const brennix::world::UnitAttributeUpdatedMessage& message) override;
     void onMessage(const brennix::world::UnitOverlayUpdatedMessage& message) override;
     using brennix::world::BuildingListener::onMessage;
