@@ -670,6 +670,10 @@ void Data::loadVideo()
         return;
     }
     logger.log("Loading animations ...");
+    if (video != nullptr) {
+        applyManagerBlueprint(video->getBlueprintManager(), video->getAnimationManager(), "AnimationManager");
+        video->getAnimationManager().loadUnloaded(workers);
+    }
     if (shouldStop()) {
         return;
     }

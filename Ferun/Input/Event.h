@@ -28,6 +28,9 @@ struct Event {
     ferun::core::Vector position{0, 0, 0, 1};     // cursor in display pixels
     ferun::core::Vector scroll{0, 0, 0, 1};       // horizontal and vertical offsets
     std::int32_t type = None;
+    // The modifier keys held when it happened (Keyboard's bits); -1 for an event made elsewhere,
+    // which leaves the keyboard's modifiers as they are when it becomes current.
+    std::int32_t mods = -1;
 };
 
 } // namespace ferun::input

@@ -19,7 +19,8 @@ public:
     EventQueue& operator=(const EventQueue&) = delete;
 
     void push(const Event& event) { pending.push_back(event); }
-    // Makes the next pending event current and lets the mouse follow a cursor event; false
+    // Makes the next pending event current, sets the keyboard's modifiers to those it carries
+    // and lets the mouse follow a cursor event; false
     // once the drain is over, when the pending list is emptied (its storage kept, so a frame
     // allocates nothing once the first frames have run) and the last event stays current.
     // Events pushed during the drain are still dispatched in it.

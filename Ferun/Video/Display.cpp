@@ -542,6 +542,7 @@ void Display::onKey(GLFWwindow* window, int key, int, int action, int)
     display.input.getKeyboard().setMods(mods);
     ferun::input::Event event;
     event.key = key;
+    event.mods = mods;
     switch (action) {
     case GLFW_PRESS:
         event.type = ferun::input::Event::KeyPressed;
@@ -564,7 +565,9 @@ void Display::onCharacter(GLFWwindow* window, unsigned int codePoint)
     ferun::input::Event event;
     event.type = ferun::input::Event::Character;
     event.character = static_cast<std::int32_t>(codePoint);
-    getDisplay(window).input.getEventQueue().push(event);
+    ferun::input::Input& input = getDisplay(window).input;
+    event.mods = input.getKeyboard().getMods();
+    input.getEventQueue().push(event);
 }
 
 void Display::onMouseButton(GLFWwindow* window, int button, int action, int)
@@ -572,7 +575,9 @@ void Display::onMouseButton(GLFWwindow* window, int button, int action, int)
     ferun::input::Event event;
     event.type = action == GLFW_PRESS ? ferun::input::Event::ButtonPressed : ferun::input::Event::ButtonReleased;
     event.button = button;
-    getDisplay(window).input.getEventQueue().push(event);
+    ferun::input::Input& input = getDisplay(window).input;
+    event.mods = input.getKeyboard().getMods();
+    input.getEventQueue().push(event);
 }
 
 void Display::onScroll(GLFWwindow* window, double x, double y)
@@ -580,7 +585,9 @@ void Display::onScroll(GLFWwindow* window, double x, double y)
     ferun::input::Event event;
     event.type = ferun::input::Event::Scrolled;
     event.scroll = ferun::core::Vector(static_cast<float>(x), static_cast<float>(y), 0, 1);
-    getDisplay(window).input.getEventQueue().push(event);
+    ferun::input::Input& input = getDisplay(window).input;
+    event.mods = input.getKeyboard().getMods();
+    input.getEventQueue().push(event);
 }
 
 namespace {

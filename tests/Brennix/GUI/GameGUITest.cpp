@@ -56,6 +56,7 @@
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Texture.h"
 #include "Ferun/Video/TextureManager.h"
+#include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/Video.h"
 
 #include "Support/LogCapture.h"
@@ -279,6 +280,14 @@ TEST_F(GameGUI, StartUpCreatesTheScreensFromTheBlueprintAndEndsAtTheMenu)
     EXPECT_NE(hud->getEndTurnButton(), nullptr);
     EXPECT_NE(hud->getTopBar(), nullptr);
     EXPECT_NE(hud->getOverlay(), nullptr);
+    // The start-up loaded the units' clips, which pose every unit mesh; a missing one plays as
+    // the still idle.
+    ferun::video::AnimationManager& clips = application->getVideo()->getAnimationManager();
+    for (const char* name : {"Units/Idle", "Units/Idle1", "Units/MoveBegin"}) {
+        EXPECT_TRUE(clips.get(name, false).isLoaded()) << name;
+        EXPECT_EQ(clips.get(name, false).getBones().size(), 13u) << name;
+    }
+    EXPECT_EQ(&clips.get("Units/NoSuchClip", true), &clips.get("Units/Idle", false));
 }
 
 TEST_F(GameGUI, EveryNameOfTheFactoryCreatesItsComponent)

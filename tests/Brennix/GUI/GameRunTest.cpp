@@ -197,9 +197,7 @@ std::filesystem::path waitForScreenShot(const std::filesystem::path& folder)
     return {};
 }
 
-// Off until it ends its first turn on every map: on some random seeds, 180 s of Space presses
-// did not end turn 1 (run it with --gtest_also_run_disabled_tests).
-TEST(GameRun, DISABLED_ANewGameFromTheMenuThroughTheLobbyIsPlayedToTheNextTurnAndTheProgramQuitsCleanly)
+TEST(GameRun, ANewGameFromTheMenuThroughTheLobbyIsPlayedToTheNextTurnAndTheProgramQuitsCleanly)
 {
     ferun::test::VirtualDisplay display;
     TempDocuments documents;

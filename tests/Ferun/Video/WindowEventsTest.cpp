@@ -66,8 +66,8 @@ TEST(WindowEvents, KeysCarryTheModifiersOfTheKeysHeldNow)
     Display::onKey(window, -1, 0, GLFW_PRESS, 0);
     EXPECT_EQ(fixture.keyboard().getMods(), Keyboard::shift | Keyboard::alt);
 
-    // Control down, A down, Control up within one poll: by the time the events are
-    // dispatched the modifiers are 0 already.
+    // Control down, A down, Control up within one poll: the keyboard's modifiers are 0 once
+    // the poll is over, but each event keeps those of its own moment.
     fixture.script->keysDown = {GLFW_KEY_RIGHT_CONTROL};
     Display::onKey(window, GLFW_KEY_RIGHT_CONTROL, 0, GLFW_PRESS, GLFW_MOD_CONTROL);
     EXPECT_EQ(fixture.keyboard().getMods(), Keyboard::control);
@@ -82,20 +82,31 @@ TEST(WindowEvents, KeysCarryTheModifiersOfTheKeysHeldNow)
     EXPECT_EQ(fixture.keyboard().getMods(), Keyboard::shift | Keyboard::alt);
     Display::onKey(window, GLFW_KEY_C, 0, 7, 0);
 
-    const std::vector<Event> events = fixture.drain();
+    // While each event is current, the keyboard holds the modifiers it came with: Control+A
+    // reads as Control+A however late the frame drains it.
+    std::vector<Event> events;
+    std::vector<std::int32_t> modsWhileCurrent;
+    ferun::input::EventQueue& queue = fixture.harness.getInput().getEventQueue();
+    while (queue.next()) {
+        events.push_back(queue.getEvent());
+        modsWhileCurrent.push_back(fixture.keyboard().getMods());
+    }
     struct Expected {
         std::int32_t type;
         std::int32_t key;
+        std::int32_t mods;
     };
-    const Expected expected[] = {{Event::KeyPressed, GLFW_KEY_RIGHT_CONTROL},
-                                 {Event::KeyPressed, GLFW_KEY_A},
-                                 {Event::KeyReleased, GLFW_KEY_RIGHT_CONTROL},
-                                 {Event::KeyRepeated, GLFW_KEY_B},
-                                 {Event::None, GLFW_KEY_C}};
+    const Expected expected[] = {{Event::KeyPressed, GLFW_KEY_RIGHT_CONTROL, Keyboard::control},
+                                 {Event::KeyPressed, GLFW_KEY_A, Keyboard::control},
+                                 {Event::KeyReleased, GLFW_KEY_RIGHT_CONTROL, 0},
+                                 {Event::KeyRepeated, GLFW_KEY_B, Keyboard::shift | Keyboard::alt},
+                                 {Event::None, GLFW_KEY_C, Keyboard::shift | Keyboard::alt}};
     ASSERT_EQ(events.size(), std::size(expected));
     for (std::size_t index = 0; index < events.size(); ++index) {
         EXPECT_EQ(events[index].type, expected[index].type) << index;
         EXPECT_EQ(events[index].key, expected[index].key) << index;
+        EXPECT_EQ(events[index].mods, expected[index].mods) << index;
+        EXPECT_EQ(modsWhileCurrent[index], expected[index].mods) << index;
         EXPECT_EQ(events[index].button, -1);
         EXPECT_EQ(events[index].character, 0);
     }
@@ -107,6 +118,8 @@ TEST(WindowEvents, OneRecordPerCallbackAndOneCursorRecordPerPoll)
     Fixture fixture(Display::fullScreen, {640, 512});
     GLFWwindow* window = fixture.window();
     fixture.script->cursor = std::make_pair(100.0, 50.0);
+    // Control is held from an earlier poll: a click now is a Control+click.
+    fixture.keyboard().setMods(Keyboard::control);
 
     Display::onCharacter(window, 0x1F600);
     Display::onMouseButton(window, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
@@ -122,6 +135,7 @@ TEST(WindowEvents, OneRecordPerCallbackAndOneCursorRecordPerPoll)
     EXPECT_EQ(events[0].character, 0x1F600);
     EXPECT_EQ(events[1].type, Event::ButtonPressed);
     EXPECT_EQ(events[1].button, GLFW_MOUSE_BUTTON_RIGHT);
+    EXPECT_EQ(events[1].mods, Keyboard::control);
     EXPECT_EQ(events[2].type, Event::ButtonReleased);
     // Any action but a press is a release.
     EXPECT_EQ(events[3].type, Event::ButtonReleased);
