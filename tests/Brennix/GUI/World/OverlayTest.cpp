@@ -3,6 +3,7 @@
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/World/BuildingOverlay.h"
+#include "Brennix/GUI/World/BuildingSlot.h"
 #include "Brennix/GUI/World/CityOverlay.h"
 #include "Brennix/GUI/World/ConstructionOverlay.h"
 #include "Brennix/GUI/World/FloatingOverlay.h"
@@ -27,6 +28,7 @@
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
@@ -47,6 +49,7 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/UTF32String.h"
+#include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/ImageButton.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/ProgressBar.h"
@@ -59,6 +62,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -539,6 +543,55 @@ TEST_F(OverlayGame, TheConstructionOverlayFollowsTheCurrentOrderOfTheCitysConstr
     frame();
     EXPECT_FALSE(construction.getOrderButton()->isVisible());
     expectSamePosition(construction.getPreferredPosition(), placed, "construction overlay without order");
+    controller().selectNothing();
+    frame();
+}
+
+TEST_F(OverlayGame, TheSelectedCitysTilesShowTheirBuildingSlots)
+{
+    brennix::world::City* city = nullptr;
+    for (brennix::world::City* candidate : world().getCityManager().getAll()) {
+        if (&candidate->getOwner() == &world().getControlledPlayer()) {
+            city = candidate;
+        }
+    }
+    ASSERT_NE(city, nullptr);
+    lookAt(city->getTile().getPosition());
+    frame();
+    EXPECT_FALSE(overlay().findBuildingOverlay(city->getTile().getID())->isVisible());
+    controller().selectCity(*city);
+    frame();
+    std::size_t checked = 0;
+    std::size_t filled = 0;
+    for (brennix::world::Tile* tile : world().getTileManager().getAll()) {
+        const Overlay::BuildingOverlay& buildings = *overlay().findBuildingOverlay(tile->getID());
+        if (tile->getCity() != city || !scene().getCull().isInView(tile->getID())) {
+            EXPECT_FALSE(buildings.isVisible() && buildings.getParent() != nullptr) << tile->getID();
+            continue;
+        }
+        ++checked;
+        EXPECT_TRUE(buildings.isVisible());
+        EXPECT_EQ(buildings.getParent(), overlay().getBuildingOverlayContainer());
+        // Each building in as many slots as it needs, in the tile's order, the rest empty.
+        ASSERT_EQ(buildings.getSlots().size(), tile->getBuildingSlots(&city->getOwner())) << tile->getID();
+        std::vector<const brennix::world::Building*> expected;
+        for (const brennix::world::Building* building : tile->getBuildings()) {
+            for (std::uint32_t slot = 0; slot < std::max(building->getSlotsRequired(), 1u); ++slot) {
+                expected.push_back(building);
+            }
+        }
+        for (std::size_t index = 0; index < buildings.getSlots().size(); ++index) {
+            const Overlay::BuildingSlot& slot = *buildings.getSlots()[index];
+            const brennix::world::Building* building = index < expected.size() ? expected[index] : nullptr;
+            filled += building != nullptr ? 1 : 0;
+            EXPECT_EQ(slot.getBuilding(), building) << tile->getID() << " " << index;
+            const bool built = building != nullptr && building->isConstructed();
+            EXPECT_EQ(slot.getIcon()->isVisible(), built) << tile->getID() << " " << index;
+            EXPECT_EQ(slot.getOwnOpacity(), built ? -1.0 : 0.75) << tile->getID() << " " << index;
+        }
+    }
+    EXPECT_GT(checked, 0u);
+    EXPECT_GT(filled, 0u);
     controller().selectNothing();
     frame();
 }
