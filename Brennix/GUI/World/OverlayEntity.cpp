@@ -49,10 +49,11 @@ ferun::core::Vector Overlay::OverlayEntity::lift(ferun::core::Vector point, bool
 ferun::core::Vector Overlay::OverlayEntity::centerOnScreen(const ferun::core::Vector& screen, double scale,
                                                             const ferun::core::Vector& size, float offset)
 {
-    const auto place = [scale](float value, float extent) {
-        return static_cast<float>(std::round(static_cast<double>(value) / scale - extent / 2.0));
+    // Rounded once, after the offset: std::round takes halves away from zero.
+    const auto place = [scale](float value, float extent, float shift) {
+        return static_cast<float>(std::round(static_cast<double>(value) / scale - extent / 2.0 + shift));
     };
-    return {place(screen.x, size.x), place(screen.y, size.y) + std::round(offset), place(screen.z, size.z), screen.w};
+    return {place(screen.x, size.x, 0), place(screen.y, size.y, offset), place(screen.z, size.z, 0), screen.w};
 }
 
 void Overlay::OverlayEntity::placeAt(const ferun::core::Vector& point, bool onGround, bool raised, float offset)

@@ -107,6 +107,8 @@ TEST(OverlayPlacement, AnchorsAreLiftedAndCentredOnTheProjectedPoint)
         {{401, 300, 0, 0.25f}, 1.0, {128, 111, 0, 1}, -151.5f, {337, 93, 0, 0.25f}},
         {{0, 0, 0, 1}, 1.0, {256, 222, 0, 1}, -24, {-128, -135, 0, 1}},
         {{-3, 5, 0, 1}, 2.0, {0, 0, 0, 1}, 0, {-2, 3, 0, 1}},
+        // The half offset counts before the rounding: 300.6 - 55.5 - 151.5 = 93.6.
+        {{400, 300.6f, 0, 1}, 1.0, {128, 111, 0, 1}, -151.5f, {336, 94, 0, 1}},
     };
     for (const auto& entry : placements) {
         const ferun::core::Vector position =
