@@ -597,3 +597,42 @@ TEST_F(OverlayGame, TheSelectedCitysTilesShowTheirBuildingSlots)
     controller().selectNothing();
     frame();
 }
+
+TEST_F(OverlayGame, ATimedActionHidesTheUnitsPanelUntilItsResultsShow)
+{
+    brennix::world::Unit& unit = ownUnit();
+    const auto action = [&unit](const std::string& suffix) {
+        for (brennix::world::action::Action* candidate : unit.getActions().getActions()) {
+            const std::string name = brennix::world::getPrototypeName(*candidate);
+            if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                return candidate;
+            }
+        }
+        throw std::runtime_error("The unit has no action " + suffix + ".");
+    };
+    lookAt(unit.getTile().getPosition());
+    frame();
+    Overlay::UnitOverlay& unitOverlay = *overlay().findUnitOverlay(unit.getID());
+    ASSERT_TRUE(unitOverlay.isVisible());
+
+    // An instant order leaves the panel; a timed one that is not a walk hides it.
+    const struct {
+        const char* action;
+        bool suppressed;
+    } cases[] = {{"/Skip", false}, {"/Endure", true}};
+    for (const auto& entry : cases) {
+        brennix::world::action::Action& order = *action(entry.action);
+        ASSERT_EQ(order.getDurationInSeconds() > 0, entry.suppressed) << entry.action;
+        unit.setOrder(brennix::world::Order(order, &unit.getTile()));
+        EXPECT_EQ(unitOverlay.isSuppressed(), entry.suppressed) << entry.action;
+        frame();
+        EXPECT_EQ(unitOverlay.isVisible(), !entry.suppressed) << entry.action;
+        // The animation's moment of results brings it back.
+        world().getUnitManager().getListeners().send(brennix::world::UnitOverlayUpdatedMessage(unit, world()));
+        EXPECT_FALSE(unitOverlay.isSuppressed());
+        frame();
+        EXPECT_TRUE(unitOverlay.isVisible()) << entry.action;
+        unit.endOrder();
+        unit.cancelAllOrders();
+    }
+}
