@@ -16,7 +16,9 @@
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/GUI/World/YieldOverlay.h"
 #include "Brennix/Scene/Cull.h"
+#include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Scene.h"
+#include "Brennix/Scene/Tile.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"
@@ -26,11 +28,13 @@
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Notification/FeatureExploredNotification.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Notification/ResourcesGainedTileNotification.h"
 #include "Brennix/World/Notification/ResourcesGainedUnitNotification.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"
@@ -498,6 +502,31 @@ void Overlay::onMessage(const brennix::world::BuildingGroupUpdatedMessage& messa
 }
 
 // -- Notifications --
+
+void Overlay::onMessage(const brennix::world::NotificationOccuredMessage<brennix::world::FeatureExploredNotification>& message)
+{
+    if (!isOnMainThread()) {
+        return;
+    }
+    const brennix::world::FeatureExploredNotification& notification = message.getNotification();
+    brennix::world::Tile& tile = notification.getTile();
+    const brennix::world::Unit* explorer = tile.getUnit();
+    const brennix::world::Player* controlled = getWorld().findControlledPlayer();
+    // Only what the player and its allies find is told.
+    if (explorer == nullptr || controlled == nullptr || !explorer->getOwner().isAlly(*controlled)) {
+        return;
+    }
+    if (UnitFloatingOverlay* floating = unitFloatingOverlays->find(explorer->getID())) {
+        floating->push("<style name='ShadowedHeading'/>" + notification.getRewardsText(), "FloatingOverlayLong");
+    }
+    const std::string& sound = notification.getFeatureType().getExploreSound();
+    scene::Scene* scene = getScene();
+    if (sound.empty() || scene == nullptr || !scene->isSetUp()) {
+        return;
+    }
+    scene->getTiles().get(tile.getID()).playSound(sound, scene->getGround().getPosition(tile.getPosition()),
+                                                  ferun::core::Vector(0, 0, 0, 1), 1.0f, true);
+}
 
 void Overlay::onMessage(
     const brennix::world::NotificationOccuredMessage<brennix::world::ResourcesGainedTileNotification>& message)

@@ -108,6 +108,8 @@ public:
     using brennix::world::BuildingGroupListener::onMessage;
     void onMessage(const brennix::world::BuildingGroupUpdatedMessage& message) override;
     using brennix::world::NotificationListener::onMessage;
+    void onMessage(const brennix::world::NotificationOccuredMessage<brennix::world::FeatureExploredNotification>& message)
+        override;
     void onMessage(const brennix::world::NotificationOccuredMessage<brennix::world::ResourcesGainedTileNotification>&
                        message) override;
     void onMessage(const brennix::world::NotificationOccuredMessage<brennix::world::ResourcesGainedUnitNotification>&

@@ -35,11 +35,13 @@
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Notification/FeatureExploredNotification.h"
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Notification/NotificationMessage.h"
 #include "Brennix/World/Notification/ResourcesGainedTileNotification.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
@@ -444,7 +446,7 @@ TEST_F(OverlayGame, UnitPanelsAndFloatingTextsFollowTheWorldsMessages)
     EXPECT_FALSE(unitOverlay.getNameLabel()->isVisible());
 }
 
-TEST_F(OverlayGame, CitiesAndTileHintFollowTheWorld)
+TEST_F(OverlayGame, CitiesNotificationsAndTheTileHintFollowTheWorld)
 {
     // Every city's name and population come from the city.
     for (brennix::world::City* city : world().getCityManager().getAll()) {
@@ -483,6 +485,20 @@ TEST_F(OverlayGame, CitiesAndTileHintFollowTheWorld)
     world().getNotificationManager().getListeners().send(TileGained(own));
     ASSERT_EQ(tileFloating.getQueue().size(), 1u);
     EXPECT_EQ(tileFloating.getQueue().front().first, Overlay::FloatingOverlay::formatGain("Ore", 3));
+
+    // What the player's unit finds exploring floats over the unit, the rewards joined.
+    Overlay::UnitFloatingOverlay& unitFloating = *overlay().findUnitFloatingOverlay(unit.getID());
+    ASSERT_TRUE(unitFloating.isVisible());
+    const std::size_t queued = unitFloating.getQueue().size();
+    ASSERT_FALSE(world().getFeatureTypeManager().getAll().empty());
+    brennix::world::GenericNotification<brennix::world::FeatureExploredNotification> explored(
+        world().getControlledPlayer(), ownTile, *world().getFeatureTypeManager().getAll().front(),
+        std::vector<std::string>{"10 Ore", "a map"});
+    world().getNotificationManager().getListeners().send(
+        brennix::world::NotificationOccuredMessage<brennix::world::FeatureExploredNotification>(explored));
+    ASSERT_EQ(unitFloating.getQueue().size(), queued + 1);
+    EXPECT_EQ(unitFloating.getQueue().back(),
+              std::make_pair(std::string("<style name='ShadowedHeading'/>10 Ore, a map"), std::string("FloatingOverlayLong")));
 
     // The hint follows the hovered tile and its updates.
     brennix::gui::world::TileHint& hint = gui().getWorldScreen()->getWorldHUD()->getTileHint();
