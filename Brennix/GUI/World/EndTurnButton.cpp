@@ -165,13 +165,13 @@ void EndTurnButton::click()
         }
         break;
     case State::ExitCity:
-        selection.selectNothing();
+        selection.deselect();
         break;
     case State::OrderCity:
         selection.selectNextCityNeedingOrders();
         break;
     case State::OrderUnits:
-        selection.selectNextUnitNeedingOrders();
+        selection.selectNextUnit();
         break;
     case State::SkipCity:
         if (brennix::world::City* city = selection.getSelectedCity()) {
@@ -187,7 +187,7 @@ void EndTurnButton::click()
         if (brennix::world::Unit* unit = selection.getSelectedUnit()) {
             unit->enqueueOrderByActionName("Skip", nullptr);
         }
-        selection.selectNextUnitNeedingOrders();
+        selection.selectNextUnit();
         break;
     case State::ChooseResearch:
     case State::Waiting:

@@ -1,71 +1,233 @@
 #pragma once
 
-#include "Brennix/World/City/City.h"
-#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/GUI/World/SelectionControllerListener.h"
+// The listener headers' messages resolve their entities by id: the entity types must be whole.
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/City/BuildingGroupListener.h"
 #include "Brennix/World/City/CityListener.h"
-#include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Message/WorldListener.h"
+#include "Brennix/World/PlayerListener.h"
+#include "Brennix/World/Unit/UnitListener.h"
 #include "Ferun/Core/Listenable.h"
+#include "Ferun/Core/Timer.h"
 #include "Ferun/GUI/Component.h"
 
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+
+namespace ferun::audio {
+class CachedSource;
+}
+namespace ferun::input {
+class Control;
+}
 namespace brennix::world {
+class Actor;
+class ActorResponse;
+class BuildingGroup;
 class City;
 class Player;
+class Tile;
 class Unit;
 class World;
+struct Path;
+namespace action {
+class Action;
+}
 } // namespace brennix::world
 
 namespace brennix::gui::world {
 
+class SelectionOverlay;
 class WorldScreen;
 
-// The input component through which the player selects on the map. It keeps the selected unit
-// or city (at most one at a time) and tells its listeners, the HUD's panels, what was selected.
-// A selected thing that leaves the world, or the world's end, clears the selection.
+// The one selection of the world screen: the selected unit, city, building group or player,
+// the tile under the cursor and what the player is doing with them (choosing a target,
+// previewing a path with the right button held, leveling up, confirming). It turns clicks and
+// keys over the map into selections and orders, steps through the units and cities that still
+// need orders, keeps the selection consistent while the world changes under it and tells its
+// listeners, the world panels and overlays, of every change.
+//
+// Orders go to the actors' own enqueue and execute operations, so a joined machine forwards
+// them to the host like any other. Nothing here acts while no game is shown: input that
+// arrives while a game loads or its scene is rebuilt is dropped.
 class SelectionController : public ferun::gui::Component,
-                            public ferun::core::Listenable<SelectionControllerListener>,
+                            public brennix::world::BuildingGroupListener,
                             public brennix::world::CityListener,
+                            public brennix::world::PlayerListener,
                             public brennix::world::UnitListener,
-                            public brennix::world::WorldListener {
+                            public brennix::world::WorldListener,
+                            public ferun::core::Listenable<SelectionControllerListener> {
 public:
+    enum class SelectionMode : int { None = 0, Confirming = 1, LevelingUp = 2, PreviewingPath = 3, SelectingTarget = 4 };
+
+    // Histories hold the newest entries; the oldest leaves while more than this many are held.
+    static constexpr std::size_t historyLimit = 1024;
+
     explicit SelectionController(WorldScreen& worldScreen);
     ~SelectionController() override;
 
+    bool processInput() override;
+    void update(double seconds) override;
+
     using ferun::gui::Component::onMessage;
+    void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
+    void onMessage(const ferun::gui::ComponentRightPressedMessage& message) override;
+    void onMessage(const ferun::gui::ComponentRightReleasedMessage& message) override;
+    using brennix::world::BuildingGroupListener::onMessage;
+    void onMessage(const brennix::world::BuildingGroupUpdatedMessage& message) override;
+    void onMessage(const brennix::world::BuildingGroupRemovedMessage& message) override;
     using brennix::world::CityListener::onMessage;
     void onMessage(const brennix::world::CityRemovedMessage& message) override;
+    void onMessage(const brennix::world::CityFoundedMessage& message) override;
     using brennix::world::UnitListener::onMessage;
+    void onMessage(const brennix::world::UnitUpdatedMessage& message) override;
     void onMessage(const brennix::world::UnitRemovedMessage& message) override;
+    void onMessage(const brennix::world::UnitProducedMessage& message) override;
     using brennix::world::WorldListener::onMessage;
     void onMessage(const brennix::world::WorldDestroyedMessage& message) override;
+    void onMessage(const brennix::world::WorldCreatedMessage& message) override;
+    void onMessage(const brennix::world::TurnStartedMessage& message) override;
+    void onMessage(const brennix::world::ControllerChangedMessage& message) override;
 
-    // Ignored for the unit already selected.
-    void selectUnit(brennix::world::Unit& unit);
-    // Ignored for the city already selected.
-    void selectCity(brennix::world::City& city);
+    // -- Selection --
+
+    // A building group, city, player or unit; any other actor throws "Not implemented.".
+    void select(brennix::world::Actor& actor);
+    // Ignored for the selected unit and for one that is not selectable. A selection the player
+    // makes (a click, a panel) starts a new pass of SelectNext; the steps of SelectNext do not.
+    void selectUnit(brennix::world::Unit& unit, bool resetVisited = true);
+    // A city whose owner the controlled player cannot see clears the selection instead.
+    void selectCity(brennix::world::City& city, bool resetVisited = true);
+    // Selects the group's city first: CitySelectedMessage, then BuildingGroupSelectedMessage.
+    void selectBuildingGroup(brennix::world::BuildingGroup& group);
+    // An action button was pressed: the order, the choice of its target or its confirmation.
+    void selectAction(brennix::world::action::Action& action);
     // Clears the selection and, while a game exists, tells the listeners.
-    void selectNothing();
-    // A unit of the controlled player that needs orders, after the selected one in the
-    // player's order; nothing when none does. A spectator selects nothing.
-    void selectNextUnitNeedingOrders();
-    void selectNextCityNeedingOrders();
+    void deselect();
+    void cancelTargetSelection();
 
-    brennix::world::Unit* getSelectedUnit() const { return selectedUnit; }
+    // -- Cycling --
+
+    // The selected city's neighbours in its owner's list of cities; asserts "selectedCity".
+    brennix::world::City* getNextCity() const;
+    brennix::world::City* getPreviousCity() const;
+    void selectNextCity();
+    void selectPreviousCity();
+    brennix::world::City* getNextCityNeedingOrders();
+    void selectNextCityNeedingOrders();
+    brennix::world::Unit* getNextUnitNeedingOrders();
+    // The next unit needing orders, nearest first, once per pass; then the oldest of the
+    // history that still needs orders; else nothing is selected.
+    void selectNextUnit();
+    // The key steps: the next city needing orders while a city is selected, else the next unit;
+    // back through the history of cities or units.
+    void selectNext();
+    void selectPrevious();
+    brennix::world::City* popPreviousCity();
+    brennix::world::Unit* popPreviousUnit();
+    // The histories start again from the current selection.
+    void resetCycling();
+
+    // -- Map --
+
+    void scrollToSelection();
+    // The selected unit's path to the hovered tile, the one an order follows; owned by the
+    // world's pathfinder until its next search. Asserts "hoveredTile" and "selectedUnit".
+    const brennix::world::Path& getPathToHoveredTile();
+    // Every map mark for the current mode.
+    void refreshOverlay();
+    // The line of the selected unit's queued orders.
+    void refreshPlannedPath();
+    void playActionSounds(brennix::world::action::Action& action);
+    // The marks are drawn through this, when set (the world screen sets the scene's overlay).
+    void setOverlay(SelectionOverlay* next) { overlay = next; }
+    SelectionOverlay* getOverlay() const { return overlay; }
+
+    // -- State --
+
+    brennix::world::Tile* getHoveredTile() const { return hoveredTile; }
+    brennix::world::Actor* getSelectedActor() const;
+    brennix::world::action::Action* getSelectedAction() const { return selectedAction; }
+    brennix::world::BuildingGroup* getSelectedBuildingGroup() const { return selectedBuildingGroup; }
     brennix::world::City* getSelectedCity() const { return selectedCity; }
+    brennix::world::Player* getSelectedPlayer() const { return selectedPlayer; }
+    brennix::world::Unit* getSelectedUnit() const { return selectedUnit; }
+    SelectionMode getMode() const { return mode; }
+    // The back button of the leveling buttons ends the mode with LevelingUpModeDeselectedMessage.
+    void setMode(SelectionMode next) { mode = next; }
+    bool isSelectingTarget() const { return mode == SelectionMode::SelectingTarget; }
+    const std::deque<brennix::world::City*>& getCityHistory() const { return cityHistory; }
+    const std::deque<brennix::world::Unit*>& getUnitHistory() const { return unitHistory; }
+    const std::set<const brennix::world::Unit*>& getVisitedUnits() const { return visitedUnits; }
+    // The sound name of the last response chosen, heard or not (the data may lack the sound).
+    const std::string& getLastResponseSound() const { return lastResponseSound; }
+    brennix::world::Actor* getVoiceSpeaker() const { return voiceSpeaker; }
+    // Whether input reaches the map now: a game is shown, neither loading nor being rebuilt.
+    bool isAcceptingInput() const;
+
     ferun::core::Listeners<SelectionControllerListener>& getSelectionListeners()
     {
         return ferun::core::Listenable<SelectionControllerListener>::getListeners();
     }
     using ferun::gui::Component::getListeners;
 
-private:
-    void clear();
+    // Set when a unit of the controlled player that needed orders was selected: once it has
+    // done its part, the next one is offered. The item button clears it before using an item.
+    bool selectedUnitNeededOrders = false;
 
-    WorldScreen& worldScreen;
+private:
+    void clearSelection();
+    // A variant of a sound, drawn apart from the world's draws so that a game's course never
+    // depends on what the player heard.
+    std::uint32_t drawVariant(std::uint32_t count);
+    void playInterfaceSound(const std::string& name);
+    void playResponse(const brennix::world::ActorResponse* response, brennix::world::Actor* speaker, bool onlyIfSilent);
+    brennix::world::Actor* getSpeakingActor() const;
+    // Shows why an order was not given, as a flash message of the world screen.
+    void showReason(const std::string& key);
+    void setStatusLabel(const std::string& key);
+    void hideStatusLabel();
+    void attachEntityListeners();
+    void detachEntityListeners();
+    brennix::world::Tile* findTileUnderCursor() const;
+    // The move first, for the actions that go next to their target before they act.
+    void approachFirst(brennix::world::action::Action& action);
+    void refreshSelectingTarget();
+    bool isShiftHeld() const;
+    bool isControlHeld() const;
+
     brennix::world::World& world;
-    brennix::world::Unit* selectedUnit = nullptr;
+    WorldScreen& worldScreen;
+    SelectionOverlay* overlay = nullptr;
+    brennix::world::Tile* hoveredTile = nullptr;
+    ferun::input::Control* markTileControl = nullptr;
+    ferun::input::Control* selectNextControl = nullptr;
+    ferun::input::Control* selectPreviousControl = nullptr;
+    SelectionMode mode = SelectionMode::None;
+    std::unique_ptr<ferun::audio::CachedSource> voiceSource;
+    std::minstd_rand voiceRandom{std::random_device{}()};
+    brennix::world::Actor* voiceSpeaker = nullptr;
+    std::string lastResponseSound;
+    brennix::world::action::Action* selectedAction = nullptr;
+    brennix::world::BuildingGroup* selectedBuildingGroup = nullptr;
     brennix::world::City* selectedCity = nullptr;
+    brennix::world::Player* selectedPlayer = nullptr;
+    brennix::world::Unit* selectedUnit = nullptr;
+    ferun::core::Timer refreshTimer;
+    // Ordered by address only for lookups: nothing iterates them into the world.
+    std::set<const brennix::world::City*> visitedCities;
+    std::set<const brennix::world::Unit*> visitedUnits;
+    std::deque<brennix::world::City*> cityHistory;
+    std::deque<brennix::world::Unit*> unitHistory;
+    bool entityListenersAttached = false;
 };
 
 } // namespace brennix::gui::world

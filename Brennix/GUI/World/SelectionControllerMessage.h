@@ -49,9 +49,14 @@ class PlayerSelectedMessage : public SelectedMessage<brennix::world::Player> {
 public:
     using SelectedMessage::SelectedMessage;
 };
-class TileHoveredMessage : public SelectedMessage<brennix::world::Tile> {
+// The tile now under the cursor; null when the cursor left the map.
+class TileHoveredMessage : public SelectionControllerMessage {
 public:
-    using SelectedMessage::SelectedMessage;
+    TileHoveredMessage(SelectionController& controller, brennix::world::Tile* tile)
+        : SelectionControllerMessage(controller), tile(tile)
+    {
+    }
+    brennix::world::Tile* tile;
 };
 class ActionSelectedMessage : public SelectedMessage<brennix::world::action::Action> {
 public:

@@ -68,6 +68,8 @@ public:
     ferun::gui::ScrollableContainer* getPlayersReadyContainer() const { return playersReadyContainer; }
     TopBar* getTopBar() const { return topBar; }
     TileHint& getTileHint() const { return *tileHint; }
+    // The line that tells what the map waits for (a target to choose); null without blueprint.
+    ferun::gui::Label* getStatusLabel() const { return statusLabel; }
 
 private:
     // Whether the banner belongs up: others than the controlled player act now.

@@ -1,0 +1,634 @@
+#include "Brennix/Application.h"
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadScreen.h"
+#include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/StatusPanel.h"
+#include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/GUI/World/SelectionControllerMessage.h"
+#include "Brennix/GUI/World/SelectionOverlay.h"
+#include "Brennix/GUI/World/WorldHUD.h"
+#include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/Scene/ScreenProjection.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Map/Path.h"
+#include "Brennix/World/Map/PathParameters.h"
+#include "Brennix/World/Map/Pathfinder.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Message/EntityMessage.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/PlayerRelations.h"
+#include "Brennix/World/Type/ActorResponse.h"
+#include "Brennix/World/Type/ActorResponses.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Random.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/Input/EventQueue.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Input/Keyboard.h"
+#include "Ferun/Scene/Camera.h"
+
+#include "Support/TempDirectory.h"
+#include "Support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace bw = brennix::world;
+using brennix::gui::world::SelectionController;
+using Mode = SelectionController::SelectionMode;
+
+// What the controller told its listeners, in order.
+class Heard : public brennix::gui::world::SelectionControllerListener {
+public:
+    using SelectionControllerListener::onMessage;
+    void onMessage(const brennix::gui::world::UnitSelectedMessage&) override { names.push_back("Unit"); }
+    void onMessage(const brennix::gui::world::CitySelectedMessage&) override { names.push_back("City"); }
+    void onMessage(const brennix::gui::world::BuildingGroupSelectedMessage&) override { names.push_back("Group"); }
+    void onMessage(const brennix::gui::world::NothingSelectedMessage&) override { names.push_back("Nothing"); }
+    void onMessage(const brennix::gui::world::SelectTargetCanceledMessage&) override { names.push_back("Canceled"); }
+    void onMessage(const brennix::gui::world::ActionSelectedMessage&) override { names.push_back("Action"); }
+    std::vector<std::string> names;
+};
+
+// The marks the controller draws, as the scene's overlay would receive them.
+class Marks : public brennix::gui::world::SelectionOverlay {
+public:
+    void setSelectionCircle(const bw::Unit* unit) override { circle = unit; }
+    void setTargetCircle(const bw::Tile*, bool) override {}
+    void setMovementArea(const std::vector<bw::Tile*>& tiles) override { area = tiles; }
+    void setMovementLine(const bw::Path* path) override
+    {
+        line.clear();
+        for (const bw::PathNode* node : path != nullptr ? path->nodes : std::vector<bw::PathNode*>{}) {
+            line.push_back(node->tile);
+        }
+    }
+    void setActionHighlights(const bw::action::Action*) override {}
+    void setAttackHighlights(const bw::Unit*, const bw::Tile*) override {}
+    void setTipHighlights(const std::vector<bw::Tile*>&) override {}
+    void setRallyLine(const bw::City*) override {}
+    const bw::Unit* circle = nullptr;
+    std::vector<bw::Tile*> area;
+    std::vector<bw::Tile*> line;
+};
+
+// A new game of the whole program on a virtual display, started once for the suite; the tests
+// press keys and buttons over the map as a frame's input step dispatches them.
+class SelectionControllerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        display = std::make_unique<ferun::test::VirtualDisplay>();
+        documents = std::make_unique<ferun::test::TempDocuments>();
+        {
+            ferun::core::Configuration configuration(nullptr, "configuration");
+            configuration.setDirectory(documents->getPath() / "Ferunsoft" / "Brennix" / "Configuration");
+            configuration.setFileName("Brennix.xml");
+            configuration.set("Video/WindowedResolution", "800x600");
+            configuration.set("Video/DisplayMode", "1");
+            configuration.set("General/ShowCinematics", "0");
+            // The tests step through the units themselves.
+            configuration.set("General/AutoCycleUnits", "0");
+            configuration.set("World/Size", "0");
+            configuration.set("World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,2,Beta,0");
+            configuration.save();
+        }
+        application = std::make_unique<brennix::Application>();
+        static std::string program = "Brennix";
+        static char* argv[] = {program.data(), nullptr};
+        static char* envp[] = {nullptr};
+        testing::internal::CaptureStdout();
+        application->initialize(1, argv, envp);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(frameUntil([] { return gui().areScreensCreated() && gui().getMenuScreen()->isVisible(); }, 600));
+        ferun::core::Random::seed(7);
+        gui().getMenuScreen()->startNewGame();
+        ASSERT_TRUE(frameUntil(
+            [] {
+                return screen().isVisible() && screen().isInteractive() && !gui().getLoadScreen()->isVisible() &&
+                       screen().getWorldHUD()->isShown();
+            },
+            600));
+        // The main loop's layout step, which the frames here leave out: the map's controllers
+        // fill the screen from here on.
+        gui().rearrange();
+        controller().setOverlay(&marks);
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (application) {
+            controller().setOverlay(nullptr);
+            application->quit();
+        }
+        application.reset();
+        ferun::core::logger.setLogFile({});
+        documents.reset();
+        display.reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(application);
+        controller().getSelectionListeners().add(heard);
+        controller().deselect();
+        heard.names.clear();
+    }
+
+    void TearDown() override
+    {
+        input().getKeyboard().setMods(0);
+        controller().getSelectionListeners().remove(heard);
+    }
+
+    static brennix::gui::GUI& gui() { return *application->getGUI(); }
+    static bw::World& world() { return *application->getWorld(); }
+    static brennix::gui::world::WorldScreen& screen() { return *gui().getWorldScreen(); }
+    static SelectionController& controller() { return screen().getSelectionController(); }
+    static ferun::input::Input& input() { return *application->getInput(); }
+    static bw::Player& player() { return world().getControlledPlayer(); }
+
+    static bool frameUntil(const std::function<bool()>& done, double limitSeconds)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(limitSeconds)) {
+                return false;
+            }
+            gui().update(1.0 / 30.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    // The event carries the modifier keys held with it, as the window's events do.
+    static void dispatch(ferun::input::Event event, std::int32_t mods = 0)
+    {
+        event.mods = mods;
+        input().getEventQueue().push(event);
+        while (input().getEventQueue().next()) {
+            gui().processInput();
+        }
+    }
+
+    static void mouse(std::int32_t type, const ferun::core::Vector& at, std::int32_t button = -1, std::int32_t mods = 0)
+    {
+        ferun::input::Event event;
+        event.type = type;
+        event.position = at;
+        event.button = button;
+        dispatch(event, mods);
+    }
+
+    static void key(const char* name, std::int32_t mods = 0)
+    {
+        for (const std::int32_t type : {ferun::input::Event::KeyPressed, ferun::input::Event::KeyReleased}) {
+            ferun::input::Event event;
+            event.type = type;
+            event.key = input().getKeyboard().getKey(name);
+            dispatch(event, mods);
+        }
+    }
+
+    // The camera brought over the tile, then the cursor onto it: the display point of the tile's
+    // centre through the scene's own camera.
+    static ferun::core::Vector hover(const bw::Tile& tile)
+    {
+        brennix::scene::Scene& scene = *application->getScene();
+        scene.getCameraManager().moveTo(tile.getPosition(), 0.0);
+        // The scene alone: the world keeps still, so queued orders wait where they were given.
+        for (int step = 0; step < 2; ++step) {
+            screen().updateScene(1.0 / 30.0);
+        }
+        // The centre on the plane; raised ground meets the cursor's ray a little off it, so the
+        // nearest point around it whose ray ends on the tile is taken.
+        const ferun::core::Vector projected = scene.getSceneCamera().project(tile.getPosition());
+        ferun::core::Vector at(projected.x, projected.y, 0, 1);
+        brennix::scene::ScreenProjection& projection = scene.getScreenProjection();
+        const auto lands = [&](const ferun::core::Vector& point) {
+            projection.update(point);
+            return world().getTileManager().getTileAt(projection.getGroundPoint(0.0f)) == &tile;
+        };
+        for (int radius = 0; radius <= 80 && !lands(at); radius += 8) {
+            for (int dy = -radius; dy <= radius && !lands(at); dy += 8) {
+                for (int dx = -radius; dx <= radius; dx += 8) {
+                    const ferun::core::Vector point(projected.x + dx, projected.y + dy, 0, 1);
+                    if (lands(point)) {
+                        at = point;
+                        break;
+                    }
+                }
+            }
+        }
+        mouse(ferun::input::Event::CursorMoved, at);
+        EXPECT_EQ(controller().getHoveredTile(), &tile) << tile.getPositionKey();
+        return at;
+    }
+
+    static void click(const bw::Tile& tile, std::int32_t mods = 0)
+    {
+        const ferun::core::Vector at = hover(tile);
+        mouse(ferun::input::Event::ButtonPressed, at, 0, mods);
+        mouse(ferun::input::Event::ButtonReleased, at, 0, mods);
+    }
+
+    static void rightClick(const bw::Tile& tile, std::int32_t mods = 0)
+    {
+        const ferun::core::Vector at = hover(tile);
+        mouse(ferun::input::Event::ButtonPressed, at, 1, mods);
+        mouse(ferun::input::Event::ButtonReleased, at, 1, mods);
+    }
+
+    // A unit of the type for the player on the tile, announced as the world announces new units.
+    static bw::Unit& spawn(const std::string& type, bw::Player& owner, bw::Tile& tile)
+    {
+        bw::Unit& unit = *world().getUnitManager().add(
+            std::make_unique<bw::Unit>(world().getUnitTypeManager().get(type), owner, tile, nullptr));
+        world().getUnitManager().getListeners().send(bw::UnitAddedMessage(unit, world()));
+        return unit;
+    }
+
+    static bool isFree(const bw::Tile& tile) { return tile.getUnit() == nullptr && tile.getCity() == nullptr; }
+
+    static std::vector<std::pair<std::string, bw::Tile*>> ordersOf(const bw::Unit& unit)
+    {
+        std::vector<std::pair<std::string, bw::Tile*>> orders;
+        for (const bw::Order& order : unit.getOrders()) {
+            orders.emplace_back(order.getAction().getData().getName(), order.target);
+        }
+        return orders;
+    }
+
+    static std::string shownMessage() { return screen().getMessageLabel()->getCaption().toUTF8(); }
+
+    // A melee unit of the controlled player with an enemy three tiles away that it can reach:
+    // made once, near the player's start.
+    struct Encounter {
+        bw::Unit* attacker = nullptr;
+        bw::Unit* enemy = nullptr;
+        bw::Tile* free = nullptr;
+    };
+
+    static Encounter& encounter()
+    {
+        static Encounter made;
+        if (made.attacker != nullptr) {
+            return made;
+        }
+        bw::Player* enemyPlayer = nullptr;
+        for (bw::Player* other : world().getPlayerManager().getAll()) {
+            if (other != &player() && other->getRelations().isEnemy(&player()) && !other->isNeutral()) {
+                enemyPlayer = other;
+                break;
+            }
+        }
+        EXPECT_NE(enemyPlayer, nullptr);
+        bw::Tile& start = *player().getStartTile();
+        for (bw::Tile* from : start.getTilesInRange(4, 0)) {
+            for (bw::Tile* to : from->getTilesInRange(3, 0)) {
+                if (made.attacker != nullptr || !isFree(*from) || !isFree(*to) || from->getDistance(*to) != 3 ||
+                    !player().isVisible(*to)) {
+                    continue;
+                }
+                bw::Unit& attacker = spawn("Beta/Swarmling", player(), *from);
+                bw::Unit& enemy = spawn("Alpha/Trooper", *enemyPlayer, *to);
+                bw::PathParameters request(from, to, &attacker);
+                request.maxSteps = bw::PathParameters::noLimit;
+                const bw::Path& path = world().getPathfinder().findPath(request);
+                if (attacker.getDefaultAction(*to) == attacker.getActions().getAttack() && path.nodes.size() >= 3 &&
+                    path.attackTarget == &enemy) {
+                    made.attacker = &attacker;
+                    made.enemy = &enemy;
+                    break;
+                }
+                // Gone with the next world step, which frees their tiles.
+                world().getUnitManager().remove(enemy);
+                world().getUnitManager().remove(attacker);
+                gui().update(1.0 / 30.0);
+            }
+        }
+        EXPECT_NE(made.attacker, nullptr);
+        for (bw::Tile* tile : made.attacker->getTile().getTilesInRange(2, 0)) {
+            if (isFree(*tile) && made.attacker->getDefaultAction(*tile) == made.attacker->getActions().getMove()) {
+                made.free = tile;
+                break;
+            }
+        }
+        EXPECT_NE(made.free, nullptr);
+        // The new units are seen and drawn before the first click.
+        for (int step = 0; step < 3; ++step) {
+            gui().update(1.0 / 30.0);
+        }
+        return made;
+    }
+
+    static inline std::unique_ptr<ferun::test::VirtualDisplay> display;
+    static inline std::unique_ptr<ferun::test::TempDocuments> documents;
+    static inline std::unique_ptr<brennix::Application> application;
+    static inline Marks marks;
+    Heard heard;
+};
+
+TEST_F(SelectionControllerTest, ClicksSelectAnOwnUnitWithItsResponseAndEmptyGroundDeselects)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.attacker, nullptr);
+    bw::Unit& own = *made.attacker;
+    click(own.getTile());
+    EXPECT_EQ(controller().getSelectedUnit(), &own);
+    EXPECT_EQ(heard.names, std::vector<std::string>{"Unit"});
+    EXPECT_EQ(marks.circle, &own);
+    EXPECT_FALSE(marks.area.empty());
+
+    // Again: nothing is sent and nothing is said.
+    controller().getSelectionListeners().remove(heard);
+    controller().getSelectionListeners().add(heard);
+    heard.names.clear();
+    click(own.getTile());
+    EXPECT_TRUE(heard.names.empty());
+
+    // A unit whose type answers when selected says one of its variants.
+    bw::Unit* speaker = nullptr;
+    for (bw::Unit* unit : player().getUnits()) {
+        if (unit->getType().getResponses().getSelect() != nullptr && !unit->isHeadquarters()) {
+            speaker = unit;
+            break;
+        }
+    }
+    ASSERT_NE(speaker, nullptr);
+    click(speaker->getTile());
+    ASSERT_EQ(controller().getSelectedUnit(), speaker);
+    EXPECT_EQ(controller().getVoiceSpeaker(), speaker);
+    const bw::ActorResponse& response = *speaker->getType().getResponses().getSelect();
+    const std::string said = controller().getLastResponseSound();
+    ASSERT_GT(response.getSoundCount(), 1u);
+    ASSERT_EQ(said.size(), response.getSound().size() + 1) << said;
+    EXPECT_EQ(said.substr(0, response.getSound().size()), response.getSound());
+    EXPECT_LT(static_cast<std::uint32_t>(said.back() - '0'), response.getSoundCount()) << said;
+    heard.names.clear();
+
+    // An enemy the player sees is selected too; the ground deselects.
+    click(made.enemy->getTile());
+    EXPECT_EQ(controller().getSelectedUnit(), made.enemy);
+    click(*made.free);
+    EXPECT_EQ(controller().getSelectedUnit(), nullptr);
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"Unit", "Nothing"}));
+}
+
+TEST_F(SelectionControllerTest, ARightReleaseOverAnEnemyQueuesTheApproachThenTheAttack)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.attacker, nullptr);
+    bw::Unit& attacker = *made.attacker;
+    bw::Tile& target = made.enemy->getTile();
+    click(attacker.getTile());
+    ASSERT_EQ(controller().getSelectedUnit(), &attacker);
+
+    struct Case {
+        const char* name;
+        bool moveFirst;
+        std::int32_t mods;
+        std::size_t kept;
+    } cases[] = {
+        {"alone", false, 0, 0},
+        {"a move without Shift is replaced", true, 0, 0},
+        {"Shift keeps the earlier move", true, ferun::input::Keyboard::shift, 1},
+    };
+    for (const Case& entry : cases) {
+        attacker.cancelAllOrders();
+        if (entry.moveFirst) {
+            rightClick(*made.free);
+            ASSERT_EQ(ordersOf(attacker).size(), 1u) << entry.name;
+            EXPECT_EQ(ordersOf(attacker)[0], (std::pair<std::string, bw::Tile*>{"Move", made.free})) << entry.name;
+        }
+        const ferun::core::Vector at = hover(target);
+        mouse(ferun::input::Event::ButtonPressed, at, 1, entry.mods);
+        EXPECT_EQ(controller().getMode(), Mode::PreviewingPath) << entry.name;
+        // The preview shows the way there while the button is held.
+        ASSERT_FALSE(marks.line.empty()) << entry.name;
+        EXPECT_EQ(marks.line.front(), &attacker.getTile()) << entry.name;
+        const std::vector<bw::Tile*> previewed = marks.line;
+        mouse(ferun::input::Event::ButtonReleased, at, 1, entry.mods);
+        EXPECT_EQ(controller().getMode(), Mode::None) << entry.name;
+
+        const auto orders = ordersOf(attacker);
+        ASSERT_EQ(orders.size(), entry.kept + 2) << entry.name;
+        EXPECT_EQ(orders[entry.kept].first, "Move") << entry.name;
+        ASSERT_NE(orders[entry.kept].second, nullptr) << entry.name;
+        EXPECT_EQ(orders[entry.kept].second->getDistance(target), 1u) << entry.name;
+        EXPECT_NE(std::find(previewed.begin(), previewed.end(), orders[entry.kept].second), previewed.end())
+            << entry.name;
+        EXPECT_EQ(orders[entry.kept + 1], (std::pair<std::string, bw::Tile*>{"Attack", &target})) << entry.name;
+    }
+    attacker.cancelAllOrders();
+}
+
+TEST_F(SelectionControllerTest, OrdersThatCannotBeGivenAreNotSentAndTheReasonIsShown)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.attacker, nullptr);
+    made.attacker->cancelAllOrders();
+    made.enemy->cancelAllOrders();
+    bw::Unit* ownOther = nullptr;
+    for (bw::Unit* unit : player().getUnits()) {
+        if (unit != made.attacker && !unit->isHeadquarters()) {
+            ownOther = unit;
+            break;
+        }
+    }
+    ASSERT_NE(ownOther, nullptr);
+    struct Case {
+        const char* name;
+        bw::Unit* selected;
+        bw::Tile* target;
+        const char* message;
+    } cases[] = {
+        {"another player's unit", made.enemy, made.free, "You cannot give orders to another player's units."},
+        {"a tile the unit cannot enter", made.attacker, &ownOther->getTile(), "The unit cannot reach that tile."},
+    };
+    for (const Case& entry : cases) {
+        click(entry.selected->getTile());
+        ASSERT_EQ(controller().getSelectedUnit(), entry.selected) << entry.name;
+        const std::size_t before = entry.selected->getOrders().size();
+        rightClick(*entry.target);
+        EXPECT_EQ(entry.selected->getOrders().size(), before) << entry.name;
+        EXPECT_EQ(shownMessage(), entry.message) << entry.name;
+    }
+
+    // While a game loads its world holds no game, and while the scene is rebuilt its map is
+    // not the one shown: a click over the unit selects nothing either way.
+    controller().deselect();
+    const ferun::core::Vector at = hover(made.attacker->getTile());
+    brennix::scene::Scene& scene = *application->getScene();
+    for (const bool loading : {true, false}) {
+        if (loading) {
+            world().setGameLoaded(false);
+        } else {
+            scene.buildAsync();
+        }
+        mouse(ferun::input::Event::ButtonPressed, at, 0);
+        mouse(ferun::input::Event::ButtonReleased, at, 0);
+        if (loading) {
+            world().setGameLoaded(true);
+        } else {
+            scene.joinBuild();
+            screen().onSceneBuilt();
+        }
+        EXPECT_EQ(controller().getSelectedUnit(), nullptr) << loading;
+    }
+    // Afterwards the same click selects it.
+    mouse(ferun::input::Event::ButtonPressed, at, 0);
+    mouse(ferun::input::Event::ButtonReleased, at, 0);
+    EXPECT_EQ(controller().getSelectedUnit(), made.attacker);
+}
+
+TEST_F(SelectionControllerTest, SelectNextVisitsEachUnitNeedingOrdersOncePerPassThenFallsBackToTheHistory)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.attacker, nullptr);
+    controller().resetCycling();
+    const std::vector<bw::Unit*> needing = player().getUnitsNeedingOrders();
+    ASSERT_GE(needing.size(), 2u);
+    std::vector<bw::Unit*> visited;
+    for (std::size_t step = 0; step < needing.size(); ++step) {
+        key("Tab");
+        ASSERT_NE(controller().getSelectedUnit(), nullptr) << step;
+        visited.push_back(controller().getSelectedUnit());
+    }
+    EXPECT_EQ(std::set<bw::Unit*>(visited.begin(), visited.end()), std::set<bw::Unit*>(needing.begin(), needing.end()));
+    // The pass is over: the oldest of the history that still needs orders, and a new pass.
+    key("Tab");
+    EXPECT_EQ(controller().getSelectedUnit(), visited.front());
+    key("Tab");
+    EXPECT_NE(controller().getSelectedUnit(), visited.front());
+    EXPECT_EQ(controller().getVisitedUnits().size(), 1u);
+    // Back through the history.
+    bw::Unit* second = controller().getSelectedUnit();
+    key("Tab");
+    key("Tab", ferun::input::Keyboard::shift);
+    EXPECT_EQ(controller().getSelectedUnit(), second);
+}
+
+TEST_F(SelectionControllerTest, ABuildingGroupSelectsItsCityFirstAndDisbandAsksFirst)
+{
+    const std::vector<bw::City*> cities = player().getCities();
+    ASSERT_FALSE(cities.empty());
+    bw::City& city = *cities.front();
+    ASSERT_FALSE(city.getBuildingGroups().empty());
+    bw::BuildingGroup& group = *city.getBuildingGroups().front();
+    controller().selectBuildingGroup(group);
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"City", "Group"}));
+    EXPECT_EQ(controller().getSelectedCity(), &city);
+    EXPECT_EQ(controller().getSelectedActor(), &group);
+
+    Encounter& made = encounter();
+    ASSERT_NE(made.attacker, nullptr);
+    bw::Unit& unit = *made.attacker;
+    unit.cancelAllOrders();
+    bw::action::Action* disband = unit.getActions().find("Disband");
+    ASSERT_NE(disband, nullptr);
+    brennix::gui::StatusPanel& panel = *gui().getStatusPanel();
+    controller().selectAction(*disband);
+    EXPECT_EQ(controller().getSelectedUnit(), &unit);
+    EXPECT_EQ(controller().getMode(), Mode::Confirming);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_NE(panel.getInfoLabel()->getCaption().toUTF8().find(unit.getName()), std::string::npos);
+    EXPECT_TRUE(ordersOf(unit).empty());
+
+    panel.onMessage(ferun::gui::ComponentClickedMessage(*panel.getCancelButton()));
+    EXPECT_EQ(controller().getMode(), Mode::None);
+    EXPECT_TRUE(ordersOf(unit).empty());
+
+    // A selection cleared while the question is up (the unit gone, another selected) takes
+    // the question down; a late answer gives no order.
+    controller().selectAction(*disband);
+    ASSERT_EQ(controller().getMode(), Mode::Confirming);
+    controller().deselect();
+    EXPECT_FALSE(panel.isVisible());
+    panel.onMessage(ferun::gui::ComponentClickedMessage(*panel.getOKButton()));
+    EXPECT_TRUE(ordersOf(unit).empty());
+
+    controller().selectAction(*disband);
+    ASSERT_EQ(controller().getMode(), Mode::Confirming);
+    panel.onMessage(ferun::gui::ComponentClickedMessage(*panel.getOKButton()));
+    EXPECT_EQ(controller().getMode(), Mode::None);
+    EXPECT_EQ(ordersOf(unit), (std::vector<std::pair<std::string, bw::Tile*>>{{"Disband", nullptr}}));
+    unit.cancelAllOrders();
+}
+
+TEST_F(SelectionControllerTest, ChoosingATargetOrdersTheActionThereAndARightClickCancels)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.attacker, nullptr);
+    bw::Unit& unit = *made.attacker;
+    bw::action::Action& attack = *unit.getActions().getAttack();
+    bw::action::Action& move = *unit.getActions().getMove();
+    ASSERT_FALSE(attack.isValid(made.free));
+
+    // A right click gives up the choice.
+    unit.cancelAllOrders();
+    controller().selectAction(move);
+    EXPECT_EQ(controller().getMode(), Mode::SelectingTarget);
+    rightClick(*made.free);
+    EXPECT_EQ(controller().getMode(), Mode::None);
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"Unit", "Action", "Canceled"}));
+    EXPECT_TRUE(ordersOf(unit).empty());
+
+    struct Case {
+        const char* name;
+        bw::action::Action* action;
+        bw::Tile* target;
+        std::int32_t mods;
+        std::vector<std::string> orders;
+        Mode after;
+    } cases[] = {
+        {"a move", &move, made.free, 0, {"Move"}, Mode::None},
+        {"an invalid target gives no order but ends the choice", &attack, made.free, 0, {}, Mode::None},
+        {"with Shift the choice goes on", &move, made.free, ferun::input::Keyboard::shift, {"Move"},
+         Mode::SelectingTarget},
+    };
+    for (const Case& entry : cases) {
+        unit.cancelAllOrders();
+        controller().selectAction(*entry.action);
+        ASSERT_EQ(controller().getSelectedAction(), entry.action) << entry.name;
+        click(*entry.target, entry.mods);
+        std::vector<std::string> names;
+        for (const auto& order : ordersOf(unit)) {
+            names.push_back(order.first);
+        }
+        EXPECT_EQ(names, entry.orders) << entry.name;
+        if (!entry.orders.empty()) {
+            EXPECT_EQ(ordersOf(unit).back().second, entry.target) << entry.name;
+        }
+        EXPECT_EQ(controller().getMode(), entry.after) << entry.name;
+        controller().cancelTargetSelection();
+    }
+    unit.cancelAllOrders();
+}
+
+} // namespace
