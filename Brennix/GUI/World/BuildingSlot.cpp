@@ -36,8 +36,7 @@ void Overlay::BuildingSlot::onMessage(const ferun::gui::ComponentReleasedMessage
     if (&message.component != this || building == nullptr || building->getGroup() == nullptr) {
         return;
     }
-    // The group's own panel opens from its city's selection.
-    overlay.getSelectionController().selectCity(building->getGroup()->getCity());
+    overlay.getSelectionController().selectBuildingGroup(*building->getGroup());
 }
 
 void Overlay::BuildingSlot::setBuilding(const brennix::world::Building* next)

@@ -1,5 +1,6 @@
 #include "Brennix/GUI/World/OverlayEntity.h"
 
+#include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Scene.h"
 #include "Ferun/GUI/GUI.h"
@@ -30,7 +31,13 @@ void Overlay::OverlayEntity::update(double seconds)
     }
 }
 
-bool Overlay::OverlayEntity::processInput() { return ferun::gui::Container::processInput(); }
+bool Overlay::OverlayEntity::processInput()
+{
+    if (overlay.getSelectionController().isSelectingTarget()) {
+        return false;
+    }
+    return ferun::gui::Container::processInput();
+}
 
 ferun::core::Vector Overlay::OverlayEntity::lift(ferun::core::Vector point, bool raised)
 {

@@ -27,29 +27,24 @@ TileHint::~TileHint()
     worldHUD.getWorld().getTileManager().getListeners().remove(*this);
 }
 
-void TileHint::onMessage(const TileHoveredMessage& message)
+void TileHint::onMessage(const TileHoveredMessage&)
 {
-    hoveredTile = &message.selected;
+    // The controller has taken the new tile already.
     refreshHint();
 }
 
 void TileHint::onMessage(const brennix::world::TileUpdatedMessage& message)
 {
-    if (isOnMainThread(*this) && &message.getEntity() == hoveredTile) {
+    if (isOnMainThread(*this) &&
+        &message.getEntity() == worldHUD.getWorldScreen().getSelectionController().getHoveredTile()) {
         refreshHint();
-    }
-}
-
-void TileHint::onMessage(const brennix::world::TileRemovedMessage& message)
-{
-    if (&message.getEntity() == hoveredTile) {
-        hoveredTile = nullptr;
     }
 }
 
 void TileHint::refreshHint()
 {
     SelectionController& controller = worldHUD.getWorldScreen().getSelectionController();
+    const brennix::world::Tile* hoveredTile = controller.getHoveredTile();
     if (hoveredTile == nullptr) {
         controller.setHint("<style color='GUI/Red'/>" + getText(*this, "GUI/Inaccessible"));
         return;

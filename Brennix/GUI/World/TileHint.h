@@ -27,18 +27,13 @@ public:
     void onMessage(const TileHoveredMessage& message) override;
     using brennix::world::TileListener::onMessage;
     void onMessage(const brennix::world::TileUpdatedMessage& message) override;
-    void onMessage(const brennix::world::TileRemovedMessage& message) override;
 
-    // The controller's hint for the hovered tile: this label with the tile's text, none for a
+    // The controller's hint for its hovered tile: this label with the tile's text, none for a
     // tile without text, a red "inaccessible" text off the map.
     void refreshHint();
 
-    brennix::world::Tile* getHoveredTile() const { return hoveredTile; }
-
 private:
     WorldHUD& worldHUD;
-    // The tile the controller last said the cursor is over; null off the map.
-    brennix::world::Tile* hoveredTile = nullptr;
 };
 
 } // namespace brennix::gui::world

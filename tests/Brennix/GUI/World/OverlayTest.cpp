@@ -55,6 +55,8 @@
 #include "Ferun/GUI/ImageButton.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/ProgressBar.h"
+#include "Ferun/Input/EventQueue.h"
+#include "Ferun/Input/Input.h"
 #include "Ferun/Scene/Camera.h"
 
 #include "Support/TempDirectory.h"
@@ -364,13 +366,15 @@ TEST_F(OverlayGame, EveryEntityHasItsOverlaysAndOnlyThoseInViewArePlacedOverTheM
     overlay().setShowYields(false);
     frame();
     EXPECT_FALSE(yield.isVisible());
-    if (brennix::world::City* city = world().getCityManager().getAll().empty() ? nullptr
-                                                                              : world().getCityManager().getAll().front()) {
-        controller().selectCity(*city);
-        frame();
-        EXPECT_FALSE(unitOverlay.isVisible());
-        controller().selectNothing();
-        frame();
+    for (brennix::world::City* city : world().getCityManager().getAll()) {
+        if (&city->getOwner() == &world().getControlledPlayer()) {
+            controller().selectCity(*city);
+            ASSERT_EQ(controller().getSelectedCity(), city);
+            frame();
+            EXPECT_FALSE(unitOverlay.isVisible());
+            controller().deselect();
+            frame();
+        }
     }
     EXPECT_TRUE(unitOverlay.isVisible());
 }
@@ -500,13 +504,24 @@ TEST_F(OverlayGame, CitiesNotificationsAndTheTileHintFollowTheWorld)
     EXPECT_EQ(unitFloating.getQueue().back(),
               std::make_pair(std::string("<style name='ShadowedHeading'/>10 Ore, a map"), std::string("FloatingOverlayLong")));
 
-    // The hint follows the hovered tile and its updates.
+    // The cursor over the middle of the map: the hint describes the tile under it.
     brennix::gui::world::TileHint& hint = gui().getWorldScreen()->getWorldHUD()->getTileHint();
-    brennix::world::Tile& tile = ownUnit().getTile();
-    controller().getSelectionListeners().send(brennix::gui::world::TileHoveredMessage(controller(), tile));
-    EXPECT_EQ(hint.getHoveredTile(), &tile);
+    for (const float x : {390.0f, 400.0f}) {
+        ferun::input::Event event;
+        event.type = ferun::input::Event::CursorMoved;
+        event.position = ferun::core::Vector(x, 300, 0, 1);
+        ferun::input::Input& input = *application->getInput();
+        input.getEventQueue().push(event);
+        while (input.getEventQueue().next()) {
+            gui().processInput();
+        }
+    }
+    const brennix::world::Tile* hovered = controller().getHoveredTile();
+    ASSERT_NE(hovered, nullptr);
+    const std::string text = hovered->getHint();
+    ASSERT_FALSE(text.empty());
     EXPECT_EQ(controller().getHintComponent(), &hint);
-    EXPECT_EQ(overlayCaption(&hint), ferun::core::UTF32String(tile.getHint()).toUTF8());
+    EXPECT_EQ(overlayCaption(&hint), ferun::core::UTF32String(text).toUTF8());
 }
 
 TEST_F(OverlayGame, TheConstructionOverlayFollowsTheCurrentOrderOfTheCitysConstruction)
@@ -561,7 +576,7 @@ TEST_F(OverlayGame, TheConstructionOverlayFollowsTheCurrentOrderOfTheCitysConstr
     frame();
     EXPECT_FALSE(construction.getOrderButton()->isVisible());
     expectSamePosition(construction.getPreferredPosition(), placed, "construction overlay without order");
-    controller().selectNothing();
+    controller().deselect();
     frame();
 }
 
@@ -610,7 +625,7 @@ TEST_F(OverlayGame, TheSelectedCitysTilesShowTheirBuildingSlots)
     }
     EXPECT_GT(checked, 0u);
     EXPECT_GT(filled, 0u);
-    controller().selectNothing();
+    controller().deselect();
     frame();
 }
 
