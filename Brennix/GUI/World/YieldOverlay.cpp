@@ -1,6 +1,9 @@
 #include "Brennix/GUI/World/YieldOverlay.h"
 
 #include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Player/DeployCity.h"
+#include "Brennix/World/Action/Unit/FoundCity.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Player.h"
@@ -34,7 +37,30 @@ void Overlay::YieldOverlay::onBlueprintBuilt()
 bool Overlay::YieldOverlay::isShown() const
 {
     const brennix::world::Player* player = overlay.getWorld().findControlledPlayer();
-    return overlay.isShowYields() && player != nullptr && player->hasExplored(tile);
+    if (player == nullptr) {
+        return false;
+    }
+    const bool explored = player->hasExplored(tile);
+    if (overlay.isShowYields() && explored) {
+        return true;
+    }
+    // Otherwise only while a target is chosen, where the chosen action tells something here.
+    const SelectionController& controller = overlay.getSelectionController();
+    const brennix::world::action::Action* action = controller.getSelectedAction();
+    if (!controller.isSelectingTarget() || action == nullptr) {
+        return false;
+    }
+    if (action->hasTileHint() && player->isVisible(tile) && action->isValidTarget(&tile)) {
+        return true;
+    }
+    // A city's site: its yields around the hovered tile.
+    const brennix::world::Tile* hovered = controller.getHoveredTile();
+    if ((dynamic_cast<const brennix::world::action::DeployCity*>(action) != nullptr ||
+         dynamic_cast<const brennix::world::action::FoundCity*>(action) != nullptr) &&
+        explored && tile.getLevel() >= 2 && hovered != nullptr && (hovered == &tile || tile.getDistance(*hovered) < 2)) {
+        return true;
+    }
+    return controller.getSelectedCity() != nullptr && action->isValid(&tile);
 }
 
 ferun::gui::Container* Overlay::YieldOverlay::getContainer() const { return overlay.getYieldOverlayContainer(); }
@@ -55,6 +81,11 @@ void Overlay::YieldOverlay::refresh()
     brennix::world::Player* player = selected != nullptr ? &selected->getOwner() : world.findControlledPlayer();
     if (player == nullptr || !world.isGameLoaded()) {
         outputLabel->setCaption(ferun::core::UTF32String(std::string()));
+        return;
+    }
+    const brennix::world::action::Action* action = overlay.getSelectionController().getSelectedAction();
+    if (action != nullptr && action->hasTileHint()) {
+        outputLabel->setCaption(ferun::core::UTF32String(action->getTileHint(&tile)));
         return;
     }
     outputLabel->setCaption(ferun::core::UTF32String(tile.getYieldText(*player, true)));

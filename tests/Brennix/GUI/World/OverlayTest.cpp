@@ -667,3 +667,52 @@ TEST_F(OverlayGame, ATimedActionHidesTheUnitsPanelUntilItsResultsShow)
         unit.cancelAllOrders();
     }
 }
+
+TEST_F(OverlayGame, ChoosingATargetForTheSelectedCityShowsTheYieldsOfTheTilesItAccepts)
+{
+    brennix::world::City* city = nullptr;
+    for (brennix::world::City* candidate : world().getCityManager().getAll()) {
+        if (&candidate->getOwner() == &world().getControlledPlayer()) {
+            city = candidate;
+        }
+    }
+    ASSERT_NE(city, nullptr);
+    brennix::world::BuildingGroup& group = *city->getConstructionBuildingGroup();
+    brennix::world::action::Action* construct = nullptr;
+    for (brennix::world::action::Action* action : group.getActions().getActions()) {
+        // One that some tile of the city accepts.
+        const std::string name = brennix::world::getPrototypeName(*action);
+        for (brennix::world::Tile* tile : world().getTileManager().getAll()) {
+            if (construct == nullptr && name.find("/Construct") != std::string::npos && tile->getCity() == city &&
+                action->isValid(tile)) {
+                construct = action;
+            }
+        }
+    }
+    ASSERT_NE(construct, nullptr);
+    lookAt(city->getTile().getPosition());
+    controller().selectCity(*city);
+    controller().selectAction(*construct);
+    ASSERT_TRUE(controller().isSelectingTarget());
+    frame();
+    std::size_t accepted = 0;
+    for (brennix::world::Tile* tile : world().getTileManager().getAll()) {
+        if (!scene().getCull().isInView(tile->getID())) {
+            continue;
+        }
+        const bool valid = construct->isValid(tile);
+        accepted += valid ? 1 : 0;
+        EXPECT_EQ(overlay().findYieldOverlay(tile->getID())->isVisible(), valid) << tile->getID();
+    }
+    EXPECT_GT(accepted, 0u);
+    // The choice over, the yields go.
+    controller().cancelTargetSelection();
+    frame();
+    for (brennix::world::Tile* tile : world().getTileManager().getAll()) {
+        if (scene().getCull().isInView(tile->getID())) {
+            EXPECT_FALSE(overlay().findYieldOverlay(tile->getID())->isVisible()) << tile->getID();
+        }
+    }
+    controller().deselect();
+    frame();
+}
