@@ -4,6 +4,7 @@
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/Overlay.h"
+#include "Brennix/GUI/World/TileHint.h"
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/World/Type/Faction.h"
@@ -41,10 +42,12 @@ WorldHUD::WorldHUD(GUI& gui)
     world.getPlayerManager().getListeners().add(*this);
     world.getListeners().add(*this);
     ferun::gui::Container::getListeners().add(*this);
+    tileHint = std::make_unique<TileHint>(*this);
 }
 
 WorldHUD::~WorldHUD()
 {
+    tileHint.reset();
     // The panels reach the HUD on their way out: they go while it is whole.
     onBlueprintBuild();
     world.getListeners().remove(*this);
@@ -210,6 +213,10 @@ void WorldHUD::refresh()
     }
     if (endTurnButton != nullptr) {
         endTurnButton->refresh();
+    }
+    // The scene's build announced the world on its own thread: the overlays are made again.
+    if (overlay != nullptr) {
+        overlay->refresh();
     }
 }
 

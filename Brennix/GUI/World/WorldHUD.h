@@ -5,6 +5,8 @@
 #include "Brennix/World/Message/WorldListener.h"
 #include "Ferun/GUI/Container.h"
 
+#include <memory>
+
 namespace ferun::gui {
 class Label;
 class ScrollableContainer;
@@ -21,6 +23,7 @@ namespace brennix::gui::world {
 
 class EndTurnButton;
 class Overlay;
+class TileHint;
 class TopBar;
 class WorldScreen;
 
@@ -64,6 +67,7 @@ public:
     ferun::gui::Label* getProcessingLabel() const { return processingLabel; }
     ferun::gui::ScrollableContainer* getPlayersReadyContainer() const { return playersReadyContainer; }
     TopBar* getTopBar() const { return topBar; }
+    TileHint& getTileHint() const { return *tileHint; }
     // The line that tells what the map waits for (a target to choose); null without blueprint.
     ferun::gui::Label* getStatusLabel() const { return statusLabel; }
 
@@ -85,6 +89,7 @@ private:
     ferun::gui::Container* processingContainer = nullptr;
     ferun::gui::Label* processingLabel = nullptr;
     ferun::gui::Label* statusLabel = nullptr;
+    std::unique_ptr<TileHint> tileHint;
     TopBar* topBar = nullptr;
 };
 

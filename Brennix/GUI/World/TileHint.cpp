@@ -1,0 +1,61 @@
+#include "Brennix/GUI/World/TileHint.h"
+
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/GUI/World/SelectionControllerMessage.h"
+#include "Brennix/GUI/World/WorldHUD.h"
+#include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/UTF32String.h"
+
+namespace brennix::gui::world {
+
+TileHint::TileHint(WorldHUD& worldHUD) : ferun::gui::Label(worldHUD.getGameGUI()), worldHUD(worldHUD)
+{
+    setBlueprint(&worldHUD.getGameGUI().getBlueprintManager().get("World/TileHint", true));
+    worldHUD.getWorld().getTileManager().getListeners().add(*this);
+    worldHUD.getWorldScreen().getSelectionController().getSelectionListeners().add(*this);
+}
+
+TileHint::~TileHint()
+{
+    worldHUD.getWorldScreen().getSelectionController().getSelectionListeners().remove(*this);
+    worldHUD.getWorld().getTileManager().getListeners().remove(*this);
+}
+
+void TileHint::onMessage(const TileHoveredMessage&)
+{
+    // The controller has taken the new tile already.
+    refreshHint();
+}
+
+void TileHint::onMessage(const brennix::world::TileUpdatedMessage& message)
+{
+    if (isOnMainThread(*this) &&
+        &message.getEntity() == worldHUD.getWorldScreen().getSelectionController().getHoveredTile()) {
+        refreshHint();
+    }
+}
+
+void TileHint::refreshHint()
+{
+    SelectionController& controller = worldHUD.getWorldScreen().getSelectionController();
+    const brennix::world::Tile* hoveredTile = controller.getHoveredTile();
+    if (hoveredTile == nullptr) {
+        controller.setHint("<style color='GUI/Red'/>" + getText(*this, "GUI/Inaccessible"));
+        return;
+    }
+    const std::string text = hoveredTile->getHint();
+    if (text.empty()) {
+        controller.setHintComponent(nullptr);
+        return;
+    }
+    setCaption(ferun::core::UTF32String(text));
+    controller.setHintComponent(this);
+}
+
+} // namespace brennix::gui::world

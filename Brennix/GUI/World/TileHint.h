@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Brennix/GUI/World/SelectionControllerListener.h"
+#include "Brennix/World/Map/TileListener.h"
+#include "Ferun/GUI/Label.h"
+
+namespace brennix::world {
+class Tile;
+}
+
+namespace brennix::gui::world {
+
+class WorldHUD;
+
+// The tooltip of the map: describes the tile under the cursor, and the selection controller
+// shows it beside the cursor while the cursor rests on the map. Off the map the controller
+// says the place is out of reach instead.
+class TileHint : public ferun::gui::Label,
+                 public SelectionControllerListener,
+                 public brennix::world::TileListener {
+public:
+    explicit TileHint(WorldHUD& worldHUD);
+    ~TileHint() override;
+
+    using ferun::gui::Label::onMessage;
+    using SelectionControllerListener::onMessage;
+    void onMessage(const TileHoveredMessage& message) override;
+    using brennix::world::TileListener::onMessage;
+    void onMessage(const brennix::world::TileUpdatedMessage& message) override;
+
+    // The controller's hint for its hovered tile: this label with the tile's text, none for a
+    // tile without text, a red "inaccessible" text off the map.
+    void refreshHint();
+
+private:
+    WorldHUD& worldHUD;
+};
+
+} // namespace brennix::gui::world

@@ -1,0 +1,100 @@
+#include "Brennix/GUI/World/UnitFloatingOverlay.h"
+
+#include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/Scene/Unit/UnitGroup.h"
+#include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/World.h"
+
+#include <cmath>
+
+namespace brennix::gui::world {
+
+Overlay::UnitFloatingOverlay::UnitFloatingOverlay(Overlay& overlay, brennix::world::Unit& unit)
+    : FloatingOverlay(overlay, unit.getID()), unit(unit), last(record(unit))
+{
+}
+
+Overlay::UnitFloatingOverlay::~UnitFloatingOverlay() = default;
+
+Overlay::UnitFloatingOverlay::Record Overlay::UnitFloatingOverlay::record(const brennix::world::Unit& unit)
+{
+    return {unit.getHitpoints(), unit.getExperience(), unit.isBroken(), unit.isShaken()};
+}
+
+bool Overlay::UnitFloatingOverlay::isShown() const
+{
+    if (overlay.getSelectionController().getSelectedCity() != nullptr) {
+        return false;
+    }
+    scene::Scene* scene = overlay.getScene();
+    const scene::unit::UnitGroup* group =
+        scene != nullptr ? scene->getUnitGroupManager().find(unit.getID()) : nullptr;
+    if (group == nullptr || !group->isVisible()) {
+        return false;
+    }
+    if (unit.isImmobile()) {
+        const brennix::world::Player* player = overlay.getWorld().findControlledPlayer();
+        return player != nullptr && player->isVisible(unit.getTile());
+    }
+    return true;
+}
+
+ferun::gui::Container* Overlay::UnitFloatingOverlay::getContainer() const
+{
+    return overlay.getUnitFloatingOverlayContainer();
+}
+
+brennix::world::Tile& Overlay::UnitFloatingOverlay::getTile() const { return unit.getTile(); }
+
+void Overlay::UnitFloatingOverlay::updateScreenPosition()
+{
+    scene::Scene* scene = overlay.getScene();
+    const scene::unit::UnitGroup* group =
+        scene != nullptr ? scene->getUnitGroupManager().find(unit.getID()) : nullptr;
+    if (group == nullptr) {
+        return;
+    }
+    // Clear of the name label while the unit has a name of its own.
+    const float offset = unit.getOwnName().empty() ? -16.0f : -36.0f;
+    placeAt(group->getCenter(), true, true, offset);
+}
+
+std::vector<std::pair<std::string, std::string>> Overlay::UnitFloatingOverlay::describeChanges(
+    const Record& last, const Record& now, const std::string& levelUpText, const std::string& ralliedText)
+{
+    std::vector<std::pair<std::string, std::string>> texts;
+    const double hitpoints = now.hitpoints - last.hitpoints;
+    if (std::abs(hitpoints) >= 0.05) {
+        texts.emplace_back("<style name='ShadowedHeading'/>" + formatChange(hitpoints, true), "FloatingOverlay");
+    }
+    const double experience = now.experience - last.experience;
+    if (std::abs(experience) >= 0.05) {
+        texts.emplace_back("<style name='ShadowedHeading' color='GUI/Purple'/>" + formatChange(experience, false) + " xp",
+                           "FloatingOverlay");
+    }
+    if (brennix::world::Unit::getLevelForExperience(now.experience) >
+        brennix::world::Unit::getLevelForExperience(last.experience)) {
+        texts.emplace_back(levelUpText, "FloatingOverlay");
+    }
+    if (!now.broken && !now.shaken && (last.broken || last.shaken)) {
+        texts.emplace_back(ralliedText, "FloatingOverlay");
+    }
+    return texts;
+}
+
+void Overlay::UnitFloatingOverlay::showChanges()
+{
+    const Record now = record(unit);
+    for (const auto& [text, effect] : describeChanges(last, now, getText(*this, "Overlay/LevelUp"),
+                                                      getText(*this, "Overlay/Rallied"))) {
+        push(text, effect);
+    }
+    last = now;
+}
+
+} // namespace brennix::gui::world

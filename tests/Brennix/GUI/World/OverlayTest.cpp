@@ -1,0 +1,718 @@
+#include "Brennix/Application.h"
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadScreen.h"
+#include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/World/BuildingOverlay.h"
+#include "Brennix/GUI/World/BuildingSlot.h"
+#include "Brennix/GUI/World/CityOverlay.h"
+#include "Brennix/GUI/World/ConstructionOverlay.h"
+#include "Brennix/GUI/World/FloatingOverlay.h"
+#include "Brennix/GUI/World/Overlay.h"
+#include "Brennix/GUI/World/OverlayContainer.h"
+#include "Brennix/GUI/World/OverlayEntity.h"
+#include "Brennix/GUI/World/RegionOverlay.h"
+#include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/GUI/World/SelectionControllerMessage.h"
+#include "Brennix/GUI/World/TileFloatingOverlay.h"
+#include "Brennix/GUI/World/TileHint.h"
+#include "Brennix/GUI/World/UnitFloatingOverlay.h"
+#include "Brennix/GUI/World/UnitOverlay.h"
+#include "Brennix/GUI/World/WorldHUD.h"
+#include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/GUI/World/YieldOverlay.h"
+#include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Cull.h"
+#include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/Scene/Unit/UnitGroup.h"
+#include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/City/Building.h"
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityManager.h"
+#include "Brennix/World/City/CityResources.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Notification/FeatureExploredNotification.h"
+#include "Brennix/World/Notification/GenericNotification.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Notification/NotificationMessage.h"
+#include "Brennix/World/Notification/ResourcesGainedTileNotification.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Random.h"
+#include "Ferun/Core/UTF32String.h"
+#include "Ferun/GUI/Image.h"
+#include "Ferun/GUI/ImageButton.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/ProgressBar.h"
+#include "Ferun/Input/EventQueue.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Scene/Camera.h"
+
+#include "Support/TempDirectory.h"
+#include "Support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using brennix::gui::world::Overlay;
+using Record = Overlay::UnitFloatingOverlay::Record;
+
+// -- The rules that need no window --
+
+TEST(OverlayPlacement, AnchorsAreLiftedAndCentredOnTheProjectedPoint)
+{
+    const float diagonal = 111.0f / std::sqrt(2.0f);
+    const struct {
+        ferun::core::Vector point;
+        bool raised;
+        ferun::core::Vector lifted;
+    } lifts[] = {
+        {{100, 200, 10, 1}, false, {100, 89, 42, 1}},
+        {{100, 200, 10, 1}, true, {100, 200 + diagonal, 42 + diagonal, 1}},
+    };
+    for (const auto& entry : lifts) {
+        const ferun::core::Vector lifted = Overlay::OverlayEntity::lift(entry.point, entry.raised);
+        EXPECT_NEAR(lifted.x, entry.lifted.x, 1e-3) << entry.raised;
+        EXPECT_NEAR(lifted.y, entry.lifted.y, 1e-3) << entry.raised;
+        EXPECT_NEAR(lifted.z, entry.lifted.z, 1e-3) << entry.raised;
+        EXPECT_EQ(lifted.w, entry.lifted.w) << entry.raised;
+    }
+
+    // Pixels over the GUI's scale, centred on the widget's size, moved by the kind's offset,
+    // rounded half away from zero; w is the projection's.
+    const struct {
+        ferun::core::Vector screen;
+        double scale;
+        ferun::core::Vector size;
+        float offset;
+        ferun::core::Vector position;
+    } placements[] = {
+        {{400, 300, 0.5f, 1}, 1.0, {128, 111, 0, 1}, 0, {336, 245, 1, 1}},
+        {{400, 300, 0.5f, 1}, 2.0, {128, 111, 0, 1}, -10, {136, 85, 0, 1}},
+        {{401, 300, 0, 0.25f}, 1.0, {128, 111, 0, 1}, -151.5f, {337, 93, 0, 0.25f}},
+        {{0, 0, 0, 1}, 1.0, {256, 222, 0, 1}, -24, {-128, -135, 0, 1}},
+        {{-3, 5, 0, 1}, 2.0, {0, 0, 0, 1}, 0, {-2, 3, 0, 1}},
+        // The half offset counts before the rounding: 300.6 - 55.5 - 151.5 = 93.6.
+        {{400, 300.6f, 0, 1}, 1.0, {128, 111, 0, 1}, -151.5f, {336, 94, 0, 1}},
+    };
+    for (const auto& entry : placements) {
+        const ferun::core::Vector position =
+            Overlay::OverlayEntity::centerOnScreen(entry.screen, entry.scale, entry.size, entry.offset);
+        EXPECT_EQ(position.x, entry.position.x) << entry.screen.x << " " << entry.offset;
+        EXPECT_EQ(position.y, entry.position.y) << entry.screen.y << " " << entry.offset;
+        EXPECT_EQ(position.z, entry.position.z) << entry.screen.z;
+        EXPECT_EQ(position.w, entry.position.w);
+    }
+}
+
+TEST(FloatingTexts, ChangesBetweenTwoRecordsGiveTheirTextsInOrder)
+{
+    const std::string heading = "<style name='ShadowedHeading'/>";
+    const std::string purple = "<style name='ShadowedHeading' color='GUI/Purple'/>";
+    const double levelTwo = brennix::world::Unit::getExperienceForLevel(1);
+    using Texts = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* what;
+        Record last;
+        Record now;
+        Texts texts;
+    } cases[] = {
+        {"damage", {50, 0}, {38, 0}, {{heading + "<style color='GUI/Red'/>-12.0<style color='Default'/>", "FloatingOverlay"}}},
+        {"healing", {30, 0}, {35, 0}, {{heading + "<style color='GUI/Green'/>+5.0<style color='Default'/>", "FloatingOverlay"}}},
+        {"too small to tell", {30, 1}, {30.04, 1.04}, {}},
+        {"experience", {30, levelTwo}, {30, levelTwo + 0.5}, {{purple + "+0.5 xp", "FloatingOverlay"}}},
+        {"a level", {30, levelTwo - 1}, {30, levelTwo}, {{purple + "+1.0 xp", "FloatingOverlay"}, {"LEVEL", "FloatingOverlay"}}},
+        {"breaking", {30, 0, false, false}, {30, 0, true, false}, {}},
+        {"still shaken", {30, 0, true, false}, {30, 0, false, true}, {}},
+        {"rallied from broken", {30, 0, true, true}, {30, 0, false, false}, {{"RALLIED", "FloatingOverlay"}}},
+        {"rallied from shaken", {20, 0, false, true}, {30, 0, false, false},
+         {{heading + "<style color='GUI/Green'/>+10.0<style color='Default'/>", "FloatingOverlay"}, {"RALLIED", "FloatingOverlay"}}},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(Overlay::UnitFloatingOverlay::describeChanges(entry.last, entry.now, "LEVEL", "RALLIED"), entry.texts)
+            << entry.what;
+    }
+    // One decimal with its trailing zero, a plus for anything not negative.
+    EXPECT_EQ(Overlay::FloatingOverlay::formatChange(0.0, false), "+0.0");
+    EXPECT_EQ(Overlay::FloatingOverlay::formatChange(-0.25, false), "-0.2");
+    EXPECT_EQ(Overlay::FloatingOverlay::formatChange(2.25, false), "+2.2");
+    // Resources: the icon, then the amount; only a loss is coloured.
+    const std::string icon = "<style name='ShadowedHeading'/><icon height='20' texture='Icons/Attributes/Ore'/> ";
+    EXPECT_EQ(Overlay::FloatingOverlay::formatGain("Ore", 4), icon + "+4.0");
+    EXPECT_EQ(Overlay::FloatingOverlay::formatGain("Ore", 0), icon + "+0.0");
+    EXPECT_EQ(Overlay::FloatingOverlay::formatGain("Ore", -2.5), icon + "<style color='GUI/Red'/>-2.5<style color='Default'/>");
+}
+
+TEST(CityOverlay, PopulationShowsItsLimitOnlyToWhoMayLookIntoTheCity)
+{
+    const struct {
+        std::uint32_t population;
+        std::uint32_t required;
+        double limit;
+        bool visible;
+        const char* caption;
+    } cases[] = {
+        {3, 2, 8, true, "(3<style color='Default'/>/8)"},
+        {3, 4, 8, true, "(<style color='GUI/Red'/>3<style color='Default'/>/8)"},
+        {3, 3, 7.5, true, "(3<style color='Default'/>/7.5)"},
+        {0, 0, 0, true, "(0<style color='Default'/>/0)"},
+        {3, 4, 8, false, "(3)"},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(Overlay::CityOverlay::getPopulationCaption(entry.population, entry.required, entry.limit, entry.visible),
+                  entry.caption);
+    }
+    EXPECT_EQ(Overlay::UnitOverlay::getLevelCaption(0), "");
+    EXPECT_EQ(Overlay::UnitOverlay::getLevelCaption(1), "2");
+    EXPECT_EQ(Overlay::UnitOverlay::getLevelCaption(9), "10");
+}
+
+// -- The layer in the running game --
+
+namespace {
+
+std::string overlayCaption(const ferun::gui::Label* label) { return label->getCaption().toUTF8(); }
+
+// The whole game started once for the suite on a virtual display, as the game GUI's own tests
+// start it; the tests drive its frames by hand.
+class OverlayGame : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        display = std::make_unique<ferun::test::VirtualDisplay>();
+        documents = std::make_unique<ferun::test::TempDocuments>();
+        {
+            ferun::core::Configuration configuration(nullptr, "configuration");
+            configuration.setDirectory(documents->getPath() / "Ferunsoft" / "Brennix" / "Configuration");
+            configuration.setFileName("Brennix.xml");
+            configuration.set("Video/WindowedResolution", "800x600");
+            configuration.set("Video/DisplayMode", "1");
+            configuration.set("General/ShowCinematics", "0");
+            configuration.save();
+        }
+        application = std::make_unique<brennix::Application>();
+        static std::string program = "Brennix";
+        static char* argv[] = {program.data(), nullptr};
+        static char* envp[] = {nullptr};
+        testing::internal::CaptureStdout();
+        application->initialize(1, argv, envp);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(frameUntil([] { return gui().areScreensCreated() && gui().getMenuScreen()->isVisible(); }, 600));
+        ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+        configuration.set("World/Size", "0");
+        configuration.set("World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,2,Beta,0");
+        ferun::core::Random::seed(7);
+        gui().getMenuScreen()->startNewGame();
+        brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+        ASSERT_TRUE(frameUntil(
+            [&] {
+                return worldScreen.isVisible() && !gui().getLoadScreen()->isVisible() &&
+                       worldScreen.getWorldHUD()->isShown();
+            },
+            600));
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (application) {
+            application->quit();
+        }
+        application.reset();
+        ferun::core::logger.setLogFile({});
+        documents.reset();
+        display.reset();
+    }
+
+    static brennix::gui::GUI& gui() { return *application->getGUI(); }
+    static brennix::world::World& world() { return *application->getWorld(); }
+    static Overlay& overlay() { return *gui().getWorldScreen()->getWorldHUD()->getOverlay(); }
+    static brennix::scene::Scene& scene() { return *application->getScene(); }
+    static brennix::gui::world::SelectionController& controller()
+    {
+        return gui().getWorldScreen()->getSelectionController();
+    }
+
+    static void frame(double seconds = 1.0 / 30.0) { gui().update(seconds); }
+
+    static bool frameUntil(const std::function<bool()>& done, double limitSeconds)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(limitSeconds)) {
+                return false;
+            }
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    // The camera looks at the point and the frames settle there.
+    static void lookAt(const ferun::core::Vector& point)
+    {
+        scene().getCameraManager().moveTo(point, 0);
+        for (int step = 0; step < 3; ++step) {
+            frame();
+        }
+    }
+
+    // Where the layer puts a widget over the lifted anchor, projected by the scene's camera.
+    static ferun::core::Vector expectedPosition(const ferun::core::Vector& anchor, bool raised, const ferun::gui::Component& widget,
+                                                float offset)
+    {
+        const ferun::core::Vector screen =
+            scene().getSceneCamera().project(Overlay::OverlayEntity::lift(anchor, raised));
+        return Overlay::OverlayEntity::centerOnScreen(screen, gui().getScale(), widget.getSize(), offset);
+    }
+
+    // The controlled player's first unit that can move and is not its headquarters.
+    static brennix::world::Unit& ownUnit()
+    {
+        brennix::world::Player& player = world().getControlledPlayer();
+        for (brennix::world::Unit* unit : world().getUnitManager().getAll()) {
+            if (&unit->getOwner() == &player && !unit->isHeadquarters() && !unit->isImmobile()) {
+                return *unit;
+            }
+        }
+        throw std::runtime_error("The controlled player has no unit.");
+    }
+
+    static inline std::unique_ptr<ferun::test::VirtualDisplay> display;
+    static inline std::unique_ptr<ferun::test::TempDocuments> documents;
+    static inline std::unique_ptr<brennix::Application> application;
+};
+
+void expectSamePosition(const ferun::core::Vector& actual, const ferun::core::Vector& expected, const std::string& what)
+{
+    EXPECT_EQ(actual.x, expected.x) << what;
+    EXPECT_EQ(actual.y, expected.y) << what;
+}
+
+} // namespace
+
+TEST_F(OverlayGame, EveryEntityHasItsOverlaysAndOnlyThoseInViewArePlacedOverTheMap)
+{
+    // Made again from the world after the scene's build: one of each kind per entity.
+    for (const brennix::world::City* city : world().getCityManager().getAll()) {
+        EXPECT_NE(overlay().findCityOverlay(city->getID()), nullptr);
+        EXPECT_NE(overlay().findConstructionOverlay(city->getID()), nullptr);
+    }
+    for (const brennix::world::Unit* unit : world().getUnitManager().getAll()) {
+        EXPECT_NE(overlay().findUnitOverlay(unit->getID()), nullptr);
+        EXPECT_NE(overlay().findUnitFloatingOverlay(unit->getID()), nullptr);
+    }
+    for (const brennix::world::Tile* tile : world().getTileManager().getAll()) {
+        EXPECT_NE(overlay().findBuildingOverlay(tile->getID()), nullptr);
+        EXPECT_NE(overlay().findRegionOverlay(tile->getID()), nullptr);
+        EXPECT_NE(overlay().findTileFloatingOverlay(tile->getID()), nullptr);
+        EXPECT_NE(overlay().findYieldOverlay(tile->getID()), nullptr);
+    }
+
+    brennix::world::Unit& unit = ownUnit();
+    lookAt(unit.getTile().getPosition());
+    const brennix::scene::Cull& cull = scene().getCull();
+    ASSERT_TRUE(cull.isInView(unit.getTile().getID()));
+
+    // The unit's panel and its tile's yields (switched on) are shown where the formula puts them.
+    overlay().setShowYields(true);
+    frame();
+    Overlay::UnitOverlay& unitOverlay = *overlay().findUnitOverlay(unit.getID());
+    ASSERT_TRUE(unitOverlay.isVisible());
+    EXPECT_EQ(unitOverlay.getParent(), overlay().getUnitOverlayContainer());
+    const brennix::scene::unit::UnitGroup& group = *scene().getUnitGroupManager().find(unit.getID());
+    expectSamePosition(unitOverlay.getPreferredPosition(), expectedPosition(group.getCenter(), true, unitOverlay, -10),
+                       "unit overlay");
+    Overlay::YieldOverlay& yield = *overlay().findYieldOverlay(unit.getTile().getID());
+    ASSERT_TRUE(yield.isVisible());
+    EXPECT_EQ(yield.getParent(), overlay().getYieldOverlayContainer());
+    EXPECT_FALSE(overlayCaption(yield.getOutputLabel()).empty());
+    expectSamePosition(yield.getPreferredPosition(),
+                       expectedPosition(scene().getGround().getPosition(unit.getTile().getPosition()), false, yield, -151.5f),
+                       "yield overlay");
+
+    // Every attached overlay belongs to a tile in view; the tiles out of view have none.
+    std::size_t attached = 0;
+    for (const brennix::world::Tile* tile : world().getTileManager().getAll()) {
+        const bool inView = cull.isInView(tile->getID());
+        const Overlay::YieldOverlay* tileYield = overlay().findYieldOverlay(tile->getID());
+        if (!inView) {
+            EXPECT_EQ(tileYield->getParent(), nullptr) << tile->getID();
+        }
+        attached += tileYield->getParent() != nullptr ? 1 : 0;
+    }
+    EXPECT_GT(attached, 0u);
+    EXPECT_EQ(attached, overlay().getYieldOverlayContainer()->getChildren().size());
+
+    // Switched off, the yields go; a selected city hides every unit's panel.
+    overlay().setShowYields(false);
+    frame();
+    EXPECT_FALSE(yield.isVisible());
+    for (brennix::world::City* city : world().getCityManager().getAll()) {
+        if (&city->getOwner() == &world().getControlledPlayer()) {
+            controller().selectCity(*city);
+            ASSERT_EQ(controller().getSelectedCity(), city);
+            frame();
+            EXPECT_FALSE(unitOverlay.isVisible());
+            controller().deselect();
+            frame();
+        }
+    }
+    EXPECT_TRUE(unitOverlay.isVisible());
+}
+
+TEST_F(OverlayGame, UnitPanelsAndFloatingTextsFollowTheWorldsMessages)
+{
+    brennix::world::Unit& unit = ownUnit();
+    lookAt(unit.getTile().getPosition());
+    frame();
+    Overlay::UnitOverlay& unitOverlay = *overlay().findUnitOverlay(unit.getID());
+    Overlay::UnitFloatingOverlay& floating = *overlay().findUnitFloatingOverlay(unit.getID());
+    ASSERT_TRUE(floating.isVisible());
+    ASSERT_NE(floating.getParent(), nullptr);
+
+    // Level, name and health from the unit on its updates (the level as far as the unit's
+    // maximum lets it rise).
+    const double hitpoints = unit.getHitpoints();
+    unit.setExperience(brennix::world::Unit::getExperienceForLevel(1), &unit);
+    unit.setName("Rook <b>");
+    world().getUnitManager().getListeners().send(brennix::world::UnitUpdatedMessage(unit, world()));
+    EXPECT_EQ(overlayCaption(unitOverlay.getLevelLabel()), Overlay::UnitOverlay::getLevelCaption(unit.getLevel()));
+    EXPECT_EQ(unitOverlay.getLevelLabel()->isVisible(), unit.getLevel() != 0);
+    EXPECT_TRUE(unitOverlay.getNameLabel()->isVisible());
+    EXPECT_EQ(overlayCaption(unitOverlay.getNameLabel()), "Rook <b>");
+    EXPECT_FALSE(unitOverlay.getNameLabel()->isParse());
+    const Record before = floating.getRecord();
+
+    // Damage waits for the unit's animation: nothing floats until the overlay update arrives.
+    unit.setHitpoints(hitpoints - 1.5);
+    world().getUnitManager().getListeners().send(brennix::world::UnitAttributeUpdatedMessage(unit, world(), unit));
+    EXPECT_TRUE(floating.getQueue().empty());
+    EXPECT_GE(overlay().getPendingAttributeMessageCount(), 1u);
+    world().getUnitManager().getListeners().send(brennix::world::UnitOverlayUpdatedMessage(unit, world()));
+    EXPECT_EQ(overlay().getPendingAttributeMessageCount(), 0u);
+    EXPECT_NEAR(unitOverlay.getHealthBar()->getProgress(), unit.getHitpoints() / unit.getHitpointsMax(), 1e-9);
+    std::vector<std::pair<std::string, std::string>> expected = Overlay::UnitFloatingOverlay::describeChanges(
+        before, Overlay::UnitFloatingOverlay::record(unit), "", "");
+    // The healing that follows before any frame queues behind it.
+    unit.setHitpoints(hitpoints);
+    world().getUnitManager().getListeners().send(brennix::world::UnitOverlayUpdatedMessage(unit, world()));
+    expected.emplace_back("<style name='ShadowedHeading'/><style color='GUI/Green'/>+1.5<style color='Default'/>",
+                          "FloatingOverlay");
+    ASSERT_EQ(floating.getQueue().size(), expected.size());
+    EXPECT_EQ(expected.front().first, "<style name='ShadowedHeading'/><style color='GUI/Red'/>-1.5<style color='Default'/>");
+
+    // Shown one after another, each when the one before has passed its effect's half.
+    std::vector<std::string> shown;
+    int framesBetween = 0;
+    for (int step = 0; step < 600 && shown.size() < expected.size(); ++step) {
+        const ferun::gui::Label* before = floating.getLabel();
+        frame(0.05);
+        ++framesBetween;
+        if (floating.getLabel() != nullptr && floating.getLabel() != before) {
+            shown.push_back(overlayCaption(floating.getLabel()));
+            EXPECT_EQ(floating.getChildren().size(), 1u);
+            if (shown.size() > 1) {
+                // The effect lasts two seconds: its half is 20 frames of 0.05 seconds.
+                EXPECT_GE(framesBetween, 20);
+            }
+            framesBetween = 0;
+        }
+    }
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(shown[index], expected[index].first) << index;
+    }
+    // Changes recorded once are not told again.
+    world().getUnitManager().getListeners().send(brennix::world::UnitOverlayUpdatedMessage(unit, world()));
+    EXPECT_TRUE(floating.getQueue().empty());
+    unit.setHitpoints(hitpoints);
+    unit.setName("");
+    world().getUnitManager().getListeners().send(brennix::world::UnitUpdatedMessage(unit, world()));
+    EXPECT_FALSE(unitOverlay.getNameLabel()->isVisible());
+}
+
+TEST_F(OverlayGame, CitiesNotificationsAndTheTileHintFollowTheWorld)
+{
+    // Every city's name and population come from the city.
+    for (brennix::world::City* city : world().getCityManager().getAll()) {
+        Overlay::CityOverlay& cityOverlay = *overlay().findCityOverlay(city->getID());
+        const std::uint32_t population = city->getResources().getPopulation();
+        EXPECT_NE(overlayCaption(cityOverlay.getNameLabel()).find(city->getName()), std::string::npos)
+            << overlayCaption(cityOverlay.getNameLabel()) << " | " << city->getName();
+        EXPECT_NE(overlayCaption(cityOverlay.getPopulationLabel()).find("(" + std::to_string(population)), std::string::npos);
+        city->getResources().setPopulation(population + 1);
+        world().getCityManager().getListeners().send(brennix::world::CityUpdatedMessage(*city, world()));
+        EXPECT_NE(overlayCaption(cityOverlay.getPopulationLabel()).find("(" + std::to_string(population + 1)), std::string::npos)
+            << overlayCaption(cityOverlay.getPopulationLabel());
+        city->getResources().setPopulation(population);
+        world().getCityManager().getListeners().send(brennix::world::CityUpdatedMessage(*city, world()));
+    }
+
+    // A resource the controlled player gains on a tile floats over it; another player's does not.
+    brennix::world::Unit& unit = ownUnit();
+    lookAt(unit.getTile().getPosition());
+    frame();
+    brennix::world::Tile& ownTile = unit.getTile();
+    Overlay::TileFloatingOverlay& tileFloating = *overlay().findTileFloatingOverlay(ownTile.getID());
+    ASSERT_TRUE(tileFloating.isVisible());
+    brennix::world::Player* other = nullptr;
+    for (brennix::world::Player* player : world().getPlayerManager().getAll()) {
+        if (player != &world().getControlledPlayer()) {
+            other = player;
+        }
+    }
+    ASSERT_NE(other, nullptr);
+    brennix::world::GenericNotification<brennix::world::ResourcesGainedTileNotification> foreign(*other, ownTile, "Ore", 3);
+    brennix::world::GenericNotification<brennix::world::ResourcesGainedTileNotification> own(world().getControlledPlayer(), ownTile, "Ore", 3);
+    using TileGained = brennix::world::NotificationOccuredMessage<brennix::world::ResourcesGainedTileNotification>;
+    world().getNotificationManager().getListeners().send(TileGained(foreign));
+    EXPECT_TRUE(tileFloating.getQueue().empty());
+    world().getNotificationManager().getListeners().send(TileGained(own));
+    ASSERT_EQ(tileFloating.getQueue().size(), 1u);
+    EXPECT_EQ(tileFloating.getQueue().front().first, Overlay::FloatingOverlay::formatGain("Ore", 3));
+
+    // What the player's unit finds exploring floats over the unit, the rewards joined.
+    Overlay::UnitFloatingOverlay& unitFloating = *overlay().findUnitFloatingOverlay(unit.getID());
+    ASSERT_TRUE(unitFloating.isVisible());
+    const std::size_t queued = unitFloating.getQueue().size();
+    ASSERT_FALSE(world().getFeatureTypeManager().getAll().empty());
+    brennix::world::GenericNotification<brennix::world::FeatureExploredNotification> explored(
+        world().getControlledPlayer(), ownTile, *world().getFeatureTypeManager().getAll().front(),
+        std::vector<std::string>{"10 Ore", "a map"});
+    world().getNotificationManager().getListeners().send(
+        brennix::world::NotificationOccuredMessage<brennix::world::FeatureExploredNotification>(explored));
+    ASSERT_EQ(unitFloating.getQueue().size(), queued + 1);
+    EXPECT_EQ(unitFloating.getQueue().back(),
+              std::make_pair(std::string("<style name='ShadowedHeading'/>10 Ore, a map"), std::string("FloatingOverlayLong")));
+
+    // The cursor over the middle of the map: the hint describes the tile under it.
+    brennix::gui::world::TileHint& hint = gui().getWorldScreen()->getWorldHUD()->getTileHint();
+    for (const float x : {390.0f, 400.0f}) {
+        ferun::input::Event event;
+        event.type = ferun::input::Event::CursorMoved;
+        event.position = ferun::core::Vector(x, 300, 0, 1);
+        ferun::input::Input& input = *application->getInput();
+        input.getEventQueue().push(event);
+        while (input.getEventQueue().next()) {
+            gui().processInput();
+        }
+    }
+    const brennix::world::Tile* hovered = controller().getHoveredTile();
+    ASSERT_NE(hovered, nullptr);
+    const std::string text = hovered->getHint();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(controller().getHintComponent(), &hint);
+    EXPECT_EQ(overlayCaption(&hint), ferun::core::UTF32String(text).toUTF8());
+}
+
+TEST_F(OverlayGame, TheConstructionOverlayFollowsTheCurrentOrderOfTheCitysConstruction)
+{
+    brennix::world::City* city = nullptr;
+    for (brennix::world::City* candidate : world().getCityManager().getAll()) {
+        if (&candidate->getOwner() == &world().getControlledPlayer()) {
+            city = candidate;
+        }
+    }
+    ASSERT_NE(city, nullptr);
+    brennix::world::BuildingGroup* group = city->getConstructionBuildingGroup();
+    ASSERT_NE(group, nullptr);
+    Overlay::ConstructionOverlay& construction = *overlay().findConstructionOverlay(city->getID());
+    const auto send = [&] {
+        world().getCityManager().getListeners().send(brennix::world::CityUpdatedMessage(*city, world()));
+    };
+
+    // An order the group can carry out on a tile of the city, made current.
+    brennix::world::action::Action* order = nullptr;
+    brennix::world::Tile* target = nullptr;
+    for (brennix::world::action::Action* action : group->getActions().getActions()) {
+        for (brennix::world::Tile* tile : world().getTileManager().getAll()) {
+            if (order == nullptr && action->isVisible() && tile->getCity() == city && action->isValid(tile)) {
+                order = action;
+                target = tile;
+            }
+        }
+    }
+    ASSERT_NE(order, nullptr);
+    group->cancelAllOrders();
+    group->setOrder(brennix::world::Order(*order, target));
+    send();
+    EXPECT_TRUE(construction.getOrderButton()->isVisible());
+    // Shown only for the selected city, over the order's target.
+    frame();
+    EXPECT_FALSE(construction.isVisible());
+    controller().selectCity(*city);
+    lookAt(target->getPosition());
+    frame();
+    ASSERT_TRUE(construction.isVisible());
+    EXPECT_EQ(construction.getParent(), overlay().getConstructionOverlayContainer());
+    expectSamePosition(construction.getPreferredPosition(),
+                       expectedPosition(scene().getGround().getPosition(target->getPosition()), false, construction, -64),
+                       "construction overlay");
+
+    // The order gone, the next refresh finds none: the button goes and the overlay stays put.
+    const ferun::core::Vector placed = construction.getPreferredPosition();
+    group->endOrder();
+    group->cancelAllOrders();
+    send();
+    frame();
+    EXPECT_FALSE(construction.getOrderButton()->isVisible());
+    expectSamePosition(construction.getPreferredPosition(), placed, "construction overlay without order");
+    controller().deselect();
+    frame();
+}
+
+TEST_F(OverlayGame, TheSelectedCitysTilesShowTheirBuildingSlots)
+{
+    brennix::world::City* city = nullptr;
+    for (brennix::world::City* candidate : world().getCityManager().getAll()) {
+        if (&candidate->getOwner() == &world().getControlledPlayer()) {
+            city = candidate;
+        }
+    }
+    ASSERT_NE(city, nullptr);
+    lookAt(city->getTile().getPosition());
+    frame();
+    EXPECT_FALSE(overlay().findBuildingOverlay(city->getTile().getID())->isVisible());
+    controller().selectCity(*city);
+    frame();
+    std::size_t checked = 0;
+    std::size_t filled = 0;
+    for (brennix::world::Tile* tile : world().getTileManager().getAll()) {
+        const Overlay::BuildingOverlay& buildings = *overlay().findBuildingOverlay(tile->getID());
+        if (tile->getCity() != city || !scene().getCull().isInView(tile->getID())) {
+            EXPECT_FALSE(buildings.isVisible() && buildings.getParent() != nullptr) << tile->getID();
+            continue;
+        }
+        ++checked;
+        EXPECT_TRUE(buildings.isVisible());
+        EXPECT_EQ(buildings.getParent(), overlay().getBuildingOverlayContainer());
+        // Each building in as many slots as it needs, in the tile's order, the rest empty.
+        ASSERT_EQ(buildings.getSlots().size(), tile->getBuildingSlots(&city->getOwner())) << tile->getID();
+        std::vector<const brennix::world::Building*> expected;
+        for (const brennix::world::Building* building : tile->getBuildings()) {
+            for (std::uint32_t slot = 0; slot < std::max(building->getSlotsRequired(), 1u); ++slot) {
+                expected.push_back(building);
+            }
+        }
+        for (std::size_t index = 0; index < buildings.getSlots().size(); ++index) {
+            const Overlay::BuildingSlot& slot = *buildings.getSlots()[index];
+            const brennix::world::Building* building = index < expected.size() ? expected[index] : nullptr;
+            filled += building != nullptr ? 1 : 0;
+            EXPECT_EQ(slot.getBuilding(), building) << tile->getID() << " " << index;
+            const bool built = building != nullptr && building->isConstructed();
+            EXPECT_EQ(slot.getIcon()->isVisible(), built) << tile->getID() << " " << index;
+            EXPECT_EQ(slot.getOwnOpacity(), built ? -1.0 : 0.75) << tile->getID() << " " << index;
+        }
+    }
+    EXPECT_GT(checked, 0u);
+    EXPECT_GT(filled, 0u);
+    controller().deselect();
+    frame();
+}
+
+TEST_F(OverlayGame, ATimedActionHidesTheUnitsPanelUntilItsResultsShow)
+{
+    brennix::world::Unit& unit = ownUnit();
+    const auto action = [&unit](const std::string& suffix) {
+        for (brennix::world::action::Action* candidate : unit.getActions().getActions()) {
+            const std::string name = brennix::world::getPrototypeName(*candidate);
+            if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                return candidate;
+            }
+        }
+        throw std::runtime_error("The unit has no action " + suffix + ".");
+    };
+    lookAt(unit.getTile().getPosition());
+    frame();
+    Overlay::UnitOverlay& unitOverlay = *overlay().findUnitOverlay(unit.getID());
+    ASSERT_TRUE(unitOverlay.isVisible());
+
+    // An instant order leaves the panel; a timed one that is not a walk hides it.
+    const struct {
+        const char* action;
+        bool suppressed;
+    } cases[] = {{"/Skip", false}, {"/Endure", true}};
+    for (const auto& entry : cases) {
+        brennix::world::action::Action& order = *action(entry.action);
+        ASSERT_EQ(order.getDurationInSeconds() > 0, entry.suppressed) << entry.action;
+        unit.setOrder(brennix::world::Order(order, &unit.getTile()));
+        EXPECT_EQ(unitOverlay.isSuppressed(), entry.suppressed) << entry.action;
+        frame();
+        EXPECT_EQ(unitOverlay.isVisible(), !entry.suppressed) << entry.action;
+        // The animation's moment of results brings it back.
+        world().getUnitManager().getListeners().send(brennix::world::UnitOverlayUpdatedMessage(unit, world()));
+        EXPECT_FALSE(unitOverlay.isSuppressed());
+        frame();
+        EXPECT_TRUE(unitOverlay.isVisible()) << entry.action;
+        unit.endOrder();
+        unit.cancelAllOrders();
+    }
+}
+
+TEST_F(OverlayGame, ChoosingATargetForTheSelectedCityShowsTheYieldsOfTheTilesItAccepts)
+{
+    brennix::world::City* city = nullptr;
+    for (brennix::world::City* candidate : world().getCityManager().getAll()) {
+        if (&candidate->getOwner() == &world().getControlledPlayer()) {
+            city = candidate;
+        }
+    }
+    ASSERT_NE(city, nullptr);
+    brennix::world::BuildingGroup& group = *city->getConstructionBuildingGroup();
+    brennix::world::action::Action* construct = nullptr;
+    for (brennix::world::action::Action* action : group.getActions().getActions()) {
+        // One that some tile of the city accepts.
+        const std::string name = brennix::world::getPrototypeName(*action);
+        for (brennix::world::Tile* tile : world().getTileManager().getAll()) {
+            if (construct == nullptr && name.find("/Construct") != std::string::npos && tile->getCity() == city &&
+                action->isValid(tile)) {
+                construct = action;
+            }
+        }
+    }
+    ASSERT_NE(construct, nullptr);
+    lookAt(city->getTile().getPosition());
+    controller().selectCity(*city);
+    controller().selectAction(*construct);
+    ASSERT_TRUE(controller().isSelectingTarget());
+    frame();
+    std::size_t accepted = 0;
+    for (brennix::world::Tile* tile : world().getTileManager().getAll()) {
+        if (!scene().getCull().isInView(tile->getID())) {
+            continue;
+        }
+        const bool valid = construct->isValid(tile);
+        accepted += valid ? 1 : 0;
+        EXPECT_EQ(overlay().findYieldOverlay(tile->getID())->isVisible(), valid) << tile->getID();
+    }
+    EXPECT_GT(accepted, 0u);
+    // The choice over, the yields go.
+    controller().cancelTargetSelection();
+    frame();
+    for (brennix::world::Tile* tile : world().getTileManager().getAll()) {
+        if (scene().getCull().isInView(tile->getID())) {
+            EXPECT_FALSE(overlay().findYieldOverlay(tile->getID())->isVisible()) << tile->getID();
+        }
+    }
+    controller().deselect();
+    frame();
+}
