@@ -40,8 +40,11 @@ OverlayMesh::OverlayMesh(ferun::video::Video& video, const std::string& name, co
 
 OverlayMesh::~OverlayMesh()
 {
-    std::unique_ptr<ferun::video::Mesh> removed = video.getMeshManager().remove(name);
-    if (removed && removed.get() == mesh) {
+    // Only this overlay's own mesh: a name taken over since belongs to its new owner.
+    if (video.getMeshManager().find(name) != mesh) {
+        return;
+    }
+    if (std::unique_ptr<ferun::video::Mesh> removed = video.getMeshManager().remove(name)) {
         video.getDeletionQueue().add(std::move(removed));
     }
 }
