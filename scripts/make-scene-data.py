@@ -396,8 +396,8 @@ def main():
         '        <texture name="Groundmap0"/>\n        <texture name="Groundmap1"/>\n    </textures>\n</material>')
     # The materials the map's queues bind before their items; until their own art exists they
     # sample the cell mask.
-    for name in ("Overlay/Grid", "Overlay/MovementLine", "Overlay/MovementLineCounter", "Overlay/Overlay",
-                 "Overlay/RallyLine", "Terrain/RiverSand", "Terrain/RiverMask", "Terrain/WaterMask",
+    # The overlays' materials come from make-overlay-data.py.
+    for name in ("Terrain/RiverSand", "Terrain/RiverMask", "Terrain/WaterMask",
                  "Terrain/RiverWater", "Terrain/Water"):
         xml("Video/Materials/%s.xml" % name,
             "<!-- Bound by the queue of the same role. -->\n<material>\n    <textures>\n"

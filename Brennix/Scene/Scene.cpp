@@ -5,6 +5,7 @@
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Groundmap.h"
 #include "Brennix/Scene/Heightmap.h"
+#include "Brennix/Scene/Overlay/Overlay.h"
 #include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/RenderQueue/RenderQueue.h"
 #include "Brennix/Scene/RenderQueue/RenderQueueTable.h"
@@ -57,8 +58,9 @@ Scene::~Scene()
 {
     abortBuild.store(true);
     joinBuild();
-    // The parts go before the engine scene, the units and then the tiles first so that no model
-    // hangs under a freed one.
+    // The parts go before the engine scene, the overlays, the units and then the tiles first so
+    // that no model hangs under a freed one.
+    overlay.reset();
     portrait.reset();
     units.reset();
     tiles.reset();
@@ -79,6 +81,12 @@ Scene::~Scene()
 }
 
 ferun::core::EntityManager<Tile>& Scene::getTiles() const { return *tiles; }
+
+overlay::Overlay& Scene::getOverlay() const
+{
+    FERUN_ASSERT(overlay);
+    return *overlay;
+}
 
 void Scene::deserializeNode(const Node& node) { ferun::scene::Component::deserializeNode(node); }
 
@@ -130,6 +138,9 @@ void Scene::setup()
 
     ground = std::make_unique<Ground>(*this);
     units = std::make_unique<unit::GameUnitScene>(*this);
+    overlay = std::make_unique<overlay::Overlay>(*this);
+    add(*overlay);
+    overlay->applySettings();
     portrait = std::make_unique<Portrait>(*this);
     add(*portrait);
 
@@ -250,6 +261,10 @@ void Scene::buildTiles()
     if (units) {
         units->getUnitGroupManager().clear();
     }
+    // What hangs on the old tiles goes with them; the world announces its tiles again.
+    if (overlay) {
+        overlay->clearTiles();
+    }
     for (Tile* tile : tiles->getAll()) {
         tiles->remove(tile->getID());
     }
@@ -330,6 +345,10 @@ void Scene::onMessage(const world::WorldDestroyedMessage&)
     // The world's units go without a message of their own: their groups go with them.
     if (units) {
         units->getUnitGroupManager().clear();
+    }
+    // The overlays' tiles point at world tiles that are gone.
+    if (overlay) {
+        overlay->clearTiles();
     }
     clearDeletionQueue();
 }

@@ -31,6 +31,9 @@ class Heightmap;
 class Portrait;
 class ScreenProjection;
 class Tile;
+namespace overlay {
+class Overlay;
+}
 namespace unit {
 class GameUnitScene;
 class UnitGroupManager;
@@ -87,6 +90,8 @@ public:
     ScreenProjection& getScreenProjection() const { return *screenProjection; }
     ferun::scene::ShadowMap& getSceneShadowMap() const { return *shadowMap; }
     ferun::core::EntityManager<Tile>& getTiles() const;
+    // The overlays over the map; asserts that the scene is set up.
+    overlay::Overlay& getOverlay() const;
     world::World& getWorld() const { return world; }
     unit::UnitGroupManager& getUnitGroupManager() const;
     // Null before set-up.
@@ -113,6 +118,7 @@ private:
     std::unique_ptr<Groundmap> groundmap;
     std::unique_ptr<Heightmap> heightmap;
     std::unique_ptr<Portrait> portrait;
+    std::unique_ptr<overlay::Overlay> overlay;
     std::unique_ptr<ScreenProjection> screenProjection;
     std::unique_ptr<ferun::scene::PointLight> light;
     std::atomic<bool> abortBuild{false};

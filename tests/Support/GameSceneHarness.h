@@ -6,8 +6,10 @@
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Support/GeneratedWorld.h"
 #include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Scene/ShadowMap.h"
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/FramebufferManager.h"
 #include "Ferun/Video/MaterialManager.h"
@@ -37,9 +39,14 @@ public:
         ferun::core::Configuration& configuration = video.getCore().getConfiguration();
         configuration.set("Video/MultiThreadedRendering", "0");
         configuration.set("Video/ShadowQuality", "0");
+        // The game's own defaults of the map aids.
+        configuration.set("Video/ShowCliffHighlights", "1");
+        configuration.set("Video/ShowGrid", "0");
         // The game's own defaults of the camera's scrolling.
         configuration.set("General/ScrollAcceleration", "0.9");
         configuration.set("General/ScrollSpeed", "0.5");
+        // The named colours the overlays use.
+        video.getCore().getColorManager().setFromDirectory(dataDirectory() / "Core" / "Colors");
         ferun::video::Video& engine = video.getVideo();
         // The managers' fallbacks, as the game's data load gives them.
         engine.getBlueprintManager().loadUnloaded(1);

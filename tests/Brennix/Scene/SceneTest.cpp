@@ -17,6 +17,7 @@
 #include "Ferun/Video/Renderable.h"
 
 #include "Support/GameSceneHarness.h"
+#include "Support/GoldenPicture.h"
 #include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -57,56 +58,6 @@ const std::vector<std::pair<std::string, std::string>> expectedQueues = {
     {"Overlay3D", "Effects"}, {"RallyLines", "Effects"}, {"PostEffects", ""}, {"Minimap", ""},
     {"GUI", "DisplayContinue"},
 };
-
-// The picture averaged over blocks of 4 x 4 pixels: a small file, and a software rasteriser's
-// different rounding of an edge stays within one block's tolerance.
-std::vector<std::uint8_t> shrink(const std::vector<std::uint8_t>& pixels, int width, int height)
-{
-    std::vector<std::uint8_t> small(static_cast<std::size_t>(width / 4 * (height / 4) * 4));
-    for (int y = 0; y < height / 4; ++y) {
-        for (int x = 0; x < width / 4; ++x) {
-            for (int channel = 0; channel < 4; ++channel) {
-                int sum = 0;
-                for (int dy = 0; dy < 4; ++dy) {
-                    for (int dx = 0; dx < 4; ++dx) {
-                        sum += pixels[static_cast<std::size_t>(((y * 4 + dy) * width + x * 4 + dx) * 4 + channel)];
-                    }
-                }
-                small[static_cast<std::size_t>((y * (width / 4) + x) * 4 + channel)] = static_cast<std::uint8_t>(sum / 16);
-            }
-        }
-    }
-    return small;
-}
-
-// Compares with the golden PNG of that name; BRENNIX_WRITE_GOLDEN=1 writes it anew instead.
-void expectGolden(const std::vector<std::uint8_t>& pixels, const Vector& size, const std::string& name)
-{
-    const std::filesystem::path golden = std::filesystem::path(BRENNIX_SCENE_TEST_DATA) / (name + ".png");
-    const char* write = std::getenv("BRENNIX_WRITE_GOLDEN");
-    if (write != nullptr && std::string(write) == "1") {
-        ASSERT_TRUE(ferun::video::PNG::write(golden, pixels, size, 32)) << golden;
-        return;
-    }
-    std::vector<std::uint8_t> expected;
-    Vector expectedSize;
-    std::uint32_t bits = 0;
-    ASSERT_TRUE(ferun::video::PNG::read(golden, expected, expectedSize, bits)) << golden;
-    ASSERT_EQ(bits, 32u);
-    ASSERT_EQ(expected.size(), pixels.size());
-    // Runs differ by a shade on some shadowed blocks (up to 16 of 255 in a few dozen of them);
-    // a wrong camera, height or colour moves far more than a few blocks.
-    std::size_t differing = 0;
-    for (std::size_t index = 0; index < pixels.size(); index += 4) {
-        for (std::size_t channel = 0; channel < 3; ++channel) {
-            if (std::abs(int(pixels[index + channel]) - int(expected[index + channel])) > 12) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    EXPECT_LE(differing, pixels.size() / 4 / 100) << "blocks apart from " << golden;
-}
 
 // Draws nothing but counts its draws: an item put into a queue from outside the scene.
 class CountedDrawing : public ferun::video::Renderable {
@@ -277,7 +228,8 @@ TEST(SceneTest, FrameShowsTheTerrain)
         colors.insert(std::uint32_t(pixels[index]) << 16 | std::uint32_t(pixels[index + 1]) << 8 | pixels[index + 2]);
     }
     EXPECT_GT(colors.size(), 20u);
-    expectGolden(shrink(pixels, 320, 240), Vector(80, 60, 0, 1), "TerrainFrame");
+    brennix::test::expectGoldenPicture(brennix::test::shrinkPicture(pixels, 320, 240), Vector(80, 60, 0, 1),
+                                       std::filesystem::path(BRENNIX_SCENE_TEST_DATA) / "TerrainFrame.png");
 
     // What the GUI puts into its queue before the frame is drawn once, after the map; the next
     // frame starts without it.

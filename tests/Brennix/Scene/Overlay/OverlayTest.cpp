@@ -1,0 +1,661 @@
+#include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Overlay/AttackHighlights.h"
+#include "Brennix/Scene/Overlay/Borders.h"
+#include "Brennix/Scene/Overlay/CliffHighlights.h"
+#include "Brennix/Scene/Overlay/Grid.h"
+#include "Brennix/Scene/Overlay/MovementArea.h"
+#include "Brennix/Scene/Overlay/MovementLine.h"
+#include "Brennix/Scene/Overlay/Overlay.h"
+#include "Brennix/Scene/Overlay/OverlayMesh.h"
+#include "Brennix/Scene/Overlay/QuestHighlights.h"
+#include "Brennix/Scene/Overlay/RallyLine.h"
+#include "Brennix/Scene/Overlay/SelectionCircle.h"
+#include "Brennix/Scene/Overlay/TargetCircle.h"
+#include "Brennix/Scene/Overlay/TileMarker.h"
+#include "Brennix/Scene/Overlay/TileMarkers.h"
+#include "Brennix/Scene/Overlay/TipHighlights.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/Scene/Tile.h"
+#include "Brennix/Scene/Unit/UnitGroup.h"
+#include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Map/Path.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Color.h"
+#include "Ferun/Core/ColorManager.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Scene/Camera.h"
+#include "Ferun/Video/Material.h"
+
+#include "Support/GameSceneHarness.h"
+#include "Support/GoldenPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <vector>
+
+using brennix::test::GameSceneHarness;
+using ferun::core::Vector;
+namespace overlay = brennix::scene::overlay;
+namespace world = brennix::world;
+
+namespace {
+
+std::vector<world::Tile*> getTiles(const world::World& gameWorld)
+{
+    std::vector<world::Tile*> tiles;
+    for (world::Tile* tile : gameWorld.getTileManager().getAll()) {
+        if (tile != nullptr) {
+            tiles.push_back(tile);
+        }
+    }
+    return tiles;
+}
+
+// A tile with all six neighbours.
+world::Tile* getInnerTile(const world::World& gameWorld)
+{
+    for (world::Tile* tile : getTiles(gameWorld)) {
+        const auto& neighbors = tile->getNeighbors();
+        if (!tile->isOnMapEdge() && std::none_of(neighbors.begin(), neighbors.end(), [](world::Tile* n) { return n == nullptr; })) {
+            return tile;
+        }
+    }
+    return nullptr;
+}
+
+Vector getColor(const GameSceneHarness& harness, const char* name, float alpha)
+{
+    const ferun::core::Color& color = harness.get().getCore().getColorManager().get(name, false);
+    return {color.r, color.g, color.b, alpha};
+}
+
+void expectColor(const Vector& actual, const Vector& expected)
+{
+    EXPECT_FLOAT_EQ(actual.x, expected.x);
+    EXPECT_FLOAT_EQ(actual.y, expected.y);
+    EXPECT_FLOAT_EQ(actual.z, expected.z);
+    EXPECT_FLOAT_EQ(actual.w, expected.w);
+}
+
+// Every index names a vertex of the mesh.
+void expectIndicesInRange(const overlay::OverlayMesh& mesh)
+{
+    const std::vector<std::uint32_t>& indices = mesh.getIndexData();
+    ASSERT_FALSE(indices.empty());
+    EXPECT_LT(*std::max_element(indices.begin(), indices.end()), mesh.getVertexCount());
+}
+
+// A path over the tiles with the nodes' turn numbers; the last node keeps the movement given.
+struct PathFixture {
+    std::vector<world::PathNode> storage;
+    world::Path path;
+
+    PathFixture(const std::vector<world::Tile*>& tiles, const std::vector<std::uint32_t>& turns, float movementLeft)
+    {
+        storage.resize(tiles.size());
+        for (std::size_t index = 0; index < tiles.size(); ++index) {
+            storage[index].tile = tiles[index];
+            storage[index].turns = turns.empty() ? 0 : turns[std::min(index, turns.size() - 1)];
+            storage[index].movementLeft = index + 1 == tiles.size() ? movementLeft : 1.0f;
+        }
+        for (world::PathNode& node : storage) {
+            path.nodes.push_back(&node);
+        }
+    }
+};
+
+// Tiles in a row eastward from the tile.
+std::vector<world::Tile*> walkEast(world::Tile* start, std::size_t count)
+{
+    std::vector<world::Tile*> tiles;
+    for (world::Tile* tile = start; tile != nullptr && tiles.size() < count;
+         tile = tile->getNeighbor(world::TileNeighbor::East)) {
+        tiles.push_back(tile);
+    }
+    return tiles;
+}
+
+// One built scene for the suite: building the map's ground takes most of a test's time.
+class OverlayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        shared = std::make_unique<GameSceneHarness>();
+        shared->build();
+    }
+    static void TearDownTestSuite() { shared.reset(); }
+
+    static std::unique_ptr<GameSceneHarness> shared;
+};
+
+std::unique_ptr<GameSceneHarness> OverlayTest::shared;
+
+} // namespace
+
+// A single tile's outline is six ribbons (36 vertices, 72 indices) whose ends sit, rounded to
+// whole units, 4 inside the edge midpoints; two neighbours drop the shared edge on both sides;
+// an empty set hides the outline and keeps the mesh; an area over the whole map, map edges
+// included, builds one mesh of 32-bit indices that all stay in range.
+TEST_F(OverlayTest, MovementAreaOutlinesTheSet)
+{
+    GameSceneHarness& harness = *shared;
+    overlay::MovementArea& area = harness.get().getOverlay().getMovementArea();
+    const world::World& gameWorld = harness.getWorld();
+    world::Tile* tile = getInnerTile(gameWorld);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_FALSE(area.isVisible());
+
+    area.set({tile});
+    const overlay::OverlayMesh& mesh = area.getOverlayMesh();
+    EXPECT_TRUE(area.isVisible());
+    EXPECT_EQ(mesh.getVertexCount(), 36u);
+    EXPECT_EQ(mesh.getIndexCount(), 72u);
+    ASSERT_EQ(mesh.getVertexSize(), 9u);
+    const std::vector<float>& data = mesh.getVertexData();
+    // The first ribbon starts at the edge towards neighbour 0: its two vertices straddle the
+    // point 124 east of the centre, 16 apart, in the area's green at 0.75.
+    const Vector& centre = tile->getPosition();
+    EXPECT_FLOAT_EQ((data[0] + data[9]) / 2, std::round(centre.x + 124));
+    EXPECT_FLOAT_EQ((data[1] + data[10]) / 2, std::round(centre.y));
+    EXPECT_NEAR(std::hypot(data[9] - data[0], data[10] - data[1]), 16.0f, 1e-3f);
+    expectColor(Vector(data[5], data[6], data[7], data[8]), getColor(harness, "Scene/Green", 0.75f));
+    // The ring is closed: the last ribbon ends where the first began.
+    const std::size_t last = (36 - 2) * 9;
+    EXPECT_FLOAT_EQ(data[last] + data[last + 9], data[0] + data[9]);
+    EXPECT_FLOAT_EQ(data[last + 1] + data[last + 10], data[1] + data[10]);
+
+    world::Tile* east = tile->getNeighbor(world::TileNeighbor::East);
+    area.set({tile, east});
+    EXPECT_EQ(mesh.getVertexCount(), 10u * 6u);
+    EXPECT_EQ(mesh.getIndexCount(), 10u * 12u);
+
+    area.set({});
+    EXPECT_FALSE(area.isVisible());
+    EXPECT_EQ(mesh.getVertexCount(), 60u);
+
+    const std::vector<world::Tile*> all = getTiles(gameWorld);
+    std::set<const world::Tile*> everything(all.begin(), all.end());
+    area.set(everything);
+    EXPECT_TRUE(area.isVisible());
+    std::size_t outer = 0;
+    for (const world::Tile* each : all) {
+        const auto& neighbors = each->getNeighbors();
+        outer += static_cast<std::size_t>(std::count(neighbors.begin(), neighbors.end(), nullptr));
+    }
+    EXPECT_EQ(mesh.getVertexCount(), outer * 6);
+    expectIndicesInRange(mesh);
+}
+
+// The movement line's turn ends follow the nodes' turn numbers (the last node of each turn, and
+// the goal when it leaves no movement); the curve has ten samples a segment, each end a badge and
+// a pole; a path of one node shows only the arrow; capture wins over attack; null hides all;
+// a path thousands of tiles long stays in range of its 32-bit indices.
+TEST_F(OverlayTest, MovementLineFollowsThePath)
+{
+    GameSceneHarness& harness = *shared;
+    overlay::MovementLine& line = harness.get().getOverlay().getMovementLine();
+    const world::World& gameWorld = harness.getWorld();
+    world::Tile* start = getInnerTile(gameWorld);
+    ASSERT_NE(start, nullptr);
+    const std::vector<world::Tile*> row = walkEast(start, 5);
+    ASSERT_EQ(row.size(), 5u);
+
+    struct Case {
+        std::vector<std::uint32_t> turns;
+        float movementLeft;
+        std::vector<std::size_t> turnEnds;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 0, 0, 0}, 2.0f, {}},
+        {{0, 0, 0, 0, 0}, 0.0f, {4}},
+        {{0, 0, 1, 1, 2}, 0.0f, {1, 3, 4}},
+        {{0, 1, 1, 2, 2}, 1.0f, {0, 2}},
+    };
+    for (const Case& each : cases) {
+        PathFixture fixture(row, each.turns, each.movementLeft);
+        line.set(&fixture.path);
+        EXPECT_TRUE(line.isVisible());
+        ASSERT_EQ(line.getTurnEnds().size(), each.turnEnds.size());
+        for (std::size_t index = 0; index < each.turnEnds.size(); ++index) {
+            EXPECT_EQ(line.getTurnEnds()[index], row[each.turnEnds[index]]->getPosition());
+        }
+        EXPECT_TRUE(line.getTravelCurve().isVisible());
+        EXPECT_FALSE(line.getAttackArrow().isVisible());
+        EXPECT_EQ(line.getTravelCurve().getOverlayMesh().getVertexCount(), 2u * (10u * 4u + 1u));
+        EXPECT_EQ(line.getTurnCounters().getOverlayMesh().getVertexCount(), 4 * each.turnEnds.size());
+        EXPECT_EQ(line.getTurnCounterLines().getOverlayMesh().getIndexCount(), 6 * each.turnEnds.size());
+        expectColor(line.getTravelCurve().getColor(), getColor(harness, "Scene/Green", 1.0f));
+        expectColor(line.getTurnCounters().getColor(), getColor(harness, "Scene/Green", 0.75f));
+    }
+
+    world::Unit* target = nullptr;
+    for (world::Unit* unit : gameWorld.getUnitManager().getAll()) {
+        if (unit != nullptr && &unit->getTile() != row.back()) {
+            target = unit;
+            break;
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    PathFixture attack({row.back()}, {}, 1.0f);
+    attack.path.attackTarget = target;
+    attack.path.endsWithAction = true;
+    line.set(&attack.path);
+    EXPECT_TRUE(line.getAttackArrow().isVisible());
+    EXPECT_FALSE(line.getTravelCurve().isVisible());
+    EXPECT_FALSE(line.getTurnCounters().isVisible());
+    EXPECT_EQ(line.getAttackArrow().getOverlayMesh().getVertexCount(), 8u);
+    expectColor(line.getAttackArrow().getColor(), getColor(harness, "Scene/Red", 1.0f));
+
+    PathFixture capture(row, {}, 1.0f);
+    capture.path.attackTarget = target;
+    capture.path.captureTarget = target;
+    capture.path.endsWithAction = true;
+    line.set(&capture.path);
+    expectColor(line.getAttackArrow().getColor(), getColor(harness, "Scene/Blue", 1.0f));
+    expectColor(line.getTravelCurve().getColor(), getColor(harness, "Scene/Blue", 1.0f));
+
+    line.set(nullptr);
+    EXPECT_FALSE(line.isVisible());
+
+    // Every tile of the map in id order (neighbours in a row, a jump at each row's end), forth
+    // and back five times: more vertices than 16 bits could count.
+    std::vector<world::Tile*> all;
+    const std::vector<world::Tile*> tiles = getTiles(gameWorld);
+    for (int pass = 0; pass < 5; ++pass) {
+        if (pass % 2 == 0) {
+            all.insert(all.end(), tiles.begin() + (pass == 0 ? 0 : 1), tiles.end());
+        } else {
+            all.insert(all.end(), tiles.rbegin() + 1, tiles.rend());
+        }
+    }
+    ASSERT_GT(all.size(), 3000u);
+    PathFixture longest(all, {}, 1.0f);
+    for (std::size_t index = 0; index < longest.storage.size(); ++index) {
+        longest.storage[index].turns = static_cast<std::uint32_t>(index / 7);
+    }
+    line.set(&longest.path);
+    EXPECT_EQ(line.getTravelCurve().getOverlayMesh().getVertexCount(), 2u * (10u * (all.size() - 1) + 1u));
+    EXPECT_GT(line.getTravelCurve().getOverlayMesh().getVertexCount(), 65536u);
+    EXPECT_EQ(line.getTurnEnds().size(), (all.size() - 1) / 7);
+    expectIndicesInRange(line.getTurnCounters().getOverlayMesh());
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+}
+
+// Borders: a tile at the map's edge counts its missing neighbours as differently owned; a
+// captured outpost gets a border tile with the owner's colour and the outpost material, its
+// neighbours are refreshed without reading a missing one, and losing it removes the tile.
+TEST_F(OverlayTest, BordersFollowOwnership)
+{
+    GameSceneHarness& harness = *shared;
+    brennix::world::World& gameWorld = harness.getWorld();
+    overlay::Borders& borders = harness.get().getOverlay().getBorders();
+    for (world::Tile* tile : getTiles(gameWorld)) {
+        if (!tile->isOnMapEdge()) {
+            continue;
+        }
+        const std::uint32_t mask = overlay::Borders::getBorderMask(*tile);
+        for (std::int32_t direction = 0; direction < 6; ++direction) {
+            if (tile->getNeighbor(static_cast<world::TileNeighbor>(direction)) == nullptr) {
+                EXPECT_NE(mask & (1u << direction), 0u) << tile->getPositionKey();
+            }
+        }
+    }
+    world::Tile* outpost = nullptr;
+    for (world::Tile* tile : getTiles(gameWorld)) {
+        if (tile->getOutpost() != nullptr && tile->getCity() == nullptr) {
+            outpost = tile;
+            break;
+        }
+    }
+    if (outpost == nullptr) {
+        GTEST_SKIP() << "the generated map has no outpost";
+    }
+    world::Player& player = *gameWorld.getPlayerManager().getAll().front();
+    outpost->capture(player);
+    outpost->onUpdated();
+    gameWorld.getTileManager().getListeners().send(world::TileUpdatedMessage(*outpost, gameWorld));
+    const overlay::Borders::Tile* border = borders.getTiles().find(outpost->getID());
+    ASSERT_NE(border, nullptr);
+    expectColor(border->getColor(), player.getColor());
+    ASSERT_NE(border->getMaterial(), nullptr);
+    EXPECT_EQ(border->getMaterial()->getName(), "Overlay/OutpostBorder");
+    const std::uint32_t mask = overlay::Borders::getBorderMask(*outpost);
+    EXPECT_EQ(border->getOverlayMesh().getIndexCount(), 6u * static_cast<std::uint32_t>(std::popcount(mask)));
+    EXPECT_EQ(border->getParent(), &harness.get().getTiles().get(outpost->getID()).getLayer(1));
+}
+
+// Cliff strips exist exactly on the tiles below a neighbour two or more levels higher (one
+// strip a cliff edge), hang on layer 2, and show and hide with "Video/ShowCliffHighlights"
+// through applySettings, as the grid does with "Video/ShowGrid".
+TEST_F(OverlayTest, CliffsAndGridFollowTheSettings)
+{
+    GameSceneHarness& harness = *shared;
+    brennix::scene::Scene& scene = harness.get();
+    overlay::Overlay& root = scene.getOverlay();
+    overlay::CliffHighlights& cliffs = root.getCliffHighlights();
+    std::size_t built = 0;
+    for (world::Tile* tile : getTiles(harness.getWorld())) {
+        const std::uint32_t mask = overlay::CliffHighlights::getCliffMask(*tile);
+        const overlay::CliffHighlights::Tile* strips = cliffs.getTiles().find(tile->getID());
+        ASSERT_EQ(strips != nullptr, mask != 0) << tile->getPositionKey();
+        for (std::int32_t direction = 0; direction < 6; ++direction) {
+            const world::Tile* neighbor = tile->getNeighbor(static_cast<world::TileNeighbor>(direction));
+            const bool cliff = !tile->isOnMapEdge() && neighbor != nullptr && !neighbor->isOnMapEdge() &&
+                               neighbor->getLevel() >= tile->getLevel() + 2;
+            EXPECT_EQ((mask >> direction & 1u) != 0, cliff);
+        }
+        if (strips != nullptr) {
+            ++built;
+            EXPECT_EQ(strips->getOverlayMesh().getIndexCount(), 6u * static_cast<std::uint32_t>(std::popcount(mask)));
+            EXPECT_EQ(strips->getParent(), &scene.getTiles().get(tile->getID()).getLayer(2));
+            expectColor(strips->getColor(), Vector(1.0f, 0.5f, 0.0f, 1.0f));
+        }
+    }
+    EXPECT_GT(built, 0u);
+
+    ferun::core::Configuration& configuration = scene.getCore().getConfiguration();
+    for (const bool show : {true, false, true}) {
+        configuration.set("Video/ShowCliffHighlights", show ? "1" : "0");
+        configuration.set("Video/ShowGrid", show ? "0" : "1");
+        root.applySettings();
+        EXPECT_EQ(cliffs.isShown(), show);
+        EXPECT_EQ(root.getGrid().isVisible(), !show);
+        for (const overlay::CliffHighlights::Tile* strips : cliffs.getTiles().getAll()) {
+            if (strips != nullptr) {
+                EXPECT_EQ(strips->isVisible(), show);
+            }
+        }
+    }
+    // A frame with every overlay queue: the grid updates its quad and the validation layer stays
+    // quiet; the overlay camera sees a quarter more to the sides with the scene's near and far.
+    scene.update(0.016);
+    EXPECT_EQ(root.getGrid().getOverlayMesh().getVertexCount(), 4u);
+    const ferun::scene::Camera& sceneCamera = scene.getSceneCamera();
+    const ferun::scene::Camera& overlayCamera = root.getOverlayCamera();
+    EXPECT_FLOAT_EQ(overlayCamera.getFrustum().left, sceneCamera.getFrustum().left * 1.25f);
+    EXPECT_FLOAT_EQ(overlayCamera.getFrustum().top, sceneCamera.getFrustum().top * 1.25f);
+    EXPECT_FLOAT_EQ(overlayCamera.getFrustum().near, sceneCamera.getFrustum().near);
+    EXPECT_FLOAT_EQ(overlayCamera.getFrustum().far, sceneCamera.getFrustum().far);
+    harness.drawFrame();
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+}
+
+// The selection circle hangs on layer 3 of the unit's scene tile, drops in from 256 above its
+// rest height within an eighth of a second while fading in, keeps its animation when the same
+// unit is set again and goes with null; the target circle shows green or red and hides.
+TEST_F(OverlayTest, CirclesMarkTheSelectionAndTheTarget)
+{
+    GameSceneHarness& harness = *shared;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& gameWorld = harness.getWorld();
+    overlay::SelectionCircle& circle = scene.getOverlay().getSelectionCircle();
+    world::Unit* own = nullptr;
+    world::Unit* other = nullptr;
+    for (world::Unit* unit : gameWorld.getUnitManager().getAll()) {
+        if (unit == nullptr) {
+            continue;
+        }
+        if (&unit->getPlayer() == &gameWorld.getControlledPlayer()) {
+            own = own != nullptr ? own : unit;
+        } else if (!unit->getPlayer().isAlly(gameWorld.getControlledPlayer())) {
+            other = other != nullptr ? other : unit;
+        }
+    }
+    ASSERT_NE(own, nullptr);
+    circle.set(own);
+    EXPECT_EQ(circle.getParent(), &scene.getTiles().get(own->getTile().getID()).getLayer(3));
+    circle.update(0.0625);
+    const Vector centre = circle.getGroup()->getCenter();
+    const float ground = std::max(scene.getGround().getHeight(centre), -16.0f);
+    EXPECT_NEAR(circle.getPosition().z, ground + 32 + 0.0625f * 2048, 1e-2f);
+    expectColor(circle.getColor(), getColor(harness, "Scene/Green", 0.375f));
+    circle.set(own);
+    EXPECT_DOUBLE_EQ(circle.getElapsed(), 0.0625);
+    circle.update(0.125);
+    EXPECT_NEAR(circle.getPosition().z, ground + 32, 1e-2f);
+    EXPECT_FLOAT_EQ(circle.getColor().w, 0.75f);
+    if (other != nullptr) {
+        circle.set(other);
+        EXPECT_DOUBLE_EQ(circle.getElapsed(), 0.0);
+        circle.update(0.5);
+        expectColor(circle.getColor(), getColor(harness, "Scene/Red", 0.75f));
+    }
+    circle.set(nullptr);
+    EXPECT_EQ(circle.getParent(), nullptr);
+
+    // Over unexplored land the arrow stands over the raw tile position.
+    overlay::TargetCircle& target = scene.getOverlay().getTargetCircle();
+    world::Tile& tile = own->getTile();
+    for (const bool valid : {true, false}) {
+        gameWorld.getControlledPlayer().setExplored(tile, valid);
+        target.set(&tile, valid);
+        EXPECT_TRUE(target.isVisible());
+        expectColor(target.getColor(), getColor(harness, valid ? "Scene/Green" : "Scene/Red", 0.75f));
+        ASSERT_NE(target.getMaterial(), nullptr);
+        EXPECT_EQ(target.getMaterial()->getName(), valid ? "Overlay/TargetCircleValid" : "Overlay/TargetCircleInvalid");
+        EXPECT_EQ(target.getPosition(), tile.getPosition());
+        const float base = valid ? scene.getGround().getHeight(tile.getPosition()) : tile.getPosition().z;
+        EXPECT_NEAR(target.getArrow().getPosition().z, base + 96, 1e-2f);
+    }
+    target.set(nullptr, true);
+    EXPECT_FALSE(target.isVisible());
+}
+
+// Quest markers drop in, bob, sink when their tile leaves the list and are deleted by the scene
+// only once sunk; the players' markers come with the controlled player's updates after the
+// world's announcements; tip quads pulse on layer 0 and are reused.
+TEST_F(OverlayTest, MarkersAndTipsFollowTheirTiles)
+{
+    GameSceneHarness& harness = *shared;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& gameWorld = harness.getWorld();
+    overlay::Overlay& root = scene.getOverlay();
+    world::Tile* first = getInnerTile(gameWorld);
+    ASSERT_NE(first, nullptr);
+    world::Tile* second = first->getNeighbor(world::TileNeighbor::East);
+
+    overlay::QuestHighlights& quests = root.getQuestHighlights();
+    quests.set({first, second, second});
+    ASSERT_EQ(quests.getMarkers().size(), 2u);
+    overlay::TileMarker& marker = *quests.getMarkers().at(first);
+    EXPECT_EQ(marker.getParent(), &scene.getTiles().get(first->getID()).getLayer(0));
+    marker.update(0.125);
+    EXPECT_EQ(marker.getState(), overlay::TileMarker::appearing);
+    EXPECT_GT(marker.getPosition().z, marker.getRestPosition().z);
+    marker.update(0.125);
+    EXPECT_EQ(marker.getState(), overlay::TileMarker::idle);
+    expectColor(marker.getColor(), Vector(1, 1, 0, 1));
+    const std::size_t queued = scene.getDeletionQueueSize();
+    quests.set({second});
+    EXPECT_EQ(quests.getMarkers().size(), 1u);
+    EXPECT_EQ(scene.getDeletionQueueSize(), queued + 1);
+    EXPECT_EQ(marker.getState(), overlay::TileMarker::disappearing);
+    EXPECT_FALSE(marker.isDeletable());
+    marker.update(1.0);
+    EXPECT_TRUE(marker.isDeletable());
+    EXPECT_NEAR(marker.getColor().w, 0.0f, 1e-6f);
+    scene.update(0);
+    EXPECT_EQ(scene.getDeletionQueueSize(), queued);
+
+    overlay::TileMarkers& marks = root.getTileMarkers();
+    EXPECT_TRUE(marks.isEnabled());
+    world::Player& controlled = gameWorld.getControlledPlayer();
+    controlled.toggleMarkedTile(*first);
+    gameWorld.getPlayerManager().getListeners().send(world::PlayerUpdatedMessage(controlled, gameWorld));
+    ASSERT_EQ(marks.getMarkers().size(), 1u);
+    expectColor(marks.getMarkers().at(first)->getColor(), controlled.getColor());
+    controlled.toggleMarkedTile(*first);
+    gameWorld.getPlayerManager().getListeners().send(world::PlayerUpdatedMessage(controlled, gameWorld));
+    EXPECT_TRUE(marks.getMarkers().empty());
+
+    overlay::TipHighlights& tips = root.getTipHighlights();
+    tips.set({first, second});
+    ASSERT_EQ(tips.getModels().size(), 2u);
+    EXPECT_EQ(tips.getModels()[1]->getParent(), &scene.getTiles().get(second->getID()).getLayer(0));
+    tips.update(0.5);
+    EXPECT_NEAR(tips.getModels()[0]->getColor().w, 0.75f * (std::sin(0.25f * 2 * 3.14159265f) * 0.5f + 0.5f), 1e-4f);
+    tips.set({second});
+    EXPECT_EQ(tips.getModels().size(), 1u);
+    EXPECT_EQ(tips.getTime(), 0.0f);
+}
+
+// On screen: the selected unit's circle, the outline of the tiles around it and the path to a
+// tile three steps east, against a small golden picture of the frame.
+TEST_F(OverlayTest, FrameShowsSelectionAreaAndPath)
+{
+    GameSceneHarness& harness = *shared;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& gameWorld = harness.getWorld();
+    overlay::Overlay& root = scene.getOverlay();
+    root.getTipHighlights().set({});
+    root.getQuestHighlights().set({});
+    root.getTargetCircle().set(nullptr, false);
+    world::Unit* unit = nullptr;
+    for (world::Unit* each : gameWorld.getUnitManager().getAll()) {
+        if (each != nullptr && &each->getPlayer() == &gameWorld.getControlledPlayer() && !each->getTile().isOnMapEdge()) {
+            unit = each;
+            break;
+        }
+    }
+    ASSERT_NE(unit, nullptr);
+    world::Tile& tile = unit->getTile();
+    // The player sees the land around: the circle's layer shows only on tiles seen now.
+    for (world::Tile* each : getTiles(gameWorld)) {
+        if (each->getDistance(tile) <= 6) {
+            gameWorld.getControlledPlayer().setExplored(*each);
+            gameWorld.getControlledPlayer().setVisible(*each);
+        }
+    }
+    scene.getCameraManager().moveTo(tile.getPosition(), 0);
+    scene.update(0.016);
+    root.getSelectionCircle().set(unit);
+    std::set<const world::Tile*> area{&tile};
+    for (world::Tile* neighbor : tile.getNeighbors()) {
+        if (neighbor != nullptr) {
+            area.insert(neighbor);
+        }
+    }
+    root.getMovementArea().set(area);
+    const std::vector<world::Tile*> row = walkEast(&tile, 4);
+    ASSERT_EQ(row.size(), 4u);
+    PathFixture path(row, {0}, 0.0f);
+    root.getMovementLine().set(&path.path);
+    scene.update(0.25);
+    const Vector lookAt = scene.getCameraManager().getLookAt();
+    for (brennix::scene::Tile* sceneTile : scene.getTiles().getAll()) {
+        const Vector& position = sceneTile->getWorldTile().getPosition();
+        sceneTile->setVisible(std::abs(position.x - lookAt.x) < 1200 && std::abs(position.y - lookAt.y) < 900);
+    }
+    // The members stand where the update threads' draws put them: the units themselves are not
+    // in the picture compared.
+    for (brennix::scene::unit::UnitGroup* group : scene.getUnitGroupManager().getAll()) {
+        if (group != nullptr) {
+            group->setVisible(false);
+        }
+    }
+    const std::vector<std::uint8_t>& pixels = harness.drawFrame();
+    ASSERT_EQ(pixels.size(), 320u * 240u * 4u);
+    // BRENNIX_SCENE_PICTURE=<file.png> keeps the frame and the overlay layer for a look.
+    if (const char* picture = std::getenv("BRENNIX_SCENE_PICTURE")) {
+        ferun::video::PNG::write(picture, pixels, Vector(320, 240, 0, 1), 32);
+        ferun::video::Texture& layer = harness.getVideo().getVideo().getTextureManager().get("Overlay", false);
+        layer.setPixelsFromImage();
+        ferun::video::PNG::write(std::string(picture) + ".layer.png", layer.getPixels(), Vector(320, 240, 0, 1), 32);
+    }
+    brennix::test::expectGoldenPicture(brennix::test::shrinkPicture(pixels, 320, 240), Vector(80, 60, 0, 1),
+                                       std::filesystem::path(BRENNIX_SCENE_TEST_DATA) / "OverlayFrame.png");
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+}
+
+// The rally line hides for a city gathering on its own tile and otherwise runs 48 above the
+// ground from the city to its rally tile through a point 64 before it, fading out there; the
+// attack highlights mark only a hovered enemy, in red, 32 above the ground, and hide on nulls.
+TEST_F(OverlayTest, RallyLineAndAttackHighlights)
+{
+    GameSceneHarness& harness = *shared;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& gameWorld = harness.getWorld();
+    overlay::Overlay& root = scene.getOverlay();
+    world::Tile* tile = getInnerTile(gameWorld);
+    ASSERT_NE(tile, nullptr);
+    world::Tile* rally = tile->getNeighbor(world::TileNeighbor::East);
+
+    overlay::RallyLine& line = root.getRallyLine();
+    world::City city(gameWorld.getControlledPlayer(), *tile);
+    line.set(&city);
+    EXPECT_FALSE(line.isVisible());
+    city.setRallyPoint(rally);
+    line.set(&city);
+    ASSERT_TRUE(line.isVisible());
+    const overlay::OverlayMesh& mesh = line.getOverlayMesh();
+    ASSERT_EQ(mesh.getVertexCount(), 6u);
+    const std::vector<float>& data = mesh.getVertexData();
+    const auto middle = [&data](std::size_t point, std::size_t coordinate) {
+        return (data[point * 12 + coordinate] + data[point * 12 + 6 + coordinate]) / 2;
+    };
+    const Vector b = scene.getGround().getPosition(rally->getPosition());
+    const Vector a = scene.getGround().getPosition(tile->getPosition());
+    Vector d = a - b;
+    d.normalize();
+    EXPECT_NEAR(middle(1, 0), b.x + 64 * d.x, 1e-2f);
+    EXPECT_NEAR(middle(1, 2), b.z + 48 + 64 * d.z, 1e-2f);
+    EXPECT_NEAR(middle(2, 0), b.x, 1e-2f);
+    EXPECT_FLOAT_EQ(data[5], 0.75f);
+    EXPECT_FLOAT_EQ(data[2 * 12 + 5], 0.0f);
+    line.set(nullptr);
+    EXPECT_FALSE(line.isVisible());
+
+    overlay::AttackHighlights& highlights = root.getAttackHighlights();
+    world::Unit* own = nullptr;
+    world::Unit* enemy = nullptr;
+    for (world::Unit* unit : gameWorld.getUnitManager().getAll()) {
+        if (unit == nullptr) {
+            continue;
+        }
+        if (&unit->getPlayer() == &gameWorld.getControlledPlayer()) {
+            own = own != nullptr ? own : unit;
+        } else if (unit->getPlayer().isEnemy(gameWorld.getControlledPlayer())) {
+            enemy = enemy != nullptr ? enemy : unit;
+        }
+    }
+    ASSERT_NE(own, nullptr);
+    highlights.set(own, nullptr);
+    EXPECT_FALSE(highlights.isVisible());
+    highlights.set(nullptr, &own->getTile());
+    EXPECT_FALSE(highlights.isVisible());
+    if (enemy == nullptr) {
+        return;
+    }
+    world::Tile& enemyTile = enemy->getTile();
+    gameWorld.getControlledPlayer().setExplored(enemyTile);
+    gameWorld.getControlledPlayer().setVisible(enemyTile);
+    if (enemyTile.getCapturableUnit(own->getPlayer(), true) != nullptr ||
+        enemyTile.getAttackableUnit(own->getPlayer(), true) == nullptr) {
+        return;
+    }
+    highlights.set(own, &enemyTile);
+    ASSERT_TRUE(highlights.isVisible());
+    const overlay::OverlayMesh& quads = highlights.getOverlayMesh();
+    ASSERT_EQ(quads.getIndexCount(), 6u);
+    const std::vector<float>& corners = quads.getVertexData();
+    EXPECT_FLOAT_EQ(corners[0], enemyTile.getPosition().x - 160);
+    EXPECT_FLOAT_EQ(corners[1], enemyTile.getPosition().y - 138.75f);
+    EXPECT_NEAR(corners[2], std::max(scene.getGround().getHeight(enemyTile.getPosition()), -16.0f) + 32, 1e-3f);
+    expectColor(Vector(corners[5], corners[6], corners[7], corners[8]), getColor(harness, "Scene/Red", 0.75f));
+}
