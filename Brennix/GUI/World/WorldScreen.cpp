@@ -5,6 +5,7 @@
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/World/KeyboardScrollController.h"
+#include "Brennix/GUI/World/SceneSelectionOverlay.h"
 #include "Brennix/GUI/World/MouseDragScrollController.h"
 #include "Brennix/GUI/World/MouseEdgeScrollController.h"
 #include "Brennix/GUI/World/Overlay.h"
@@ -43,6 +44,8 @@ WorldScreen::WorldScreen(GUI& gui) : Screen(gui), world(gui.getWorld())
     gui.assignRegisteredComponent(*this, "worldScreen");
     selectionController = std::make_unique<SelectionController>(*this);
     addChild(*selectionController);
+    selectionOverlay = std::make_unique<SceneSelectionOverlay>(*this);
+    selectionController->setOverlay(selectionOverlay.get());
     zoomController = std::make_unique<ZoomController>(*this);
     addChild(*zoomController);
     keyboardScrollController = std::make_unique<KeyboardScrollController>(*this);
@@ -71,8 +74,10 @@ WorldScreen::~WorldScreen()
     }
     zoomController->removeFromParent();
     zoomController.reset();
+    selectionController->setOverlay(nullptr);
     selectionController->removeFromParent();
     selectionController.reset();
+    selectionOverlay.reset();
     mouseEdgeScrollController->removeFromParent();
     mouseEdgeScrollController.reset();
     mouseDragScrollController->removeFromParent();

@@ -20,6 +20,7 @@ namespace brennix::gui::world {
 class KeyboardScrollController;
 class MouseDragScrollController;
 class MouseEdgeScrollController;
+class SceneSelectionOverlay;
 class SelectionController;
 class WorldHUD;
 class ZoomController;
@@ -74,6 +75,8 @@ private:
 
     brennix::world::World& world;
     std::unique_ptr<SelectionController> selectionController;
+    // The selection's marks on the map, drawn by the scene's overlays.
+    std::unique_ptr<SceneSelectionOverlay> selectionOverlay;
     std::unique_ptr<ZoomController> zoomController;
     std::unique_ptr<KeyboardScrollController> keyboardScrollController;
     std::unique_ptr<MouseDragScrollController> mouseDragScrollController;

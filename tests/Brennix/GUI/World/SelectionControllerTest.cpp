@@ -9,8 +9,12 @@
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Overlay/MovementArea.h"
+#include "Brennix/Scene/Overlay/Overlay.h"
+#include "Brennix/Scene/Overlay/SelectionCircle.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
+#include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
@@ -75,23 +79,37 @@ public:
     std::vector<std::string> names;
 };
 
-// The marks the controller draws, as the scene's overlay would receive them.
+// The marks the controller draws, recorded on their way to the scene's overlays.
 class Marks : public brennix::gui::world::SelectionOverlay {
 public:
-    void setSelectionCircle(const bw::Unit* unit) override { circle = unit; }
-    void setTargetCircle(const bw::Tile*, bool) override {}
-    void setMovementArea(const std::vector<bw::Tile*>& tiles) override { area = tiles; }
+    void setSelectionCircle(const bw::Unit* unit) override
+    {
+        circle = unit;
+        scene->setSelectionCircle(unit);
+    }
+    void setTargetCircle(const bw::Tile* tile, bool valid) override { scene->setTargetCircle(tile, valid); }
+    void setMovementArea(const std::vector<bw::Tile*>& tiles) override
+    {
+        area = tiles;
+        scene->setMovementArea(tiles);
+    }
     void setMovementLine(const bw::Path* path) override
     {
         line.clear();
         for (const bw::PathNode* node : path != nullptr ? path->nodes : std::vector<bw::PathNode*>{}) {
             line.push_back(node->tile);
         }
+        scene->setMovementLine(path);
     }
-    void setActionHighlights(const bw::action::Action*) override {}
-    void setAttackHighlights(const bw::Unit*, const bw::Tile*) override {}
-    void setTipHighlights(const std::vector<bw::Tile*>&) override {}
-    void setRallyLine(const bw::City*) override {}
+    void setActionHighlights(const bw::action::Action* action) override { scene->setActionHighlights(action); }
+    void setAttackHighlights(const bw::Unit* unit, const bw::Tile* tile) override
+    {
+        scene->setAttackHighlights(unit, tile);
+    }
+    void setTipHighlights(const std::vector<bw::Tile*>& tiles) override { scene->setTipHighlights(tiles); }
+    void setRallyLine(const bw::City* city) override { scene->setRallyLine(city); }
+    // The world screen's own, which draws on the scene.
+    brennix::gui::world::SelectionOverlay* scene = nullptr;
     const bw::Unit* circle = nullptr;
     std::vector<bw::Tile*> area;
     std::vector<bw::Tile*> line;
@@ -137,13 +155,15 @@ protected:
         // The main loop's layout step, which the frames here leave out: the map's controllers
         // fill the screen from here on.
         gui().rearrange();
+        marks.scene = controller().getOverlay();
+        ASSERT_NE(marks.scene, nullptr) << "the world screen draws the marks on the scene";
         controller().setOverlay(&marks);
     }
 
     static void TearDownTestSuite()
     {
         if (application) {
-            controller().setOverlay(nullptr);
+            controller().setOverlay(marks.scene);
             application->quit();
         }
         application.reset();
@@ -364,6 +384,11 @@ TEST_F(SelectionControllerTest, ClicksSelectAnOwnUnitWithItsResponseAndEmptyGrou
     EXPECT_EQ(heard.names, std::vector<std::string>{"Unit"});
     EXPECT_EQ(marks.circle, &own);
     EXPECT_FALSE(marks.area.empty());
+    // The scene shows them: the circle under the unit's group, the outline of the reachable tiles.
+    brennix::scene::overlay::Overlay& overlays = application->getScene()->getOverlay();
+    EXPECT_EQ(overlays.getSelectionCircle().getGroup(),
+              &application->getScene()->getUnitGroupManager().get(own.getID()));
+    EXPECT_TRUE(overlays.getMovementArea().isVisible());
 
     // Again: nothing is sent and nothing is said.
     controller().getSelectionListeners().remove(heard);
