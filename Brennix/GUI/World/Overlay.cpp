@@ -19,6 +19,8 @@
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Tile.h"
+#include "Brennix/Scene/Unit/UnitGroup.h"
+#include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"
@@ -38,6 +40,7 @@
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"
+#include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
@@ -108,6 +111,23 @@ SelectionController& Overlay::getSelectionController() const
 }
 
 scene::Scene* Overlay::getScene() const { return worldHUD->getWorldScreen().getScene(); }
+
+bool Overlay::isUnitShown(const brennix::world::Unit& unit) const
+{
+    if (getSelectionController().getSelectedCity() != nullptr) {
+        return false;
+    }
+    scene::Scene* scene = getScene();
+    const scene::unit::UnitGroup* group = scene != nullptr ? scene->getUnitGroupManager().find(unit.getID()) : nullptr;
+    if (group == nullptr || !group->isVisible()) {
+        return false;
+    }
+    if (unit.isImmobile()) {
+        const brennix::world::Player* player = getWorld().findControlledPlayer();
+        return player != nullptr && player->isVisible(unit.getTile());
+    }
+    return true;
+}
 
 bool Overlay::isOnMainThread() const { return gui::isOnMainThread(*this); }
 

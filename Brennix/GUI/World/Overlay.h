@@ -137,6 +137,9 @@ public:
     SelectionController& getSelectionController() const;
     // The scene the overlays are placed over; null in a program without one.
     scene::Scene* getScene() const;
+    // Whether a unit's panels and texts may show: no city is selected, the scene shows the
+    // unit's group, and an immobile unit stands where the controlled player sees.
+    bool isUnitShown(const brennix::world::Unit& unit) const;
 
     ferun::gui::Container* getBuildingOverlayContainer() const { return buildingOverlayContainer; }
     ferun::gui::Container* getCityOverlayContainer() const { return cityOverlayContainer; }

@@ -28,20 +28,7 @@ Overlay::UnitFloatingOverlay::Record Overlay::UnitFloatingOverlay::record(const 
 
 bool Overlay::UnitFloatingOverlay::isShown() const
 {
-    if (overlay.getSelectionController().getSelectedCity() != nullptr) {
-        return false;
-    }
-    scene::Scene* scene = overlay.getScene();
-    const scene::unit::UnitGroup* group =
-        scene != nullptr ? scene->getUnitGroupManager().find(unit.getID()) : nullptr;
-    if (group == nullptr || !group->isVisible()) {
-        return false;
-    }
-    if (unit.isImmobile()) {
-        const brennix::world::Player* player = overlay.getWorld().findControlledPlayer();
-        return player != nullptr && player->isVisible(unit.getTile());
-    }
-    return true;
+    return overlay.isUnitShown(unit);
 }
 
 ferun::gui::Container* Overlay::UnitFloatingOverlay::getContainer() const

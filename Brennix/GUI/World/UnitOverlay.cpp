@@ -62,20 +62,10 @@ void Overlay::UnitOverlay::onBlueprintBuilt()
 
 bool Overlay::UnitOverlay::isShown() const
 {
-    if (suppressed || overlay.getSelectionController().getSelectedCity() != nullptr) {
+    if (suppressed) {
         return false;
     }
-    scene::Scene* scene = overlay.getScene();
-    const scene::unit::UnitGroup* group =
-        scene != nullptr ? scene->getUnitGroupManager().find(unit.getID()) : nullptr;
-    if (group == nullptr || !group->isVisible()) {
-        return false;
-    }
-    if (unit.isImmobile()) {
-        const brennix::world::Player* player = overlay.getWorld().findControlledPlayer();
-        return player != nullptr && player->isVisible(unit.getTile());
-    }
-    return true;
+    return overlay.isUnitShown(unit);
 }
 
 ferun::gui::Container* Overlay::UnitOverlay::getContainer() const { return overlay.getUnitOverlayContainer(); }
