@@ -315,13 +315,24 @@ void Display::pollEvents()
 {
     FERUN_ASSERT(window);
     windowSystem->pollEvents();
+    pushCursor(true);
+}
+
+void Display::pushCursor(bool always)
+{
     double x = 0;
     double y = 0;
     windowSystem->getCursorPosition(window, &x, &y);
+    if (!always && x == lastCursorX && y == lastCursorY) {
+        return;
+    }
+    lastCursorX = x;
+    lastCursorY = y;
     ferun::input::Event event;
     event.type = ferun::input::Event::CursorMoved;
     event.position =
         ferun::core::Vector(static_cast<float>(x * cursorScale.x), static_cast<float>(y * cursorScale.y), 0, 1);
+    event.mods = input.getKeyboard().getMods();
     input.getEventQueue().push(event);
 }
 
@@ -575,9 +586,10 @@ void Display::onMouseButton(GLFWwindow* window, int button, int action, int)
     ferun::input::Event event;
     event.type = action == GLFW_PRESS ? ferun::input::Event::ButtonPressed : ferun::input::Event::ButtonReleased;
     event.button = button;
-    ferun::input::Input& input = getDisplay(window).input;
-    event.mods = input.getKeyboard().getMods();
-    input.getEventQueue().push(event);
+    Display& display = getDisplay(window);
+    display.pushCursor(false);
+    event.mods = display.input.getKeyboard().getMods();
+    display.input.getEventQueue().push(event);
 }
 
 void Display::onScroll(GLFWwindow* window, double x, double y)
@@ -585,9 +597,10 @@ void Display::onScroll(GLFWwindow* window, double x, double y)
     ferun::input::Event event;
     event.type = ferun::input::Event::Scrolled;
     event.scroll = ferun::core::Vector(static_cast<float>(x), static_cast<float>(y), 0, 1);
-    ferun::input::Input& input = getDisplay(window).input;
-    event.mods = input.getKeyboard().getMods();
-    input.getEventQueue().push(event);
+    Display& display = getDisplay(window);
+    display.pushCursor(false);
+    event.mods = display.input.getKeyboard().getMods();
+    display.input.getEventQueue().push(event);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -145,6 +146,10 @@ public:
     static void onScroll(GLFWwindow* window, double x, double y);
 
 private:
+    // Queues the cursor's place as the window system knows it now: always at the end of a
+    // poll, and before a click or a scroll when the cursor stands elsewhere than the last
+    // record said, so that a move and a click within one poll click where the cursor went.
+    void pushCursor(bool always);
     void setAvailableMonitors();
     void setAvailableResolutions();
     void destroyWindow();
@@ -176,6 +181,9 @@ private:
     std::int32_t verticalSynchronization = 0;
     Video& video;
     ferun::core::Vector cursorScale{1, 1, 0, 1};
+    // The window pixels of the last cursor record queued; none yet while x is negative infinity.
+    double lastCursorX = -std::numeric_limits<double>::infinity();
+    double lastCursorY = 0;
     Resolution viewportSize{0, 0};
     GLFWwindow* window = nullptr;
     Resolution windowSize{1280, 720};

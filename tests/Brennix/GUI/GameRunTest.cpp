@@ -246,21 +246,31 @@ TEST(GameRun, ANewGameFromTheMenuThroughTheLobbyIsPlayedToTheNextTurnAndTheProgr
     ASSERT_TRUE(ferun::test::waitForText(log, "World created.")) << tail(log) << game.getErrors();
     // The intro of the chosen faction plays first; Space then does what the end-turn button
     // names, until the turn ends, the computer players take theirs and ours begins.
-    ASSERT_TRUE(pressUntil(keyboard, XK_space, 0, log, "Turn 1.0 ended.", std::chrono::seconds(180)))
-        << tail(log) << game.getErrors();
-    ASSERT_TRUE(ferun::test::waitForText(log, "Turn 2.0 started.")) << tail(log) << game.getErrors();
-    // The world screen's picture, kept in the build folder.
-    // A busy frame may miss one press: the keys are pressed again until the picture is written.
-    std::filesystem::path shot;
-    for (int attempt = 0; attempt < 6 && shot.empty(); ++attempt) {
-        keyboard.press(XK_p, XK_Control_L);
-        shot = waitForScreenShot(documents.getPath() / "Ferunsoft" / "Brennix" / "ScreenShots");
+    // The world screen's picture, kept in the build folder as the given name: what the player
+    // sees, also when the turn does not end.
+    const auto keepScreenShot = [&](const std::string& name) {
+        const std::filesystem::path folder = documents.getPath() / "Ferunsoft" / "Brennix" / "ScreenShots";
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+        // A busy frame may miss one press: the keys are pressed again until the picture is written.
+        std::filesystem::path shot;
+        for (int attempt = 0; attempt < 6 && shot.empty(); ++attempt) {
+            keyboard.press(XK_p, XK_Control_L);
+            shot = waitForScreenShot(folder);
+        }
+        if (!shot.empty()) {
+            std::filesystem::copy_file(shot, ferun::test::getRuntimeDirectory().parent_path().parent_path() / (name + shot.extension().string()),
+                                       std::filesystem::copy_options::overwrite_existing, error);
+        }
+        return !shot.empty() && !error;
+    };
+    if (!pressUntil(keyboard, XK_space, 0, log, "Turn 1.0 ended.", std::chrono::seconds(180))) {
+        keepScreenShot("GameRunTurnNotEnded");
+        FAIL() << "Space did not end turn 1 (picture: GameRunTurnNotEnded in the build folder)\n" << tail(log)
+               << game.getErrors();
     }
-    ASSERT_FALSE(shot.empty()) << tail(log) << game.getErrors();
-    std::error_code copyError;
-    std::filesystem::copy_file(shot, ferun::test::getRuntimeDirectory().parent_path().parent_path() / ("GameRunWorldScreen" + shot.extension().string()),
-                               std::filesystem::copy_options::overwrite_existing, copyError);
-    EXPECT_FALSE(copyError) << copyError.message();
+    ASSERT_TRUE(ferun::test::waitForText(log, "Turn 2.0 started.")) << tail(log) << game.getErrors();
+    EXPECT_TRUE(keepScreenShot("GameRunWorldScreen")) << tail(log) << game.getErrors();
     game.signal(SIGTERM);
     EXPECT_EQ(game.wait(), 0) << tail(log) << game.getErrors();
     const std::vector<std::string> lines = ferun::test::readLogLines(log);

@@ -1,6 +1,7 @@
 #include "Ferun/Input/EventQueue.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Keyboard.h"
+#include "Ferun/Input/Mouse.h"
 #include "Ferun/Video/Display.h"
 
 #include "Support/ExceptionChain.h"
@@ -112,7 +113,7 @@ TEST(WindowEvents, KeysCarryTheModifiersOfTheKeysHeldNow)
     }
 }
 
-TEST(WindowEvents, OneRecordPerCallbackAndOneCursorRecordPerPoll)
+TEST(WindowEvents, OneRecordPerCallbackAndACursorRecordBeforeAClickElsewhereAndAtTheEndOfAPoll)
 {
     // Full screen on the 1280 x 1024 desktop with half of it as viewport.
     Fixture fixture(Display::fullScreen, {640, 512});
@@ -130,25 +131,29 @@ TEST(WindowEvents, OneRecordPerCallbackAndOneCursorRecordPerPoll)
     fixture.harness.getDisplay().pollEvents();
 
     std::vector<Event> events = fixture.drain();
-    ASSERT_EQ(events.size(), 7u);
+    ASSERT_EQ(events.size(), 8u);
     EXPECT_EQ(events[0].type, Event::Character);
     EXPECT_EQ(events[0].character, 0x1F600);
-    EXPECT_EQ(events[1].type, Event::ButtonPressed);
-    EXPECT_EQ(events[1].button, GLFW_MOUSE_BUTTON_RIGHT);
-    EXPECT_EQ(events[1].mods, Keyboard::control);
-    EXPECT_EQ(events[2].type, Event::ButtonReleased);
-    // Any action but a press is a release.
+    // The cursor stands where no record put it yet: its record comes before the click, in
+    // viewport pixels; the other buttons and the wheel find it there already.
+    EXPECT_EQ(events[1].type, Event::CursorMoved);
+    EXPECT_EQ(events[1].position.x, 50.0f);
+    EXPECT_EQ(events[1].position.y, 25.0f);
+    EXPECT_EQ(events[2].type, Event::ButtonPressed);
+    EXPECT_EQ(events[2].button, GLFW_MOUSE_BUTTON_RIGHT);
+    EXPECT_EQ(events[2].mods, Keyboard::control);
     EXPECT_EQ(events[3].type, Event::ButtonReleased);
-    EXPECT_EQ(events[3].button, 7);
-    EXPECT_EQ(events[4].type, Event::Scrolled);
-    EXPECT_EQ(events[4].scroll.x, -1.5f);
-    EXPECT_EQ(events[4].scroll.y, 2.0f);
-    EXPECT_EQ(events[4].position.x, 0.0f);
-    EXPECT_EQ(events[5].type, Event::Closed);
-    // The cursor comes last, in viewport pixels.
-    EXPECT_EQ(events[6].type, Event::CursorMoved);
-    EXPECT_EQ(events[6].position.x, 50.0f);
-    EXPECT_EQ(events[6].position.y, 25.0f);
+    // Any action but a press is a release.
+    EXPECT_EQ(events[4].type, Event::ButtonReleased);
+    EXPECT_EQ(events[4].button, 7);
+    EXPECT_EQ(events[5].type, Event::Scrolled);
+    EXPECT_EQ(events[5].scroll.x, -1.5f);
+    EXPECT_EQ(events[5].scroll.y, 2.0f);
+    EXPECT_EQ(events[5].position.x, 0.0f);
+    EXPECT_EQ(events[6].type, Event::Closed);
+    // The poll ends with the cursor's record.
+    EXPECT_EQ(events[7].type, Event::CursorMoved);
+    EXPECT_EQ(events[7].position.x, 50.0f);
     EXPECT_FALSE(fixture.harness.getInput().getEventQueue().isClosed());
 
     // A poll without activity still gives exactly the cursor record.
@@ -156,6 +161,24 @@ TEST(WindowEvents, OneRecordPerCallbackAndOneCursorRecordPerPoll)
     events = fixture.drain();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, Event::CursorMoved);
+
+    // The pointer moves and clicks within one poll (a slow frame): the click is where the
+    // pointer went, not where the last poll left it.
+    fixture.script->cursor = std::make_pair(300.0, 200.0);
+    Display::onMouseButton(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    fixture.script->cursor = std::make_pair(310.0, 210.0);
+    fixture.harness.getDisplay().pollEvents();
+    ferun::input::EventQueue& queue = fixture.harness.getInput().getEventQueue();
+    bool pressed = false;
+    while (queue.next()) {
+        if (queue.getEvent().type == Event::ButtonPressed) {
+            pressed = true;
+            EXPECT_EQ(fixture.harness.getInput().getMouse().getCursorPosition().x, 150.0f);
+            EXPECT_EQ(fixture.harness.getInput().getMouse().getCursorPosition().y, 100.0f);
+        }
+    }
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(fixture.harness.getInput().getMouse().getCursorPosition().x, 155.0f);
 }
 
 TEST(WindowEvents, PollingWithoutAWindowIsRefused)
