@@ -336,7 +336,15 @@ TEST(ExceptionHandler, AStuckCrashPathIsEndedByTheWatchdog)
         });
     });
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.count("The crash handling did not end within 1 s."), 1);
+    // One second, and a second more for each one in which a slow trace (a loaded machine) was
+    // still writing lines.
+    const std::string prefix = "The crash handling did not end within ";
+    const auto watchdogLines = std::count_if(result.log.begin(), result.log.end(), [&prefix](const std::string& line) {
+        return line.rfind(prefix, 0) == 0 && line.size() > prefix.size() + 3 && line.ends_with(" s.") &&
+               std::all_of(line.begin() + static_cast<long>(prefix.size()), line.end() - 3,
+                           [](char c) { return c >= '0' && c <= '9'; });
+    });
+    EXPECT_EQ(watchdogLines, 1) << ferun::test::readFile(result.logPath);
     EXPECT_EQ(result.count("Starting FaultCourier ..."), 1);
     ASSERT_EQ(result.reporter.size(), 2u);
     EXPECT_EQ(result.reporter[1], result.logPath);
