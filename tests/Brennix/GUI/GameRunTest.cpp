@@ -264,12 +264,15 @@ TEST(GameRun, ANewGameFromTheMenuThroughTheLobbyIsPlayedToTheNextTurnAndTheProgr
         }
         return !shot.empty() && !error;
     };
-    if (!pressUntil(keyboard, XK_space, 0, log, "Turn 1.0 ended.", std::chrono::seconds(180))) {
+    // A sanitized build among a full machine's tests draws a frame a second or slower, and the
+    // computer players' passes wait on frames: the bounds are generous.
+    if (!pressUntil(keyboard, XK_space, 0, log, "Turn 1.0 ended.", std::chrono::seconds(300))) {
         keepScreenShot("GameRunTurnNotEnded");
         FAIL() << "Space did not end turn 1 (picture: GameRunTurnNotEnded in the build folder)\n" << tail(log)
                << game.getErrors();
     }
-    ASSERT_TRUE(ferun::test::waitForText(log, "Turn 2.0 started.")) << tail(log) << game.getErrors();
+    ASSERT_TRUE(ferun::test::waitForText(log, "Turn 2.0 started.", std::chrono::seconds(300))) << tail(log)
+                                                                                              << game.getErrors();
     EXPECT_TRUE(keepScreenShot("GameRunWorldScreen")) << tail(log) << game.getErrors();
     game.signal(SIGTERM);
     EXPECT_EQ(game.wait(), 0) << tail(log) << game.getErrors();
