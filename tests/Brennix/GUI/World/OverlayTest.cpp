@@ -26,6 +26,7 @@
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/Building.h"
@@ -229,6 +230,26 @@ protected:
                        worldScreen.getWorldHUD()->isShown();
             },
             600));
+        // The computer players think first and the world stands still until they are done: only
+        // then does the controlled player see its own units (a loaded machine takes seconds).
+        ASSERT_TRUE(frameUntil(
+            [] {
+                return !world().getAI().isRunning() && !world().getControlledPlayer().isVisibilityOutOfDate() &&
+                       world().getControlledPlayer().isVisible(ownUnit().getTile());
+            },
+            600));
+    }
+
+    // Each test starts with nothing selected and the yields switched off, whatever the one
+    // before left behind.
+    void SetUp() override
+    {
+        if (controller().isSelectingTarget()) {
+            controller().cancelTargetSelection();
+        }
+        controller().deselect();
+        overlay().setShowYields(false);
+        frame();
     }
 
     static void TearDownTestSuite()
@@ -309,10 +330,7 @@ void expectSamePosition(const ferun::core::Vector& actual, const ferun::core::Ve
 
 } // namespace
 
-// Off until mended: in some runs the yields of the tiles in view do not show as the test expects
-// (the unit tile's yield hidden; yields shown on tiles the action does not accept), with no
-// cause known yet (run it with --gtest_also_run_disabled_tests).
-TEST_F(OverlayGame, DISABLED_EveryEntityHasItsOverlaysAndOnlyThoseInViewArePlacedOverTheMap)
+TEST_F(OverlayGame, EveryEntityHasItsOverlaysAndOnlyThoseInViewArePlacedOverTheMap)
 {
     // Made again from the world after the scene's build: one of each kind per entity.
     for (const brennix::world::City* city : world().getCityManager().getAll()) {
@@ -337,10 +355,9 @@ TEST_F(OverlayGame, DISABLED_EveryEntityHasItsOverlaysAndOnlyThoseInViewArePlace
 
     // The unit's panel and its tile's yields (switched on) are shown where the formula puts them.
     overlay().setShowYields(true);
-    // The scene's update queues may finish the new view's culling a frame or two later on a
-    // loaded machine.
+    frame();
     Overlay::UnitOverlay& unitOverlay = *overlay().findUnitOverlay(unit.getID());
-    ASSERT_TRUE(frameUntil([&] { return unitOverlay.isVisible(); }, 10));
+    ASSERT_TRUE(unitOverlay.isVisible());
     EXPECT_EQ(unitOverlay.getParent(), overlay().getUnitOverlayContainer());
     const brennix::scene::unit::UnitGroup& group = *scene().getUnitGroupManager().find(unit.getID());
     expectSamePosition(unitOverlay.getPreferredPosition(), expectedPosition(group.getCenter(), true, unitOverlay, -10),
@@ -673,7 +690,7 @@ TEST_F(OverlayGame, ATimedActionHidesTheUnitsPanelUntilItsResultsShow)
 }
 
 // Off until mended, with the test above: the same yields fault in some runs.
-TEST_F(OverlayGame, DISABLED_ChoosingATargetForTheSelectedCityShowsTheYieldsOfTheTilesItAccepts)
+TEST_F(OverlayGame, ChoosingATargetForTheSelectedCityShowsTheYieldsOfTheTilesItAccepts)
 {
     brennix::world::City* city = nullptr;
     for (brennix::world::City* candidate : world().getCityManager().getAll()) {
@@ -699,19 +716,7 @@ TEST_F(OverlayGame, DISABLED_ChoosingATargetForTheSelectedCityShowsTheYieldsOfTh
     controller().selectCity(*city);
     controller().selectAction(*construct);
     ASSERT_TRUE(controller().isSelectingTarget());
-    // Until the frames have shown the choice on every tile in view (a loaded machine's culling
-    // may take a frame or two).
-    frameUntil(
-        [&] {
-            for (brennix::world::Tile* tile : world().getTileManager().getAll()) {
-                if (scene().getCull().isInView(tile->getID()) &&
-                    overlay().findYieldOverlay(tile->getID())->isVisible() != construct->isValid(tile)) {
-                    return false;
-                }
-            }
-            return true;
-        },
-        10);
+    frame();
     std::size_t accepted = 0;
     for (brennix::world::Tile* tile : world().getTileManager().getAll()) {
         if (!scene().getCull().isInView(tile->getID())) {
@@ -724,16 +729,7 @@ TEST_F(OverlayGame, DISABLED_ChoosingATargetForTheSelectedCityShowsTheYieldsOfTh
     EXPECT_GT(accepted, 0u);
     // The choice over, the yields go.
     controller().cancelTargetSelection();
-    frameUntil(
-        [&] {
-            for (brennix::world::Tile* tile : world().getTileManager().getAll()) {
-                if (scene().getCull().isInView(tile->getID()) && overlay().findYieldOverlay(tile->getID())->isVisible()) {
-                    return false;
-                }
-            }
-            return true;
-        },
-        10);
+    frame();
     for (brennix::world::Tile* tile : world().getTileManager().getAll()) {
         if (scene().getCull().isInView(tile->getID())) {
             EXPECT_FALSE(overlay().findYieldOverlay(tile->getID())->isVisible()) << tile->getID();
