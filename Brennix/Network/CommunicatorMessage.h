@@ -1,23 +1,49 @@
 #pragma once
 
 #include "Ferun/Core/Message.h"
+#include "Ferun/Core/Serializable.h"
 
 #include <cstdint>
+
+namespace brennix::world {
+class Player;
+class World;
+} // namespace brennix::world
 
 namespace brennix::network {
 
 class CommunicatorListener;
+class Server;
 
-// A game message between this machine's session and a peer: the connection it came on or goes
-// to, -1 for every connection of the server.
-class CommunicatorMessage : public ferun::core::Message<CommunicatorListener> {
+// A game message of the session. Each class writes its body and reads it back; on the host,
+// reading a client's message also applies it for the sending player, once the whole body has
+// been read (a body that ends early leaves the packet invalid and applies nothing).
+//
+// connectionID: on the host the player the message is for (-1: every player), except a refusal
+// LeaveMessage, which names the raw connection of a peer without a player; elsewhere the
+// connection the message came on or goes to.
+class CommunicatorMessage : public ferun::core::Message<CommunicatorListener>, public ferun::core::Serializable {
 public:
-    explicit CommunicatorMessage(std::int32_t connectionID) : connectionID(connectionID) {}
+    explicit CommunicatorMessage(std::int32_t connectionID = -1) : connectionID(connectionID) {}
+    CommunicatorMessage(Server* server, std::int32_t connectionID) : connectionID(connectionID), server(server) {}
 
     std::int32_t getConnectionID() const { return connectionID; }
+    void setConnectionID(std::int32_t next) { connectionID = next; }
+    // Asserts "server".
+    Server& getServer() const;
+    Server* findServer() const { return server; }
+    // The host's world (asserts "server").
+    world::World& getWorld() const;
+    // Who sent the message being applied, as the host's dispatch recorded it: the connection and
+    // the player that connection holds (-1 when it holds none).
+    std::int32_t getSenderConnectionID() const;
+    std::int32_t getSenderPlayerID() const;
+    // Null when the sender holds no player the world knows.
+    world::Player* getSenderPlayer() const;
 
 private:
     std::int32_t connectionID;
+    Server* server = nullptr;
 };
 
 } // namespace brennix::network

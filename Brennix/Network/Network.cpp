@@ -1,9 +1,31 @@
 #include "Brennix/Network/Network.h"
 
+#include "Brennix/Network/Factory.h"
+#include "Brennix/Network/Server.h"
+#include "Ferun/Network/TCP/TCP.h"
+#include "Ferun/Network/UPnPGateway.h"
+
 namespace brennix::network {
 
-Network::Network(world::World* world) : world(world) {}
+Network::Network(ferun::core::Core& core, world::World& world)
+    : ferun::network::Network(core, std::make_unique<Factory>(world)), world(world)
+{
+}
+
+Network::Network(ferun::core::Core& core, world::World& world, std::unique_ptr<ferun::network::UPnPGateway> gateway,
+                 const ferun::network::tcp::TCPSettings& settings)
+    : ferun::network::Network(core, std::make_unique<Factory>(world), std::move(gateway), settings), world(world)
+{
+}
 
 Network::~Network() = default;
+
+Server& Network::getGameServer() const
+{
+    // The game's factory made it.
+    return static_cast<Server&>(getServer());
+}
+
+ferun::core::Listeners<CommunicatorListener>& Network::getServerListeners() { return getGameServer().getSessionListeners(); }
 
 } // namespace brennix::network

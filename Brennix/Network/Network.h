@@ -2,6 +2,11 @@
 
 #include "Brennix/Network/CommunicatorListener.h"
 #include "Ferun/Core/Listeners.h"
+#include "Ferun/Network/Network.h"
+
+namespace ferun::core {
+class Core;
+}
 
 namespace brennix::world {
 class World;
@@ -9,24 +14,30 @@ class World;
 
 namespace brennix::network {
 
-// The game's network session: client, server and the usage-statistics reporter.
-class Network {
+class Server;
+
+// The game's network object: the engine's, whose TCP layer holds the game's server (made by the
+// game's factory), and the world the session serves. The application makes it after the world
+// and destroys it before.
+class Network : public ferun::network::Network {
 public:
-    explicit Network(world::World* world);
-    Network(const Network&) = delete;
-    Network& operator=(const Network&) = delete;
+    Network(ferun::core::Core& core, world::World& world);
+    // With the engine's parts of a test (the router's gateway, the layer's waits).
+    Network(ferun::core::Core& core, world::World& world, std::unique_ptr<ferun::network::UPnPGateway> gateway,
+            const ferun::network::tcp::TCPSettings& settings);
     ~Network();
 
-    world::World* getWorld() const { return world; }
-    // The game messages this machine's client sends towards the host, and those its server
-    // sends to the joined machines. A game of one machine hears both on this machine.
+    world::World& getWorld() const { return world; }
+    Server& getGameServer() const;
+
+    // The game messages this machine's client sends towards the host; the server's own list
+    // carries those it sends to the joined machines. A game of one machine hears both here.
     ferun::core::Listeners<CommunicatorListener>& getClientListeners() { return clientListeners; }
-    ferun::core::Listeners<CommunicatorListener>& getServerListeners() { return serverListeners; }
+    ferun::core::Listeners<CommunicatorListener>& getServerListeners();
 
 private:
     ferun::core::Listeners<CommunicatorListener> clientListeners;
-    ferun::core::Listeners<CommunicatorListener> serverListeners;
-    world::World* world;
+    world::World& world;
 };
 
 } // namespace brennix::network

@@ -1,0 +1,12 @@
+#include "Brennix/Network/Factory.h"
+
+#include "Brennix/Network/Server.h"
+
+namespace brennix::network {
+
+std::unique_ptr<ferun::network::tcp::Server> Factory::createServer(ferun::network::tcp::TCP& tcp)
+{
+    return std::make_unique<Server>(tcp, world);
+}
+
+} // namespace brennix::network

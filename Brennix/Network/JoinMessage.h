@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Brennix/Network/CommunicatorMessage.h"
+
+#include <string>
+
+namespace brennix::network {
+
+// A peer asks for a player slot under its user name (a string). On the host it is taken only
+// from a connection whose version was accepted and that holds no slot yet: the slot is chosen
+// and the peer is answered (see Server::join).
+class JoinMessage : public CommunicatorMessage {
+public:
+    using CommunicatorMessage::CommunicatorMessage;
+
+    JoinMessage(Server* server, std::int32_t connectionID, std::string userName)
+        : CommunicatorMessage(server, connectionID), userName(std::move(userName))
+    {
+    }
+
+    const std::string& getUserName() const { return userName; }
+
+    void serialize(ferun::core::Packet& packet) const override;
+    using ferun::core::Serializable::deserialize;
+    void deserialize(ferun::core::Packet& packet) override;
+
+
+private:
+    std::string userName;
+};
+
+} // namespace brennix::network

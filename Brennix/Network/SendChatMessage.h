@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Brennix/Network/ChatMessage.h"
+
+namespace brennix::network {
+
+// A chat line a player asks the host to deliver. The host ignores the sender the peer wrote and
+// delivers the line as the player the sending connection holds.
+class SendChatMessage : public ChatMessage {
+public:
+    using ChatMessage::ChatMessage;
+
+    using ferun::core::Serializable::deserialize;
+    void deserialize(ferun::core::Packet& packet) override;
+    // Routes the line from player sender on the host: one ChatMessage per recipient, published on
+    // the server's list (which sends it). Nothing for a sender the world does not hold, for a line
+    // addressed to its sender or to a player that does not exist. The sender never gets its own.
+    void deliver(std::uint32_t sender) const;
+};
+
+} // namespace brennix::network

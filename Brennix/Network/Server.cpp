@@ -1,0 +1,619 @@
+#include "Brennix/Network/Server.h"
+
+#include "Brennix/Network/AcceptMessage.h"
+#include "Brennix/Network/AnnounceMessage.h"
+#include "Brennix/Network/ChatMessage.h"
+#include "Brennix/Network/EnterGameLobbyMessage.h"
+#include "Brennix/Network/JoinMessage.h"
+#include "Brennix/Network/LeaveMessage.h"
+#include "Brennix/Network/MessageID.h"
+#include "Brennix/Network/ReadyMessage.h"
+#include "Brennix/Network/SendChatMessage.h"
+#include "Brennix/Network/SetAnimationSpeedMessage.h"
+#include "Brennix/Network/SetControllerIDMessage.h"
+#include "Brennix/Network/ShowLoadScreenMessage.h"
+#include "Brennix/Network/VersionMessage.h"
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/BuildingGroupListener.h"
+#include "Brennix/World/City/BuildingGroupManager.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityListener.h"
+#include "Brennix/World/City/CityManager.h"
+#include "Brennix/World/Message/WorldMessage.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Serializer.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Version.h"
+#include "Ferun/Network/ConnectedMessage.h"
+#include "Ferun/Network/DisconnectedMessage.h"
+#include "Ferun/Network/MessageID.h"
+#include "Ferun/Network/TCP/Connection.h"
+
+#include <exception>
+#include <limits>
+
+namespace brennix::network {
+
+namespace {
+
+constexpr std::uint32_t everyPlayer = std::numeric_limits<std::uint32_t>::max();
+
+// What a client's order request does once the host allowed it.
+template <typename E, typename L>
+void applyOrder(const world::ActorExecuteOrderMessage<E, L>& message)
+{
+    message.getEntity().executeOrder(message.getOrder());
+}
+
+template <typename E, typename L>
+void applyOrder(const world::ActorOrderEnqueuedMessage<E, L>& message)
+{
+    message.getEntity().enqueueOrder(message.getOrder());
+}
+
+template <typename E, typename L>
+void applyOrder(const world::ActorOrderCanceledMessage<E, L>& message)
+{
+    message.getEntity().cancelOrder(message.getOrderID());
+}
+
+} // namespace
+
+Server::Server(ferun::network::tcp::TCP& tcp, world::World& world) : ferun::network::tcp::Server(tcp), world(world)
+{
+    ferun::network::tcp::Communicator::getListeners().add(static_cast<ferun::network::CommunicatorListener&>(*this));
+    getSessionListeners().add(static_cast<brennix::network::CommunicatorListener&>(*this));
+}
+
+Server::~Server() { Server::stop(); }
+
+std::string Server::getName() const { return "Server"; }
+
+void Server::host()
+{
+    world.setAuthoritative(true);
+    ferun::core::Configuration& configuration = world.getConfiguration();
+    const unsigned int maxClients = configuration.getUnsignedInt("Network/ListenMaxClients");
+    const unsigned int port = configuration.getUnsignedInt("Network/ListenPort");
+    const std::string address = configuration.get("Network/ListenAddress");
+    if (port > std::numeric_limits<std::uint16_t>::max()) {
+        FERUN_LOG_WARNING("Listen port " + std::to_string(port) + " is out of range.");
+        return;
+    }
+    listenLocked(address, static_cast<std::uint16_t>(port), maxClients);
+    world.getWorldParameters().gameName = configuration.get("World/GameName");
+    if (!hosting) {
+        world.getListeners().add(static_cast<world::WorldListener&>(*this));
+        hosting = true;
+    }
+    addToListeners();
+}
+
+void Server::stop()
+{
+    if (hosting) {
+        world.getListeners().remove(static_cast<world::WorldListener&>(*this));
+        hosting = false;
+    }
+    removeFromListeners();
+    connectionPlayers.clear();
+    playerConnections.clear();
+    versionAccepted.clear();
+    ferun::network::tcp::Server::stop();
+}
+
+void Server::addToListeners()
+{
+    world.getPlayerManager().getListeners().add(static_cast<world::PlayerListener&>(*this));
+}
+
+void Server::removeFromListeners()
+{
+    world.getPlayerManager().getListeners().remove(static_cast<world::PlayerListener&>(*this));
+}
+
+std::int32_t Server::getConnectionID(std::uint32_t playerID) const
+{
+    const auto found = playerConnections.find(playerID);
+    return found != playerConnections.end() ? found->second : -1;
+}
+
+std::uint32_t Server::getPlayerID(std::int32_t connectionID) const
+{
+    const auto found = connectionPlayers.find(connectionID);
+    return found != connectionPlayers.end() ? found->second : everyPlayer;
+}
+
+void Server::send(std::uint16_t messageID, const ferun::core::Packet& packet, std::uint32_t playerID)
+{
+    if (playerID == everyPlayer) {
+        for (const auto& [player, connection] : playerConnections) {
+            ferun::network::tcp::Communicator::send(messageID, packet, connection);
+        }
+        return;
+    }
+    const std::int32_t connection = getConnectionID(playerID);
+    if (connection >= 0) {
+        ferun::network::tcp::Communicator::send(messageID, packet, connection);
+    }
+}
+
+// -- Dispatch --
+
+void Server::process(ferun::network::Packet& packet)
+{
+    // Whatever a client's bytes make a message do, the frame loop goes on: the packet is dropped.
+    try {
+        dispatch(packet);
+    } catch (const std::exception& exception) {
+        FERUN_LOG_WARNING(getLogPrefix() + " Dropped message " + std::to_string(packet.getID()) + " from connection " +
+                          std::to_string(packet.getSenderID()) + ": " + exception.what());
+    }
+}
+
+void Server::dispatch(ferun::network::Packet& packet)
+{
+    world::Serializer& serializer = world.getSerializer();
+    serializer.setSenderConnectionID(packet.getSenderID());
+    serializer.setSenderPlayerID(static_cast<std::int32_t>(getPlayerID(packet.getSenderID())));
+    if (!packet.hasID()) {
+        ferun::network::tcp::Server::process(packet);
+        return;
+    }
+    switch (packet.getID()) {
+    case MessageID::join:
+        dispatchSession<JoinMessage>(packet);
+        return;
+    case MessageID::version:
+        dispatchSession<VersionMessage>(packet);
+        return;
+    case MessageID::ready:
+        dispatchSession<ReadyMessage>(packet);
+        return;
+    case MessageID::sendChat:
+        dispatchSession<SendChatMessage>(packet);
+        return;
+    case MessageID::buildingGroupExecuteOrder:
+        dispatchOrder<world::BuildingGroupExecuteOrderMessage>(packet, world.getBuildingGroupManager());
+        return;
+    case MessageID::buildingGroupOrderCanceled:
+        dispatchOrder<world::BuildingGroupOrderCanceledMessage>(packet, world.getBuildingGroupManager());
+        return;
+    case MessageID::buildingGroupOrderEnqueued:
+        dispatchOrder<world::BuildingGroupOrderEnqueuedMessage>(packet, world.getBuildingGroupManager());
+        return;
+    case MessageID::cityOrderCanceled:
+        dispatchOrder<world::CityOrderCanceledMessage>(packet, world.getCityManager());
+        return;
+    case MessageID::cityOrderEnqueued:
+        dispatchOrder<world::CityOrderEnqueuedMessage>(packet, world.getCityManager());
+        return;
+    case MessageID::playerExecuteOrder:
+        dispatchOrder<world::PlayerExecuteOrderMessage>(packet, world.getPlayerManager());
+        return;
+    case MessageID::playerOrderCanceled:
+        dispatchOrder<world::PlayerOrderCanceledMessage>(packet, world.getPlayerManager());
+        return;
+    case MessageID::playerOrderEnqueued:
+        dispatchOrder<world::PlayerOrderEnqueuedMessage>(packet, world.getPlayerManager());
+        return;
+    case MessageID::unitExecuteOrder:
+        dispatchOrder<world::UnitExecuteOrderMessage>(packet, world.getUnitManager());
+        return;
+    case MessageID::unitOrderCanceled:
+        dispatchOrder<world::UnitOrderCanceledMessage>(packet, world.getUnitManager());
+        return;
+    case MessageID::unitOrderEnqueued:
+        dispatchOrder<world::UnitOrderEnqueuedMessage>(packet, world.getUnitManager());
+        return;
+    case ferun::network::MessageID::pingReply:
+        ferun::network::tcp::Server::process(packet);
+        {
+            world::Player* player = nullptr;
+            {
+                Lock lock = this->lock();
+                if (packet.getSenderID() >= 0) {
+                    const ferun::network::tcp::Connection* connection =
+                        getConnection(lock, static_cast<std::uint32_t>(packet.getSenderID()));
+                    const std::uint32_t playerID = getPlayerID(packet.getSenderID());
+                    if (connection != nullptr && playerID != everyPlayer) {
+                        player = world.getPlayerManager().find(playerID);
+                        if (player != nullptr) {
+                            player->setPing(connection->getLastPing());
+                        }
+                    }
+                }
+            }
+            if (player != nullptr) {
+                world.getPlayerManager().getListeners().send(world::PlayerPingUpdatedMessage(*player, world));
+            }
+        }
+        return;
+    default:
+        // The engine's own ids, and everything a client may not send (the other direction, 68,
+        // ids past the last), which the engine drops.
+        ferun::network::tcp::Server::process(packet);
+        return;
+    }
+}
+
+template <typename M>
+void Server::dispatchSession(ferun::network::Packet& packet)
+{
+    M message(this, -1);
+    message.deserialize(packet);
+    // A body that ends early has applied nothing (the packet logged it); it is not published.
+    if (packet.isValid()) {
+        getSessionListeners().send(message);
+    }
+}
+
+template <typename M, typename Manager>
+void Server::dispatchOrder(ferun::network::Packet& packet, Manager& manager)
+{
+    M message(world);
+    message.deserialize(packet);
+    if (!packet.isValid()) {
+        return;
+    }
+    // The sender must play the actor, and the action must be the actor's own: a request for
+    // anything else is ignored without an answer. Only an order that was carried out is
+    // published: the local listeners read the actor of every order message they hear.
+    const std::uint32_t senderID = getPlayerID(world.getSerializer().getSenderConnectionID());
+    const world::Player* sender = senderID != everyPlayer ? world.getPlayerManager().find(senderID) : nullptr;
+    if (sender == nullptr || !message.isAllowedFor(*sender)) {
+        return;
+    }
+    applyOrder(message);
+    manager.getListeners().send(message);
+}
+
+// -- The hand-shake --
+
+void Server::checkVersion(std::int32_t connectionID, const ferun::core::Version& version)
+{
+    if (version.isCurrent()) {
+        versionAccepted.insert(connectionID);
+        return;
+    }
+    versionAccepted.erase(connectionID);
+    ferun::core::logger.log("Incompatible version " + version.getString() + ".");
+    refuse(connectionID, "IncompatibleVersion");
+}
+
+void Server::refuse(std::int32_t connectionID, const std::string& reason)
+{
+    getSessionListeners().send(LeaveMessage(this, connectionID, reason));
+}
+
+const char* Server::getPassSuffix(Pass pass)
+{
+    switch (pass) {
+    case Pass::matchedName:
+        return " (matched name) ...";
+    case Pass::freeNotLost:
+        return " (free slot, not lost) ...";
+    case Pass::freeLost:
+        break;
+    }
+    return " (free slot, lost) ...";
+}
+
+world::Player* Server::findSlot(std::uint32_t firstID, Pass pass, const std::string& name) const
+{
+    const auto& players = world.getPlayerManager().getEntities();
+    for (std::size_t id = firstID; id < players.size(); ++id) {
+        world::Player* player = players[id];
+        if (player == nullptr || player->isHuman() || player->isNeutral()) {
+            continue;
+        }
+        if ((pass == Pass::matchedName && player->getName() == name) || (pass == Pass::freeNotLost && !player->isLost()) ||
+            pass == Pass::freeLost) {
+            return player;
+        }
+    }
+    return nullptr;
+}
+
+void Server::hold(std::int32_t connectionID, std::uint32_t playerID)
+{
+    connectionPlayers[connectionID] = playerID;
+    playerConnections[playerID] = connectionID;
+}
+
+void Server::join(std::int32_t connectionID, const std::string& userName)
+{
+    // Before the version check the peer may speak another protocol; a second join would take a
+    // second seat for one connection.
+    if (connectionID < 0 || !versionAccepted.contains(connectionID) || connectionPlayers.contains(connectionID) ||
+        pendingConnections.contains(connectionID)) {
+        return;
+    }
+    std::string address;
+    std::uint16_t port = 0;
+    {
+        Lock lock = this->lock();
+        const ferun::network::tcp::Connection* connection = getConnection(lock, static_cast<std::uint32_t>(connectionID));
+        if (connection == nullptr) {
+            return;
+        }
+        address = connection->getRemoteAddress();
+        port = connection->getRemotePort();
+    }
+
+    // The host's own seat (0) is never offered to a joining peer.
+    world::Player* player = nullptr;
+    Pass chosen = Pass::matchedName;
+    for (const Pass pass : {Pass::matchedName, Pass::freeNotLost, Pass::freeLost}) {
+        player = findSlot(1, pass, userName);
+        if (player != nullptr) {
+            chosen = pass;
+            break;
+        }
+    }
+    if (player == nullptr) {
+        ferun::core::logger.log("No free slots.");
+        refuse(connectionID, "NoFreeSlots");
+        return;
+    }
+    const std::uint32_t playerID = player->getID();
+    ferun::core::logger.log("Assigning connection " + std::to_string(connectionID) + " to player " +
+                            std::to_string(playerID) + getPassSuffix(chosen));
+    hold(connectionID, playerID);
+    world.getSerializer().setSenderPlayerID(static_cast<std::int32_t>(playerID));
+
+    const auto recipient = static_cast<std::int32_t>(playerID);
+    ferun::core::Listeners<brennix::network::CommunicatorListener>& listeners = getSessionListeners();
+    listeners.send(AcceptMessage(this, recipient));
+    listeners.send(SetControllerIDMessage(this, recipient, playerID));
+    listeners.send(
+        SetAnimationSpeedMessage(this, recipient, world.getConfiguration().getFloat("General/AnimationSpeed")));
+    ferun::core::logger.log("Player " + std::to_string(playerID) + " \"" + userName + "\" (" + address + ":" +
+                            std::to_string(port) + ") has joined.");
+
+    player->setName(userName);
+    player->setDisconnected(false);
+    player->setHuman(true);
+    player->setComputer(false);
+    player->updateTurnGroup();
+    listeners.send(EnterGameLobbyMessage(this, recipient));
+
+    world::PlayerManager& players = world.getPlayerManager();
+    if (world.isLive()) {
+        // A late join: the newcomer gets the running game whole, then waits for its group's turn.
+        player->setTurnEnded(player->isLost() || players.getCurrentTurnGroup() != player->getTurnGroup());
+        ferun::core::Packet empty;
+        send(MessageID::showLoadScreen, empty, playerID);
+        ferun::core::Packet whole;
+        world::WorldCreatedMessage(world).serialize(whole);
+        send(MessageID::worldCreated, whole, playerID);
+        ferun::core::Packet timer;
+        world::TurnTimerUpdatedMessage(world).serialize(timer);
+        send(MessageID::turnTimerUpdated, timer, playerID);
+    } else {
+        player->setTurnEnded(false);
+        player->setDifficulty(2);
+    }
+    players.getListeners().send(world::PlayerUpdatedMessage(*player, world));
+
+    players.forEach([&](const world::Player& other) {
+        if (other.getID() != playerID) {
+            listeners.send(AnnounceMessage(this, static_cast<std::int32_t>(other.getID()), "Messages/PlayerJoined",
+                                           {userName}));
+        }
+    });
+}
+
+// -- Engine events --
+
+void Server::onMessage(const ferun::network::ConnectedMessage&) { ferun::core::logger.log("Player connected."); }
+
+void Server::onMessage(const ferun::network::DisconnectedMessage& message)
+{
+    ferun::core::logger.log("Player disconnected.");
+    const std::int32_t connectionID = message.senderID;
+    versionAccepted.erase(connectionID);
+    // The slot's next connection is another peer: it must not inherit the seat this one waited for.
+    pendingConnections.erase(connectionID);
+    const std::uint32_t playerID = getPlayerID(connectionID);
+    if (playerID == everyPlayer) {
+        return;
+    }
+    connectionPlayers.erase(connectionID);
+    playerConnections.erase(playerID);
+    world::Player* player = world.getPlayerManager().find(playerID);
+    if (player == nullptr) {
+        return;
+    }
+    const std::string name = player->getName();
+    player->setHuman(false);
+    player->setComputer(true);
+    player->updateTurnGroup();
+    world::parameter::WorldParameters& parameters = world.getWorldParameters();
+    if (world.isLive()) {
+        player->setDisconnected(true);
+        if (player->isSpectator()) {
+            player->updateName();
+        } else {
+            player->setComputer(parameters.aiControlDisconnectedPlayers);
+            player->updateTurnGroup();
+        }
+    } else {
+        player->updateName();
+        player->setDifficulty(parameters.getDifficulties().getActiveID());
+    }
+    world.getPlayerManager().getListeners().send(world::PlayerUpdatedMessage(*player, world));
+    getSessionListeners().send(AnnounceMessage(this, -1, "Messages/PlayerLeft", {name}));
+}
+
+// -- Slot assignment --
+
+void Server::onMessage(const world::WorldCreatedMessage&) { assignConnections(); }
+
+void Server::assignConnections()
+{
+    world::PlayerManager& players = world.getPlayerManager();
+    const bool aiControlDisconnected = world.getWorldParameters().aiControlDisconnectedPlayers;
+    players.forEach([&](world::Player& player) {
+        if (player.getID() == 0 || playerConnections.contains(player.getID())) {
+            return;
+        }
+        player.setComputer(player.isSpectator() || !player.isDisconnected() || aiControlDisconnected);
+        player.updateTurnGroup();
+        player.setHuman(false);
+    });
+
+    ferun::core::Listeners<brennix::network::CommunicatorListener>& listeners = getSessionListeners();
+    for (const Pass pass : {Pass::matchedName, Pass::freeNotLost, Pass::freeLost}) {
+        for (auto pending = pendingConnections.begin(); pending != pendingConnections.end();) {
+            world::Player* player = findSlot(0, pass, pending->second);
+            if (player == nullptr) {
+                ++pending;
+                continue;
+            }
+            const std::int32_t connectionID = pending->first;
+            const std::uint32_t playerID = player->getID();
+            ferun::core::logger.log("Assigning connection " + std::to_string(connectionID) + " to player " +
+                                    std::to_string(playerID) + getPassSuffix(pass));
+            player->setComputer(false);
+            player->updateTurnGroup();
+            player->setHuman(true);
+            if (pass != Pass::matchedName) {
+                player->setName(pending->second);
+            }
+            hold(connectionID, playerID);
+            listeners.send(SetControllerIDMessage(this, static_cast<std::int32_t>(playerID), playerID));
+            pending = pendingConnections.erase(pending);
+        }
+    }
+    // Copied first: the refusal ends the connection, whose Disconnected event edits the map.
+    const std::map<std::int32_t, std::string> unplaced = pendingConnections;
+    for (const auto& [connectionID, name] : unplaced) {
+        refuse(connectionID, "NoFreeSlots");
+    }
+
+    ferun::core::Packet whole;
+    world::WorldCreatedMessage(world).serialize(whole);
+    send(MessageID::worldCreated, whole, everyPlayer);
+    addToListeners();
+    players.forEach([&](world::Player& player) { players.getListeners().send(world::PlayerUpdatedMessage(player, world)); });
+    pendingConnections.clear();
+}
+
+void Server::onMessage(const world::LoadingGameMessage&)
+{
+    for (const auto& [connectionID, playerID] : connectionPlayers) {
+        if (const world::Player* player = world.getPlayerManager().find(playerID)) {
+            pendingConnections[connectionID] = player->getName();
+        }
+    }
+    connectionPlayers.clear();
+    playerConnections.clear();
+}
+
+void Server::onMessage(const world::SendingCreationMessagesStartedMessage&) { removeFromListeners(); }
+
+void Server::onMessage(const world::SendingCreationMessagesCompleteMessage&)
+{
+    if (world.isLive()) {
+        addToListeners();
+    }
+}
+
+// -- Forwarding --
+
+template <typename M>
+void Server::forward(std::uint16_t messageID, const M& message, std::uint32_t playerID)
+{
+    ferun::core::Packet packet;
+    message.serialize(packet);
+    send(messageID, packet, playerID);
+}
+
+void Server::onMessage(const world::PlayerAddedMessage& message) { forward(MessageID::playerAdded, message, everyPlayer); }
+
+void Server::onMessage(const world::PlayerOrderBegunMessage& message)
+{
+    forward(MessageID::playerOrderBegun, message, everyPlayer);
+}
+
+void Server::onMessage(const world::PlayerOrderEndedMessage& message)
+{
+    forward(MessageID::playerOrderEnded, message, everyPlayer);
+}
+
+void Server::onMessage(const world::PlayerPingUpdatedMessage& message)
+{
+    forward(MessageID::playerPingUpdated, message, everyPlayer);
+}
+
+void Server::onMessage(const world::PlayerRemovedMessage& message)
+{
+    forward(MessageID::playerRemoved, message, everyPlayer);
+}
+
+void Server::onMessage(const world::PlayerUpdatedMessage& message)
+{
+    forward(MessageID::playerUpdated, message, everyPlayer);
+}
+
+void Server::onMessage(const AcceptMessage& message)
+{
+    forward(MessageID::accept, message, static_cast<std::uint32_t>(message.getConnectionID()));
+}
+
+void Server::onMessage(const AnnounceMessage& message)
+{
+    forward(MessageID::announce, message, static_cast<std::uint32_t>(message.getConnectionID()));
+}
+
+void Server::onMessage(const ChatMessage& message)
+{
+    forward(MessageID::chat, message, static_cast<std::uint32_t>(message.getConnectionID()));
+}
+
+void Server::onMessage(const EnterGameLobbyMessage& message)
+{
+    forward(MessageID::enterGameLobby, message, static_cast<std::uint32_t>(message.getConnectionID()));
+}
+
+void Server::onMessage(const SetAnimationSpeedMessage& message)
+{
+    forward(MessageID::setAnimationSpeed, message, static_cast<std::uint32_t>(message.getConnectionID()));
+}
+
+void Server::onMessage(const SetControllerIDMessage& message)
+{
+    forward(MessageID::setControllerID, message, static_cast<std::uint32_t>(message.getConnectionID()));
+}
+
+void Server::onMessage(const ShowLoadScreenMessage& message)
+{
+    forward(MessageID::showLoadScreen, message, static_cast<std::uint32_t>(message.getConnectionID()));
+    removeFromListeners();
+}
+
+void Server::onMessage(const LeaveMessage& message)
+{
+    // A raw connection: -1 would end every player's session.
+    const std::int32_t connectionID = message.getConnectionID();
+    if (connectionID < 0) {
+        return;
+    }
+    ferun::core::Packet packet;
+    message.serialize(packet);
+    ferun::network::tcp::Communicator::send(MessageID::leave, std::move(packet), connectionID);
+    // Bounded by the layer's write-wait limit: a peer that stops reading cannot hold the frame.
+    flushAndWait();
+    disconnect(connectionID);
+}
+
+} // namespace brennix::network

@@ -1,0 +1,488 @@
+#include "Brennix/Network/AnnounceMessage.h"
+#include "Brennix/Network/ChatMessage.h"
+#include "Brennix/Network/CommunicatorListener.h"
+#include "Brennix/Network/Factory.h"
+#include "Brennix/Network/JoinMessage.h"
+#include "Brennix/Network/LeaveMessage.h"
+#include "Brennix/Network/MessageID.h"
+#include "Brennix/Network/SendChatMessage.h"
+#include "Brennix/Network/Server.h"
+#include "Brennix/Network/VersionMessage.h"
+#include "Brennix/World/Message/WorldMessage.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Timer.h"
+#include "Ferun/Core/Version.h"
+#include "Ferun/Network/TCP/TCP.h"
+#include "Ferun/Network/TCP/TCPSettings.h"
+
+#include "Brennix/World/Support/TestWorld.h"
+#include "Support/LogCapture.h"
+#include "Support/ScriptedPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace brennix::network {
+namespace {
+
+using ferun::test::ScriptedPeer;
+using world::Player;
+
+const ferun::core::Version hostVersion("1.14.2", "", "main", "4711", "Debug");
+
+std::string bytesOf(const ferun::core::Packet& packet)
+{
+    const auto& data = packet.getData();
+    return std::string(data.begin(), data.end());
+}
+
+std::string versionBody(const ferun::core::Version& version)
+{
+    ferun::core::Packet packet;
+    version.serialize(packet);
+    return bytesOf(packet);
+}
+
+std::string text(const std::string& value) { return std::string(value.data(), value.size() + 1); }
+
+template <typename T>
+std::string raw(T value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+std::string chatBody(std::uint32_t sender, std::int32_t destination, const std::string& line)
+{
+    return raw(sender) + raw(destination) + text(line);
+}
+
+// One frame as the client read it.
+struct Frame {
+    std::uint16_t id = 0;
+    std::string body;
+};
+
+Frame readFrame(ScriptedPeer& peer)
+{
+    const std::string bytes = peer.receiveFrame();
+    Frame frame;
+    if (bytes.size() >= 2) {
+        std::memcpy(&frame.id, bytes.data(), 2);
+        frame.body = bytes.substr(2);
+    }
+    return frame;
+}
+
+std::vector<std::uint16_t> readIDs(ScriptedPeer& peer, std::size_t count)
+{
+    std::vector<std::uint16_t> ids;
+    for (std::size_t index = 0; index < count; ++index) {
+        ids.push_back(readFrame(peer).id);
+    }
+    return ids;
+}
+
+// Records the session messages the server publishes on its own list, after the server itself.
+class SessionRecorder : public CommunicatorListener {
+public:
+    void onMessage(const JoinMessage&) override { ++joins; }
+    void onMessage(const VersionMessage&) override { ++versions; }
+    void onMessage(const SendChatMessage&) override { ++chatRequests; }
+    void onMessage(const ChatMessage& message) override
+    {
+        chats.push_back({message.getConnectionID(), message.getSender(), message.getText()});
+    }
+    void onMessage(const AnnounceMessage& message) override
+    {
+        announcements.push_back({message.getConnectionID(), message.getKey(), message.getArguments()});
+    }
+    void onMessage(const LeaveMessage& message) override { leaves.push_back(message.getReason()); }
+
+    struct Chat {
+        std::int32_t recipient;
+        std::uint32_t sender;
+        std::string text;
+    };
+    struct Announcement {
+        std::int32_t recipient;
+        std::string key;
+        std::vector<std::string> arguments;
+    };
+
+    int joins = 0;
+    int versions = 0;
+    int chatRequests = 0;
+    std::vector<Chat> chats;
+    std::vector<Announcement> announcements;
+    std::vector<std::string> leaves;
+};
+
+// A lobby of four seats over the real TCP layer on 127.0.0.1: the host's own player 0, two seats
+// played by the computer (1 "Ann" on team 1, 2 "Bob" on team 2) and the neutral player 3. The
+// test drives the main loop's receive and send steps itself.
+class ServerTest : public ::testing::Test {
+protected:
+    ServerTest()
+    {
+        ferun::core::Version::setRunning(hostVersion);
+        ferun::core::Configuration& configuration = world->getConfiguration();
+        configuration.set("Network/ListenAddress", "127.0.0.1");
+        configuration.set("Network/ListenPort", "0");
+        configuration.set("Network/ListenMaxClients", "8");
+        configuration.set("General/AnimationSpeed", "0.75");
+        addPlayer("Host", 0, false);
+        addPlayer("Ann", 1, true);
+        addPlayer("Bob", 2, true);
+        addPlayer("Neutral", 0, true).setNeutral(true);
+        world->getPlayerManager().get(0).setHuman(true);
+        world->setControllerID(0);
+
+        ferun::network::tcp::TCPSettings settings;
+        settings.pingInterval = std::chrono::hours(1);
+        tcp = std::make_unique<ferun::network::tcp::TCP>(factory, budget, settings);
+        server().host();
+        server().getSessionListeners().add(recorder);
+        auto lock = server().lock();
+        port = server().getListeningPort(lock);
+    }
+
+    ~ServerTest() override
+    {
+        server().getSessionListeners().remove(recorder);
+        tcp.reset();
+        ferun::core::Version::setRunning(previousVersion);
+    }
+
+    Player& addPlayer(const std::string& name, std::int32_t team, bool computer)
+    {
+        world::World& target = world.get();
+        const world::Faction& faction = target.getFactionManager().get("Alpha", true);
+        Player& player = *target.getPlayerManager().add(std::make_unique<Player>(target, &faction),
+                                                         static_cast<std::uint32_t>(target.getPlayerManager().getAllocatedSize()));
+        player.setName(name);
+        player.setTeam(team);
+        player.setComputer(computer);
+        return player;
+    }
+
+    Server& server() { return static_cast<Server&>(tcp->getServer()); }
+    Player& player(std::uint32_t id) { return world->getPlayerManager().get(id); }
+
+    void frame()
+    {
+        budget.reset();
+        tcp->update();
+        tcp->flush();
+    }
+
+    bool runUntil(const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end) {
+            frame();
+            if (condition()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    // A client that sent its version and its join, once the host gave it its seat.
+    std::unique_ptr<ScriptedPeer> join(const std::string& name, std::uint32_t expectedPlayer)
+    {
+        std::unique_ptr<ScriptedPeer> peer = ScriptedPeer::connect(port);
+        EXPECT_TRUE(peer);
+        peer->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)) +
+                   ScriptedPeer::frame(MessageID::join, text(name)));
+        EXPECT_TRUE(runUntil([&] { return server().getConnectionID(expectedPlayer) != -1; }));
+        return peer;
+    }
+
+    ferun::core::Version previousVersion = ferun::core::Version::getRunning();
+    test::TestWorld world;
+    Factory factory{world.get()};
+    ferun::core::Timer budget{0.033};
+    std::unique_ptr<ferun::network::tcp::TCP> tcp;
+    SessionRecorder recorder;
+    std::uint16_t port = 0;
+};
+
+TEST_F(ServerTest, JoinInTheLobbyTakesAFreeSeatAndAnswersInOrder)
+{
+    ferun::test::LogCapture log;
+    std::unique_ptr<ScriptedPeer> peer = join("Cid", 1);
+
+    EXPECT_EQ(server().getPlayerID(0), 1u);
+    EXPECT_TRUE(world->isAuthoritative());
+    const Frame accept = readFrame(*peer);
+    EXPECT_EQ(accept.id, MessageID::accept);
+    EXPECT_TRUE(accept.body.empty());
+    const Frame controller = readFrame(*peer);
+    EXPECT_EQ(controller.id, MessageID::setControllerID);
+    EXPECT_EQ(controller.body, std::string(1, '\x01'));
+    const Frame speed = readFrame(*peer);
+    EXPECT_EQ(speed.id, MessageID::setAnimationSpeed);
+    EXPECT_EQ(speed.body, raw(0.75f));
+    EXPECT_EQ(readFrame(*peer).id, MessageID::enterGameLobby);
+    EXPECT_EQ(readFrame(*peer).id, MessageID::playerUpdated);
+
+    const Player& seat = player(1);
+    EXPECT_EQ(seat.getName(), "Cid");
+    EXPECT_TRUE(seat.isHuman());
+    EXPECT_FALSE(seat.isComputer());
+    EXPECT_FALSE(seat.isTurnEnded());
+    EXPECT_TRUE(log.contains("Player connected."));
+    EXPECT_TRUE(log.contains("Assigning connection 0 to player 1 (free slot, not lost) ..."));
+    EXPECT_TRUE(log.contains("Player 1 \"Cid\" (127.0.0.1:" + std::to_string(peer->getLocalPort()) + ") has joined."));
+    // Every other player hears of the newcomer, the host and the computer seats included.
+    ASSERT_EQ(recorder.announcements.size(), 3u);
+    EXPECT_EQ(recorder.announcements[0].recipient, 0);
+    EXPECT_EQ(recorder.announcements[1].recipient, 2);
+    EXPECT_EQ(recorder.announcements[2].recipient, 3);
+    EXPECT_EQ(recorder.announcements[0].key, "Messages/PlayerJoined");
+    EXPECT_EQ(recorder.announcements[0].arguments, std::vector<std::string>{"Cid"});
+}
+
+TEST_F(ServerTest, SeatsGoByNameFirstAndTheOthersHearOfEachJoin)
+{
+    ferun::test::LogCapture log;
+    std::unique_ptr<ScriptedPeer> first = join("Bob", 2);
+    EXPECT_EQ(readIDs(*first, 5), (std::vector<std::uint16_t>{MessageID::accept, MessageID::setControllerID,
+                                                              MessageID::setAnimationSpeed, MessageID::enterGameLobby,
+                                                              MessageID::playerUpdated}));
+    std::unique_ptr<ScriptedPeer> second = join("Bob", 1);
+    EXPECT_TRUE(log.contains("Assigning connection 0 to player 2 (matched name) ..."));
+    EXPECT_TRUE(log.contains("Assigning connection 1 to player 1 (free slot, not lost) ..."));
+    // The first client sees the second's seat change, then the announcement with its name.
+    EXPECT_EQ(readFrame(*first).id, MessageID::playerUpdated);
+    const Frame announce = readFrame(*first);
+    EXPECT_EQ(announce.id, MessageID::announce);
+    EXPECT_EQ(announce.body, raw(std::uint32_t{1}) + text("Bob") + text("Messages/PlayerJoined"));
+
+    // No seat is left: the next client is refused, and the host's seat is never offered.
+    std::unique_ptr<ScriptedPeer> third = ScriptedPeer::connect(port);
+    third->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)) +
+                ScriptedPeer::frame(MessageID::join, text("Host")));
+    ASSERT_TRUE(runUntil([&] { return recorder.leaves.size() == 1; }));
+    const Frame leave = readFrame(*third);
+    EXPECT_EQ(leave.id, MessageID::leave);
+    EXPECT_EQ(leave.body, text("NoFreeSlots"));
+    EXPECT_TRUE(third->waitForClose());
+    EXPECT_TRUE(log.contains("No free slots."));
+    EXPECT_FALSE(player(3).isHuman());
+}
+
+TEST_F(ServerTest, AnotherVersionIsRefusedAndItsJoinNeverApplied)
+{
+    // Only the number counts, character for character: other build fields are accepted, a
+    // trailing component is not.
+    struct Case {
+        ferun::core::Version version;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {ferun::core::Version("1.14.2", "", "other", "1", "Release"), true},
+        {ferun::core::Version("1.14.2.0"), false},
+        {ferun::core::Version("1.14.3"), false},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.version.getString());
+        ferun::test::LogCapture log;
+        recorder.leaves.clear();
+        std::unique_ptr<ScriptedPeer> peer = ScriptedPeer::connect(port);
+        peer->send(ScriptedPeer::frame(MessageID::version, versionBody(entry.version)) +
+                   ScriptedPeer::frame(MessageID::join, text("Eve")));
+        if (entry.accepted) {
+            ASSERT_TRUE(runUntil([&] { return server().getConnectionID(1) != -1; }));
+            EXPECT_EQ(readFrame(*peer).id, MessageID::accept);
+            peer->close();
+            ASSERT_TRUE(runUntil([&] { return server().getConnectionID(1) == -1; }));
+            continue;
+        }
+        ASSERT_TRUE(runUntil([&] { return recorder.leaves.size() == 1; }));
+        const Frame leave = readFrame(*peer);
+        EXPECT_EQ(leave.id, MessageID::leave);
+        EXPECT_EQ(leave.body, text("IncompatibleVersion"));
+        EXPECT_TRUE(peer->waitForClose());
+        EXPECT_TRUE(log.contains("Incompatible version " + entry.version.getString() + "."));
+        for (std::uint32_t id = 1; id <= 3; ++id) {
+            EXPECT_FALSE(player(id).isHuman());
+        }
+    }
+}
+
+TEST_F(ServerTest, AJoinCountsOnlyAfterTheVersionAndOnlyOnce)
+{
+    std::unique_ptr<ScriptedPeer> peer = ScriptedPeer::connect(port);
+    peer->send(ScriptedPeer::frame(MessageID::join, text("Early")));
+    ASSERT_TRUE(runUntil([&] { return recorder.joins == 1; }));
+    EXPECT_EQ(server().getConnectionID(1), -1);
+    EXPECT_EQ(player(1).getName(), "Ann");
+
+    peer->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)) +
+               ScriptedPeer::frame(MessageID::join, text("Cid")) + ScriptedPeer::frame(MessageID::join, text("Bob")));
+    ASSERT_TRUE(runUntil([&] { return recorder.joins == 3; }));
+    EXPECT_EQ(server().getConnectionID(1), 0);
+    // The second join would have taken Bob's seat by name as well.
+    EXPECT_EQ(server().getConnectionID(2), -1);
+    EXPECT_EQ(player(1).getName(), "Cid");
+    EXPECT_EQ(player(2).getName(), "Bob");
+    EXPECT_FALSE(player(2).isHuman());
+}
+
+TEST_F(ServerTest, ChatGoesToEveryoneToOneSeatOrToATeam)
+{
+    player(2).setTeam(1);
+    addPlayer("Dee", 1, true);
+    struct Case {
+        const char* name;
+        std::uint32_t sender;
+        std::int32_t destination;
+        std::vector<std::int32_t> recipients;
+    };
+    const std::vector<Case> cases = {
+        {"every player but the sender", 1, -1, {0, 2, 3, 4}},
+        {"one player", 1, 2, {2}},
+        {"the sender itself", 1, 1, {}},
+        {"a player that does not exist", 1, 9, {}},
+        {"team 1 without the sender", 1, ChatMessage::teamDestination(1), {2, 4}},
+        {"a team nobody plays", 1, ChatMessage::teamDestination(7), {}},
+        {"the lowest destination", 1, std::numeric_limits<std::int32_t>::min(), {}},
+        {"a sender the world does not hold", 9, -1, {}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        recorder.chats.clear();
+        SendChatMessage(&server(), -1, 0, entry.destination, "hi").deliver(entry.sender);
+        std::vector<std::int32_t> recipients;
+        for (const SessionRecorder::Chat& chat : recorder.chats) {
+            recipients.push_back(chat.recipient);
+            EXPECT_EQ(chat.sender, entry.sender);
+            EXPECT_EQ(chat.text, "hi");
+        }
+        EXPECT_EQ(recipients, entry.recipients);
+    }
+}
+
+TEST_F(ServerTest, ChatFromAClientGoesOutAsItsOwnSeat)
+{
+    std::unique_ptr<ScriptedPeer> sender = join("Cid", 1);
+    std::unique_ptr<ScriptedPeer> reader = join("Bob", 2);
+    readIDs(*sender, 7);
+    readIDs(*reader, 5);
+    // The client claims to be Bob; the line still comes from player 1.
+    sender->send(ScriptedPeer::frame(MessageID::sendChat, chatBody(2, -1, "<b>hello")));
+    ASSERT_TRUE(runUntil([&] { return recorder.chatRequests == 1; }));
+    const Frame chat = readFrame(*reader);
+    EXPECT_EQ(chat.id, MessageID::chat);
+    EXPECT_EQ(chat.body, chatBody(1, -1, "<b>hello"));
+}
+
+TEST_F(ServerTest, ForgedAndBrokenPacketsAreDroppedAndTheSessionGoesOn)
+{
+    std::unique_ptr<ScriptedPeer> peer = join("Cid", 1);
+    readIDs(*peer, 5);
+    const std::vector<std::string> junk = {
+        // The master server's relay and hole-punch ids, from a player's connection.
+        ScriptedPeer::frame(18, raw(std::int32_t{0}) + raw(std::uint16_t{MessageID::join}) + text("Relayed")),
+        ScriptedPeer::frame(13, std::string(16, '\0')),
+        ScriptedPeer::frame(3, text("x")),
+        // The other direction, the unassigned id and ids past the last.
+        ScriptedPeer::frame(MessageID::unitOrderBegun, raw(std::uint32_t{0})),
+        ScriptedPeer::frame(68),
+        ScriptedPeer::frame(156),
+        ScriptedPeer::frame(0xFFFF, std::string(8, '\xFF')),
+        // Bodies that end early.
+        ScriptedPeer::frame(MessageID::sendChat, raw(std::uint32_t{1})),
+        ScriptedPeer::frame(MessageID::sendChat, chatBody(1, -1, "no end").substr(0, 12)),
+        ScriptedPeer::frame(MessageID::join, "Mallory"),
+        ScriptedPeer::frame(MessageID::version),
+        ScriptedPeer::frame(MessageID::version, text("1.x.2")),
+    };
+    std::string all;
+    for (const std::string& bytes : junk) {
+        all += bytes;
+    }
+    // A ready flag after the junk shows that the connection still works and that the world
+    // changed by nothing else.
+    peer->send(all + ScriptedPeer::frame(MessageID::ready));
+    ASSERT_TRUE(runUntil([&] { return player(1).isTurnEnded(); }));
+    EXPECT_EQ(server().getConnectionID(1), 0);
+    EXPECT_EQ(server().getPlayerID(0), 1u);
+    EXPECT_EQ(player(1).getName(), "Cid");
+    EXPECT_FALSE(player(2).isHuman());
+    EXPECT_TRUE(recorder.chats.empty());
+    EXPECT_TRUE(recorder.leaves.empty());
+    EXPECT_EQ(recorder.versions, 1);
+    // The ready seat is published to the clients.
+    EXPECT_EQ(readFrame(*peer).id, MessageID::playerUpdated);
+}
+
+TEST_F(ServerTest, ALeavingClientFreesItsSeatInTheLobby)
+{
+    ferun::test::LogCapture log;
+    std::unique_ptr<ScriptedPeer> staying = join("Cid", 1);
+    std::unique_ptr<ScriptedPeer> leaving = join("Dan", 2);
+    readIDs(*staying, 7);
+    recorder.announcements.clear();
+    leaving->close();
+    ASSERT_TRUE(runUntil([&] { return server().getConnectionID(2) == -1; }));
+    EXPECT_TRUE(log.contains("Player disconnected."));
+    const Player& seat = player(2);
+    EXPECT_FALSE(seat.isHuman());
+    EXPECT_TRUE(seat.isComputer());
+    EXPECT_NE(seat.getName(), "Dan");
+    ASSERT_EQ(recorder.announcements.size(), 1u);
+    EXPECT_EQ(recorder.announcements[0].recipient, -1);
+    EXPECT_EQ(recorder.announcements[0].key, "Messages/PlayerLeft");
+    EXPECT_EQ(recorder.announcements[0].arguments, std::vector<std::string>{"Dan"});
+    EXPECT_EQ(readFrame(*staying).id, MessageID::playerUpdated);
+    EXPECT_EQ(readFrame(*staying).id, MessageID::announce);
+}
+
+TEST_F(ServerTest, AfterALoadEachClientGetsTheSeatOfItsNameBack)
+{
+    ferun::test::LogCapture log;
+    std::unique_ptr<ScriptedPeer> ann = join("Ann", 1);
+    std::unique_ptr<ScriptedPeer> bob = join("Bob", 2);
+    readIDs(*ann, 7);
+    readIDs(*bob, 5);
+    world->getListeners().send(world::LoadingGameMessage(world.get()));
+    EXPECT_EQ(server().getConnectionID(1), -1);
+    // The saved game has the two names in the other seats.
+    player(1).setName("Bob");
+    player(1).setHuman(false);
+    player(2).setName("Ann");
+    player(2).setHuman(false);
+    world->getListeners().send(world::WorldCreatedMessage(world.get()));
+
+    EXPECT_EQ(server().getConnectionID(2), 0);
+    EXPECT_EQ(server().getConnectionID(1), 1);
+    EXPECT_TRUE(log.contains("Assigning connection 0 to player 2 (matched name) ..."));
+    EXPECT_TRUE(log.contains("Assigning connection 1 to player 1 (matched name) ..."));
+    frame();
+    const Frame controller = readFrame(*ann);
+    EXPECT_EQ(controller.id, MessageID::setControllerID);
+    EXPECT_EQ(controller.body, std::string(1, '\x02'));
+    EXPECT_EQ(readFrame(*ann).id, MessageID::worldCreated);
+    EXPECT_EQ(readFrame(*bob).body, std::string(1, '\x01'));
+    EXPECT_EQ(readFrame(*bob).id, MessageID::worldCreated);
+}
+
+} // namespace
+} // namespace brennix::network
