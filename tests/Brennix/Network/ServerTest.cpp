@@ -13,6 +13,10 @@
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Packet.h"
@@ -21,6 +25,7 @@
 #include "Ferun/Network/TCP/TCP.h"
 #include "Ferun/Network/TCP/TCPSettings.h"
 
+#include "Brennix/World/Support/GeneratedWorld.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Support/LogCapture.h"
 #include "Support/ScriptedPeer.h"
@@ -131,26 +136,17 @@ public:
     std::vector<std::string> leaves;
 };
 
-// A lobby of four seats over the real TCP layer on 127.0.0.1: the host's own player 0, two seats
-// played by the computer (1 "Ann" on team 1, 2 "Bob" on team 2) and the neutral player 3. The
-// test drives the main loop's receive and send steps itself.
-class ServerTest : public ::testing::Test {
-protected:
-    ServerTest()
+// The host's TCP layer on 127.0.0.1 serving a world, driven frame by frame from the test's thread
+// as the main loop drives it (pings off, so that the traffic is only the test's own).
+class LoopbackHost {
+public:
+    explicit LoopbackHost(world::World& world) : factory(world)
     {
-        ferun::core::Version::setRunning(hostVersion);
-        ferun::core::Configuration& configuration = world->getConfiguration();
+        ferun::core::Configuration& configuration = world.getConfiguration();
         configuration.set("Network/ListenAddress", "127.0.0.1");
         configuration.set("Network/ListenPort", "0");
         configuration.set("Network/ListenMaxClients", "8");
         configuration.set("General/AnimationSpeed", "0.75");
-        addPlayer("Host", 0, false);
-        addPlayer("Ann", 1, true);
-        addPlayer("Bob", 2, true);
-        addPlayer("Neutral", 0, true).setNeutral(true);
-        world->getPlayerManager().get(0).setHuman(true);
-        world->setControllerID(0);
-
         ferun::network::tcp::TCPSettings settings;
         settings.pingInterval = std::chrono::hours(1);
         tcp = std::make_unique<ferun::network::tcp::TCP>(factory, budget, settings);
@@ -160,27 +156,13 @@ protected:
         port = server().getListeningPort(lock);
     }
 
-    ~ServerTest() override
+    ~LoopbackHost()
     {
         server().getSessionListeners().remove(recorder);
         tcp.reset();
-        ferun::core::Version::setRunning(previousVersion);
-    }
-
-    Player& addPlayer(const std::string& name, std::int32_t team, bool computer)
-    {
-        world::World& target = world.get();
-        const world::Faction& faction = target.getFactionManager().get("Alpha", true);
-        Player& player = *target.getPlayerManager().add(std::make_unique<Player>(target, &faction),
-                                                         static_cast<std::uint32_t>(target.getPlayerManager().getAllocatedSize()));
-        player.setName(name);
-        player.setTeam(team);
-        player.setComputer(computer);
-        return player;
     }
 
     Server& server() { return static_cast<Server&>(tcp->getServer()); }
-    Player& player(std::uint32_t id) { return world->getPlayerManager().get(id); }
 
     void frame()
     {
@@ -213,13 +195,63 @@ protected:
         return peer;
     }
 
-    ferun::core::Version previousVersion = ferun::core::Version::getRunning();
-    test::TestWorld world;
-    Factory factory{world.get()};
+    Factory factory;
     ferun::core::Timer budget{0.033};
     std::unique_ptr<ferun::network::tcp::TCP> tcp;
     SessionRecorder recorder;
     std::uint16_t port = 0;
+};
+
+// The running build has a version of its own for the test's life.
+class HostVersion {
+public:
+    HostVersion() { ferun::core::Version::setRunning(hostVersion); }
+    ~HostVersion() { ferun::core::Version::setRunning(previous); }
+
+private:
+    ferun::core::Version previous = ferun::core::Version::getRunning();
+};
+
+// A lobby of four seats: the host's own player 0, two seats played by the computer (1 "Ann" on
+// team 1, 2 "Bob" on team 2) and the neutral player 3.
+class ServerTest : public ::testing::Test {
+protected:
+    ServerTest()
+    {
+        addPlayer("Host", 0, false);
+        addPlayer("Ann", 1, true);
+        addPlayer("Bob", 2, true);
+        addPlayer("Neutral", 0, true).setNeutral(true);
+        world->getPlayerManager().get(0).setHuman(true);
+        world->setControllerID(0);
+    }
+
+    Player& addPlayer(const std::string& name, std::int32_t team, bool computer)
+    {
+        world::World& target = world.get();
+        const world::Faction& faction = target.getFactionManager().get("Alpha", true);
+        Player& player = *target.getPlayerManager().add(std::make_unique<Player>(target, &faction),
+                                                         static_cast<std::uint32_t>(target.getPlayerManager().getAllocatedSize()));
+        player.setName(name);
+        player.setTeam(team);
+        player.setComputer(computer);
+        return player;
+    }
+
+    Server& server() { return host.server(); }
+    Player& player(std::uint32_t id) { return world->getPlayerManager().get(id); }
+    void frame() { host.frame(); }
+    bool runUntil(const std::function<bool()>& condition) { return host.runUntil(condition); }
+    std::unique_ptr<ScriptedPeer> join(const std::string& name, std::uint32_t expectedPlayer)
+    {
+        return host.join(name, expectedPlayer);
+    }
+
+    HostVersion version;
+    test::TestWorld world;
+    LoopbackHost host{world.get()};
+    SessionRecorder& recorder = host.recorder;
+    std::uint16_t& port = host.port;
 };
 
 TEST_F(ServerTest, JoinInTheLobbyTakesAFreeSeatAndAnswersInOrder)
@@ -482,6 +514,98 @@ TEST_F(ServerTest, AfterALoadEachClientGetsTheSeatOfItsNameBack)
     EXPECT_EQ(readFrame(*ann).id, MessageID::worldCreated);
     EXPECT_EQ(readFrame(*bob).body, std::string(1, '\x01'));
     EXPECT_EQ(readFrame(*bob).id, MessageID::worldCreated);
+}
+
+// A generated game of three seats (the host's 0, computer seats 1 and 2, each with its units)
+// that two clients join while it runs.
+class ServerOrderTest : public ::testing::Test {
+protected:
+    ServerOrderTest()
+    {
+        world::World& game = generated.get();
+        game.setControllerID(0);
+        game.getUnitManager().forEach([this](world::Unit& unit) {
+            const world::Player* owner = unit.findPlayer();
+            if (owner != nullptr && owner->getID() == 1 && annUnit == nullptr) {
+                annUnit = &unit;
+            }
+            if (owner != nullptr && owner->getID() == 2 && bobUnit == nullptr) {
+                bobUnit = &unit;
+            }
+        });
+    }
+
+    // An action of the unit that needs no target.
+    static world::action::Action* untargeted(const world::Unit& unit)
+    {
+        for (world::action::Action* action : unit.getActions().getActions()) {
+            if (!action->getData().selectableTarget) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+
+    static std::string enqueueBody(std::uint32_t unit, std::uint32_t action)
+    {
+        return raw(unit) + raw(action) + raw(std::uint32_t{0xFFFFFFFF});
+    }
+
+    HostVersion version;
+    test::GeneratedWorld generated{7, 3};
+    LoopbackHost host{generated.get()};
+    world::Unit* annUnit = nullptr;
+    world::Unit* bobUnit = nullptr;
+};
+
+TEST_F(ServerOrderTest, AnOrderIsAppliedOnlyForTheSeatThatOwnsTheUnitAndTheAction)
+{
+    ASSERT_NE(annUnit, nullptr);
+    ASSERT_NE(bobUnit, nullptr);
+    world::action::Action* annAction = untargeted(*annUnit);
+    world::action::Action* bobAction = untargeted(*bobUnit);
+    ASSERT_NE(annAction, nullptr);
+    ASSERT_NE(bobAction, nullptr);
+    std::unique_ptr<ScriptedPeer> ann = host.join("Ann", 1);
+    std::unique_ptr<ScriptedPeer> bob = host.join("Bob", 2);
+    const std::size_t queued = annUnit->getOrders().size();
+    const std::uint32_t annID = annUnit->getID();
+
+    struct Case {
+        const char* name;
+        ScriptedPeer* sender;
+        std::string body;
+    };
+    const std::vector<Case> refused = {
+        {"another seat's unit", bob.get(), enqueueBody(annID, annAction->getID())},
+        {"an action of another unit", ann.get(), enqueueBody(annID, bobAction->getID())},
+        {"a unit past the end", ann.get(), enqueueBody(0xFFFFFFF0u, annAction->getID())},
+        {"an action nobody holds", ann.get(), enqueueBody(annID, 0xFFFFFFF0u)},
+        {"a short body", ann.get(), enqueueBody(annID, annAction->getID()).substr(0, 10)},
+    };
+    for (const Case& entry : refused) {
+        SCOPED_TRACE(entry.name);
+        // Each refused request is followed by a ready flag, whose effect shows it was processed.
+        const bool ready = generated.get().getPlayerManager().get(1).isTurnEnded();
+        entry.sender->send(ScriptedPeer::frame(MessageID::unitOrderEnqueued, entry.body));
+        ann->send(ScriptedPeer::frame(MessageID::ready));
+        ASSERT_TRUE(host.runUntil([&] { return generated.get().getPlayerManager().get(1).isTurnEnded() != ready; }));
+        EXPECT_EQ(annUnit->getOrders().size(), queued);
+    }
+
+    ann->send(ScriptedPeer::frame(MessageID::unitOrderEnqueued, enqueueBody(annID, annAction->getID())));
+    ASSERT_TRUE(host.runUntil([&] { return annUnit->getOrders().size() == queued + 1; }));
+    const std::uint32_t orderID = annUnit->getOrders().back().id;
+    EXPECT_EQ(&annUnit->getOrders().back().getAction(), annAction);
+
+    // A cancel from another seat leaves the order; the owner's cancel takes it away.
+    bob->send(ScriptedPeer::frame(MessageID::unitOrderCanceled, raw(annID) + raw(orderID)));
+    ann->send(ScriptedPeer::frame(MessageID::ready));
+    const bool ready = generated.get().getPlayerManager().get(1).isTurnEnded();
+    ASSERT_TRUE(host.runUntil([&] { return generated.get().getPlayerManager().get(1).isTurnEnded() != ready; }));
+    EXPECT_EQ(annUnit->getOrders().size(), queued + 1);
+    ann->send(ScriptedPeer::frame(MessageID::unitOrderCanceled, raw(annID) + raw(orderID)));
+    ASSERT_TRUE(host.runUntil([&] { return annUnit->getOrders().size() == queued; }));
 }
 
 } // namespace
