@@ -13,20 +13,60 @@
 #include "Brennix/Network/SetControllerIDMessage.h"
 #include "Brennix/Network/ShowLoadScreenMessage.h"
 #include "Brennix/Network/VersionMessage.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupListener.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
+#include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityListener.h"
 #include "Brennix/World/City/CityManager.h"
+#include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Map/FeatureManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Message/WorldMessage.h"
-#include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/UnitListener.h"
-#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Notification/CityGrownNotification.h"
+#include "Brennix/World/Notification/FeatureExploredNotification.h"
+#include "Brennix/World/Notification/FeatureTypeDiscoveredNotification.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Notification/PlayerLostNotification.h"
+#include "Brennix/World/Notification/PlayerWonEliminationNotification.h"
+#include "Brennix/World/Notification/PlayerWonQuestNotification.h"
+#include "Brennix/World/Notification/ProductionCompletedNotification.h"
+#include "Brennix/World/Notification/QuestAddedNotification.h"
+#include "Brennix/World/Notification/QuestCompletedNotification.h"
+#include "Brennix/World/Notification/QuestUpdatedNotification.h"
+#include "Brennix/World/Notification/RegionDiscoveredNotification.h"
+#include "Brennix/World/Notification/ResearchCompletedNotification.h"
+#include "Brennix/World/Notification/ResourcesGainedTileNotification.h"
+#include "Brennix/World/Notification/ResourcesGainedUnitNotification.h"
+#include "Brennix/World/Notification/TileAcquiredNotification.h"
+#include "Brennix/World/Notification/TileCapturedNotification.h"
+#include "Brennix/World/Notification/UnitAttackedNotification.h"
+#include "Brennix/World/Notification/UnitCapturedNotification.h"
+#include "Brennix/World/Notification/UnitGainedTraitNotification.h"
+#include "Brennix/World/Notification/UnitKilledNotification.h"
+#include "Brennix/World/Notification/UnitTransformedNotification.h"
+#include "Brennix/World/Notification/UnitTypeDiscoveredNotification.h"
+#include "Brennix/World/Notification/UnitUsedActionOnNotification.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/QuestManager.h"
 #include "Brennix/World/Serializer.h"
+#include "Brennix/World/Unit/Item.h"
+#include "Brennix/World/Unit/ItemManager.h"
+#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Unit/TraitManager.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Unit/WeaponManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Logger.h"
@@ -112,12 +152,36 @@ void Server::stop()
 
 void Server::addToListeners()
 {
+    world.getActionManager().getListeners().add(static_cast<world::action::ActionManagerListener&>(*this));
+    world.getQuestManager().getListeners().add(static_cast<world::quest::QuestListener&>(*this));
+    world.getBuildingGroupManager().getListeners().add(static_cast<world::BuildingGroupListener&>(*this));
+    world.getBuildingManager().getListeners().add(static_cast<world::BuildingListener&>(*this));
+    world.getCityManager().getListeners().add(static_cast<world::CityListener&>(*this));
+    world.getFeatureManager().getListeners().add(static_cast<world::FeatureListener&>(*this));
+    world.getItemManager().getListeners().add(static_cast<world::ItemListener&>(*this));
+    world.getNotificationManager().getListeners().add(static_cast<world::NotificationListener&>(*this));
     world.getPlayerManager().getListeners().add(static_cast<world::PlayerListener&>(*this));
+    world.getTileManager().getListeners().add(static_cast<world::TileListener&>(*this));
+    world.getTraitManager().getListeners().add(static_cast<world::TraitListener&>(*this));
+    world.getUnitManager().getListeners().add(static_cast<world::UnitListener&>(*this));
+    world.getWeaponManager().getListeners().add(static_cast<world::WeaponListener&>(*this));
 }
 
 void Server::removeFromListeners()
 {
+    world.getActionManager().getListeners().remove(static_cast<world::action::ActionManagerListener&>(*this));
+    world.getQuestManager().getListeners().remove(static_cast<world::quest::QuestListener&>(*this));
+    world.getBuildingGroupManager().getListeners().remove(static_cast<world::BuildingGroupListener&>(*this));
+    world.getBuildingManager().getListeners().remove(static_cast<world::BuildingListener&>(*this));
+    world.getCityManager().getListeners().remove(static_cast<world::CityListener&>(*this));
+    world.getFeatureManager().getListeners().remove(static_cast<world::FeatureListener&>(*this));
+    world.getItemManager().getListeners().remove(static_cast<world::ItemListener&>(*this));
+    world.getNotificationManager().getListeners().remove(static_cast<world::NotificationListener&>(*this));
     world.getPlayerManager().getListeners().remove(static_cast<world::PlayerListener&>(*this));
+    world.getTileManager().getListeners().remove(static_cast<world::TileListener&>(*this));
+    world.getTraitManager().getListeners().remove(static_cast<world::TraitListener&>(*this));
+    world.getUnitManager().getListeners().remove(static_cast<world::UnitListener&>(*this));
+    world.getWeaponManager().getListeners().remove(static_cast<world::WeaponListener&>(*this));
 }
 
 std::int32_t Server::getConnectionID(std::uint32_t playerID) const
@@ -538,6 +602,18 @@ void Server::forward(std::uint16_t messageID, const M& message, std::uint32_t pl
     send(messageID, packet, playerID);
 }
 
+template <typename M>
+void Server::forwardToTwo(std::uint16_t messageID, const M& message, const world::Player& first, const world::Player* second)
+{
+    ferun::core::Packet packet;
+    message.serialize(packet);
+    send(messageID, packet, first.getID());
+    // Once for a player on both sides.
+    if (second != nullptr && second != &first) {
+        send(messageID, packet, second->getID());
+    }
+}
+
 void Server::onMessage(const world::PlayerAddedMessage& message) { forward(MessageID::playerAdded, message, everyPlayer); }
 
 void Server::onMessage(const world::PlayerOrderBegunMessage& message)
@@ -563,6 +639,242 @@ void Server::onMessage(const world::PlayerRemovedMessage& message)
 void Server::onMessage(const world::PlayerUpdatedMessage& message)
 {
     forward(MessageID::playerUpdated, message, everyPlayer);
+}
+
+void Server::onMessage(const world::action::ActionAddedMessage& message) { forward(MessageID::actionAdded, message, everyPlayer); }
+
+void Server::onMessage(const world::action::ActionRemovedMessage& message) { forward(MessageID::actionRemoved, message, everyPlayer); }
+
+void Server::onMessage(const world::action::ActionUpdatedMessage& message) { forward(MessageID::actionUpdated, message, everyPlayer); }
+
+void Server::onMessage(const world::quest::QuestAddedMessage& message) { forward(MessageID::questAdded, message, everyPlayer); }
+
+void Server::onMessage(const world::quest::QuestRemovedMessage& message) { forward(MessageID::questRemoved, message, everyPlayer); }
+
+void Server::onMessage(const world::quest::QuestStartedMessage& message) { forward(MessageID::questStarted, message, everyPlayer); }
+
+void Server::onMessage(const world::quest::QuestUpdatedMessage& message) { forward(MessageID::questUpdated, message, everyPlayer); }
+
+void Server::onMessage(const world::BuildingGroupAddedMessage& message) { forward(MessageID::buildingGroupAdded, message, everyPlayer); }
+
+void Server::onMessage(const world::BuildingGroupOrderBegunMessage& message) { forward(MessageID::buildingGroupOrderBegun, message, everyPlayer); }
+
+void Server::onMessage(const world::BuildingGroupOrderEndedMessage& message) { forward(MessageID::buildingGroupOrderEnded, message, everyPlayer); }
+
+void Server::onMessage(const world::BuildingGroupOrderExecutedMessage& message) { forward(MessageID::buildingGroupOrderExecuted, message, everyPlayer); }
+
+void Server::onMessage(const world::BuildingGroupRemovedMessage& message) { forward(MessageID::buildingGroupRemoved, message, everyPlayer); }
+
+void Server::onMessage(const world::BuildingGroupUpdatedMessage& message) { forward(MessageID::buildingGroupUpdated, message, everyPlayer); }
+
+void Server::onMessage(const world::BuildingAddedMessage& message) { forward(MessageID::buildingAdded, message, everyPlayer); }
+
+void Server::onMessage(const world::BuildingConstructedMessage& message) { forward(MessageID::buildingConstructed, message, everyPlayer); }
+
+void Server::onMessage(const world::BuildingRemovedMessage& message) { forward(MessageID::buildingRemoved, message, everyPlayer); }
+
+void Server::onMessage(const world::BuildingUpdatedMessage& message) { forward(MessageID::buildingUpdated, message, everyPlayer); }
+
+void Server::onMessage(const world::CityAddedMessage& message) { forward(MessageID::cityAdded, message, everyPlayer); }
+
+void Server::onMessage(const world::CityFoundedMessage& message) { forward(MessageID::cityFounded, message, everyPlayer); }
+
+void Server::onMessage(const world::CityOrderBegunMessage& message) { forward(MessageID::cityOrderBegun, message, everyPlayer); }
+
+void Server::onMessage(const world::CityOrderEndedMessage& message) { forward(MessageID::cityOrderEnded, message, everyPlayer); }
+
+void Server::onMessage(const world::CityPopulationChangedMessage& message) { forward(MessageID::cityPopulationChanged, message, everyPlayer); }
+
+void Server::onMessage(const world::CityRemovedMessage& message) { forward(MessageID::cityRemoved, message, everyPlayer); }
+
+void Server::onMessage(const world::CityUpdatedMessage& message) { forward(MessageID::cityUpdated, message, everyPlayer); }
+
+void Server::onMessage(const world::FeatureAddedMessage& message) { forward(MessageID::featureAdded, message, everyPlayer); }
+
+void Server::onMessage(const world::FeatureRemovedMessage& message) { forward(MessageID::featureRemoved, message, everyPlayer); }
+
+void Server::onMessage(const world::FeatureUpdatedMessage& message) { forward(MessageID::featureUpdated, message, everyPlayer); }
+
+void Server::onMessage(const world::ItemAddedMessage& message) { forward(MessageID::itemAdded, message, everyPlayer); }
+
+void Server::onMessage(const world::ItemRemovedMessage& message) { forward(MessageID::itemRemoved, message, everyPlayer); }
+
+void Server::onMessage(const world::ItemUpdatedMessage& message) { forward(MessageID::itemUpdated, message, everyPlayer); }
+
+void Server::onMessage(const world::TileAddedMessage& message) { forward(MessageID::tileAdded, message, everyPlayer); }
+
+void Server::onMessage(const world::TileRemovedMessage& message) { forward(MessageID::tileRemoved, message, everyPlayer); }
+
+void Server::onMessage(const world::TileUpdatedMessage& message) { forward(MessageID::tileUpdated, message, everyPlayer); }
+
+void Server::onMessage(const world::TraitAddedMessage& message) { forward(MessageID::traitAdded, message, everyPlayer); }
+
+void Server::onMessage(const world::TraitRemovedMessage& message) { forward(MessageID::traitRemoved, message, everyPlayer); }
+
+void Server::onMessage(const world::TraitUpdatedMessage& message) { forward(MessageID::traitUpdated, message, everyPlayer); }
+
+void Server::onMessage(const world::UnitAddedMessage& message) { forward(MessageID::unitAdded, message, everyPlayer); }
+
+void Server::onMessage(const world::UnitAttributeUpdatedMessage& message) { forward(MessageID::unitAttributeUpdated, message, everyPlayer); }
+
+void Server::onMessage(const world::UnitOrderBegunMessage& message) { forward(MessageID::unitOrderBegun, message, everyPlayer); }
+
+void Server::onMessage(const world::UnitOrderEndedMessage& message) { forward(MessageID::unitOrderEnded, message, everyPlayer); }
+
+void Server::onMessage(const world::UnitPlayerUpdatedMessage& message) { forward(MessageID::unitPlayerUpdated, message, everyPlayer); }
+
+void Server::onMessage(const world::UnitProducedMessage& message) { forward(MessageID::unitProduced, message, everyPlayer); }
+
+void Server::onMessage(const world::UnitRemovedMessage& message) { forward(MessageID::unitRemoved, message, everyPlayer); }
+
+void Server::onMessage(const world::UnitTraitAddedMessage& message) { forward(MessageID::unitTraitAdded, message, everyPlayer); }
+
+void Server::onMessage(const world::UnitUpdatedMessage& message) { forward(MessageID::unitUpdated, message, everyPlayer); }
+
+void Server::onMessage(const world::UnitUpgradeAddedMessage& message) { forward(MessageID::unitUpgradeAdded, message, everyPlayer); }
+
+void Server::onMessage(const world::WeaponAddedMessage& message) { forward(MessageID::weaponAdded, message, everyPlayer); }
+
+void Server::onMessage(const world::WeaponRemovedMessage& message) { forward(MessageID::weaponRemoved, message, everyPlayer); }
+
+void Server::onMessage(const world::WeaponUpdatedMessage& message) { forward(MessageID::weaponUpdated, message, everyPlayer); }
+
+void Server::onMessage(const world::TurnEndedMessage& message) { forward(MessageID::turnEnded, message, everyPlayer); }
+
+void Server::onMessage(const world::TurnStartedMessage& message) { forward(MessageID::turnStarted, message, everyPlayer); }
+
+void Server::onMessage(const world::TurnTimerUpdatedMessage& message) { forward(MessageID::turnTimerUpdated, message, everyPlayer); }
+
+void Server::onMessage(const world::WorldDestroyedMessage& message) { forward(MessageID::worldDestroyed, message, everyPlayer); }
+
+void Server::onMessage(const world::WorldProcessingCompleteMessage& message) { forward(MessageID::worldProcessingComplete, message, everyPlayer); }
+
+void Server::onMessage(const world::WorldProcessingStartedMessage& message) { forward(MessageID::worldProcessingStarted, message, everyPlayer); }
+
+void Server::onMessage(const world::WorldParametersUpdatedMessage& message)
+{
+    forward(MessageID::worldParametersUpdated, message, everyPlayer);
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::CityGrownNotification>& message)
+{
+    forward(MessageID::cityGrownNotification, message, message.getNotification().getPlayer().getID());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::FeatureExploredNotification>& message)
+{
+    forward(MessageID::featureExploredNotification, message, message.getNotification().getPlayer().getID());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::FeatureTypeDiscoveredNotification>& message)
+{
+    forward(MessageID::featureTypeDiscoveredNotification, message, message.getNotification().getPlayer().getID());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::PlayerLostNotification>& message)
+{
+    forward(MessageID::playerLostNotification, message, everyPlayer);
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::PlayerWonEliminationNotification>& message)
+{
+    forward(MessageID::playerWonEliminationNotification, message, everyPlayer);
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::PlayerWonQuestNotification>& message)
+{
+    forward(MessageID::playerWonQuestNotification, message, everyPlayer);
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::ProductionCompletedNotification>& message)
+{
+    forward(MessageID::productionCompletedNotification, message, message.getNotification().getPlayer().getID());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::QuestAddedNotification>& message)
+{
+    forward(MessageID::questAddedNotification, message, message.getNotification().getPlayer().getID());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::QuestCompletedNotification>& message)
+{
+    forward(MessageID::questCompletedNotification, message, message.getNotification().getPlayer().getID());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::QuestUpdatedNotification>& message)
+{
+    forward(MessageID::questUpdatedNotification, message, message.getNotification().getPlayer().getID());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::RegionDiscoveredNotification>& message)
+{
+    forward(MessageID::regionDiscoveredNotification, message, message.getNotification().getPlayer().getID());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::ResearchCompletedNotification>& message)
+{
+    forward(MessageID::researchCompletedNotification, message, message.getNotification().getPlayer().getID());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::ResourcesGainedTileNotification>& message)
+{
+    forward(MessageID::resourcesGainedTileNotification, message, message.getNotification().getPlayer().getID());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::ResourcesGainedUnitNotification>& message)
+{
+    forward(MessageID::resourcesGainedUnitNotification, message, message.getNotification().getPlayer().getID());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::TileAcquiredNotification>& message)
+{
+    forward(MessageID::tileAcquiredNotification, message, message.getNotification().getPlayer().getID());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::TileCapturedNotification>& message)
+{
+    const world::TileCapturedNotification& notification = message.getNotification();
+    forwardToTwo(MessageID::tileCapturedNotification, message, notification.getPlayer(), notification.getFormerPlayer());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::UnitAttackedNotification>& message)
+{
+    const auto& notification = message.getNotification();
+    forwardToTwo(MessageID::unitAttackedNotification, message, notification.getAttackerPlayer(), &notification.getDefenderPlayer());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::UnitCapturedNotification>& message)
+{
+    const auto& notification = message.getNotification();
+    forwardToTwo(MessageID::unitCapturedNotification, message, notification.getAttackerPlayer(), &notification.getPlayer());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::UnitGainedTraitNotification>& message)
+{
+    forward(MessageID::unitGainedTraitNotification, message, message.getNotification().getPlayer().getID());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::UnitKilledNotification>& message)
+{
+    const auto& notification = message.getNotification();
+    forwardToTwo(MessageID::unitKilledNotification, message, notification.getAttackerPlayer(), &notification.getDefenderPlayer());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::UnitTransformedNotification>& message)
+{
+    const auto& notification = message.getNotification();
+    forwardToTwo(MessageID::unitTransformedNotification, message, notification.getPlayer(), &notification.getNewUnitPlayer());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::UnitTypeDiscoveredNotification>& message)
+{
+    forward(MessageID::unitTypeDiscoveredNotification, message, message.getNotification().getPlayer().getID());
+}
+
+void Server::onMessage(const world::NotificationOccuredMessage<world::UnitUsedActionOnNotification>& message)
+{
+    const auto& notification = message.getNotification();
+    forwardToTwo(MessageID::unitUsedActionOnNotification, message, notification.getAttackerPlayer(), &notification.getPlayer());
 }
 
 void Server::onMessage(const AcceptMessage& message)

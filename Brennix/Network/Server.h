@@ -1,9 +1,32 @@
 #pragma once
 
 #include "Brennix/Network/CommunicatorListener.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionManagerListener.h"
+#include "Brennix/World/City/Building.h"
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/BuildingGroupListener.h"
+#include "Brennix/World/City/BuildingListener.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityListener.h"
+#include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Map/FeatureListener.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileListener.h"
 #include "Brennix/World/Message/WorldListener.h"
+#include "Brennix/World/Notification/NotificationListener.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerListener.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/QuestListener.h"
+#include "Brennix/World/Unit/Item.h"
+#include "Brennix/World/Unit/ItemListener.h"
+#include "Brennix/World/Unit/Trait.h"
+#include "Brennix/World/Unit/TraitListener.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Brennix/World/Unit/Weapon.h"
+#include "Brennix/World/Unit/WeaponListener.h"
 #include "Ferun/Core/Listenable.h"
 #include "Ferun/Network/CommunicatorListener.h"
 #include "Ferun/Network/TCP/Server.h"
@@ -38,7 +61,19 @@ namespace brennix::network {
 class Server : public ferun::core::Listenable<brennix::network::CommunicatorListener>,
                public ferun::network::tcp::Server,
                public ferun::network::CommunicatorListener,
+               public world::action::ActionManagerListener,
+               public world::quest::QuestListener,
+               public world::BuildingGroupListener,
+               public world::BuildingListener,
+               public world::CityListener,
+               public world::FeatureListener,
+               public world::ItemListener,
+               public world::NotificationListener,
                public world::PlayerListener,
+               public world::TileListener,
+               public world::TraitListener,
+               public world::UnitListener,
+               public world::WeaponListener,
                public world::WorldListener,
                public brennix::network::CommunicatorListener {
 public:
@@ -98,6 +133,110 @@ public:
     void onMessage(const world::SendingCreationMessagesStartedMessage& message) override;
     void onMessage(const world::SendingCreationMessagesCompleteMessage& message) override;
 
+    using world::action::ActionManagerListener::onMessage;
+    void onMessage(const world::action::ActionAddedMessage& message) override;
+    void onMessage(const world::action::ActionRemovedMessage& message) override;
+    void onMessage(const world::action::ActionUpdatedMessage& message) override;
+
+    using world::quest::QuestListener::onMessage;
+    void onMessage(const world::quest::QuestAddedMessage& message) override;
+    void onMessage(const world::quest::QuestRemovedMessage& message) override;
+    void onMessage(const world::quest::QuestStartedMessage& message) override;
+    void onMessage(const world::quest::QuestUpdatedMessage& message) override;
+
+    using world::BuildingGroupListener::onMessage;
+    void onMessage(const world::BuildingGroupAddedMessage& message) override;
+    void onMessage(const world::BuildingGroupOrderBegunMessage& message) override;
+    void onMessage(const world::BuildingGroupOrderEndedMessage& message) override;
+    void onMessage(const world::BuildingGroupOrderExecutedMessage& message) override;
+    void onMessage(const world::BuildingGroupRemovedMessage& message) override;
+    void onMessage(const world::BuildingGroupUpdatedMessage& message) override;
+
+    using world::BuildingListener::onMessage;
+    void onMessage(const world::BuildingAddedMessage& message) override;
+    void onMessage(const world::BuildingConstructedMessage& message) override;
+    void onMessage(const world::BuildingRemovedMessage& message) override;
+    void onMessage(const world::BuildingUpdatedMessage& message) override;
+
+    using world::CityListener::onMessage;
+    void onMessage(const world::CityAddedMessage& message) override;
+    void onMessage(const world::CityFoundedMessage& message) override;
+    void onMessage(const world::CityOrderBegunMessage& message) override;
+    void onMessage(const world::CityOrderEndedMessage& message) override;
+    void onMessage(const world::CityPopulationChangedMessage& message) override;
+    void onMessage(const world::CityRemovedMessage& message) override;
+    void onMessage(const world::CityUpdatedMessage& message) override;
+
+    using world::FeatureListener::onMessage;
+    void onMessage(const world::FeatureAddedMessage& message) override;
+    void onMessage(const world::FeatureRemovedMessage& message) override;
+    void onMessage(const world::FeatureUpdatedMessage& message) override;
+
+    using world::ItemListener::onMessage;
+    void onMessage(const world::ItemAddedMessage& message) override;
+    void onMessage(const world::ItemRemovedMessage& message) override;
+    void onMessage(const world::ItemUpdatedMessage& message) override;
+
+    using world::TileListener::onMessage;
+    void onMessage(const world::TileAddedMessage& message) override;
+    void onMessage(const world::TileRemovedMessage& message) override;
+    void onMessage(const world::TileUpdatedMessage& message) override;
+
+    using world::TraitListener::onMessage;
+    void onMessage(const world::TraitAddedMessage& message) override;
+    void onMessage(const world::TraitRemovedMessage& message) override;
+    void onMessage(const world::TraitUpdatedMessage& message) override;
+
+    using world::UnitListener::onMessage;
+    void onMessage(const world::UnitAddedMessage& message) override;
+    void onMessage(const world::UnitAttributeUpdatedMessage& message) override;
+    void onMessage(const world::UnitOrderBegunMessage& message) override;
+    void onMessage(const world::UnitOrderEndedMessage& message) override;
+    void onMessage(const world::UnitPlayerUpdatedMessage& message) override;
+    void onMessage(const world::UnitProducedMessage& message) override;
+    void onMessage(const world::UnitRemovedMessage& message) override;
+    void onMessage(const world::UnitTraitAddedMessage& message) override;
+    void onMessage(const world::UnitUpdatedMessage& message) override;
+    void onMessage(const world::UnitUpgradeAddedMessage& message) override;
+
+    using world::WeaponListener::onMessage;
+    void onMessage(const world::WeaponAddedMessage& message) override;
+    void onMessage(const world::WeaponRemovedMessage& message) override;
+    void onMessage(const world::WeaponUpdatedMessage& message) override;
+
+    using world::NotificationListener::onMessage;
+    void onMessage(const world::NotificationOccuredMessage<world::CityGrownNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::FeatureExploredNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::FeatureTypeDiscoveredNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::PlayerLostNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::PlayerWonEliminationNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::PlayerWonQuestNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::ProductionCompletedNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::QuestAddedNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::QuestCompletedNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::QuestUpdatedNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::RegionDiscoveredNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::ResearchCompletedNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::ResourcesGainedTileNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::ResourcesGainedUnitNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::TileAcquiredNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::TileCapturedNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::UnitAttackedNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::UnitCapturedNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::UnitGainedTraitNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::UnitKilledNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::UnitTransformedNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::UnitTypeDiscoveredNotification>& message) override;
+    void onMessage(const world::NotificationOccuredMessage<world::UnitUsedActionOnNotification>& message) override;
+
+    void onMessage(const world::TurnEndedMessage& message) override;
+    void onMessage(const world::TurnStartedMessage& message) override;
+    void onMessage(const world::TurnTimerUpdatedMessage& message) override;
+    void onMessage(const world::WorldDestroyedMessage& message) override;
+    void onMessage(const world::WorldParametersUpdatedMessage& message) override;
+    void onMessage(const world::WorldProcessingCompleteMessage& message) override;
+    void onMessage(const world::WorldProcessingStartedMessage& message) override;
+
     using world::PlayerListener::onMessage;
     void onMessage(const world::PlayerAddedMessage& message) override;
     void onMessage(const world::PlayerOrderBegunMessage& message) override;
@@ -131,6 +270,9 @@ private:
     // Publishes a message for one recipient on the server's own list.
     template <typename M>
     void forward(std::uint16_t messageID, const M& message, std::uint32_t playerID);
+    // To a notification's first player, then to its second when there is one and it differs.
+    template <typename M>
+    void forwardToTwo(std::uint16_t messageID, const M& message, const world::Player& first, const world::Player* second);
     // Ends a connection after the refusal reached its socket.
     void refuse(std::int32_t connectionID, const std::string& reason);
     void dispatch(ferun::network::Packet& packet);

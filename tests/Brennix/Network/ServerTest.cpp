@@ -9,6 +9,12 @@
 #include "Brennix/Network/Server.h"
 #include "Brennix/Network/VersionMessage.h"
 #include "Brennix/World/Message/WorldMessage.h"
+#include "Brennix/World/Notification/GenericNotification.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Notification/PlayerLostNotification.h"
+#include "Brennix/World/Notification/RegionDiscoveredNotification.h"
+#include "Brennix/World/Notification/TileCapturedNotification.h"
+#include "Brennix/World/Notification/UnitAttackedNotification.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Type/Faction.h"
@@ -35,6 +41,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <limits>
 #include <memory>
 #include <string>
@@ -195,6 +202,24 @@ public:
         return peer;
     }
 
+    // Reads on the peer while the host's frames go on: what a frame queues behind a write still
+    // in flight leaves at a later frame's send step.
+    template <typename Read>
+    auto whileRunning(Read read)
+    {
+        auto reading = std::async(std::launch::async, read);
+        runUntil([&] { return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        return reading.get();
+    }
+    Frame read(ScriptedPeer& peer)
+    {
+        return whileRunning([&peer] { return readFrame(peer); });
+    }
+    std::vector<std::uint16_t> readIDs(ScriptedPeer& peer, std::size_t count)
+    {
+        return whileRunning([&peer, count] { return network::readIDs(peer, count); });
+    }
+
     Factory factory;
     ferun::core::Timer budget{0.033};
     std::unique_ptr<ferun::network::tcp::TCP> tcp;
@@ -261,17 +286,17 @@ TEST_F(ServerTest, JoinInTheLobbyTakesAFreeSeatAndAnswersInOrder)
 
     EXPECT_EQ(server().getPlayerID(0), 1u);
     EXPECT_TRUE(world->isAuthoritative());
-    const Frame accept = readFrame(*peer);
+    const Frame accept = host.read(*peer);
     EXPECT_EQ(accept.id, MessageID::accept);
     EXPECT_TRUE(accept.body.empty());
-    const Frame controller = readFrame(*peer);
+    const Frame controller = host.read(*peer);
     EXPECT_EQ(controller.id, MessageID::setControllerID);
     EXPECT_EQ(controller.body, std::string(1, '\x01'));
-    const Frame speed = readFrame(*peer);
+    const Frame speed = host.read(*peer);
     EXPECT_EQ(speed.id, MessageID::setAnimationSpeed);
     EXPECT_EQ(speed.body, raw(0.75f));
-    EXPECT_EQ(readFrame(*peer).id, MessageID::enterGameLobby);
-    EXPECT_EQ(readFrame(*peer).id, MessageID::playerUpdated);
+    EXPECT_EQ(host.read(*peer).id, MessageID::enterGameLobby);
+    EXPECT_EQ(host.read(*peer).id, MessageID::playerUpdated);
 
     const Player& seat = player(1);
     EXPECT_EQ(seat.getName(), "Cid");
@@ -294,15 +319,15 @@ TEST_F(ServerTest, SeatsGoByNameFirstAndTheOthersHearOfEachJoin)
 {
     ferun::test::LogCapture log;
     std::unique_ptr<ScriptedPeer> first = join("Bob", 2);
-    EXPECT_EQ(readIDs(*first, 5), (std::vector<std::uint16_t>{MessageID::accept, MessageID::setControllerID,
+    EXPECT_EQ(host.readIDs(*first, 5), (std::vector<std::uint16_t>{MessageID::accept, MessageID::setControllerID,
                                                               MessageID::setAnimationSpeed, MessageID::enterGameLobby,
                                                               MessageID::playerUpdated}));
     std::unique_ptr<ScriptedPeer> second = join("Bob", 1);
     EXPECT_TRUE(log.contains("Assigning connection 0 to player 2 (matched name) ..."));
     EXPECT_TRUE(log.contains("Assigning connection 1 to player 1 (free slot, not lost) ..."));
     // The first client sees the second's seat change, then the announcement with its name.
-    EXPECT_EQ(readFrame(*first).id, MessageID::playerUpdated);
-    const Frame announce = readFrame(*first);
+    EXPECT_EQ(host.read(*first).id, MessageID::playerUpdated);
+    const Frame announce = host.read(*first);
     EXPECT_EQ(announce.id, MessageID::announce);
     EXPECT_EQ(announce.body, raw(std::uint32_t{1}) + text("Bob") + text("Messages/PlayerJoined"));
 
@@ -311,7 +336,7 @@ TEST_F(ServerTest, SeatsGoByNameFirstAndTheOthersHearOfEachJoin)
     third->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)) +
                 ScriptedPeer::frame(MessageID::join, text("Host")));
     ASSERT_TRUE(runUntil([&] { return recorder.leaves.size() == 1; }));
-    const Frame leave = readFrame(*third);
+    const Frame leave = host.read(*third);
     EXPECT_EQ(leave.id, MessageID::leave);
     EXPECT_EQ(leave.body, text("NoFreeSlots"));
     EXPECT_TRUE(third->waitForClose());
@@ -341,13 +366,13 @@ TEST_F(ServerTest, AnotherVersionIsRefusedAndItsJoinNeverApplied)
                    ScriptedPeer::frame(MessageID::join, text("Eve")));
         if (entry.accepted) {
             ASSERT_TRUE(runUntil([&] { return server().getConnectionID(1) != -1; }));
-            EXPECT_EQ(readFrame(*peer).id, MessageID::accept);
+            EXPECT_EQ(host.read(*peer).id, MessageID::accept);
             peer->close();
             ASSERT_TRUE(runUntil([&] { return server().getConnectionID(1) == -1; }));
             continue;
         }
         ASSERT_TRUE(runUntil([&] { return recorder.leaves.size() == 1; }));
-        const Frame leave = readFrame(*peer);
+        const Frame leave = host.read(*peer);
         EXPECT_EQ(leave.id, MessageID::leave);
         EXPECT_EQ(leave.body, text("IncompatibleVersion"));
         EXPECT_TRUE(peer->waitForClose());
@@ -415,12 +440,12 @@ TEST_F(ServerTest, ChatFromAClientGoesOutAsItsOwnSeat)
 {
     std::unique_ptr<ScriptedPeer> sender = join("Cid", 1);
     std::unique_ptr<ScriptedPeer> reader = join("Bob", 2);
-    readIDs(*sender, 7);
-    readIDs(*reader, 5);
+    host.readIDs(*sender, 7);
+    host.readIDs(*reader, 5);
     // The client claims to be Bob; the line still comes from player 1.
     sender->send(ScriptedPeer::frame(MessageID::sendChat, chatBody(2, -1, "<b>hello")));
     ASSERT_TRUE(runUntil([&] { return recorder.chatRequests == 1; }));
-    const Frame chat = readFrame(*reader);
+    const Frame chat = host.read(*reader);
     EXPECT_EQ(chat.id, MessageID::chat);
     EXPECT_EQ(chat.body, chatBody(1, -1, "<b>hello"));
 }
@@ -428,7 +453,7 @@ TEST_F(ServerTest, ChatFromAClientGoesOutAsItsOwnSeat)
 TEST_F(ServerTest, ForgedAndBrokenPacketsAreDroppedAndTheSessionGoesOn)
 {
     std::unique_ptr<ScriptedPeer> peer = join("Cid", 1);
-    readIDs(*peer, 5);
+    host.readIDs(*peer, 5);
     const std::vector<std::string> junk = {
         // The master server's relay and hole-punch ids, from a player's connection.
         ScriptedPeer::frame(18, raw(std::int32_t{0}) + raw(std::uint16_t{MessageID::join}) + text("Relayed")),
@@ -462,7 +487,7 @@ TEST_F(ServerTest, ForgedAndBrokenPacketsAreDroppedAndTheSessionGoesOn)
     EXPECT_TRUE(recorder.leaves.empty());
     EXPECT_EQ(recorder.versions, 1);
     // The ready seat is published to the clients.
-    EXPECT_EQ(readFrame(*peer).id, MessageID::playerUpdated);
+    EXPECT_EQ(host.read(*peer).id, MessageID::playerUpdated);
 }
 
 TEST_F(ServerTest, ALeavingClientFreesItsSeatInTheLobby)
@@ -470,7 +495,7 @@ TEST_F(ServerTest, ALeavingClientFreesItsSeatInTheLobby)
     ferun::test::LogCapture log;
     std::unique_ptr<ScriptedPeer> staying = join("Cid", 1);
     std::unique_ptr<ScriptedPeer> leaving = join("Dan", 2);
-    readIDs(*staying, 7);
+    host.readIDs(*staying, 7);
     recorder.announcements.clear();
     leaving->close();
     ASSERT_TRUE(runUntil([&] { return server().getConnectionID(2) == -1; }));
@@ -483,8 +508,8 @@ TEST_F(ServerTest, ALeavingClientFreesItsSeatInTheLobby)
     EXPECT_EQ(recorder.announcements[0].recipient, -1);
     EXPECT_EQ(recorder.announcements[0].key, "Messages/PlayerLeft");
     EXPECT_EQ(recorder.announcements[0].arguments, std::vector<std::string>{"Dan"});
-    EXPECT_EQ(readFrame(*staying).id, MessageID::playerUpdated);
-    EXPECT_EQ(readFrame(*staying).id, MessageID::announce);
+    EXPECT_EQ(host.read(*staying).id, MessageID::playerUpdated);
+    EXPECT_EQ(host.read(*staying).id, MessageID::announce);
 }
 
 TEST_F(ServerTest, AfterALoadEachClientGetsTheSeatOfItsNameBack)
@@ -492,8 +517,8 @@ TEST_F(ServerTest, AfterALoadEachClientGetsTheSeatOfItsNameBack)
     ferun::test::LogCapture log;
     std::unique_ptr<ScriptedPeer> ann = join("Ann", 1);
     std::unique_ptr<ScriptedPeer> bob = join("Bob", 2);
-    readIDs(*ann, 7);
-    readIDs(*bob, 5);
+    host.readIDs(*ann, 7);
+    host.readIDs(*bob, 5);
     world->getListeners().send(world::LoadingGameMessage(world.get()));
     EXPECT_EQ(server().getConnectionID(1), -1);
     // The saved game has the two names in the other seats.
@@ -507,13 +532,12 @@ TEST_F(ServerTest, AfterALoadEachClientGetsTheSeatOfItsNameBack)
     EXPECT_EQ(server().getConnectionID(1), 1);
     EXPECT_TRUE(log.contains("Assigning connection 0 to player 2 (matched name) ..."));
     EXPECT_TRUE(log.contains("Assigning connection 1 to player 1 (matched name) ..."));
-    frame();
-    const Frame controller = readFrame(*ann);
+    const Frame controller = host.read(*ann);
     EXPECT_EQ(controller.id, MessageID::setControllerID);
     EXPECT_EQ(controller.body, std::string(1, '\x02'));
-    EXPECT_EQ(readFrame(*ann).id, MessageID::worldCreated);
-    EXPECT_EQ(readFrame(*bob).body, std::string(1, '\x01'));
-    EXPECT_EQ(readFrame(*bob).id, MessageID::worldCreated);
+    EXPECT_EQ(host.read(*ann).id, MessageID::worldCreated);
+    EXPECT_EQ(host.read(*bob).body, std::string(1, '\x01'));
+    EXPECT_EQ(host.read(*bob).id, MessageID::worldCreated);
 }
 
 // A generated game of three seats (the host's 0, computer seats 1 and 2, each with its units)
@@ -606,6 +630,53 @@ TEST_F(ServerOrderTest, AnOrderIsAppliedOnlyForTheSeatThatOwnsTheUnitAndTheActio
     EXPECT_EQ(annUnit->getOrders().size(), queued + 1);
     ann->send(ScriptedPeer::frame(MessageID::unitOrderCanceled, raw(annID) + raw(orderID)));
     ASSERT_TRUE(host.runUntil([&] { return annUnit->getOrders().size() == queued; }));
+}
+
+// The ids a client reads up to and without the next WorldProcessingStartedMessage.
+std::vector<std::uint16_t> readUntilMarker(ScriptedPeer& peer)
+{
+    std::vector<std::uint16_t> ids;
+    for (;;) {
+        const Frame frame = readFrame(peer);
+        if (frame.id == 0 || frame.id == MessageID::worldProcessingStarted) {
+            return ids;
+        }
+        ids.push_back(frame.id);
+    }
+}
+
+TEST_F(ServerOrderTest, NotificationsReachOnlyThePlayersTheyConcern)
+{
+    ASSERT_NE(annUnit, nullptr);
+    ASSERT_NE(bobUnit, nullptr);
+    world::World& game = generated.get();
+    std::unique_ptr<ScriptedPeer> ann = host.join("Ann", 1);
+    std::unique_ptr<ScriptedPeer> bob = host.join("Bob", 2);
+    world::Player& annPlayer = game.getPlayerManager().get(1);
+    world::Player& bobPlayer = game.getPlayerManager().get(2);
+    const auto marker = [&] { game.getListeners().send(world::WorldProcessingStartedMessage(annPlayer)); };
+    // Stored and announced as the world announces one.
+    const auto occur = [&](auto made) { game.getNotificationManager().add(std::move(made)).broadcastOccured(game.getNotificationManager().getListeners()); };
+    marker();
+    host.whileRunning([&] { return readUntilMarker(*ann); });
+    host.whileRunning([&] { return readUntilMarker(*bob); });
+
+    world::Tile& tile = annUnit->getTile();
+    occur(std::make_unique<world::GenericNotification<world::RegionDiscoveredNotification>>(bobPlayer, tile));
+    occur(std::make_unique<world::GenericNotification<world::UnitAttackedNotification>>(*annUnit, 10.0, *bobUnit, 10.0));
+    // A player on both sides hears of it once.
+    occur(std::make_unique<world::GenericNotification<world::UnitAttackedNotification>>(*annUnit, 10.0, *annUnit, 10.0));
+    occur(std::make_unique<world::GenericNotification<world::TileCapturedNotification>>(tile, *annUnit, nullptr));
+    occur(std::make_unique<world::GenericNotification<world::TileCapturedNotification>>(tile, *annUnit, &bobPlayer));
+    occur(std::make_unique<world::GenericNotification<world::PlayerLostNotification>>(annPlayer));
+    marker();
+    EXPECT_EQ(host.whileRunning([&] { return readUntilMarker(*ann); }),
+              (std::vector<std::uint16_t>{MessageID::unitAttackedNotification, MessageID::unitAttackedNotification,
+                                          MessageID::tileCapturedNotification, MessageID::tileCapturedNotification,
+                                          MessageID::playerLostNotification}));
+    EXPECT_EQ(host.whileRunning([&] { return readUntilMarker(*bob); }),
+              (std::vector<std::uint16_t>{MessageID::regionDiscoveredNotification, MessageID::unitAttackedNotification,
+                                          MessageID::tileCapturedNotification, MessageID::playerLostNotification}));
 }
 
 } // namespace
