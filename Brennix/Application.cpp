@@ -133,7 +133,7 @@ void Application::initialize(int argc, char** argv, char** envp)
     data->addWorldDirectories();
 
     logger.log("Initializing network ...");
-    network = std::make_unique<network::Network>(world.get());
+    network = std::make_unique<network::Network>(*core, *world);
 
     initializeInput();
     if (quitRequested()) {
@@ -161,6 +161,7 @@ void Application::initialize(int argc, char** argv, char** envp)
 
     logger.log("Initializing GUI ...");
     gui = std::make_unique<gui::GUI>(this);
+    gui->setNetwork(network.get());
     data->addGUIDirectories();
     data->createLoadScreen();
     gui->initialize();
