@@ -6,7 +6,7 @@ namespace brennix::network {
 
 std::unique_ptr<ferun::network::tcp::Server> Factory::createServer(ferun::network::tcp::TCP& tcp)
 {
-    return std::make_unique<Server>(tcp, world);
+    return std::make_unique<Server>(tcp, world, projectName);
 }
 
 } // namespace brennix::network

@@ -2,6 +2,8 @@
 
 #include "Ferun/Network/Factory.h"
 
+#include <string>
+
 namespace brennix::world {
 class World;
 }
@@ -12,12 +14,17 @@ namespace brennix::network {
 // world. The client stays the engine's own until the game has a client of its own.
 class Factory : public ferun::network::Factory {
 public:
-    explicit Factory(world::World& world) : world(world) {}
+    // The project's name goes into the record of a hosted game.
+    explicit Factory(world::World& world, std::string projectName = {})
+        : world(world), projectName(std::move(projectName))
+    {
+    }
 
     std::unique_ptr<ferun::network::tcp::Server> createServer(ferun::network::tcp::TCP& tcp) override;
 
 private:
     world::World& world;
+    std::string projectName;
 };
 
 } // namespace brennix::network

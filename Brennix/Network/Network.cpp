@@ -2,19 +2,21 @@
 
 #include "Brennix/Network/Factory.h"
 #include "Brennix/Network/Server.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Project.h"
 #include "Ferun/Network/TCP/TCP.h"
 #include "Ferun/Network/UPnPGateway.h"
 
 namespace brennix::network {
 
 Network::Network(ferun::core::Core& core, world::World& world)
-    : ferun::network::Network(core, std::make_unique<Factory>(world)), world(world)
+    : ferun::network::Network(core, std::make_unique<Factory>(world, core.getProject().getName())), world(world)
 {
 }
 
 Network::Network(ferun::core::Core& core, world::World& world, std::unique_ptr<ferun::network::UPnPGateway> gateway,
                  const ferun::network::tcp::TCPSettings& settings)
-    : ferun::network::Network(core, std::make_unique<Factory>(world), std::move(gateway), settings), world(world)
+    : ferun::network::Network(core, std::make_unique<Factory>(world, core.getProject().getName()), std::move(gateway), settings), world(world)
 {
 }
 

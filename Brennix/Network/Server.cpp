@@ -69,12 +69,17 @@
 #include "Brennix/World/Unit/WeaponManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Network/ConnectedMessage.h"
 #include "Ferun/Network/DisconnectedMessage.h"
 #include "Ferun/Network/MessageID.h"
+#include "Ferun/Network/RemoveServerInfoMessage.h"
+#include "Ferun/Network/ServerInfoMessage.h"
+#include "Ferun/Network/TCP/Client.h"
+#include "Ferun/Network/TCP/TCP.h"
 #include "Ferun/Network/TCP/Connection.h"
 
 #include <exception>
@@ -107,7 +112,8 @@ void applyOrder(const world::ActorOrderCanceledMessage<E, L>& message)
 
 } // namespace
 
-Server::Server(ferun::network::tcp::TCP& tcp, world::World& world) : ferun::network::tcp::Server(tcp), world(world)
+Server::Server(ferun::network::tcp::TCP& tcp, world::World& world, std::string projectName)
+    : ferun::network::tcp::Server(tcp), world(world), projectName(std::move(projectName))
 {
     ferun::network::tcp::Communicator::getListeners().add(static_cast<ferun::network::CommunicatorListener&>(*this));
     getSessionListeners().add(static_cast<brennix::network::CommunicatorListener&>(*this));
@@ -135,6 +141,7 @@ void Server::host()
         hosting = true;
     }
     addToListeners();
+    publishServerInfo();
 }
 
 void Server::stop()
@@ -144,10 +151,64 @@ void Server::stop()
         hosting = false;
     }
     removeFromListeners();
+    connectionIDOnRelay = -1;
+    address.clear();
     connectionPlayers.clear();
     playerConnections.clear();
     versionAccepted.clear();
     ferun::network::tcp::Server::stop();
+    ferun::network::RemoveServerInfoMessage removal;
+    removal.receiverID = ferun::network::tcp::Client::masterServerSlot;
+    getTCP().getClient().getListeners().send(removal);
+}
+
+void Server::getServerInfo(ferun::network::ServerInfoMessage& out) const
+{
+    const world::parameter::WorldParameters& parameters = world.getWorldParameters();
+    const ferun::core::Language& language = world.getLanguage();
+    out.receiverID = ferun::network::tcp::Client::masterServerSlot;
+    out.activeMods = parameters.mods;
+    out.address = address;
+    out.connectionIDOnRelay = connectionIDOnRelay;
+    out.projectName = projectName;
+    out.name = parameters.gameName;
+    out.humanPlayerCount = 0;
+    out.humanPlayersMax = 0;
+    out.playerNames.clear();
+    world.getPlayerManager().forEach([&](const world::Player& player) {
+        if (player.isNeutral()) {
+            return;
+        }
+        ++out.humanPlayersMax;
+        if (player.isHuman()) {
+            ++out.humanPlayerCount;
+        }
+        std::string prefix;
+        if (player.isDisconnected() && !player.isSpectator()) {
+            prefix = "[" + language.get("GUI/Disconnected", true) + "] ";
+        } else if (player.isSpectator() && player.isHuman()) {
+            prefix = "[" + language.get("Factions/Spectator", true) + "] ";
+        }
+        out.playerNames.push_back(prefix + player.getName());
+    });
+    out.port = world.getConfiguration().getUnsignedInt("Network/ListenPort");
+    out.turn = parameters.getTurn();
+    out.version = ferun::core::Version::getRunning();
+    out.visibility = static_cast<std::int32_t>(parameters.getGameVisibilities().getActiveID());
+    out.worldDataChecksum = world.getDataChecksum();
+}
+
+void Server::publishServerInfo()
+{
+    {
+        Lock lock = this->lock();
+        if (!isAcceptorOpen(lock)) {
+            return;
+        }
+    }
+    ferun::network::ServerInfoMessage info;
+    getServerInfo(info);
+    getTCP().getClient().getListeners().send(info);
 }
 
 void Server::addToListeners()
@@ -474,6 +535,7 @@ void Server::join(std::int32_t connectionID, const std::string& userName)
                                            {userName}));
         }
     });
+    publishServerInfo();
 }
 
 // -- Engine events --
@@ -516,6 +578,7 @@ void Server::onMessage(const ferun::network::DisconnectedMessage& message)
     }
     world.getPlayerManager().getListeners().send(world::PlayerUpdatedMessage(*player, world));
     getSessionListeners().send(AnnounceMessage(this, -1, "Messages/PlayerLeft", {name}));
+    publishServerInfo();
 }
 
 // -- Slot assignment --
@@ -570,6 +633,7 @@ void Server::assignConnections()
     addToListeners();
     players.forEach([&](world::Player& player) { players.getListeners().send(world::PlayerUpdatedMessage(player, world)); });
     pendingConnections.clear();
+    publishServerInfo();
 }
 
 void Server::onMessage(const world::LoadingGameMessage&)
@@ -614,7 +678,11 @@ void Server::forwardToTwo(std::uint16_t messageID, const M& message, const world
     }
 }
 
-void Server::onMessage(const world::PlayerAddedMessage& message) { forward(MessageID::playerAdded, message, everyPlayer); }
+void Server::onMessage(const world::PlayerAddedMessage& message)
+{
+    forward(MessageID::playerAdded, message, everyPlayer);
+    publishServerInfo();
+}
 
 void Server::onMessage(const world::PlayerOrderBegunMessage& message)
 {
@@ -634,6 +702,7 @@ void Server::onMessage(const world::PlayerPingUpdatedMessage& message)
 void Server::onMessage(const world::PlayerRemovedMessage& message)
 {
     forward(MessageID::playerRemoved, message, everyPlayer);
+    publishServerInfo();
 }
 
 void Server::onMessage(const world::PlayerUpdatedMessage& message)
@@ -754,6 +823,7 @@ void Server::onMessage(const world::WorldProcessingStartedMessage& message) { fo
 void Server::onMessage(const world::WorldParametersUpdatedMessage& message)
 {
     forward(MessageID::worldParametersUpdated, message, everyPlayer);
+    publishServerInfo();
 }
 
 void Server::onMessage(const world::NotificationOccuredMessage<world::CityGrownNotification>& message)

@@ -41,6 +41,10 @@ class Packet;
 class Version;
 } // namespace ferun::core
 
+namespace ferun::network {
+class ServerInfoMessage;
+}
+
 namespace brennix::world {
 class Player;
 class World;
@@ -77,7 +81,8 @@ class Server : public ferun::core::Listenable<brennix::network::CommunicatorList
                public world::WorldListener,
                public brennix::network::CommunicatorListener {
 public:
-    Server(ferun::network::tcp::TCP& tcp, world::World& world);
+    // The project's name goes into the record of the hosted game.
+    Server(ferun::network::tcp::TCP& tcp, world::World& world, std::string projectName = {});
     ~Server() override;
 
     std::string getName() const override;
@@ -104,6 +109,12 @@ public:
     {
         return ferun::core::Listenable<brennix::network::CommunicatorListener>::getListeners();
     }
+
+    // The record that describes the hosted game: its name, seats, turn, version and data.
+    void getServerInfo(ferun::network::ServerInfoMessage& out) const;
+    // While hosting, hands the record to the game client's listeners, which carry it to the
+    // master server. Nothing before host or after stop.
+    void publishServerInfo();
 
     // Joins and leaves the world's entity lists (forwarding of single changes).
     void addToListeners();
@@ -282,8 +293,11 @@ private:
     void dispatchOrder(ferun::network::Packet& packet, Manager& manager);
 
     world::World& world;
+    std::string projectName;
     bool hosting = false;
-    bool listening = false;
+    // The master server's view of this host, from its lobby request: the relay id and address.
+    std::int32_t connectionIDOnRelay = -1;
+    std::string address;
     // Ordered maps: the order of sends to every player reaches the wire, and pending seats are
     // given in connection order, the same on every run.
     std::map<std::int32_t, std::uint32_t> connectionPlayers;

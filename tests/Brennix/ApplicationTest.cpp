@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <thread>
@@ -55,6 +56,21 @@ const std::vector<std::string> shutDownLines = {
     "Destroying scene ...",   "Destroying cinematics ...", "Destroying audio ...",   "Destroying video ...",
     "Destroying input ...",   "Destroying network ...", "Destroying world ...",      "Destroying data ...",
     "Destroying distribution ...", "Destroying core ...", "Quit."};
+
+// The last lines of the log without the debug lines (closing the network layer's connections
+// notes each step at debug level) and without the router search's outcome, which its worker
+// thread reports whenever the search ends, during the shut-down of a short run too.
+std::vector<std::string> shutDownTail(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+        if (line.find(": Debug: ") == std::string::npos && line.rfind("[UPnP] ", 0) != 0) {
+            kept.push_back(line);
+        }
+    }
+    const std::size_t count = std::min(kept.size(), shutDownLines.size());
+    return std::vector<std::string>(kept.end() - static_cast<long>(count), kept.end());
+}
 
 } // namespace
 
@@ -126,8 +142,7 @@ TEST(Application, WholeRunInProcessStartsFramesAndQuitsInOrder)
     EXPECT_TRUE(containsInOrder(lines, {"Loading core blueprints ...", "Loading language ...", "Loading world ...",
                                         "Loading video blueprints ...", "Loading GUI blueprints ..."}));
     ASSERT_GE(lines.size(), shutDownLines.size());
-    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(shutDownLines.size()), lines.end()),
-              shutDownLines);
+    EXPECT_EQ(shutDownTail(lines), shutDownLines);
 }
 
 TEST(Application, QuitWithoutSubsystemsWritesOnlyTheFrame)
@@ -190,8 +205,7 @@ TEST(Application, SignalEndsTheGameThroughTheNormalShutDown)
             return line.rfind("Loading ", 0) == 0 || line.rfind("World data checksum: ", 0) == 0;
         });
         ASSERT_GE(lines.size(), shutDownLines.size());
-        EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(shutDownLines.size()), lines.end()),
-                  shutDownLines);
+        EXPECT_EQ(shutDownTail(lines), shutDownLines);
         const std::string log = ferun::test::readFile(logPath(documents.getPath()));
         for (const char* secret : {"sekrit", "Sekrit", "blank", " x "}) {
             EXPECT_EQ(log.find(secret), std::string::npos) << secret;
@@ -282,6 +296,5 @@ TEST(Application, TheGameDrawsItsFramesUnderValidation)
         EXPECT_EQ(line.find("[VK_EXT_debug_utils] Error"), std::string::npos) << line;
         EXPECT_EQ(line.find("[VK_EXT_debug_utils] Warning"), std::string::npos) << line;
     }
-    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(shutDownLines.size()), lines.end()),
-              shutDownLines);
+    EXPECT_EQ(shutDownTail(lines), shutDownLines);
 }

@@ -8,6 +8,8 @@
 #include "Brennix/Network/SendChatMessage.h"
 #include "Brennix/Network/Server.h"
 #include "Brennix/Network/VersionMessage.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Notification/NotificationManager.h"
@@ -15,24 +17,28 @@
 #include "Brennix/World/Notification/RegionDiscoveredNotification.h"
 #include "Brennix/World/Notification/TileCapturedNotification.h"
 #include "Brennix/World/Notification/UnitAttackedNotification.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Support/GeneratedWorld.h"
+#include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
-#include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Timer.h"
 #include "Ferun/Core/Version.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Network/CommunicatorListener.h"
+#include "Ferun/Network/RemoveServerInfoMessage.h"
+#include "Ferun/Network/ServerInfoMessage.h"
+#include "Ferun/Network/TCP/Client.h"
 #include "Ferun/Network/TCP/TCP.h"
 #include "Ferun/Network/TCP/TCPSettings.h"
 
-#include "Brennix/World/Support/GeneratedWorld.h"
-#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/World.h"
 #include "Support/LogCapture.h"
 #include "Support/ScriptedPeer.h"
 
@@ -147,7 +153,7 @@ public:
 // as the main loop drives it (pings off, so that the traffic is only the test's own).
 class LoopbackHost {
 public:
-    explicit LoopbackHost(world::World& world) : factory(world)
+    explicit LoopbackHost(world::World& world) : factory(world, "Brennix")
     {
         ferun::core::Configuration& configuration = world.getConfiguration();
         configuration.set("Network/ListenAddress", "127.0.0.1");
@@ -510,6 +516,49 @@ TEST_F(ServerTest, ALeavingClientFreesItsSeatInTheLobby)
     EXPECT_EQ(recorder.announcements[0].arguments, std::vector<std::string>{"Dan"});
     EXPECT_EQ(host.read(*staying).id, MessageID::playerUpdated);
     EXPECT_EQ(host.read(*staying).id, MessageID::announce);
+}
+
+// What the game client hears for the master server.
+class MasterServerRecorder : public ferun::network::CommunicatorListener {
+public:
+    void onMessage(const ferun::network::ServerInfoMessage& message) override { records.push_back(message); }
+    void onMessage(const ferun::network::RemoveServerInfoMessage& message) override
+    {
+        removals.push_back(message.receiverID);
+    }
+
+    std::vector<ferun::network::ServerInfoMessage> records;
+    std::vector<std::int32_t> removals;
+};
+
+TEST_F(ServerTest, TheHostedGameIsDescribedAfterEachSeatChangeAndRemovedWhenHostingStops)
+{
+    world->getWorldParameters().gameName = "Friday";
+    MasterServerRecorder master;
+    host.tcp->getClient().getListeners().add(master);
+    std::unique_ptr<ScriptedPeer> peer = join("Cid", 1);
+    ASSERT_FALSE(master.records.empty());
+    const ferun::network::ServerInfoMessage& joined = master.records.back();
+    EXPECT_EQ(joined.receiverID, ferun::network::tcp::Client::masterServerSlot);
+    EXPECT_EQ(joined.name, "Friday");
+    EXPECT_EQ(joined.projectName, "Brennix");
+    // The neutral player is no seat; the host and the newcomer are human.
+    EXPECT_EQ(joined.humanPlayerCount, 2u);
+    EXPECT_EQ(joined.humanPlayersMax, 3u);
+    EXPECT_EQ(joined.playerNames, (std::vector<std::string>{"Host", "Cid", "Bob"}));
+    EXPECT_EQ(joined.version.getString(), hostVersion.getString());
+
+    player(2).setDisconnected(true);
+    server().publishServerInfo();
+    const std::string disconnected = world->getLanguage().get("GUI/Disconnected", true);
+    EXPECT_EQ(master.records.back().playerNames.back(), "[" + disconnected + "] Bob");
+
+    const std::size_t published = master.records.size();
+    server().stop();
+    EXPECT_EQ(master.removals, std::vector<std::int32_t>{ferun::network::tcp::Client::masterServerSlot});
+    server().publishServerInfo();
+    EXPECT_EQ(master.records.size(), published);
+    host.tcp->getClient().getListeners().remove(master);
 }
 
 TEST_F(ServerTest, AfterALoadEachClientGetsTheSeatOfItsNameBack)
