@@ -679,6 +679,10 @@ bool Communicator::processRelayData(Lock& lock, Packet& packet)
     // The inner packet keeps the memory of the relay frame.
     bytes.erase(bytes.begin(), bytes.begin() + header);
     Packet inner(std::move(bytes), -1, connection->connectionID);
+    // As from a socket: the connection events are never a peer's to send.
+    if (inner.getID() == MessageID::connected || inner.getID() == MessageID::disconnected) {
+        return true;
+    }
     onPacketReceived(lock, inner, connection);
     if (connection->getState() == Connection::State::CONNECTED) {
         appendReceived(lock, *connection, std::move(inner));
@@ -1740,6 +1744,11 @@ bool Communicator::onFrame(Lock& lock, const std::shared_ptr<Connection>& connec
         return false;
     }
     Packet packet(std::move(bytes), -1, connection->connectionID);
+    // Connected and Disconnected are this communicator's own events: from a peer, one would
+    // have the game free a seat whose connection is still open, or take one that never came.
+    if (packet.getID() == MessageID::connected || packet.getID() == MessageID::disconnected) {
+        return true;
+    }
     onPacketReceived(lock, packet, connection);
     if (connection->getState() != Connection::State::CONNECTED) {
         return false;

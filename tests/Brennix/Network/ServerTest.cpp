@@ -496,6 +496,33 @@ TEST_F(ServerTest, ForgedAndBrokenPacketsAreDroppedAndTheSessionGoesOn)
     EXPECT_EQ(host.read(*peer).id, MessageID::playerUpdated);
 }
 
+TEST_F(ServerTest, EveryOtherIDWithAGarbageBodyChangesNothing)
+{
+    std::unique_ptr<ScriptedPeer> peer = join("Cid", 1);
+    host.readIDs(*peer, 5);
+    std::string all;
+    for (std::uint32_t id = 1; id <= 300; ++id) {
+        // The ready flag is the marker below.
+        if (id != MessageID::ready) {
+            all += ScriptedPeer::frame(static_cast<std::uint16_t>(id), std::string(12, '\xAB'));
+        }
+    }
+    peer->send(all + ScriptedPeer::frame(MessageID::ready));
+    ASSERT_TRUE(runUntil([&] { return player(1).isTurnEnded(); }));
+    EXPECT_EQ(server().getPlayerID(0), 1u);
+    EXPECT_EQ(server().getConnectionID(2), -1);
+    EXPECT_EQ(player(1).getName(), "Cid");
+    EXPECT_EQ(player(2).getName(), "Bob");
+    EXPECT_FALSE(player(2).isHuman());
+    EXPECT_TRUE(recorder.chats.empty());
+    EXPECT_TRUE(recorder.leaves.empty());
+    // The ping among them is answered and the ping reply measured as the seat's; nothing else
+    // comes back but the ready seat.
+    EXPECT_EQ(host.readIDs(*peer, 3), (std::vector<std::uint16_t>{ferun::network::MessageID::pingReply,
+                                                                  MessageID::playerPingUpdated,
+                                                                  MessageID::playerUpdated}));
+}
+
 TEST_F(ServerTest, ALeavingClientFreesItsSeatInTheLobby)
 {
     ferun::test::LogCapture log;
