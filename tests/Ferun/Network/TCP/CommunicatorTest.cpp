@@ -316,6 +316,18 @@ TEST(CommunicatorTest, HandMadeFramesFromAPeer)
     }
 }
 
+TEST(CommunicatorTest, APeerCannotSendTheConnectionEvents)
+{
+    LoopbackLayer layer;
+    auto peer = connectPeer(layer, layer.listen());
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::disconnected) + ScriptedPeer::frame(MessageID::connected) +
+                           ScriptedPeer::frame(39)));
+    ASSERT_TRUE(layer.runUntil([&] { return layer.server().count(39) == 1; }));
+    // Only the connection's own coming; it has not gone.
+    EXPECT_EQ(layer.server().count(MessageID::connected), 1u);
+    EXPECT_EQ(layer.server().count(MessageID::disconnected), 0u);
+}
+
 TEST(CommunicatorTest, PacketWithoutIDEndsTheReceiveStepAndIsLost)
 {
     LoopbackLayer layer;
