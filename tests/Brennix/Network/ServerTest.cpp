@@ -523,6 +523,30 @@ TEST_F(ServerTest, EveryOtherIDWithAGarbageBodyChangesNothing)
                                                                   MessageID::playerUpdated}));
 }
 
+TEST_F(ServerTest, AKickedClientReadsWhyBeforeItsConnectionCloses)
+{
+    std::unique_ptr<ScriptedPeer> peer = join("Cid", 1);
+    host.readIDs(*peer, 5);
+    // The lobby's kick button, as the host's screen does it.
+    const std::int32_t connectionID = server().getConnectionID(1);
+    ASSERT_EQ(connectionID, 0);
+    server().getSessionListeners().send(LeaveMessage(&server(), connectionID, "Kicked"));
+    const Frame leave = host.read(*peer);
+    EXPECT_EQ(leave.id, MessageID::leave);
+    EXPECT_EQ(leave.body, text("Kicked"));
+    EXPECT_TRUE(peer->waitForClose());
+    ASSERT_TRUE(runUntil([&] { return server().getConnectionID(1) == -1; }));
+    EXPECT_FALSE(player(1).isHuman());
+    // A refusal never goes to every connection at once.
+    std::unique_ptr<ScriptedPeer> other = join("Dee", 1);
+    const std::int32_t held = server().getConnectionID(1);
+    ASSERT_NE(held, -1);
+    server().getSessionListeners().send(LeaveMessage(&server(), -1, "Kicked"));
+    other->send(ScriptedPeer::frame(MessageID::ready));
+    ASSERT_TRUE(runUntil([&] { return player(1).isTurnEnded(); }));
+    EXPECT_EQ(server().getConnectionID(1), held);
+}
+
 TEST_F(ServerTest, ALeavingClientFreesItsSeatInTheLobby)
 {
     ferun::test::LogCapture log;
