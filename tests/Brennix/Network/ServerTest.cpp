@@ -732,6 +732,21 @@ TEST_F(ServerOrderTest, AnOrderIsAppliedOnlyForTheSeatThatOwnsTheUnitAndTheActio
     ASSERT_TRUE(host.runUntil([&] { return annUnit->getOrders().size() == queued; }));
 }
 
+TEST_F(ServerOrderTest, ALateJoinerGetsTheRunningGameWholeAfterItsLobbyAnswers)
+{
+    world::World& game = generated.get();
+    game.setLive(true);
+    const std::uint32_t difficulty = game.getPlayerManager().get(1).getDifficulty();
+    std::unique_ptr<ScriptedPeer> ann = host.join("Ann", 1);
+    EXPECT_EQ(host.readIDs(*ann, 8),
+              (std::vector<std::uint16_t>{MessageID::accept, MessageID::setControllerID, MessageID::setAnimationSpeed,
+                                          MessageID::enterGameLobby, MessageID::showLoadScreen,
+                                          MessageID::worldCreated, MessageID::turnTimerUpdated,
+                                          MessageID::playerUpdated}));
+    // A join into a running game keeps the seat's difficulty.
+    EXPECT_EQ(game.getPlayerManager().get(1).getDifficulty(), difficulty);
+}
+
 // The ids a client reads up to and without the next WorldProcessingStartedMessage.
 std::vector<std::uint16_t> readUntilMarker(ScriptedPeer& peer)
 {
