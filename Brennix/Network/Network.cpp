@@ -16,7 +16,9 @@ Network::Network(ferun::core::Core& core, world::World& world)
 
 Network::Network(ferun::core::Core& core, world::World& world, std::unique_ptr<ferun::network::UPnPGateway> gateway,
                  const ferun::network::tcp::TCPSettings& settings)
-    : ferun::network::Network(core, std::make_unique<Factory>(world, core.getProject().getName()), std::move(gateway), settings), world(world)
+    : ferun::network::Network(core, std::make_unique<Factory>(world, core.getProject().getName()), std::move(gateway),
+                              settings),
+      world(world)
 {
 }
 
@@ -28,6 +30,9 @@ Server& Network::getGameServer() const
     return static_cast<Server&>(getServer());
 }
 
-ferun::core::Listeners<CommunicatorListener>& Network::getServerListeners() { return getGameServer().getSessionListeners(); }
+ferun::core::Listeners<CommunicatorListener>& Network::getServerListeners()
+{
+    return getGameServer().getSessionListeners();
+}
 
 } // namespace brennix::network

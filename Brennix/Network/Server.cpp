@@ -440,8 +440,8 @@ world::Player* Server::findSlot(std::uint32_t firstID, Pass pass, const std::str
         if (player == nullptr || player->isHuman() || player->isNeutral()) {
             continue;
         }
-        if ((pass == Pass::matchedName && player->getName() == name) || (pass == Pass::freeNotLost && !player->isLost()) ||
-            pass == Pass::freeLost) {
+        if ((pass == Pass::matchedName && player->getName() == name) ||
+            (pass == Pass::freeNotLost && !player->isLost()) || pass == Pass::freeLost) {
             return player;
         }
     }
@@ -466,7 +466,8 @@ void Server::join(std::int32_t connectionID, const std::string& userName)
     std::uint16_t port = 0;
     {
         Lock lock = this->lock();
-        const ferun::network::tcp::Connection* connection = getConnection(lock, static_cast<std::uint32_t>(connectionID));
+        const ferun::network::tcp::Connection* connection =
+            getConnection(lock, static_cast<std::uint32_t>(connectionID));
         if (connection == nullptr) {
             return;
         }
@@ -631,7 +632,8 @@ void Server::assignConnections()
     world::WorldCreatedMessage(world).serialize(whole);
     send(MessageID::worldCreated, whole, everyPlayer);
     addToListeners();
-    players.forEach([&](world::Player& player) { players.getListeners().send(world::PlayerUpdatedMessage(player, world)); });
+    players.forEach(
+        [&](world::Player& player) { players.getListeners().send(world::PlayerUpdatedMessage(player, world)); });
     pendingConnections.clear();
     publishServerInfo();
 }
@@ -667,7 +669,8 @@ void Server::forward(std::uint16_t messageID, const M& message, std::uint32_t pl
 }
 
 template <typename M>
-void Server::forwardToTwo(std::uint16_t messageID, const M& message, const world::Player& first, const world::Player* second)
+void Server::forwardToTwo(std::uint16_t messageID, const M& message, const world::Player& first,
+                          const world::Player* second)
 {
     ferun::core::Packet packet;
     message.serialize(packet);
@@ -710,115 +713,265 @@ void Server::onMessage(const world::PlayerUpdatedMessage& message)
     forward(MessageID::playerUpdated, message, everyPlayer);
 }
 
-void Server::onMessage(const world::action::ActionAddedMessage& message) { forward(MessageID::actionAdded, message, everyPlayer); }
+void Server::onMessage(const world::action::ActionAddedMessage& message)
+{
+    forward(MessageID::actionAdded, message, everyPlayer);
+}
 
-void Server::onMessage(const world::action::ActionRemovedMessage& message) { forward(MessageID::actionRemoved, message, everyPlayer); }
+void Server::onMessage(const world::action::ActionRemovedMessage& message)
+{
+    forward(MessageID::actionRemoved, message, everyPlayer);
+}
 
-void Server::onMessage(const world::action::ActionUpdatedMessage& message) { forward(MessageID::actionUpdated, message, everyPlayer); }
+void Server::onMessage(const world::action::ActionUpdatedMessage& message)
+{
+    forward(MessageID::actionUpdated, message, everyPlayer);
+}
 
-void Server::onMessage(const world::quest::QuestAddedMessage& message) { forward(MessageID::questAdded, message, everyPlayer); }
+void Server::onMessage(const world::quest::QuestAddedMessage& message)
+{
+    forward(MessageID::questAdded, message, everyPlayer);
+}
 
-void Server::onMessage(const world::quest::QuestRemovedMessage& message) { forward(MessageID::questRemoved, message, everyPlayer); }
+void Server::onMessage(const world::quest::QuestRemovedMessage& message)
+{
+    forward(MessageID::questRemoved, message, everyPlayer);
+}
 
-void Server::onMessage(const world::quest::QuestStartedMessage& message) { forward(MessageID::questStarted, message, everyPlayer); }
+void Server::onMessage(const world::quest::QuestStartedMessage& message)
+{
+    forward(MessageID::questStarted, message, everyPlayer);
+}
 
-void Server::onMessage(const world::quest::QuestUpdatedMessage& message) { forward(MessageID::questUpdated, message, everyPlayer); }
+void Server::onMessage(const world::quest::QuestUpdatedMessage& message)
+{
+    forward(MessageID::questUpdated, message, everyPlayer);
+}
 
-void Server::onMessage(const world::BuildingGroupAddedMessage& message) { forward(MessageID::buildingGroupAdded, message, everyPlayer); }
+void Server::onMessage(const world::BuildingGroupAddedMessage& message)
+{
+    forward(MessageID::buildingGroupAdded, message, everyPlayer);
+}
 
-void Server::onMessage(const world::BuildingGroupOrderBegunMessage& message) { forward(MessageID::buildingGroupOrderBegun, message, everyPlayer); }
+void Server::onMessage(const world::BuildingGroupOrderBegunMessage& message)
+{
+    forward(MessageID::buildingGroupOrderBegun, message, everyPlayer);
+}
 
-void Server::onMessage(const world::BuildingGroupOrderEndedMessage& message) { forward(MessageID::buildingGroupOrderEnded, message, everyPlayer); }
+void Server::onMessage(const world::BuildingGroupOrderEndedMessage& message)
+{
+    forward(MessageID::buildingGroupOrderEnded, message, everyPlayer);
+}
 
-void Server::onMessage(const world::BuildingGroupOrderExecutedMessage& message) { forward(MessageID::buildingGroupOrderExecuted, message, everyPlayer); }
+void Server::onMessage(const world::BuildingGroupOrderExecutedMessage& message)
+{
+    forward(MessageID::buildingGroupOrderExecuted, message, everyPlayer);
+}
 
-void Server::onMessage(const world::BuildingGroupRemovedMessage& message) { forward(MessageID::buildingGroupRemoved, message, everyPlayer); }
+void Server::onMessage(const world::BuildingGroupRemovedMessage& message)
+{
+    forward(MessageID::buildingGroupRemoved, message, everyPlayer);
+}
 
-void Server::onMessage(const world::BuildingGroupUpdatedMessage& message) { forward(MessageID::buildingGroupUpdated, message, everyPlayer); }
+void Server::onMessage(const world::BuildingGroupUpdatedMessage& message)
+{
+    forward(MessageID::buildingGroupUpdated, message, everyPlayer);
+}
 
-void Server::onMessage(const world::BuildingAddedMessage& message) { forward(MessageID::buildingAdded, message, everyPlayer); }
+void Server::onMessage(const world::BuildingAddedMessage& message)
+{
+    forward(MessageID::buildingAdded, message, everyPlayer);
+}
 
-void Server::onMessage(const world::BuildingConstructedMessage& message) { forward(MessageID::buildingConstructed, message, everyPlayer); }
+void Server::onMessage(const world::BuildingConstructedMessage& message)
+{
+    forward(MessageID::buildingConstructed, message, everyPlayer);
+}
 
-void Server::onMessage(const world::BuildingRemovedMessage& message) { forward(MessageID::buildingRemoved, message, everyPlayer); }
+void Server::onMessage(const world::BuildingRemovedMessage& message)
+{
+    forward(MessageID::buildingRemoved, message, everyPlayer);
+}
 
-void Server::onMessage(const world::BuildingUpdatedMessage& message) { forward(MessageID::buildingUpdated, message, everyPlayer); }
+void Server::onMessage(const world::BuildingUpdatedMessage& message)
+{
+    forward(MessageID::buildingUpdated, message, everyPlayer);
+}
 
 void Server::onMessage(const world::CityAddedMessage& message) { forward(MessageID::cityAdded, message, everyPlayer); }
 
-void Server::onMessage(const world::CityFoundedMessage& message) { forward(MessageID::cityFounded, message, everyPlayer); }
+void Server::onMessage(const world::CityFoundedMessage& message)
+{
+    forward(MessageID::cityFounded, message, everyPlayer);
+}
 
-void Server::onMessage(const world::CityOrderBegunMessage& message) { forward(MessageID::cityOrderBegun, message, everyPlayer); }
+void Server::onMessage(const world::CityOrderBegunMessage& message)
+{
+    forward(MessageID::cityOrderBegun, message, everyPlayer);
+}
 
-void Server::onMessage(const world::CityOrderEndedMessage& message) { forward(MessageID::cityOrderEnded, message, everyPlayer); }
+void Server::onMessage(const world::CityOrderEndedMessage& message)
+{
+    forward(MessageID::cityOrderEnded, message, everyPlayer);
+}
 
-void Server::onMessage(const world::CityPopulationChangedMessage& message) { forward(MessageID::cityPopulationChanged, message, everyPlayer); }
+void Server::onMessage(const world::CityPopulationChangedMessage& message)
+{
+    forward(MessageID::cityPopulationChanged, message, everyPlayer);
+}
 
-void Server::onMessage(const world::CityRemovedMessage& message) { forward(MessageID::cityRemoved, message, everyPlayer); }
+void Server::onMessage(const world::CityRemovedMessage& message)
+{
+    forward(MessageID::cityRemoved, message, everyPlayer);
+}
 
-void Server::onMessage(const world::CityUpdatedMessage& message) { forward(MessageID::cityUpdated, message, everyPlayer); }
+void Server::onMessage(const world::CityUpdatedMessage& message)
+{
+    forward(MessageID::cityUpdated, message, everyPlayer);
+}
 
-void Server::onMessage(const world::FeatureAddedMessage& message) { forward(MessageID::featureAdded, message, everyPlayer); }
+void Server::onMessage(const world::FeatureAddedMessage& message)
+{
+    forward(MessageID::featureAdded, message, everyPlayer);
+}
 
-void Server::onMessage(const world::FeatureRemovedMessage& message) { forward(MessageID::featureRemoved, message, everyPlayer); }
+void Server::onMessage(const world::FeatureRemovedMessage& message)
+{
+    forward(MessageID::featureRemoved, message, everyPlayer);
+}
 
-void Server::onMessage(const world::FeatureUpdatedMessage& message) { forward(MessageID::featureUpdated, message, everyPlayer); }
+void Server::onMessage(const world::FeatureUpdatedMessage& message)
+{
+    forward(MessageID::featureUpdated, message, everyPlayer);
+}
 
 void Server::onMessage(const world::ItemAddedMessage& message) { forward(MessageID::itemAdded, message, everyPlayer); }
 
-void Server::onMessage(const world::ItemRemovedMessage& message) { forward(MessageID::itemRemoved, message, everyPlayer); }
+void Server::onMessage(const world::ItemRemovedMessage& message)
+{
+    forward(MessageID::itemRemoved, message, everyPlayer);
+}
 
-void Server::onMessage(const world::ItemUpdatedMessage& message) { forward(MessageID::itemUpdated, message, everyPlayer); }
+void Server::onMessage(const world::ItemUpdatedMessage& message)
+{
+    forward(MessageID::itemUpdated, message, everyPlayer);
+}
 
 void Server::onMessage(const world::TileAddedMessage& message) { forward(MessageID::tileAdded, message, everyPlayer); }
 
-void Server::onMessage(const world::TileRemovedMessage& message) { forward(MessageID::tileRemoved, message, everyPlayer); }
+void Server::onMessage(const world::TileRemovedMessage& message)
+{
+    forward(MessageID::tileRemoved, message, everyPlayer);
+}
 
-void Server::onMessage(const world::TileUpdatedMessage& message) { forward(MessageID::tileUpdated, message, everyPlayer); }
+void Server::onMessage(const world::TileUpdatedMessage& message)
+{
+    forward(MessageID::tileUpdated, message, everyPlayer);
+}
 
-void Server::onMessage(const world::TraitAddedMessage& message) { forward(MessageID::traitAdded, message, everyPlayer); }
+void Server::onMessage(const world::TraitAddedMessage& message)
+{
+    forward(MessageID::traitAdded, message, everyPlayer);
+}
 
-void Server::onMessage(const world::TraitRemovedMessage& message) { forward(MessageID::traitRemoved, message, everyPlayer); }
+void Server::onMessage(const world::TraitRemovedMessage& message)
+{
+    forward(MessageID::traitRemoved, message, everyPlayer);
+}
 
-void Server::onMessage(const world::TraitUpdatedMessage& message) { forward(MessageID::traitUpdated, message, everyPlayer); }
+void Server::onMessage(const world::TraitUpdatedMessage& message)
+{
+    forward(MessageID::traitUpdated, message, everyPlayer);
+}
 
 void Server::onMessage(const world::UnitAddedMessage& message) { forward(MessageID::unitAdded, message, everyPlayer); }
 
-void Server::onMessage(const world::UnitAttributeUpdatedMessage& message) { forward(MessageID::unitAttributeUpdated, message, everyPlayer); }
+void Server::onMessage(const world::UnitAttributeUpdatedMessage& message)
+{
+    forward(MessageID::unitAttributeUpdated, message, everyPlayer);
+}
 
-void Server::onMessage(const world::UnitOrderBegunMessage& message) { forward(MessageID::unitOrderBegun, message, everyPlayer); }
+void Server::onMessage(const world::UnitOrderBegunMessage& message)
+{
+    forward(MessageID::unitOrderBegun, message, everyPlayer);
+}
 
-void Server::onMessage(const world::UnitOrderEndedMessage& message) { forward(MessageID::unitOrderEnded, message, everyPlayer); }
+void Server::onMessage(const world::UnitOrderEndedMessage& message)
+{
+    forward(MessageID::unitOrderEnded, message, everyPlayer);
+}
 
-void Server::onMessage(const world::UnitPlayerUpdatedMessage& message) { forward(MessageID::unitPlayerUpdated, message, everyPlayer); }
+void Server::onMessage(const world::UnitPlayerUpdatedMessage& message)
+{
+    forward(MessageID::unitPlayerUpdated, message, everyPlayer);
+}
 
-void Server::onMessage(const world::UnitProducedMessage& message) { forward(MessageID::unitProduced, message, everyPlayer); }
+void Server::onMessage(const world::UnitProducedMessage& message)
+{
+    forward(MessageID::unitProduced, message, everyPlayer);
+}
 
-void Server::onMessage(const world::UnitRemovedMessage& message) { forward(MessageID::unitRemoved, message, everyPlayer); }
+void Server::onMessage(const world::UnitRemovedMessage& message)
+{
+    forward(MessageID::unitRemoved, message, everyPlayer);
+}
 
-void Server::onMessage(const world::UnitTraitAddedMessage& message) { forward(MessageID::unitTraitAdded, message, everyPlayer); }
+void Server::onMessage(const world::UnitTraitAddedMessage& message)
+{
+    forward(MessageID::unitTraitAdded, message, everyPlayer);
+}
 
-void Server::onMessage(const world::UnitUpdatedMessage& message) { forward(MessageID::unitUpdated, message, everyPlayer); }
+void Server::onMessage(const world::UnitUpdatedMessage& message)
+{
+    forward(MessageID::unitUpdated, message, everyPlayer);
+}
 
-void Server::onMessage(const world::UnitUpgradeAddedMessage& message) { forward(MessageID::unitUpgradeAdded, message, everyPlayer); }
+void Server::onMessage(const world::UnitUpgradeAddedMessage& message)
+{
+    forward(MessageID::unitUpgradeAdded, message, everyPlayer);
+}
 
-void Server::onMessage(const world::WeaponAddedMessage& message) { forward(MessageID::weaponAdded, message, everyPlayer); }
+void Server::onMessage(const world::WeaponAddedMessage& message)
+{
+    forward(MessageID::weaponAdded, message, everyPlayer);
+}
 
-void Server::onMessage(const world::WeaponRemovedMessage& message) { forward(MessageID::weaponRemoved, message, everyPlayer); }
+void Server::onMessage(const world::WeaponRemovedMessage& message)
+{
+    forward(MessageID::weaponRemoved, message, everyPlayer);
+}
 
-void Server::onMessage(const world::WeaponUpdatedMessage& message) { forward(MessageID::weaponUpdated, message, everyPlayer); }
+void Server::onMessage(const world::WeaponUpdatedMessage& message)
+{
+    forward(MessageID::weaponUpdated, message, everyPlayer);
+}
 
 void Server::onMessage(const world::TurnEndedMessage& message) { forward(MessageID::turnEnded, message, everyPlayer); }
 
-void Server::onMessage(const world::TurnStartedMessage& message) { forward(MessageID::turnStarted, message, everyPlayer); }
+void Server::onMessage(const world::TurnStartedMessage& message)
+{
+    forward(MessageID::turnStarted, message, everyPlayer);
+}
 
-void Server::onMessage(const world::TurnTimerUpdatedMessage& message) { forward(MessageID::turnTimerUpdated, message, everyPlayer); }
+void Server::onMessage(const world::TurnTimerUpdatedMessage& message)
+{
+    forward(MessageID::turnTimerUpdated, message, everyPlayer);
+}
 
-void Server::onMessage(const world::WorldDestroyedMessage& message) { forward(MessageID::worldDestroyed, message, everyPlayer); }
+void Server::onMessage(const world::WorldDestroyedMessage& message)
+{
+    forward(MessageID::worldDestroyed, message, everyPlayer);
+}
 
-void Server::onMessage(const world::WorldProcessingCompleteMessage& message) { forward(MessageID::worldProcessingComplete, message, everyPlayer); }
+void Server::onMessage(const world::WorldProcessingCompleteMessage& message)
+{
+    forward(MessageID::worldProcessingComplete, message, everyPlayer);
+}
 
-void Server::onMessage(const world::WorldProcessingStartedMessage& message) { forward(MessageID::worldProcessingStarted, message, everyPlayer); }
+void Server::onMessage(const world::WorldProcessingStartedMessage& message)
+{
+    forward(MessageID::worldProcessingStarted, message, everyPlayer);
+}
 
 void Server::onMessage(const world::WorldParametersUpdatedMessage& message)
 {
@@ -904,19 +1057,22 @@ void Server::onMessage(const world::NotificationOccuredMessage<world::TileAcquir
 void Server::onMessage(const world::NotificationOccuredMessage<world::TileCapturedNotification>& message)
 {
     const world::TileCapturedNotification& notification = message.getNotification();
-    forwardToTwo(MessageID::tileCapturedNotification, message, notification.getPlayer(), notification.getFormerPlayer());
+    forwardToTwo(MessageID::tileCapturedNotification, message, notification.getPlayer(),
+                 notification.getFormerPlayer());
 }
 
 void Server::onMessage(const world::NotificationOccuredMessage<world::UnitAttackedNotification>& message)
 {
     const auto& notification = message.getNotification();
-    forwardToTwo(MessageID::unitAttackedNotification, message, notification.getAttackerPlayer(), &notification.getDefenderPlayer());
+    forwardToTwo(MessageID::unitAttackedNotification, message, notification.getAttackerPlayer(),
+                 &notification.getDefenderPlayer());
 }
 
 void Server::onMessage(const world::NotificationOccuredMessage<world::UnitCapturedNotification>& message)
 {
     const auto& notification = message.getNotification();
-    forwardToTwo(MessageID::unitCapturedNotification, message, notification.getAttackerPlayer(), &notification.getPlayer());
+    forwardToTwo(MessageID::unitCapturedNotification, message, notification.getAttackerPlayer(),
+                 &notification.getPlayer());
 }
 
 void Server::onMessage(const world::NotificationOccuredMessage<world::UnitGainedTraitNotification>& message)
@@ -927,13 +1083,15 @@ void Server::onMessage(const world::NotificationOccuredMessage<world::UnitGained
 void Server::onMessage(const world::NotificationOccuredMessage<world::UnitKilledNotification>& message)
 {
     const auto& notification = message.getNotification();
-    forwardToTwo(MessageID::unitKilledNotification, message, notification.getAttackerPlayer(), &notification.getDefenderPlayer());
+    forwardToTwo(MessageID::unitKilledNotification, message, notification.getAttackerPlayer(),
+                 &notification.getDefenderPlayer());
 }
 
 void Server::onMessage(const world::NotificationOccuredMessage<world::UnitTransformedNotification>& message)
 {
     const auto& notification = message.getNotification();
-    forwardToTwo(MessageID::unitTransformedNotification, message, notification.getPlayer(), &notification.getNewUnitPlayer());
+    forwardToTwo(MessageID::unitTransformedNotification, message, notification.getPlayer(),
+                 &notification.getNewUnitPlayer());
 }
 
 void Server::onMessage(const world::NotificationOccuredMessage<world::UnitTypeDiscoveredNotification>& message)
@@ -944,7 +1102,8 @@ void Server::onMessage(const world::NotificationOccuredMessage<world::UnitTypeDi
 void Server::onMessage(const world::NotificationOccuredMessage<world::UnitUsedActionOnNotification>& message)
 {
     const auto& notification = message.getNotification();
-    forwardToTwo(MessageID::unitUsedActionOnNotification, message, notification.getAttackerPlayer(), &notification.getPlayer());
+    forwardToTwo(MessageID::unitUsedActionOnNotification, message, notification.getAttackerPlayer(),
+                 &notification.getPlayer());
 }
 
 void Server::onMessage(const AcceptMessage& message)

@@ -283,7 +283,8 @@ private:
     void forward(std::uint16_t messageID, const M& message, std::uint32_t playerID);
     // To a notification's first player, then to its second when there is one and it differs.
     template <typename M>
-    void forwardToTwo(std::uint16_t messageID, const M& message, const world::Player& first, const world::Player* second);
+    void forwardToTwo(std::uint16_t messageID, const M& message, const world::Player& first,
+                      const world::Player* second);
     // Ends a connection after the refusal reached its socket.
     void refuse(std::int32_t connectionID, const std::string& reason);
     void dispatch(ferun::network::Packet& packet);

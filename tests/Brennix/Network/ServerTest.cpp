@@ -261,8 +261,8 @@ protected:
     {
         world::World& target = world.get();
         const world::Faction& faction = target.getFactionManager().get("Alpha", true);
-        Player& player = *target.getPlayerManager().add(std::make_unique<Player>(target, &faction),
-                                                         static_cast<std::uint32_t>(target.getPlayerManager().getAllocatedSize()));
+        const auto id = static_cast<std::uint32_t>(target.getPlayerManager().getAllocatedSize());
+        Player& player = *target.getPlayerManager().add(std::make_unique<Player>(target, &faction), id);
         player.setName(name);
         player.setTeam(team);
         player.setComputer(computer);
@@ -771,16 +771,20 @@ TEST_F(ServerOrderTest, NotificationsReachOnlyThePlayersTheyConcern)
     world::Player& bobPlayer = game.getPlayerManager().get(2);
     const auto marker = [&] { game.getListeners().send(world::WorldProcessingStartedMessage(annPlayer)); };
     // Stored and announced as the world announces one.
-    const auto occur = [&](auto made) { game.getNotificationManager().add(std::move(made)).broadcastOccured(game.getNotificationManager().getListeners()); };
+    world::NotificationManager& notifications = game.getNotificationManager();
+    const auto occur = [&](auto made) {
+        notifications.add(std::move(made)).broadcastOccured(notifications.getListeners());
+    };
     marker();
     host.whileRunning([&] { return readUntilMarker(*ann); });
     host.whileRunning([&] { return readUntilMarker(*bob); });
 
     world::Tile& tile = annUnit->getTile();
     occur(std::make_unique<world::GenericNotification<world::RegionDiscoveredNotification>>(bobPlayer, tile));
-    occur(std::make_unique<world::GenericNotification<world::UnitAttackedNotification>>(*annUnit, 10.0, *bobUnit, 10.0));
+    using Attacked = world::GenericNotification<world::UnitAttackedNotification>;
+    occur(std::make_unique<Attacked>(*annUnit, 10.0, *bobUnit, 10.0));
     // A player on both sides hears of it once.
-    occur(std::make_unique<world::GenericNotification<world::UnitAttackedNotification>>(*annUnit, 10.0, *annUnit, 10.0));
+    occur(std::make_unique<Attacked>(*annUnit, 10.0, *annUnit, 10.0));
     occur(std::make_unique<world::GenericNotification<world::TileCapturedNotification>>(tile, *annUnit, nullptr));
     occur(std::make_unique<world::GenericNotification<world::TileCapturedNotification>>(tile, *annUnit, &bobPlayer));
     occur(std::make_unique<world::GenericNotification<world::PlayerLostNotification>>(annPlayer));
