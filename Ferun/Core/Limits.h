@@ -133,6 +133,11 @@ inline constexpr std::uint32_t maxDefinitionCount = std::uint32_t(1) << 16;
 // longest version text accepted from a packet; a longer one makes the record invalid.
 inline constexpr std::uint64_t maxVersionStringLength = 64;
 
+// A player's name as a joining peer gives it: the platforms allow 32 characters, at most 4 bytes
+// each in UTF-8 (128 bytes); twice that is the longest name taken from a packet. The name is
+// logged, stored in the world and sent to every player, so a longer one refuses the join.
+inline constexpr std::uint64_t maxUserNameLength = 256;
+
 // ---------------------------------------------------------------------------------------------
 // Platform lobbies
 // ---------------------------------------------------------------------------------------------

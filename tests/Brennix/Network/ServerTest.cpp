@@ -26,6 +26,7 @@
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Timer.h"
 #include "Ferun/Core/Version.h"
@@ -397,9 +398,11 @@ TEST_F(ServerTest, AJoinCountsOnlyAfterTheVersionAndOnlyOnce)
     EXPECT_EQ(server().getConnectionID(1), -1);
     EXPECT_EQ(player(1).getName(), "Ann");
 
+    // A name longer than any platform gives is refused with its join, and takes no seat.
     peer->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)) +
+               ScriptedPeer::frame(MessageID::join, text(std::string(ferun::core::limits::maxUserNameLength + 1, 'n'))) +
                ScriptedPeer::frame(MessageID::join, text("Cid")) + ScriptedPeer::frame(MessageID::join, text("Bob")));
-    ASSERT_TRUE(runUntil([&] { return recorder.joins == 3; }));
+    ASSERT_TRUE(runUntil([&] { return recorder.joins >= 3 && player(1).getName() == "Cid"; }));
     EXPECT_EQ(server().getConnectionID(1), 0);
     // The second join would have taken Bob's seat by name as well.
     EXPECT_EQ(server().getConnectionID(2), -1);
