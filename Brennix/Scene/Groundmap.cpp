@@ -67,24 +67,26 @@ void writeStamp(float* vertices, std::uint32_t* indices, std::uint32_t first, co
 }
 
 // Where a coordinate falls between the grid's samples along one axis: the two samples and
-// the weight of the second, as the ground's height query finds them.
-struct Span {
+// the weight of the second, as Ground::getHeight finds them.
+struct GridSpan {
     std::uint32_t low;
     std::uint32_t high;
     float weight;
 };
 
-Span locate(float coordinate, float spacing, std::uint32_t samples)
+GridSpan locateOnGrid(float coordinate, float spacing, std::uint32_t samples)
 {
     const float u = std::clamp(coordinate / spacing, 0.0f, static_cast<float>(samples - 1));
-    Span span{};
+    GridSpan span{};
     span.low = static_cast<std::uint32_t>(std::floor(u));
     span.high = static_cast<std::uint32_t>(std::ceil(u));
     span.weight = u - static_cast<float>(span.low);
     return span;
 }
 
-float blend(float a, float b, float f)
+// Ground::getHeight's step between two samples, in the same arithmetic: the slopes found here
+// are the ground's own to the bit.
+float blendHeights(float a, float b, float f)
 {
     return static_cast<float>(static_cast<double>(a) * (1.0 - static_cast<double>(f)) + static_cast<double>(f * b));
 }
@@ -171,10 +173,11 @@ void Groundmap::addSampleStamps(ferun::core::MersenneTwister& random)
         heights[sample] = grid[sample * Ground::stride + 2];
     }
     const auto spans = [](float coordinate, float spacing, std::uint32_t samples) {
-        return std::array<Span, 3>{locate(coordinate - r, spacing, samples), locate(coordinate, spacing, samples),
-                                   locate(coordinate + r, spacing, samples)};
+        return std::array<GridSpan, 3>{locateOnGrid(coordinate - r, spacing, samples),
+                                       locateOnGrid(coordinate, spacing, samples),
+                                       locateOnGrid(coordinate + r, spacing, samples)};
     };
-    std::vector<std::array<Span, 3>> columnSpans(samplesX);
+    std::vector<std::array<GridSpan, 3>> columnSpans(samplesX);
     for (std::uint32_t j = 0; j < samplesX; ++j) {
         columnSpans[j] = spans(TerrainSize::sampleSpacingX * static_cast<float>(j), TerrainSize::sampleSpacingX, samplesX);
     }
@@ -184,17 +187,17 @@ void Groundmap::addSampleStamps(ferun::core::MersenneTwister& random)
     ferun::core::ThreadPool& pool = ferun::core::ThreadPool::getShared();
     std::vector<std::vector<SampleStamp>> rows(samplesY);
     pool.forEach(samplesY, pool.getThreadCount(), [&](std::size_t i) {
-        const std::array<Span, 3> y =
+        const std::array<GridSpan, 3> y =
             spans(TerrainSize::sampleSpacingY * static_cast<float>(i), TerrainSize::sampleSpacingY, samplesY);
-        const auto height = [&](const Span& x, const Span& y) {
-            const float* low = heights.data() + std::size_t(y.low) * samplesX;
-            const float* high = heights.data() + std::size_t(y.high) * samplesX;
-            return blend(blend(low[x.low], low[x.high], x.weight), blend(high[x.low], high[x.high], x.weight),
-                         y.weight);
+        const auto height = [&](const GridSpan& column, const GridSpan& row) {
+            const float* low = heights.data() + std::size_t(row.low) * samplesX;
+            const float* high = heights.data() + std::size_t(row.high) * samplesX;
+            return blendHeights(blendHeights(low[column.low], low[column.high], column.weight),
+                                blendHeights(high[column.low], high[column.high], column.weight), row.weight);
         };
         std::vector<SampleStamp>& stamps = rows[i];
         for (std::uint32_t j = 0; j < samplesX; ++j) {
-            const std::array<Span, 3>& x = columnSpans[j];
+            const std::array<GridSpan, 3>& x = columnSpans[j];
             // Across both diagonals, along y and along x.
             const float slope = std::max({std::abs(height(x[0], y[2]) - height(x[2], y[0])),
                                           std::abs(height(x[0], y[0]) - height(x[2], y[2])),
