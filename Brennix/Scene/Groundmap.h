@@ -48,6 +48,10 @@ public:
     ferun::video::Texture& getTarget(std::uint32_t index) const { return index == 0 ? *target0 : *target1; }
 
 private:
+    // A stamp per steep or low terrain sample, appended to the second mesh: the samples are
+    // weighed on the shared pool's workers, the generator draws in the samples' order.
+    void addSampleStamps(ferun::core::MersenneTwister& random);
+
     ferun::video::Texture* stamp;
     Mesh* stampMesh0;
     Mesh* stampMesh1;

@@ -3,11 +3,15 @@
 #include "Brennix/Scene/Heightmap.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/TerrainSize.h"
+#include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Support/GeneratedWorld.h"
+#include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/Limits.h"
+#include "Ferun/Core/MersenneTwister.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Video/Indices.h"
 #include "Ferun/Video/Mesh.h"
@@ -179,7 +183,8 @@ TEST(TerrainTest, HeightmapAndGroundFollowTheTiles)
 
 // The stamps draw from their own generator seeded with the world's seed: two builds give the
 // same meshes byte for byte, and the thread's generator, which game rules draw from, is left
-// where it was.
+// where it was. The sample stamps follow the samples' order and each stands where the ground's
+// own height queries find a cliff or low ground.
 TEST(TerrainTest, GroundmapStampsRepeatAndLeaveTheThreadGenerator)
 {
     GameSceneHarness harness;
@@ -211,6 +216,77 @@ TEST(TerrainTest, GroundmapStampsRepeatAndLeaveTheThreadGenerator)
                     (blue == 0 && alpha == 0 && (again1[vertex + 5] + again1[vertex + 6]) == 1));
     }
     EXPECT_EQ(groundmap.getTarget(1).getPixels().size(), std::size_t(1041) * 769 * 4);
+
+    std::size_t featureStamps = 0;
+    for (const brennix::world::Tile* tile : harness.getWorld().getTileManager().getEntities()) {
+        for (const brennix::world::Feature* feature : tile->getFeatures()) {
+            const std::optional<std::int32_t>& kind = feature->getType().getGround();
+            featureStamps += kind && *kind >= 4 && *kind <= 7 ? 1 : 0;
+        }
+    }
+    const Ground& ground = scene.getGround();
+    std::int64_t previous = -1;
+    for (std::size_t stamp = featureStamps; stamp < again1.size() / 36; ++stamp) {
+        // The centre is half way between the first and the third corner.
+        const float* corners = &again1[stamp * 36];
+        const auto column = static_cast<std::int64_t>(std::lround((corners[0] + corners[18]) / 2 / 8));
+        const auto row = static_cast<std::int64_t>(std::lround((corners[1] + corners[19]) / 2 / 6.9375f));
+        const std::int64_t sample = row * ground.getSamplesX() + column;
+        ASSERT_GT(sample, previous) << stamp;
+        previous = sample;
+        if (stamp % 53 != 0) {
+            continue;
+        }
+        const Vector p(8.0f * static_cast<float>(column), 6.9375f * static_cast<float>(row), 0, 1);
+        const float slope = ground.getHeightDifference(p, 32);
+        if (slope > 36) {
+            EXPECT_EQ(corners[8], std::min(1.0f, (slope - 36) * 0.0625f)) << stamp;
+        } else {
+            EXPECT_EQ(corners[7], 1.0f) << stamp;
+            EXPECT_LT(ground.getSampleHeight(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)), -16)
+                << stamp;
+        }
+    }
+}
+
+// On a fixed ground (blocks of a tile's size at levels from a seeded generator, a little noise
+// on top: cliffs between the blocks, low ground in the lowest) the stamps of a seed are the same
+// bytes on every machine and however many workers weigh the samples.
+TEST(TerrainTest, GroundmapStampsOfAFixedGroundKeepTheirBytes)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    const brennix::scene::TerrainSize size = brennix::scene::TerrainSize::of(harness.getWorld());
+    ferun::video::Texture& heightmap = scene.getHeightmap().getTarget();
+    heightmap.setSize(Vector(static_cast<float>(size.samplesX()), static_cast<float>(size.samplesY()), 0, 1));
+    std::vector<std::uint8_t>& bytes = heightmap.getPixels();
+    bytes.assign(std::size_t(size.samplesX()) * size.samplesY(), 0);
+    ferun::core::MersenneTwister random(77);
+    std::vector<std::uint32_t> levels(std::size_t(size.width + 1) * (size.height + 1));
+    for (std::uint32_t& level : levels) {
+        level = random() % 5;
+    }
+    for (std::uint32_t y = 0; y < size.samplesY(); ++y) {
+        for (std::uint32_t x = 0; x < size.samplesX(); ++x) {
+            const std::uint32_t level = levels[std::size_t(y / 32) * (size.width + 1) + x / 32];
+            bytes[std::size_t(y) * size.samplesX() + x] = static_cast<std::uint8_t>(std::min(255u, level * 60 + random() % 8));
+        }
+    }
+    scene.getGround().build();
+    brennix::scene::Groundmap& groundmap = scene.getGroundmap();
+    groundmap.buildStampMeshes();
+
+    const auto checksum = [](const auto& values) {
+        ferun::core::CRC32 crc;
+        crc.process(values.data(), values.size() * sizeof(values[0]));
+        return crc.value();
+    };
+    const std::vector<float>& vertices1 = groundmap.getStampMesh(1).getVertices().getData();
+    EXPECT_EQ(vertices1.size() / 36, 443894u);
+    EXPECT_EQ(checksum(groundmap.getStampMesh(0).getVertices().getData()), 0x0b40312au);
+    EXPECT_EQ(checksum(groundmap.getStampMesh(0).getIndices()->getData()), 0x9b3d3974u);
+    EXPECT_EQ(checksum(vertices1), 0xb818f032u);
+    EXPECT_EQ(checksum(groundmap.getStampMesh(1).getIndices()->getData()), 0x9faa97a3u);
 }
 
 // A stamp is a square turned about its centre, two triangles over four corners.
