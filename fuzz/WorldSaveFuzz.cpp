@@ -10,6 +10,9 @@
 // The second world then plays two turns with computer players in every seat. The program
 // prints how many inputs it ran a second, every thousand inputs and at its end.
 //
+// With BRENNIX_FUZZ_DIFFERENCES set to a folder, a save that writes back other bytes leaves both
+// writings there ("written", "writtenAgain") before the program aborts.
+//
 // Seeds: with BRENNIX_FUZZ_SEEDS set to a folder, the program writes the packets of a few new
 // games (and their lobbies) there, prefixed with their path's byte, and exits:
 //   BRENNIX_FUZZ_SEEDS=/tmp/seeds build/fuzz/fuzz/WorldSaveFuzz
@@ -211,6 +214,11 @@ void roundTrip(World& world)
         }
         std::fprintf(stderr, "A save read back writes other bytes: %zu and %zu bytes, first difference at %zu.\n",
                      first.size(), again.size(), at);
+        // Both writings kept for a look at the difference.
+        if (const char* folder = std::getenv("BRENNIX_FUZZ_DIFFERENCES")) {
+            std::ofstream(std::filesystem::path(folder) / "written", std::ios::binary).write(first.data(), static_cast<std::streamsize>(first.size()));
+            std::ofstream(std::filesystem::path(folder) / "writtenAgain", std::ios::binary).write(again.data(), static_cast<std::streamsize>(again.size()));
+        }
         std::abort();
     }
     try {

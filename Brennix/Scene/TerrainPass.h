@@ -33,8 +33,10 @@ public:
         ferun::video::Framebuffer* continuation;
         ferun::video::Mesh* mesh;
     };
-    // Indices drawn per submission: 32,768 quads.
-    static constexpr std::uint32_t indicesPerSubmission = 6 * 32768;
+    // Indices drawn per submission: 8,192 quads. A software rasterizer on a loaded machine takes
+    // about 2.5 s for 32,768 of the groundmaps' large blended stamps, and a submission the device
+    // has not finished within 10 s ends the program: each one stays well below that.
+    static constexpr std::uint32_t indicesPerSubmission = 6 * 8192;
     // The projection's block: 64 bytes of vertex uniforms, no fragment uniforms.
     struct Uniforms {
         ferun::core::Matrix projection;

@@ -392,6 +392,58 @@ TEST(World, HostileDefinitionsAreRefusedNamingTheFileAndTheValue)
     }
 }
 
+TEST(World, SelfReferencingDefinitionsAreRefusedOrPlayOn)
+{
+    // Each definition names itself, directly or through another: the mod is either refused with its
+    // file named or its game plays on.
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string name;
+    };
+    const std::string upgradeHead = "<upgrade position=\"1\" reportSound=\"Interface/ResearchComplete\"><requiredUpgrades>";
+    const std::string upgradeTail = "</requiredUpgrades></upgrade>";
+    const std::vector<Case> cases = {
+        {{{"Upgrades/Alpha/Smelting.xml", upgradeHead + "<upgrade name=\"Alpha/Smelting\"/>" + upgradeTail}},
+         "an upgrade that requires itself"},
+        {{{"Upgrades/Alpha/Smelting.xml", upgradeHead + "<upgrade name=\"Alpha/Ballistics\"/>" + upgradeTail},
+          {"Upgrades/Alpha/Ballistics.xml", upgradeHead + "<upgrade name=\"Alpha/Smelting\"/>" + upgradeTail}},
+         "two upgrades that require each other"},
+        {{{"Traits/Disciplined.xml",
+           "<trait category=\"Buff\"><modifiers><modifier><effects><morale add=\"1\"/><addTrait name=\"Disciplined\"/>"
+           "</effects></modifier></modifiers></trait>"}},
+         "a trait that adds itself"},
+        {{{"Units/Alpha/Trooper.xml",
+           trooperWith("<cycleWeapon", "<spawnUnits unit=\"Alpha/Trooper\" countMax=\"2\" cooldown=\"1\"/><cycleWeapon")}},
+         "a unit that spawns its own kind"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        DataDirectory mod;
+        for (const auto& [file, content] : testCase.files) {
+            mod.write(file, content);
+        }
+        TestWorld::Options options;
+        options.mods = {mod.getPath()};
+        options.load = false;
+        TestWorld world(options);
+        const std::vector<std::string> chain = world.loadFailure();
+        if (!chain.empty()) {
+            const std::string file = (mod.getPath() / "World" / testCase.files.front().first).string();
+            EXPECT_TRUE(std::any_of(chain.begin(), chain.end(),
+                                    [&file](const std::string& text) { return text.find(file) != std::string::npos; }))
+                << chain.back();
+            EXPECT_FALSE(world->isDataLoaded());
+            continue;
+        }
+        ASSERT_TRUE(world->isDataLoaded());
+        brennix::test::WholeGame game(world.get(), {{"Alpha", "Alpha"}, 0, 7, 1});
+        for (int turn = 0; turn < 3; ++turn) {
+            const brennix::test::WholeGame::TurnOutcome outcome = game.playTurn();
+            ASSERT_TRUE(outcome.ended) << outcome.failure;
+        }
+    }
+}
+
 TEST(World, AMapSizeOfADefinitionIsBounded)
 {
     using brennix::world::parameter::Size;

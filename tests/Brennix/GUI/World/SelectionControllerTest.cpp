@@ -15,6 +15,7 @@
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
@@ -151,6 +152,12 @@ protected:
                 return screen().isVisible() && screen().isInteractive() && !gui().getLoadScreen()->isVisible() &&
                        screen().getWorldHUD()->isShown();
             },
+            600));
+        // The computer players think first and the world stands still until they are done: only
+        // then does the controlled player see its own units (a loaded machine takes seconds).
+        ASSERT_TRUE(frameUntil(
+            [] { return !world().getAI().isRunning() && !player().isVisibilityOutOfDate() && !player().getUnits().empty() &&
+                        player().isVisible(player().getUnits().front()->getTile()); },
             600));
         // The main loop's layout step, which the frames here leave out: the map's controllers
         // fill the screen from here on.
