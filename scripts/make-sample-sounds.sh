@@ -5,13 +5,15 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cached="$root/Data/Audio/Sounds/Cached"
 streamed="$root/Data/Audio/Sounds/Streamed"
-mkdir -p "$cached/Interface" "$streamed/Ambient" "$streamed/Music"
+mkdir -p "$cached/Actions" "$cached/Interface" "$streamed/Ambient" "$streamed/Music"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # A short mono click for buttons, and a stereo two-tone chime for confirmations.
 sox -R -n -r 22050 -c 1 -b 16 "$cached/Interface/Press.wav" synth 0.06 sine 1200 fade 0 0.06 0.05 vol 0.6
 sox -R -n -r 44100 -c 2 -b 16 "$cached/Interface/Confirm.wav" synth 0.25 sine 660 sine 880 fade 0 0.25 0.2 vol 0.5
+# A tile marked on the map: a mono ping that falls a fifth as the marker drops onto the tile.
+sox -R -n -r 22050 -c 1 -b 16 "$cached/Actions/MarkTile.wav" synth 0.3 sine 1320-880 fade 0 0.3 0.25 vol 0.5
 
 # Mono rain: filtered pink noise. Stereo music: a slow chord, a fifth apart on each side.
 sox -R -n -r 22050 -c 1 -b 16 "$work/Rain.wav" synth 3 pinknoise lowpass 3000 vol 0.4

@@ -58,7 +58,23 @@
 #include "Ferun/Video/TextureManager.h"
 #include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/Video.h"
+#include "Brennix/GUI/World/Overlay.h"
+#include "Brennix/GUI/World/OverlayContainer.h"
+#include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Overlay/MovementArea.h"
+#include "Brennix/Scene/Overlay/MovementLine.h"
+#include "Brennix/Scene/Overlay/Overlay.h"
+#include "Brennix/Scene/Overlay/SelectionCircle.h"
+#include "Brennix/Scene/ScreenProjection.h"
+#include "Brennix/World/AI/AI.h"
+#include "Brennix/World/City/CityManager.h"
+#include "Brennix/World/Map/MovementArea.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Ferun/Scene/Camera.h"
+#include "Ferun/Video/Display.h"
 
+#include "Support/FakePointer.h"
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
 #include "Support/ValidationReports.h"
@@ -66,9 +82,15 @@
 
 #include <gtest/gtest.h>
 
+#include <GLFW/glfw3.h>
+
 #include <boost/property_tree/ptree.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <cstring>
 #include <set>
 #include <functional>
@@ -546,6 +568,232 @@ TEST_F(GameGUI, TheWorldScreenShowsTheMapUnderTheHUDAndItsControllersMoveTheCame
     EXPECT_FALSE(camera.isButtonDown());
     EXPECT_TRUE(hud.isInteractive());
     EXPECT_FALSE(worldScreen.getSelectionController().isPressed());
+
+    leaveGame();
+}
+
+namespace {
+
+// The tile's centre on the ground, in display pixels through the scene's camera; raised ground
+// meets the cursor's ray a little off it, so the nearest point around it whose ray ends on the
+// tile is taken. Empty when no point near the centre lands on the tile.
+std::optional<ferun::core::Vector> displayPointOf(brennix::scene::Scene& scene, brennix::world::World& world,
+                                                  const brennix::world::Tile& tile)
+{
+    const ferun::core::Vector projected =
+        scene.getSceneCamera().project(scene.getGround().getPosition(tile.getPosition()));
+    brennix::scene::ScreenProjection& projection = scene.getScreenProjection();
+    const auto lands = [&](const ferun::core::Vector& point) {
+        projection.update(point);
+        return world.getTileManager().getTileAt(projection.getGroundPoint(0.0f)) == &tile;
+    };
+    for (int radius = 0; radius <= 24; radius += 4) {
+        for (int dy = -radius; dy <= radius; dy += 4) {
+            for (int dx = -radius; dx <= radius; dx += 4) {
+                const ferun::core::Vector point(std::round(projected.x) + dx, std::round(projected.y) + dy, 0, 1);
+                if (lands(point)) {
+                    return point;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether a shown widget of the map's overlay layers (unit panels, city banners, ...) lies over
+// the point in GUI units: a click there goes to the widget, not to the map.
+bool isUnderOverlayWidget(const brennix::gui::world::Overlay& overlay, const ferun::core::Vector& point)
+{
+    const std::vector<const ferun::gui::Container*> layers{
+        overlay.getUnitOverlayContainer(),         overlay.getCityOverlayContainer(),
+        overlay.getBuildingOverlayContainer(),     overlay.getConstructionOverlayContainer(),
+        overlay.getRegionOverlayContainer(),       overlay.getYieldOverlayContainer()};
+    for (const ferun::gui::Container* layer : layers) {
+        if (layer == nullptr) {
+            continue;
+        }
+        for (const ferun::gui::Component* widget : layer->getChildren()) {
+            if (widget->isShown() && widget->getBox().contains(point)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The player's own mouse on the map, through the X server as a real one: a left click on a unit
+// selects it, a right click on a tile it can reach this turn shows the movement line and sends it
+// there, and clicks on the HUD's end-turn button lead through what is left until the turn ends.
+TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton)
+{
+    startGame();
+    ferun::test::FakePointer pointer(display->getName());
+    ASSERT_TRUE(pointer.isReady());
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    brennix::gui::world::WorldHUD& hud = *worldScreen.getWorldHUD();
+    brennix::gui::world::SelectionController& controller = worldScreen.getSelectionController();
+    brennix::scene::Scene& scene = *application->getScene();
+    brennix::scene::overlay::Overlay& marks = scene.getOverlay();
+    brennix::world::Player& player = world().getControlledPlayer();
+    // The computer players think first and the world stands still until they are done.
+    ASSERT_TRUE(frameUntil([&] { return !world().getAI().isRunning() && !player.isVisibilityOutOfDate(); }, 600));
+    controller.deselect();
+
+    // The events the window's frames took from the X server, as the main loop takes them.
+    std::vector<ferun::input::Event> received;
+    const auto inputFrame = [&] {
+        application->getVideo()->getDisplay().pollEvents();
+        ferun::input::EventQueue& events = application->getInput()->getEventQueue();
+        while (events.next()) {
+            received.push_back(events.getEvent());
+            gui().processInput();
+        }
+        frame();
+        gui().rearrange();
+    };
+    const auto inputFrameUntil = [&](const std::function<bool()>& done, double limitSeconds) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(limitSeconds)) {
+                return false;
+            }
+            inputFrame();
+        }
+        return true;
+    };
+    const auto receivedButton = [&](std::int32_t type, std::int32_t button) {
+        return [&received, type, button] {
+            return std::any_of(received.begin(), received.end(), [&](const ferun::input::Event& event) {
+                return event.type == type && event.button == button;
+            });
+        };
+    };
+    int windowX = 0;
+    int windowY = 0;
+    glfwGetWindowPos(application->getVideo()->getDisplay().getWindow(), &windowX, &windowY);
+    // Moves the pointer onto the display point and waits until the window has seen it there.
+    const auto pointAt = [&](const ferun::core::Vector& at) {
+        received.clear();
+        pointer.moveTo(windowX + static_cast<int>(at.x), windowY + static_cast<int>(at.y));
+        return inputFrameUntil(
+            [&] {
+                const ferun::core::Vector& raw = application->getInput()->getMouse().getRawPosition();
+                return std::lround(raw.x) == std::lround(at.x) && std::lround(raw.y) == std::lround(at.y);
+            },
+            60);
+    };
+    // X numbers the buttons from 1 (left) and 3 (right), the engine from 0 and 1.
+    const auto clickButton = [&](unsigned int xButton, std::int32_t button) {
+        received.clear();
+        pointer.press(xButton);
+        const bool pressed = inputFrameUntil(receivedButton(ferun::input::Event::ButtonPressed, button), 60);
+        pointer.release(xButton);
+        return pressed && inputFrameUntil(receivedButton(ferun::input::Event::ButtonReleased, button), 60);
+    };
+
+    // One of the player's units that can move this turn, the map's camera over it.
+    brennix::world::Unit* unit = nullptr;
+    for (brennix::world::Unit* candidate : world().getUnitManager().getAll()) {
+        if (&candidate->getOwner() == &player && !candidate->isHeadquarters() && !candidate->isImmobile() &&
+            candidate->getActionPoints() > 0.0 && candidate->isSelectable()) {
+            unit = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(unit, nullptr);
+    brennix::world::Tile& start = *unit->findTile();
+    scene.getCameraManager().moveTo(start.getPosition(), 0.0);
+    for (int step = 0; step < 3; ++step) {
+        inputFrame();
+    }
+    const double scale = gui().getScale();
+    // Well inside the window, away from the HUD's bars and panels and off every overlay widget.
+    const auto isClickable = [&](const ferun::core::Vector& at) {
+        return at.x > 120 && at.x < 680 && at.y > 120 && at.y < 440 &&
+               !isUnderOverlayWidget(*hud.getOverlay(), ferun::core::Vector(at.x / scale, at.y / scale, 0, 1));
+    };
+    const std::optional<ferun::core::Vector> unitPoint = displayPointOf(scene, world(), start);
+    ASSERT_TRUE(unitPoint.has_value()) << start.getPositionKey();
+
+    // The left click selects it: the circle and its movement area show.
+    ASSERT_TRUE(pointAt(*unitPoint));
+    EXPECT_EQ(controller.getHoveredTile(), &start);
+    ASSERT_TRUE(clickButton(1, 0));
+    ASSERT_EQ(controller.getSelectedUnit(), unit) << start.getPositionKey();
+    EXPECT_TRUE(marks.getSelectionCircle().isVisible());
+    EXPECT_TRUE(marks.getMovementArea().isVisible());
+
+    // A free tile it reaches this turn, nearest the middle of the window.
+    brennix::world::MovementArea area(world());
+    brennix::world::Tile* target = nullptr;
+    ferun::core::Vector targetPoint;
+    float best = std::numeric_limits<float>::max();
+    for (brennix::world::Tile* tile : area.compute({nullptr, unit})) {
+        if (tile == &start || tile->getUnit() != nullptr || tile->getCity() != nullptr ||
+            unit->getDefaultAction(*tile) == nullptr) {
+            continue;
+        }
+        const std::optional<ferun::core::Vector> at = displayPointOf(scene, world(), *tile);
+        if (!at || !isClickable(*at)) {
+            continue;
+        }
+        const float distance = std::hypot(at->x - 400.0f, at->y - 300.0f);
+        if (distance < best) {
+            best = distance;
+            target = tile;
+            targetPoint = *at;
+        }
+    }
+    ASSERT_NE(target, nullptr) << "no free tile in reach on screen around " << start.getPositionKey();
+
+    // The right press over it shows the way there; the release sends the unit.
+    ASSERT_TRUE(pointAt(targetPoint));
+    EXPECT_EQ(controller.getHoveredTile(), target);
+    received.clear();
+    pointer.press(3);
+    ASSERT_TRUE(inputFrameUntil(receivedButton(ferun::input::Event::ButtonPressed, 1), 60));
+    const brennix::scene::overlay::MovementLine& line = marks.getMovementLine();
+    EXPECT_TRUE(line.isVisible());
+    EXPECT_TRUE(line.getTravelCurve().isVisible());
+    ASSERT_GE(line.getPoints().size(), 2u);
+    EXPECT_EQ(line.getPoints().front().x, start.getPosition().x);
+    EXPECT_EQ(line.getPoints().front().y, start.getPosition().y);
+    EXPECT_EQ(line.getPoints().back().x, target->getPosition().x);
+    EXPECT_EQ(line.getPoints().back().y, target->getPosition().y);
+    pointer.release(3);
+    ASSERT_TRUE(inputFrameUntil(receivedButton(ferun::input::Event::ButtonReleased, 1), 60));
+    // The unit walks there in the world's frames (its final order: no line to plan); while it
+    // stays selected, the circle stays over it.
+    bool circleShown = true;
+    EXPECT_TRUE(inputFrameUntil(
+        [&] {
+            circleShown = circleShown && (controller.getSelectedUnit() != unit || marks.getSelectionCircle().isVisible());
+            return unit->findTile() == target && unit->getOrders().empty();
+        },
+        120))
+        << unit->findTile()->getPositionKey() << " instead of " << target->getPositionKey();
+    EXPECT_TRUE(circleShown);
+    EXPECT_EQ(target->getUnit(), unit);
+    EXPECT_EQ(start.getUnit(), nullptr);
+
+    // The end-turn button, clicked as often as it has units and cities to lead through first.
+    EndTurnButton& button = *hud.getEndTurnButton();
+    const ferun::core::Vector buttonPoint((button.getPosition().x + button.getSize().x / 2) * scale,
+                                          (button.getPosition().y + button.getSize().y / 2) * scale, 0, 1);
+    ASSERT_TRUE(pointAt(buttonPoint));
+    const std::size_t clicks = 2 * (world().getUnitManager().getAll().size() + world().getCityManager().getAll().size()) + 2;
+    for (std::size_t click = 0; click < clicks && !player.isTurnEnded(); ++click) {
+        ASSERT_NE(button.getState(), EndTurnButton::State::ChooseResearch) << "the button waits for a research";
+        ASSERT_TRUE(clickButton(1, 0));
+    }
+    ASSERT_TRUE(player.isTurnEnded()) << caption(button.getLabel());
+    EXPECT_EQ(button.getState(), EndTurnButton::State::Waiting);
+    // The computer players take their turn; the next turn starts for us.
+    ASSERT_TRUE(inputFrameUntil([&] { return world().getWorldParameters().getTurn() == 2 && player.canAct(); }, 600));
+    EXPECT_FALSE(player.isTurnEnded());
+    EXPECT_EQ(caption(hud.getTopBar()->getTurnLabel()), "Turn 2");
 
     leaveGame();
 }

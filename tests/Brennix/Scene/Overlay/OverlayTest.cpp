@@ -1,5 +1,6 @@
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Overlay/ActionHighlights.h"
 #include "Brennix/Scene/Overlay/AttackHighlights.h"
 #include "Brennix/Scene/Overlay/Borders.h"
 #include "Brennix/Scene/Overlay/CliffHighlights.h"
@@ -19,11 +20,15 @@
 #include "Brennix/Scene/Tile.h"
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
@@ -658,4 +663,114 @@ TEST_F(OverlayTest, RallyLineAndAttackHighlights)
     EXPECT_FLOAT_EQ(corners[1], enemyTile.getPosition().y - 138.75f);
     EXPECT_NEAR(corners[2], std::max(scene.getGround().getHeight(enemyTile.getPosition()), -16.0f) + 32, 1e-3f);
     expectColor(Vector(corners[5], corners[6], corners[7], corners[8]), getColor(harness, "Scene/Red", 0.75f));
+}
+
+// The tiles an action may be aimed at, each a quad 32 above the ground in the order of the
+// action's target tiles: red under an enemy, green elsewhere; tiles out of the player's sight
+// or that the action does not accept are left out; nothing left hides it, and null hides it
+// and keeps the mesh. The two units it puts on the map stay there.
+TEST_F(OverlayTest, ActionHighlightsMarkTheTilesTheActionMayBeAimedAt)
+{
+    GameSceneHarness& harness = *shared;
+    brennix::world::World& gameWorld = harness.getWorld();
+    overlay::Overlay& root = harness.get().getOverlay();
+    world::Player& player = gameWorld.getControlledPlayer();
+    world::Player* enemyPlayer = nullptr;
+    for (world::Player* other : gameWorld.getPlayerManager().getAll()) {
+        if (other != &player && !other->isNeutral() && player.isEnemy(*other)) {
+            enemyPlayer = other;
+            break;
+        }
+    }
+    ASSERT_NE(enemyPlayer, nullptr);
+    const auto isFree = [](const world::Tile* tile) {
+        return tile != nullptr && tile->getUnit() == nullptr && tile->getCity() == nullptr;
+    };
+    world::Tile* tile = nullptr;
+    for (world::Tile* candidate : getTiles(gameWorld)) {
+        const auto& neighbors = candidate->getNeighbors();
+        if (!candidate->isOnMapEdge() && isFree(candidate) && std::all_of(neighbors.begin(), neighbors.end(), isFree)) {
+            tile = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(tile, nullptr);
+    world::Tile* east = tile->getNeighbor(world::TileNeighbor::East);
+    const auto spawn = [&](world::Player& owner, world::Tile& at) -> world::Unit& {
+        world::Unit& unit = *gameWorld.getUnitManager().add(
+            std::make_unique<world::Unit>(gameWorld.getUnitTypeManager().get("Alpha/Trooper"), owner, at, nullptr));
+        gameWorld.getUnitManager().getListeners().send(world::UnitAddedMessage(unit, gameWorld));
+        return unit;
+    };
+    world::Unit& own = spawn(player, *tile);
+    world::Unit& enemy = spawn(*enemyPlayer, *east);
+    for (world::Tile* near : tile->getTilesInRange(3, 0)) {
+        player.setExplored(*near);
+        player.setVisible(*near);
+    }
+    const Vector red = getColor(harness, "Scene/Red", 0.75f);
+    const Vector green = getColor(harness, "Scene/Green", 0.75f);
+    overlay::ActionHighlights& highlights = root.getActionHighlights();
+    const overlay::OverlayMesh& mesh = highlights.getOverlayMesh();
+    // Vertex k of quad q: position (3), texture coordinate (2), colour (4).
+    const auto expectQuad = [&](std::size_t quad, const world::Tile& at, const Vector& color) {
+        const std::vector<float>& data = mesh.getVertexData();
+        ASSERT_GE(data.size(), (quad + 1) * 36);
+        const Vector& p = at.getPosition();
+        const float z = root.getGroundLevel(p) + 32;
+        const float corners[4][4] = {{-160, -138.75f, 0, 0}, {160, -138.75f, 1, 0}, {160, 138.75f, 1, 1}, {-160, 138.75f, 0, 1}};
+        for (std::size_t corner = 0; corner < 4; ++corner) {
+            const float* vertex = &data[(quad * 4 + corner) * 9];
+            EXPECT_FLOAT_EQ(vertex[0], p.x + corners[corner][0]) << at.getPositionKey();
+            EXPECT_FLOAT_EQ(vertex[1], p.y + corners[corner][1]) << at.getPositionKey();
+            EXPECT_FLOAT_EQ(vertex[2], z);
+            EXPECT_EQ(vertex[3], corners[corner][2]);
+            EXPECT_EQ(vertex[4], corners[corner][3]);
+            expectColor(Vector(vertex[5], vertex[6], vertex[7], vertex[8]), color);
+        }
+    };
+
+    // The attack: the one tile it accepts is the enemy's, in red.
+    world::action::Action* attack = own.getActions().getAttack();
+    ASSERT_NE(attack, nullptr);
+    ASSERT_TRUE(attack->isValidTarget(east));
+    highlights.set(attack);
+    ASSERT_TRUE(highlights.isVisible());
+    ASSERT_EQ(mesh.getVertexCount(), 4u);
+    EXPECT_EQ(mesh.getIndexCount(), 6u);
+    expectQuad(0, *east, red);
+    expectIndicesInRange(mesh);
+
+    // Every aimed action of the unit: one quad per accepted tile in sight, in the target tiles'
+    // order, red only under the enemy.
+    std::size_t aimed = 0;
+    for (world::action::Action* action : own.getActions().getActions()) {
+        std::vector<std::pair<const world::Tile*, Vector>> expected;
+        for (const world::Tile* target : action->getTargetTiles()) {
+            if (player.isVisible(*target) && action->isValidTarget(target)) {
+                const world::Unit* standing = target->getUnit();
+                expected.emplace_back(target, standing != nullptr && player.isEnemy(standing->getPlayer()) ? red : green);
+            }
+        }
+        highlights.set(action);
+        EXPECT_EQ(highlights.isVisible(), !expected.empty()) << action->getData().getName();
+        ASSERT_EQ(mesh.getVertexCount(), 4 * expected.size()) << action->getData().getName();
+        for (std::size_t quad = 0; quad < expected.size(); ++quad) {
+            expectQuad(quad, *expected[quad].first, expected[quad].second);
+        }
+        aimed += expected.empty() ? 0 : 1;
+    }
+    EXPECT_GE(aimed, 2u);
+
+    // The enemy out of sight leaves the attack nothing to aim at.
+    player.setVisible(*east, false);
+    highlights.set(attack);
+    EXPECT_FALSE(highlights.isVisible());
+    EXPECT_EQ(mesh.getIndexCount(), 0u);
+    player.setVisible(*east);
+    highlights.set(attack);
+    EXPECT_TRUE(highlights.isVisible());
+    highlights.set(nullptr);
+    EXPECT_FALSE(highlights.isVisible());
+    EXPECT_EQ(mesh.getIndexCount(), 6u);
 }
