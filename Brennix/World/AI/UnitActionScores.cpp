@@ -141,6 +141,12 @@ constexpr std::uint32_t restSearchRange = 8;
 constexpr std::uint32_t landLevel = 2;
 // Units this close to the anchor keep around it.
 constexpr std::uint32_t anchorRange = 8;
+// What unseen land loses for each turn of the way to it.
+constexpr double explorationDecay = 0.8;
+// The weight of unseen land while the player knows no rival's headquarters.
+constexpr double seekingWeight = 0.1;
+// What unseen land gains for each tile it lies further from home while no rival is found.
+constexpr double outwardGain = 1.08;
 
 // Units that cross water and wire weed as if it were not there.
 bool isHovering(const Unit& unit)
@@ -284,19 +290,38 @@ double Move::getScore(const Tile* targetTile) const
     if (player->isNeutral() && unit->getHomeTile() != nullptr) {
         score = std::max(capture + (unit->getAlertTurns() != 0 ? attack : 0.0), leastScore);
     } else {
-        const double exploration = hunting ? 0.0 : 0.005 * record.explorationValue;
-        score = std::max(capture + attack + exploration, leastScore);
+        // Until the player has found a rival's headquarters, finding one is worth as much to its
+        // units as the wild creatures around home, which would otherwise keep every unit busy there; rivals
+        // start away from home, so the far side of the known map is the side to look at. Unseen
+        // land loses for each turn of the way to it: a scout pushes the nearest edge of the known
+        // map outwards turn after turn instead of setting out anew each turn for one of many
+        // equal edges.
+        // Settlers keep to their sites.
+        const bool seeking = strategy.getMainEnemy() == nullptr && unit->getActions().getFoundCity() == nullptr;
+        double exploration = hunting ? 0.0 : (seeking ? seekingWeight : 0.005) * record.explorationValue;
+        if (exploration > 0.0) {
+            const double movement = std::max(1.0, std::round(unit->getMovementMax()));
+            exploration *= std::pow(explorationDecay, std::ceil(static_cast<double>(own->getDistance(*targetTile)) / movement));
+            if (seeking && anchor != nullptr) {
+                exploration *= std::pow(outwardGain, static_cast<double>(anchor->getDistance(*targetTile)));
+            }
+        }
+        double found = capture + attack;
         // Behind a sight-blocking feature lies country the unit cannot see from here.
         if (!own->isBlockingSight() && targetTile->isBlockingSight()) {
-            score *= 1.25;
+            found *= 1.25;
+            exploration *= 1.25;
         }
         // Units keep together: toward the focus while there is one, else around the anchor when
-        // they are near it.
+        // they are near it; only exploring draws them away from the anchor.
         const Tile* focus = strategy.getFocusTile();
         if (focus != nullptr && hasFocus) {
-            score *= std::pow(0.95, static_cast<double>(focus->getDistance(*targetTile)));
-        } else if (anchor != nullptr && own->getDistance(*anchor) <= anchorRange) {
-            score *= std::pow(0.95, static_cast<double>(anchor->getDistance(*targetTile)));
+            score = std::max(found + exploration, leastScore) * std::pow(0.95, static_cast<double>(focus->getDistance(*targetTile)));
+        } else {
+            if (anchor != nullptr && own->getDistance(*anchor) <= anchorRange) {
+                found *= std::pow(0.95, static_cast<double>(anchor->getDistance(*targetTile)));
+            }
+            score = std::max(found + exploration, leastScore);
         }
     }
     if (const Action* heal = unit->getActions().getHeal()) {

@@ -26,7 +26,6 @@
 #include "Ferun/Core/Version.h"
 #include "Support/TempDirectory.h"
 
-#include <iostream>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -279,14 +278,10 @@ TEST(ComputerPlayersTest, ASavedGamePlaysOnAsTheGameItWasSavedFrom)
 
 namespace {
 
-// Games on one map size: its size option's id, the seeds played on it, and whether forty turns
-// are enough there for players to meet and fight. On the second size they are not yet: the
-// players there mostly first meet after fifty turns; those games still show whole turns, saves
-// and growth.
+// Games on one map size: its size option's id and the seeds played on it.
 struct MapGames {
     std::uint32_t size = 0;
     std::vector<std::uint32_t> seeds;
-    bool contact = true;
 };
 
 void PrintTo(const MapGames& games, std::ostream* out) { *out << "size " << games.size; }
@@ -335,12 +330,8 @@ TEST_P(WholeGameTest, ComputerPlayersPlayFortyTurnsAndSaveAndLoadWhole)
         record.expectEverySeatPlayed(name);
         fights += record.combat ? 1 : 0;
     }
-    if (GetParam().contact) {
-        EXPECT_GT(fights * 2, GetParam().seeds.size()) << "players fought each other in most games";
-    } else {
-        std::cout << "players fought each other in " << fights << " of " << GetParam().seeds.size() << " games\n";
-    }
+    EXPECT_GT(fights * 2, GetParam().seeds.size()) << "players fought each other in most games";
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallestMap, WholeGameTest, testing::Values(MapGames{0, {1, 2, 3}}));
-INSTANTIATE_TEST_SUITE_P(SmallMap, WholeGameTest, testing::Values(MapGames{1, {4, 5, 6}, false}));
+INSTANTIATE_TEST_SUITE_P(SmallMap, WholeGameTest, testing::Values(MapGames{1, {4, 5, 6}}));

@@ -353,10 +353,21 @@ TEST_F(OrderAgentTest, AMovesScoreWeighsExplorationDangerAndTheStrategysTiles)
     ai::TileData& record = strategy.getTileData(target);
     ASSERT_EQ(move.getScore(&target), 5e-7) << "nothing there yet";
 
+    // A player that knows its rival's headquarters explores a little, the less the more turns
+    // of the way (three tiles a turn for a trooper).
+    strategy.setMainEnemy(human);
+    const double turns = std::ceil(static_cast<double>(trooper.getTile().getDistance(target)) / 3.0);
+    ASSERT_EQ(turns, 1.0);
+    const double explored = 0.005 * std::pow(0.8, turns);
     record.explorationValue = 1.0;
-    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.005);
+    EXPECT_DOUBLE_EQ(move.getScore(&target), explored);
+    Tile& far = tile(7, 5);
+    const double farTurns = std::ceil(static_cast<double>(trooper.getTile().getDistance(far)) / 3.0);
+    ASSERT_GT(farTurns, turns);
+    strategy.getTileData(far).explorationValue = 1.0;
+    EXPECT_DOUBLE_EQ(move.getScore(&far), 0.005 * std::pow(0.8, farTurns)) << "more turns away";
     record.outpostValue = 1.0;
-    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.055) << "an outpost to take as well";
+    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.05 + explored) << "an outpost to take as well";
     trooper.setQuestPlayer(human);
     EXPECT_EQ(move.getScore(&target), 5e-7) << "a hunter neither explores nor takes outposts";
     trooper.setQuestPlayer(nullptr);
@@ -364,29 +375,40 @@ TEST_F(OrderAgentTest, AMovesScoreWeighsExplorationDangerAndTheStrategysTiles)
 
     // Danger counts while the unit has no strength of its own there and the strategy no focus.
     record.safety = 0.5;
-    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.0025);
+    EXPECT_DOUBLE_EQ(move.getScore(&target), explored * 0.5);
     record.ownStrengthNearby = 3.0;
-    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.005);
+    EXPECT_DOUBLE_EQ(move.getScore(&target), explored);
     record.ownStrengthNearby = 0.0;
     strategy.setFocusTile(&tile(4, 5));
-    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.0025) << "a front tile alone is no focus";
+    EXPECT_DOUBLE_EQ(move.getScore(&target), explored * 0.5) << "a front tile alone is no focus";
     strategy.setThreatened(true);
-    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.005 * std::pow(0.95, 3.0)) << "all toward the focus, whatever the danger";
+    EXPECT_DOUBLE_EQ(move.getScore(&target), explored * std::pow(0.95, 3.0)) << "all toward the focus, whatever the danger";
     strategy.setThreatened(false);
     strategy.setFocusTile(nullptr);
     record.safety = 1.0;
 
     record.markProximity = 0.75;
-    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.005 * 0.75) << "away from the tiles the allies marked";
+    EXPECT_DOUBLE_EQ(move.getScore(&target), explored * 0.75) << "away from the tiles the allies marked";
     record.markProximity = 1.0;
 
-    // A city's headquarters is the player's home: units near it keep around it.
+    // A city's headquarters is the player's home: units near it keep around it, but unseen land
+    // draws them away.
     City& city = *getWorld().getCityManager().add(std::make_unique<City>(*computer, tile(6, 4)));
     city.found();
     ASSERT_TRUE(city.getHeadquartersUnit().isHeadquarters());
     strategy.updateFront();
     ASSERT_EQ(strategy.getHomeTile(), &tile(6, 4));
-    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.005 * std::pow(0.95, static_cast<double>(tile(6, 4).getDistance(target))));
+    const double fromHome = static_cast<double>(tile(6, 4).getDistance(target));
+    EXPECT_DOUBLE_EQ(move.getScore(&target), explored);
+    record.outpostValue = 1.0;
+    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.05 * std::pow(0.95, fromHome) + explored) << "the outpost weighs less far from home";
+    record.outpostValue = 0.0;
+
+    // Until it has found a rival's headquarters, the player seeks: unseen land weighs as much as
+    // a wild creature to fight, and the more the further it lies from home.
+    strategy.setMainEnemy(nullptr);
+    EXPECT_DOUBLE_EQ(move.getScore(&target), 0.1 * std::pow(0.8, turns) * std::pow(1.08, fromHome));
+    EXPECT_GT(move.getScore(&target), 20.0 * explored);
 }
 
 TEST_F(OrderAgentTest, ASupportUnitKeepsNearTheHomeAndAlwaysWeighsTheDanger)

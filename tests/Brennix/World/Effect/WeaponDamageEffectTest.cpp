@@ -189,7 +189,7 @@ TEST_F(WeaponDamageEffectTest, AStrikeListsItsWeaponWithNoUnitOnceItIsOver)
 }
 
 // A game of computer players on the smallest map, played until a unit ability first strikes with
-// a weapon made for the strike (a trooper's Shockwave: two Compact players of seed 23 have one
+// a weapon made for the strike (a trooper's Shockwave: two Compact players of seed 12 have one
 // before turn 25). Every frame the units fire only their own weapons; the game saved in the frame
 // of the strike, in the middle of the ability, loads into a fresh world that writes the same bytes.
 TEST(WeaponDamageEffectGameTest, AGameSavedRightAfterAnAbilitysStrikeLoadsWhole)
@@ -200,7 +200,7 @@ TEST(WeaponDamageEffectGameTest, AGameSavedRightAfterAnAbilitysStrikeLoadsWhole)
     const auto game = std::make_unique<TestWorld>();
     World& world = game->get();
     parameter::WorldParameters& parameters = world.getWorldParameters();
-    constexpr std::uint32_t seed = 23;
+    constexpr std::uint32_t seed = 12;
     parameters.seed = seed;
     parameters.getSizes().setActiveByID(0);
     parameters.getModifierOptions("turnTimers").setActiveByID(0);
