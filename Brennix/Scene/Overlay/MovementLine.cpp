@@ -6,6 +6,7 @@
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
+#include "Ferun/Core/Math.h"
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Video/UniformBuffer.h"
 #include "Ferun/Video/UniformBufferManager.h"
@@ -28,18 +29,6 @@ namespace {
 const OverlayMesh::Attributes alphaLayout{{"vertexPosition", 3}, {"vertexTextureCoordinate", 2}, {"vertexAlpha", 1}};
 const OverlayMesh::Attributes texturedLayout{{"vertexPosition", 3}, {"vertexTextureCoordinate", 2}};
 const OverlayMesh::Attributes coloredLayout{{"vertexPosition", 3}, {"vertexTextureCoordinate", 2}, {"vertexColor", 4}};
-
-Vector catmullRom(const Vector& p0, const Vector& p1, const Vector& p2, const Vector& p3, float s)
-{
-    const float s2 = s * s;
-    const float s3 = s2 * s;
-    const float w0 = -0.5f * s3 + s2 - 0.5f * s;
-    const float w1 = 1.5f * s3 - 2.5f * s2 + 1;
-    const float w2 = -1.5f * s3 + 2 * s2 + 0.5f * s;
-    const float w3 = 0.5f * s3 - 0.5f * s2;
-    return {w0 * p0.x + w1 * p1.x + w2 * p2.x + w3 * p3.x, w0 * p0.y + w1 * p1.y + w2 * p2.y + w3 * p3.y,
-            w0 * p0.z + w1 * p1.z + w2 * p2.z + w3 * p3.z, p0.w};
-}
 
 } // namespace
 
@@ -65,7 +54,7 @@ void MovementLine::TravelCurve::rebuild()
         const Vector& p0 = points[c > 0 ? c - 1 : 0];
         const Vector& p3 = points[std::min(c + 2, n - 1)];
         for (int j = 0; j < 10; ++j) {
-            samples.push_back(catmullRom(p0, points[c], points[c + 1], p3, static_cast<float>(j) * 0.1f));
+            samples.push_back(ferun::core::Math::catmullRom(p0, points[c], points[c + 1], p3, static_cast<float>(j) * 0.1f));
         }
     }
     samples.push_back(points[n - 1]);
