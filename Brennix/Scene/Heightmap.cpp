@@ -5,9 +5,11 @@
 #include "Brennix/Scene/TerrainSize.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Core/MersenneTwister.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/FramebufferManager.h"
@@ -52,7 +54,8 @@ Heightmap::Heightmap(Scene& scene) : scene(scene)
 
 Heightmap::~Heightmap() = default;
 
-void Heightmap::appendTile(ferun::video::Mesh& mesh, const ferun::video::Mesh& shape, const world::Tile& tile)
+void Heightmap::appendTile(ferun::video::Mesh& mesh, const ferun::video::Mesh& shape, const world::Tile& tile,
+                           ferun::core::MersenneTwister& random)
 {
     const std::vector<float>& source = shape.getVertices().getData();
     FERUN_ASSERT_MSG(shape.getVertices().getLayout().getSize() == stride && source.size() >= shapeVertices * stride,
@@ -91,8 +94,8 @@ void Heightmap::appendTile(ferun::video::Mesh& mesh, const ferun::video::Mesh& s
         outerVertex[0] += 0.5f * (outer[a].x + outer[b].x);
         outerVertex[1] += 0.5f * (outer[a].y + outer[b].y);
     }
-    const float p = static_cast<float>(ferun::core::Random::getInt(0, 3)) * 0.25f;
-    const float q = static_cast<float>(ferun::core::Random::getInt(0, 3)) * 0.25f;
+    const float p = static_cast<float>(ferun::core::Random::getInt(random, 0, 3)) * 0.25f;
+    const float q = static_cast<float>(ferun::core::Random::getInt(random, 0, 3)) * 0.25f;
     const auto intensity = static_cast<float>(static_cast<double>(std::min(tile.getLevel(), highestLevel)) * 0.25);
     const std::size_t end = vertices.size();
     for (std::size_t at = std::size_t(first) * stride; at < end; at += stride) {
@@ -134,10 +137,11 @@ void Heightmap::build()
     if (mesh->getIndices() != nullptr) {
         mesh->getIndices()->getData().clear();
     }
+    ferun::core::MersenneTwister random(world.getWorldParameters().getSeed());
     std::uint32_t tooHigh = 0;
     for (const world::Tile* tile : world.getTileManager().getEntities()) {
         tooHigh += tile->getLevel() > highestLevel ? 1 : 0;
-        appendTile(*mesh, *shape, *tile);
+        appendTile(*mesh, *shape, *tile, random);
     }
     if (tooHigh != 0) {
         FERUN_LOG_WARNING(std::to_string(tooHigh) + " tiles above level " + std::to_string(highestLevel) +

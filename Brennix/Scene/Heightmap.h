@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+namespace ferun::core {
+class MersenneTwister;
+}
 namespace ferun::video {
 class Mesh;
 class Texture;
@@ -27,13 +30,17 @@ public:
     Heightmap(const Heightmap&) = delete;
     Heightmap& operator=(const Heightmap&) = delete;
 
-    // Renders and reads back the target. Levels above 4 are drawn as 4, with a warning.
+    // Renders and reads back the target. Levels above 4 are drawn as 4, with a warning. The
+    // tiles' mask cells come from a generator of the build's own seeded with the world's seed, in
+    // the tile list's order: one game's terrain looks the same at every build, on every machine,
+    // and the thread's generator, which game rules draw from, is left where it was.
     void build();
 
     // The shape of one tile appended to the mesh: 6 floats a vertex (position, texture
     // coordinates, intensity), moved to the tile, its rings stretched by the neighbours' levels,
-    // its mask cell drawn from the thread's generator.
-    static void appendTile(ferun::video::Mesh& mesh, const ferun::video::Mesh& shape, const world::Tile& tile);
+    // its mask cell (two draws in [0, 3], a quarter of the texture each) drawn from random.
+    static void appendTile(ferun::video::Mesh& mesh, const ferun::video::Mesh& shape, const world::Tile& tile,
+                           ferun::core::MersenneTwister& random);
 
     ferun::video::Texture& getTarget() const { return *target; }
     ferun::video::Mesh& getMesh() const { return *mesh; }

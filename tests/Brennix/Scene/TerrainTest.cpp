@@ -27,9 +27,11 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <utility>
 
 using brennix::scene::Ground;
 using brennix::test::GameSceneHarness;
@@ -249,6 +251,54 @@ TEST(TerrainTest, GroundmapStampsRepeatAndLeaveTheThreadGenerator)
     }
 }
 
+// The tiles' mask cells come from the heightmap's own generator seeded with the world's seed: a
+// build on another thread with the thread's generator elsewhere gives the same vertices and the
+// same bytes read back, and leaves the thread's generator where it was; the cells are quarters
+// of the mask and vary between tiles; another seed gives another pattern.
+TEST(TerrainTest, HeightmapMaskCellsFollowTheWorldsSeed)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    harness.build();
+    brennix::scene::Heightmap& heightmap = scene.getHeightmap();
+    const std::vector<float> first = heightmap.getMesh().getVertices().getData();
+    const std::vector<std::uint8_t> firstBytes = heightmap.getTarget().getPixels();
+    ASSERT_FALSE(first.empty());
+
+    ferun::core::Random::seed(1234);
+    const ferun::core::MersenneTwister before = ferun::core::Random::getEngine();
+    heightmap.build();
+    EXPECT_TRUE(ferun::core::Random::getEngine() == before);
+    const std::vector<float>& again = heightmap.getMesh().getVertices().getData();
+    ASSERT_EQ(again.size(), first.size());
+    EXPECT_EQ(std::memcmp(again.data(), first.data(), first.size() * sizeof(float)), 0);
+    EXPECT_TRUE(heightmap.getTarget().getPixels() == firstBytes);
+
+    // Each tile's centre: the shape's own texture coordinates plus the cell's offsets.
+    const ferun::video::Mesh& shape = *scene.getVideo().getMeshManager().find("DualHexagon");
+    const std::vector<float>& source = shape.getVertices().getData();
+    const std::size_t perTile = source.size();
+    ASSERT_EQ(first.size(), perTile * harness.getWorld().getTileManager().getEntities().size());
+    std::set<std::pair<long, long>> cells;
+    for (std::size_t at = 0; at < first.size(); at += perTile) {
+        std::array<long, 2> quarters{};
+        for (std::size_t axis = 0; axis < 2; ++axis) {
+            const float offset = first[at + 3 + axis] - source[3 + axis];
+            quarters[axis] = std::lround(offset * 4);
+            EXPECT_NEAR(offset, static_cast<float>(quarters[axis]) * 0.25f, 1e-5f);
+            EXPECT_TRUE(quarters[axis] >= 0 && quarters[axis] <= 3) << offset;
+        }
+        cells.emplace(quarters[0], quarters[1]);
+    }
+    EXPECT_EQ(cells.size(), 16u);
+
+    harness.getWorld().getWorldParameters().setSeed(harness.getWorld().getWorldParameters().getSeed() + 1);
+    heightmap.build();
+    const std::vector<float>& other = heightmap.getMesh().getVertices().getData();
+    ASSERT_EQ(other.size(), first.size());
+    EXPECT_NE(std::memcmp(other.data(), first.data(), first.size() * sizeof(float)), 0);
+}
+
 // On a fixed ground (blocks of a tile's size at levels from a seeded generator, a little noise
 // on top: cliffs between the blocks, low ground in the lowest) the stamps of a seed are the same
 // bytes on every machine and however many workers weigh the samples.
@@ -338,7 +388,8 @@ TEST(TerrainTest, TileShapeFollowsTheNeighbours)
         }
         brennix::scene::Groundmap::Mesh mesh(harness.getVideo().getVideo(), "");
         mesh.getVertices().getLayout() = shape.getVertices().getLayout();
-        brennix::scene::Heightmap::appendTile(mesh, shape, *tile);
+        ferun::core::MersenneTwister random(3);
+        brennix::scene::Heightmap::appendTile(mesh, shape, *tile, random);
         const std::vector<float>& vertices = mesh.getVertices().getData();
         ASSERT_EQ(vertices.size(), source.size());
         EXPECT_FLOAT_EQ(vertices[0], position.x + source[0]);
@@ -361,7 +412,8 @@ TEST(TerrainTest, TileShapeFollowsTheNeighbours)
     tile->setLevel(9);
     brennix::scene::Groundmap::Mesh mesh(harness.getVideo().getVideo(), "");
     mesh.getVertices().getLayout() = shape.getVertices().getLayout();
-    brennix::scene::Heightmap::appendTile(mesh, shape, *tile);
+    ferun::core::MersenneTwister random(3);
+    brennix::scene::Heightmap::appendTile(mesh, shape, *tile, random);
     EXPECT_FLOAT_EQ(mesh.getVertices().getData()[5], 1.0f);
 }
 
