@@ -889,8 +889,11 @@ void SelectionController::refreshPlannedPath()
     }
     const bw::action::Action* current = selectedUnit->getCurrentOrder().findAction();
     const auto& orders = selectedUnit->getOrders();
+    // The unit carries out its last order: nothing is left to plan, and the line of that order
+    // would trail behind the walking unit.
     if (current != nullptr && current->getDurationInSeconds() > 0.0 && !orders.empty() &&
         orders.back().id == selectedUnit->getCurrentOrder().id) {
+        overlay->setMovementLine(nullptr);
         return;
     }
     bw::PathParameters request(*selectedUnit);

@@ -144,7 +144,7 @@ public:
     const brennix::world::Path& getPathToHoveredTile();
     // Every map mark for the current mode.
     void refreshOverlay();
-    // The line of the selected unit's queued orders.
+    // The line of the selected unit's queued orders; none while it carries out its last one.
     void refreshPlannedPath();
     void playActionSounds(brennix::world::action::Action& action);
     // The marks are drawn through this, when set (the world screen sets the scene's overlay).

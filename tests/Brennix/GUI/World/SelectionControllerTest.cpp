@@ -663,4 +663,59 @@ TEST_F(SelectionControllerTest, ChoosingATargetOrdersTheActionThereAndARightClic
     unit.cancelAllOrders();
 }
 
+// The line of the queued orders shows while the move waits; once the unit walks its last order
+// there is nothing left to plan and the line goes, rather than trail behind the unit.
+TEST_F(SelectionControllerTest, TheMovementLineGoesWhileTheUnitWalksItsLastOrder)
+{
+    // A unit of its own beside a free tile, so the shared units stay where they are.
+    bw::Unit* walker = nullptr;
+    bw::Tile* goal = nullptr;
+    for (bw::Tile* from : player().getStartTile()->getTilesInRange(5, 1)) {
+        if (!isFree(*from) || !player().isVisible(*from)) {
+            continue;
+        }
+        bw::Unit& unit = spawn("Beta/Swarmling", player(), *from);
+        for (bw::Tile* to : from->getNeighbors()) {
+            if (to != nullptr && isFree(*to) && player().isVisible(*to) &&
+                unit.getDefaultAction(*to) == unit.getActions().getMove()) {
+                goal = to;
+                break;
+            }
+        }
+        if (goal != nullptr) {
+            walker = &unit;
+            break;
+        }
+        world().getUnitManager().remove(unit);
+        gui().update(1.0 / 30.0);
+    }
+    ASSERT_NE(walker, nullptr);
+    for (int step = 0; step < 3; ++step) {
+        gui().update(1.0 / 30.0);
+    }
+    controller().selectUnit(*walker);
+    ASSERT_EQ(controller().getSelectedUnit(), walker);
+    rightClick(*goal);
+    ASSERT_EQ(ordersOf(*walker), (std::vector<std::pair<std::string, bw::Tile*>>{{"Move", goal}}));
+    // Selected again before the world steps: the queued move's line.
+    controller().deselect();
+    controller().selectUnit(*walker);
+    ASSERT_FALSE(marks.line.empty());
+    EXPECT_EQ(marks.line.back(), goal);
+
+    const auto walking = [walker] {
+        return !walker->getOrders().empty() && walker->getCurrentOrder().id == walker->getOrders().back().id;
+    };
+    ASSERT_TRUE(frameUntil(walking, 60));
+    gui().update(1.0 / 30.0);
+    ASSERT_TRUE(walking()) << "the walk outlasts a frame";
+    EXPECT_TRUE(marks.line.empty());
+
+    // The walk ends; the unit goes with the next world step.
+    EXPECT_TRUE(frameUntil([walker] { return walker->getOrders().empty(); }, 60));
+    controller().deselect();
+    world().getUnitManager().remove(*walker);
+    gui().update(1.0 / 30.0);
+}
+
 } // namespace
