@@ -1,0 +1,531 @@
+#include "Brennix/Network/AcceptMessage.h"
+#include "Brennix/Network/AddItemMessage.h"
+#include "Brennix/Network/Client.h"
+#include "Brennix/Network/CommunicatorListener.h"
+#include "Brennix/Network/Factory.h"
+#include "Brennix/Network/JoinMessage.h"
+#include "Brennix/Network/MessageID.h"
+#include "Brennix/Network/ReadyMessage.h"
+#include "Brennix/Network/SendChatMessage.h"
+#include "Brennix/Network/Server.h"
+#include "Brennix/Network/SetControllerIDMessage.h"
+#include "Brennix/Network/SetPlayerColorMessage.h"
+#include "Brennix/Network/SetPlayerDifficultyMessage.h"
+#include "Brennix/Network/SetPlayerFactionMessage.h"
+#include "Brennix/Network/SetPlayerNameMessage.h"
+#include "Brennix/Network/SetPlayerTeamMessage.h"
+#include "Brennix/Network/SetUnitNameMessage.h"
+#include "Brennix/Network/SurrenderMessage.h"
+#include "Brennix/Network/ToggleEnabledActionMessage.h"
+#include "Brennix/Network/VersionMessage.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Message/WorldMessage.h"
+#include "Brennix/World/Notification/GenericNotification.h"
+#include "Brennix/World/Notification/NotificationListener.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Notification/PlayerLostNotification.h"
+#include "Brennix/World/Notification/RegionDiscoveredNotification.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Support/GeneratedWorld.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Unit/Items.h"
+#include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Timer.h"
+#include "Ferun/Core/Version.h"
+#include "Ferun/Network/Packet.h"
+#include "Ferun/Network/TCP/ConnectParameters.h"
+#include "Ferun/Network/TCP/TCP.h"
+#include "Ferun/Network/TCP/TCPSettings.h"
+#include "Support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A namespace of its own: the test program is built in unity batches with the server's tests.
+namespace brennix::network::clienttest {
+namespace {
+
+const ferun::core::Version hostVersion("1.14.2", "", "main", "4711", "Debug");
+
+// The running build has a version of its own for the test's life.
+class HostVersion {
+public:
+    HostVersion() { ferun::core::Version::setRunning(hostVersion); }
+    ~HostVersion() { ferun::core::Version::setRunning(previous); }
+
+private:
+    ferun::core::Version previous = ferun::core::Version::getRunning();
+};
+
+ferun::network::tcp::TCPSettings quietSettings()
+{
+    ferun::network::tcp::TCPSettings settings;
+    settings.pingInterval = std::chrono::hours(1);
+    return settings;
+}
+
+// One program's TCP layer made by the game's factory over its world, driven frame by frame from
+// the test's thread as the main loop drives it.
+class Machine {
+public:
+    explicit Machine(world::World& world) : factory(world, "Brennix")
+    {
+        ferun::core::Configuration& configuration = world.getConfiguration();
+        configuration.set("Network/ListenAddress", "127.0.0.1");
+        configuration.set("Network/ListenPort", "0");
+        configuration.set("Network/ListenMaxClients", "8");
+        configuration.set("Network/PreferRelayedData", "0");
+        configuration.set("General/AnimationSpeed", "0.75");
+        tcp = std::make_unique<ferun::network::tcp::TCP>(factory, budget, quietSettings());
+    }
+
+    Server& server() { return static_cast<Server&>(tcp->getServer()); }
+    Client& client() { return static_cast<Client&>(tcp->getClient()); }
+
+    void frame()
+    {
+        budget.reset();
+        tcp->update();
+        tcp->flush();
+    }
+
+    Factory factory;
+    ferun::core::Timer budget{0.033};
+    std::unique_ptr<ferun::network::tcp::TCP> tcp;
+};
+
+// What a replica's listeners hear of its units.
+class UnitRecorder : public world::UnitListener {
+public:
+    using world::UnitListener::onMessage;
+    void onMessage(const world::UnitUpdatedMessage& message) override { updated.push_back(message.getEntity().getID()); }
+    void onMessage(const world::UnitOrderBegunMessage& message) override { begun.push_back(message.getEntity().getID()); }
+    void onMessage(const world::UnitRemovedMessage& message) override
+    {
+        // The entity is whole and its slot already empty.
+        const world::Unit& unit = message.getEntity();
+        removed.push_back(unit.getID());
+        slotEmptyWhenHeard = unit.getWorld().getUnitManager().find(unit.getID()) == nullptr;
+        unitName = unit.getName();
+    }
+
+    std::vector<std::uint32_t> updated;
+    std::vector<std::uint32_t> begun;
+    std::vector<std::uint32_t> removed;
+    bool slotEmptyWhenHeard = false;
+    std::string unitName;
+};
+
+// The notifications a replica's listeners hear, by kind.
+class NotificationRecorder : public world::NotificationListener {
+public:
+    using world::NotificationListener::onMessage;
+    void onMessage(const world::NotificationOccuredMessage<world::RegionDiscoveredNotification>&) override
+    {
+        heard.push_back("RegionDiscovered");
+    }
+    void onMessage(const world::NotificationOccuredMessage<world::PlayerLostNotification>&) override
+    {
+        heard.push_back("PlayerLost");
+    }
+
+    std::vector<std::string> heard;
+};
+
+// A joined client: its own world (a replica once joined) and its TCP layer.
+struct Joiner {
+    test::TestWorld world;
+    Machine machine{world.get()};
+    Client& client() { return machine.client(); }
+};
+
+// A running generated game of three seats (the host's 0, computer seats 1 and 2, each with its
+// units), hosted on 127.0.0.1, that clients join as "Ann" and "Bob".
+class ClientTest : public ::testing::Test {
+protected:
+    ClientTest()
+    {
+        world::World& game = host();
+        game.setControllerID(0);
+        game.setLive(true);
+        hostMachine.server().host();
+        auto lock = hostMachine.server().lock();
+        port = hostMachine.server().getListeningPort(lock);
+    }
+
+    world::World& host() const { return generated.get(); }
+    world::Player& hostPlayer(std::uint32_t id) const { return host().getPlayerManager().get(id); }
+
+    void frame()
+    {
+        hostMachine.frame();
+        for (const std::unique_ptr<Joiner>& joiner : joiners) {
+            joiner->machine.frame();
+        }
+    }
+
+    bool runUntil(const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < end) {
+            frame();
+            if (condition()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    // Connects, sends the version and the join as the menus do, and waits until the replica holds
+    // the host's game with this machine controlling the seat.
+    Joiner& join(const std::string& name, std::uint32_t seat)
+    {
+        joiners.push_back(std::make_unique<Joiner>());
+        Joiner& joiner = *joiners.back();
+        ferun::network::tcp::ConnectParameters parameters;
+        parameters.host = "127.0.0.1";
+        parameters.port = port;
+        joiner.client().connect(parameters);
+        EXPECT_FALSE(joiner.world->isAuthoritative());
+        EXPECT_TRUE(runUntil([&] { return joiner.client().isForwardingOrders(); }));
+        auto& listeners = joiner.client().getGameListeners();
+        listeners.send(VersionMessage(&joiner.client(), Client::hostSlot));
+        listeners.send(JoinMessage(Client::hostSlot, name));
+        const std::size_t units = host().getUnitManager().getAll().size();
+        EXPECT_TRUE(runUntil([&] {
+            return hostMachine.server().getConnectionID(seat) != -1 && joiner.world->getControllerID() == seat &&
+                   joiner.world->getUnitManager().getAll().size() == units;
+        }));
+        return joiner;
+    }
+
+    // Publishes the request on the client's list as a screen does, then the ready flag, whose
+    // flip on the host shows that everything before it was applied.
+    void request(Joiner& joiner, std::uint32_t seat, const std::function<void()>& publish)
+    {
+        const bool ready = hostPlayer(seat).isTurnEnded();
+        publish();
+        joiner.client().getGameListeners().send(ReadyMessage(&joiner.client(), Client::hostSlot));
+        ASSERT_TRUE(runUntil([&] { return hostPlayer(seat).isTurnEnded() != ready; }));
+    }
+
+    world::Unit* firstUnitOf(world::World& world, std::uint32_t playerID) const
+    {
+        world::Unit* found = nullptr;
+        world.getUnitManager().forEach([&](world::Unit& unit) {
+            const world::Player* owner = unit.findPlayer();
+            if (found == nullptr && owner != nullptr && owner->getID() == playerID) {
+                found = &unit;
+            }
+        });
+        return found;
+    }
+
+    static world::action::Action* untargeted(const world::Unit& unit)
+    {
+        for (world::action::Action* action : unit.getActions().getActions()) {
+            if (!action->getData().selectableTarget) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+
+    HostVersion version;
+    test::GeneratedWorld generated{7, 3};
+    Machine hostMachine{generated.get()};
+    std::uint16_t port = 0;
+    std::vector<std::unique_ptr<Joiner>> joiners;
+};
+
+TEST_F(ClientTest, AJoinedReplicaHoldsTheHostsGameAndControlsItsSeat)
+{
+    Joiner& ann = join("Ann", 1);
+    world::World& replica = ann.world.get();
+    EXPECT_FALSE(replica.isAuthoritative());
+    EXPECT_EQ(replica.getControllerID(), 1u);
+    ASSERT_EQ(replica.getPlayerManager().getAll().size(), host().getPlayerManager().getAll().size());
+    EXPECT_EQ(replica.getPlayerManager().get(1).getName(), "Ann");
+    host().getUnitManager().forEach([&](const world::Unit& unit) {
+        const world::Unit* copy = replica.getUnitManager().find(unit.getID());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->getTile().getID(), unit.getTile().getID());
+        EXPECT_EQ(copy->findPlayer() != nullptr ? copy->findPlayer()->getID() : 99u,
+                  unit.findPlayer() != nullptr ? unit.findPlayer()->getID() : 99u);
+    });
+}
+
+TEST_F(ClientTest, AnOrderIsAppliedOnTheHostAndItsChangesComeBackToTheReplica)
+{
+    Joiner& ann = join("Ann", 1);
+    world::World& replica = ann.world.get();
+    world::Unit* hostUnit = firstUnitOf(host(), 1);
+    ASSERT_NE(hostUnit, nullptr);
+    world::Unit& replicaUnit = replica.getUnitManager().get(hostUnit->getID());
+    world::action::Action* action = untargeted(replicaUnit);
+    ASSERT_NE(action, nullptr);
+    UnitRecorder recorder;
+    replica.getUnitManager().getListeners().add(recorder);
+
+    const std::size_t queued = hostUnit->getOrders().size();
+    replicaUnit.enqueueOrder(world::Order(*action, nullptr));
+    // The replica does not act on its own: the order waits for the host's word.
+    EXPECT_EQ(replicaUnit.getOrders().size(), queued);
+    ASSERT_TRUE(runUntil([&] { return hostUnit->getOrders().size() == queued + 1; }));
+    EXPECT_EQ(hostUnit->getOrders().back().getAction().getID(), action->getID());
+
+    // The host's frames run the world: the order begins and the unit's change is published.
+    ASSERT_TRUE(runUntil([&] {
+        host().update(0.05);
+        return !recorder.begun.empty() && !recorder.updated.empty();
+    }));
+    EXPECT_EQ(recorder.begun.front(), hostUnit->getID());
+    EXPECT_NE(std::find(recorder.updated.begin(), recorder.updated.end(), hostUnit->getID()), recorder.updated.end());
+    replica.getUnitManager().getListeners().remove(recorder);
+}
+
+TEST_F(ClientTest, ARemovedUnitLeavesItsSlotBeforeTheReplicasListenersHearOfIt)
+{
+    Joiner& ann = join("Ann", 1);
+    world::World& replica = ann.world.get();
+    world::Unit* hostUnit = firstUnitOf(host(), 2);
+    ASSERT_NE(hostUnit, nullptr);
+    const std::uint32_t id = hostUnit->getID();
+    const std::string name = hostUnit->getName();
+    UnitRecorder recorder;
+    replica.getUnitManager().getListeners().add(recorder);
+
+    host().getUnitManager().remove(*hostUnit);
+    host().getUnitManager().update(0.0);
+    ASSERT_TRUE(runUntil([&] { return !recorder.removed.empty(); }));
+    EXPECT_EQ(recorder.removed, std::vector<std::uint32_t>{id});
+    EXPECT_TRUE(recorder.slotEmptyWhenHeard);
+    EXPECT_EQ(recorder.unitName, name);
+    EXPECT_EQ(replica.getUnitManager().find(id), nullptr);
+    replica.getUnitManager().getListeners().remove(recorder);
+}
+
+TEST_F(ClientTest, NotificationsReachOnlyTheReplicasOfThePlayersTheyConcern)
+{
+    Joiner& ann = join("Ann", 1);
+    Joiner& bob = join("Bob", 2);
+    NotificationRecorder annHeard;
+    NotificationRecorder bobHeard;
+    ann.world->getNotificationManager().getListeners().add(annHeard);
+    bob.world->getNotificationManager().getListeners().add(bobHeard);
+    world::NotificationManager& notifications = host().getNotificationManager();
+    const auto occur = [&](auto made) {
+        notifications.add(std::move(made)).broadcastOccured(notifications.getListeners());
+    };
+    world::Unit* annUnit = firstUnitOf(host(), 1);
+    ASSERT_NE(annUnit, nullptr);
+    occur(std::make_unique<world::GenericNotification<world::RegionDiscoveredNotification>>(hostPlayer(2),
+                                                                                           annUnit->getTile()));
+    occur(std::make_unique<world::GenericNotification<world::PlayerLostNotification>>(hostPlayer(1)));
+    ASSERT_TRUE(runUntil([&] { return !annHeard.heard.empty() && bobHeard.heard.size() == 2; }));
+    EXPECT_EQ(annHeard.heard, std::vector<std::string>{"PlayerLost"});
+    EXPECT_EQ(bobHeard.heard, (std::vector<std::string>{"RegionDiscovered", "PlayerLost"}));
+    // Stored in the replica as the host stored them.
+    EXPECT_EQ(bob.world->getNotificationManager().getAll().size(), 2u);
+    ann.world->getNotificationManager().getListeners().remove(annHeard);
+    bob.world->getNotificationManager().getListeners().remove(bobHeard);
+}
+
+// Counts what the replica's own game list republishes.
+class SessionRecorder : public CommunicatorListener {
+public:
+    using CommunicatorListener::onMessage;
+    void onMessage(const AcceptMessage&) override { ++accepts; }
+    void onMessage(const SetControllerIDMessage&) override { ++controllers; }
+
+    int accepts = 0;
+    int controllers = 0;
+};
+
+TEST_F(ClientTest, OnlyTheHostsWholeMessagesTouchTheReplica)
+{
+    Joiner& ann = join("Ann", 1);
+    world::World& replica = ann.world.get();
+    Client& client = ann.client();
+    SessionRecorder session;
+    client.getGameListeners().add(session);
+    UnitRecorder units;
+    replica.getUnitManager().getListeners().add(units);
+    const std::uint32_t unitID = firstUnitOf(replica, 1)->getID();
+    const std::size_t unitCount = replica.getUnitManager().getAll().size();
+    const auto raw = [](auto value) { return std::string(reinterpret_cast<const char*>(&value), sizeof(value)); };
+
+    struct Case {
+        const char* name;
+        std::int32_t connection;
+        std::uint16_t id;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        // The master-server link poses as the host.
+        {"an accept from the master-server link", 1, MessageID::accept, ""},
+        {"a controller from another connection", 1, MessageID::setControllerID, std::string(1, '\x02')},
+        {"a removal from another connection", 1, MessageID::unitRemoved, raw(unitID)},
+        // The host's own connection, with bodies that do not read.
+        {"a unit update cut short", 0, MessageID::unitUpdated, raw(unitID).substr(0, 2)},
+        {"a unit update of a unit the replica lacks", 0, MessageID::unitUpdated, raw(std::uint32_t{0xFFFFFF0u})},
+        {"a removal of a unit the replica lacks", 0, MessageID::unitRemoved, raw(std::uint32_t{0xFFFFFF0u})},
+        {"a notification of no kind", 0, MessageID::regionDiscoveredNotification, raw(std::uint32_t{5}) + "x"},
+        {"a controller without its byte", 0, MessageID::setControllerID, ""},
+        {"a turn's player cut short", 0, MessageID::worldProcessingStarted, ""},
+        // Ids the host never sends.
+        {"an order request", 0, MessageID::unitOrderEnqueued, raw(unitID)},
+        {"the unassigned id", 0, 68, ""},
+        {"an id past the last", 0, 300, std::string(8, '\xAB')},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ferun::core::Packet body;
+        body.encodeData(entry.body.data(), entry.body.size());
+        ferun::network::Packet packet(entry.id, std::move(body), -1, entry.connection);
+        EXPECT_NO_THROW(client.process(packet));
+        EXPECT_EQ(session.accepts, 0);
+        EXPECT_EQ(session.controllers, 0);
+        EXPECT_TRUE(units.removed.empty());
+        EXPECT_TRUE(units.updated.empty());
+        EXPECT_EQ(replica.getControllerID(), 1u);
+        EXPECT_EQ(replica.getUnitManager().getAll().size(), unitCount);
+        EXPECT_NE(replica.getUnitManager().find(unitID), nullptr);
+    }
+    replica.getUnitManager().getListeners().remove(units);
+    client.getGameListeners().remove(session);
+}
+
+TEST_F(ClientTest, ACommandTakesEffectOnlyForWhatItsSenderOwns)
+{
+    Joiner& ann = join("Ann", 1);
+    join("Bob", 2);
+    Client& client = ann.client();
+    world::World& replica = ann.world.get();
+    world::Unit* annUnit = firstUnitOf(host(), 1);
+    world::Unit* bobUnit = firstUnitOf(host(), 2);
+    ASSERT_NE(annUnit, nullptr);
+    ASSERT_NE(bobUnit, nullptr);
+    world::Unit& annCopy = replica.getUnitManager().get(annUnit->getID());
+    world::Unit& bobCopy = replica.getUnitManager().get(bobUnit->getID());
+    world::action::Action* annAction = untargeted(annCopy);
+    world::action::Action* bobAction = untargeted(bobCopy);
+    ASSERT_NE(annAction, nullptr);
+    ASSERT_NE(bobAction, nullptr);
+    const auto hostAction = [&](const world::action::Action* copy) -> world::action::Action& {
+        return host().getActionManager().get(copy->getID());
+    };
+    const std::string bobName = bobUnit->getName();
+    const bool bobEnabled = hostAction(bobAction).isEnabled();
+
+    struct Case {
+        const char* name;
+        std::function<void()> publish;
+        std::function<bool()> changed;
+        bool applies;
+    };
+    auto& listeners = client.getGameListeners();
+    const std::vector<Case> cases = {
+        {"renaming the sender's unit", [&] { listeners.send(SetUnitNameMessage(0, &annCopy, "Scout")); },
+         [&] { return annUnit->getName() == "Scout"; }, true},
+        {"renaming another seat's unit", [&] { listeners.send(SetUnitNameMessage(0, &bobCopy, "Mine")); },
+         [&] { return bobUnit->getName() != bobName; }, false},
+        {"switching the sender's action", [&] { listeners.send(ToggleEnabledActionMessage(0, annAction)); },
+         [&, before = hostAction(annAction).isEnabled()] { return hostAction(annAction).isEnabled() != before; }, true},
+        {"switching another seat's action", [&] { listeners.send(ToggleEnabledActionMessage(0, bobAction)); },
+         [&] { return hostAction(bobAction).isEnabled() != bobEnabled; }, false},
+        {"an item put into a unit by the client's word",
+         [&] { listeners.send(AddItemMessage(0, nullptr, &annCopy)); },
+         [&, items = annUnit->getItems().getItemCount()] { return annUnit->getItems().getItemCount() != items; }, false},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        request(ann, 1, entry.publish);
+        EXPECT_EQ(entry.changed(), entry.applies);
+    }
+}
+
+TEST_F(ClientTest, LobbySettingsApplyOnlyInTheLobbyAndOnlyFromWhatTheLobbyOffers)
+{
+    Joiner& ann = join("Ann", 1);
+    Client& client = ann.client();
+    auto& listeners = client.getGameListeners();
+    world::Player& seat = hostPlayer(1);
+    const world::FactionManager& factions = host().getFactionManager();
+    const world::Faction* hidden = nullptr;
+    for (const world::Faction* faction : factions.getAll()) {
+        if (!faction->isPlayable() && !faction->isAuxiliary()) {
+            hidden = faction;
+        }
+    }
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_GE(factions.getColors().size(), 2u);
+    const world::FactionManager::Color color = factions.getColors()[1];
+    std::string otherCase = color.name;
+    otherCase[0] = static_cast<char>(std::islower(otherCase[0]) ? std::toupper(otherCase[0]) : std::tolower(otherCase[0]));
+
+    struct Case {
+        const char* name;
+        bool live;
+        std::function<void()> publish;
+        std::function<bool()> changed;
+        bool applies;
+    };
+    const std::vector<Case> cases = {
+        {"a name in the lobby", false, [&] { listeners.send(SetPlayerNameMessage(0, "Annie")); },
+         [&] { return seat.getName() == "Annie"; }, true},
+        {"a name in a running game", true, [&] { listeners.send(SetPlayerNameMessage(0, "Late")); },
+         [&] { return seat.getName() == "Late"; }, false},
+        {"a team of the list", false, [&] { listeners.send(SetPlayerTeamMessage(0, 3)); },
+         [&] { return seat.getTeam() == 3; }, true},
+        {"a team past the list", false, [&] { listeners.send(SetPlayerTeamMessage(0, 9)); },
+         [&] { return seat.getTeam() == 9; }, false},
+        {"a team in a running game", true, [&] { listeners.send(SetPlayerTeamMessage(0, 5)); },
+         [&] { return seat.getTeam() == 5; }, false},
+        {"a playable faction", false, [&] { listeners.send(SetPlayerFactionMessage(0, &factions.get("Beta"))); },
+         [&] { return &seat.getFaction() == &factions.get("Beta"); }, true},
+        {"a faction the lobby does not offer", false, [&] { listeners.send(SetPlayerFactionMessage(0, hidden)); },
+         [&] { return &seat.getFaction() == hidden; }, false},
+        {"a listed colour", false, [&] { listeners.send(SetPlayerColorMessage(0, color.name)); },
+         [&] { return seat.getColorName() == color.name; }, true},
+        {"a colour in another letter case", false, [&] {
+             seat.setColorName("none");
+             listeners.send(SetPlayerColorMessage(0, otherCase));
+         },
+         [&] { return seat.getColorName() != "none"; }, false},
+        {"a difficulty in a running game", true, [&] { listeners.send(SetPlayerDifficultyMessage(0, 0u)); },
+         [&] { return seat.getDifficulty() == 0; }, false},
+    };
+    ferun::test::LogCapture log;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        host().setLive(entry.live);
+        seat.setDifficulty(1);
+        request(ann, 1, entry.publish);
+        EXPECT_EQ(entry.changed(), entry.applies);
+    }
+    EXPECT_TRUE(log.contains("Player 1 setting invalid color \"" + otherCase + "\"."));
+}
+
+} // namespace
+} // namespace brennix::network::clienttest
