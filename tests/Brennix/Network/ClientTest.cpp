@@ -282,7 +282,14 @@ TEST_F(ClientTest, AnOrderIsAppliedOnTheHostAndItsChangesComeBackToTheReplica)
     world::Unit* hostUnit = firstUnitOf(host(), 1);
     ASSERT_NE(hostUnit, nullptr);
     world::Unit& replicaUnit = replica.getUnitManager().get(hostUnit->getID());
-    world::action::Action* action = untargeted(replicaUnit);
+    // An action the unit can begin at once, without a target.
+    world::action::Action* action = nullptr;
+    for (world::action::Action* candidate : hostUnit->getActions().getActions()) {
+        if (action == nullptr && !candidate->getData().selectableTarget && !candidate->isIdle() &&
+            !candidate->refusesQueue() && candidate->isAffordable() && candidate->canBegin(nullptr)) {
+            action = &replica.getActionManager().get(candidate->getID());
+        }
+    }
     ASSERT_NE(action, nullptr);
     UnitRecorder recorder;
     replica.getUnitManager().getListeners().add(recorder);
