@@ -1,4 +1,20 @@
 #include "Brennix/Network/AcceptMessage.h"
+#include "Brennix/Network/AnnounceMessage.h"
+#include "Brennix/Network/BuyItemMessage.h"
+#include "Brennix/Network/MoveItemMessage.h"
+#include "Brennix/Network/PauseTurnTimerMessage.h"
+#include "Brennix/Network/RemoveItemMessage.h"
+#include "Brennix/Network/SellItemMessage.h"
+#include "Brennix/Network/SetResearchQueueMessage.h"
+#include "Brennix/Network/UnpauseTurnTimerMessage.h"
+#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/City/Research.h"
+#include "Brennix/World/City/Technology.h"
+#include "Brennix/World/Type/ItemType.h"
+#include "Brennix/World/Type/ItemTypeManager.h"
+#include "Brennix/World/Type/Upgrade.h"
+#include "Brennix/World/Unit/Item.h"
+#include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/Network/AddItemMessage.h"
 #include "Brennix/Network/Client.h"
 #include "Brennix/Network/CommunicatorListener.h"
@@ -23,6 +39,7 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Notification/GenericNotification.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Notification/NotificationListener.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Notification/PlayerLostNotification.h"
@@ -532,6 +549,129 @@ TEST_F(ClientTest, LobbySettingsApplyOnlyInTheLobbyAndOnlyFromWhatTheLobbyOffers
         EXPECT_EQ(entry.changed(), entry.applies);
     }
     EXPECT_TRUE(log.contains("Player 1 setting invalid color \"" + otherCase + "\"."));
+}
+
+// What a replica's game list hears of the host's announcements.
+class AnnouncementRecorder : public CommunicatorListener {
+public:
+    using CommunicatorListener::onMessage;
+    void onMessage(const AnnounceMessage& message) override
+    {
+        heard.push_back(message.getKey() + ":" + (message.getArguments().empty() ? "" : message.getArguments()[0]));
+    }
+
+    std::vector<std::string> heard;
+};
+
+TEST_F(ClientTest, ItemCommandsApplyOnlyToTheSendersOwnUnits)
+{
+    // Seats rich enough for any item, and units with room for two.
+    for (std::uint32_t id : {1u, 2u}) {
+        world::resource::PlayerResources& stock = hostPlayer(id).getResources();
+        for (auto set : {&world::resource::PlayerResources::setBiomass, &world::resource::PlayerResources::setEnergy,
+                         &world::resource::PlayerResources::setFood, &world::resource::PlayerResources::setInfluence,
+                         &world::resource::PlayerResources::setOre, &world::resource::PlayerResources::setRequisitions,
+                         &world::resource::PlayerResources::setResearch}) {
+            (stock.*set)(1.0e6, false);
+        }
+    }
+    world::Unit* annUnit = firstUnitOf(host(), 1);
+    world::Unit* bobUnit = firstUnitOf(host(), 2);
+    ASSERT_NE(annUnit, nullptr);
+    ASSERT_NE(bobUnit, nullptr);
+    annUnit->getItems().setSlotCount(2);
+    bobUnit->getItems().setSlotCount(2);
+    Joiner& ann = join("Ann", 1);
+    join("Bob", 2);
+    world::World& replica = ann.world.get();
+    const world::ItemType& type = host().getItemTypeManager().get("Medkit");
+    const world::ItemType& typeCopy = replica.getItemTypeManager().get("Medkit");
+    world::Item* bobItem = bobUnit->buyItem(type);
+    ASSERT_NE(bobItem, nullptr);
+    const std::uint32_t bobItemID = bobItem->getID();
+    ASSERT_TRUE(runUntil([&] { return replica.getItemManager().find(bobItemID) != nullptr; }));
+    world::Unit& annCopy = replica.getUnitManager().get(annUnit->getID());
+    world::Unit& bobCopy = replica.getUnitManager().get(bobUnit->getID());
+    world::Item& bobItemCopy = replica.getItemManager().get(bobItemID);
+    auto& listeners = ann.client().getGameListeners();
+    const auto annItems = [&] { return annUnit->getItems().getItemCount(); };
+    const auto bobItems = [&] { return bobUnit->getItems().getItemCount(); };
+
+    struct Case {
+        const char* name;
+        std::function<void()> publish;
+        std::function<unsigned()> count;
+        int change;
+    };
+    const std::vector<Case> cases = {
+        {"buying for the sender's unit", [&] { listeners.send(BuyItemMessage(0, &typeCopy, &annCopy)); }, annItems, 1},
+        {"buying for another seat's unit", [&] { listeners.send(BuyItemMessage(0, &typeCopy, &bobCopy)); }, bobItems, 0},
+        {"selling another seat's item", [&] { listeners.send(SellItemMessage(0, &bobItemCopy, &bobCopy)); }, bobItems, 0},
+        {"removing another seat's item", [&] { listeners.send(RemoveItemMessage(0, &bobItemCopy, &bobCopy)); },
+         bobItems, 0},
+        {"taking another seat's item", [&] { listeners.send(MoveItemMessage(0, &bobItemCopy, 0, &bobCopy, 1, &annCopy)); },
+         bobItems, 0},
+        {"selling the sender's own item", [&] {
+             world::Item* own = replica.getItemManager().find(annUnit->getItems().getSlots()[0] != nullptr
+                                                                   ? annUnit->getItems().getSlots()[0]->getID()
+                                                                   : 0);
+             listeners.send(SellItemMessage(0, own, &annCopy));
+         },
+         annItems, -1},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const auto before = static_cast<int>(entry.count());
+        request(ann, 1, entry.publish);
+        // The replica hears of the host's changes before the ready flag's.
+        EXPECT_EQ(static_cast<int>(entry.count()) - before, entry.change);
+    }
+    EXPECT_TRUE(bobUnit->getItems().contains(*bobItem));
+}
+
+TEST_F(ClientTest, TheTurnTimerPausesForEveryoneAndEveryoneHearsWho)
+{
+    Joiner& ann = join("Ann", 1);
+    Joiner& bob = join("Bob", 2);
+    AnnouncementRecorder bobHeard;
+    bob.client().getGameListeners().add(bobHeard);
+    auto& listeners = ann.client().getGameListeners();
+    host().getTurnTimer().start();
+    request(ann, 1, [&] { listeners.send(PauseTurnTimerMessage(0)); });
+    EXPECT_FALSE(host().getTurnTimer().isRunning());
+    request(ann, 1, [&] { listeners.send(UnpauseTurnTimerMessage(0)); });
+    EXPECT_TRUE(host().getTurnTimer().isRunning());
+    ASSERT_TRUE(runUntil([&] { return bobHeard.heard.size() >= 2; }));
+    EXPECT_EQ(bobHeard.heard, (std::vector<std::string>{"Messages/TurnTimerPaused:Ann", "Messages/TurnTimerUnpaused:Ann"}));
+    bob.client().getGameListeners().remove(bobHeard);
+}
+
+TEST_F(ClientTest, AResearchQueueNamesOnlyTheSendersOwnTechnologies)
+{
+    // A generated map alone leaves the research trees to the game's start: the whole tree, nothing
+    // researched yet.
+    world::parameter::WorldParameters& parameters = host().getWorldParameters();
+    parameters.getModifierOptions("maximumTechnologyTierOptions").setActiveByID(10);
+    parameters.getModifierOptions("researchedTechnologyTierOptions").setActiveByID(0);
+    hostPlayer(1).getResearch().initialize();
+    hostPlayer(2).getResearch().initialize();
+    Joiner& ann = join("Ann", 1);
+    // The queue travels as names: the host's own technologies name them as well as the replica's.
+    world::Research& own = hostPlayer(1).getResearch();
+    std::vector<world::Technology*> wanted;
+    for (world::Technology* technology : own.getTechnologies()) {
+        if (!own.isResearched(*technology) && wanted.size() < 2) {
+            wanted.push_back(technology);
+        }
+    }
+    ASSERT_FALSE(wanted.empty());
+    auto& listeners = ann.client().getGameListeners();
+    request(ann, 1, [&] { listeners.send(SetResearchQueueMessage(0, &own, wanted)); });
+    const std::vector<world::Technology*>& queue = hostPlayer(1).getResearch().getQueue();
+    ASSERT_FALSE(queue.empty());
+    EXPECT_EQ(queue, wanted);
+    // The queue went to the sender's research alone.
+    EXPECT_TRUE(hostPlayer(2).getResearch().getQueue().empty());
 }
 
 } // namespace
