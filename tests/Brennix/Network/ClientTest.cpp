@@ -20,6 +20,7 @@
 #include "Brennix/Network/CommunicatorListener.h"
 #include "Brennix/Network/Factory.h"
 #include "Brennix/Network/JoinMessage.h"
+#include "Brennix/Network/LevelUpActionMessage.h"
 #include "Brennix/Network/MessageID.h"
 #include "Brennix/Network/ReadyMessage.h"
 #include "Brennix/Network/SendChatMessage.h"
@@ -478,6 +479,8 @@ TEST_F(ClientTest, ACommandTakesEffectOnlyForWhatItsSenderOwns)
          [&, before = hostAction(annAction).isEnabled()] { return hostAction(annAction).isEnabled() != before; }, true},
         {"switching another seat's action", [&] { listeners.send(ToggleEnabledActionMessage(0, bobAction)); },
          [&] { return hostAction(bobAction).isEnabled() != bobEnabled; }, false},
+        {"levelling another seat's action", [&] { listeners.send(LevelUpActionMessage(0, bobAction)); },
+         [&, rank = hostAction(bobAction).getRank()] { return hostAction(bobAction).getRank() != rank; }, false},
         {"an item put into a unit by the client's word",
          [&] { listeners.send(AddItemMessage(0, nullptr, &annCopy)); },
          [&, items = annUnit->getItems().getItemCount()] { return annUnit->getItems().getItemCount() != items; }, false},
@@ -549,6 +552,35 @@ TEST_F(ClientTest, LobbySettingsApplyOnlyInTheLobbyAndOnlyFromWhatTheLobbyOffers
         EXPECT_EQ(entry.changed(), entry.applies);
     }
     EXPECT_TRUE(log.contains("Player 1 setting invalid color \"" + otherCase + "\"."));
+}
+
+TEST_F(ClientTest, ASurrenderGivesUpTheSendersSeatAlone)
+{
+    Joiner& ann = join("Ann", 1);
+    join("Bob", 2);
+    const auto unitsOf = [&](std::uint32_t playerID) {
+        std::size_t count = 0;
+        host().getUnitManager().forEach([&](const world::Unit& unit) { count += unit.findPlayer() == &hostPlayer(playerID); });
+        return count;
+    };
+    // Disbanding leaves the map by the unit's way out.
+    const auto leaving = [&](std::uint32_t playerID) {
+        bool found = false;
+        host().getUnitManager().forEach([&](world::Unit& unit) {
+            const world::action::Action* current = unit.getCurrentOrder().findAction();
+            found = found || (unit.findPlayer() == &hostPlayer(playerID) && current != nullptr &&
+                              current == unit.getActions().find("Disappear"));
+        });
+        return found;
+    };
+    const std::size_t bobUnits = unitsOf(2);
+    auto& listeners = ann.client().getGameListeners();
+    request(ann, 1, [&] { listeners.send(SurrenderMessage(0)); });
+    // The seat lost, or its headquarters are being disbanded; the other seat is untouched.
+    EXPECT_TRUE(hostPlayer(1).isLost() || leaving(1));
+    EXPECT_FALSE(hostPlayer(2).isLost());
+    EXPECT_FALSE(leaving(2));
+    EXPECT_EQ(unitsOf(2), bobUnits);
 }
 
 // What a replica's game list hears of the host's announcements.
