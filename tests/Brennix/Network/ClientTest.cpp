@@ -61,6 +61,8 @@
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Timer.h"
 #include "Ferun/Core/Version.h"
+#include "Ferun/Network/ConnectedMessage.h"
+#include "Ferun/Network/DisconnectedMessage.h"
 #include "Ferun/Network/Packet.h"
 #include "Ferun/Network/TCP/ConnectParameters.h"
 #include "Ferun/Network/TCP/TCP.h"
@@ -275,6 +277,38 @@ protected:
     std::uint16_t port = 0;
     std::vector<std::unique_ptr<Joiner>> joiners;
 };
+
+TEST(ClientRolesTest, OrderRequestsTravelOnlyWhileTheHostsConnectionIsOpen)
+{
+    test::TestWorld world;
+    Machine machine(world.get());
+    Client& client = machine.client();
+    auto& events = static_cast<ferun::network::tcp::Communicator&>(client).getListeners();
+    struct Step {
+        const char* name;
+        bool connected;
+        std::int32_t connection;
+        bool forwarding;
+    };
+    // The master-server link (1) never touches the world's lists; a repeated event changes nothing.
+    const std::vector<Step> steps = {
+        {"the master-server link comes up", true, 1, false},
+        {"the host's connection comes up", true, 0, true},
+        {"the same event again", true, 0, true},
+        {"the master-server link drops", false, 1, true},
+        {"the host's connection drops", false, 0, false},
+        {"a failed join's drop", false, 0, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.connected) {
+            events.send(ferun::network::ConnectedMessage(step.connection));
+        } else {
+            events.send(ferun::network::DisconnectedMessage(step.connection));
+        }
+        EXPECT_EQ(client.isForwardingOrders(), step.forwarding);
+    }
+}
 
 TEST_F(ClientTest, AJoinedReplicaHoldsTheHostsGameAndControlsItsSeat)
 {
