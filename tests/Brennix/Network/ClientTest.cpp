@@ -7,7 +7,15 @@
 #include "Brennix/Network/SellItemMessage.h"
 #include "Brennix/Network/SetResearchQueueMessage.h"
 #include "Brennix/Network/UnpauseTurnTimerMessage.h"
+#include "Brennix/World/City/Building.h"
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/BuildingGroupManager.h"
+#include "Brennix/World/City/BuildingManager.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Type/BuildingType.h"
+#include "Brennix/World/Type/BuildingTypeManager.h"
 #include "Brennix/World/City/Research.h"
 #include "Brennix/World/City/Technology.h"
 #include "Brennix/World/Type/ItemType.h"
@@ -17,6 +25,8 @@
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/Network/AddItemMessage.h"
 #include "Brennix/Network/Client.h"
+#include "Brennix/Network/DisableBuildingMessage.h"
+#include "Brennix/Network/EnableBuildingMessage.h"
 #include "Brennix/Network/CommunicatorListener.h"
 #include "Brennix/Network/Factory.h"
 #include "Brennix/Network/JoinMessage.h"
@@ -38,6 +48,8 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -76,6 +88,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -615,6 +628,57 @@ TEST_F(ClientTest, ASurrenderGivesUpTheSendersSeatAlone)
     EXPECT_FALSE(hostPlayer(2).isLost());
     EXPECT_FALSE(leaving(2));
     EXPECT_EQ(unitsOf(2), bobUnits);
+}
+
+TEST_F(ClientTest, BuildingSwitchesApplyOnlyToTheSendersOwnGroups)
+{
+    // A city of each seat with one farm: Ann's from the map's first free tiles, Bob's from its last.
+    const auto freeTile = [&](bool fromEnd) -> world::Tile& {
+        const std::vector<world::Tile*> tiles = host().getTileManager().getAll();
+        for (std::size_t index = 0; index < tiles.size(); ++index) {
+            world::Tile* tile = tiles[fromEnd ? tiles.size() - 1 - index : index];
+            if (tile != nullptr && tile->getCity() == nullptr && tile->getUnit() == nullptr) {
+                return *tile;
+            }
+        }
+        throw std::runtime_error("no free tile");
+    };
+    const auto farmOf = [&](std::uint32_t playerID, bool fromEnd) -> world::Building& {
+        world::City& city =
+            *host().getCityManager().add(std::make_unique<world::City>(hostPlayer(playerID), freeTile(fromEnd)));
+        city.found();
+        const world::BuildingType& type = host().getBuildingTypeManager().get("Alpha/Farm");
+        world::Building& farm =
+            *host().getBuildingManager().add(std::make_unique<world::Building>(type, freeTile(fromEnd), city, true));
+        city.addBuilding(farm);
+        return farm;
+    };
+    world::Building& annFarm = farmOf(1, false);
+    world::Building& bobFarm = farmOf(2, true);
+    ASSERT_NE(annFarm.getGroup(), nullptr);
+    ASSERT_NE(bobFarm.getGroup(), nullptr);
+    Joiner& ann = join("Ann", 1);
+    world::World& replica = ann.world.get();
+    world::BuildingGroup* annGroup = &replica.getBuildingGroupManager().get(annFarm.getGroup()->getID());
+    world::BuildingGroup* bobGroup = &replica.getBuildingGroupManager().get(bobFarm.getGroup()->getID());
+    auto& listeners = ann.client().getGameListeners();
+
+    struct Case {
+        const char* name;
+        std::function<void()> publish;
+        const world::Building& building;
+        bool enabled;
+    };
+    const std::vector<Case> cases = {
+        {"switching another seat's farm off", [&] { listeners.send(DisableBuildingMessage(0, bobGroup)); }, bobFarm, true},
+        {"switching the sender's farm off", [&] { listeners.send(DisableBuildingMessage(0, annGroup)); }, annFarm, false},
+        {"switching the sender's farm on", [&] { listeners.send(EnableBuildingMessage(0, annGroup)); }, annFarm, true},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        request(ann, 1, entry.publish);
+        EXPECT_EQ(entry.building.isEnabled(), entry.enabled);
+    }
 }
 
 // What a replica's game list hears of the host's announcements.
