@@ -114,6 +114,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace brennix::network {
 
