@@ -344,7 +344,11 @@ bool Client::dispatchFromHost(ferun::network::Packet& packet)
         apply<w::TileAddedMessage>(packet, world.getTileManager());
         return true;
     case MessageID::tileRemoved:
-        applyRemoval<w::TileRemovedMessage>(packet, world.getTileManager());
+        // The map leaves only whole (the host announces its tiles' removal only while it clears
+        // its world, and the replica's map is replaced by the next world it receives), and the
+        // features, units and cities on a tile hold it: a tile destroyed alone would leave them
+        // pointing at freed memory.
+        FERUN_LOG_WARNING(getLogPrefix() + " Dropped the removal of a single tile from the host.");
         return true;
     case MessageID::tileUpdated:
         apply<w::TileUpdatedMessage>(packet, world.getTileManager());

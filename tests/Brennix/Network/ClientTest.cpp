@@ -445,6 +445,7 @@ TEST_F(ClientTest, OnlyTheHostsWholeMessagesTouchTheReplica)
     replica.getUnitManager().getListeners().add(units);
     const std::uint32_t unitID = firstUnitOf(replica, 1)->getID();
     const std::size_t unitCount = replica.getUnitManager().getAll().size();
+    const std::uint32_t tileID = firstUnitOf(replica, 1)->getTile().getID();
     const auto raw = [](auto value) { return std::string(reinterpret_cast<const char*>(&value), sizeof(value)); };
 
     struct Case {
@@ -458,6 +459,8 @@ TEST_F(ClientTest, OnlyTheHostsWholeMessagesTouchTheReplica)
         {"an accept from the master-server link", 1, MessageID::accept, ""},
         {"a controller from another connection", 1, MessageID::setControllerID, std::string(1, '\x02')},
         {"a removal from another connection", 1, MessageID::unitRemoved, raw(unitID)},
+        // A single tile never leaves: what stands on it holds it.
+        {"the removal of one tile", 0, MessageID::tileRemoved, raw(tileID)},
         // The host's own connection, with bodies that do not read.
         {"a unit update cut short", 0, MessageID::unitUpdated, raw(unitID).substr(0, 2)},
         {"a unit update of a unit the replica lacks", 0, MessageID::unitUpdated, raw(std::uint32_t{0xFFFFFF0u})},
@@ -483,9 +486,36 @@ TEST_F(ClientTest, OnlyTheHostsWholeMessagesTouchTheReplica)
         EXPECT_EQ(replica.getControllerID(), 1u);
         EXPECT_EQ(replica.getUnitManager().getAll().size(), unitCount);
         EXPECT_NE(replica.getUnitManager().find(unitID), nullptr);
+        EXPECT_EQ(replica.getTileManager().find(tileID), &firstUnitOf(replica, 1)->getTile());
     }
     replica.getUnitManager().getListeners().remove(units);
     client.getGameListeners().remove(session);
+}
+
+TEST_F(ClientTest, NoBodyOfAnyHostIDThrowsIntoTheFrameLoop)
+{
+    Joiner& ann = join("Ann", 1);
+    Client& client = ann.client();
+    const std::vector<std::string> bodies = {
+        "",
+        std::string(4, '\0'),
+        std::string(3, '\x01'),
+        std::string(64, '\xAB'),
+        std::string("\x01\0\0\0", 4) + std::string(40, '\xFF'),
+    };
+    for (std::uint16_t id = MessageID::accept; id <= MessageID::last; ++id) {
+        // Both empty the replica whole, which the cases after them would then find empty.
+        if (id == MessageID::accept || id == MessageID::worldCreated) {
+            continue;
+        }
+        for (const std::string& bytes : bodies) {
+            SCOPED_TRACE(std::to_string(id) + " with " + std::to_string(bytes.size()) + " bytes");
+            ferun::core::Packet body;
+            body.encodeData(bytes.data(), bytes.size());
+            ferun::network::Packet packet(id, std::move(body), -1, Client::hostSlot);
+            EXPECT_NO_THROW(client.process(packet));
+        }
+    }
 }
 
 TEST_F(ClientTest, ACommandTakesEffectOnlyForWhatItsSenderOwns)
