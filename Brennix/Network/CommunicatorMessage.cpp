@@ -1,11 +1,15 @@
 #include "Brennix/Network/CommunicatorMessage.h"
 
+#include "Brennix/Network/Client.h"
 #include "Brennix/Network/Server.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Packet.h"
+
+#include <string>
 
 namespace brennix::network {
 
@@ -15,7 +19,19 @@ Server& CommunicatorMessage::getServer() const
     return *server;
 }
 
-world::World& CommunicatorMessage::getWorld() const { return getServer().getWorld(); }
+Client& CommunicatorMessage::getClient() const
+{
+    FERUN_ASSERT(client);
+    return *client;
+}
+
+world::World& CommunicatorMessage::getWorld() const
+{
+    if (client != nullptr) {
+        return client->getWorld();
+    }
+    return getServer().getWorld();
+}
 
 std::int32_t CommunicatorMessage::getSenderConnectionID() const
 {
@@ -26,11 +42,31 @@ std::int32_t CommunicatorMessage::getSenderPlayerID() const { return getWorld().
 
 world::Player* CommunicatorMessage::getSenderPlayer() const
 {
+    if (server == nullptr) {
+        return nullptr;
+    }
     const std::int32_t id = getSenderPlayerID();
     if (id < 0) {
         return nullptr;
     }
     return getWorld().getPlayerManager().find(static_cast<std::uint32_t>(id));
+}
+
+bool CommunicatorMessage::isWhole(ferun::core::Packet& packet)
+{
+    if (packet.isValid() && packet.getRemainingSize() != 0) {
+        packet.invalidate("Corrupt message: " + std::to_string(packet.getRemainingSize()) + " bytes past its end.");
+    }
+    return packet.isValid();
+}
+
+void CommunicatorMessage::publishPlayer(world::Player& player) const
+{
+    world::World& world = getWorld();
+    world::PlayerManager& players = world.getPlayerManager();
+    if (players.find(player.getID()) == &player) {
+        players.getListeners().send(world::PlayerUpdatedMessage(player, world));
+    }
 }
 
 } // namespace brennix::network

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace ferun::core {
+class Packet;
+}
+
 namespace brennix::world {
 class Player;
 class World;
@@ -12,6 +16,7 @@ class World;
 
 namespace brennix::network {
 
+class Client;
 class CommunicatorListener;
 class Server;
 
@@ -26,24 +31,36 @@ class CommunicatorMessage : public ferun::core::Message<CommunicatorListener>, p
 public:
     explicit CommunicatorMessage(std::int32_t connectionID = -1) : connectionID(connectionID) {}
     CommunicatorMessage(Server* server, std::int32_t connectionID) : connectionID(connectionID), server(server) {}
+    CommunicatorMessage(Client* client, std::int32_t connectionID) : connectionID(connectionID), client(client) {}
 
     std::int32_t getConnectionID() const { return connectionID; }
     void setConnectionID(std::int32_t next) { connectionID = next; }
     // Asserts "server".
     Server& getServer() const;
     Server* findServer() const { return server; }
-    // The host's world (asserts "server").
+    // Asserts "client".
+    Client& getClient() const;
+    Client* findClient() const { return client; }
+    void setClient(Client* next) { client = next; }
+    // The client's replica when the message is bound to a client, else the host's world (asserts
+    // "server").
     world::World& getWorld() const;
     // Who sent the message being applied, as the host's dispatch recorded it: the connection and
     // the player that connection holds (-1 when it holds none).
     std::int32_t getSenderConnectionID() const;
     std::int32_t getSenderPlayerID() const;
-    // Null when the sender holds no player the world knows.
+    // Null when the sender holds no player the world knows (always on a client).
     world::Player* getSenderPlayer() const;
+    // Whether the body read whole and ended there; bytes past its end make it malformed (the
+    // packet is then invalid, with a warning).
+    static bool isWhole(ferun::core::Packet& packet);
+    // The player's own update notice on the player list (the server forwards it to everyone).
+    void publishPlayer(world::Player& player) const;
 
 private:
     std::int32_t connectionID;
     Server* server = nullptr;
+    Client* client = nullptr;
 };
 
 } // namespace brennix::network

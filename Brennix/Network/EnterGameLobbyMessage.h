@@ -11,6 +11,9 @@ public:
     using CommunicatorMessage::CommunicatorMessage;
 
     void serialize(ferun::core::Packet& packet) const override;
+    // On a client: the replica takes the lobby's parameters and players.
+    using ferun::core::Serializable::deserialize;
+    void deserialize(ferun::core::Packet& packet) override;
 
 };
 

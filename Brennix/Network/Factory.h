@@ -11,7 +11,7 @@ class World;
 namespace brennix::network {
 
 // Makes the game's communicators for the engine's TCP layer: the game server, which serves the
-// world. The client stays the engine's own until the game has a client of its own.
+// world, and the game client, which keeps the world as a replica of a host's.
 class Factory : public ferun::network::Factory {
 public:
     // The project's name goes into the record of a hosted game.
@@ -20,6 +20,7 @@ public:
     {
     }
 
+    std::unique_ptr<ferun::network::tcp::Client> createClient(ferun::network::tcp::TCP& tcp) override;
     std::unique_ptr<ferun::network::tcp::Server> createServer(ferun::network::tcp::TCP& tcp) override;
 
 private:

@@ -18,6 +18,12 @@ public:
     {
     }
 
+    // A client's join towards the host.
+    JoinMessage(std::int32_t connectionID, std::string userName)
+        : CommunicatorMessage(connectionID), userName(std::move(userName))
+    {
+    }
+
     const std::string& getUserName() const { return userName; }
 
     void serialize(ferun::core::Packet& packet) const override;

@@ -1,5 +1,6 @@
 #include "Brennix/Network/Network.h"
 
+#include "Brennix/Network/Client.h"
 #include "Brennix/Network/Factory.h"
 #include "Brennix/Network/Server.h"
 #include "Ferun/Core/Core.h"
@@ -28,6 +29,17 @@ Server& Network::getGameServer() const
 {
     // The game's factory made it.
     return static_cast<Server&>(getServer());
+}
+
+Client& Network::getGameClient() const
+{
+    // The game's factory made it.
+    return static_cast<Client&>(getClient());
+}
+
+ferun::core::Listeners<CommunicatorListener>& Network::getClientListeners()
+{
+    return getGameClient().getGameListeners();
 }
 
 ferun::core::Listeners<CommunicatorListener>& Network::getServerListeners()

@@ -14,6 +14,7 @@ class World;
 
 namespace brennix::network {
 
+class Client;
 class Server;
 
 // The game's network object: the engine's, whose TCP layer holds the game's server (made by the
@@ -29,14 +30,15 @@ public:
 
     world::World& getWorld() const { return world; }
     Server& getGameServer() const;
+    Client& getGameClient() const;
 
-    // The game messages this machine's client sends towards the host; the server's own list
-    // carries those it sends to the joined machines. A game of one machine hears both here.
-    ferun::core::Listeners<CommunicatorListener>& getClientListeners() { return clientListeners; }
+    // The game client's list: the requests this machine sends towards the host, and the host's
+    // session messages the client republishes. The server's own list carries those it sends to
+    // the joined machines. A game of one machine hears both here.
+    ferun::core::Listeners<CommunicatorListener>& getClientListeners();
     ferun::core::Listeners<CommunicatorListener>& getServerListeners();
 
 private:
-    ferun::core::Listeners<CommunicatorListener> clientListeners;
     world::World& world;
 };
 

@@ -2,16 +2,37 @@
 
 #include "Brennix/Network/AcceptMessage.h"
 #include "Brennix/Network/AnnounceMessage.h"
+#include "Brennix/Network/BuyItemMessage.h"
 #include "Brennix/Network/ChatMessage.h"
+#include "Brennix/Network/ClaimItemMessage.h"
+#include "Brennix/Network/DisableBuildingMessage.h"
+#include "Brennix/Network/EnableBuildingMessage.h"
 #include "Brennix/Network/EnterGameLobbyMessage.h"
+#include "Brennix/Network/ExecuteQueuedOrdersMessage.h"
 #include "Brennix/Network/JoinMessage.h"
 #include "Brennix/Network/LeaveMessage.h"
+#include "Brennix/Network/LevelUpActionMessage.h"
 #include "Brennix/Network/MessageID.h"
+#include "Brennix/Network/MoveCargoMessage.h"
+#include "Brennix/Network/MoveItemMessage.h"
+#include "Brennix/Network/PauseTurnTimerMessage.h"
 #include "Brennix/Network/ReadyMessage.h"
+#include "Brennix/Network/RemoveItemMessage.h"
+#include "Brennix/Network/SellItemMessage.h"
 #include "Brennix/Network/SendChatMessage.h"
 #include "Brennix/Network/SetAnimationSpeedMessage.h"
 #include "Brennix/Network/SetControllerIDMessage.h"
+#include "Brennix/Network/SetPlayerColorMessage.h"
+#include "Brennix/Network/SetPlayerDifficultyMessage.h"
+#include "Brennix/Network/SetPlayerFactionMessage.h"
+#include "Brennix/Network/SetPlayerNameMessage.h"
+#include "Brennix/Network/SetPlayerTeamMessage.h"
+#include "Brennix/Network/SetResearchQueueMessage.h"
+#include "Brennix/Network/SetUnitNameMessage.h"
 #include "Brennix/Network/ShowLoadScreenMessage.h"
+#include "Brennix/Network/SurrenderMessage.h"
+#include "Brennix/Network/ToggleEnabledActionMessage.h"
+#include "Brennix/Network/UnpauseTurnTimerMessage.h"
 #include "Brennix/Network/VersionMessage.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
@@ -305,6 +326,71 @@ void Server::dispatch(ferun::network::Packet& packet)
         return;
     case MessageID::sendChat:
         dispatchSession<SendChatMessage>(packet);
+        return;
+    // The players' commands: each applies for the sender's own seat and what it owns. An item
+    // put into a unit by a peer's word (addItem) is never taken, and falls to the default below.
+    case MessageID::buyItem:
+        dispatchSession<BuyItemMessage>(packet);
+        return;
+    case MessageID::claimItem:
+        dispatchSession<ClaimItemMessage>(packet);
+        return;
+    case MessageID::disableBuilding:
+        dispatchSession<DisableBuildingMessage>(packet);
+        return;
+    case MessageID::enableBuilding:
+        dispatchSession<EnableBuildingMessage>(packet);
+        return;
+    case MessageID::executeQueuedOrders:
+        dispatchSession<ExecuteQueuedOrdersMessage>(packet);
+        return;
+    case MessageID::levelUpAction:
+        dispatchSession<LevelUpActionMessage>(packet);
+        return;
+    case MessageID::moveCargo:
+        dispatchSession<MoveCargoMessage>(packet);
+        return;
+    case MessageID::moveItem:
+        dispatchSession<MoveItemMessage>(packet);
+        return;
+    case MessageID::pauseTurnTimer:
+        dispatchSession<PauseTurnTimerMessage>(packet);
+        return;
+    case MessageID::removeItem:
+        dispatchSession<RemoveItemMessage>(packet);
+        return;
+    case MessageID::sellItem:
+        dispatchSession<SellItemMessage>(packet);
+        return;
+    case MessageID::setPlayerColor:
+        dispatchSession<SetPlayerColorMessage>(packet);
+        return;
+    case MessageID::setPlayerDifficulty:
+        dispatchSession<SetPlayerDifficultyMessage>(packet);
+        return;
+    case MessageID::setPlayerFaction:
+        dispatchSession<SetPlayerFactionMessage>(packet);
+        return;
+    case MessageID::setPlayerName:
+        dispatchSession<SetPlayerNameMessage>(packet);
+        return;
+    case MessageID::setPlayerTeam:
+        dispatchSession<SetPlayerTeamMessage>(packet);
+        return;
+    case MessageID::setResearchQueue:
+        dispatchSession<SetResearchQueueMessage>(packet);
+        return;
+    case MessageID::setUnitName:
+        dispatchSession<SetUnitNameMessage>(packet);
+        return;
+    case MessageID::surrender:
+        dispatchSession<SurrenderMessage>(packet);
+        return;
+    case MessageID::toggleEnabledAction:
+        dispatchSession<ToggleEnabledActionMessage>(packet);
+        return;
+    case MessageID::unpauseTurnTimer:
+        dispatchSession<UnpauseTurnTimerMessage>(packet);
         return;
     case MessageID::buildingGroupExecuteOrder:
         dispatchOrder<world::BuildingGroupExecuteOrderMessage>(packet, world.getBuildingGroupManager());

@@ -1,0 +1,42 @@
+#include "Brennix/Network/BuyItemMessage.h"
+
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Unit/Item.h"
+#include "Brennix/World/Unit/ItemManager.h"
+#include "Brennix/World/Unit/Items.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Packet.h"
+#include "Brennix/World/Type/ItemType.h"
+#include "Brennix/World/Type/ItemTypeManager.h"
+
+namespace brennix::network {
+
+void BuyItemMessage::serialize(ferun::core::Packet& packet) const
+{
+    packet.encode(itemType != nullptr ? itemType->ferun::core::XMLResource::getName() : std::string());
+    packet.encodeEntityID(unit);
+}
+
+void BuyItemMessage::deserialize(ferun::core::Packet& packet)
+{
+    world::World& world = getWorld();
+    std::string name;
+    packet.decode(name);
+    itemType = packet.isValid() ? world.getItemTypeManager().find(name) : nullptr;
+    packet.decodeEntity(unit, world.getUnitManager());
+    if (findServer() == nullptr || !isWhole(packet)) {
+        return;
+    }
+    const world::Player* sender = getSenderPlayer();
+    if (sender == nullptr) {
+        return;
+    }
+    if (itemType == nullptr || unit == nullptr || unit->findPlayer() != sender) {
+        return;
+    }
+    unit->buyItem(*itemType);
+}
+
+} // namespace brennix::network

@@ -1,0 +1,23 @@
+#include "Brennix/Network/ExecuteQueuedOrdersMessage.h"
+
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Packet.h"
+
+namespace brennix::network {
+
+void ExecuteQueuedOrdersMessage::deserialize(ferun::core::Packet& packet)
+{
+    if (findServer() == nullptr || !isWhole(packet)) {
+        return;
+    }
+    world::Player* player = getSenderPlayer();
+    if (player == nullptr) {
+        return;
+    }
+    world::World& world = getWorld();
+    world.getUnitManager().executeQueuedOrders(*player);
+}
+
+} // namespace brennix::network

@@ -1,0 +1,37 @@
+#include "Brennix/Network/SetPlayerFactionMessage.h"
+
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Packet.h"
+
+namespace brennix::network {
+
+void SetPlayerFactionMessage::serialize(ferun::core::Packet& packet) const
+{
+    packet.encode(faction != nullptr ? faction->ferun::core::XMLResource::getName() : std::string());
+}
+
+void SetPlayerFactionMessage::deserialize(ferun::core::Packet& packet)
+{
+    std::string name;
+    packet.decode(name);
+    faction = packet.isValid() ? getWorld().getFactionManager().find(name) : nullptr;
+    if (findServer() == nullptr || !isWhole(packet)) {
+        return;
+    }
+    world::Player* sender = getSenderPlayer();
+    // The seats are settled when the game starts: a running game keeps them.
+    if (sender == nullptr || getWorld().isLive()) {
+        return;
+    }
+    // The lobby lists the playable factions and the auxiliary ones (the random choice).
+    if (faction == nullptr || (!faction->isPlayable() && !faction->isAuxiliary())) {
+        return;
+    }
+    sender->setFaction(faction);
+    publishPlayer(*sender);
+}
+
+} // namespace brennix::network

@@ -1,0 +1,43 @@
+#include "Brennix/Network/SetUnitNameMessage.h"
+
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Unit/Item.h"
+#include "Brennix/World/Unit/ItemManager.h"
+#include "Brennix/World/Unit/Items.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Limits.h"
+
+namespace brennix::network {
+
+void SetUnitNameMessage::serialize(ferun::core::Packet& packet) const
+{
+    packet.encodeEntityID(unit);
+    packet.encode(name);
+}
+
+void SetUnitNameMessage::deserialize(ferun::core::Packet& packet)
+{
+    packet.decodeEntity(unit, getWorld().getUnitManager());
+    packet.decode(name);
+    if (packet.isValid() && name.size() > ferun::core::limits::maxUserNameLength) {
+        packet.invalidate("A unit name of " + std::to_string(name.size()) + " bytes is longer than the " +
+                          std::to_string(ferun::core::limits::maxUserNameLength) + " allowed.");
+    }
+    if (findServer() == nullptr || !isWhole(packet)) {
+        return;
+    }
+    const world::Player* sender = getSenderPlayer();
+    if (sender == nullptr) {
+        return;
+    }
+    if (unit == nullptr || unit->findPlayer() != sender) {
+        return;
+    }
+    unit->setName(name);
+    unit->setUpdated();
+}
+
+} // namespace brennix::network

@@ -1,0 +1,838 @@
+#include "Brennix/Network/AcceptMessage.h"
+#include "Brennix/Network/AnnounceMessage.h"
+#include "Brennix/Network/BuyItemMessage.h"
+#include "Brennix/Network/MoveItemMessage.h"
+#include "Brennix/Network/PauseTurnTimerMessage.h"
+#include "Brennix/Network/RemoveItemMessage.h"
+#include "Brennix/Network/SellItemMessage.h"
+#include "Brennix/Network/SetResearchQueueMessage.h"
+#include "Brennix/Network/UnpauseTurnTimerMessage.h"
+#include "Brennix/World/City/Building.h"
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/BuildingGroupManager.h"
+#include "Brennix/World/City/BuildingManager.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityManager.h"
+#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Type/BuildingType.h"
+#include "Brennix/World/Type/BuildingTypeManager.h"
+#include "Brennix/World/City/Research.h"
+#include "Brennix/World/City/Technology.h"
+#include "Brennix/World/Type/ItemType.h"
+#include "Brennix/World/Type/ItemTypeManager.h"
+#include "Brennix/World/Type/Upgrade.h"
+#include "Brennix/World/Unit/Item.h"
+#include "Brennix/World/Unit/ItemManager.h"
+#include "Brennix/Network/AddItemMessage.h"
+#include "Brennix/Network/Client.h"
+#include "Brennix/Network/DisableBuildingMessage.h"
+#include "Brennix/Network/EnableBuildingMessage.h"
+#include "Brennix/Network/CommunicatorListener.h"
+#include "Brennix/Network/Factory.h"
+#include "Brennix/Network/JoinMessage.h"
+#include "Brennix/Network/LevelUpActionMessage.h"
+#include "Brennix/Network/MessageID.h"
+#include "Brennix/Network/ReadyMessage.h"
+#include "Brennix/Network/SendChatMessage.h"
+#include "Brennix/Network/Server.h"
+#include "Brennix/Network/SetControllerIDMessage.h"
+#include "Brennix/Network/SetPlayerColorMessage.h"
+#include "Brennix/Network/SetPlayerDifficultyMessage.h"
+#include "Brennix/Network/SetPlayerFactionMessage.h"
+#include "Brennix/Network/SetPlayerNameMessage.h"
+#include "Brennix/Network/SetPlayerTeamMessage.h"
+#include "Brennix/Network/SetUnitNameMessage.h"
+#include "Brennix/Network/SurrenderMessage.h"
+#include "Brennix/Network/ToggleEnabledActionMessage.h"
+#include "Brennix/Network/VersionMessage.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Message/WorldMessage.h"
+#include "Brennix/World/Notification/GenericNotification.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Notification/NotificationListener.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Notification/PlayerLostNotification.h"
+#include "Brennix/World/Notification/RegionDiscoveredNotification.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Support/GeneratedWorld.h"
+#include "Brennix/World/Support/TestWorld.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Unit/Items.h"
+#include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Timer.h"
+#include "Ferun/Core/Version.h"
+#include "Ferun/Network/ConnectedMessage.h"
+#include "Ferun/Network/DisconnectedMessage.h"
+#include "Ferun/Network/Packet.h"
+#include "Ferun/Network/TCP/ConnectParameters.h"
+#include "Ferun/Network/TCP/TCP.h"
+#include "Ferun/Network/TCP/TCPSettings.h"
+#include "Support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A namespace of its own: the test program is built in unity batches with the server's tests.
+namespace brennix::network::clienttest {
+namespace {
+
+const ferun::core::Version hostVersion("1.14.2", "", "main", "4711", "Debug");
+
+// The running build has a version of its own for the test's life.
+class HostVersion {
+public:
+    HostVersion() { ferun::core::Version::setRunning(hostVersion); }
+    ~HostVersion() { ferun::core::Version::setRunning(previous); }
+
+private:
+    ferun::core::Version previous = ferun::core::Version::getRunning();
+};
+
+ferun::network::tcp::TCPSettings quietSettings()
+{
+    ferun::network::tcp::TCPSettings settings;
+    settings.pingInterval = std::chrono::hours(1);
+    return settings;
+}
+
+// One program's TCP layer made by the game's factory over its world, driven frame by frame from
+// the test's thread as the main loop drives it.
+class Machine {
+public:
+    explicit Machine(world::World& world) : factory(world, "Brennix")
+    {
+        ferun::core::Configuration& configuration = world.getConfiguration();
+        configuration.set("Network/ListenAddress", "127.0.0.1");
+        configuration.set("Network/ListenPort", "0");
+        configuration.set("Network/ListenMaxClients", "8");
+        configuration.set("Network/PreferRelayedData", "0");
+        configuration.set("General/AnimationSpeed", "0.75");
+        tcp = std::make_unique<ferun::network::tcp::TCP>(factory, budget, quietSettings());
+    }
+
+    Server& server() { return static_cast<Server&>(tcp->getServer()); }
+    Client& client() { return static_cast<Client&>(tcp->getClient()); }
+
+    void frame()
+    {
+        budget.reset();
+        tcp->update();
+        tcp->flush();
+    }
+
+    Factory factory;
+    ferun::core::Timer budget{0.033};
+    std::unique_ptr<ferun::network::tcp::TCP> tcp;
+};
+
+// What a replica's listeners hear of its units.
+class UnitRecorder : public world::UnitListener {
+public:
+    using world::UnitListener::onMessage;
+    void onMessage(const world::UnitUpdatedMessage& message) override { updated.push_back(message.getEntity().getID()); }
+    void onMessage(const world::UnitOrderBegunMessage& message) override { begun.push_back(message.getEntity().getID()); }
+    void onMessage(const world::UnitRemovedMessage& message) override
+    {
+        // The entity is whole and its slot already empty.
+        const world::Unit& unit = message.getEntity();
+        removed.push_back(unit.getID());
+        slotEmptyWhenHeard = unit.getWorld().getUnitManager().find(unit.getID()) == nullptr;
+        unitName = unit.getName();
+    }
+
+    std::vector<std::uint32_t> updated;
+    std::vector<std::uint32_t> begun;
+    std::vector<std::uint32_t> removed;
+    bool slotEmptyWhenHeard = false;
+    std::string unitName;
+};
+
+// The notifications a replica's listeners hear, by kind.
+class NotificationRecorder : public world::NotificationListener {
+public:
+    using world::NotificationListener::onMessage;
+    void onMessage(const world::NotificationOccuredMessage<world::RegionDiscoveredNotification>&) override
+    {
+        heard.push_back("RegionDiscovered");
+    }
+    void onMessage(const world::NotificationOccuredMessage<world::PlayerLostNotification>&) override
+    {
+        heard.push_back("PlayerLost");
+    }
+
+    std::vector<std::string> heard;
+};
+
+// A joined client: its own world (a replica once joined) and its TCP layer.
+struct Joiner {
+    test::TestWorld world;
+    Machine machine{world.get()};
+    Client& client() { return machine.client(); }
+};
+
+// A running generated game of three seats (the host's 0, computer seats 1 and 2, each with its
+// units), hosted on 127.0.0.1, that clients join as "Ann" and "Bob".
+class ClientTest : public ::testing::Test {
+protected:
+    ClientTest()
+    {
+        world::World& game = host();
+        game.setControllerID(0);
+        game.setLive(true);
+        hostMachine.server().host();
+        auto lock = hostMachine.server().lock();
+        port = hostMachine.server().getListeningPort(lock);
+    }
+
+    world::World& host() const { return generated.get(); }
+    world::Player& hostPlayer(std::uint32_t id) const { return host().getPlayerManager().get(id); }
+
+    void frame()
+    {
+        hostMachine.frame();
+        for (const std::unique_ptr<Joiner>& joiner : joiners) {
+            joiner->machine.frame();
+        }
+    }
+
+    bool runUntil(const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < end) {
+            frame();
+            if (condition()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    // Connects, sends the version and the join as the menus do, and waits until the replica holds
+    // the host's game with this machine controlling the seat.
+    Joiner& join(const std::string& name, std::uint32_t seat)
+    {
+        joiners.push_back(std::make_unique<Joiner>());
+        Joiner& joiner = *joiners.back();
+        ferun::network::tcp::ConnectParameters parameters;
+        parameters.host = "127.0.0.1";
+        parameters.port = port;
+        joiner.client().connect(parameters);
+        EXPECT_FALSE(joiner.world->isAuthoritative());
+        EXPECT_TRUE(runUntil([&] { return joiner.client().isForwardingOrders(); }));
+        auto& listeners = joiner.client().getGameListeners();
+        listeners.send(VersionMessage(&joiner.client(), Client::hostSlot));
+        listeners.send(JoinMessage(Client::hostSlot, name));
+        const std::size_t units = host().getUnitManager().getAll().size();
+        EXPECT_TRUE(runUntil([&] {
+            return hostMachine.server().getConnectionID(seat) != -1 && joiner.world->getControllerID() == seat &&
+                   joiner.world->getUnitManager().getAll().size() == units;
+        }));
+        return joiner;
+    }
+
+    // Publishes the request on the client's list as a screen does, then the ready flag, whose
+    // flip on the host shows that everything before it was applied.
+    void request(Joiner& joiner, std::uint32_t seat, const std::function<void()>& publish)
+    {
+        const bool ready = hostPlayer(seat).isTurnEnded();
+        publish();
+        joiner.client().getGameListeners().send(ReadyMessage(&joiner.client(), Client::hostSlot));
+        ASSERT_TRUE(runUntil([&] { return hostPlayer(seat).isTurnEnded() != ready; }));
+    }
+
+    world::Unit* firstUnitOf(world::World& world, std::uint32_t playerID) const
+    {
+        world::Unit* found = nullptr;
+        world.getUnitManager().forEach([&](world::Unit& unit) {
+            const world::Player* owner = unit.findPlayer();
+            if (found == nullptr && owner != nullptr && owner->getID() == playerID) {
+                found = &unit;
+            }
+        });
+        return found;
+    }
+
+    static world::action::Action* untargeted(const world::Unit& unit)
+    {
+        for (world::action::Action* action : unit.getActions().getActions()) {
+            if (!action->getData().selectableTarget) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+
+    HostVersion version;
+    test::GeneratedWorld generated{7, 3};
+    Machine hostMachine{generated.get()};
+    std::uint16_t port = 0;
+    std::vector<std::unique_ptr<Joiner>> joiners;
+};
+
+TEST(ClientRolesTest, OrderRequestsTravelOnlyWhileTheHostsConnectionIsOpen)
+{
+    test::TestWorld world;
+    Machine machine(world.get());
+    Client& client = machine.client();
+    auto& events = static_cast<ferun::network::tcp::Communicator&>(client).getListeners();
+    struct Step {
+        const char* name;
+        bool connected;
+        std::int32_t connection;
+        bool forwarding;
+    };
+    // The master-server link (1) never touches the world's lists; a repeated event changes nothing.
+    const std::vector<Step> steps = {
+        {"the master-server link comes up", true, 1, false},
+        {"the host's connection comes up", true, 0, true},
+        {"the same event again", true, 0, true},
+        {"the master-server link drops", false, 1, true},
+        {"the host's connection drops", false, 0, false},
+        {"a failed join's drop", false, 0, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.connected) {
+            events.send(ferun::network::ConnectedMessage(step.connection));
+        } else {
+            events.send(ferun::network::DisconnectedMessage(step.connection));
+        }
+        EXPECT_EQ(client.isForwardingOrders(), step.forwarding);
+    }
+}
+
+TEST_F(ClientTest, AJoinedReplicaHoldsTheHostsGameAndControlsItsSeat)
+{
+    Joiner& ann = join("Ann", 1);
+    world::World& replica = ann.world.get();
+    EXPECT_FALSE(replica.isAuthoritative());
+    EXPECT_EQ(replica.getControllerID(), 1u);
+    ASSERT_EQ(replica.getPlayerManager().getAll().size(), host().getPlayerManager().getAll().size());
+    EXPECT_EQ(replica.getPlayerManager().get(1).getName(), "Ann");
+    host().getUnitManager().forEach([&](const world::Unit& unit) {
+        const world::Unit* copy = replica.getUnitManager().find(unit.getID());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->getTile().getID(), unit.getTile().getID());
+        EXPECT_EQ(copy->findPlayer() != nullptr ? copy->findPlayer()->getID() : 99u,
+                  unit.findPlayer() != nullptr ? unit.findPlayer()->getID() : 99u);
+    });
+}
+
+TEST_F(ClientTest, AnOrderIsAppliedOnTheHostAndItsChangesComeBackToTheReplica)
+{
+    Joiner& ann = join("Ann", 1);
+    world::World& replica = ann.world.get();
+    world::Unit* hostUnit = firstUnitOf(host(), 1);
+    ASSERT_NE(hostUnit, nullptr);
+    world::Unit& replicaUnit = replica.getUnitManager().get(hostUnit->getID());
+    // An action the unit can begin at once, without a target.
+    world::action::Action* action = nullptr;
+    for (world::action::Action* candidate : hostUnit->getActions().getActions()) {
+        if (action == nullptr && !candidate->getData().selectableTarget && !candidate->isIdle() &&
+            !candidate->refusesQueue() && candidate->isAffordable() && candidate->canBegin(nullptr)) {
+            action = &replica.getActionManager().get(candidate->getID());
+        }
+    }
+    ASSERT_NE(action, nullptr);
+    UnitRecorder recorder;
+    replica.getUnitManager().getListeners().add(recorder);
+
+    const std::size_t queued = hostUnit->getOrders().size();
+    replicaUnit.enqueueOrder(world::Order(*action, nullptr));
+    // The replica does not act on its own: the order waits for the host's word.
+    EXPECT_EQ(replicaUnit.getOrders().size(), queued);
+    ASSERT_TRUE(runUntil([&] { return hostUnit->getOrders().size() == queued + 1; }));
+    EXPECT_EQ(hostUnit->getOrders().back().getAction().getID(), action->getID());
+
+    // The host's frames run the world: the order begins and the unit's change is published.
+    ASSERT_TRUE(runUntil([&] {
+        host().update(0.05);
+        return !recorder.begun.empty() && !recorder.updated.empty();
+    }));
+    EXPECT_EQ(recorder.begun.front(), hostUnit->getID());
+    EXPECT_NE(std::find(recorder.updated.begin(), recorder.updated.end(), hostUnit->getID()), recorder.updated.end());
+    replica.getUnitManager().getListeners().remove(recorder);
+}
+
+TEST_F(ClientTest, ARemovedUnitLeavesItsSlotBeforeTheReplicasListenersHearOfIt)
+{
+    Joiner& ann = join("Ann", 1);
+    world::World& replica = ann.world.get();
+    world::Unit* hostUnit = firstUnitOf(host(), 2);
+    ASSERT_NE(hostUnit, nullptr);
+    const std::uint32_t id = hostUnit->getID();
+    const std::string name = hostUnit->getName();
+    UnitRecorder recorder;
+    replica.getUnitManager().getListeners().add(recorder);
+
+    host().getUnitManager().remove(*hostUnit);
+    host().getUnitManager().update(0.0);
+    ASSERT_TRUE(runUntil([&] { return !recorder.removed.empty(); }));
+    EXPECT_EQ(recorder.removed, std::vector<std::uint32_t>{id});
+    EXPECT_TRUE(recorder.slotEmptyWhenHeard);
+    EXPECT_EQ(recorder.unitName, name);
+    EXPECT_EQ(replica.getUnitManager().find(id), nullptr);
+    replica.getUnitManager().getListeners().remove(recorder);
+}
+
+TEST_F(ClientTest, NotificationsReachOnlyTheReplicasOfThePlayersTheyConcern)
+{
+    Joiner& ann = join("Ann", 1);
+    Joiner& bob = join("Bob", 2);
+    NotificationRecorder annHeard;
+    NotificationRecorder bobHeard;
+    ann.world->getNotificationManager().getListeners().add(annHeard);
+    bob.world->getNotificationManager().getListeners().add(bobHeard);
+    world::NotificationManager& notifications = host().getNotificationManager();
+    const auto occur = [&](auto made) {
+        notifications.add(std::move(made)).broadcastOccured(notifications.getListeners());
+    };
+    world::Unit* annUnit = firstUnitOf(host(), 1);
+    ASSERT_NE(annUnit, nullptr);
+    occur(std::make_unique<world::GenericNotification<world::RegionDiscoveredNotification>>(hostPlayer(2),
+                                                                                           annUnit->getTile()));
+    occur(std::make_unique<world::GenericNotification<world::PlayerLostNotification>>(hostPlayer(1)));
+    ASSERT_TRUE(runUntil([&] { return !annHeard.heard.empty() && bobHeard.heard.size() == 2; }));
+    EXPECT_EQ(annHeard.heard, std::vector<std::string>{"PlayerLost"});
+    EXPECT_EQ(bobHeard.heard, (std::vector<std::string>{"RegionDiscovered", "PlayerLost"}));
+    // Stored in the replica as the host stored them.
+    EXPECT_EQ(bob.world->getNotificationManager().getAll().size(), 2u);
+    ann.world->getNotificationManager().getListeners().remove(annHeard);
+    bob.world->getNotificationManager().getListeners().remove(bobHeard);
+}
+
+// Counts what the replica's own game list republishes.
+class SessionRecorder : public CommunicatorListener {
+public:
+    using CommunicatorListener::onMessage;
+    void onMessage(const AcceptMessage&) override { ++accepts; }
+    void onMessage(const SetControllerIDMessage&) override { ++controllers; }
+
+    int accepts = 0;
+    int controllers = 0;
+};
+
+TEST_F(ClientTest, OnlyTheHostsWholeMessagesTouchTheReplica)
+{
+    Joiner& ann = join("Ann", 1);
+    world::World& replica = ann.world.get();
+    Client& client = ann.client();
+    SessionRecorder session;
+    client.getGameListeners().add(session);
+    UnitRecorder units;
+    replica.getUnitManager().getListeners().add(units);
+    const std::uint32_t unitID = firstUnitOf(replica, 1)->getID();
+    const std::size_t unitCount = replica.getUnitManager().getAll().size();
+    const std::uint32_t tileID = firstUnitOf(replica, 1)->getTile().getID();
+    const auto raw = [](auto value) { return std::string(reinterpret_cast<const char*>(&value), sizeof(value)); };
+
+    struct Case {
+        const char* name;
+        std::int32_t connection;
+        std::uint16_t id;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        // The master-server link poses as the host.
+        {"an accept from the master-server link", 1, MessageID::accept, ""},
+        {"a controller from another connection", 1, MessageID::setControllerID, std::string(1, '\x02')},
+        {"a removal from another connection", 1, MessageID::unitRemoved, raw(unitID)},
+        // A single tile never leaves: what stands on it holds it.
+        {"the removal of one tile", 0, MessageID::tileRemoved, raw(tileID)},
+        // The host's own connection, with bodies that do not read.
+        {"a unit update cut short", 0, MessageID::unitUpdated, raw(unitID).substr(0, 2)},
+        {"a unit update of a unit the replica lacks", 0, MessageID::unitUpdated, raw(std::uint32_t{0xFFFFFF0u})},
+        {"a removal of a unit the replica lacks", 0, MessageID::unitRemoved, raw(std::uint32_t{0xFFFFFF0u})},
+        {"a notification of no kind", 0, MessageID::regionDiscoveredNotification, raw(std::uint32_t{5}) + "x"},
+        {"a controller without its byte", 0, MessageID::setControllerID, ""},
+        {"a turn's player cut short", 0, MessageID::worldProcessingStarted, ""},
+        // Ids the host never sends.
+        {"an order request", 0, MessageID::unitOrderEnqueued, raw(unitID)},
+        {"the unassigned id", 0, 68, ""},
+        {"an id past the last", 0, 300, std::string(8, '\xAB')},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ferun::core::Packet body;
+        body.encodeData(entry.body.data(), entry.body.size());
+        ferun::network::Packet packet(entry.id, std::move(body), -1, entry.connection);
+        EXPECT_NO_THROW(client.process(packet));
+        EXPECT_EQ(session.accepts, 0);
+        EXPECT_EQ(session.controllers, 0);
+        EXPECT_TRUE(units.removed.empty());
+        EXPECT_TRUE(units.updated.empty());
+        EXPECT_EQ(replica.getControllerID(), 1u);
+        EXPECT_EQ(replica.getUnitManager().getAll().size(), unitCount);
+        EXPECT_NE(replica.getUnitManager().find(unitID), nullptr);
+        EXPECT_EQ(replica.getTileManager().find(tileID), &firstUnitOf(replica, 1)->getTile());
+    }
+    replica.getUnitManager().getListeners().remove(units);
+    client.getGameListeners().remove(session);
+}
+
+TEST_F(ClientTest, NoBodyOfAnyHostIDThrowsIntoTheFrameLoop)
+{
+    Joiner& ann = join("Ann", 1);
+    Client& client = ann.client();
+    const std::vector<std::string> bodies = {
+        "",
+        std::string(4, '\0'),
+        std::string(3, '\x01'),
+        std::string(64, '\xAB'),
+        std::string("\x01\0\0\0", 4) + std::string(40, '\xFF'),
+    };
+    for (std::uint16_t id = MessageID::accept; id <= MessageID::last; ++id) {
+        // Both empty the replica whole, which the cases after them would then find empty.
+        if (id == MessageID::accept || id == MessageID::worldCreated) {
+            continue;
+        }
+        for (const std::string& bytes : bodies) {
+            SCOPED_TRACE(std::to_string(id) + " with " + std::to_string(bytes.size()) + " bytes");
+            ferun::core::Packet body;
+            body.encodeData(bytes.data(), bytes.size());
+            ferun::network::Packet packet(id, std::move(body), -1, Client::hostSlot);
+            EXPECT_NO_THROW(client.process(packet));
+        }
+    }
+}
+
+TEST_F(ClientTest, ACommandTakesEffectOnlyForWhatItsSenderOwns)
+{
+    Joiner& ann = join("Ann", 1);
+    join("Bob", 2);
+    Client& client = ann.client();
+    world::World& replica = ann.world.get();
+    world::Unit* annUnit = firstUnitOf(host(), 1);
+    world::Unit* bobUnit = firstUnitOf(host(), 2);
+    ASSERT_NE(annUnit, nullptr);
+    ASSERT_NE(bobUnit, nullptr);
+    world::Unit& annCopy = replica.getUnitManager().get(annUnit->getID());
+    world::Unit& bobCopy = replica.getUnitManager().get(bobUnit->getID());
+    world::action::Action* annAction = untargeted(annCopy);
+    world::action::Action* bobAction = untargeted(bobCopy);
+    ASSERT_NE(annAction, nullptr);
+    ASSERT_NE(bobAction, nullptr);
+    const auto hostAction = [&](const world::action::Action* copy) -> world::action::Action& {
+        return host().getActionManager().get(copy->getID());
+    };
+    const std::string bobName = bobUnit->getName();
+    const bool bobEnabled = hostAction(bobAction).isEnabled();
+
+    struct Case {
+        const char* name;
+        std::function<void()> publish;
+        std::function<bool()> changed;
+        bool applies;
+    };
+    auto& listeners = client.getGameListeners();
+    const std::vector<Case> cases = {
+        {"renaming the sender's unit", [&] { listeners.send(SetUnitNameMessage(0, &annCopy, "Scout")); },
+         [&] { return annUnit->getName() == "Scout"; }, true},
+        {"renaming another seat's unit", [&] { listeners.send(SetUnitNameMessage(0, &bobCopy, "Mine")); },
+         [&] { return bobUnit->getName() != bobName; }, false},
+        {"switching the sender's action", [&] { listeners.send(ToggleEnabledActionMessage(0, annAction)); },
+         [&, before = hostAction(annAction).isEnabled()] { return hostAction(annAction).isEnabled() != before; }, true},
+        {"switching another seat's action", [&] { listeners.send(ToggleEnabledActionMessage(0, bobAction)); },
+         [&] { return hostAction(bobAction).isEnabled() != bobEnabled; }, false},
+        {"levelling another seat's action", [&] { listeners.send(LevelUpActionMessage(0, bobAction)); },
+         [&, rank = hostAction(bobAction).getRank()] { return hostAction(bobAction).getRank() != rank; }, false},
+        {"an item put into a unit by the client's word",
+         [&] { listeners.send(AddItemMessage(0, nullptr, &annCopy)); },
+         [&, items = annUnit->getItems().getItemCount()] { return annUnit->getItems().getItemCount() != items; }, false},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        request(ann, 1, entry.publish);
+        EXPECT_EQ(entry.changed(), entry.applies);
+    }
+}
+
+TEST_F(ClientTest, LobbySettingsApplyOnlyInTheLobbyAndOnlyFromWhatTheLobbyOffers)
+{
+    Joiner& ann = join("Ann", 1);
+    Client& client = ann.client();
+    auto& listeners = client.getGameListeners();
+    world::Player& seat = hostPlayer(1);
+    const world::FactionManager& factions = host().getFactionManager();
+    const world::Faction* hidden = nullptr;
+    for (const world::Faction* faction : factions.getAll()) {
+        if (!faction->isPlayable() && !faction->isAuxiliary()) {
+            hidden = faction;
+        }
+    }
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_GE(factions.getColors().size(), 2u);
+    const world::FactionManager::Color color = factions.getColors()[1];
+    std::string otherCase = color.name;
+    otherCase[0] = static_cast<char>(std::islower(otherCase[0]) ? std::toupper(otherCase[0]) : std::tolower(otherCase[0]));
+
+    struct Case {
+        const char* name;
+        bool live;
+        std::function<void()> publish;
+        std::function<bool()> changed;
+        bool applies;
+    };
+    const std::vector<Case> cases = {
+        {"a name in the lobby", false, [&] { listeners.send(SetPlayerNameMessage(0, "Annie")); },
+         [&] { return seat.getName() == "Annie"; }, true},
+        {"a name in a running game", true, [&] { listeners.send(SetPlayerNameMessage(0, "Late")); },
+         [&] { return seat.getName() == "Late"; }, false},
+        {"a team of the list", false, [&] { listeners.send(SetPlayerTeamMessage(0, 3)); },
+         [&] { return seat.getTeam() == 3; }, true},
+        {"a team past the list", false, [&] { listeners.send(SetPlayerTeamMessage(0, 9)); },
+         [&] { return seat.getTeam() == 9; }, false},
+        {"a team in a running game", true, [&] { listeners.send(SetPlayerTeamMessage(0, 5)); },
+         [&] { return seat.getTeam() == 5; }, false},
+        {"a playable faction", false, [&] { listeners.send(SetPlayerFactionMessage(0, &factions.get("Beta"))); },
+         [&] { return &seat.getFaction() == &factions.get("Beta"); }, true},
+        {"a faction the lobby does not offer", false, [&] { listeners.send(SetPlayerFactionMessage(0, hidden)); },
+         [&] { return &seat.getFaction() == hidden; }, false},
+        {"a listed colour", false, [&] { listeners.send(SetPlayerColorMessage(0, color.name)); },
+         [&] { return seat.getColorName() == color.name; }, true},
+        {"a colour in another letter case", false, [&] {
+             seat.setColorName("none");
+             listeners.send(SetPlayerColorMessage(0, otherCase));
+         },
+         [&] { return seat.getColorName() != "none"; }, false},
+        {"a difficulty in a running game", true, [&] { listeners.send(SetPlayerDifficultyMessage(0, 0u)); },
+         [&] { return seat.getDifficulty() == 0; }, false},
+    };
+    ferun::test::LogCapture log;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        host().setLive(entry.live);
+        seat.setDifficulty(1);
+        request(ann, 1, entry.publish);
+        EXPECT_EQ(entry.changed(), entry.applies);
+    }
+    EXPECT_TRUE(log.contains("Player 1 setting invalid color \"" + otherCase + "\"."));
+}
+
+TEST_F(ClientTest, ASurrenderGivesUpTheSendersSeatAlone)
+{
+    Joiner& ann = join("Ann", 1);
+    join("Bob", 2);
+    const auto unitsOf = [&](std::uint32_t playerID) {
+        std::size_t count = 0;
+        host().getUnitManager().forEach([&](const world::Unit& unit) { count += unit.findPlayer() == &hostPlayer(playerID); });
+        return count;
+    };
+    // Disbanding leaves the map by the unit's way out.
+    const auto leaving = [&](std::uint32_t playerID) {
+        bool found = false;
+        host().getUnitManager().forEach([&](world::Unit& unit) {
+            const world::action::Action* current = unit.getCurrentOrder().findAction();
+            found = found || (unit.findPlayer() == &hostPlayer(playerID) && current != nullptr &&
+                              current == unit.getActions().find("Disappear"));
+        });
+        return found;
+    };
+    const std::size_t bobUnits = unitsOf(2);
+    auto& listeners = ann.client().getGameListeners();
+    request(ann, 1, [&] { listeners.send(SurrenderMessage(0)); });
+    // The seat lost, or its headquarters are being disbanded; the other seat is untouched.
+    EXPECT_TRUE(hostPlayer(1).isLost() || leaving(1));
+    EXPECT_FALSE(hostPlayer(2).isLost());
+    EXPECT_FALSE(leaving(2));
+    EXPECT_EQ(unitsOf(2), bobUnits);
+}
+
+TEST_F(ClientTest, BuildingSwitchesApplyOnlyToTheSendersOwnGroups)
+{
+    // A city of each seat with one farm: Ann's from the map's first free tiles, Bob's from its last.
+    const auto freeTile = [&](bool fromEnd) -> world::Tile& {
+        const std::vector<world::Tile*> tiles = host().getTileManager().getAll();
+        for (std::size_t index = 0; index < tiles.size(); ++index) {
+            world::Tile* tile = tiles[fromEnd ? tiles.size() - 1 - index : index];
+            if (tile != nullptr && tile->getCity() == nullptr && tile->getUnit() == nullptr) {
+                return *tile;
+            }
+        }
+        throw std::runtime_error("no free tile");
+    };
+    const auto farmOf = [&](std::uint32_t playerID, bool fromEnd) -> world::Building& {
+        world::City& city =
+            *host().getCityManager().add(std::make_unique<world::City>(hostPlayer(playerID), freeTile(fromEnd)));
+        city.found();
+        const world::BuildingType& type = host().getBuildingTypeManager().get("Alpha/Farm");
+        world::Building& farm =
+            *host().getBuildingManager().add(std::make_unique<world::Building>(type, freeTile(fromEnd), city, true));
+        city.addBuilding(farm);
+        return farm;
+    };
+    world::Building& annFarm = farmOf(1, false);
+    world::Building& bobFarm = farmOf(2, true);
+    ASSERT_NE(annFarm.getGroup(), nullptr);
+    ASSERT_NE(bobFarm.getGroup(), nullptr);
+    Joiner& ann = join("Ann", 1);
+    world::World& replica = ann.world.get();
+    world::BuildingGroup* annGroup = &replica.getBuildingGroupManager().get(annFarm.getGroup()->getID());
+    world::BuildingGroup* bobGroup = &replica.getBuildingGroupManager().get(bobFarm.getGroup()->getID());
+    auto& listeners = ann.client().getGameListeners();
+
+    struct Case {
+        const char* name;
+        std::function<void()> publish;
+        const world::Building& building;
+        bool enabled;
+    };
+    const std::vector<Case> cases = {
+        {"switching another seat's farm off", [&] { listeners.send(DisableBuildingMessage(0, bobGroup)); }, bobFarm, true},
+        {"switching the sender's farm off", [&] { listeners.send(DisableBuildingMessage(0, annGroup)); }, annFarm, false},
+        {"switching the sender's farm on", [&] { listeners.send(EnableBuildingMessage(0, annGroup)); }, annFarm, true},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        request(ann, 1, entry.publish);
+        EXPECT_EQ(entry.building.isEnabled(), entry.enabled);
+    }
+}
+
+// What a replica's game list hears of the host's announcements.
+class AnnouncementRecorder : public CommunicatorListener {
+public:
+    using CommunicatorListener::onMessage;
+    void onMessage(const AnnounceMessage& message) override
+    {
+        heard.push_back(message.getKey() + ":" + (message.getArguments().empty() ? "" : message.getArguments()[0]));
+    }
+
+    std::vector<std::string> heard;
+};
+
+TEST_F(ClientTest, ItemCommandsApplyOnlyToTheSendersOwnUnits)
+{
+    // Seats rich enough for any item, and units with room for two.
+    for (std::uint32_t id : {1u, 2u}) {
+        world::resource::PlayerResources& stock = hostPlayer(id).getResources();
+        for (auto set : {&world::resource::PlayerResources::setBiomass, &world::resource::PlayerResources::setEnergy,
+                         &world::resource::PlayerResources::setFood, &world::resource::PlayerResources::setInfluence,
+                         &world::resource::PlayerResources::setOre, &world::resource::PlayerResources::setRequisitions,
+                         &world::resource::PlayerResources::setResearch}) {
+            (stock.*set)(1.0e6, false);
+        }
+    }
+    world::Unit* annUnit = firstUnitOf(host(), 1);
+    world::Unit* bobUnit = firstUnitOf(host(), 2);
+    ASSERT_NE(annUnit, nullptr);
+    ASSERT_NE(bobUnit, nullptr);
+    annUnit->getItems().setSlotCount(2);
+    bobUnit->getItems().setSlotCount(2);
+    Joiner& ann = join("Ann", 1);
+    join("Bob", 2);
+    world::World& replica = ann.world.get();
+    const world::ItemType& type = host().getItemTypeManager().get("Medkit");
+    const world::ItemType& typeCopy = replica.getItemTypeManager().get("Medkit");
+    world::Item* bobItem = bobUnit->buyItem(type);
+    ASSERT_NE(bobItem, nullptr);
+    const std::uint32_t bobItemID = bobItem->getID();
+    ASSERT_TRUE(runUntil([&] { return replica.getItemManager().find(bobItemID) != nullptr; }));
+    world::Unit& annCopy = replica.getUnitManager().get(annUnit->getID());
+    world::Unit& bobCopy = replica.getUnitManager().get(bobUnit->getID());
+    world::Item& bobItemCopy = replica.getItemManager().get(bobItemID);
+    auto& listeners = ann.client().getGameListeners();
+    const auto annItems = [&] { return annUnit->getItems().getItemCount(); };
+    const auto bobItems = [&] { return bobUnit->getItems().getItemCount(); };
+
+    struct Case {
+        const char* name;
+        std::function<void()> publish;
+        std::function<unsigned()> count;
+        int change;
+    };
+    const std::vector<Case> cases = {
+        {"buying for the sender's unit", [&] { listeners.send(BuyItemMessage(0, &typeCopy, &annCopy)); }, annItems, 1},
+        {"buying for another seat's unit", [&] { listeners.send(BuyItemMessage(0, &typeCopy, &bobCopy)); }, bobItems, 0},
+        {"selling another seat's item", [&] { listeners.send(SellItemMessage(0, &bobItemCopy, &bobCopy)); }, bobItems, 0},
+        {"removing another seat's item", [&] { listeners.send(RemoveItemMessage(0, &bobItemCopy, &bobCopy)); },
+         bobItems, 0},
+        {"taking another seat's item", [&] { listeners.send(MoveItemMessage(0, &bobItemCopy, 0, &bobCopy, 1, &annCopy)); },
+         bobItems, 0},
+        {"selling the sender's own item", [&] {
+             world::Item* own = replica.getItemManager().find(annUnit->getItems().getSlots()[0] != nullptr
+                                                                   ? annUnit->getItems().getSlots()[0]->getID()
+                                                                   : 0);
+             listeners.send(SellItemMessage(0, own, &annCopy));
+         },
+         annItems, -1},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const auto before = static_cast<int>(entry.count());
+        request(ann, 1, entry.publish);
+        // The replica hears of the host's changes before the ready flag's.
+        EXPECT_EQ(static_cast<int>(entry.count()) - before, entry.change);
+    }
+    EXPECT_TRUE(bobUnit->getItems().contains(*bobItem));
+}
+
+TEST_F(ClientTest, TheTurnTimerPausesForEveryoneAndEveryoneHearsWho)
+{
+    Joiner& ann = join("Ann", 1);
+    Joiner& bob = join("Bob", 2);
+    AnnouncementRecorder bobHeard;
+    bob.client().getGameListeners().add(bobHeard);
+    auto& listeners = ann.client().getGameListeners();
+    host().getTurnTimer().start();
+    request(ann, 1, [&] { listeners.send(PauseTurnTimerMessage(0)); });
+    EXPECT_FALSE(host().getTurnTimer().isRunning());
+    request(ann, 1, [&] { listeners.send(UnpauseTurnTimerMessage(0)); });
+    EXPECT_TRUE(host().getTurnTimer().isRunning());
+    ASSERT_TRUE(runUntil([&] { return bobHeard.heard.size() >= 2; }));
+    EXPECT_EQ(bobHeard.heard, (std::vector<std::string>{"Messages/TurnTimerPaused:Ann", "Messages/TurnTimerUnpaused:Ann"}));
+    bob.client().getGameListeners().remove(bobHeard);
+}
+
+TEST_F(ClientTest, AResearchQueueNamesOnlyTheSendersOwnTechnologies)
+{
+    // A generated map alone leaves the research trees to the game's start: the whole tree, nothing
+    // researched yet.
+    world::parameter::WorldParameters& parameters = host().getWorldParameters();
+    parameters.getModifierOptions("maximumTechnologyTierOptions").setActiveByID(10);
+    parameters.getModifierOptions("researchedTechnologyTierOptions").setActiveByID(0);
+    hostPlayer(1).getResearch().initialize();
+    hostPlayer(2).getResearch().initialize();
+    Joiner& ann = join("Ann", 1);
+    // The queue travels as names: the host's own technologies name them as well as the replica's.
+    world::Research& own = hostPlayer(1).getResearch();
+    std::vector<world::Technology*> wanted;
+    for (world::Technology* technology : own.getTechnologies()) {
+        if (!own.isResearched(*technology) && wanted.size() < 2) {
+            wanted.push_back(technology);
+        }
+    }
+    ASSERT_FALSE(wanted.empty());
+    auto& listeners = ann.client().getGameListeners();
+    request(ann, 1, [&] { listeners.send(SetResearchQueueMessage(0, &own, wanted)); });
+    const std::vector<world::Technology*>& queue = hostPlayer(1).getResearch().getQueue();
+    ASSERT_FALSE(queue.empty());
+    EXPECT_EQ(queue, wanted);
+    // The queue went to the sender's research alone.
+    EXPECT_TRUE(hostPlayer(2).getResearch().getQueue().empty());
+}
+
+} // namespace
+} // namespace brennix::network::clienttest
