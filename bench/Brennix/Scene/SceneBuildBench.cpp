@@ -8,6 +8,7 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/MersenneTwister.h"
+#include "Ferun/Video/Indices.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/Vertices.h"
@@ -71,26 +72,44 @@ void SceneBuildWhole(benchmark::State& state)
 BENCHMARK(SceneBuildWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Teardown(releaseLargestScene);
 
 // Every tile's shape appended to a mesh of the heightmap's layout, mask cells drawn: the CPU
-// part of the heightmap step.
+// part of the heightmap step. Argument 0: into a new mesh each time, as at the first build of
+// the program's first game; 1: into one mesh emptied each time, its capacity kept, as at every
+// later build.
 void SceneBuildHeightmapShapes(benchmark::State& state)
 {
     brennix::test::GameSceneHarness& harness = builtLargestScene();
     ferun::video::Video& video = harness.get().getVideo();
     const ferun::video::Mesh& shape = *video.getMeshManager().find("DualHexagon");
-    ferun::video::Mesh mesh(video, "");
-    mesh.getVertices().getLayout() = shape.getVertices().getLayout();
     const std::vector<brennix::world::Tile*>& tiles = harness.getWorld().getTileManager().getEntities();
-    for (auto _ : state) {
-        mesh.getVertices().getData().clear();
+    const bool reused = state.range(0) != 0;
+    const auto makeMesh = [&] {
+        auto made = std::make_unique<ferun::video::Mesh>(video, "");
+        made->getVertices().getLayout() = shape.getVertices().getLayout();
+        return made;
+    };
+    std::unique_ptr<ferun::video::Mesh> mesh = makeMesh();
+    const auto fill = [&] {
         ferun::core::MersenneTwister random(5);
         for (const brennix::world::Tile* tile : tiles) {
-            brennix::scene::Heightmap::appendTile(mesh, shape, *tile, random);
+            brennix::scene::Heightmap::appendTile(*mesh, shape, *tile, random);
         }
-        benchmark::DoNotOptimize(mesh.getVertices().getData().data());
+        benchmark::DoNotOptimize(mesh->getVertices().getData().data());
+    };
+    if (reused) {
+        fill();
+    }
+    for (auto _ : state) {
+        if (reused) {
+            mesh->getVertices().getData().clear();
+            mesh->getIndices()->getData().clear();
+        } else {
+            mesh = makeMesh();
+        }
+        fill();
     }
     setTileCounters(state, harness.getWorld());
 }
-BENCHMARK(SceneBuildHeightmapShapes)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
+BENCHMARK(SceneBuildHeightmapShapes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
 
 void SceneBuildHeightmap(benchmark::State& state)
 {
