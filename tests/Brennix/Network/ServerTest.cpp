@@ -32,6 +32,7 @@
 #include "Ferun/Core/Version.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Network/CommunicatorListener.h"
+#include "Ferun/Network/Packet.h"
 #include "Ferun/Network/RemoveServerInfoMessage.h"
 #include "Ferun/Network/ServerInfoMessage.h"
 #include "Ferun/Network/TCP/Client.h"
@@ -834,6 +835,21 @@ TEST_F(ServerOrderTest, ALateJoinerGetsTheRunningGameWholeAfterItsLobbyAnswers)
                                           MessageID::playerUpdated}));
     // A join into a running game keeps the seat's difficulty.
     EXPECT_EQ(game.getPlayerManager().get(1).getDifficulty(), difficulty);
+}
+
+// The host encodes a message straight behind its id, once for all its recipients: the body on
+// the wire is the one the message writes on its own, whatever the world's records compute.
+TEST_F(ServerOrderTest, AMessageEncodedBehindItsIDIsTheBodyItWritesOnItsOwn)
+{
+    world::World& game = generated.get();
+    ferun::core::Packet own;
+    world::WorldCreatedMessage(game).serialize(own);
+    ferun::network::Packet whole(MessageID::worldCreated, -1, -1);
+    world::WorldCreatedMessage(game).serialize(whole);
+    const std::string wire = bytesOf(whole);
+    EXPECT_EQ(wire.substr(0, 2), raw(MessageID::worldCreated));
+    EXPECT_TRUE(wire.substr(2) == bytesOf(own));
+    EXPECT_GT(own.getSize(), 1000u);
 }
 
 // The ids a client reads up to and without the next WorldProcessingStartedMessage.
