@@ -2,6 +2,7 @@
 #include "Brennix/Network/MessageID.h"
 #include "Brennix/Network/Server.h"
 #include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
@@ -23,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -131,6 +133,16 @@ public:
         }
     }
 
+    // Frames for a while, so that what the joins sent has been read.
+    void settle()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < end) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     // Runs frames until every client has read this many bytes more than before.
     void deliver(const std::vector<std::uint64_t>& before, std::uint64_t count)
     {
@@ -172,6 +184,7 @@ void BM_WorldSentToEightClients(benchmark::State& state)
 {
     Host host(static_cast<std::uint32_t>(state.range(0)));
     host.join();
+    host.settle();
     ferun::core::Packet probe;
     world::WorldCreatedMessage(host.game()).serialize(probe);
     const std::uint64_t worldBytes = probe.getSize();
@@ -244,6 +257,7 @@ void BM_HostFrameWithEightClientsOrdering(benchmark::State& state)
             idleTime += Clock::now() - start;
         }
         host.join();
+        host.settle();
         std::vector<Order> orders;
         for (std::uint32_t player = 1; player <= clientCount; ++player) {
             orders.push_back(findOrder(host.game(), player));
