@@ -179,7 +179,8 @@ public:
 };
 
 // The world as a game's start sends it: encoded once, queued for every client, written until
-// each has read it whole. Peak bytes held beside the world's own bytes.
+// each has read it whole. Peak bytes held beside the world's own bytes, and beside the same with
+// a copy of the body queued per client.
 void BM_WorldSentToEightClients(benchmark::State& state)
 {
     Host host(static_cast<std::uint32_t>(state.range(0)));
@@ -193,10 +194,19 @@ void BM_WorldSentToEightClients(benchmark::State& state)
     const std::uint64_t frameBytes = worldBytes + 6;
     double peakRatio = 0;
     std::int64_t peakBytes = 0;
+    const bool copied = state.range(1) != 0;
     for (auto _ : state) {
         const std::vector<std::uint64_t> before = host.readSoFar();
         ferun::bench::allocations::start();
-        {
+        if (copied) {
+            // The peer figure: a copy of the body queued for each client.
+            ferun::core::Packet body;
+            world::WorldCreatedMessage(host.game()).serialize(body);
+            for (std::uint32_t player = 1; player <= clientCount; ++player) {
+                static_cast<ferun::network::tcp::Communicator&>(host.server())
+                    .send(MessageID::worldCreated, body, host.server().getConnectionID(player));
+            }
+        } else {
             ferun::network::Packet whole(MessageID::worldCreated, -1, -1);
             world::WorldCreatedMessage(host.game()).serialize(whole);
             host.server().send(std::move(whole), everyPlayer);
@@ -212,7 +222,8 @@ void BM_WorldSentToEightClients(benchmark::State& state)
     state.counters["PeakPerWorld"] = peakRatio;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frameBytes * clientCount));
 }
-BENCHMARK(BM_WorldSentToEightClients)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: the map size (0 small, 2 large); 0 the host's shared packet, 1 a copy per client.
+BENCHMARK(BM_WorldSentToEightClients)->ArgsProduct({{0, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An untargeted action of the first unit each client's seat owns.
 struct Order {
@@ -249,6 +260,8 @@ void BM_HostFrameWithEightClientsOrdering(benchmark::State& state)
     Host host(0);
     double idle = 0;
     double ordering = 0;
+    double orderingClients = 0;
+    double handled = 0;
     for (auto _ : state) {
         Clock::duration idleTime{};
         for (int index = 0; index < frames; ++index) {
@@ -261,6 +274,7 @@ void BM_HostFrameWithEightClientsOrdering(benchmark::State& state)
         std::vector<Order> orders;
         for (std::uint32_t player = 1; player <= clientCount; ++player) {
             orders.push_back(findOrder(host.game(), player));
+            orderingClients += orders.back().unit != nullptr ? 1 : 0;
         }
         Clock::duration orderingTime{};
         for (int index = 0; index < frames; ++index) {
@@ -286,6 +300,7 @@ void BM_HostFrameWithEightClientsOrdering(benchmark::State& state)
             while (host.waiting() < sent && Clock::now() < waitLimit) {
                 std::this_thread::yield();
             }
+            handled += static_cast<double>(host.waiting());
             const Clock::time_point start = Clock::now();
             host.frame();
             orderingTime += Clock::now() - start;
@@ -296,6 +311,8 @@ void BM_HostFrameWithEightClientsOrdering(benchmark::State& state)
     state.counters["IdleFrameUs"] = idle;
     state.counters["OrderingFrameUs"] = ordering;
     state.counters["Ratio"] = idle > 0 ? ordering / idle : 0;
+    state.counters["OrderingClients"] = orderingClients;
+    state.counters["PacketsPerFrame"] = handled / frames;
 }
 BENCHMARK(BM_HostFrameWithEightClientsOrdering)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
