@@ -2339,7 +2339,16 @@ void Unit::deserialize(ferun::core::Packet& packet)
         if (!packet.isValid()) {
             return;
         }
-        if (next != tile) {
+        if (!world.isLive()) {
+            // While a world loads, the tiles have placed the units they hold and their passengers
+            // already. A unit no tile holds (one that changes into another, dies or founds a city
+            // there) takes its own tile without claiming it; a unit placed elsewhere is on two tiles.
+            if (tile != nullptr && next != tile) {
+                packet.invalidate("Corrupt stream: unit " + std::to_string(getID()) + " is on two tiles.");
+                return;
+            }
+            tile = next;
+        } else if (next != tile) {
             if (tile != nullptr && tile->getUnit() == this) {
                 tile->setUnit(nullptr);
             }

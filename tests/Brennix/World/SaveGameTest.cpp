@@ -16,6 +16,7 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/TraitListener.h"
 #include "Brennix/World/Unit/TraitManager.h"
+#include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
@@ -603,7 +604,70 @@ Tile& tileOtherThan(World& world, const Tile& tile)
     return *other;
 }
 
+// The first unit its tile holds.
+Unit& unitHeldByItsTile(World& world)
+{
+    Unit* unit = nullptr;
+    world.getUnitManager().forEach([&unit](Unit& candidate) {
+        if (unit == nullptr && candidate.findTile() != nullptr && candidate.findTile()->getUnit() == &candidate) {
+            unit = &candidate;
+        }
+    });
+    EXPECT_NE(unit, nullptr);
+    return *unit;
+}
+
+// The first tile that holds no unit.
+Tile& emptyTile(World& world)
+{
+    Tile* empty = nullptr;
+    world.getTileManager().forEach([&empty](Tile& tile) {
+        if (empty == nullptr && tile.getUnit() == nullptr) {
+            empty = &tile;
+        }
+    });
+    EXPECT_NE(empty, nullptr);
+    return *empty;
+}
+
 } // namespace
+
+// A unit stays on a tile that no longer holds it while it founds a city there, changes into
+// another unit or dies: the load leaves the tile to whatever holds it, whichever unit comes first.
+TEST_F(SaveGameTest, UnitsTheirTileNoLongerHoldsLoadWithoutClaimingIt)
+{
+    Unit& first = unitHeldByItsTile(getWorld());
+    Tile& tile = first.getTile();
+    tile.setUnit(nullptr);
+    Unit* second = nullptr;
+    getWorld().getUnitManager().forEach([&](Unit& candidate) {
+        if (second == nullptr && &candidate != &first && candidate.findTile() != nullptr &&
+            candidate.findTile()->getUnit() == &candidate && candidate.getTransport() == nullptr &&
+            std::all_of(candidate.getCargo().getSlots().begin(), candidate.getCargo().getSlots().end(),
+                        [](const Unit* carried) { return carried == nullptr; })) {
+            second = &candidate;
+        }
+    });
+    ASSERT_NE(second, nullptr);
+    Tile& secondTile = second->getTile();
+    secondTile.setUnit(nullptr);
+    second->setTile(&tile);
+    const std::vector<char> written = bytesOf(getWorld());
+
+    std::unique_ptr<TestWorld> copy = makeWorld();
+    ferun::core::Packet packet = packetOf(getWorld());
+    copy->get().loadFromPacket(packet);
+    ASSERT_TRUE(packet.isValid());
+    World& loaded = copy->get();
+    EXPECT_EQ(loaded.getTileManager().find(tile.getID())->getUnit(), nullptr);
+    EXPECT_EQ(&loaded.getUnitManager().find(first.getID())->getTile(), loaded.getTileManager().find(tile.getID()));
+    EXPECT_EQ(&loaded.getUnitManager().find(second->getID())->getTile(), loaded.getTileManager().find(tile.getID()));
+    copy->get().setControllerID(getWorld().getControllerID());
+    EXPECT_TRUE(bytesOf(loaded) == written);
+    second->setTile(&secondTile);
+    secondTile.setUnit(second);
+    tile.setUnit(&first);
+}
 
 TEST_F(SaveGameTest, ABrokenWorldIsRefusedAndTheNextSaveLoadsWhole)
 {
@@ -652,21 +716,17 @@ TEST_F(SaveGameTest, ABrokenWorldIsRefusedAndTheNextSaveLoadsWhole)
          }},
         {"a unit on two tiles",
          [](World& world) -> std::function<void()> {
-             Unit* unit = nullptr;
-             world.getUnitManager().forEach([&unit](Unit& candidate) {
-                 if (unit == nullptr && candidate.findTile() != nullptr && candidate.findTile()->getUnit() == &candidate) {
-                     unit = &candidate;
-                 }
-             });
-             EXPECT_NE(unit, nullptr);
-             Tile* other = nullptr;
-             world.getTileManager().forEach([&other](Tile& tile) {
-                 if (other == nullptr && tile.getUnit() == nullptr) {
-                     other = &tile;
-                 }
-             });
-             other->setUnit(unit);
-             return [other] { other->setUnit(nullptr); };
+             Unit& unit = unitHeldByItsTile(world);
+             Tile& other = emptyTile(world);
+             other.setUnit(&unit);
+             return [&other] { other.setUnit(nullptr); };
+         }},
+        {"a unit whose record names another tile than the one holding it",
+         [](World& world) -> std::function<void()> {
+             Unit& unit = unitHeldByItsTile(world);
+             Tile& tile = unit.getTile();
+             unit.setTile(&emptyTile(world));
+             return [&tile, &unit] { unit.setTile(&tile); };
          }},
         {"a tile past the map's last column", tilePlacedAt(1000.0f, 0.0f)},
         {"a tile before the map's first row", tilePlacedAt(0.0f, -1.0f)},
