@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace ferun::core {
+class Language;
+}
+
 namespace brennix::network {
 
 // A line for the players' chat and lobby: a string table key and the arguments its format
@@ -21,10 +25,17 @@ public:
     const std::vector<std::string>& getArguments() const { return arguments; }
     const std::string& getKey() const { return key; }
 
+    // The line to show, in label mark-up: the key's text in the host world's language with the
+    // arguments put in, in order (asserts "server").
+    std::string getText() const;
+    // The same from a given string table. Key and arguments come from the network and the text
+    // from data: a text whose format the arguments do not fit (too few, too many, a broken
+    // directive) is shown as it stands, with a warning, and never ends the frame.
+    std::string getText(const ferun::core::Language& language) const;
+
     void serialize(ferun::core::Packet& packet) const override;
     using ferun::core::Serializable::deserialize;
     void deserialize(ferun::core::Packet& packet) override;
-
 
 private:
     std::vector<std::string> arguments;

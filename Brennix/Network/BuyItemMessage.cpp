@@ -26,10 +26,7 @@ void BuyItemMessage::deserialize(ferun::core::Packet& packet)
     packet.decode(name);
     itemType = packet.isValid() ? world.getItemTypeManager().find(name) : nullptr;
     packet.decodeEntity(unit, world.getUnitManager());
-    if (findServer() == nullptr || !isWhole(packet)) {
-        return;
-    }
-    const world::Player* sender = getSenderPlayer();
+    const world::Player* sender = findApplyingSender(packet);
     if (sender == nullptr) {
         return;
     }

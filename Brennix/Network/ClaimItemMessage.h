@@ -1,26 +1,23 @@
 #pragma once
 
-#include "Brennix/Network/CommunicatorMessage.h"
+#include "Brennix/Network/ItemUnitMessage.h"
 
-namespace brennix::world {
-class Item;
-class Unit;
-} // namespace brennix::world
+#include <cstdint>
 
 namespace brennix::network {
 
 // A unit takes one of its player's unclaimed items (the unclaimed-items panel): the unit's id, then
 // the item's id. On the host only for a unit of the sending player.
-class ClaimItemMessage : public CommunicatorMessage {
+class ClaimItemMessage : public ItemUnitMessage {
 public:
-    using CommunicatorMessage::CommunicatorMessage;
+    // Not the base's constructors: its (item, unit) order would read as (unit, item) here.
+    explicit ClaimItemMessage(std::int32_t connectionID = -1) : ItemUnitMessage(connectionID) {}
+    ClaimItemMessage(Server* server, std::int32_t connectionID) : ItemUnitMessage(server, connectionID) {}
+    ClaimItemMessage(Client* client, std::int32_t connectionID) : ItemUnitMessage(client, connectionID) {}
     ClaimItemMessage(std::int32_t connectionID, world::Unit* unit, world::Item* item)
-        : CommunicatorMessage(connectionID), unit(unit), item(item)
+        : ItemUnitMessage(connectionID, item, unit)
     {
     }
-
-    world::Unit* getUnit() const { return unit; }
-    world::Item* getItem() const { return item; }
 
     // Asserts the members the body needs.
     void serialize(ferun::core::Packet& packet) const override;
@@ -28,8 +25,7 @@ public:
     void deserialize(ferun::core::Packet& packet) override;
 
 private:
-    world::Unit* unit = nullptr;
-    world::Item* item = nullptr;
+    void apply(world::Item& item, world::Unit& unit) override;
 };
 
 } // namespace brennix::network

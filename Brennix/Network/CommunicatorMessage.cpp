@@ -60,6 +60,23 @@ bool CommunicatorMessage::isWhole(ferun::core::Packet& packet)
     return packet.isValid();
 }
 
+world::Player* CommunicatorMessage::findApplyingSender(ferun::core::Packet& packet) const
+{
+    if (server == nullptr || !isWhole(packet)) {
+        return nullptr;
+    }
+    return getSenderPlayer();
+}
+
+world::Player* CommunicatorMessage::findSeatSender(ferun::core::Packet& packet) const
+{
+    world::Player* sender = findApplyingSender(packet);
+    if (sender == nullptr || getWorld().isLive()) {
+        return nullptr;
+    }
+    return sender;
+}
+
 void CommunicatorMessage::publishPlayer(world::Player& player) const
 {
     world::World& world = getWorld();

@@ -57,6 +57,15 @@ public:
     // The player's own update notice on the player list (the server forwards it to everyone).
     void publishPlayer(world::Player& player) const;
 
+protected:
+    // The player a client's message is applied for: on the host, once the body read whole (see
+    // isWhole), the sending player. Null on a client, for a malformed body and for a sender
+    // without a player.
+    world::Player* findApplyingSender(ferun::core::Packet& packet) const;
+    // The same, but only in the lobby: the seats are settled when the game starts, and a running
+    // game keeps them.
+    world::Player* findSeatSender(ferun::core::Packet& packet) const;
+
 private:
     std::int32_t connectionID;
     Server* server = nullptr;

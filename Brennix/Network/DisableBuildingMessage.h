@@ -1,32 +1,31 @@
 #pragma once
 
-#include "Brennix/Network/CommunicatorMessage.h"
+#include "Brennix/Network/BuildingSwitchMessage.h"
 
-namespace brennix::world {
-class BuildingGroup;
-}
+#include <cstdint>
 
 namespace brennix::network {
 
 // Switches one building of a building group off (the building-group list entry): the group's id.
 // On the host only for a group of the sending player.
-class DisableBuildingMessage : public CommunicatorMessage {
+class DisableBuildingMessage : public BuildingSwitchMessage {
 public:
-    using CommunicatorMessage::CommunicatorMessage;
-    DisableBuildingMessage(std::int32_t connectionID, world::BuildingGroup* buildingGroup)
-        : CommunicatorMessage(connectionID), buildingGroup(buildingGroup)
+    explicit DisableBuildingMessage(std::int32_t connectionID = -1)
+        : BuildingSwitchMessage(false, connectionID, nullptr)
     {
     }
-
-    world::BuildingGroup* getBuildingGroup() const { return buildingGroup; }
-
-    // Asserts the members the body needs.
-    void serialize(ferun::core::Packet& packet) const override;
-    using ferun::core::Serializable::deserialize;
-    void deserialize(ferun::core::Packet& packet) override;
-
-private:
-    world::BuildingGroup* buildingGroup = nullptr;
+    DisableBuildingMessage(Server* server, std::int32_t connectionID)
+        : BuildingSwitchMessage(false, server, connectionID)
+    {
+    }
+    DisableBuildingMessage(Client* client, std::int32_t connectionID)
+        : BuildingSwitchMessage(false, client, connectionID)
+    {
+    }
+    DisableBuildingMessage(std::int32_t connectionID, world::BuildingGroup* buildingGroup)
+        : BuildingSwitchMessage(false, connectionID, buildingGroup)
+    {
+    }
 };
 
 } // namespace brennix::network

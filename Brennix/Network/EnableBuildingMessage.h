@@ -1,32 +1,31 @@
 #pragma once
 
-#include "Brennix/Network/CommunicatorMessage.h"
+#include "Brennix/Network/BuildingSwitchMessage.h"
 
-namespace brennix::world {
-class BuildingGroup;
-}
+#include <cstdint>
 
 namespace brennix::network {
 
 // Switches one building of a building group on (the building-group list entry): the group's id.
 // On the host only for a group of the sending player.
-class EnableBuildingMessage : public CommunicatorMessage {
+class EnableBuildingMessage : public BuildingSwitchMessage {
 public:
-    using CommunicatorMessage::CommunicatorMessage;
-    EnableBuildingMessage(std::int32_t connectionID, world::BuildingGroup* buildingGroup)
-        : CommunicatorMessage(connectionID), buildingGroup(buildingGroup)
+    explicit EnableBuildingMessage(std::int32_t connectionID = -1)
+        : BuildingSwitchMessage(true, connectionID, nullptr)
     {
     }
-
-    world::BuildingGroup* getBuildingGroup() const { return buildingGroup; }
-
-    // Asserts the members the body needs.
-    void serialize(ferun::core::Packet& packet) const override;
-    using ferun::core::Serializable::deserialize;
-    void deserialize(ferun::core::Packet& packet) override;
-
-private:
-    world::BuildingGroup* buildingGroup = nullptr;
+    EnableBuildingMessage(Server* server, std::int32_t connectionID)
+        : BuildingSwitchMessage(true, server, connectionID)
+    {
+    }
+    EnableBuildingMessage(Client* client, std::int32_t connectionID)
+        : BuildingSwitchMessage(true, client, connectionID)
+    {
+    }
+    EnableBuildingMessage(std::int32_t connectionID, world::BuildingGroup* buildingGroup)
+        : BuildingSwitchMessage(true, connectionID, buildingGroup)
+    {
+    }
 };
 
 } // namespace brennix::network

@@ -9,10 +9,7 @@ namespace brennix::network {
 
 void ExecuteQueuedOrdersMessage::deserialize(ferun::core::Packet& packet)
 {
-    if (findServer() == nullptr || !isWhole(packet)) {
-        return;
-    }
-    world::Player* player = getSenderPlayer();
+    world::Player* player = findApplyingSender(packet);
     if (player == nullptr) {
         return;
     }

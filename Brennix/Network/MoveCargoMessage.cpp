@@ -24,10 +24,7 @@ void MoveCargoMessage::deserialize(ferun::core::Packet& packet)
     packet.decode(fromSlot);
     packet.decode(toSlot);
     packet.decodeEntity(unit, getWorld().getUnitManager());
-    if (findServer() == nullptr || !isWhole(packet)) {
-        return;
-    }
-    const world::Player* sender = getSenderPlayer();
+    const world::Player* sender = findApplyingSender(packet);
     if (sender == nullptr) {
         return;
     }

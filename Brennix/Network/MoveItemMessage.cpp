@@ -29,10 +29,7 @@ void MoveItemMessage::deserialize(ferun::core::Packet& packet)
     packet.decodeEntity(fromUnit, world.getUnitManager());
     packet.decode(toSlot);
     packet.decodeEntity(toUnit, world.getUnitManager());
-    if (findServer() == nullptr || !isWhole(packet)) {
-        return;
-    }
-    const world::Player* sender = getSenderPlayer();
+    const world::Player* sender = findApplyingSender(packet);
     if (sender == nullptr) {
         return;
     }

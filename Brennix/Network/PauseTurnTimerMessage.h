@@ -1,17 +1,24 @@
 #pragma once
 
-#include "Brennix/Network/CommunicatorMessage.h"
+#include "Brennix/Network/TurnTimerSwitchMessage.h"
+
+#include <cstdint>
 
 namespace brennix::network {
 
 // Stops the turn timer; every player is told who stopped it. Empty.
 // On the host it applies for the player the sending connection holds, and for nobody else.
-class PauseTurnTimerMessage : public CommunicatorMessage {
+class PauseTurnTimerMessage : public TurnTimerSwitchMessage {
 public:
-    using CommunicatorMessage::CommunicatorMessage;
-
-    using ferun::core::Serializable::deserialize;
-    void deserialize(ferun::core::Packet& packet) override;
+    explicit PauseTurnTimerMessage(std::int32_t connectionID = -1) : TurnTimerSwitchMessage(true, connectionID) {}
+    PauseTurnTimerMessage(Server* server, std::int32_t connectionID)
+        : TurnTimerSwitchMessage(true, server, connectionID)
+    {
+    }
+    PauseTurnTimerMessage(Client* client, std::int32_t connectionID)
+        : TurnTimerSwitchMessage(true, client, connectionID)
+    {
+    }
 };
 
 } // namespace brennix::network

@@ -1,37 +1,17 @@
 #pragma once
 
-#include "Brennix/Network/CommunicatorMessage.h"
-
-#include <cstdint>
-#include <string>
-
-namespace brennix::world {
-class Item;
-class Unit;
-} // namespace brennix::world
+#include "Brennix/Network/ItemUnitMessage.h"
 
 namespace brennix::network {
 
 // Takes an item out of a unit's items (the items panel): the item, then the unit (entity
 // references). On the host only for a unit of the sending player that holds the item.
-class RemoveItemMessage : public CommunicatorMessage {
+class RemoveItemMessage : public ItemUnitMessage {
 public:
-    using CommunicatorMessage::CommunicatorMessage;
-    RemoveItemMessage(std::int32_t connectionID, world::Item* item, world::Unit* unit)
-        : CommunicatorMessage(connectionID), item(item), unit(unit)
-    {
-    }
-
-    world::Item* getItem() const { return item; }
-    world::Unit* getUnit() const { return unit; }
-
-    void serialize(ferun::core::Packet& packet) const override;
-    using ferun::core::Serializable::deserialize;
-    void deserialize(ferun::core::Packet& packet) override;
+    using ItemUnitMessage::ItemUnitMessage;
 
 private:
-    world::Item* item = nullptr;
-    world::Unit* unit = nullptr;
+    void apply(world::Item& item, world::Unit& unit) override;
 };
 
 } // namespace brennix::network

@@ -1,38 +1,9 @@
 #include "Brennix/Network/SellItemMessage.h"
 
-#include "Brennix/World/Player.h"
-#include "Brennix/World/Unit/Item.h"
-#include "Brennix/World/Unit/ItemManager.h"
-#include "Brennix/World/Unit/Items.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/World.h"
-#include "Ferun/Core/Packet.h"
 
 namespace brennix::network {
 
-void SellItemMessage::serialize(ferun::core::Packet& packet) const
-{
-    packet.encodeEntityID(item);
-    packet.encodeEntityID(unit);
-}
-
-void SellItemMessage::deserialize(ferun::core::Packet& packet)
-{
-    world::World& world = getWorld();
-    packet.decodeEntity(item, world.getItemManager());
-    packet.decodeEntity(unit, world.getUnitManager());
-    if (findServer() == nullptr || !isWhole(packet)) {
-        return;
-    }
-    const world::Player* sender = getSenderPlayer();
-    if (sender == nullptr) {
-        return;
-    }
-    if (item == nullptr || unit == nullptr || unit->findPlayer() != sender) {
-        return;
-    }
-    unit->sellItem(*item);
-}
+void SellItemMessage::apply(world::Item& item, world::Unit& unit) { unit.sellItem(item); }
 
 } // namespace brennix::network

@@ -278,18 +278,37 @@ std::uint32_t Server::getPlayerID(std::int32_t connectionID) const
     return found != connectionPlayers.end() ? found->second : everyPlayer;
 }
 
+bool Server::hasRecipient(std::uint32_t playerID) const
+{
+    return playerID == everyPlayer ? !playerConnections.empty() : getConnectionID(playerID) >= 0;
+}
+
 void Server::send(std::uint16_t messageID, const ferun::core::Packet& packet, std::uint32_t playerID)
 {
+    if (!hasRecipient(playerID)) {
+        return;
+    }
+    // The one copy of the body: the id goes in front of it in the same buffer.
+    ferun::network::Packet whole(messageID, -1, -1);
+    const ferun::core::PacketBuffer& body = packet.getData();
+    whole.getData().reserve(2 + body.size());
+    whole.getData().insert(whole.getData().end(), body.begin(), body.end());
+    send(std::move(whole), playerID);
+}
+
+void Server::send(ferun::network::Packet&& packet, std::uint32_t playerID)
+{
+    if (!hasRecipient(playerID)) {
+        return;
+    }
+    const SharedPacket shared = share(std::move(packet));
     if (playerID == everyPlayer) {
         for (const auto& [player, connection] : playerConnections) {
-            ferun::network::tcp::Communicator::send(messageID, packet, connection);
+            ferun::network::tcp::Communicator::send(shared, connection);
         }
         return;
     }
-    const std::int32_t connection = getConnectionID(playerID);
-    if (connection >= 0) {
-        ferun::network::tcp::Communicator::send(messageID, packet, connection);
-    }
+    ferun::network::tcp::Communicator::send(shared, getConnectionID(playerID));
 }
 
 // -- Dispatch --
@@ -604,9 +623,10 @@ void Server::join(std::int32_t connectionID, const std::string& userName)
         player->setTurnEnded(player->isLost() || players.getCurrentTurnGroup() != player->getTurnGroup());
         ferun::core::Packet empty;
         send(MessageID::showLoadScreen, empty, playerID);
-        ferun::core::Packet whole;
+        // Encoded straight into the packet the connection writes: the world is held once.
+        ferun::network::Packet whole(MessageID::worldCreated, -1, -1);
         world::WorldCreatedMessage(world).serialize(whole);
-        send(MessageID::worldCreated, whole, playerID);
+        send(std::move(whole), playerID);
         ferun::core::Packet timer;
         world::TurnTimerUpdatedMessage(world).serialize(timer);
         send(MessageID::turnTimerUpdated, timer, playerID);
@@ -714,9 +734,12 @@ void Server::assignConnections()
         refuse(connectionID, "NoFreeSlots");
     }
 
-    ferun::core::Packet whole;
-    world::WorldCreatedMessage(world).serialize(whole);
-    send(MessageID::worldCreated, whole, everyPlayer);
+    // Encoded once for every client, whatever the world's size.
+    if (hasRecipient(everyPlayer)) {
+        ferun::network::Packet whole(MessageID::worldCreated, -1, -1);
+        world::WorldCreatedMessage(world).serialize(whole);
+        send(std::move(whole), everyPlayer);
+    }
     addToListeners();
     players.forEach(
         [&](world::Player& player) { players.getListeners().send(world::PlayerUpdatedMessage(player, world)); });
@@ -749,21 +772,33 @@ void Server::onMessage(const world::SendingCreationMessagesCompleteMessage&)
 template <typename M>
 void Server::forward(std::uint16_t messageID, const M& message, std::uint32_t playerID)
 {
-    ferun::core::Packet packet;
+    // Nobody to tell (no client yet, or a seat of the host or the computer): nothing is encoded.
+    if (!hasRecipient(playerID)) {
+        return;
+    }
+    ferun::network::Packet packet(messageID, -1, -1);
     message.serialize(packet);
-    send(messageID, packet, playerID);
+    send(std::move(packet), playerID);
 }
 
 template <typename M>
 void Server::forwardToTwo(std::uint16_t messageID, const M& message, const world::Player& first,
                           const world::Player* second)
 {
-    ferun::core::Packet packet;
-    message.serialize(packet);
-    send(messageID, packet, first.getID());
     // Once for a player on both sides.
-    if (second != nullptr && second != &first) {
-        send(messageID, packet, second->getID());
+    const std::int32_t firstConnection = getConnectionID(first.getID());
+    const std::int32_t secondConnection =
+        second != nullptr && second != &first ? getConnectionID(second->getID()) : -1;
+    if (firstConnection < 0 && secondConnection < 0) {
+        return;
+    }
+    ferun::network::Packet packet(messageID, -1, -1);
+    message.serialize(packet);
+    const SharedPacket shared = share(std::move(packet));
+    for (const std::int32_t connection : {firstConnection, secondConnection}) {
+        if (connection >= 0) {
+            ferun::network::tcp::Communicator::send(shared, connection);
+        }
     }
 }
 
@@ -1238,9 +1273,9 @@ void Server::onMessage(const LeaveMessage& message)
     ferun::core::Packet packet;
     message.serialize(packet);
     ferun::network::tcp::Communicator::send(MessageID::leave, std::move(packet), connectionID);
-    // Bounded by the layer's write-wait limit: a peer that stops reading cannot hold the frame.
-    flushAndWait();
-    disconnect(connectionID);
+    // The connection goes once the reason is written, or at the layer's write-wait limit: a peer
+    // that stops reading holds neither the frame nor its seat. What it sends meanwhile is dropped.
+    disconnectAfterWrites(connectionID);
 }
 
 } // namespace brennix::network

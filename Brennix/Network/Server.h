@@ -96,8 +96,12 @@ public:
     void process(ferun::network::Packet& packet) override;
 
     // Queues the body under the id for one player's connection, or for every player that has one
-    // (-1). A player without a connection (the host's own) gets nothing.
+    // (-1). A player without a connection (the host's own) gets nothing. The packet is made once
+    // and shared by every connection it goes to.
     void send(std::uint16_t messageID, const ferun::core::Packet& packet, std::uint32_t playerID);
+    // The same for a packet whose id and body are already in place (made with the id alone, then
+    // the body encoded into it): its bytes are taken over, not copied.
+    void send(ferun::network::Packet&& packet, std::uint32_t playerID);
 
     // -1 when the player / the connection holds none.
     std::int32_t getConnectionID(std::uint32_t playerID) const;
@@ -278,6 +282,8 @@ private:
     static const char* getPassSuffix(Pass pass);
     void hold(std::int32_t connectionID, std::uint32_t playerID);
     void assignConnections();
+    // Whether a packet for the player (-1: every player) would reach any connection.
+    bool hasRecipient(std::uint32_t playerID) const;
     // Publishes a message for one recipient on the server's own list.
     template <typename M>
     void forward(std::uint16_t messageID, const M& message, std::uint32_t playerID);

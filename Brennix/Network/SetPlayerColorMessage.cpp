@@ -13,12 +13,8 @@ void SetPlayerColorMessage::serialize(ferun::core::Packet& packet) const { packe
 void SetPlayerColorMessage::deserialize(ferun::core::Packet& packet)
 {
     packet.decode(colorName);
-    if (findServer() == nullptr || !isWhole(packet)) {
-        return;
-    }
-    world::Player* sender = getSenderPlayer();
-    // The seats are settled when the game starts: a running game keeps them.
-    if (sender == nullptr || getWorld().isLive()) {
+    world::Player* sender = findSeatSender(packet);
+    if (sender == nullptr) {
         return;
     }
     for (const world::FactionManager::Color& color : getWorld().getFactionManager().getColors()) {

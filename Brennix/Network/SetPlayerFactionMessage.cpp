@@ -18,12 +18,8 @@ void SetPlayerFactionMessage::deserialize(ferun::core::Packet& packet)
     std::string name;
     packet.decode(name);
     faction = packet.isValid() ? getWorld().getFactionManager().find(name) : nullptr;
-    if (findServer() == nullptr || !isWhole(packet)) {
-        return;
-    }
-    world::Player* sender = getSenderPlayer();
-    // The seats are settled when the game starts: a running game keeps them.
-    if (sender == nullptr || getWorld().isLive()) {
+    world::Player* sender = findSeatSender(packet);
+    if (sender == nullptr) {
         return;
     }
     // The lobby lists the playable factions and the auxiliary ones (the random choice).

@@ -1,7 +1,6 @@
 #include "Brennix/Network/SetPlayerNameMessage.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
 
@@ -16,12 +15,8 @@ void SetPlayerNameMessage::deserialize(ferun::core::Packet& packet)
         packet.invalidate("A player name of " + std::to_string(name.size()) + " bytes is longer than the " +
                           std::to_string(ferun::core::limits::maxUserNameLength) + " allowed.");
     }
-    if (findServer() == nullptr || !isWhole(packet)) {
-        return;
-    }
-    world::Player* sender = getSenderPlayer();
-    // The seats are settled when the game starts: a running game keeps them.
-    if (sender == nullptr || getWorld().isLive()) {
+    world::Player* sender = findSeatSender(packet);
+    if (sender == nullptr) {
         return;
     }
     sender->setName(name);

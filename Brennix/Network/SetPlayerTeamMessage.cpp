@@ -1,7 +1,6 @@
 #include "Brennix/Network/SetPlayerTeamMessage.h"
 
 #include "Brennix/World/Player.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Packet.h"
 
 namespace brennix::network {
@@ -16,12 +15,8 @@ void SetPlayerTeamMessage::deserialize(ferun::core::Packet& packet)
     std::uint8_t byte = 0;
     packet.decode(byte);
     team = byte;
-    if (findServer() == nullptr || !isWhole(packet)) {
-        return;
-    }
-    world::Player* sender = getSenderPlayer();
-    // The seats are settled when the game starts: a running game keeps them.
-    if (sender == nullptr || getWorld().isLive()) {
+    world::Player* sender = findSeatSender(packet);
+    if (sender == nullptr) {
         return;
     }
     if (team > lastTeam) {

@@ -26,10 +26,7 @@ void SetUnitNameMessage::deserialize(ferun::core::Packet& packet)
         packet.invalidate("A unit name of " + std::to_string(name.size()) + " bytes is longer than the " +
                           std::to_string(ferun::core::limits::maxUserNameLength) + " allowed.");
     }
-    if (findServer() == nullptr || !isWhole(packet)) {
-        return;
-    }
-    const world::Player* sender = getSenderPlayer();
+    const world::Player* sender = findApplyingSender(packet);
     if (sender == nullptr) {
         return;
     }

@@ -131,12 +131,30 @@ void Communicator::send(std::uint16_t id, core::Packet body, std::int32_t connec
     enqueue(Packet(id, std::move(body), connectionID, -1));
 }
 
+Communicator::SharedPacket Communicator::share(Packet&& packet)
+{
+    if (!packet.hasID()) {
+        return nullptr;
+    }
+    return std::make_shared<const core::PacketBuffer>(std::move(packet.getData()));
+}
+
+void Communicator::send(const SharedPacket& packet, std::int32_t connectionID)
+{
+    if (!packet || packet->size() < 2) {
+        return;
+    }
+    std::lock_guard<std::mutex> queueLock(queueMutex);
+    queuedPackets.push_back({Packet(), packet});
+    queuedPackets.back().packet.setReceiverID(connectionID);
+}
+
 void Communicator::enqueue(Packet packet)
 {
     // The queue has a lock of its own: the game queues packets while the I/O threads hold the
     // communicator's lock for whole reads.
     std::lock_guard<std::mutex> queueLock(queueMutex);
-    queuedPackets.push_back(std::move(packet));
+    queuedPackets.push_back({std::move(packet), nullptr});
 }
 
 void Communicator::enqueue(Lock&, Packet packet) { enqueue(std::move(packet)); }
@@ -940,13 +958,61 @@ void Communicator::disconnect(std::int32_t connectionID)
     }
 }
 
+void Communicator::disconnectAfterWrites(std::int32_t connectionID)
+{
+    FERUN_ASSERT(connectionID >= 0);
+    const std::shared_ptr<Connection> connection = [&] {
+        Lock lock(mutex);
+        return getSharedConnection(lock, static_cast<std::uint32_t>(connectionID));
+    }();
+    if (!connection) {
+        return;
+    }
+    dropHanding(connectionID);
+    Lock lock(mutex);
+    if (getSharedConnection(lock, static_cast<std::uint32_t>(connectionID)) != connection ||
+        connection->getState() != Connection::State::CONNECTED) {
+        lock.unlock();
+        disconnect(connectionID);
+        return;
+    }
+    connection->received.clear();
+    connection->heldBackBytes = 0;
+    connection->autoReconnect = false;
+    connection->closing = true;
+    connection->closeDeadline = Clock::now() + tcp.getSettings().writeWaitLimit;
+    // The last packets leave now rather than at the end of the frame.
+    sendQueued(lock);
+}
+
+void Communicator::disconnectClosedWrites(Lock& lock)
+{
+    const Clock::time_point now = Clock::now();
+    for (std::size_t slot = 0; slot < connections.size(); ++slot) {
+        const std::shared_ptr<Connection> connection = connections[slot];
+        if (!connection || !connection->closing || connection->getState() != Connection::State::CONNECTED) {
+            continue;
+        }
+        const bool written = !connection->writeInFlight && connection->getFrontWriteBuffer().isEmpty();
+        if (!written && now < connection->closeDeadline) {
+            continue;
+        }
+        if (!written) {
+            FERUN_LOG_DEBUG(connection->toString() + ": the last packets were not taken within " +
+                            toSecondsText(tcp.getSettings().writeWaitLimit) + " s.");
+        }
+        purgePackets(lock, *connection);
+        disconnected(lock, connection);
+    }
+}
+
 void Communicator::purgePackets(Lock&, Connection& connection)
 {
     connection.received.clear();
     connection.heldBackBytes = 0;
     const std::int32_t id = connection.connectionID;
     std::lock_guard<std::mutex> queueLock(queueMutex);
-    std::erase_if(queuedPackets, [id](const Packet& packet) { return packet.getReceiverID() == id; });
+    std::erase_if(queuedPackets, [id](const Queued& queued) { return queued.packet.getReceiverID() == id; });
 }
 
 std::size_t Communicator::getReceivedCount(Lock&) const
@@ -994,18 +1060,24 @@ void Communicator::sendQueued(Lock& lock)
 {
     disconnectStalledWrites(lock);
     // The two vectors trade places, so that both keep their memory from frame to frame.
-    std::vector<Packet>& packets = sendingPackets;
+    std::vector<Queued>& packets = sendingPackets;
     {
         std::lock_guard<std::mutex> queueLock(queueMutex);
         packets.swap(queuedPackets);
     }
-    for (Packet& packet : packets) {
+    for (Queued& queued : packets) {
+        Packet& packet = queued.packet;
         Outgoing outgoing;
-        outgoing.id = packet.getID();
-        if (packet.getSize() >= WriteBuffer::shareThreshold) {
-            outgoing.shared = std::make_shared<const core::PacketBuffer>(std::move(packet.getData()));
+        if (queued.shared) {
+            std::memcpy(&outgoing.id, queued.shared->data(), 2);
+            outgoing.shared = SharedBytes(queued.shared);
         } else {
-            outgoing.packet = &packet;
+            outgoing.id = packet.getID();
+            if (packet.getSize() >= WriteBuffer::shareThreshold) {
+                outgoing.shared = std::make_shared<const core::PacketBuffer>(std::move(packet.getData()));
+            } else {
+                outgoing.packet = &packet;
+            }
         }
         const std::int32_t receiver = packet.getReceiverID();
         if (receiver == -1) {
@@ -1023,6 +1095,7 @@ void Communicator::sendQueued(Lock& lock)
     for (std::size_t slot = 0; slot < connections.size(); ++slot) {
         startWrite(lock, slot);
     }
+    disconnectClosedWrites(lock);
 }
 
 void Communicator::addToWriteBuffer(Lock& lock, Connection& connection, const Packet& packet)
@@ -1140,6 +1213,10 @@ void Communicator::onWrite(const error_code& error, std::size_t byteCount, const
     connection->writeInFlight = false;
     // Written: shared packets are let go at once.
     connection->getBackWriteBuffer().clear();
+    if (connection->closing && connection->getFrontWriteBuffer().isEmpty()) {
+        purgePackets(lock, *connection);
+        disconnected(lock, connection);
+    }
     if (!hasWritesInFlight(lock)) {
         writesFinished.notify_all();
     }
@@ -1496,6 +1573,7 @@ void Communicator::connected(Lock& lock, const std::shared_ptr<Connection>& conn
     connection->state = Connection::State::CONNECTED;
     connection->connectAttempts = 0;
     connection->relayRequested = false;
+    connection->closing = false;
     connection->batchOpen = false;
     connection->heldBackBytes = 0;
     core::logger.log(getLogPrefix() + " Connected to " + connection->toString() + ".");
@@ -1752,6 +1830,10 @@ bool Communicator::onFrame(Lock& lock, const std::shared_ptr<Connection>& connec
     onPacketReceived(lock, packet, connection);
     if (connection->getState() != Connection::State::CONNECTED) {
         return false;
+    }
+    // The game has ended this connection and waits only for its last writes.
+    if (connection->closing) {
+        return true;
     }
     appendReceived(lock, *connection, std::move(packet));
     return true;

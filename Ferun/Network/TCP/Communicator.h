@@ -81,6 +81,14 @@ public:
     // Queues a packet of the id and body for a connection (-1 for every connection). A packet for
     // an empty or unknown slot is dropped by the send step.
     void send(std::uint16_t id, core::Packet body, std::int32_t connectionID);
+    // The whole bytes of one packet (its id, then its body), made once and queued for any number
+    // of connections: what goes to several peers is held once, however many they are, and the
+    // send step frames it for each without copying it again (small ones are copied into the
+    // write buffers as any packet is).
+    using SharedPacket = std::shared_ptr<const core::PacketBuffer>;
+    // Takes over the packet's bytes; null for a packet without an id.
+    static SharedPacket share(Packet&& packet);
+    void send(const SharedPacket& packet, std::int32_t connectionID);
     void enqueue(Packet packet);
     void enqueue(Lock& lock, Packet packet);
 
@@ -99,7 +107,8 @@ public:
     bool isDispatching(Lock& lock) const;
     // The send step: frames every queued packet into its connections' write buffers and starts
     // the writes. Connections whose write has not moved for the stall time-out, or with more
-    // bytes waiting than the layer's write queue limit, are ended.
+    // bytes waiting than the layer's write queue limit, are ended, and so are those the game
+    // ended after their writes once these are done or their time is up.
     void sendQueued(Lock& lock);
     // The send step, then a wait (at most the layer's write-wait limit) until every write has
     // reached the system. Main thread only.
@@ -131,6 +140,11 @@ public:
     // both directions and the game gets one Disconnected event, after which the slot empties.
     // Main thread.
     void disconnect(std::int32_t connectionID);
+    // Ends a connection at the game's request once what is queued for it has been written (a
+    // refusal, a kick), but no later than the layer's write-wait limit from now: a peer that has
+    // stopped reading holds neither the frame nor its slot. Nothing it sends from now on is
+    // handed over; the game gets one Disconnected event. Main thread.
+    void disconnectAfterWrites(std::int32_t connectionID);
     // A connection of this communicator is lost (any thread): as when its socket fails.
     void endConnection(Lock& lock, const std::shared_ptr<Connection>& connection) { disconnected(lock, connection); }
     void purgePackets(Lock& lock, Connection& connection);
@@ -252,6 +266,12 @@ protected:
 private:
     struct IO;
     struct Outgoing;
+    // A packet waiting for the send step: its own bytes, or bytes it shares with other entries
+    // (then packet holds only the receiver).
+    struct Queued {
+        Packet packet;
+        SharedPacket shared;
+    };
     // A received packet taken from its connection for the main thread.
     struct Handing {
         Packet packet;
@@ -293,6 +313,8 @@ private:
     void resumeAccepting(Lock& lock);
     void disconnectStalledWrites(Lock& lock);
     void disconnectOverfullQueues(Lock& lock);
+    // Ends the closing connections whose writes are done or whose time is up.
+    void disconnectClosedWrites(Lock& lock);
     std::int32_t findFreeSlot(Lock& lock) const;
     void processPunchHoleCancel();
     void processRelaySessionEnd(Packet& packet);
@@ -309,9 +331,9 @@ private:
     mutable std::mutex mutex;
     // Guards queuedPackets alone; taken after mutex when both are held.
     std::mutex queueMutex;
-    std::vector<Packet> queuedPackets;
+    std::vector<Queued> queuedPackets;
     // The packets of the send step under way.
-    std::vector<Packet> sendingPackets;
+    std::vector<Queued> sendingPackets;
     std::uint32_t readBufferSizeLimit;
     bool readsWholeFramesOnly = false;
     // Guarded by the mutex.

@@ -163,6 +163,10 @@ private:
     // Bytes of the back buffer already written, and when the write last moved.
     std::uint64_t writtenBytes = 0;
     Clock::time_point lastWriteProgress;
+    // The game has ended the connection once its last packets are written: nothing it receives
+    // is handed over any more, and it goes when its writes are done or at closeDeadline.
+    bool closing = false;
+    Clock::time_point closeDeadline;
 };
 
 } // namespace ferun::network::tcp

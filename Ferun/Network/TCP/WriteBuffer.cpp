@@ -78,7 +78,13 @@ void WriteBuffer::append(const core::Packet& packet)
 
 void WriteBuffer::append(const SharedBytes& data)
 {
-    if (appendHeader(data.size(), 0)) {
+    if (!appendHeader(data.size(), 0)) {
+        return;
+    }
+    // A small packet shared by many connections still leaves in its connection's one write.
+    if (data.size() < shareThreshold) {
+        appendCopy(data.data(), data.size());
+    } else {
         appendShared(data);
     }
 }
@@ -96,7 +102,12 @@ void WriteBuffer::appendRelayData(const SharedBytes& data, std::int32_t connecti
 {
     const std::uint64_t before = size;
     appendRelayHeader(data.size(), connectionIDOnRelay);
-    if (size != before) {
+    if (size == before) {
+        return;
+    }
+    if (data.size() < shareThreshold) {
+        appendCopy(data.data(), data.size());
+    } else {
         appendShared(data);
     }
 }

@@ -53,6 +53,7 @@ public:
     // Appends the packet's size and a copy of its bytes. A packet of 2^32 bytes or more cannot be
     // framed: it is dropped with the warning "WriteBuffer data too long.".
     void append(const core::Packet& packet);
+    // A shared packet below shareThreshold is copied as an own one is.
     void append(const SharedBytes& bytes);
     // The relay frame: the size of what follows, the relay-data id 18, the peer's relay id and the
     // packet. A negative relay id cannot be framed and throws the engine's assertion.

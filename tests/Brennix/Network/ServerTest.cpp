@@ -32,6 +32,7 @@
 #include "Ferun/Core/Version.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Network/CommunicatorListener.h"
+#include "Ferun/Network/Packet.h"
 #include "Ferun/Network/RemoveServerInfoMessage.h"
 #include "Ferun/Network/ServerInfoMessage.h"
 #include "Ferun/Network/TCP/Client.h"
@@ -45,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -154,14 +156,14 @@ public:
 // as the main loop drives it (pings off, so that the traffic is only the test's own).
 class LoopbackHost {
 public:
-    explicit LoopbackHost(world::World& world) : factory(world, "Brennix")
+    explicit LoopbackHost(world::World& world, ferun::network::tcp::TCPSettings settings = {})
+        : factory(world, "Brennix")
     {
         ferun::core::Configuration& configuration = world.getConfiguration();
         configuration.set("Network/ListenAddress", "127.0.0.1");
         configuration.set("Network/ListenPort", "0");
         configuration.set("Network/ListenMaxClients", "8");
         configuration.set("General/AnimationSpeed", "0.75");
-        ferun::network::tcp::TCPSettings settings;
         settings.pingInterval = std::chrono::hours(1);
         tcp = std::make_unique<ferun::network::tcp::TCP>(factory, budget, settings);
         server().host();
@@ -199,9 +201,10 @@ public:
     }
 
     // A client that sent its version and its join, once the host gave it its seat.
-    std::unique_ptr<ScriptedPeer> join(const std::string& name, std::uint32_t expectedPlayer)
+    std::unique_ptr<ScriptedPeer> join(const std::string& name, std::uint32_t expectedPlayer,
+                                       int receiveBufferSize = 0)
     {
-        std::unique_ptr<ScriptedPeer> peer = ScriptedPeer::connect(port);
+        std::unique_ptr<ScriptedPeer> peer = ScriptedPeer::connect(port, receiveBufferSize);
         EXPECT_TRUE(peer);
         peer->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)) +
                    ScriptedPeer::frame(MessageID::join, text(name)));
@@ -248,7 +251,7 @@ private:
 // team 1, 2 "Bob" on team 2) and the neutral player 3.
 class ServerTest : public ::testing::Test {
 protected:
-    ServerTest()
+    explicit ServerTest(ferun::network::tcp::TCPSettings settings = {}) : host(world.get(), settings)
     {
         addPlayer("Host", 0, false);
         addPlayer("Ann", 1, true);
@@ -274,14 +277,14 @@ protected:
     Player& player(std::uint32_t id) { return world->getPlayerManager().get(id); }
     void frame() { host.frame(); }
     bool runUntil(const std::function<bool()>& condition) { return host.runUntil(condition); }
-    std::unique_ptr<ScriptedPeer> join(const std::string& name, std::uint32_t expectedPlayer)
+    std::unique_ptr<ScriptedPeer> join(const std::string& name, std::uint32_t expectedPlayer, int receiveBufferSize = 0)
     {
-        return host.join(name, expectedPlayer);
+        return host.join(name, expectedPlayer, receiveBufferSize);
     }
 
     HostVersion version;
     test::TestWorld world;
-    LoopbackHost host{world.get()};
+    LoopbackHost host;
     SessionRecorder& recorder = host.recorder;
     std::uint16_t& port = host.port;
 };
@@ -585,6 +588,90 @@ public:
     std::vector<std::int32_t> removals;
 };
 
+// Waits short enough for a test: a write that does not move for a second ends its connection,
+// and a connection ended at the host's request may take five for its last writes.
+ferun::network::tcp::TCPSettings stallSettings()
+{
+    ferun::network::tcp::TCPSettings settings;
+    settings.writeStallTimeout = std::chrono::seconds(1);
+    settings.writeWaitLimit = std::chrono::seconds(5);
+    return settings;
+}
+
+class ServerStallTest : public ServerTest {
+protected:
+    ServerStallTest() : ServerTest(stallSettings()) {}
+};
+
+// Two clients stop reading while the host sends the game's traffic to everyone: one is kicked,
+// the other just sits. Neither holds the host's frame, both lose their seats within the stall
+// time-out, and a client that reads gets every packet, in order, before and after.
+TEST_F(ServerStallTest, ClientsThatStopReadingAreDroppedWhileTheHostAndAReadingClientGoOn)
+{
+    using Clock = std::chrono::steady_clock;
+    ferun::test::LogCapture log;
+    addPlayer("Cat", 4, true);
+    std::unique_ptr<ScriptedPeer> sleeping = join("Ann", 1, 4096);
+    std::unique_ptr<ScriptedPeer> reading = join("Bob", 2);
+    std::unique_ptr<ScriptedPeer> kicked = join("Cat", 4, 4096);
+
+    // The reading client counts the payloads until the end marker.
+    const std::string payload(64 * 1024, 'p');
+    auto counted = std::async(std::launch::async, [&] {
+        std::size_t payloads = 0;
+        for (;;) {
+            const Frame frame = readFrame(*reading);
+            if (frame.id == 0 || (frame.id == MessageID::announce && frame.body == "end")) {
+                return payloads;
+            }
+            // Beside the payloads, the others' leaving is announced.
+            if (frame.id == MessageID::announce && frame.body.size() == payload.size()) {
+                EXPECT_EQ(frame.body, payload);
+                ++payloads;
+            }
+        }
+    });
+    ferun::core::Packet body;
+    body.getData().assign(payload.begin(), payload.end());
+    std::size_t sent = 0;
+    Clock::duration longestFrame{};
+    const auto sendFrame = [&] {
+        server().send(MessageID::announce, body, static_cast<std::uint32_t>(-1));
+        ++sent;
+        const Clock::time_point start = Clock::now();
+        frame();
+        longestFrame = std::max(longestFrame, Clock::now() - start);
+    };
+    // Several MiB: far more than the sleeping clients' socket buffers hold.
+    for (int index = 0; index < 100; ++index) {
+        sendFrame();
+    }
+    const Clock::time_point kick = Clock::now();
+    server().getSessionListeners().send(LeaveMessage(&server(), server().getConnectionID(4), "Kicked"));
+    EXPECT_LT(Clock::now() - kick, std::chrono::seconds(1));
+
+    ASSERT_TRUE(runUntil([&] {
+        sendFrame();
+        return server().getConnectionID(1) == -1 && server().getConnectionID(4) == -1;
+    }));
+    EXPECT_LT(longestFrame, std::chrono::seconds(1));
+    EXPECT_TRUE(log.contains("the peer has taken no data for 1 s."));
+    EXPECT_FALSE(player(1).isHuman());
+    EXPECT_FALSE(player(4).isHuman());
+    EXPECT_EQ(server().getConnectionID(2), 1);
+
+    for (int index = 0; index < 10; ++index) {
+        sendFrame();
+    }
+    ferun::core::Packet end;
+    end.getData().assign({'e', 'n', 'd'});
+    server().send(MessageID::announce, end, static_cast<std::uint32_t>(-1));
+    const std::size_t payloads = host.whileRunning([&] { return counted.get(); });
+    EXPECT_EQ(payloads, sent);
+    EXPECT_TRUE(sleeping->waitForClose());
+    EXPECT_TRUE(kicked->waitForClose());
+}
+
 TEST_F(ServerTest, TheHostedGameIsDescribedAfterEachSeatChangeAndRemovedWhenHostingStops)
 {
     world->getWorldParameters().gameName = "Friday";
@@ -748,6 +835,21 @@ TEST_F(ServerOrderTest, ALateJoinerGetsTheRunningGameWholeAfterItsLobbyAnswers)
                                           MessageID::playerUpdated}));
     // A join into a running game keeps the seat's difficulty.
     EXPECT_EQ(game.getPlayerManager().get(1).getDifficulty(), difficulty);
+}
+
+// The host encodes a message straight behind its id, once for all its recipients: the body on
+// the wire is the one the message writes on its own, whatever the world's records compute.
+TEST_F(ServerOrderTest, AMessageEncodedBehindItsIDIsTheBodyItWritesOnItsOwn)
+{
+    world::World& game = generated.get();
+    ferun::core::Packet own;
+    world::WorldCreatedMessage(game).serialize(own);
+    ferun::network::Packet whole(MessageID::worldCreated, -1, -1);
+    world::WorldCreatedMessage(game).serialize(whole);
+    const std::string wire = bytesOf(whole);
+    EXPECT_EQ(wire.substr(0, 2), raw(MessageID::worldCreated));
+    EXPECT_TRUE(wire.substr(2) == bytesOf(own));
+    EXPECT_GT(own.getSize(), 1000u);
 }
 
 // The ids a client reads up to and without the next WorldProcessingStartedMessage.

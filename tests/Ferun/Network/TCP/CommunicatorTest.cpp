@@ -743,6 +743,82 @@ TEST(CommunicatorTest, LargePacketsTravelWholeToEveryPeer)
     EXPECT_TRUE(layer.client().getProcessed(111)[0].body == body);
 }
 
+// One packet's bytes shared by several connections: each peer reads the frame the packet would
+// have made on its own, small or large, in order with the packets around it; the bytes are not
+// taken from the caller, who may send them again.
+TEST(CommunicatorTest, ASharedPacketReachesEachPeerAsItsOwnFrame)
+{
+    LoopbackLayer layer;
+    const std::uint16_t port = layer.listen();
+    auto first = connectPeer(layer, port);
+    auto second = connectPeer(layer, port);
+    std::string large(3 << 20, '\0');
+    for (std::size_t index = 0; index < large.size(); ++index) {
+        large[index] = static_cast<char>(index % 251);
+    }
+    const auto share = [](std::uint16_t id, const std::string& body) {
+        return Communicator::share(ferun::network::Packet(id, makeBody(body), -1, -1));
+    };
+    const Communicator::SharedPacket small = share(120, "small");
+    const Communicator::SharedPacket big = share(121, large);
+    EXPECT_EQ(Communicator::share(ferun::network::Packet()), nullptr);
+    for (const std::int32_t slot : {0, 1}) {
+        layer.server().send(small, slot);
+        layer.server().send(122, makeBody("own"), slot);
+        layer.server().send(big, slot);
+    }
+    layer.server().send(small, 1);
+    for (ScriptedPeer* peer : {first.get(), second.get()}) {
+        EXPECT_EQ(receiveFrame(layer, *peer), std::string("\x78\x00small", 7));
+        EXPECT_EQ(receiveFrame(layer, *peer), std::string("\x7a\x00own", 5));
+        EXPECT_TRUE(receiveFrame(layer, *peer) == std::string("\x79\x00", 2) + large);
+    }
+    EXPECT_EQ(receiveFrame(layer, *second), std::string("\x78\x00small", 7));
+    EXPECT_EQ(small.use_count(), 1);
+    EXPECT_EQ(big.use_count(), 1);
+}
+
+// The game ends a connection after its last packet: the peer reads it before the close, and
+// nothing the peer sends after the request reaches the game. A peer that has stopped reading
+// goes at the write-wait limit without holding the frame that asked.
+TEST(CommunicatorTest, ConnectionEndedAfterItsWritesGetsItsLastPacketAndAStalledOneGoesAtTheLimit)
+{
+    TCPSettings settings = LoopbackLayer::quietSettings();
+    settings.writeWaitLimit = 300ms;
+    LoopbackLayer layer(settings);
+    LogCapture capture;
+    const std::uint16_t port = layer.listen();
+    auto reading = connectPeer(layer, port);
+    auto stalled = connectPeer(layer, port, 4096);
+    const auto connected = layer.server().getProcessed(MessageID::connected);
+    ASSERT_EQ(connected.size(), 2u);
+    const std::int32_t readingSlot = connected[0].senderID;
+    const std::int32_t stalledSlot = connected[1].senderID;
+
+    ASSERT_TRUE(reading->send(ScriptedPeer::frame(95)));
+    ASSERT_TRUE(waitForReceived(layer.server(), 1));
+    layer.server().send(96, makeBody("bye"), readingSlot);
+    layer.server().disconnectAfterWrites(readingSlot);
+    EXPECT_EQ(receiveFrame(layer, *reading), std::string("\x60\x00" "bye", 5));
+    EXPECT_TRUE(reading->waitForClose());
+
+    for (int index = 0; index < 32; ++index) {
+        layer.server().send(97, makeBody(std::string(256 * 1024, 's')), stalledSlot);
+    }
+    layer.frame();
+    const auto start = std::chrono::steady_clock::now();
+    layer.server().disconnectAfterWrites(stalledSlot);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms);
+    ASSERT_TRUE(layer.runUntil([&] { return layer.server().count(MessageID::disconnected) == 2; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_EQ(layer.server().count(95), 0u);
+    const auto disconnected = layer.server().getProcessed(MessageID::disconnected);
+    EXPECT_EQ(disconnected[0].senderID, readingSlot);
+    EXPECT_EQ(disconnected[1].senderID, stalledSlot);
+    EXPECT_TRUE(hasLine(capture, "the last packets were not taken within 0.3 s."));
+    EXPECT_TRUE(stalled->waitForClose());
+}
+
 TEST(CommunicatorTest, RelayedTrafficTravelsInRelayFramesOverTheMasterServerLink)
 {
     LoopbackLayer layer;

@@ -81,6 +81,26 @@ TEST(WriteBufferTest, LargePacketsAreReferencedInPlaceAndKeepTheirOrder)
     EXPECT_TRUE(segments.empty());
 }
 
+// A small packet shared by many connections is copied like any other: a broadcast of small
+// updates still leaves each connection in one piece, with the same bytes as an own packet.
+TEST(WriteBufferTest, SmallSharedPacketsAreCopiedAndFramedAsOwnOnes)
+{
+    const ferun::network::Packet own = makePacket(30, "abc");
+    const auto small = std::make_shared<const ferun::core::PacketBuffer>(own.getData());
+    WriteBuffer shared;
+    WriteBuffer copied;
+    shared.append(small);
+    shared.appendRelayData(small, 2);
+    copied.append(own);
+    copied.appendRelayData(own, 2);
+    std::vector<WriteBuffer::Segment> segments;
+    shared.getSegments(segments);
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_NE(segments[0].data, small->data());
+    EXPECT_EQ(toString(shared.getBytes()), toString(copied.getBytes()));
+    EXPECT_EQ(shared.getSize(), copied.getSize());
+}
+
 TEST(WriteBufferTest, APacketsOwnBytesAreSharedInPlace)
 {
     ferun::network::Packet packet = makePacket(40, std::string(WriteBuffer::shareThreshold, 'P'));

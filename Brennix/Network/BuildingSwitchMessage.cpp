@@ -1,4 +1,4 @@
-#include "Brennix/Network/EnableBuildingMessage.h"
+#include "Brennix/Network/BuildingSwitchMessage.h"
 
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
@@ -9,26 +9,23 @@
 
 namespace brennix::network {
 
-void EnableBuildingMessage::serialize(ferun::core::Packet& packet) const
+void BuildingSwitchMessage::serialize(ferun::core::Packet& packet) const
 {
     FERUN_ASSERT(buildingGroup);
     packet.encodeEntityID(buildingGroup);
 }
 
-void EnableBuildingMessage::deserialize(ferun::core::Packet& packet)
+void BuildingSwitchMessage::deserialize(ferun::core::Packet& packet)
 {
     packet.decodeEntity(buildingGroup, getWorld().getBuildingGroupManager());
-    if (findServer() == nullptr || !isWhole(packet)) {
-        return;
-    }
-    const world::Player* sender = getSenderPlayer();
+    const world::Player* sender = findApplyingSender(packet);
     if (sender == nullptr) {
         return;
     }
     if (buildingGroup == nullptr || buildingGroup->findPlayer() != sender) {
         return;
     }
-    buildingGroup->setBuildingEnabled(true);
+    buildingGroup->setBuildingEnabled(enabling);
 }
 
 } // namespace brennix::network

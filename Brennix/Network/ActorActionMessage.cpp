@@ -1,0 +1,33 @@
+#include "Brennix/Network/ActorActionMessage.h"
+
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Unit/Actor.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Packet.h"
+
+namespace brennix::network {
+
+void ActorActionMessage::serialize(ferun::core::Packet& packet) const
+{
+    FERUN_ASSERT(action);
+    packet.encodeEntityID(action);
+}
+
+void ActorActionMessage::deserialize(ferun::core::Packet& packet)
+{
+    packet.decodeEntity(action, getWorld().getActionManager());
+    const world::Player* sender = findApplyingSender(packet);
+    if (sender == nullptr) {
+        return;
+    }
+    world::Actor* actor = action != nullptr ? action->findActor() : nullptr;
+    if (actor == nullptr || actor->findPlayer() != sender) {
+        return;
+    }
+    apply(*action, *actor);
+}
+
+} // namespace brennix::network
