@@ -7,6 +7,7 @@
 
 #include <vulkan/vulkan_core.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ferun::video {
@@ -135,15 +136,22 @@ void Mesh::add(const Mesh& mesh, const Matrix& matrix)
     if (mesh.indices) {
         FERUN_ASSERT(indices);
         std::vector<std::uint32_t>& data = indices->getData();
-        data.reserve(data.size() + mesh.indices->getData().size());
+        // Room for the appended indices before the loop, so a mesh appended to itself reads
+        // its own list unmoved; the room at least doubles, as a reservation of exactly one more
+        // mesh would copy the whole list again on every append.
+        const std::size_t needed = data.size() + mesh.indices->getData().size();
+        if (needed > data.capacity()) {
+            data.reserve(std::max(needed, 2 * data.capacity()));
+        }
         for (std::uint32_t index : mesh.indices->getData()) {
             data.push_back(index + first);
         }
     }
     // A mesh appended to itself reads its floats before they grow.
     const std::vector<float> appended = mesh.vertices->getData();
+    const std::uint32_t count = mesh.vertices->getCount();
     vertices->getData().insert(vertices->getData().end(), appended.begin(), appended.end());
-    transform(first, mesh.vertices->getCount(), matrix);
+    transform(first, count, matrix);
 }
 
 void Mesh::transform(std::uint32_t firstVertex, std::uint32_t vertexCount, const Matrix& matrix)

@@ -280,6 +280,18 @@ TEST(Mesh, GeometryOperations)
         base.add(other, ferun::core::Math::getTranslationMatrix(Vector(0, 0, 5)));
         EXPECT_EQ(base.getIndices()->getData(), (std::vector<std::uint32_t>{0, 1, 3, 2}));
         EXPECT_EQ(base.getVertices().getData(), (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 0, 5, 0, 1, 5}));
+        // A mesh appended to itself doubles its own lists as they were.
+        base.add(base, Matrix());
+        EXPECT_EQ(base.getIndices()->getData(), (std::vector<std::uint32_t>{0, 1, 3, 2, 4, 5, 7, 6}));
+        EXPECT_EQ(base.getVertices().getData().size(), 24u);
+        // Many appends move the index list a few times, not once each.
+        std::size_t moves = 0;
+        for (int append = 0; append < 2000; ++append) {
+            const std::uint32_t* before = base.getIndices()->getData().data();
+            base.add(other, Matrix());
+            moves += base.getIndices()->getData().data() != before ? 1 : 0;
+        }
+        EXPECT_LT(moves, 30u);
         Mesh unindexed(video, "Unindexed");
         unindexed.getVertices().getLayout().addAttribute(VertexLayout::position, 3);
         unindexed.getVertices().getData() = {0, 0, 0};
