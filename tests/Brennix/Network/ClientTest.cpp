@@ -69,16 +69,14 @@
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
-#include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Packet.h"
-#include "Ferun/Core/Timer.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Network/ConnectedMessage.h"
 #include "Ferun/Network/DisconnectedMessage.h"
 #include "Ferun/Network/Packet.h"
 #include "Ferun/Network/TCP/ConnectParameters.h"
 #include "Ferun/Network/TCP/TCP.h"
-#include "Ferun/Network/TCP/TCPSettings.h"
+#include "Brennix/Network/Support/GameMachine.h"
 #include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -109,41 +107,17 @@ private:
     ferun::core::Version previous = ferun::core::Version::getRunning();
 };
 
-ferun::network::tcp::TCPSettings quietSettings()
-{
-    ferun::network::tcp::TCPSettings settings;
-    settings.pingInterval = std::chrono::hours(1);
-    return settings;
-}
-
-// One program's TCP layer made by the game's factory over its world, driven frame by frame from
-// the test's thread as the main loop drives it.
-class Machine {
+// One program's TCP layer over its world; the host tells its joiners the animation speed it runs.
+class Machine : public test::GameMachine {
 public:
-    explicit Machine(world::World& world) : factory(world, "Brennix")
+    explicit Machine(world::World& world) : test::GameMachine(withAnimationSpeed(world)) {}
+
+private:
+    static world::World& withAnimationSpeed(world::World& world)
     {
-        ferun::core::Configuration& configuration = world.getConfiguration();
-        configuration.set("Network/ListenAddress", "127.0.0.1");
-        configuration.set("Network/ListenPort", "0");
-        configuration.set("Network/ListenMaxClients", "8");
-        configuration.set("Network/PreferRelayedData", "0");
-        configuration.set("General/AnimationSpeed", "0.75");
-        tcp = std::make_unique<ferun::network::tcp::TCP>(factory, budget, quietSettings());
+        world.getConfiguration().set("General/AnimationSpeed", "0.75");
+        return world;
     }
-
-    Server& server() { return static_cast<Server&>(tcp->getServer()); }
-    Client& client() { return static_cast<Client&>(tcp->getClient()); }
-
-    void frame()
-    {
-        budget.reset();
-        tcp->update();
-        tcp->flush();
-    }
-
-    Factory factory;
-    ferun::core::Timer budget{0.033};
-    std::unique_ptr<ferun::network::tcp::TCP> tcp;
 };
 
 // What a replica's listeners hear of its units.
