@@ -3,6 +3,7 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
 #include "Brennix/GUI/Menu/CreditsHUD.h"
+#include "Brennix/GUI/Menu/DirectConnectHUD.h"
 #include "Brennix/GUI/Menu/ExtraHUD.h"
 #include "Brennix/GUI/Menu/LobbyHUD.h"
 #include "Brennix/GUI/Menu/MainMenuHUD.h"
@@ -53,6 +54,7 @@ void Factory::registerCreators()
     addWithBlueprint<ferun::gui::Button>("emphasizedButton", "EmphasizedButton");
     add<menu::CinematicScreen>("menu:cinematicScreen");
     add<menu::CreditsHUD>("menu:creditsHUD");
+    add<menu::DirectConnectHUD>("menu:directConnectHUD");
     add<menu::ExtraHUD>("menu:extraHUD");
     add<menu::LobbyHUD>("menu:lobbyHUD");
     add<menu::MainMenuHUD>("menu:mainMenuHUD");

@@ -1,6 +1,7 @@
 #include "Brennix/GUI/Menu/MainMenuHUD.h"
 
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Menu/DirectConnectHUD.h"
 #include "Brennix/GUI/Menu/ExtraHUD.h"
 #include "Brennix/GUI/Menu/LobbyHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
@@ -129,6 +130,10 @@ void MainMenuHUD::onMessage(const ferun::gui::ListItemSelectedMessage& message)
         if (name == "introductionGame") {
             lobby.toggleReady();
         }
+    } else if (name == "multiplayer") {
+        // There is no server list yet: joining and hosting start with a typed address.
+        setVisible(false, true, true);
+        menuScreen->showWith(*menuScreen->getDirectConnectHUD(), "FadeInRight");
     } else if (name == "extra") {
         setVisible(false, true, true);
         menuScreen->getExtraHUD()->setVisible(true, true, true);
