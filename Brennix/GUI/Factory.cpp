@@ -9,6 +9,7 @@
 #include "Brennix/GUI/Menu/MainMenuHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/Menu/ModsHUD.h"
+#include "Brennix/GUI/Menu/MultiplayerHUD.h"
 #include "Brennix/GUI/Menu/PatchNotesHUD.h"
 #include "Brennix/GUI/Menu/PlayerContainer.h"
 #include "Brennix/GUI/Menu/PlayerContainerDropList.h"
@@ -60,6 +61,7 @@ void Factory::registerCreators()
     add<menu::MainMenuHUD>("menu:mainMenuHUD");
     add<menu::MenuScreen>("menu:menuScreen");
     add<menu::ModsHUD>("menu:modsHUD");
+    add<menu::MultiplayerHUD>("menu:multiplayerHUD");
     add<menu::PatchNotesHUD>("menu:patchNotesHUD");
     add<menu::PlayerContainer>("menu:playerContainer");
     add<menu::PlayerContainerDropList>("menu:playerContainerDropList");

@@ -4,7 +4,7 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Menu/ConnectionController.h"
 #include "Brennix/GUI/Menu/LobbyHUD.h"
-#include "Brennix/GUI/Menu/MainMenuHUD.h"
+#include "Brennix/GUI/Menu/MultiplayerHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
@@ -116,8 +116,7 @@ void DirectConnectHUD::onMessage(const ferun::gui::ComponentClickedMessage& mess
         }
     } else if (component == cancelButton) {
         menuScreen->hideWith(*this, "FadeOutRight");
-        // The way back leads to the main menu, the page this screen is reached from.
-        menuScreen->showWith(*menuScreen->getMainMenuHUD(), "FadeInLeft");
+        menuScreen->showWith(*menuScreen->getMultiplayerHUD(), "FadeInLeft");
     } else if (component == connectButton) {
         connect();
     } else if (component == hostButton) {

@@ -1,10 +1,10 @@
 #include "Brennix/GUI/Menu/MainMenuHUD.h"
 
 #include "Brennix/GUI/GUI.h"
-#include "Brennix/GUI/Menu/DirectConnectHUD.h"
 #include "Brennix/GUI/Menu/ExtraHUD.h"
 #include "Brennix/GUI/Menu/LobbyHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/Menu/MultiplayerHUD.h"
 #include "Brennix/GUI/Menu/PatchNotesHUD.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/SavedGames.h"
@@ -131,9 +131,8 @@ void MainMenuHUD::onMessage(const ferun::gui::ListItemSelectedMessage& message)
             lobby.toggleReady();
         }
     } else if (name == "multiplayer") {
-        // There is no server list yet: joining and hosting start with a typed address.
         setVisible(false, true, true);
-        menuScreen->showWith(*menuScreen->getDirectConnectHUD(), "FadeInRight");
+        menuScreen->showWith(*menuScreen->getMultiplayerHUD(), "FadeInRight");
     } else if (name == "extra") {
         setVisible(false, true, true);
         menuScreen->getExtraHUD()->setVisible(true, true, true);

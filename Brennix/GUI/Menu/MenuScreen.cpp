@@ -34,6 +34,7 @@ MenuScreen::MenuScreen(GUI& gui) : Screen(gui)
     registerComponent("lobbyHUD", lobbyHUD);
     registerComponent("mainMenuHUD", mainMenuHUD);
     registerComponent("modsHUD", modsHUD);
+    registerComponent("multiplayerHUD", multiplayerHUD);
     registerComponent("patchNotesHUD", patchNotesHUD);
     registerComponent("selectFactionHUD", selectFactionHUD);
     registerComponent("statsLabel", statsLabel);

@@ -22,6 +22,7 @@ class ExtraHUD;
 class LobbyHUD;
 class MainMenuHUD;
 class ModsHUD;
+class MultiplayerHUD;
 class PatchNotesHUD;
 class SelectFactionHUD;
 
@@ -65,6 +66,7 @@ public:
     LobbyHUD* getLobbyHUD() const { return lobbyHUD; }
     MainMenuHUD* getMainMenuHUD() const { return mainMenuHUD; }
     ModsHUD* getModsHUD() const { return modsHUD; }
+    MultiplayerHUD* getMultiplayerHUD() const { return multiplayerHUD; }
     PatchNotesHUD* getPatchNotesHUD() const { return patchNotesHUD; }
     SelectFactionHUD* getSelectFactionHUD() const { return selectFactionHUD; }
     ferun::gui::Label* getStatsLabel() const { return statsLabel; }
@@ -81,6 +83,7 @@ private:
     LobbyHUD* lobbyHUD = nullptr;
     MainMenuHUD* mainMenuHUD = nullptr;
     ModsHUD* modsHUD = nullptr;
+    MultiplayerHUD* multiplayerHUD = nullptr;
     PatchNotesHUD* patchNotesHUD = nullptr;
     SelectFactionHUD* selectFactionHUD = nullptr;
     ferun::gui::Label* statsLabel = nullptr;

@@ -7,6 +7,7 @@
 #include "Brennix/GUI/Menu/LobbyHUD.h"
 #include "Brennix/GUI/Menu/MainMenuHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/Menu/MultiplayerHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/Network/Client.h"
@@ -17,14 +18,19 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Project.h"
+#include "Ferun/Core/Version.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/List.h"
 #include "Ferun/GUI/TextBox.h"
 #include "Ferun/Network/MessageID.h"
+#include "Ferun/Network/ServerInfoMessage.h"
 #include "Ferun/Network/TCP/Connection.h"
 #include "Ferun/Network/TCP/TCP.h"
 
+#include "Support/MasterServer.h"
 #include "Support/ScriptedPeer.h"
 #include "Support/TempDirectory.h"
 #include "Support/VirtualDisplay.h"
@@ -42,6 +48,7 @@
 using brennix::gui::StatusPanel;
 using brennix::gui::menu::ConnectionController;
 using brennix::gui::menu::DirectConnectHUD;
+using brennix::gui::menu::MultiplayerHUD;
 using brennix::network::MessageID;
 using ferun::test::ScriptedListener;
 using ferun::test::ScriptedPeer;
@@ -362,12 +369,123 @@ TEST_F(Joining, TheDirectConnectionScreenJoinsOnlyRealPortsAndItsCancelShowsNoEr
     EXPECT_FALSE(panel().isVisible());
     EXPECT_TRUE(directConnect().isVisible());
 
-    // Back leads to the main menu and keeps what was typed.
+    // Back leads to the multiplayer screen and keeps what was typed. Without a master server
+    // that screen's list says so, and no wait is left on the panel.
     directConnect().getRemotePortTextBox()->setText("7001");
     click(*directConnect().getCancelButton());
     EXPECT_FALSE(directConnect().isVisible());
-    EXPECT_TRUE(menu().getMainMenuHUD()->isVisible());
+    EXPECT_TRUE(menu().getMultiplayerHUD()->isVisible());
+    EXPECT_FALSE(menu().getMultiplayerHUD()->isRetrieving());
+    EXPECT_FALSE(panel().isVisible());
     EXPECT_EQ(configuration().get("Network/RemotePort"), "7001");
+}
+
+// The multiplayer screen lists the master server's games by name, private ones never, with
+// every text from the network escaped; a game of another version or without a free seat cannot
+// be chosen, the join button without a selected game does nothing, and a selected game is joined.
+TEST_F(Joining, TheMultiplayerScreenListsTheMasterServersGamesAndJoinsTheSelectedOne)
+{
+    ferun::test::MasterServer master;
+    ScriptedListener host;
+    const ferun::core::Version& running = ferun::core::Version::getRunning();
+    const ferun::core::Version other("1.13.0", "", running.getBranch(), running.getRevision(), running.getBuild());
+    struct Game {
+        const char* name;
+        const ferun::core::Version* version;
+        std::uint32_t players;
+        std::int32_t visibility;
+    };
+    const std::vector<Game> games = {
+        {"beta <style name='Title'/>", &running, 1, 2},
+        {"Hidden", &running, 1, 1},
+        {"alpha", &running, 4, 2},
+        {"Beta", &other, 1, 2},
+    };
+    std::vector<std::unique_ptr<ScriptedPeer>> hosts;
+    for (const Game& game : games) {
+        ferun::network::ServerInfoMessage record;
+        record.address = "127.0.0.1";
+        record.port = host.getPort();
+        record.name = game.name;
+        record.humanPlayerCount = game.players;
+        record.humanPlayersMax = 4;
+        record.visibility = game.visibility;
+        record.playerNames = {"<style name='Title'/>Bo", "Cy"};
+        record.activeMods = {"<style name='Title'/>Mod"};
+        record.projectName = application->getCore()->getProject().getName();
+        record.version = *game.version;
+        record.worldDataChecksum = world().getDataChecksum();
+        ferun::core::Packet packet;
+        record.serialize(packet);
+        const auto& data = packet.getData();
+        hosts.push_back(ScriptedPeer::connect(master.getPort()));
+        ASSERT_NE(hosts.back(), nullptr);
+        ASSERT_TRUE(hosts.back()->send(
+            ScriptedPeer::frame(ferun::network::MessageID::serverInfo, std::string(data.begin(), data.end()))));
+    }
+    ASSERT_TRUE(master.waitFor([&] { return master.getServers().size() == games.size(); }));
+    configuration().set("Network/MasterServerAddress", "127.0.0.1");
+    configuration().set("Network/MasterServerPort", std::to_string(master.getPort()));
+
+    MultiplayerHUD& screen = *menu().getMultiplayerHUD();
+    menu().hideHUD();
+    screen.setVisible(true, true, false);
+    EXPECT_EQ(screen.getNameTextBox()->getText(), "Ann");
+    ferun::gui::List& list = *screen.getServerList();
+    // The screen asks at most once a second, and an earlier test may just have asked: refresh
+    // until a request goes out and its answer is listed.
+    ASSERT_TRUE(frameUntil([&] {
+        if (!screen.isRetrieving() && list.getItemCount() != 3) {
+            click(*screen.getRefreshButton());
+        }
+        return !screen.isRetrieving() && list.getItemCount() == 3;
+    }));
+    EXPECT_FALSE(panel().isVisible());
+    ASSERT_EQ(list.getItemCount(), 3u);
+    std::vector<std::string> names;
+    std::vector<bool> enabled;
+    for (std::uint32_t index = 0; index < list.getItemCount(); ++index) {
+        const auto& row = dynamic_cast<const MultiplayerHUD::ServerListItem&>(list.getItem(index));
+        names.push_back(row.getServerInfo().name);
+        enabled.push_back(row.isEnabled());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Beta", "alpha", "beta <style name='Title'/>"}));
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, true}));
+    // The game's, the players' and the mods' names show as text: no tag of theirs opens.
+    const auto& open = dynamic_cast<MultiplayerHUD::ServerListItem&>(list.getItem(2));
+    const std::string shown = caption(open.getLabel());
+    const auto* hintLabel = dynamic_cast<const ferun::gui::Label*>(open.getHintComponent());
+    ASSERT_NE(hintLabel, nullptr);
+    const std::string hint = caption(hintLabel);
+    EXPECT_EQ(shown.rfind("beta \\<style name='Title'/>", 0), 0u) << shown;
+    EXPECT_NE(hint.find("\\<style name='Title'/>Bo, Cy"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("\\<style name='Title'/>Mod"), std::string::npos) << hint;
+    for (const std::string& text : {shown, hint}) {
+        for (std::size_t at = text.find("<style name='Title'/>"); at != std::string::npos;
+             at = text.find("<style name='Title'/>", at + 1)) {
+            EXPECT_TRUE(at > 0 && text[at - 1] == '\\') << text;
+        }
+    }
+
+    // A rebuilt list empties the selection but leaves the join button as it was.
+    list.selectItem(&list.getItem(2), true);
+    ASSERT_TRUE(screen.getJoinButton()->isEnabled());
+    screen.refreshServerList();
+    ASSERT_EQ(list.getSelectedItem(), nullptr);
+    click(*screen.getJoinButton());
+    EXPECT_FALSE(controller().isJoining());
+
+    list.selectItem(&list.getItem(2), true);
+    click(*screen.getJoinButton());
+    ASSERT_TRUE(controller().isJoining());
+    EXPECT_EQ(controller().getRemotePort(), host.getPort());
+    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    ASSERT_NE(peer, nullptr);
+    expectHandshake(*peer);
+    controller().disconnect();
+    screen.setVisible(false, true, false);
+    configuration().set("Network/MasterServerAddress", "");
+    application->getNetwork()->getGameClient().disconnectFromMasterServer();
 }
 
 } // namespace
