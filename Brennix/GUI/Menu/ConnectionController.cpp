@@ -75,6 +75,7 @@ void ConnectionController::connectToServer(const std::string& address, std::uint
                                            std::int32_t connectionIDOnRelay)
 {
     connected = false;
+    gameServerRequested = false;
     remoteAddress = address;
     remotePort = port;
     this->connectionIDOnRelay = connectionIDOnRelay;
@@ -109,7 +110,17 @@ void ConnectionController::connectGameServer(std::int32_t relayID)
     parameters.host = remoteAddress;
     parameters.port = remotePort;
     parameters.connectionIDOnRelay = relayID;
+    gameServerRequested = true;
     getClient().connect(parameters);
+}
+
+bool ConnectionController::isGameServerConnectionOpen() const
+{
+    network::Client& client = getClient();
+    auto lock = client.lock();
+    const ferun::network::tcp::Connection* connection =
+        client.getConnection(lock, static_cast<std::uint32_t>(network::Client::hostSlot));
+    return connection != nullptr && connection->getState() != ferun::network::tcp::Connection::State::DISCONNECTED;
 }
 
 void ConnectionController::disconnect()
@@ -125,6 +136,7 @@ void ConnectionController::closeConnection(bool failed)
     static_cast<ferun::network::tcp::Communicator&>(client).getListeners().remove(
         static_cast<ferun::network::CommunicatorListener&>(*this));
     joining = false;
+    gameServerRequested = false;
     if (failed) {
         GUI& gui = menuScreen->getGameGUI();
         StatusPanel& panel = *gui.getStatusPanel();
@@ -173,6 +185,11 @@ void ConnectionController::onMessage(const ferun::network::ConnectedMessage& mes
 void ConnectionController::onMessage(const ferun::network::DisconnectedMessage& message)
 {
     if (message.senderID != masterServerSlot) {
+        // The end of an earlier connection in the slot (one this join replaced, or a cancelled
+        // one whose report was still queued) is no failure of this join.
+        if (!gameServerRequested || isGameServerConnectionOpen()) {
+            return;
+        }
         closeConnection(true);
     } else if (!connected) {
         // Without the master server there is no relay: the host is tried directly.

@@ -65,10 +65,15 @@ private:
     network::Client& getClient() const;
     // Hands the stored target to the game client's game-server slot.
     void connectGameServer(std::int32_t relayID);
+    // Whether the game-server slot holds a connection that is up or coming up.
+    bool isGameServerConnectionOpen() const;
     std::string text(const std::string& key) const;
 
     bool connected = false;
     std::int32_t connectionIDOnRelay = -1;
+    // Whether this join has asked for its game-server connection yet (a join through the relay
+    // waits for the master server first).
+    bool gameServerRequested = false;
     bool joining = false;
     MenuScreen* menuScreen;
     std::string remoteAddress;

@@ -16,6 +16,7 @@
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Core/Crypto/Base64.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Project.h"
@@ -29,6 +30,8 @@
 #include "Ferun/Network/ServerInfoMessage.h"
 #include "Ferun/Network/TCP/Connection.h"
 #include "Ferun/Network/TCP/TCP.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/Video.h"
 
 #include "Support/MasterServer.h"
 #include "Support/ScriptedPeer.h"
@@ -483,7 +486,49 @@ TEST_F(Joining, TheMultiplayerScreenListsTheMasterServersGamesAndJoinsTheSelecte
     ASSERT_NE(peer, nullptr);
     expectHandshake(*peer);
     controller().disconnect();
+
+    // A copied invitation code joins its game directly.
+    application->getVideo()->getDisplay().setClipboardString(
+        ferun::crypto::encodeBase64("127.0.0.1:" + std::to_string(host.getPort()) + ":-1"));
+    ASSERT_TRUE(frameUntil([&] { return screen.getPasteInviteCodeButton()->isEnabled(); }));
+    click(*screen.getPasteInviteCodeButton());
+    ASSERT_TRUE(controller().isJoining());
+    EXPECT_EQ(controller().getConnectionIDOnRelay(), -1);
+    std::unique_ptr<ScriptedPeer> invited = acceptJoin(host);
+    ASSERT_NE(invited, nullptr);
+    expectHandshake(*invited);
+    controller().disconnect();
     screen.setVisible(false, true, false);
+    configuration().set("Network/MasterServerAddress", "");
+    application->getNetwork()->getGameClient().disconnectFromMasterServer();
+}
+
+// A game behind the master server's relay: its link comes up first, and only then does the
+// game server's connection start, which reaches a host that answers directly. The end of a join
+// cancelled just before, still on its way, is no failure of the new one.
+TEST_F(Joining, AJoinWithARelayIDConnectsTheMasterServerFirst)
+{
+    ferun::test::MasterServer master;
+    ScriptedListener host;
+    configuration().set("Network/MasterServerAddress", "127.0.0.1");
+    configuration().set("Network/MasterServerPort", std::to_string(master.getPort()));
+    controller().connectToServer("127.0.0.1", host.getPort(), -1);
+    std::unique_ptr<ScriptedPeer> cancelled = acceptJoin(host);
+    ASSERT_NE(cancelled, nullptr);
+    ASSERT_TRUE(frameUntil([] { return controller().isConnected(); }));
+    EXPECT_EQ(master.getLinks().size(), 0u);
+    controller().disconnect();
+
+    controller().connectToServer("127.0.0.1", host.getPort(), 7);
+    EXPECT_EQ(controller().getConnectionIDOnRelay(), 7);
+    EXPECT_FALSE(isHostConnectionOpen());
+    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    ASSERT_NE(peer, nullptr);
+    EXPECT_TRUE(master.waitFor([&] { return master.getLinks().size() == 1; }));
+    expectHandshake(*peer);
+    EXPECT_TRUE(controller().isJoining());
+    EXPECT_FALSE(panel().getOKButton()->isVisible());
+    controller().disconnect();
     configuration().set("Network/MasterServerAddress", "");
     application->getNetwork()->getGameClient().disconnectFromMasterServer();
 }
