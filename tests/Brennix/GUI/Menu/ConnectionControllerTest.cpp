@@ -280,6 +280,29 @@ TEST_F(Joining, ADirectJoinSendsVersionThenJoinAndFollowsTheHostIntoTheLobbyUnti
     EXPECT_TRUE(menu().getMainMenuHUD()->isVisible());
 }
 
+// Leaving the host's lobby closes the connection, and no error follows.
+TEST_F(Joining, LeavingTheHostsLobbyClosesTheConnectionWithoutAnError)
+{
+    ScriptedListener host;
+    controller().connectToServer("127.0.0.1", host.getPort(), -1);
+    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    ASSERT_NE(peer, nullptr);
+    expectHandshake(*peer);
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::accept) +
+                           ScriptedPeer::frame(MessageID::enterGameLobby, lobbyBody)));
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    ASSERT_TRUE(frameUntil([&] { return lobby.isVisible() && !panel().isVisible(); }));
+
+    click(*lobby.getCancelButton());
+    EXPECT_FALSE(controller().isJoining());
+    EXPECT_TRUE(peer->waitForClose());
+    ASSERT_TRUE(frameUntil([] { return !isHostConnectionOpen(); }));
+    frame();
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_FALSE(lobby.isVisible());
+    EXPECT_TRUE(menu().getMainMenuHUD()->isVisible());
+}
+
 // A host that sends the player away names a reason; only the three a host gives have texts of
 // their own, any other shows one general text (a reason is never a key to look up), and the
 // connection's end that follows does not replace it.
