@@ -3,11 +3,13 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
 #include "Brennix/GUI/Menu/CreditsHUD.h"
+#include "Brennix/GUI/Menu/DirectConnectHUD.h"
 #include "Brennix/GUI/Menu/ExtraHUD.h"
 #include "Brennix/GUI/Menu/LobbyHUD.h"
 #include "Brennix/GUI/Menu/MainMenuHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/Menu/ModsHUD.h"
+#include "Brennix/GUI/Menu/MultiplayerHUD.h"
 #include "Brennix/GUI/Menu/PatchNotesHUD.h"
 #include "Brennix/GUI/Menu/PlayerContainer.h"
 #include "Brennix/GUI/Menu/PlayerContainerDropList.h"
@@ -53,11 +55,13 @@ void Factory::registerCreators()
     addWithBlueprint<ferun::gui::Button>("emphasizedButton", "EmphasizedButton");
     add<menu::CinematicScreen>("menu:cinematicScreen");
     add<menu::CreditsHUD>("menu:creditsHUD");
+    add<menu::DirectConnectHUD>("menu:directConnectHUD");
     add<menu::ExtraHUD>("menu:extraHUD");
     add<menu::LobbyHUD>("menu:lobbyHUD");
     add<menu::MainMenuHUD>("menu:mainMenuHUD");
     add<menu::MenuScreen>("menu:menuScreen");
     add<menu::ModsHUD>("menu:modsHUD");
+    add<menu::MultiplayerHUD>("menu:multiplayerHUD");
     add<menu::PatchNotesHUD>("menu:patchNotesHUD");
     add<menu::PlayerContainer>("menu:playerContainer");
     add<menu::PlayerContainerDropList>("menu:playerContainerDropList");

@@ -9,18 +9,37 @@
 
 namespace brennix::gui::menu {
 
+namespace {
+
+// A translation whose placeholders do not fit is shown as it stands, after one warning per text.
+std::string formatUnfit(const std::string& format, const char* count)
+{
+    static std::mutex mutex;
+    static std::set<std::string> warned;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (warned.insert(format).second) {
+        FERUN_LOG_WARNING("The text \"" + format + "\" does not take " + count + "; it is shown as it is.");
+    }
+    return format;
+}
+
+} // namespace
+
 std::string formatText(const std::string& format, const std::string& argument)
 {
     try {
         return (boost::format(format) % argument).str();
     } catch (const boost::io::format_error&) {
-        static std::mutex mutex;
-        static std::set<std::string> warned;
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (warned.insert(format).second) {
-            FERUN_LOG_WARNING("The text \"" + format + "\" does not take one argument; it is shown as it is.");
-        }
-        return format;
+        return formatUnfit(format, "one argument");
+    }
+}
+
+std::string formatText(const std::string& format, const std::string& first, const std::string& second)
+{
+    try {
+        return (boost::format(format) % first % second).str();
+    } catch (const boost::io::format_error&) {
+        return formatUnfit(format, "two arguments");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/LoadScreen.h"
+#include "Brennix/GUI/Menu/ConnectionController.h"
 #include "Brennix/GUI/Menu/FormatText.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/Menu/PlayerContainer.h"
@@ -412,6 +413,9 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
     } else if (component == cancelButton) {
         if (world.isAuthoritative()) {
             saveSettings();
+        } else {
+            // A joined machine leaves the host's game: the connection closes without an error.
+            menuScreen->getConnectionController().disconnect();
         }
         menuScreen->hideWith(*this, "FadeOutRight");
         if (world::WorldScreen* worldScreen = gameGUI.getWorldScreen()) {

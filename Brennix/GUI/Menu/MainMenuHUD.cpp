@@ -4,6 +4,7 @@
 #include "Brennix/GUI/Menu/ExtraHUD.h"
 #include "Brennix/GUI/Menu/LobbyHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/Menu/MultiplayerHUD.h"
 #include "Brennix/GUI/Menu/PatchNotesHUD.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/SavedGames.h"
@@ -129,6 +130,9 @@ void MainMenuHUD::onMessage(const ferun::gui::ListItemSelectedMessage& message)
         if (name == "introductionGame") {
             lobby.toggleReady();
         }
+    } else if (name == "multiplayer") {
+        setVisible(false, true, true);
+        menuScreen->showWith(*menuScreen->getMultiplayerHUD(), "FadeInRight");
     } else if (name == "extra") {
         setVisible(false, true, true);
         menuScreen->getExtraHUD()->setVisible(true, true, true);

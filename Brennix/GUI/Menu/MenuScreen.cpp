@@ -1,6 +1,8 @@
 #include "Brennix/GUI/Menu/MenuScreen.h"
 
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Menu/ConnectionController.h"
+#include "Brennix/GUI/Menu/DirectConnectHUD.h"
 #include "Brennix/GUI/Menu/ExtraHUD.h"
 #include "Brennix/GUI/Menu/LobbyHUD.h"
 #include "Brennix/GUI/Menu/MainMenuHUD.h"
@@ -22,14 +24,17 @@ namespace brennix::gui::menu {
 MenuScreen::MenuScreen(GUI& gui) : Screen(gui)
 {
     gui.assignRegisteredComponent(*this, "menuScreen");
+    connectionController = std::make_unique<ConnectionController>(*this);
     registerComponent("additionalContentLabel", additionalContentLabel);
     registerComponent("cinematic", cinematic);
     registerComponent("creditsHUD", creditsHUD);
+    registerComponent("directConnectHUD", directConnectHUD);
     registerComponent("extraHUD", extraHUD);
     registerComponent("hudContainer", hudContainer);
     registerComponent("lobbyHUD", lobbyHUD);
     registerComponent("mainMenuHUD", mainMenuHUD);
     registerComponent("modsHUD", modsHUD);
+    registerComponent("multiplayerHUD", multiplayerHUD);
     registerComponent("patchNotesHUD", patchNotesHUD);
     registerComponent("selectFactionHUD", selectFactionHUD);
     registerComponent("statsLabel", statsLabel);

@@ -2,6 +2,7 @@
 
 #include "Brennix/GUI/Screen.h"
 
+#include <memory>
 #include <string>
 
 namespace ferun::gui {
@@ -14,11 +15,14 @@ class Effect;
 
 namespace brennix::gui::menu {
 
+class ConnectionController;
 class CreditsHUD;
+class DirectConnectHUD;
 class ExtraHUD;
 class LobbyHUD;
 class MainMenuHUD;
 class ModsHUD;
+class MultiplayerHUD;
 class PatchNotesHUD;
 class SelectFactionHUD;
 
@@ -27,6 +31,7 @@ class SelectFactionHUD;
 // GUI's slot "menuScreen", binds itself into the member of its own name and reaches its siblings
 // through those members; HUDs hand over by hiding one and showing the other with the sliding
 // fades ("FadeOutLeft" and "FadeInRight" going deeper, "FadeOutRight" and "FadeInLeft" going back).
+// The screen owns the connection controller through which its HUDs join network games.
 class MenuScreen : public Screen {
 public:
     explicit MenuScreen(GUI& gui);
@@ -54,11 +59,14 @@ public:
 
     ferun::gui::Label* getAdditionalContentLabel() const { return additionalContentLabel; }
     ferun::gui::Cinematic* getCinematic() const { return cinematic; }
+    ConnectionController& getConnectionController() const { return *connectionController; }
     CreditsHUD* getCreditsHUD() const { return creditsHUD; }
+    DirectConnectHUD* getDirectConnectHUD() const { return directConnectHUD; }
     ExtraHUD* getExtraHUD() const { return extraHUD; }
     LobbyHUD* getLobbyHUD() const { return lobbyHUD; }
     MainMenuHUD* getMainMenuHUD() const { return mainMenuHUD; }
     ModsHUD* getModsHUD() const { return modsHUD; }
+    MultiplayerHUD* getMultiplayerHUD() const { return multiplayerHUD; }
     PatchNotesHUD* getPatchNotesHUD() const { return patchNotesHUD; }
     SelectFactionHUD* getSelectFactionHUD() const { return selectFactionHUD; }
     ferun::gui::Label* getStatsLabel() const { return statsLabel; }
@@ -67,12 +75,15 @@ public:
 private:
     ferun::gui::Label* additionalContentLabel = nullptr;
     ferun::gui::Cinematic* cinematic = nullptr;
+    std::unique_ptr<ConnectionController> connectionController;
     CreditsHUD* creditsHUD = nullptr;
+    DirectConnectHUD* directConnectHUD = nullptr;
     ExtraHUD* extraHUD = nullptr;
     ferun::gui::Container* hudContainer = nullptr;
     LobbyHUD* lobbyHUD = nullptr;
     MainMenuHUD* mainMenuHUD = nullptr;
     ModsHUD* modsHUD = nullptr;
+    MultiplayerHUD* multiplayerHUD = nullptr;
     PatchNotesHUD* patchNotesHUD = nullptr;
     SelectFactionHUD* selectFactionHUD = nullptr;
     ferun::gui::Label* statsLabel = nullptr;

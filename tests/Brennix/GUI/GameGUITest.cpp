@@ -320,7 +320,7 @@ TEST_F(GameGUI, EveryNameOfTheFactoryCreatesItsComponent)
          {"button", "checkBox", "cinematic", "component", "container", "contentContainer", "dropList", "image",
           "imageButton", "label", "labeledListItem", "list", "listItem", "panel", "progressBar", "scrollBar",
           "scrollableContainer", "slider", "surface", "textBox", "cancelButton", "emphasizedButton",
-          "menu:cinematicScreen", "menu:extraHUD", "menu:lobbyHUD", "menu:mainMenuHUD", "menu:menuScreen",
+          "menu:cinematicScreen", "menu:directConnectHUD", "menu:extraHUD", "menu:lobbyHUD", "menu:mainMenuHUD", "menu:menuScreen", "menu:multiplayerHUD",
           "menu:playerContainer", "menu:playerContainerDropList", "menu:selectFactionHUD", "navigationButton", "navigationListItem", "navigationOKButton",
           "okButton", "statusPanel", "world:endTurnButton", "world:forceEndTurnButton", "world:overlay",
           "world:overlayContainer", "world:shadowedButton", "world:shadowedEmphasizedButton", "tipPanel",

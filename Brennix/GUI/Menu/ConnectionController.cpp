@@ -1,0 +1,227 @@
+#include "Brennix/GUI/Menu/ConnectionController.h"
+
+#include "Brennix/Application.h"
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Menu/FormatText.h"
+#include "Brennix/GUI/Menu/LobbyHUD.h"
+#include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/StatusPanel.h"
+#include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Network/AcceptMessage.h"
+#include "Brennix/Network/Client.h"
+#include "Brennix/Network/EnterGameLobbyMessage.h"
+#include "Brennix/Network/JoinMessage.h"
+#include "Brennix/Network/LeaveMessage.h"
+#include "Brennix/Network/Network.h"
+#include "Brennix/Network/VersionMessage.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Limits.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Network/ConnectedMessage.h"
+#include "Ferun/Network/DisconnectedMessage.h"
+#include "Ferun/Network/TCP/ConnectParameters.h"
+#include "Ferun/Network/TCP/Connection.h"
+
+namespace brennix::gui::menu {
+
+namespace {
+
+constexpr std::int32_t masterServerSlot = ferun::network::tcp::Client::masterServerSlot;
+
+// The host refuses a longer name and drops the join: cut it here, at a character's start.
+std::string boundedUserName(std::string name)
+{
+    if (name.size() <= ferun::core::limits::maxUserNameLength) {
+        return name;
+    }
+    std::size_t end = ferun::core::limits::maxUserNameLength;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0U) == 0x80U) {
+        --end;
+    }
+    name.resize(end);
+    return name;
+}
+
+} // namespace
+
+ConnectionController::ConnectionController(MenuScreen& menuScreen) : menuScreen(&menuScreen) {}
+
+ConnectionController::~ConnectionController() = default;
+
+network::Client& ConnectionController::getClient() const
+{
+    network::Network* network = menuScreen->getGameGUI().getApplication().getNetwork();
+    FERUN_ASSERT(network);
+    return network->getGameClient();
+}
+
+std::string ConnectionController::text(const std::string& key) const { return getText(*menuScreen, key); }
+
+std::string ConnectionController::getLeaveReasonKey(const std::string& reason)
+{
+    for (const char* known : knownLeaveReasons) {
+        if (reason == known) {
+            return std::string("Messages/") + known;
+        }
+    }
+    return leaveReasonFallbackKey;
+}
+
+void ConnectionController::connectToServer(const std::string& address, std::uint16_t port,
+                                           std::int32_t connectionIDOnRelay)
+{
+    connected = false;
+    gameServerRequested = false;
+    remoteAddress = address;
+    remotePort = port;
+    this->connectionIDOnRelay = connectionIDOnRelay;
+
+    network::Client& client = getClient();
+    client.getGameListeners().add(static_cast<brennix::network::CommunicatorListener&>(*this));
+    static_cast<ferun::network::tcp::Communicator&>(client).getListeners().add(
+        static_cast<ferun::network::CommunicatorListener&>(*this));
+    joining = true;
+
+    bool masterServerConnected = false;
+    {
+        auto lock = client.lock();
+        const ferun::network::tcp::Connection* connection =
+            client.getConnection(lock, static_cast<std::uint32_t>(masterServerSlot));
+        masterServerConnected =
+            connection != nullptr && connection->getState() == ferun::network::tcp::Connection::State::CONNECTED;
+    }
+    if (connectionIDOnRelay != -1 && !masterServerConnected) {
+        // The relay needs the master server: its link comes first, and its ConnectedMessage
+        // starts the game server's connection.
+        client.connectToMasterServer();
+    } else {
+        connectGameServer(connectionIDOnRelay);
+    }
+    menuScreen->getGameGUI().getStatusPanel()->showProgress(text("Messages/ConnectingToServer"), true);
+}
+
+void ConnectionController::connectGameServer(std::int32_t relayID)
+{
+    ferun::network::tcp::ConnectParameters parameters;
+    parameters.host = remoteAddress;
+    parameters.port = remotePort;
+    parameters.connectionIDOnRelay = relayID;
+    gameServerRequested = true;
+    getClient().connect(parameters);
+}
+
+bool ConnectionController::isGameServerConnectionOpen() const
+{
+    network::Client& client = getClient();
+    auto lock = client.lock();
+    const ferun::network::tcp::Connection* connection =
+        client.getConnection(lock, static_cast<std::uint32_t>(network::Client::hostSlot));
+    return connection != nullptr && connection->getState() != ferun::network::tcp::Connection::State::DISCONNECTED;
+}
+
+void ConnectionController::disconnect()
+{
+    getClient().disconnect(network::Client::hostSlot);
+    closeConnection(false);
+}
+
+void ConnectionController::closeConnection(bool failed)
+{
+    network::Client& client = getClient();
+    client.getGameListeners().remove(static_cast<brennix::network::CommunicatorListener&>(*this));
+    static_cast<ferun::network::tcp::Communicator&>(client).getListeners().remove(
+        static_cast<ferun::network::CommunicatorListener&>(*this));
+    joining = false;
+    gameServerRequested = false;
+    if (failed) {
+        GUI& gui = menuScreen->getGameGUI();
+        StatusPanel& panel = *gui.getStatusPanel();
+        if (connected) {
+            // The lobby or the game is gone with the host: back to the start page.
+            world::WorldScreen* worldScreen = gui.getWorldScreen();
+            if (worldScreen != nullptr && worldScreen->isVisible()) {
+                worldScreen->returnToMenu();
+            } else {
+                // Still in the menus: the lobby gives way to the first page, and the replica of
+                // the host's lobby is emptied as leaving a game empties it.
+                menuScreen->hideHUD();
+                menuScreen->showStartPage(true);
+                gui.getWorld().clear(true);
+            }
+            panel.showError(text("Messages/Error"), text("Messages/ConnectionLost"));
+        } else {
+            // The port this machine would host on: a player whose join fails is told which port
+            // others need open to join it instead. The setting is the user's text, shown as text.
+            const std::string listenPort = menuScreen->getCore().getConfiguration().get("Network/ListenPort");
+            panel.showError(text("Messages/Error"),
+                            formatText(text("Messages/ServerUnreachable"), escapeMarkup(listenPort)));
+        }
+    }
+    connected = false;
+}
+
+void ConnectionController::onMessage(const ferun::network::ConnectedMessage& message)
+{
+    network::Client& client = getClient();
+    if (message.senderID != masterServerSlot) {
+        connected = true;
+        ferun::core::logger.log("Connected to " + remoteAddress + ":" + std::to_string(remotePort) + ".");
+        // The client hears its own list and sends both to the host, in this order.
+        auto& listeners = client.getGameListeners();
+        listeners.send(network::VersionMessage(&client, message.senderID));
+        network::JoinMessage join(message.senderID,
+                                  boundedUserName(menuScreen->getCore().getConfiguration().get("General/UserName")));
+        join.setClient(&client);
+        listeners.send(join);
+    } else if (!connected) {
+        connectGameServer(connectionIDOnRelay);
+    }
+}
+
+void ConnectionController::onMessage(const ferun::network::DisconnectedMessage& message)
+{
+    if (message.senderID != masterServerSlot) {
+        // The end of an earlier connection in the slot (one this join replaced, or a cancelled
+        // one whose report was still queued) is no failure of this join.
+        if (!gameServerRequested || isGameServerConnectionOpen()) {
+            return;
+        }
+        closeConnection(true);
+    } else if (!connected) {
+        // Without the master server there is no relay: the host is tried directly.
+        connectGameServer(-1);
+    }
+}
+
+void ConnectionController::onMessage(const network::AcceptMessage& message)
+{
+    static_cast<void>(message);
+    menuScreen->getGameGUI().getStatusPanel()->showProgress(text("Messages/ReceivingInfo"), true);
+}
+
+void ConnectionController::onMessage(const network::EnterGameLobbyMessage& message)
+{
+    static_cast<void>(message);
+    menuScreen->getGameGUI().getStatusPanel()->hideProgress();
+    menuScreen->hideHUD();
+    menuScreen->showWith(*menuScreen->getLobbyHUD(), "FadeInRight");
+}
+
+void ConnectionController::onMessage(const network::LeaveMessage& message)
+{
+    // The master server speaks no session: only the host sends a peer away.
+    if (message.getSenderConnectionID() == masterServerSlot) {
+        return;
+    }
+    const std::string key = getLeaveReasonKey(message.getReason());
+    if (key == leaveReasonFallbackKey) {
+        FERUN_LOG_WARNING("The host gave an unknown reason for ending the session.");
+    }
+    menuScreen->getGameGUI().getStatusPanel()->showError(text("Messages/Info"), text(key));
+}
+
+} // namespace brennix::gui::menu

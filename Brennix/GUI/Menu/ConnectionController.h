@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Brennix/Network/CommunicatorListener.h"
+#include "Ferun/Network/CommunicatorListener.h"
+
+#include <cstdint>
+#include <string>
+
+namespace brennix::network {
+class Client;
+}
+
+namespace brennix::gui::menu {
+
+class MenuScreen;
+
+// The one way the menus join a network game. Given a host, a port and the host's id on the
+// master server's relay (-1 for none) it connects the game client, sends the version and the
+// join as soon as the connection stands, follows the host's answers into the lobby, and turns
+// every failure into a message on the status panel. It listens to the game client only while a
+// join is under way, from connectToServer until the connection closes. Main thread only.
+class ConnectionController : public ferun::network::CommunicatorListener,
+                             public brennix::network::CommunicatorListener {
+public:
+    // The reasons a host gives when it sends a peer away. Each has a text of its own under
+    // "Messages/"; any other reason shows leaveReasonFallbackKey's text, so a host never picks
+    // the string a player reads.
+    static constexpr const char* knownLeaveReasons[] = {"IncompatibleVersion", "NoFreeSlots", "Kicked"};
+    static constexpr const char* leaveReasonFallbackKey = "Messages/SentAway";
+
+    explicit ConnectionController(MenuScreen& menuScreen);
+    ~ConnectionController() override;
+    ConnectionController(const ConnectionController&) = delete;
+    ConnectionController& operator=(const ConnectionController&) = delete;
+
+    // Starts joining the target. A relay id other than -1 goes through the master server first
+    // when that link is down; the game-server connection follows once it stands.
+    void connectToServer(const std::string& address, std::uint16_t port, std::int32_t connectionIDOnRelay);
+    // Closes the game-server connection without any message: a user's cancel.
+    void disconnect();
+    // Stops listening to the game client; a failed join or a lost game is reported.
+    void closeConnection(bool failed);
+
+    // The string-table key of a host's leave reason: its own for the known ones, else the
+    // fallback.
+    static std::string getLeaveReasonKey(const std::string& reason);
+
+    // Whether the controller follows a join (it listens to the game client).
+    bool isJoining() const { return joining; }
+    // Whether the game-server connection stood and the handshake went out.
+    bool isConnected() const { return connected; }
+    std::int32_t getConnectionIDOnRelay() const { return connectionIDOnRelay; }
+    const std::string& getRemoteAddress() const { return remoteAddress; }
+    std::uint16_t getRemotePort() const { return remotePort; }
+
+    using ferun::network::CommunicatorListener::onMessage;
+    void onMessage(const ferun::network::DisconnectedMessage& message) override;
+    void onMessage(const ferun::network::ConnectedMessage& message) override;
+    using brennix::network::CommunicatorListener::onMessage;
+    void onMessage(const brennix::network::LeaveMessage& message) override;
+    void onMessage(const brennix::network::EnterGameLobbyMessage& message) override;
+    void onMessage(const brennix::network::AcceptMessage& message) override;
+
+private:
+    network::Client& getClient() const;
+    // Hands the stored target to the game client's game-server slot.
+    void connectGameServer(std::int32_t relayID);
+    // Whether the game-server slot holds a connection that is up or coming up.
+    bool isGameServerConnectionOpen() const;
+    std::string text(const std::string& key) const;
+
+    bool connected = false;
+    std::int32_t connectionIDOnRelay = -1;
+    // Whether this join has asked for its game-server connection yet (a join through the relay
+    // waits for the master server first).
+    bool gameServerRequested = false;
+    bool joining = false;
+    MenuScreen* menuScreen;
+    std::string remoteAddress;
+    std::uint16_t remotePort = 0;
+};
+
+} // namespace brennix::gui::menu

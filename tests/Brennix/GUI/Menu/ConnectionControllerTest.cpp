@@ -1,0 +1,560 @@
+#include "Brennix/GUI/Menu/ConnectionController.h"
+
+#include "Brennix/Application.h"
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Menu/DirectConnectHUD.h"
+#include "Brennix/GUI/Menu/FormatText.h"
+#include "Brennix/GUI/Menu/LobbyHUD.h"
+#include "Brennix/GUI/Menu/MainMenuHUD.h"
+#include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/Menu/MultiplayerHUD.h"
+#include "Brennix/GUI/StatusPanel.h"
+#include "Brennix/GUI/Texts.h"
+#include "Brennix/Network/Client.h"
+#include "Brennix/Network/MessageID.h"
+#include "Brennix/Network/Network.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Crypto/Base64.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Project.h"
+#include "Ferun/Core/Version.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/List.h"
+#include "Ferun/GUI/TextBox.h"
+#include "Ferun/Network/MessageID.h"
+#include "Ferun/Network/ServerInfoMessage.h"
+#include "Ferun/Network/TCP/Connection.h"
+#include "Ferun/Network/TCP/TCP.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/Video.h"
+
+#include "Support/MasterServer.h"
+#include "Support/ScriptedPeer.h"
+#include "Support/TempDirectory.h"
+#include "Support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using brennix::gui::StatusPanel;
+using brennix::gui::menu::ConnectionController;
+using brennix::gui::menu::DirectConnectHUD;
+using brennix::gui::menu::MultiplayerHUD;
+using brennix::network::MessageID;
+using ferun::test::ScriptedListener;
+using ferun::test::ScriptedPeer;
+
+// A namespace of its own: the GUI tests are built in unity batches.
+namespace brennix::gui::menu::connectiontest {
+namespace {
+
+std::string caption(const ferun::gui::Label* label) { return label->getCaption().toUTF8(); }
+
+// A text as the session writes it: its bytes and the closing NUL.
+std::string text(const std::string& value) { return std::string(value.data(), value.size() + 1); }
+
+struct Frame {
+    std::uint16_t id = 0;
+    std::string body;
+};
+
+// The next game message the peer wrote; the engine's own (below the game's ids) are skipped.
+Frame readGameFrame(ScriptedPeer& peer)
+{
+    for (;;) {
+        const std::string bytes = peer.receiveFrame();
+        Frame frame;
+        if (bytes.size() < 2) {
+            return frame;
+        }
+        std::memcpy(&frame.id, bytes.data(), 2);
+        frame.body = bytes.substr(2);
+        if (frame.id >= ferun::network::MessageID::firstGame) {
+            return frame;
+        }
+    }
+}
+
+// The whole game started once for the suite on a virtual display, at its menu; the host it joins
+// is a scripted peer on 127.0.0.1 that writes the session's frames as a game server does.
+class Joining : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        display = std::make_unique<ferun::test::VirtualDisplay>();
+        documents = std::make_unique<ferun::test::TempDocuments>();
+        {
+            ferun::core::Configuration configuration(nullptr, "configuration");
+            configuration.setDirectory(documents->getPath() / "Ferunsoft" / "Brennix" / "Configuration");
+            configuration.setFileName("Brennix.xml");
+            configuration.set("Video/WindowedResolution", "800x600");
+            configuration.set("Video/DisplayMode", "1");
+            configuration.set("General/UserName", "Ann");
+            configuration.set("Network/ListenPort", "6121");
+            configuration.save();
+        }
+        application = std::make_unique<brennix::Application>();
+        static std::string program = "Brennix";
+        static char* argv[] = {program.data(), nullptr};
+        static char* envp[] = {nullptr};
+        testing::internal::CaptureStdout();
+        application->initialize(1, argv, envp);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(frameUntil([] { return gui().areScreensCreated() && gui().getMenuScreen()->isVisible(); }));
+        // The lobby a host sends: a real world's, the stored new game's.
+        menu().getLobbyHUD()->setupNewGame();
+        ferun::core::Packet packet;
+        world().serializeLobby(packet);
+        const auto& data = packet.getData();
+        lobbyBody = std::string(data.begin(), data.end());
+        world().clear(true);
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (application) {
+            application->quit();
+        }
+        application.reset();
+        ferun::core::logger.setLogFile({});
+        documents.reset();
+        display.reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(application);
+        ASSERT_FALSE(controller().isJoining());
+    }
+
+    void TearDown() override
+    {
+        if (controller().isJoining()) {
+            controller().disconnect();
+        }
+        // Whatever a test left on the panel goes, and the menu starts at its first page again.
+        if (panel().isVisible()) {
+            panel().onMessage(ferun::gui::ComponentClickedMessage(*panel().getOKButton()));
+        }
+        menu().hideHUD();
+        menu().getMainMenuHUD()->setVisible(true, true, false);
+        world().setAuthoritative(true);
+        ASSERT_TRUE(frameUntil([] { return !panel().isVisible(); }));
+    }
+
+    static brennix::gui::GUI& gui() { return *application->getGUI(); }
+    static brennix::world::World& world() { return *application->getWorld(); }
+    static MenuScreen& menu() { return *gui().getMenuScreen(); }
+    static ConnectionController& controller() { return menu().getConnectionController(); }
+    static DirectConnectHUD& directConnect() { return *menu().getDirectConnectHUD(); }
+    static StatusPanel& panel() { return *gui().getStatusPanel(); }
+    static ferun::core::Configuration& configuration() { return application->getCore()->getConfiguration(); }
+    static std::string localised(const std::string& key) { return getText(menu(), key); }
+
+    // One frame of the main loop without drawing: the network's receive step, the GUI's step,
+    // then the network's send step.
+    static void frame()
+    {
+        ferun::network::tcp::TCP& tcp = application->getNetwork()->getTCP();
+        application->getNetwork()->getBudgetTimer().reset();
+        tcp.update();
+        gui().update(1.0 / 30.0);
+        tcp.flush();
+    }
+
+    static bool frameUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    // Frames until the host's listener takes the game's connection.
+    static std::unique_ptr<ScriptedPeer> acceptJoin(ScriptedListener& host)
+    {
+        std::unique_ptr<ScriptedPeer> peer;
+        frameUntil([&] {
+            peer = host.accept(std::chrono::milliseconds(10));
+            return peer != nullptr;
+        });
+        return peer;
+    }
+
+    // The join as the host sees it: the version first, then the join under the user's name.
+    static void expectHandshake(ScriptedPeer& peer)
+    {
+        ASSERT_TRUE(frameUntil([] { return controller().isConnected(); }));
+        const Frame version = readGameFrame(peer);
+        const Frame join = readGameFrame(peer);
+        EXPECT_EQ(version.id, MessageID::version);
+        EXPECT_EQ(join.id, MessageID::join);
+        EXPECT_EQ(join.body, text("Ann"));
+    }
+
+    // Whether the game client's connection to a host is open or opening.
+    static bool isHostConnectionOpen()
+    {
+        brennix::network::Client& client = application->getNetwork()->getGameClient();
+        auto lock = client.lock();
+        const ferun::network::tcp::Connection* connection =
+            client.getConnection(lock, static_cast<std::uint32_t>(brennix::network::Client::hostSlot));
+        return connection != nullptr &&
+               connection->getState() != ferun::network::tcp::Connection::State::DISCONNECTED;
+    }
+
+    static void click(ferun::gui::Component& component)
+    {
+        component.getListeners().send(ferun::gui::ComponentClickedMessage(component));
+    }
+
+    static void showDirectConnect()
+    {
+        menu().hideHUD();
+        directConnect().setVisible(true, true, false);
+    }
+
+    static inline std::unique_ptr<ferun::test::VirtualDisplay> display;
+    static inline std::unique_ptr<ferun::test::TempDocuments> documents;
+    static inline std::unique_ptr<brennix::Application> application;
+    static inline std::string lobbyBody;
+};
+
+TEST_F(Joining, ADirectJoinSendsVersionThenJoinAndFollowsTheHostIntoTheLobbyUntilTheHostIsLost)
+{
+    ScriptedListener host;
+    configuration().set("Network/RemoteAddress", "127.0.0.1");
+    configuration().set("Network/RemotePort", std::to_string(host.getPort()));
+    showDirectConnect();
+    EXPECT_EQ(directConnect().getRemoteAddressTextBox()->getText(), "127.0.0.1");
+    EXPECT_EQ(directConnect().getRemotePortTextBox()->getText(), std::to_string(host.getPort()));
+    EXPECT_EQ(directConnect().getListenPortTextBox()->getText(), "6121");
+
+    click(*directConnect().getConnectButton());
+    EXPECT_TRUE(controller().isJoining());
+    EXPECT_EQ(controller().getConnectionIDOnRelay(), -1);
+    EXPECT_EQ(caption(panel().getTitleLabel()), localised("Messages/ConnectingToServer"));
+    EXPECT_TRUE(panel().getCancelButton()->isVisible());
+    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    ASSERT_NE(peer, nullptr);
+    expectHandshake(*peer);
+    // The screen waits behind the panel until the lobby comes in.
+    EXPECT_TRUE(directConnect().isVisible());
+
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::accept)));
+    ASSERT_TRUE(frameUntil([] { return caption(panel().getTitleLabel()) == localised("Messages/ReceivingInfo"); }));
+    EXPECT_TRUE(panel().isVisible());
+
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::enterGameLobby, lobbyBody)));
+    ASSERT_TRUE(frameUntil([] { return menu().getLobbyHUD()->isVisible(); }));
+    EXPECT_FALSE(directConnect().isVisible());
+    EXPECT_FALSE(world().isAuthoritative());
+    ASSERT_TRUE(frameUntil([] { return !panel().isVisible(); }));
+    // Hiding the screen stored its boxes.
+    EXPECT_EQ(configuration().get("Network/RemotePort"), std::to_string(host.getPort()));
+
+    // The host goes away after the join stood: back to the first page, with the loss told.
+    peer->close();
+    ASSERT_TRUE(frameUntil([] { return !controller().isJoining(); }));
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_EQ(caption(panel().getTitleLabel()), localised("Messages/Error"));
+    EXPECT_EQ(caption(panel().getInfoLabel()), localised("Messages/ConnectionLost"));
+    EXPECT_FALSE(menu().getLobbyHUD()->isVisible());
+    EXPECT_TRUE(menu().getMainMenuHUD()->isVisible());
+}
+
+// Leaving the host's lobby closes the connection, and no error follows.
+TEST_F(Joining, LeavingTheHostsLobbyClosesTheConnectionWithoutAnError)
+{
+    ScriptedListener host;
+    controller().connectToServer("127.0.0.1", host.getPort(), -1);
+    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    ASSERT_NE(peer, nullptr);
+    expectHandshake(*peer);
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::accept) +
+                           ScriptedPeer::frame(MessageID::enterGameLobby, lobbyBody)));
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    ASSERT_TRUE(frameUntil([&] { return lobby.isVisible() && !panel().isVisible(); }));
+
+    click(*lobby.getCancelButton());
+    EXPECT_FALSE(controller().isJoining());
+    EXPECT_TRUE(peer->waitForClose());
+    ASSERT_TRUE(frameUntil([] { return !isHostConnectionOpen(); }));
+    frame();
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_FALSE(lobby.isVisible());
+    EXPECT_TRUE(menu().getMainMenuHUD()->isVisible());
+}
+
+// A host that sends the player away names a reason; only the three a host gives have texts of
+// their own, any other shows one general text (a reason is never a key to look up), and the
+// connection's end that follows does not replace it.
+TEST_F(Joining, AHostsLeaveReasonShowsItsOwnTextOnlyForTheKnownReasons)
+{
+    struct Case {
+        std::string reason;
+        std::string key;
+    };
+    const std::vector<Case> cases = {
+        {"NoFreeSlots", "Messages/NoFreeSlots"},
+        {"IncompatibleVersion", "Messages/IncompatibleVersion"},
+        {"Kicked", "Messages/Kicked"},
+        {"Error", ConnectionController::leaveReasonFallbackKey},
+        {"../GUI/OK", ConnectionController::leaveReasonFallbackKey},
+        {"<style name='Title'/>Kicked", ConnectionController::leaveReasonFallbackKey},
+        {"kicked", ConnectionController::leaveReasonFallbackKey},
+        {"", ConnectionController::leaveReasonFallbackKey},
+    };
+    ScriptedListener host;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.reason);
+        EXPECT_EQ(ConnectionController::getLeaveReasonKey(entry.reason), entry.key);
+        controller().connectToServer("127.0.0.1", host.getPort(), -1);
+        std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+        ASSERT_NE(peer, nullptr);
+        expectHandshake(*peer);
+        ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::leave, text(entry.reason))));
+        ASSERT_TRUE(frameUntil([] { return panel().getOKButton()->isVisible(); }));
+        peer->close();
+        ASSERT_TRUE(frameUntil([] { return !controller().isJoining(); }));
+        EXPECT_EQ(caption(panel().getTitleLabel()), localised("Messages/Info"));
+        EXPECT_EQ(caption(panel().getInfoLabel()), localised(entry.key));
+        panel().onMessage(ferun::gui::ComponentClickedMessage(*panel().getOKButton()));
+        ASSERT_TRUE(frameUntil([] { return !panel().isVisible(); }));
+    }
+}
+
+// Nothing listens: the join fails before it stood, and the panel names the port this machine
+// hosts on, as text even when the setting holds mark-up.
+TEST_F(Joining, AClosedPortGivesServerUnreachableWithTheListenPort)
+{
+    const struct {
+        std::string listenPort;
+        std::string shown;
+    } cases[] = {{"6121", "6121"}, {"<style name='Title'/>6121", "\\<style name='Title'/>6121"}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.listenPort);
+        configuration().set("Network/ListenPort", entry.listenPort);
+        controller().connectToServer("127.0.0.1", ferun::test::findClosedPort(), -1);
+        EXPECT_EQ(caption(panel().getTitleLabel()), localised("Messages/ConnectingToServer"));
+        ASSERT_TRUE(frameUntil([] { return !controller().isJoining(); }));
+        EXPECT_FALSE(controller().isConnected());
+        EXPECT_EQ(caption(panel().getTitleLabel()), localised("Messages/Error"));
+        EXPECT_EQ(caption(panel().getInfoLabel()), formatText(localised("Messages/ServerUnreachable"), entry.shown));
+        panel().onMessage(ferun::gui::ComponentClickedMessage(*panel().getOKButton()));
+    }
+    configuration().set("Network/ListenPort", "6121");
+}
+
+// A typed port that is not one shows an error and starts no join; the panel's cancel abandons a
+// join without an error, though the closed connection still reports its end.
+TEST_F(Joining, TheDirectConnectionScreenJoinsOnlyRealPortsAndItsCancelShowsNoError)
+{
+    ScriptedListener host;
+    showDirectConnect();
+    directConnect().getRemoteAddressTextBox()->setText("127.0.0.1");
+    for (const std::string& port : {std::string(), std::string("0"), std::string("http"), std::string("-1"),
+                                   std::to_string(65536 + host.getPort()), std::string("4294967296")}) {
+        SCOPED_TRACE(port);
+        directConnect().getRemotePortTextBox()->setText(port);
+        click(*directConnect().getConnectButton());
+        EXPECT_FALSE(controller().isJoining());
+        EXPECT_EQ(caption(panel().getTitleLabel()), localised("Messages/Error"));
+        EXPECT_EQ(caption(panel().getInfoLabel()), localised("Messages/InvalidPort"));
+        panel().onMessage(ferun::gui::ComponentClickedMessage(*panel().getOKButton()));
+    }
+
+    directConnect().getRemotePortTextBox()->setText(std::to_string(host.getPort()));
+    click(*directConnect().getConnectButton());
+    ASSERT_TRUE(controller().isJoining());
+    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    ASSERT_NE(peer, nullptr);
+    click(*panel().getCancelButton());
+    EXPECT_FALSE(controller().isJoining());
+    EXPECT_TRUE(peer->waitForClose());
+    // Until the game client has seen its connection end, and a frame more to report it.
+    ASSERT_TRUE(frameUntil([] { return !isHostConnectionOpen(); }));
+    frame();
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_TRUE(directConnect().isVisible());
+
+    // Back leads to the multiplayer screen and keeps what was typed. Without a master server
+    // that screen's list says so, and no wait is left on the panel.
+    directConnect().getRemotePortTextBox()->setText("7001");
+    click(*directConnect().getCancelButton());
+    EXPECT_FALSE(directConnect().isVisible());
+    EXPECT_TRUE(menu().getMultiplayerHUD()->isVisible());
+    EXPECT_FALSE(menu().getMultiplayerHUD()->isRetrieving());
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_EQ(configuration().get("Network/RemotePort"), "7001");
+}
+
+// The multiplayer screen lists the master server's games by name, private ones never, with
+// every text from the network escaped; a game of another version or without a free seat cannot
+// be chosen, the join button without a selected game does nothing, and a selected game is joined.
+TEST_F(Joining, TheMultiplayerScreenListsTheMasterServersGamesAndJoinsTheSelectedOne)
+{
+    ferun::test::MasterServer master;
+    ScriptedListener host;
+    const ferun::core::Version& running = ferun::core::Version::getRunning();
+    const ferun::core::Version other("1.13.0", "", running.getBranch(), running.getRevision(), running.getBuild());
+    struct Game {
+        const char* name;
+        const ferun::core::Version* version;
+        std::uint32_t players;
+        std::int32_t visibility;
+    };
+    const std::vector<Game> games = {
+        {"beta <style name='Title'/>", &running, 1, 2},
+        {"Hidden", &running, 1, 1},
+        {"alpha", &running, 4, 2},
+        {"Beta", &other, 1, 2},
+    };
+    std::vector<std::unique_ptr<ScriptedPeer>> hosts;
+    for (const Game& game : games) {
+        ferun::network::ServerInfoMessage record;
+        record.address = "127.0.0.1";
+        record.port = host.getPort();
+        record.name = game.name;
+        record.humanPlayerCount = game.players;
+        record.humanPlayersMax = 4;
+        record.visibility = game.visibility;
+        record.playerNames = {"<style name='Title'/>Bo", "Cy"};
+        record.activeMods = {"<style name='Title'/>Mod"};
+        record.projectName = application->getCore()->getProject().getName();
+        record.version = *game.version;
+        record.worldDataChecksum = world().getDataChecksum();
+        ferun::core::Packet packet;
+        record.serialize(packet);
+        const auto& data = packet.getData();
+        hosts.push_back(ScriptedPeer::connect(master.getPort()));
+        ASSERT_NE(hosts.back(), nullptr);
+        ASSERT_TRUE(hosts.back()->send(
+            ScriptedPeer::frame(ferun::network::MessageID::serverInfo, std::string(data.begin(), data.end()))));
+    }
+    ASSERT_TRUE(master.waitFor([&] { return master.getServers().size() == games.size(); }));
+    configuration().set("Network/MasterServerAddress", "127.0.0.1");
+    configuration().set("Network/MasterServerPort", std::to_string(master.getPort()));
+
+    MultiplayerHUD& screen = *menu().getMultiplayerHUD();
+    menu().hideHUD();
+    screen.setVisible(true, true, false);
+    EXPECT_EQ(screen.getNameTextBox()->getText(), "Ann");
+    ferun::gui::List& list = *screen.getServerList();
+    // The screen asks at most once a second, and an earlier test may just have asked: refresh
+    // until a request goes out and its answer is listed.
+    ASSERT_TRUE(frameUntil([&] {
+        if (!screen.isRetrieving() && list.getItemCount() != 3) {
+            click(*screen.getRefreshButton());
+        }
+        return !screen.isRetrieving() && list.getItemCount() == 3;
+    }));
+    EXPECT_FALSE(panel().isVisible());
+    ASSERT_EQ(list.getItemCount(), 3u);
+    std::vector<std::string> names;
+    std::vector<bool> enabled;
+    for (std::uint32_t index = 0; index < list.getItemCount(); ++index) {
+        const auto& row = dynamic_cast<const MultiplayerHUD::ServerListItem&>(list.getItem(index));
+        names.push_back(row.getServerInfo().name);
+        enabled.push_back(row.isEnabled());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Beta", "alpha", "beta <style name='Title'/>"}));
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, true}));
+    // The game's, the players' and the mods' names show as text: no tag of theirs opens.
+    const auto& open = dynamic_cast<MultiplayerHUD::ServerListItem&>(list.getItem(2));
+    const std::string shown = caption(open.getLabel());
+    const auto* hintLabel = dynamic_cast<const ferun::gui::Label*>(open.getHintComponent());
+    ASSERT_NE(hintLabel, nullptr);
+    const std::string hint = caption(hintLabel);
+    EXPECT_EQ(shown.rfind("beta \\<style name='Title'/>", 0), 0u) << shown;
+    EXPECT_NE(hint.find("\\<style name='Title'/>Bo, Cy"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("\\<style name='Title'/>Mod"), std::string::npos) << hint;
+    for (const std::string& text : {shown, hint}) {
+        for (std::size_t at = text.find("<style name='Title'/>"); at != std::string::npos;
+             at = text.find("<style name='Title'/>", at + 1)) {
+            EXPECT_TRUE(at > 0 && text[at - 1] == '\\') << text;
+        }
+    }
+
+    // A rebuilt list empties the selection but leaves the join button as it was.
+    list.selectItem(&list.getItem(2), true);
+    ASSERT_TRUE(screen.getJoinButton()->isEnabled());
+    screen.refreshServerList();
+    ASSERT_EQ(list.getSelectedItem(), nullptr);
+    click(*screen.getJoinButton());
+    EXPECT_FALSE(controller().isJoining());
+
+    list.selectItem(&list.getItem(2), true);
+    click(*screen.getJoinButton());
+    ASSERT_TRUE(controller().isJoining());
+    EXPECT_EQ(controller().getRemotePort(), host.getPort());
+    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    ASSERT_NE(peer, nullptr);
+    expectHandshake(*peer);
+    controller().disconnect();
+
+    // A copied invitation code joins its game directly.
+    application->getVideo()->getDisplay().setClipboardString(
+        ferun::crypto::encodeBase64("127.0.0.1:" + std::to_string(host.getPort()) + ":-1"));
+    ASSERT_TRUE(frameUntil([&] { return screen.getPasteInviteCodeButton()->isEnabled(); }));
+    click(*screen.getPasteInviteCodeButton());
+    ASSERT_TRUE(controller().isJoining());
+    EXPECT_EQ(controller().getConnectionIDOnRelay(), -1);
+    std::unique_ptr<ScriptedPeer> invited = acceptJoin(host);
+    ASSERT_NE(invited, nullptr);
+    expectHandshake(*invited);
+    controller().disconnect();
+    screen.setVisible(false, true, false);
+    configuration().set("Network/MasterServerAddress", "");
+    application->getNetwork()->getGameClient().disconnectFromMasterServer();
+}
+
+// A game behind the master server's relay: its link comes up first, and only then does the
+// game server's connection start, which reaches a host that answers directly. The end of a join
+// cancelled just before, still on its way, is no failure of the new one.
+TEST_F(Joining, AJoinWithARelayIDConnectsTheMasterServerFirst)
+{
+    ferun::test::MasterServer master;
+    ScriptedListener host;
+    configuration().set("Network/MasterServerAddress", "127.0.0.1");
+    configuration().set("Network/MasterServerPort", std::to_string(master.getPort()));
+    controller().connectToServer("127.0.0.1", host.getPort(), -1);
+    std::unique_ptr<ScriptedPeer> cancelled = acceptJoin(host);
+    ASSERT_NE(cancelled, nullptr);
+    ASSERT_TRUE(frameUntil([] { return controller().isConnected(); }));
+    EXPECT_EQ(master.getLinks().size(), 0u);
+    controller().disconnect();
+
+    controller().connectToServer("127.0.0.1", host.getPort(), 7);
+    EXPECT_EQ(controller().getConnectionIDOnRelay(), 7);
+    EXPECT_FALSE(isHostConnectionOpen());
+    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    ASSERT_NE(peer, nullptr);
+    EXPECT_TRUE(master.waitFor([&] { return master.getLinks().size() == 1; }));
+    expectHandshake(*peer);
+    EXPECT_TRUE(controller().isJoining());
+    EXPECT_FALSE(panel().getOKButton()->isVisible());
+    controller().disconnect();
+    configuration().set("Network/MasterServerAddress", "");
+    application->getNetwork()->getGameClient().disconnectFromMasterServer();
+}
+
+} // namespace
+} // namespace brennix::gui::menu::connectiontest
