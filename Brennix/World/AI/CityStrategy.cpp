@@ -107,10 +107,19 @@ void CityStrategy::updateBuildings()
             continue;
         }
         const std::array<double, stockCount> yields = getYields(*building);
+        // Switched off, a building gives up what it makes as well as what it eats: one that makes
+        // a resource the player would then run short of stays on, as a shortage only thins its
+        // output where switching it off loses the whole of it.
+        bool needed = false;
+        bool starved = false;
         for (std::size_t stock = 0; stock < stockCount; ++stock) {
-            if (yields[stock] < 0.0 && projected[stock] < 1.0) {
-                building->setEnabled(false);
-                player.setResourcesChanged();
+            needed = needed || (yields[stock] > 0.0 && projected[stock] - yields[stock] < 1.0);
+            starved = starved || (yields[stock] < 0.0 && projected[stock] < 1.0);
+        }
+        if (starved && !needed) {
+            building->setEnabled(false);
+            player.setResourcesChanged();
+            for (std::size_t stock = 0; stock < stockCount; ++stock) {
                 projected[stock] -= yields[stock];
             }
         }

@@ -45,8 +45,8 @@ public:
     // whose upkeep the player cannot pay are switched off, all others on.
     void update();
     // Switches on every building, then off those that consume a resource the player would run
-    // short of (never a construction, a building that may not be switched off, or one that
-    // yields 5 or more loyalty).
+    // short of (never a construction, a building that may not be switched off, one that yields
+    // 5 or more loyalty, or one without which the player would run short of what it makes).
     void updateBuildings();
     // The city's tiles with building slots left and those without fungus.
     void updateTiles();

@@ -34,6 +34,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace brennix::world;
@@ -261,6 +262,36 @@ TEST(PlayableFactionsTest, EveryPlayableFactionBuildsAndResearchesAndTheGameGrow
     }
     EXPECT_GE(trained, 2u);
     EXPECT_GE(settlers, 2u);
+}
+
+// A new game's start pays its own way: the first city and starting units of every playable
+// faction leave no resource the faction uses with a loss each turn, or its first buildings run
+// out of what they need before it could build anything that makes it.
+TEST(PlayableFactionsTest, EveryPlayableFactionsStartPaysItsOwnUpkeep)
+{
+    TestWorld world;
+    const std::vector<std::string> factions{"Alpha", "Beta", "Zubs"};
+    const brennix::test::WholeGame game(world.get(), {factions, 0, 1, 1});
+    ASSERT_EQ(game.getSeats().size(), factions.size());
+    for (Player* seat : game.getSeats()) {
+        const Faction& faction = seat->getFaction();
+        ASSERT_EQ(seat->getCities().size(), 1u) << faction.getName();
+        seat->getResources().compute();
+        const auto& income = resource::block<resource::Resources>(seat->getResources());
+        const std::tuple<const char*, bool, double> resources[] = {
+            {"biomass", faction.usesBiomass(), resource::get<resource::BiomassPerTurn>(income)},
+            {"energy", faction.usesEnergy(), resource::get<resource::EnergyPerTurn>(income)},
+            {"food", faction.usesFood(), resource::get<resource::FoodPerTurn>(income)},
+            {"influence", faction.usesInfluence(), resource::get<resource::InfluencePerTurn>(income)},
+            {"ore", faction.usesOre(), resource::get<resource::OrePerTurn>(income)},
+            {"requisitions", faction.usesRequisitions(), resource::get<resource::RequisitionsPerTurn>(income)},
+        };
+        for (const auto& [name, used, perTurn] : resources) {
+            if (used) {
+                EXPECT_GE(perTurn, 0.0) << faction.getName() << " " << name;
+            }
+        }
+    }
 }
 
 // A wounded unit of a computer player rests until its hitpoints are whole again, and only a turn

@@ -7,6 +7,7 @@
 #include "Brennix/World/Type/BuildingTypeManager.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
+#include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/AI/CityStrategy.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
@@ -160,17 +161,29 @@ TEST_F(PlayerStrategyTest, CitiesAnswerTheirOwnWeightsAndSwitchOffWhatThePlayerC
 {
     City& city = found(4, 4, *computer);
     Building& farm = build(city, "Alpha/Farm");
+    const std::array<Building*, 3> chapels{&build(city, "Alpha/Chapel"), &build(city, "Alpha/Chapel"),
+                                           &build(city, "Alpha/Chapel")};
+    // Four people eat more food than the city grows without its farm.
+    city.getResources().setPopulation(4);
     computer->getResources().compute();
     ai::CityStrategy& cityWeights = city.getStrategy();
 
-    // No energy stored and the farm's upkeep to pay: the farm goes off; the headquarters, which
-    // may not be switched off, stays on.
+    // No energy stored and more upkeep than income: the chapels, which make nothing the player
+    // lacks, go off until the energy suffices. The farm eats energy too but stays on, as the
+    // people would go hungry without it; the headquarters may not be switched off.
     computer->getStrategy().update();
-    EXPECT_FALSE(farm.isEnabled());
+    for (const Building* chapel : chapels) {
+        EXPECT_FALSE(chapel->isEnabled());
+    }
+    EXPECT_TRUE(farm.isEnabled());
     EXPECT_TRUE(city.getHeadquartersBuilding().isEnabled());
-    // With energy in store it comes back on.
+    // With energy in store they come back on (the income now counts them off).
+    computer->getResources().compute();
     computer->getResources().setEnergy(10.0, false);
     computer->getStrategy().update();
+    for (const Building* chapel : chapels) {
+        EXPECT_TRUE(chapel->isEnabled());
+    }
     EXPECT_TRUE(farm.isEnabled());
 
     const double slots = 0.75 - 0.25 * std::min(city.getBuildingSlotsRemaining(), 3u);

@@ -583,7 +583,11 @@ TEST_F(CityTest, GroupRowsShowRoundedTotalsAndShortagesFirst)
     EXPECT_EQ(plain.find("ResourceShortage"), std::string::npos);
     EXPECT_NE(plain.substr(plain.size() - 7), "<hint/>  ");
 
-    // Energy runs out: the next row leads with the shortage and its hint.
+    // Energy runs out (two chapels take more than the headquarters makes): the next row leads
+    // with the shortage and its hint.
+    build(city, "Alpha/Chapel", 2, 2);
+    build(city, "Alpha/Chapel", 2, 2);
+    stock.compute();
     stock.setEnergy(0, false);
     stock.applyIncome();
     EXPECT_DOUBLE_EQ(stock.getEnergyShortageFactor(), 0.9);
