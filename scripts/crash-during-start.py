@@ -13,9 +13,11 @@ build folder, beside a link to the data.
     xvfb-run -a -s "-screen 0 1280x720x24" scripts/crash-during-start.py --trials 1000
 
 Options: --build (the build folder, default build/ci), --trials, --parallel (games at once),
---bound (seconds a crash may take, default 5), --window (seconds after the log file appears in
-which the signal falls, default: measured from one undisturbed start-up), --signal, --keep
-(folders of failed trials kept, default 20). Ends with status 1 when any trial failed. SIGTERM
+--bound (seconds a crash may take, default 5), --hang (seconds after which a game that has not
+ended is taken for hung and killed, default 60: a crash slower than the bound still ends and is
+counted with its time), --window (seconds after the log file appears in which the signal falls,
+default: measured from one undisturbed start-up), --signal, --keep (folders of failed trials
+kept, default 20). Ends with status 1 when any trial failed. SIGTERM
 or SIGINT stops it after the trials that are running, with the summary of those that ran.
 """
 
@@ -138,7 +140,7 @@ def measure_window(game, parent):
         shutil.rmtree(documents, ignore_errors=True)
 
 
-def run_trial(game, parent, window, bound, signal_number):
+def run_trial(game, parent, window, bound, hang, signal_number):
     documents, user_data = new_documents(parent)
     starts = documents / "starts"
     log = user_data / "Logs" / "Brennix.log"
@@ -159,20 +161,24 @@ def run_trial(game, parent, window, bound, signal_number):
         os.kill(process.pid, signal_number)
         sent = time.monotonic()
         try:
-            code = process.wait(timeout=bound)
+            code = process.wait(timeout=hang)
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
-            result["outcome"] = f"still running {bound} s after the signal"
+            result["outcome"] = f"still running {hang} s after the signal"
             return result
         result["seconds"] = time.monotonic() - sent
+        result["code"] = code
         # The reporter may still be writing its line when the game has gone.
         deadline = time.monotonic() + 2
         while not starts.exists() and time.monotonic() < deadline:
             time.sleep(0.01)
         text = read_text(log)
         start_count = read_text(starts).count("started\n")
+        result["starts"] = start_count
         problems = []
+        if result["seconds"] > bound:
+            problems.append(f"ended {result['seconds']:.2f} s after the signal")
         if code != 1:
             problems.append(f"exit code {code}")
         if start_count != 1:
@@ -204,6 +210,7 @@ def main():
     parser.add_argument("--trials", type=int, default=100)
     parser.add_argument("--parallel", type=int, default=2)
     parser.add_argument("--bound", type=float, default=5.0)
+    parser.add_argument("--hang", type=float, default=60.0)
     parser.add_argument("--window", type=float, default=0.0)
     parser.add_argument("--signal", default="SIGSEGV")
     parser.add_argument("--keep", type=int, default=20)
@@ -236,7 +243,8 @@ def main():
                 if next_trial[0] >= arguments.trials or stopping.is_set():
                     return
                 next_trial[0] += 1
-            result = run_trial(game, parent, window, arguments.bound, signal_number)
+            result = run_trial(game, parent, window, arguments.bound, max(arguments.hang, arguments.bound),
+                               signal_number)
             with lock:
                 results.append(result)
                 if result["outcome"] == "ok":
@@ -265,6 +273,16 @@ def main():
     if seconds:
         print(f"time from signal to exit: median {seconds[len(seconds) // 2]:.3f} s, "
               f"slowest {seconds[-1]:.3f} s")
+    # Every trial that ended, the slow ones too: what a player saw.
+    ended = [result for result in results if "seconds" in result]
+    if ended:
+        codes = sorted({result["code"] for result in ended})
+        print("exit codes: " + ", ".join(f"{code} x{sum(1 for r in ended if r['code'] == code)}" for code in codes))
+        starts = sorted({result["starts"] for result in ended})
+        print("reporter starts: " + ", ".join(f"{count} x{sum(1 for r in ended if r['starts'] == count)}"
+                                            for count in starts))
+        print(f"slowest of all {len(ended)} that ended: {max(result['seconds'] for result in ended):.3f} s; "
+              f"{sum(1 for result in ended if result['seconds'] > arguments.bound)} over {arguments.bound} s")
     return 0 if len(ok) == len(results) else 1
 
 

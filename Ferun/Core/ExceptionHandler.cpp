@@ -40,14 +40,14 @@ char errorText[ExceptionHandler::errorTextSize] = {};
 
 std::atomic<unsigned> watchdogSeconds{ExceptionHandler::defaultWatchdogSeconds};
 std::atomic<bool> watchdogArmed{false};
-// A trace that is still being written when the watchdog fires is slow, not stuck: the first
-// crash reads the symbols and lines of every library (its first frame waits for all of them),
-// which under load can take longer than the watchdog's bound. It gets another second at a time
-// until it has written no line for the watchdog's bound, up to a limit.
+// A crash path that still writes lines is slow, not stuck: the first crash reads the symbols and
+// lines of every library for its trace, which under load can take longer than the watchdog's
+// bound, and the steps after the trace (the terminate function's file write, the reporter's
+// start) then need their own time. The watchdog gives another second at a time until the path
+// has written no line for its bound (twice that while a trace is being written, whose first
+// frame waits for all the symbols), up to a limit.
 constexpr unsigned maxWatchdogExtensions = 20;
 std::atomic<unsigned> watchdogExtensions{0};
-std::atomic<unsigned> watchdogSilentSeconds{0};
-std::atomic<std::uint64_t> watchdogLines{0};
 
 // The reporter's start, prepared at installation so that the crash path needs neither the
 // heap nor the file system to begin it.
@@ -359,20 +359,14 @@ void ExceptionHandler::beginCrashPath()
     action.sa_flags = SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGALRM, &action, nullptr);
-    watchdogLines = StackTrace::getLinesLogged();
     ::alarm(seconds);
 }
 
 FERUN_CRASH_PATH void ExceptionHandler::watchdogEntry(int)
 {
-    const std::uint64_t lines = StackTrace::getLinesLogged();
-    unsigned silent = 0;
-    if (lines != watchdogLines.exchange(lines)) {
-        watchdogSilentSeconds = 0;
-    } else {
-        silent = ++watchdogSilentSeconds;
-    }
-    if (StackTrace::isLogging() && silent <= watchdogSeconds.load() &&
+    const std::int64_t quiet = Logger::getMonotonicMilliseconds() - Logger::getLastCrashPathLineTime();
+    const std::int64_t bound = static_cast<std::int64_t>(watchdogSeconds.load()) * 1000;
+    if (quiet < (StackTrace::isLogging() ? 2 * bound : bound) &&
         watchdogExtensions.fetch_add(1) < maxWatchdogExtensions) {
         ::alarm(1);
         return;

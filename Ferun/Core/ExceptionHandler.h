@@ -25,11 +25,12 @@ public:
     // The fault handlers run on a stack of their own, so that a stack overflow is
     // reported too. Room for the log lines, the symbol lookups and the reporter's start.
     static constexpr std::size_t signalStackSize = 1024 * 1024;
-    // A crash path that has not ended the process after this long is stuck (in a hung file
-    // system, or on something the failing thread held that the path was not meant to touch):
-    // the watchdog then starts the reporter if that has not happened yet and ends the process
-    // with exit code 1. The path itself takes no lock and allocates nothing, and ends in well
-    // under a second even with a deep stack to symbolise, so a player never waits long.
+    // A crash path that has written no line for this long is stuck (in a hung file system, or
+    // on something the failing thread held that the path was not meant to touch): the watchdog
+    // then starts the reporter if that has not happened yet and ends the process with exit
+    // code 1. The path itself takes no lock and allocates nothing; only the first trace of a
+    // process is slow (it reads the symbols of every library, seconds on a busy machine), and
+    // it gets twice the bound for its first line.
     static constexpr unsigned defaultWatchdogSeconds = 4;
 
     ExceptionHandler() = delete;

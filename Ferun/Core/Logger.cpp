@@ -5,6 +5,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -19,6 +20,7 @@ Logger logger __attribute__((init_priority(101)));
 namespace {
 
 thread_local bool crashPath = false;
+std::atomic<std::int64_t> lastCrashPathLine{0};
 
 // Writes every piece and a line feed, retrying after interruptions and short writes. Only
 // system calls: usable inside a signal handler.
@@ -84,9 +86,22 @@ Logger::Logger() = default;
 
 Logger::~Logger() { closeFile(); }
 
-void Logger::enterCrashPath() { crashPath = true; }
+void Logger::enterCrashPath()
+{
+    crashPath = true;
+    lastCrashPathLine = getMonotonicMilliseconds();
+}
 
 bool Logger::isInCrashPath() { return crashPath; }
+
+std::int64_t Logger::getLastCrashPathLineTime() { return lastCrashPathLine.load(); }
+
+std::int64_t Logger::getMonotonicMilliseconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
 
 std::string Logger::getSourceFileName(const std::string& path)
 {
@@ -154,6 +169,7 @@ void Logger::writeLine(Console console, std::initializer_list<std::string_view> 
     if (crashPath) {
         writeAll(console == Console::Output ? STDOUT_FILENO : STDERR_FILENO, pieces);
         writeAll(fileDescriptor.load(), pieces);
+        lastCrashPathLine = getMonotonicMilliseconds();
         return;
     }
     std::string line;

@@ -56,6 +56,10 @@ public:
     // above). The crash handlers call it first; there is no way back.
     static void enterCrashPath();
     static bool isInCrashPath();
+    // The crash path's sign of life for its watchdog: when a thread last entered the crash path
+    // or wrote a line on it, in milliseconds of the monotonic clock. Safe inside a signal handler.
+    static std::int64_t getLastCrashPathLineTime();
+    static std::int64_t getMonotonicMilliseconds();
 
     // The last component of a source path, where both '\' and '/' separate components.
     static std::string getSourceFileName(const std::string& path);

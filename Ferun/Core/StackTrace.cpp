@@ -79,7 +79,6 @@ void append(char* buffer, std::size_t size, std::size_t& used, const char* forma
 }
 
 std::atomic<int> tracesInProgress{0};
-std::atomic<std::uint64_t> linesLogged{0};
 
 // Counts a trace as in progress for as long as it lives.
 struct TraceInProgress {
@@ -367,15 +366,12 @@ void StackTrace::formatFrame(unsigned number, const void* address, char* buffer,
 
 bool StackTrace::isLogging() { return tracesInProgress.load() > 0; }
 
-std::uint64_t StackTrace::getLinesLogged() { return linesLogged.load(); }
-
 void StackTrace::logFrames(void* const* frames, int count)
 {
     char line[frameLineSize];
     for (int index = 0; index < count; ++index) {
         formatFrame(static_cast<unsigned>(index), frames[index], line, sizeof(line));
         logger.logError(line);
-        ++linesLogged;
     }
 }
 
@@ -443,7 +439,6 @@ void StackTrace::logModules()
             std::snprintf(path, sizeof(path), "%s", modules.names[index]);
         }
         logger.logError(path);
-        ++linesLogged;
     }
 }
 

@@ -41,10 +41,9 @@ public:
     static std::uint64_t getSymbol(const void* address, char* buffer, std::uint64_t size);
     static void logModules();
 
-    // The crash path's sign of life for its watchdog: whether a trace is being written now, and
-    // how many lines the traces have written so far.
+    // Whether a trace is being written now: its first line may wait for the symbols of every
+    // library, so the crash path's watchdog gives it longer.
     static bool isLogging();
-    static std::uint64_t getLinesLogged();
 
     // One frame line: "(n) [0x<address>] <symbol> (<module path>)".
     static void formatFrame(unsigned number, const void* address, char* buffer, std::size_t size);

@@ -11,6 +11,14 @@ namespace ferun::distribution::steam {
 
 using ferun::core::logger;
 
+namespace {
+
+// Logged by the terminate function of a crashed game, on a thread that may hold the heap's
+// lock: the line is made at start-up.
+const std::string markedContentCorruptLine = "[Steam] Marked content corrupt.";
+
+} // namespace
+
 Steam::Steam(Distribution& distribution) : sdk(std::make_shared<AbsentSDK>()), distribution(distribution) {}
 
 Steam::~Steam()
@@ -52,7 +60,7 @@ void Steam::quit() { sdk->shutdown(); }
 void Steam::markContentCorrupt(bool missingFilesOnly)
 {
     sdk->markContentCorrupt(missingFilesOnly);
-    logger.log("[Steam] Marked content corrupt.");
+    logger.log(markedContentCorruptLine);
 }
 
 std::string Steam::getLanguage() const { return sdk->getCurrentGameLanguage(); }

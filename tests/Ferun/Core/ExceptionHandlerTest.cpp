@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <sstream>
 
@@ -348,4 +350,28 @@ TEST(ExceptionHandler, AStuckCrashPathIsEndedByTheWatchdog)
     EXPECT_EQ(result.count("Starting FaultCourier ..."), 1);
     ASSERT_EQ(result.reporter.size(), 2u);
     EXPECT_EQ(result.reporter[1], result.logPath);
+}
+
+TEST(ExceptionHandler, ACrashPathThatKeepsWritingOutlastsTheWatchdogsBound)
+{
+    // The steps after the trace (a file write on a busy disk) may take longer than the bound:
+    // as long as the path writes lines, the watchdog lets it finish.
+    const CrashResult result = runCrash([] { std::abort(); }, true, [] {
+        ExceptionHandler::setWatchdogSeconds(2);
+        ExceptionHandler::setTerminateFunction([] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (std::chrono::steady_clock::now() < end) {
+                timespec pause{0, 200'000'000};
+                ::nanosleep(&pause, nullptr);
+                ferun::core::logger.logError("Still working.");
+            }
+        });
+    });
+    // It ran for longer than the bound and then ended by itself.
+    expectTerminated(result);
+    EXPECT_GE(result.count("Still working."), 1);
+    EXPECT_EQ(std::count_if(result.log.begin(), result.log.end(),
+                            [](const std::string& line) { return line.find("did not end within") != std::string::npos; }),
+              0)
+        << ferun::test::readFile(result.logPath);
 }
