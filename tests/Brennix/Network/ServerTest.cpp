@@ -822,6 +822,52 @@ TEST_F(ServerOrderTest, AnOrderIsAppliedOnlyForTheSeatThatOwnsTheUnitAndTheActio
     ASSERT_TRUE(host.runUntil([&] { return annUnit->getOrders().size() == queued; }));
 }
 
+TEST_F(ServerOrderTest, TenThousandForgedOrdersInOneBurstChangeNothingAndTheOtherSeatPlaysOn)
+{
+    ASSERT_NE(annUnit, nullptr);
+    ASSERT_NE(bobUnit, nullptr);
+    world::action::Action* annAction = untargeted(*annUnit);
+    world::action::Action* bobAction = untargeted(*bobUnit);
+    ASSERT_NE(annAction, nullptr);
+    ASSERT_NE(bobAction, nullptr);
+    std::unique_ptr<ScriptedPeer> ann = host.join("Ann", 1);
+    std::unique_ptr<ScriptedPeer> bob = host.join("Bob", 2);
+    const std::size_t annQueued = annUnit->getOrders().size();
+    const std::size_t bobQueued = bobUnit->getOrders().size();
+    world::Player& bobPlayer = generated.get().getPlayerManager().get(2);
+    const bool bobReady = bobPlayer.isTurnEnded();
+
+    // Bob writes ten thousand orders for Ann's unit, and orders of an action no unit of his holds,
+    // in one write, then his ready flag; Ann orders her unit once meanwhile.
+    const std::string forged = ScriptedPeer::frame(MessageID::unitOrderEnqueued,
+                                                   enqueueBody(annUnit->getID(), annAction->getID())) +
+                               ScriptedPeer::frame(MessageID::unitOrderEnqueued,
+                                                   enqueueBody(bobUnit->getID(), annAction->getID()));
+    std::string burst;
+    burst.reserve(forged.size() * 5000 + 16);
+    for (int copy = 0; copy < 5000; ++copy) {
+        burst += forged;
+    }
+    burst += ScriptedPeer::frame(MessageID::ready);
+    bob->send(burst);
+    ann->send(ScriptedPeer::frame(MessageID::unitOrderEnqueued, enqueueBody(annUnit->getID(), annAction->getID())));
+
+    // The host may drop the flooding client; either way it has dealt with the whole burst.
+    ASSERT_TRUE(host.runUntil([&] {
+        return annUnit->getOrders().size() == annQueued + 1 &&
+               (bobPlayer.isTurnEnded() != bobReady || host.server().getConnectionID(2) == -1);
+    }));
+    EXPECT_EQ(annUnit->getOrders().size(), annQueued + 1);
+    EXPECT_EQ(&annUnit->getOrders().back().getAction(), annAction);
+    EXPECT_EQ(bobUnit->getOrders().size(), bobQueued);
+    EXPECT_NE(host.server().getConnectionID(1), -1);
+
+    // Ann's seat plays on: her cancel still takes her order away.
+    const std::uint32_t orderID = annUnit->getOrders().back().id;
+    ann->send(ScriptedPeer::frame(MessageID::unitOrderCanceled, raw(annUnit->getID()) + raw(orderID)));
+    ASSERT_TRUE(host.runUntil([&] { return annUnit->getOrders().size() == annQueued; }));
+}
+
 TEST_F(ServerOrderTest, ALateJoinerGetsTheRunningGameWholeAfterItsLobbyAnswers)
 {
     world::World& game = generated.get();
