@@ -160,10 +160,10 @@ double percentile(std::vector<double> values, double fraction)
     return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-// A plain socket pair over loopback: the far side writes back each frame it reads.
-class BareEcho {
+// Two plain sockets connected over loopback, without Nagle's delay; closed when it goes.
+class BarePair {
 public:
-    BareEcho()
+    BarePair()
     {
         listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -182,28 +182,49 @@ public:
         const int one = 1;
         ::setsockopt(near, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
         ::setsockopt(far, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    }
+
+    ~BarePair()
+    {
+        ::close(near);
+        ::close(far);
+        ::close(listener);
+    }
+
+    BarePair(const BarePair&) = delete;
+    BarePair& operator=(const BarePair&) = delete;
+
+    int near = -1;
+    int far = -1;
+
+private:
+    int listener = -1;
+};
+
+// A plain socket pair over loopback: the far side writes back each frame it reads.
+class BareEcho {
+public:
+    BareEcho()
+    {
         echo = std::thread([this] {
             char frame[requestBytes];
-            while (readWhole(far, frame) && ::send(far, frame, requestBytes, MSG_NOSIGNAL) ==
-                                                 static_cast<ssize_t>(requestBytes)) {
+            while (readWhole(sockets.far, frame) && ::send(sockets.far, frame, requestBytes, MSG_NOSIGNAL) ==
+                                                         static_cast<ssize_t>(requestBytes)) {
             }
         });
     }
 
     ~BareEcho()
     {
-        ::shutdown(near, SHUT_RDWR);
+        ::shutdown(sockets.near, SHUT_RDWR);
         echo.join();
-        ::close(near);
-        ::close(far);
-        ::close(listener);
     }
 
     void roundTrip()
     {
         char frame[requestBytes] = {};
-        if (::send(near, frame, requestBytes, MSG_NOSIGNAL) != static_cast<ssize_t>(requestBytes) ||
-            !readWhole(near, frame)) {
+        if (::send(sockets.near, frame, requestBytes, MSG_NOSIGNAL) != static_cast<ssize_t>(requestBytes) ||
+            !readWhole(sockets.near, frame)) {
             throw std::runtime_error("the echo broke off");
         }
     }
@@ -222,35 +243,20 @@ private:
         return true;
     }
 
-    int listener = -1;
-    int near = -1;
-    int far = -1;
+    BarePair sockets;
     std::thread echo;
 };
 
 // The world's bytes written over a plain loopback socket and read whole on the far side.
 double bareTransfer(std::size_t bytes)
 {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener, 1) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("no loopback listener");
-    }
+    const BarePair sockets;
     const std::vector<char> data(bytes, 'w');
     const Clock::time_point start = Clock::now();
-    const int writer = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (::connect(writer, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        throw std::runtime_error("no loopback connection");
-    }
-    const int reader = ::accept(listener, nullptr, nullptr);
     std::thread writing([&] {
         std::size_t sent = 0;
         while (sent < bytes) {
-            const ssize_t count = ::send(writer, data.data() + sent, bytes - sent, MSG_NOSIGNAL);
+            const ssize_t count = ::send(sockets.near, data.data() + sent, bytes - sent, MSG_NOSIGNAL);
             if (count <= 0) {
                 return;
             }
@@ -260,18 +266,14 @@ double bareTransfer(std::size_t bytes)
     std::vector<char> buffer(64 * 1024);
     std::size_t read = 0;
     while (read < bytes) {
-        const ssize_t count = ::recv(reader, buffer.data(), buffer.size(), 0);
+        const ssize_t count = ::recv(sockets.far, buffer.data(), buffer.size(), 0);
         if (count <= 0) {
             break;
         }
         read += static_cast<std::size_t>(count);
     }
     writing.join();
-    const double seconds = ferun::bench::secondsSince(start);
-    ::close(reader);
-    ::close(writer);
-    ::close(listener);
-    return seconds;
+    return ferun::bench::secondsSince(start);
 }
 
 // A client's join of a running game on the largest map, from its connect until its replica holds
