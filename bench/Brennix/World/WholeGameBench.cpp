@@ -30,7 +30,8 @@
 // A long game of computer players, the kind CI has no time for: eight computer players on the
 // middle map size (64 x 48 tiles) play 300 turns or until one of them wins. Each turn prints a
 // line with what the computer players' passes held the world up for in that turn, the whole
-// turn's wall time and the units and cities on the map; the counters give the thinking time per
+// turn's wall time and the units and cities on the map, and every 50 turns a line of what each
+// seat holds (cities/units, or lost); the counters give the thinking time per
 // unit around turns 50 and 300 (and at the last turn played), and their ratio: a game that does
 // not blow up late keeps the ratio at or below 1.
 //
@@ -123,6 +124,21 @@ public:
 
     const std::vector<WholeGameTurn>& getTurns() const { return turns; }
 
+    // Each seat's faction, state, cities and units, to see who holds what when nobody wins.
+    std::string describeSeats() const
+    {
+        std::string text;
+        for (const Player* seat : game->getSeats()) {
+            std::size_t units = 0;
+            for (const Unit* unit : seat->getUnits()) {
+                units += unit->isDead() ? 0 : 1;
+            }
+            text += " " + seat->getFaction().getName() + (seat->isLost() ? " lost" : seat->isWon() ? " won" : "") + " " +
+                    std::to_string(seat->getCities().size()) + "/" + std::to_string(units) + ";";
+        }
+        return text;
+    }
+
     // The world's bytes, to tell whether two games are still the same.
     std::uint32_t getChecksum()
     {
@@ -200,6 +216,9 @@ void WholeGameOfEightComputerPlayers(benchmark::State& state)
                 break;
             }
             printTurn(seed, workers, game.getTurns().back());
+            if (game.getTurns().back().turn % 50 == 0 || game.isOver(lastTurn)) {
+                std::printf("seed %u, %zu workers: seats (cities/units):%s\n", seed, workers, game.describeSeats().c_str());
+            }
         }
         if (!stall.empty()) {
             state.SkipWithError(stall.c_str());

@@ -297,21 +297,28 @@ TEST(PlayableFactionsTest, EveryPlayableFactionsStartPaysItsOwnUpkeep)
 // A wounded unit of a computer player rests until its hitpoints are whole again, and only a turn
 // of rest heals it: every moving unit of a playable faction must heal by some part of its
 // hitpoints in such a turn, or the first wound would keep it resting for the rest of the game.
-TEST(PlayableFactionsTest, EveryMovingUnitOfAPlayableFactionHealsWhenItRests)
+// So must every headquarters, a city's and an outpost's: a computer player with a damaged one
+// holds its whole army at home, and one scratch that never mends would hold it there for good.
+TEST(PlayableFactionsTest, EveryMovingUnitAndHeadquartersOfAPlayableFactionHealsWhenItRests)
 {
     TestWorld world;
     std::size_t moving = 0;
+    std::size_t homes = 0;
     for (const UnitType* type : world->getUnitTypeManager().getAll()) {
         const std::string name = type->getName();
         const Faction* faction = world->getFactionManager().find(name.substr(0, name.find('/')));
-        if (faction == nullptr || !faction->isPlayable() || faction->isAuxiliary() ||
-            type->getAttributeValue<attribute::MovementMax>() <= 0.0) {
+        if (faction == nullptr || !faction->isPlayable() || faction->isAuxiliary()) {
             continue;
         }
-        ++moving;
+        const bool headquarters = type->hasTrait("Headquarters");
+        if (!headquarters && type->getAttributeValue<attribute::MovementMax>() <= 0.0) {
+            continue;
+        }
+        ++(headquarters ? homes : moving);
         EXPECT_GT(type->getAttributeValue<attribute::HealingRate>(), 0.0) << name;
     }
     EXPECT_GE(moving, 9u) << "the playable factions' moving units were all looked at";
+    EXPECT_GE(homes, 4u) << "the playable factions' headquarters and outposts were all looked at";
 }
 
 // A survey for the game's designers, not a check: BRENNIX_SURVEY_SEEDS seeds from 1, each for
