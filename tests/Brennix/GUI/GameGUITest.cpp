@@ -74,11 +74,11 @@
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Video/Display.h"
 
+#include "Brennix/GUI/Support/GUIGame.h"
 #include "Support/FakePointer.h"
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
 #include "Support/ValidationReports.h"
-#include "Support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,6 @@
 
 using brennix::gui::StatusPanel;
 using brennix::gui::world::EndTurnButton;
-using ferun::test::TempDocuments;
 
 namespace {
 
@@ -118,64 +117,30 @@ class GameGUI : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        display = std::make_unique<ferun::test::VirtualDisplay>();
-        documents = std::make_unique<TempDocuments>();
-        {
-            // The frames the tests draw go through the validation layer.
-            ferun::core::Configuration configuration(nullptr, "configuration");
-            configuration.setDirectory(documents->getPath() / "Ferunsoft" / "Brennix" / "Configuration");
-            configuration.setFileName("Brennix.xml");
-            configuration.set("Video/ValidationLayers", "1");
-            // A small window keeps the software driver's frames short.
-            configuration.set("Video/WindowedResolution", "800x600");
-            configuration.set("Video/DisplayMode", "1");
-            configuration.save();
-        }
-        application = std::make_unique<brennix::Application>();
-        static std::string program = "Brennix";
-        static char* argv[] = {program.data(), nullptr};
-        static char* envp[] = {nullptr};
-        testing::internal::CaptureStdout();
-        application->initialize(1, argv, envp);
-        testing::internal::GetCapturedStdout();
-        // Loading, then the screens, then the menu in place of the load screen.
-        ASSERT_TRUE(frameUntil([] { return gui().areScreensCreated() && gui().getMenuScreen()->isVisible(); }, 600));
+        // The frames the tests draw go through the validation layer.
+        started = std::make_unique<brennix::test::GUIGame>(
+            brennix::test::GUIGame::Options{.settings = {{"Video/ValidationLayers", "1"}}});
+        ASSERT_TRUE(started->reachMenu(600));
     }
 
-    static void TearDownTestSuite()
-    {
-        if (application) {
-            application->quit();
-        }
-        application.reset();
-        ferun::core::logger.setLogFile({});
-        documents.reset();
-        display.reset();
-    }
+    static void TearDownTestSuite() { started.reset(); }
 
-    static brennix::gui::GUI& gui() { return *application->getGUI(); }
-    static brennix::world::World& world() { return *application->getWorld(); }
+    static brennix::Application& application() { return started->getApplication(); }
+    static brennix::gui::GUI& gui() { return *application().getGUI(); }
+    static brennix::world::World& world() { return *application().getWorld(); }
 
     // One frame of the main loop, without drawing.
     static void frame(double seconds = 1.0 / 30.0) { gui().update(seconds); }
 
     static bool frameUntil(const std::function<bool()>& done, double limitSeconds)
     {
-        const auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(limitSeconds)) {
-                return false;
-            }
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return started->frameUntil(done, limitSeconds);
     }
 
     // A key pressed and released, dispatched as a frame's input step dispatches it.
     static void pressKey(std::int32_t key, std::int32_t mods)
     {
-        ferun::input::Input& input = *application->getInput();
+        ferun::input::Input& input = *application().getInput();
         for (const std::int32_t type : {ferun::input::Event::KeyPressed, ferun::input::Event::KeyReleased}) {
             ferun::input::Event event;
             event.type = type;
@@ -192,7 +157,7 @@ protected:
     // An input event dispatched as a frame's input step dispatches it.
     static void dispatch(const ferun::input::Event& event)
     {
-        ferun::input::Input& input = *application->getInput();
+        ferun::input::Input& input = *application().getInput();
         input.getEventQueue().push(event);
         while (input.getEventQueue().next()) {
             gui().processInput();
@@ -203,7 +168,7 @@ protected:
     {
         ferun::input::Event event;
         event.type = type;
-        event.key = application->getInput()->getKeyboard().getKey(key);
+        event.key = application().getInput()->getKeyboard().getKey(key);
         dispatch(event);
     }
 
@@ -217,21 +182,12 @@ protected:
         dispatch(event);
     }
 
-    // From the menu to the world screen of a new game.
+    // From the menu to the world screen of a new game, until the intro has ended and the HUD's
+    // fade-in is over.
     static void startGame()
     {
-        brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
         useSmallGame();
-        // The lobby draws the world's seed from this thread's engine: one map every run.
-        ferun::core::Random::seed(7);
-        gui().getMenuScreen()->startNewGame();
-        // Until the intro has ended and the HUD's fade-in is over, as a player first sees the map.
-        ASSERT_TRUE(frameUntil(
-            [&] {
-                return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible() &&
-                       worldScreen.getWorldHUD()->isShown();
-            },
-            600));
+        ASSERT_TRUE(started->startNewGame(brennix::test::GUIGame::Until::interactive));
     }
 
     static void leaveGame()
@@ -244,7 +200,7 @@ protected:
     // One whole frame drawn as the main loop draws it, the picture read back.
     static std::vector<std::uint8_t> drawFrame()
     {
-        ferun::video::Video& video = *application->getVideo();
+        ferun::video::Video& video = *application().getVideo();
         gui().rearrange();
         video.getFontManager().buildAll(1);
         gui().render();
@@ -255,19 +211,11 @@ protected:
         return picture.getPixels();
     }
 
-    // The smallest map with two players, which generates quickly.
-    static void useSmallGame()
-    {
-        ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
-        configuration.set("World/Size", "0");
-        configuration.set("World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,2,Beta,0");
-    }
+    static void useSmallGame() { started->useSmallGame(); }
 
-    static std::vector<std::string> logLines() { return ferun::test::readLogLines(logPath(documents->getPath())); }
+    static std::vector<std::string> logLines() { return ferun::test::readLogLines(logPath(started->getDocuments())); }
 
-    static inline std::unique_ptr<ferun::test::VirtualDisplay> display;
-    static inline std::unique_ptr<TempDocuments> documents;
-    static inline std::unique_ptr<brennix::Application> application;
+    static inline std::unique_ptr<brennix::test::GUIGame> started;
 };
 
 bool containsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted)
@@ -304,7 +252,7 @@ TEST_F(GameGUI, StartUpCreatesTheScreensFromTheBlueprintAndEndsAtTheMenu)
     EXPECT_NE(hud->getOverlay(), nullptr);
     // The start-up loaded the units' clips, which pose every unit mesh; a missing one plays as
     // the still idle.
-    ferun::video::AnimationManager& clips = application->getVideo()->getAnimationManager();
+    ferun::video::AnimationManager& clips = application().getVideo()->getAnimationManager();
     for (const char* name : {"Units/Idle", "Units/Idle1", "Units/MoveBegin"}) {
         EXPECT_TRUE(clips.get(name, false).isLoaded()) << name;
         EXPECT_EQ(clips.get(name, false).getBones().size(), 13u) << name;
@@ -481,7 +429,7 @@ TEST_F(GameGUI, TheWorldScreenShowsTheMapUnderTheHUDAndItsControllersMoveTheCame
     startGame();
     brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
     brennix::gui::world::WorldHUD& hud = *worldScreen.getWorldHUD();
-    brennix::scene::CameraManager& camera = application->getScene()->getCameraManager();
+    brennix::scene::CameraManager& camera = application().getScene()->getCameraManager();
     ASSERT_TRUE(gui().isSceneShown());
     {
         ferun::test::LogCapture log;
@@ -629,12 +577,12 @@ bool isUnderOverlayWidget(const brennix::gui::world::Overlay& overlay, const fer
 TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton)
 {
     startGame();
-    ferun::test::FakePointer pointer(display->getName());
+    ferun::test::FakePointer pointer(started->getDisplay().getName());
     ASSERT_TRUE(pointer.isReady());
     brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
     brennix::gui::world::WorldHUD& hud = *worldScreen.getWorldHUD();
     brennix::gui::world::SelectionController& controller = worldScreen.getSelectionController();
-    brennix::scene::Scene& scene = *application->getScene();
+    brennix::scene::Scene& scene = *application().getScene();
     brennix::scene::overlay::Overlay& marks = scene.getOverlay();
     brennix::world::Player& player = world().getControlledPlayer();
     // The computer players think first and the world stands still until they are done.
@@ -644,8 +592,8 @@ TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton
     // The events the window's frames took from the X server, as the main loop takes them.
     std::vector<ferun::input::Event> received;
     const auto inputFrame = [&] {
-        application->getVideo()->getDisplay().pollEvents();
-        ferun::input::EventQueue& events = application->getInput()->getEventQueue();
+        application().getVideo()->getDisplay().pollEvents();
+        ferun::input::EventQueue& events = application().getInput()->getEventQueue();
         while (events.next()) {
             received.push_back(events.getEvent());
             gui().processInput();
@@ -672,14 +620,14 @@ TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton
     };
     int windowX = 0;
     int windowY = 0;
-    glfwGetWindowPos(application->getVideo()->getDisplay().getWindow(), &windowX, &windowY);
+    glfwGetWindowPos(application().getVideo()->getDisplay().getWindow(), &windowX, &windowY);
     // Moves the pointer onto the display point and waits until the window has seen it there.
     const auto pointAt = [&](const ferun::core::Vector& at) {
         received.clear();
         pointer.moveTo(windowX + static_cast<int>(at.x), windowY + static_cast<int>(at.y));
         return inputFrameUntil(
             [&] {
-                const ferun::core::Vector& raw = application->getInput()->getMouse().getRawPosition();
+                const ferun::core::Vector& raw = application().getInput()->getMouse().getRawPosition();
                 return std::lround(raw.x) == std::lround(at.x) && std::lround(raw.y) == std::lround(at.y);
             },
             60);
@@ -824,14 +772,14 @@ TEST_F(GameGUI, TheMainMenuLeadsThroughTheLobbyIntoAGameAndTheLobbyStoresItsSett
     brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
     brennix::gui::menu::MainMenuHUD& mainMenu = *menu.getMainMenuHUD();
     LobbyHUD& lobby = *menu.getLobbyHUD();
-    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
     configuration.set("World/Size", "0");
     configuration.set("World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,1,Beta,3");
     configuration.set("General/UserName", "Tess <b>");
     ASSERT_TRUE(mainMenu.isVisible());
 
     // A first start: nothing to continue or load, the introduction is the likely choice.
-    ferun::core::ColorManager& colors = application->getCore()->getColorManager();
+    ferun::core::ColorManager& colors = application().getCore()->getColorManager();
     ASSERT_NE(entryLabel(mainMenu, "introductionGame"), nullptr);
     EXPECT_TRUE(sameColor(entryLabel(mainMenu, "introductionGame")->getColor(), colors.get("GUI/Red")));
     EXPECT_FALSE(mainMenu.getNavigationList()->findItem("continue")->isEnabled());
@@ -938,7 +886,7 @@ TEST_F(GameGUI, AStoredPlayerListThatDoesNotReadGivesTheDefaultSeatsAndCancelRet
 {
     brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
     brennix::gui::menu::LobbyHUD& lobby = *menu.getLobbyHUD();
-    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
     ASSERT_TRUE(menu.getMainMenuHUD()->isVisible());
     for (const char* stored : {"Porvin Blue,two,Alpha,0", "Porvin Blue,2,Alpha", "", "Porvin Blue,2,Alpha\\"}) {
         configuration.set("World/Players", stored);
@@ -979,7 +927,7 @@ TEST_F(GameGUI, PatchNotesAreListedNewestFirstAndReadingOneRecordsItsVersion)
 {
     brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
     brennix::gui::menu::PatchNotesHUD& notes = *menu.getPatchNotesHUD();
-    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
     configuration.set("General/ShownPatchNotes", "1.2.0");
     ferun::test::TempDirectory folder;
     for (const char* name : {"1.2.0 - Older.md", "1.10.0 - Newer.md", "1.3.0 - Beta - Fixes.md", "Draft notes.md",
@@ -1041,7 +989,7 @@ TEST_F(GameGUI, TheCreditsAndTheModsScreenOpenFromTheExtras)
     ASSERT_TRUE(menu.getExtraHUD()->isVisible());
 
     // No mod installed: one entry that says so, and OK stores two empty lists without a warning.
-    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
     configuration.set("Mods/Installed", "Gone");
     extras.selectItem("mods", true);
     brennix::gui::menu::ModsHUD& mods = *menu.getModsHUD();

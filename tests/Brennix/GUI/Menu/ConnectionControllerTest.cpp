@@ -33,10 +33,9 @@
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/Video.h"
 
+#include "Brennix/GUI/Support/GUIGame.h"
 #include "Support/MasterServer.h"
 #include "Support/ScriptedPeer.h"
-#include "Support/TempDirectory.h"
-#include "Support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -93,26 +92,10 @@ class Joining : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        display = std::make_unique<ferun::test::VirtualDisplay>();
-        documents = std::make_unique<ferun::test::TempDocuments>();
-        {
-            ferun::core::Configuration configuration(nullptr, "configuration");
-            configuration.setDirectory(documents->getPath() / "Ferunsoft" / "Brennix" / "Configuration");
-            configuration.setFileName("Brennix.xml");
-            configuration.set("Video/WindowedResolution", "800x600");
-            configuration.set("Video/DisplayMode", "1");
-            configuration.set("General/UserName", "Ann");
-            configuration.set("Network/ListenPort", "6121");
-            configuration.save();
-        }
-        application = std::make_unique<brennix::Application>();
-        static std::string program = "Brennix";
-        static char* argv[] = {program.data(), nullptr};
-        static char* envp[] = {nullptr};
-        testing::internal::CaptureStdout();
-        application->initialize(1, argv, envp);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(frameUntil([] { return gui().areScreensCreated() && gui().getMenuScreen()->isVisible(); }));
+        started = std::make_unique<brennix::test::GUIGame>(brennix::test::GUIGame::Options{
+            .settings = {{"General/UserName", "Ann"}, {"Network/ListenPort", "6121"}},
+            .frame = [] { frame(); }});
+        ASSERT_TRUE(started->reachMenu(120));
         // The lobby a host sends: a real world's, the stored new game's.
         menu().getLobbyHUD()->setupNewGame();
         ferun::core::Packet packet;
@@ -122,20 +105,11 @@ protected:
         world().clear(true);
     }
 
-    static void TearDownTestSuite()
-    {
-        if (application) {
-            application->quit();
-        }
-        application.reset();
-        ferun::core::logger.setLogFile({});
-        documents.reset();
-        display.reset();
-    }
+    static void TearDownTestSuite() { started.reset(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(application);
+        ASSERT_TRUE(started);
         ASSERT_FALSE(controller().isJoining());
     }
 
@@ -154,38 +128,28 @@ protected:
         ASSERT_TRUE(frameUntil([] { return !panel().isVisible(); }));
     }
 
-    static brennix::gui::GUI& gui() { return *application->getGUI(); }
-    static brennix::world::World& world() { return *application->getWorld(); }
+    static brennix::Application& application() { return started->getApplication(); }
+    static brennix::gui::GUI& gui() { return *application().getGUI(); }
+    static brennix::world::World& world() { return *application().getWorld(); }
     static MenuScreen& menu() { return *gui().getMenuScreen(); }
     static ConnectionController& controller() { return menu().getConnectionController(); }
     static DirectConnectHUD& directConnect() { return *menu().getDirectConnectHUD(); }
     static StatusPanel& panel() { return *gui().getStatusPanel(); }
-    static ferun::core::Configuration& configuration() { return application->getCore()->getConfiguration(); }
+    static ferun::core::Configuration& configuration() { return application().getCore()->getConfiguration(); }
     static std::string localised(const std::string& key) { return getText(menu(), key); }
 
     // One frame of the main loop without drawing: the network's receive step, the GUI's step,
     // then the network's send step.
     static void frame()
     {
-        ferun::network::tcp::TCP& tcp = application->getNetwork()->getTCP();
-        application->getNetwork()->getBudgetTimer().reset();
+        ferun::network::tcp::TCP& tcp = application().getNetwork()->getTCP();
+        application().getNetwork()->getBudgetTimer().reset();
         tcp.update();
         gui().update(1.0 / 30.0);
         tcp.flush();
     }
 
-    static bool frameUntil(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    static bool frameUntil(const std::function<bool()>& done) { return started->frameUntil(done, 120); }
 
     // Frames until the host's listener takes the game's connection.
     static std::unique_ptr<ScriptedPeer> acceptJoin(ScriptedListener& host)
@@ -212,7 +176,7 @@ protected:
     // Whether the game client's connection to a host is open or opening.
     static bool isHostConnectionOpen()
     {
-        brennix::network::Client& client = application->getNetwork()->getGameClient();
+        brennix::network::Client& client = application().getNetwork()->getGameClient();
         auto lock = client.lock();
         const ferun::network::tcp::Connection* connection =
             client.getConnection(lock, static_cast<std::uint32_t>(brennix::network::Client::hostSlot));
@@ -231,9 +195,7 @@ protected:
         directConnect().setVisible(true, true, false);
     }
 
-    static inline std::unique_ptr<ferun::test::VirtualDisplay> display;
-    static inline std::unique_ptr<ferun::test::TempDocuments> documents;
-    static inline std::unique_ptr<brennix::Application> application;
+    static inline std::unique_ptr<brennix::test::GUIGame> started;
     static inline std::string lobbyBody;
 };
 
@@ -438,7 +400,7 @@ TEST_F(Joining, TheMultiplayerScreenListsTheMasterServersGamesAndJoinsTheSelecte
         record.visibility = game.visibility;
         record.playerNames = {"<style name='Title'/>Bo", "Cy"};
         record.activeMods = {"<style name='Title'/>Mod"};
-        record.projectName = application->getCore()->getProject().getName();
+        record.projectName = application().getCore()->getProject().getName();
         record.version = *game.version;
         record.worldDataChecksum = world().getDataChecksum();
         ferun::core::Packet packet;
@@ -511,7 +473,7 @@ TEST_F(Joining, TheMultiplayerScreenListsTheMasterServersGamesAndJoinsTheSelecte
     controller().disconnect();
 
     // A copied invitation code joins its game directly.
-    application->getVideo()->getDisplay().setClipboardString(
+    application().getVideo()->getDisplay().setClipboardString(
         ferun::crypto::encodeBase64("127.0.0.1:" + std::to_string(host.getPort()) + ":-1"));
     ASSERT_TRUE(frameUntil([&] { return screen.getPasteInviteCodeButton()->isEnabled(); }));
     click(*screen.getPasteInviteCodeButton());
@@ -523,7 +485,7 @@ TEST_F(Joining, TheMultiplayerScreenListsTheMasterServersGamesAndJoinsTheSelecte
     controller().disconnect();
     screen.setVisible(false, true, false);
     configuration().set("Network/MasterServerAddress", "");
-    application->getNetwork()->getGameClient().disconnectFromMasterServer();
+    application().getNetwork()->getGameClient().disconnectFromMasterServer();
 }
 
 // A game behind the master server's relay: its link comes up first, and only then does the
@@ -553,7 +515,7 @@ TEST_F(Joining, AJoinWithARelayIDConnectsTheMasterServerFirst)
     EXPECT_FALSE(panel().getOKButton()->isVisible());
     controller().disconnect();
     configuration().set("Network/MasterServerAddress", "");
-    application->getNetwork()->getGameClient().disconnectFromMasterServer();
+    application().getNetwork()->getGameClient().disconnectFromMasterServer();
 }
 
 } // namespace

@@ -60,8 +60,7 @@
 #include "Ferun/Input/Input.h"
 #include "Ferun/Scene/Camera.h"
 
-#include "Support/TempDirectory.h"
-#include "Support/VirtualDisplay.h"
+#include "Brennix/GUI/Support/GUIGame.h"
 
 #include <gtest/gtest.h>
 
@@ -199,37 +198,11 @@ class OverlayGame : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        display = std::make_unique<ferun::test::VirtualDisplay>();
-        documents = std::make_unique<ferun::test::TempDocuments>();
-        {
-            ferun::core::Configuration configuration(nullptr, "configuration");
-            configuration.setDirectory(documents->getPath() / "Ferunsoft" / "Brennix" / "Configuration");
-            configuration.setFileName("Brennix.xml");
-            configuration.set("Video/WindowedResolution", "800x600");
-            configuration.set("Video/DisplayMode", "1");
-            configuration.set("General/ShowCinematics", "0");
-            configuration.save();
-        }
-        application = std::make_unique<brennix::Application>();
-        static std::string program = "Brennix";
-        static char* argv[] = {program.data(), nullptr};
-        static char* envp[] = {nullptr};
-        testing::internal::CaptureStdout();
-        application->initialize(1, argv, envp);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(frameUntil([] { return gui().areScreensCreated() && gui().getMenuScreen()->isVisible(); }, 600));
-        ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
-        configuration.set("World/Size", "0");
-        configuration.set("World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,2,Beta,0");
-        ferun::core::Random::seed(7);
-        gui().getMenuScreen()->startNewGame();
-        brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
-        ASSERT_TRUE(frameUntil(
-            [&] {
-                return worldScreen.isVisible() && !gui().getLoadScreen()->isVisible() &&
-                       worldScreen.getWorldHUD()->isShown();
-            },
-            600));
+        started = std::make_unique<brennix::test::GUIGame>(
+            brennix::test::GUIGame::Options{.settings = {{"General/ShowCinematics", "0"}}});
+        ASSERT_TRUE(started->reachMenu(600));
+        started->useSmallGame();
+        ASSERT_TRUE(started->startNewGame(brennix::test::GUIGame::Until::hudShown));
         // The computer players think first and the world stands still until they are done: only
         // then does the controlled player see its own units (a loaded machine takes seconds).
         ASSERT_TRUE(frameUntil(
@@ -252,21 +225,13 @@ protected:
         frame();
     }
 
-    static void TearDownTestSuite()
-    {
-        if (application) {
-            application->quit();
-        }
-        application.reset();
-        ferun::core::logger.setLogFile({});
-        documents.reset();
-        display.reset();
-    }
+    static void TearDownTestSuite() { started.reset(); }
 
-    static brennix::gui::GUI& gui() { return *application->getGUI(); }
-    static brennix::world::World& world() { return *application->getWorld(); }
+    static brennix::Application& application() { return started->getApplication(); }
+    static brennix::gui::GUI& gui() { return *application().getGUI(); }
+    static brennix::world::World& world() { return *application().getWorld(); }
     static Overlay& overlay() { return *gui().getWorldScreen()->getWorldHUD()->getOverlay(); }
-    static brennix::scene::Scene& scene() { return *application->getScene(); }
+    static brennix::scene::Scene& scene() { return *application().getScene(); }
     static brennix::gui::world::SelectionController& controller()
     {
         return gui().getWorldScreen()->getSelectionController();
@@ -276,15 +241,7 @@ protected:
 
     static bool frameUntil(const std::function<bool()>& done, double limitSeconds)
     {
-        const auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(limitSeconds)) {
-                return false;
-            }
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return started->frameUntil(done, limitSeconds);
     }
 
     // The camera looks at the point and the frames settle there.
@@ -317,9 +274,7 @@ protected:
         throw std::runtime_error("The controlled player has no unit.");
     }
 
-    static inline std::unique_ptr<ferun::test::VirtualDisplay> display;
-    static inline std::unique_ptr<ferun::test::TempDocuments> documents;
-    static inline std::unique_ptr<brennix::Application> application;
+    static inline std::unique_ptr<brennix::test::GUIGame> started;
 };
 
 void expectSamePosition(const ferun::core::Vector& actual, const ferun::core::Vector& expected, const std::string& what)
@@ -531,7 +486,7 @@ TEST_F(OverlayGame, CitiesNotificationsAndTheTileHintFollowTheWorld)
         ferun::input::Event event;
         event.type = ferun::input::Event::CursorMoved;
         event.position = ferun::core::Vector(x, 300, 0, 1);
-        ferun::input::Input& input = *application->getInput();
+        ferun::input::Input& input = *application().getInput();
         input.getEventQueue().push(event);
         while (input.getEventQueue().next()) {
             gui().processInput();

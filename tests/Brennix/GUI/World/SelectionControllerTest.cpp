@@ -48,8 +48,7 @@
 #include "Ferun/Input/Keyboard.h"
 #include "Ferun/Scene/Camera.h"
 
-#include "Support/TempDirectory.h"
-#include "Support/VirtualDisplay.h"
+#include "Brennix/GUI/Support/GUIGame.h"
 
 #include <gtest/gtest.h>
 
@@ -122,37 +121,16 @@ class SelectionControllerTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        display = std::make_unique<ferun::test::VirtualDisplay>();
-        documents = std::make_unique<ferun::test::TempDocuments>();
-        {
-            ferun::core::Configuration configuration(nullptr, "configuration");
-            configuration.setDirectory(documents->getPath() / "Ferunsoft" / "Brennix" / "Configuration");
-            configuration.setFileName("Brennix.xml");
-            configuration.set("Video/WindowedResolution", "800x600");
-            configuration.set("Video/DisplayMode", "1");
-            configuration.set("General/ShowCinematics", "0");
+        brennix::test::GUIGame::Settings settings = {
+            {"General/ShowCinematics", "0"},
             // The tests step through the units themselves.
-            configuration.set("General/AutoCycleUnits", "0");
-            configuration.set("World/Size", "0");
-            configuration.set("World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,2,Beta,0");
-            configuration.save();
-        }
-        application = std::make_unique<brennix::Application>();
-        static std::string program = "Brennix";
-        static char* argv[] = {program.data(), nullptr};
-        static char* envp[] = {nullptr};
-        testing::internal::CaptureStdout();
-        application->initialize(1, argv, envp);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(frameUntil([] { return gui().areScreensCreated() && gui().getMenuScreen()->isVisible(); }, 600));
-        ferun::core::Random::seed(7);
-        gui().getMenuScreen()->startNewGame();
-        ASSERT_TRUE(frameUntil(
-            [] {
-                return screen().isVisible() && screen().isInteractive() && !gui().getLoadScreen()->isVisible() &&
-                       screen().getWorldHUD()->isShown();
-            },
-            600));
+            {"General/AutoCycleUnits", "0"},
+        };
+        const brennix::test::GUIGame::Settings& smallGame = brennix::test::GUIGame::smallGame();
+        settings.insert(settings.end(), smallGame.begin(), smallGame.end());
+        started = std::make_unique<brennix::test::GUIGame>(brennix::test::GUIGame::Options{.settings = settings});
+        ASSERT_TRUE(started->reachMenu(600));
+        ASSERT_TRUE(started->startNewGame(brennix::test::GUIGame::Until::interactive));
         // The computer players think first and the world stands still until they are done: only
         // then does the controlled player see its own units (a loaded machine takes seconds).
         ASSERT_TRUE(frameUntil(
@@ -169,19 +147,15 @@ protected:
 
     static void TearDownTestSuite()
     {
-        if (application) {
+        if (started) {
             controller().setOverlay(marks.scene);
-            application->quit();
         }
-        application.reset();
-        ferun::core::logger.setLogFile({});
-        documents.reset();
-        display.reset();
+        started.reset();
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(application);
+        ASSERT_TRUE(started);
         controller().getSelectionListeners().add(heard);
         controller().deselect();
         heard.names.clear();
@@ -193,24 +167,17 @@ protected:
         controller().getSelectionListeners().remove(heard);
     }
 
-    static brennix::gui::GUI& gui() { return *application->getGUI(); }
-    static bw::World& world() { return *application->getWorld(); }
+    static brennix::Application& application() { return started->getApplication(); }
+    static brennix::gui::GUI& gui() { return *application().getGUI(); }
+    static bw::World& world() { return *application().getWorld(); }
     static brennix::gui::world::WorldScreen& screen() { return *gui().getWorldScreen(); }
     static SelectionController& controller() { return screen().getSelectionController(); }
-    static ferun::input::Input& input() { return *application->getInput(); }
+    static ferun::input::Input& input() { return *application().getInput(); }
     static bw::Player& player() { return world().getControlledPlayer(); }
 
     static bool frameUntil(const std::function<bool()>& done, double limitSeconds)
     {
-        const auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(limitSeconds)) {
-                return false;
-            }
-            gui().update(1.0 / 30.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return started->frameUntil(done, limitSeconds);
     }
 
     // The event carries the modifier keys held with it, as the window's events do.
@@ -246,7 +213,7 @@ protected:
     // centre through the scene's own camera.
     static ferun::core::Vector hover(const bw::Tile& tile)
     {
-        brennix::scene::Scene& scene = *application->getScene();
+        brennix::scene::Scene& scene = *application().getScene();
         scene.getCameraManager().moveTo(tile.getPosition(), 0.0);
         // The scene alone: the world keeps still, so queued orders wait where they were given.
         for (int step = 0; step < 2; ++step) {
@@ -374,9 +341,7 @@ protected:
         return made;
     }
 
-    static inline std::unique_ptr<ferun::test::VirtualDisplay> display;
-    static inline std::unique_ptr<ferun::test::TempDocuments> documents;
-    static inline std::unique_ptr<brennix::Application> application;
+    static inline std::unique_ptr<brennix::test::GUIGame> started;
     static inline Marks marks;
     Heard heard;
 };
@@ -392,9 +357,9 @@ TEST_F(SelectionControllerTest, ClicksSelectAnOwnUnitWithItsResponseAndEmptyGrou
     EXPECT_EQ(marks.circle, &own);
     EXPECT_FALSE(marks.area.empty());
     // The scene shows them: the circle under the unit's group, the outline of the reachable tiles.
-    brennix::scene::overlay::Overlay& overlays = application->getScene()->getOverlay();
+    brennix::scene::overlay::Overlay& overlays = application().getScene()->getOverlay();
     EXPECT_EQ(overlays.getSelectionCircle().getGroup(),
-              &application->getScene()->getUnitGroupManager().get(own.getID()));
+              &application().getScene()->getUnitGroupManager().get(own.getID()));
     EXPECT_TRUE(overlays.getMovementArea().isVisible());
 
     // Again: nothing is sent and nothing is said.
@@ -516,7 +481,7 @@ TEST_F(SelectionControllerTest, OrdersThatCannotBeGivenAreNotSentAndTheReasonIsS
     // not the one shown: a click over the unit selects nothing either way.
     controller().deselect();
     const ferun::core::Vector at = hover(made.attacker->getTile());
-    brennix::scene::Scene& scene = *application->getScene();
+    brennix::scene::Scene& scene = *application().getScene();
     for (const bool loading : {true, false}) {
         if (loading) {
             world().setGameLoaded(false);

@@ -1,0 +1,118 @@
+#include "Brennix/GUI/Support/GUIGame.h"
+
+#include "Brennix/Application.h"
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadScreen.h"
+#include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/World/WorldHUD.h"
+#include "Brennix/GUI/World/WorldScreen.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/Core/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace brennix::test {
+
+const GUIGame::Settings& GUIGame::smallGame()
+{
+    static const Settings settings = {
+        {"World/Size", "0"},
+        {"World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,2,Beta,0"},
+    };
+    return settings;
+}
+
+GUIGame::GUIGame(Options options) : frame(std::move(options.frame))
+{
+    if (!frame) {
+        frame = [this] { getGUI().update(1.0 / 30.0); };
+    }
+    {
+        ferun::core::Configuration configuration(nullptr, "configuration");
+        configuration.setDirectory(documents.getPath() / "Ferunsoft" / "Brennix" / "Configuration");
+        configuration.setFileName("Brennix.xml");
+        configuration.set("Video/WindowedResolution", "800x600");
+        configuration.set("Video/DisplayMode", "1");
+        for (const auto& [key, value] : options.settings) {
+            configuration.set(key, value);
+        }
+        configuration.save();
+    }
+    application = std::make_unique<Application>();
+    // The program's own arguments: its name alone, and no environment.
+    static std::string program = "Brennix";
+    static char* argv[] = {program.data(), nullptr};
+    static char* envp[] = {nullptr};
+    testing::internal::CaptureStdout();
+    try {
+        application->initialize(1, argv, envp);
+    } catch (...) {
+        testing::internal::GetCapturedStdout();
+        quit();
+        throw;
+    }
+    testing::internal::GetCapturedStdout();
+}
+
+GUIGame::~GUIGame() { quit(); }
+
+void GUIGame::quit()
+{
+    if (application) {
+        application->quit();
+    }
+    application.reset();
+    // The log file lies in the documents folder, which goes next.
+    ferun::core::logger.setLogFile({});
+}
+
+gui::GUI& GUIGame::getGUI() const { return *application->getGUI(); }
+
+world::World& GUIGame::getWorld() const { return *application->getWorld(); }
+
+bool GUIGame::frameUntil(const std::function<bool()>& done, double limitSeconds) const
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(limitSeconds)) {
+            return false;
+        }
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool GUIGame::reachMenu(double limitSeconds) const
+{
+    return frameUntil([this] { return getGUI().areScreensCreated() && getGUI().getMenuScreen()->isVisible(); },
+                      limitSeconds);
+}
+
+void GUIGame::useSmallGame() const
+{
+    ferun::core::Configuration& configuration = application->getCore()->getConfiguration();
+    for (const auto& [key, value] : smallGame()) {
+        configuration.set(key, value);
+    }
+}
+
+bool GUIGame::startNewGame(Until until) const
+{
+    gui::world::WorldScreen& worldScreen = *getGUI().getWorldScreen();
+    ferun::core::Random::seed(7);
+    getGUI().getMenuScreen()->startNewGame();
+    return frameUntil(
+        [&] {
+            return worldScreen.isVisible() && (until != Until::interactive || worldScreen.isInteractive()) &&
+                   !getGUI().getLoadScreen()->isVisible() && worldScreen.getWorldHUD()->isShown();
+        },
+        600);
+}
+
+} // namespace brennix::test
