@@ -23,6 +23,7 @@
 #include "Ferun/Core/MachineIdentifier.h"
 #include "Ferun/Core/Project.h"
 #include "Ferun/Core/SecretMasker.h"
+#include "Ferun/Core/StackTrace.h"
 #include "Ferun/Core/System.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Distribution/Distribution.h"
@@ -147,6 +148,10 @@ void Application::initialize(int argc, char** argv, char** envp)
     if (quitRequested()) {
         return;
     }
+    // The video driver and the audio device have loaded their libraries, the last that start-up
+    // loads: their symbols are read for crash traces now, while start-up goes on, so that a crash
+    // later writes its trace without reading them first.
+    ferun::core::StackTrace::readSymbolsInBackground();
 
     logger.log("Initializing cinematics ...");
     cinematics = std::make_unique<ferun::cinematics::Cinematics>();

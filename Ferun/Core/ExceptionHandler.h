@@ -29,8 +29,9 @@ public:
     // on something the failing thread held that the path was not meant to touch): the watchdog
     // then starts the reporter if that has not happened yet and ends the process with exit
     // code 1. The path itself takes no lock and allocates nothing; only the first trace of a
-    // process is slow (it reads the symbols of every library, seconds on a busy machine), and
-    // it gets twice the bound for its first line.
+    // process is slow (it reads the symbols of every library, seconds on a busy machine, unless
+    // start-up has had them read in the background), and it gets twice the bound for its first
+    // line.
     static constexpr unsigned defaultWatchdogSeconds = 4;
 
     ExceptionHandler() = delete;

@@ -14,6 +14,8 @@
 #endif
 #include <dlfcn.h>
 #include <link.h>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <unwind.h>
 
@@ -22,9 +24,13 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cinttypes>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <system_error>
+#include <thread>
 
 #ifdef FERUN_HAVE_DEMANGLE_CALLBACK
 // The runtime's own demangler in the form that hands the name out in pieces and keeps its work
@@ -192,7 +198,7 @@ _Unwind_Reason_Code collectFrame(_Unwind_Context* context, void* data)
 
 #ifdef FERUN_USE_BACKTRACE
 // Made once; the reader keeps its tables in memory it maps itself, so lookups inside a
-// signal handler allocate nothing from the heap.
+// signal handler allocate nothing from the heap. It reads them at its first lookup.
 backtrace_state* debugInformation = nullptr;
 
 void ignoreError(void*, const char*, int) {}
@@ -215,6 +221,78 @@ void takeSymbol(void* data, std::uintptr_t, const char* name, std::uintptr_t sta
     auto* found = static_cast<SymbolFound*>(data);
     found->name = name;
     found->start = start;
+}
+
+// The loader's counts of the libraries it has loaded and unloaded in this process: tables read
+// while both stayed the same describe every file loaded now, and nothing else.
+struct LoaderGeneration {
+    unsigned long long loads = 0;
+    unsigned long long unloads = 0;
+    bool known = false;
+    bool operator==(const LoaderGeneration&) const = default;
+};
+
+int readGeneration(dl_phdr_info* info, std::size_t size, void* data)
+{
+    // An older loader hands out a shorter record, without the counts.
+    if (size >= offsetof(dl_phdr_info, dlpi_subs) + sizeof(info->dlpi_subs)) {
+        *static_cast<LoaderGeneration*>(data) = {info->dlpi_adds, info->dlpi_subs, true};
+    }
+    return 1; // every entry holds the same counts
+}
+
+LoaderGeneration getLoaderGeneration()
+{
+    LoaderGeneration generation;
+    ::dl_iterate_phdr(readGeneration, &generation);
+    return generation;
+}
+
+// The tables read in the background, published once whole: the generation they were read in is
+// written before the state, which is stored with release and loaded with acquire. Nothing waits
+// for them; a lookup that finds none uses its own tables.
+std::atomic<backtrace_state*> preReadInformation{nullptr};
+LoaderGeneration preReadGeneration;
+std::atomic<bool> backgroundReadStarted{false};
+
+// The tables for a lookup now: those read in the background while they describe the loaded
+// files, else the lookups' own. The loader's list is asked first: the background read walks it
+// under the loader's lock, so a lookup that had to wait for that walk then finds the read done
+// rather than starting one of its own.
+backtrace_state* chooseDebugInformation()
+{
+    const LoaderGeneration now = getLoaderGeneration();
+    backtrace_state* preRead = preReadInformation.load(std::memory_order_acquire);
+    if (preRead != nullptr && now.known && now == preReadGeneration) {
+        return preRead;
+    }
+    return getDebugInformation();
+}
+
+void readSymbols()
+{
+    // Below start-up, which goes first, but not far below: the read holds the loader's lock for
+    // most of its time, and a trace meanwhile waits for that lock (every trace walks the loader's
+    // list), so a starved read would hold up a crash's trace with it.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 5);
+    ::pthread_setname_np(::pthread_self(), "SymbolReader");
+    // Counted before the read: a library loaded during it makes the tables look older than they
+    // are, never newer.
+    const LoaderGeneration generation = getLoaderGeneration();
+    // Made for lookups on any thread at once (the reader then publishes its own tables with
+    // atomic operations and never waits for a lock), as every trace after this read uses them.
+    backtrace_state* state = generation.known ? backtrace_create_state(nullptr, 1, ignoreError, nullptr) : nullptr;
+    if (state == nullptr) {
+        return;
+    }
+    // The first lookup reads the symbols and lines of every file in the loader's list.
+    SymbolFound found;
+    if (backtrace_syminfo(state, reinterpret_cast<std::uintptr_t>(&readSymbols), takeSymbol, ignoreError, &found) ==
+        0) {
+        return;
+    }
+    preReadGeneration = generation;
+    preReadInformation.store(state, std::memory_order_release);
 }
 
 struct LineFound {
@@ -259,6 +337,32 @@ bool StackTrace::hasLineInformation()
 #endif
 }
 
+void StackTrace::readSymbolsInBackground()
+{
+#ifdef FERUN_USE_BACKTRACE
+    if (backgroundReadStarted.exchange(true)) {
+        return;
+    }
+    // Left to run: it touches only its own tables and the two published values, so a process
+    // may end while it reads.
+    try {
+        std::thread(readSymbols).detach();
+    } catch (const std::system_error& error) {
+        logger.logWarning(__FILE__, __LINE__, __PRETTY_FUNCTION__,
+                          std::string("Could not start reading the symbols: ") + error.what());
+    }
+#endif
+}
+
+bool StackTrace::areSymbolsRead()
+{
+#ifdef FERUN_USE_BACKTRACE
+    return preReadInformation.load(std::memory_order_acquire) != nullptr;
+#else
+    return true;
+#endif
+}
+
 bool StackTrace::initSymbolHandler()
 {
 #ifdef FERUN_USE_BACKTRACE
@@ -289,8 +393,9 @@ std::uint64_t StackTrace::getSymbol(const void* address, char* buffer, std::uint
     const char* symbol = nullptr;
     std::uintptr_t start = 0;
 #ifdef FERUN_USE_BACKTRACE
+    backtrace_state* const state = chooseDebugInformation();
     SymbolFound found;
-    if (backtrace_state* state = getDebugInformation()) {
+    if (state != nullptr) {
         backtrace_syminfo(state, reinterpret_cast<std::uintptr_t>(address), takeSymbol, ignoreError, &found);
     }
     symbol = found.name;
@@ -326,7 +431,7 @@ std::uint64_t StackTrace::getSymbol(const void* address, char* buffer, std::uint
 #ifdef FERUN_USE_BACKTRACE
     // A return address is just past its call: the call's line is one byte before.
     LineFound line;
-    if (backtrace_state* state = getDebugInformation(); state != nullptr && address != nullptr) {
+    if (state != nullptr && address != nullptr) {
         backtrace_pcinfo(state, reinterpret_cast<std::uintptr_t>(address) - 1, takeLine, ignoreError, &line);
     }
     if (line.file != nullptr) {

@@ -31,6 +31,16 @@ public:
     // compiler brings its reader of debug information).
     static bool hasLineInformation();
 
+    // The first trace of a process reads the symbols and lines of every loaded file, which takes
+    // a second or more with a hundred libraries. Called once start-up has loaded its libraries,
+    // this reads them on a thread of low priority, so that a trace later, a crash's above all,
+    // reads nothing. Traces use these tables once the read has ended, and as long as no library
+    // has been loaded or unloaded since it began; until then, and after, they read their own as
+    // before. Once per process; later calls do nothing.
+    static void readSymbolsInBackground();
+    // Whether that read has ended with tables to use (always, where there is nothing to read).
+    static bool areSymbolsRead();
+
     // The calling thread's stack, frame 0 being this function, then the module list.
     static void log();
     // The stack of the interrupted code of a fault signal, starting at the faulting

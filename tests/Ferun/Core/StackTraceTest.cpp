@@ -1,13 +1,18 @@
 #include "Ferun/Core/Executable.h"
 #include "Ferun/Core/StackTrace.h"
 
+#include "Support/ChildProgram.h"
 #include "Support/LogCapture.h"
+#include "Support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using ferun::core::StackTrace;
 
@@ -140,4 +145,65 @@ TEST(StackTrace, InternalFunctionsAreNamedWithDebugInformation)
               std::string::npos)
         << line;
     EXPECT_NE(std::string(line).find("StackTraceTest.cpp:"), std::string::npos) << line;
+}
+
+namespace {
+
+// A trace taken by the program beside the tests, in a process of its own where no trace has read
+// the symbols before (see Programs/SymbolReading.cpp).
+struct FreshTrace {
+    std::vector<std::string> lines; // with each frame's address left out: it differs per process
+    int mapped = -1;                // files the trace mapped, which the reader does for each it reads
+    std::vector<std::string> output;
+};
+
+FreshTrace traceInFreshProcess(const std::string& mode)
+{
+    ferun::test::TempDirectory folder;
+    ferun::test::ChildProgram program(SYMBOL_READING_PROGRAM, {mode}, {}, folder.getPath());
+    EXPECT_EQ(program.wait(), 0) << program.getOutput() << program.getErrors();
+    FreshTrace trace;
+    const std::regex address(R"(^(\(\d+\) )\[0x[0-9A-F]{16}\] )");
+    for (const std::string& line : ferun::test::readLogLines(folder / "stderr.txt")) {
+        trace.lines.push_back(std::regex_replace(line, address, "$1"));
+    }
+    std::istringstream output(program.getOutput());
+    for (std::string line; std::getline(output, line);) {
+        if (line.rfind("mapped ", 0) == 0) {
+            trace.mapped = std::stoi(line.substr(7));
+        } else {
+            trace.output.push_back(line);
+        }
+    }
+    return trace;
+}
+
+} // namespace
+
+TEST(StackTrace, SymbolsReadInTheBackgroundGiveTheSameTraceWithoutAReadOfItsOwn)
+{
+    if (!StackTrace::hasLineInformation()) {
+        GTEST_SKIP() << "built without a reader of debug information";
+    }
+    const FreshTrace cold = traceInFreshProcess("cold");
+    const FreshTrace warm = traceInFreshProcess("warm");
+    EXPECT_GT(cold.mapped, 0);
+    EXPECT_EQ(warm.mapped, 0);
+    ASSERT_GE(cold.lines.size(), 4u);
+    EXPECT_EQ(cold.lines[0].rfind("(0) ferun::core::StackTrace::log() + 0x", 0), 0u) << cold.lines[0];
+    EXPECT_NE(cold.lines[1].find("main + 0x"), std::string::npos) << cold.lines[1];
+    EXPECT_NE(cold.lines[1].find("SymbolReading.cpp:"), std::string::npos) << cold.lines[1];
+    EXPECT_EQ(warm.lines, cold.lines);
+}
+
+TEST(StackTrace, ALibraryLoadedAfterTheBackgroundReadIsStillNamed)
+{
+    if (!StackTrace::hasLineInformation()) {
+        GTEST_SKIP() << "built without a reader of debug information";
+    }
+    const FreshTrace late = traceInFreshProcess("late");
+    EXPECT_EQ(late.mapped, 0);
+    ASSERT_EQ(late.output.size(), 2u);
+    EXPECT_NE(late.output[1].find("] " + late.output[0] + " + 0x0000000000000000 ("), std::string::npos)
+        << late.output[1];
 }
