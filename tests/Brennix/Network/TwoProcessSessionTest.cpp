@@ -144,8 +144,9 @@ TEST_F(TwoProcessSession, AClientKilledMidGameIsDroppedAndTheComputerPlaysItsSea
 
     ASSERT_EQ(host->end(), 0) << host->output();
     EXPECT_TRUE(host->logged("] Player disconnected.\n")) << host->output();
-    // The seat is no one's now: the computer plays it, and it is marked as left.
+    // The seat is no one's now: it is marked as left, and the computer plays it.
     EXPECT_TRUE(host->logged("] Seat 1 left: computer 1, human 0, disconnected 1.\n")) << host->output();
+    EXPECT_TRUE(host->logged("] The computer plays seat 1: unit ")) << host->output();
     const std::map<std::uint32_t, std::uint32_t> hostChecksums = host->checksums();
     EXPECT_EQ(hostChecksums.size(), turns) << host->output();
     EXPECT_TRUE(hostChecksums.contains(turns)) << host->output();

@@ -142,26 +142,35 @@ void logChecksum(std::uint32_t turn, std::uint32_t checksum)
     ferun::core::logger.log("World checksum at turn " + std::to_string(turn) + ": " + std::to_string(checksum));
 }
 
-// What the host's units begin while a client holds their seat: those orders came from the client.
-class ClientOrders : public brennix::world::UnitListener {
+// The orders the host's units of the client's seat begin: while the client holds the seat they
+// are the client's (the computer plays no human seat); the first after the client has gone
+// shows the computer playing the seat.
+class SeatOrders : public brennix::world::UnitListener {
 public:
-    explicit ClientOrders(const brennix::world::Player& seat) : seat(seat) {}
+    explicit SeatOrders(const brennix::world::Player& seat) : seat(seat) {}
 
     using brennix::world::UnitListener::onMessage;
     void onMessage(const brennix::world::UnitOrderBegunMessage& message) override
     {
         const brennix::world::Unit& unit = message.getEntity();
-        if (!seat.isHuman() || unit.findPlayer() != &seat || unit.getOrders().empty()) {
+        if (unit.findPlayer() != &seat || unit.getOrders().empty()) {
             return;
         }
         const brennix::world::Order& order = unit.getOrders().front();
-        ferun::core::logger.log("Seat " + std::to_string(seat.getID()) + "'s unit " + std::to_string(unit.getID()) +
-                                " begins " + order.getAction().getData().getName() +
-                                (order.target != nullptr ? " to tile " + std::to_string(order.target->getID()) : "") + ".");
+        const std::string begun = "unit " + std::to_string(unit.getID()) + " begins " +
+                                  order.getAction().getData().getName() +
+                                  (order.target != nullptr ? " to tile " + std::to_string(order.target->getID()) : "");
+        if (seat.isHuman()) {
+            ferun::core::logger.log("Seat " + std::to_string(seat.getID()) + "'s " + begun + ".");
+        } else if (seat.isDisconnected() && seat.isComputer() && !takenOver) {
+            takenOver = true;
+            ferun::core::logger.log("The computer plays seat " + std::to_string(seat.getID()) + ": " + begun + ".");
+        }
     }
 
 private:
     const brennix::world::Player& seat;
+    bool takenOver = false;
 };
 
 // Both sides run one build; its version is set, as the game's start-up sets it.
@@ -204,7 +213,7 @@ int host(std::uint32_t turns)
     }
     brennix::world::Player& seat = world.getPlayerManager().get(clientSeat);
     ferun::core::logger.log("Seat " + std::to_string(clientSeat) + " joined as " + seat.getName() + ".");
-    ClientOrders orders(seat);
+    SeatOrders orders(seat);
     world.getUnitManager().getListeners().add(orders);
 
     bool joined = true;
