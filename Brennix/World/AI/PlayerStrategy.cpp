@@ -49,6 +49,8 @@ namespace brennix::world::ai {
 namespace {
 
 const std::string ghollari = "Ghollari";
+// How much stronger than the main enemy's army the player's must be to march on its headquarters.
+constexpr double marchStrengthRatio = 1.2;
 
 std::string nameOf(const Faction* faction)
 {
@@ -307,9 +309,10 @@ void PlayerStrategy::updateMainEnemy()
         return;
     }
     mainEnemy = nullptr;
+    enemyHeadquartersTile = nullptr;
     std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
     const std::vector<City*> cities = player.getCities();
-    player.getWorld().getTileManager().forEach([&](const Tile& tile) {
+    player.getWorld().getTileManager().forEach([&](Tile& tile) {
         const Unit* unit = tile.getUnit();
         if (unit == nullptr || !player.hasExplored(tile) || !(unit->isHeadquarters() || typeHasTrait(*unit, brennix::trait::headquarters)) ||
             !unit->getPlayer().isEnemy(player)) {
@@ -320,9 +323,30 @@ void PlayerStrategy::updateMainEnemy()
             if (distance < best) {
                 best = distance;
                 mainEnemy = &unit->getPlayer();
+                enemyHeadquartersTile = &tile;
             }
         }
     });
+    // March on it only with the stronger army: the player's units against the main enemy's, each
+    // side without its headquarters and fortifications, which stay where they stand.
+    if (mainEnemy != nullptr) {
+        double own = 0.0;
+        double enemy = 0.0;
+        player.getWorld().getUnitManager().forEach([&](const Unit& unit) {
+            if (unit.findTile() == nullptr || typeHasTrait(unit, brennix::trait::headquarters) ||
+                typeHasTrait(unit, brennix::trait::fortification)) {
+                return;
+            }
+            if (&unit.getPlayer() == &player) {
+                own += getStrength(unit);
+            } else if (&unit.getPlayer() == mainEnemy) {
+                enemy += getStrength(unit);
+            }
+        });
+        if (own < marchStrengthRatio * enemy || own == 0.0) {
+            enemyHeadquartersTile = nullptr;
+        }
+    }
 }
 
 void PlayerStrategy::updateFront()

@@ -113,6 +113,9 @@ public:
     // The enemy whose headquarters stands closest to one of the player's cities.
     Player* getMainEnemy() const { return mainEnemy; }
     void setMainEnemy(Player* next) { mainEnemy = next; }
+    // The tile of that enemy's headquarters, for the units to march on; null while no enemy is
+    // known or while the player's army is not clearly the stronger.
+    Tile* getEnemyHeadquartersTile() const { return enemyHeadquartersTile; }
     // A headquarters of the player is damaged or outnumbered.
     bool isThreatened() const { return threatened; }
     void setThreatened(bool next) { threatened = next; }
@@ -150,6 +153,7 @@ private:
     bool threatened = false;
     std::vector<Tile*> interestTiles;
     Player* mainEnemy = nullptr;
+    Tile* enemyHeadquartersTile = nullptr;
     std::vector<TileData> tileData;
     mutable std::mutex mutex;
     Tile* frontTile = nullptr;

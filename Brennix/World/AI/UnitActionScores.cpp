@@ -147,6 +147,14 @@ constexpr double explorationDecay = 0.8;
 constexpr double seekingWeight = 0.1;
 // What unseen land gains for each tile it lies further from home while no rival is found.
 constexpr double outwardGain = 1.08;
+// What the known headquarters of the main enemy is worth to a fighting unit at the tile, and
+// what that worth loses for each tile of the way to it.
+constexpr double marchWeight = 0.3;
+constexpr double marchDecay = 0.95;
+// The ring around that headquarters a marching unit may be sent to: out of the reach of its
+// guns, where the army gathers before it strikes.
+constexpr std::uint32_t marchRange = 5;
+constexpr std::uint32_t marchExclusion = 2;
 
 // Units that cross water and wire weed as if it were not there.
 bool isHovering(const Unit& unit)
@@ -187,6 +195,15 @@ double getSupportValue(const Unit& unit)
     const UnitType* type = unit.findType();
     return type != nullptr ? ai::getModifiersValue(type->getStrategyModifiers(), AttributeKind::IncreaseSupportScore)
                            : 0.0;
+}
+
+// A unit that marches on the main enemy's headquarters once one is known: one that fights, is
+// neither a settler nor a unit tending others nor on a quest, while no headquarters of its own
+// is in danger.
+bool marches(const Unit& unit, bool threatened)
+{
+    return !threatened && !isHunting(unit) && unit.getActions().getAttack() != nullptr &&
+           unit.getActions().getFoundCity() == nullptr && getSupportValue(unit) == 0.0;
 }
 
 } // namespace
@@ -239,6 +256,15 @@ void Move::addOrders(ai::OrderAgent& agent)
     for (Tile* tile : strategy.getInterestTiles()) {
         if ((tile->getLevel() >= landLevel || hovering) && isFree(*tile)) {
             agent.addOrder(this, tile);
+        }
+    }
+    // The ring around the main enemy's headquarters, for the units that march on it (the tiles
+    // of interest there are offered above already).
+    if (Tile* enemyHome = strategy.getEnemyHeadquartersTile(); enemyHome != nullptr && marches(unit, hasFocus)) {
+        for (Tile* tile : enemyHome->getTilesInRange(marchRange, marchExclusion)) {
+            if ((tile->getLevel() >= landLevel || hovering) && isFree(*tile) && !getRecord(strategy, *tile).needsAttention) {
+                agent.addOrder(this, tile);
+            }
         }
     }
 }
@@ -306,6 +332,15 @@ double Move::getScore(const Tile* targetTile) const
                 exploration *= std::pow(outwardGain, static_cast<double>(anchor->getDistance(*targetTile)));
             }
         }
+        // Once a rival's headquarters is known, home is safe and the army the stronger, the units
+        // that fight march on it; without this, nothing drew them further from home than one
+        // turn's reach, and the last empires of a game sat facing each other until its end. They
+        // gather in the ring around it, and the attacks from there are the attack scores' to take.
+        const Tile* enemyHome = strategy.getEnemyHeadquartersTile();
+        double march = 0.0;
+        if (enemyHome != nullptr && marches(*unit, hasFocus)) {
+            march = marchWeight * std::pow(marchDecay, static_cast<double>(enemyHome->getDistance(*targetTile)));
+        }
         double found = capture + attack;
         // Behind a sight-blocking feature lies country the unit cannot see from here.
         if (!own->isBlockingSight() && targetTile->isBlockingSight()) {
@@ -321,7 +356,7 @@ double Move::getScore(const Tile* targetTile) const
             if (anchor != nullptr && own->getDistance(*anchor) <= anchorRange) {
                 found *= std::pow(0.95, static_cast<double>(anchor->getDistance(*targetTile)));
             }
-            score = std::max(found + exploration, leastScore);
+            score = std::max(found + exploration + march, leastScore);
         }
     }
     if (const Action* heal = unit->getActions().getHeal()) {

@@ -411,6 +411,48 @@ TEST_F(OrderAgentTest, AMovesScoreWeighsExplorationDangerAndTheStrategysTiles)
     EXPECT_GT(move.getScore(&target), 20.0 * explored);
 }
 
+// Once the player knows its main enemy's headquarters and its army is clearly the stronger, a
+// fighting unit is drawn toward that headquarters, the more the nearer; an unseen headquarters,
+// a stronger enemy army or a threatened home draws nobody.
+TEST_F(OrderAgentTest, AStrongerArmyMarchesOnTheMainEnemysHeadquarters)
+{
+    Unit& trooper = add("Alpha/Trooper", 1, 1, *computer);
+    const action::Action& move = *trooper.getActions().getMove();
+    ai::PlayerStrategy& strategy = computer->getStrategy();
+    strategy.resizeTileData();
+    getWorld().getCityManager().add(std::make_unique<City>(*computer, tile(0, 4)))->found();
+    City& rival = *getWorld().getCityManager().add(std::make_unique<City>(*human, tile(7, 1)));
+    rival.found();
+    Tile& nearer = tile(5, 2);
+    Tile& further = tile(3, 2);
+    const auto march = [this](const Tile& target) { return 0.3 * std::pow(0.95, static_cast<double>(tile(7, 1).getDistance(target))); };
+
+    computer->setExplored(tile(7, 1), false);
+    strategy.updateMainEnemy();
+    EXPECT_EQ(strategy.getMainEnemy(), nullptr) << "a headquarters never seen";
+    EXPECT_EQ(move.getScore(&nearer), 5e-7);
+
+    computer->setExplored(tile(7, 1));
+    strategy.updateMainEnemy();
+    ASSERT_EQ(strategy.getMainEnemy(), human);
+    ASSERT_EQ(strategy.getEnemyHeadquartersTile(), &tile(7, 1));
+    EXPECT_DOUBLE_EQ(move.getScore(&nearer), march(nearer));
+    EXPECT_DOUBLE_EQ(move.getScore(&further), march(further));
+    EXPECT_GT(move.getScore(&nearer), move.getScore(&further));
+
+    strategy.setThreatened(true);
+    EXPECT_EQ(move.getScore(&nearer), 5e-7) << "home comes first";
+    strategy.setThreatened(false);
+
+    for (int column = 5; column <= 7; ++column) {
+        add("Beta/Ravager", column, 5, *human);
+    }
+    strategy.updateMainEnemy();
+    EXPECT_EQ(strategy.getMainEnemy(), human);
+    EXPECT_EQ(strategy.getEnemyHeadquartersTile(), nullptr) << "the enemy's army is the stronger";
+    EXPECT_EQ(move.getScore(&further), 5e-7);
+}
+
 TEST_F(OrderAgentTest, ASupportUnitKeepsNearTheHomeAndAlwaysWeighsTheDanger)
 {
     Unit& medic = add("Alpha/Medic", 1, 1, *computer);

@@ -321,7 +321,8 @@ TEST(PlayableFactionsTest, EveryMovingUnitAndHeadquartersOfAPlayableFactionHeals
     EXPECT_GE(homes, 4u) << "the playable factions' headquarters and outposts were all looked at";
 }
 
-// A survey for the game's designers, not a check: BRENNIX_SURVEY_SEEDS seeds from 1, each for
+// A survey for the game's designers, not a check: BRENNIX_SURVEY_SEEDS seeds from
+// BRENNIX_SURVEY_FIRST (1), each for
 // BRENNIX_SURVEY_TURNS turns or until someone wins on map size BRENNIX_SURVEY_SIZE, printing when
 // the players met, fought and won and what each of them did; with BRENNIX_SURVEY_VERBOSE=N, every
 // N turns what each player holds and what its units are doing.
@@ -336,7 +337,8 @@ TEST(PlayableFactionsTest, DISABLED_Survey)
     for (std::string name; list >> name;) {
         names.push_back(name);
     }
-    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+    const std::uint32_t first = fromEnvironment("BRENNIX_SURVEY_FIRST", 1);
+    for (std::uint32_t seed = first; seed < first + seeds; ++seed) {
         const Game game = play(names, seed, size, turns);
         std::cout << "seed " << seed << " size " << size << ": " << describe(game) << std::endl;
     }
