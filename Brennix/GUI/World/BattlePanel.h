@@ -1,10 +1,7 @@
 #pragma once
 
 #include "Brennix/GUI/World/SelectionControllerListener.h"
-// The listener headers' messages resolve their entities by id: the entity types must be whole.
-#include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileListener.h"
-#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Ferun/GUI/Panel.h"
 
@@ -19,6 +16,8 @@ class Label;
 class ProgressBar;
 } // namespace ferun::gui
 namespace brennix::world {
+class Tile;
+class Unit;
 class Weapon;
 namespace action {
 class Action;
