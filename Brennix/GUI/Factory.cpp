@@ -15,6 +15,7 @@
 #include "Brennix/GUI/Menu/PlayerContainerDropList.h"
 #include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
+#include "Brennix/GUI/World/BattlePanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/ForceEndTurnButton.h"
 #include "Brennix/GUI/World/Overlay.h"
@@ -71,6 +72,7 @@ void Factory::registerCreators()
     addWithBlueprint<ferun::gui::Button>("navigationOKButton", "NavigationOKButton");
     addWithBlueprint<ferun::gui::Button>("okButton", "OKButton");
     add<StatusPanel>("statusPanel");
+    add<world::BattlePanel>("world:battlePanel");
     add<world::EndTurnButton>("world:endTurnButton");
     add<world::ForceEndTurnButton>("world:forceEndTurnButton");
     add<world::Overlay>("world:overlay");

@@ -5,6 +5,7 @@
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/BattlePanel.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/SelectionOverlay.h"
 #include "Brennix/GUI/World/WorldHUD.h"
@@ -847,6 +848,10 @@ void SelectionController::refreshOverlay()
             bw::MovementArea area(world);
             overlay->setMovementArea(area.compute({nullptr, selectedUnit}));
             overlay->setAttackHighlights(selectedUnit, hoveredTile);
+        }
+        // The forecast of the attack the aimed move ends with.
+        if (WorldHUD* hud = worldScreen.getWorldHUD(); hud != nullptr && hud->getBattlePanel() != nullptr) {
+            hud->getBattlePanel()->refreshAimedAttack();
         }
     } else if (mode == SelectionMode::SelectingTarget) {
         refreshSelectingTarget();

@@ -2,6 +2,7 @@
 
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/BattlePanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/Overlay.h"
 #include "Brennix/GUI/World/TileHint.h"
@@ -30,6 +31,7 @@ WorldHUD::WorldHUD(GUI& gui)
     : ferun::gui::Container(gui), gameGUI(gui), world(gui.getWorld()), worldScreen(*gui.getWorldScreen())
 {
     worldScreen.assignRegisteredComponent(*this, "worldHUD");
+    registerComponent("battlePanel", battlePanel);
     registerComponent("endTurnButton", endTurnButton);
     registerComponent("leftPanelsContainer", leftPanelsContainer);
     registerComponent("overlay", overlay);

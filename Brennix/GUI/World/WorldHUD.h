@@ -21,6 +21,7 @@ class GUI;
 
 namespace brennix::gui::world {
 
+class BattlePanel;
 class EndTurnButton;
 class Overlay;
 class TileHint;
@@ -61,6 +62,7 @@ public:
     brennix::world::World& getWorld() const { return world; }
     WorldScreen& getWorldScreen() const { return worldScreen; }
     GUI& getGameGUI() const { return gameGUI; }
+    BattlePanel* getBattlePanel() const { return battlePanel; }
     EndTurnButton* getEndTurnButton() const { return endTurnButton; }
     Overlay* getOverlay() const { return overlay; }
     ferun::gui::Container* getProcessingContainer() const { return processingContainer; }
@@ -80,6 +82,7 @@ private:
     void refreshProcessing(bool force);
 
     GUI& gameGUI;
+    BattlePanel* battlePanel = nullptr;
     brennix::world::World& world;
     WorldScreen& worldScreen;
     EndTurnButton* endTurnButton = nullptr;

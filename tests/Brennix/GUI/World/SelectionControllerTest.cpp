@@ -3,6 +3,8 @@
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/StatusPanel.h"
+#include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/BattlePanel.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/SelectionOverlay.h"
@@ -20,6 +22,7 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
+#include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/PathParameters.h"
 #include "Brennix/World/Map/Pathfinder.h"
@@ -33,16 +36,19 @@
 #include "Brennix/World/Type/ActorResponses.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/ProgressBar.h"
 #include "Ferun/Input/EventQueue.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Keyboard.h"
@@ -211,7 +217,7 @@ protected:
 
     // The camera brought over the tile, then the cursor onto it: the display point of the tile's
     // centre through the scene's own camera.
-    static ferun::core::Vector hover(const bw::Tile& tile)
+    static ferun::core::Vector hover(const bw::Tile& tile, std::int32_t mods = 0)
     {
         brennix::scene::Scene& scene = *application().getScene();
         scene.getCameraManager().moveTo(tile.getPosition(), 0.0);
@@ -239,7 +245,7 @@ protected:
                 }
             }
         }
-        mouse(ferun::input::Event::CursorMoved, at);
+        mouse(ferun::input::Event::CursorMoved, at, -1, mods);
         EXPECT_EQ(controller().getHoveredTile(), &tile) << tile.getPositionKey();
         return at;
     }
@@ -339,6 +345,110 @@ protected:
             gui().update(1.0 / 30.0);
         }
         return made;
+    }
+
+    static brennix::gui::world::BattlePanel& battlePanel()
+    {
+        return *screen().getWorldHUD()->getBattlePanel();
+    }
+
+    static std::string captionOf(const ferun::gui::Label& label) { return label.getCaption().toUTF8(); }
+
+    // A melee unit of the controlled player right beside the encounter's enemy, which strikes
+    // from where it stands: made once.
+    static bw::Unit* striker()
+    {
+        static bw::Unit* made = nullptr;
+        if (made != nullptr) {
+            return made;
+        }
+        bw::Tile& target = encounter().enemy->getTile();
+        for (bw::Tile* tile : target.getTilesInRange(1, 0)) {
+            if (!isFree(*tile) || !player().isVisible(*tile)) {
+                continue;
+            }
+            bw::Unit& unit = spawn("Beta/Swarmling", player(), *tile);
+            if (unit.getDefaultAction(target) == unit.getActions().getAttack()) {
+                made = &unit;
+                break;
+            }
+            world().getUnitManager().remove(unit);
+            gui().update(1.0 / 30.0);
+        }
+        for (int step = 0; step < 3; ++step) {
+            gui().update(1.0 / 30.0);
+        }
+        return made;
+    }
+
+    // The world's own preview of a fight, on copies of the two units inside a temporary scope:
+    // the defender's hitpoints before and after, and the damage records not aimed at the
+    // attacker. A movement above -1 readies the copies as for a unit arriving with that much.
+    struct Forecast {
+        double before = 0.0;
+        double after = 0.0;
+        double maximum = 0.0;
+        int membersBefore = 0;
+        int membersAfter = 0;
+        std::size_t lines = 0;
+    };
+
+    static Forecast forecastOf(const bw::Unit& attacker, bw::Tile& from, const bw::Unit& defender, double movement)
+    {
+        Forecast forecast;
+        bw::World::TemporaryScope scope(world());
+        bw::Unit attackerCopy(world(), nullptr, nullptr);
+        attackerCopy.copyForPreview(attacker, from);
+        bw::Unit defenderCopy(world(), nullptr, nullptr);
+        defenderCopy.copyForPreview(defender, defender.getTile());
+        if (movement > -1.0) {
+            attackerCopy.setActionPoints(1.0);
+            attackerCopy.setMovement(movement);
+            defenderCopy.setActionPoints(1.0);
+            defenderCopy.setMovement(defenderCopy.getMovementMax());
+        }
+        bw::Combat preview(defender.getTile());
+        preview.attacker = &attackerCopy;
+        preview.defender = &defenderCopy;
+        preview.preview = true;
+        preview.execute();
+        forecast.before = defenderCopy.getHitpoints();
+        forecast.after = preview.getPreviewHitpoints(defenderCopy);
+        forecast.maximum = defenderCopy.getHitpointsMax();
+        forecast.membersBefore = defenderCopy.getGroupSize(forecast.before);
+        forecast.membersAfter = defenderCopy.getGroupSize(forecast.after);
+        for (const bw::Damage& damage : preview.damages) {
+            forecast.lines += damage.unit != &attackerCopy ? 1 : 0;
+        }
+        return forecast;
+    }
+
+    // The panel shows the forecast's numbers: the loss after the damage icon, the members lost
+    // of the members before, one line per damage record, the bar at the expected hitpoints with
+    // the fade bar at the present ones.
+    static void expectShows(const Forecast& forecast, const std::string& name)
+    {
+        brennix::gui::world::BattlePanel& panel = battlePanel();
+        const std::string icon = brennix::gui::getText(panel, "Attributes/DamageIcon");
+        ASSERT_NE(panel.getDefenderHealthBar()->getLabel(), nullptr);
+        EXPECT_EQ(captionOf(*panel.getDefenderHealthBar()->getLabel()),
+                  icon + " " + ferun::core::formatDecimal(forecast.before - forecast.after, 1, false));
+        EXPECT_EQ(captionOf(*panel.getDefenderCasualtiesLabel()),
+                  "Estimated casualties: " + std::to_string(forecast.membersBefore - forecast.membersAfter) + " of " +
+                      std::to_string(forecast.membersBefore));
+        EXPECT_EQ(captionOf(*panel.getDefenderNameLabel()), name);
+        // Each line ends with ": ", the damage icon and the damage (the weapon's label before it
+        // carries a hint of several lines).
+        const std::string weapons = captionOf(*panel.getAttackerWeaponsLabel());
+        const std::string damage = ": " + icon + " ";
+        std::size_t lines = 0;
+        for (std::size_t at = weapons.find(damage); at != std::string::npos; at = weapons.find(damage, at + 1)) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, forecast.lines) << weapons;
+        EXPECT_DOUBLE_EQ(panel.getDefenderHealthBar()->getShownProgress(), forecast.before / forecast.maximum);
+        EXPECT_DOUBLE_EQ(panel.getDefenderHealthBar()->getProgress(),
+                         forecast.after <= 0.0 ? 0.0 : forecast.after / forecast.maximum);
     }
 
     static inline std::unique_ptr<brennix::test::GUIGame> started;
@@ -681,6 +791,122 @@ TEST_F(SelectionControllerTest, TheMovementLineGoesWhileTheUnitWalksItsLastOrder
     controller().deselect();
     world().getUnitManager().remove(*walker);
     gui().update(1.0 / 30.0);
+}
+
+TEST_F(SelectionControllerTest, TheBattlePanelShowsTheWorldsOwnForecastAndTheWorldStaysAsItWas)
+{
+    bw::Unit* own = striker();
+    ASSERT_NE(own, nullptr);
+    bw::Unit& enemy = *encounter().enemy;
+    // What a forecast may not change: both units' running values and orders, the player's stock
+    // and units.
+    const auto state = [&] {
+        return std::vector<double>{own->getHitpoints(),
+                                   own->getMovement(),
+                                   own->getActionPoints(),
+                                   static_cast<double>(own->getOrders().size()),
+                                   enemy.getHitpoints(),
+                                   enemy.getMovement(),
+                                   enemy.getActionPoints(),
+                                   static_cast<double>(enemy.getOrders().size()),
+                                   player().getResources().getInfluence(),
+                                   static_cast<double>(player().getUnits().size())};
+    };
+    const std::vector<double> was = state();
+    controller().selectUnit(*own);
+    hover(*encounter().free);
+    ASSERT_FALSE(battlePanel().isVisible()) << "a selection alone forecasts nothing";
+    hover(enemy.getTile());
+    ASSERT_TRUE(battlePanel().isVisible());
+    const Forecast expected = forecastOf(*own, own->getTile(), enemy, -1.0);
+    ASSERT_GT(expected.before - expected.after, 0.0) << "the strike does harm";
+    expectShows(expected, enemy.getName());
+    EXPECT_TRUE(battlePanel().getHoldKeyToShowOpponentAttack()->isVisible());
+    EXPECT_FALSE(battlePanel().getHoldKeyForMeleeAttackLabel()->isVisible());
+    EXPECT_EQ(state(), was);
+
+    // Alt turns the forecast round; its release turns it back.
+    ferun::input::Event alt;
+    alt.key = input().getKeyboard().getKey("LeftAlt");
+    alt.type = ferun::input::Event::KeyPressed;
+    dispatch(alt, ferun::input::Keyboard::alt);
+    ASSERT_TRUE(battlePanel().isVisible());
+    expectShows(forecastOf(enemy, enemy.getTile(), *own, -1.0), own->getName());
+    // The window reports the modifier as held with its own release.
+    alt.type = ferun::input::Event::KeyReleased;
+    dispatch(alt, ferun::input::Keyboard::alt);
+    ASSERT_TRUE(battlePanel().isVisible());
+    expectShows(expected, enemy.getName());
+
+    // Shift keeps the forecast while the cursor leaves; its release reads the hovered tile again.
+    hover(*encounter().free, ferun::input::Keyboard::shift);
+    EXPECT_TRUE(battlePanel().isVisible());
+    expectShows(expected, enemy.getName());
+    ferun::input::Event shift;
+    shift.key = input().getKeyboard().getKey("LeftShift");
+    shift.type = ferun::input::Event::KeyReleased;
+    dispatch(shift, ferun::input::Keyboard::shift);
+    EXPECT_FALSE(battlePanel().isVisible());
+
+    EXPECT_EQ(state(), was);
+    controller().deselect();
+}
+
+TEST_F(SelectionControllerTest, TheBattlePanelHidesWhenTheHoverLeavesOrTheTargetCannotBeAttacked)
+{
+    bw::Unit* own = striker();
+    ASSERT_NE(own, nullptr);
+    Encounter& made = encounter();
+    bw::Tile& target = made.enemy->getTile();
+    struct Case {
+        const char* name;
+        std::function<void()> then;
+    } cases[] = {
+        {"the cursor moves to empty ground", [&] { hover(*made.free); }},
+        {"the cursor moves to an own unit", [&] { hover(made.attacker->getTile()); }},
+        {"the selection goes", [] { controller().deselect(); }},
+        {"the selected unit cannot reach the enemy",
+         [&] {
+             controller().selectUnit(*made.attacker);
+             hover(*made.free);
+             hover(target);
+         }},
+    };
+    for (const Case& entry : cases) {
+        controller().selectUnit(*own);
+        hover(*made.free);
+        hover(target);
+        ASSERT_TRUE(battlePanel().isVisible()) << entry.name;
+        entry.then();
+        EXPECT_FALSE(battlePanel().isVisible()) << entry.name;
+    }
+    controller().deselect();
+}
+
+TEST_F(SelectionControllerTest, AnAimedMoveForecastsTheAttackFromWhereThePathEnds)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.attacker, nullptr);
+    bw::Unit& attacker = *made.attacker;
+    bw::Tile& target = made.enemy->getTile();
+    controller().selectUnit(attacker);
+    hover(*made.free);
+    const ferun::core::Vector at = hover(target);
+    EXPECT_FALSE(battlePanel().isVisible()) << "out of reach from where it stands";
+    mouse(ferun::input::Event::ButtonPressed, at, 1);
+    ASSERT_EQ(controller().getMode(), Mode::PreviewingPath);
+    ASSERT_TRUE(battlePanel().isVisible());
+    EXPECT_TRUE(battlePanel().getHoldKeyForMeleeAttackLabel()->isVisible());
+    const bw::Path& path = controller().getPathToHoveredTile();
+    ASSERT_GE(path.nodes.size(), 2u);
+    bw::Tile& from = *path.nodes.back()->tile;
+    ASSERT_EQ(from.getDistance(target), 1u);
+    const double movement = path.nodes.back()->movementLeft;
+    expectShows(forecastOf(attacker, from, *made.enemy, movement), made.enemy->getName());
+    EXPECT_EQ(&attacker.getTile(), path.nodes.front()->tile) << "the unit has not moved";
+    mouse(ferun::input::Event::ButtonReleased, at, 1);
+    attacker.cancelAllOrders();
+    controller().deselect();
 }
 
 } // namespace
