@@ -12,8 +12,6 @@
 #include "Brennix/Network/SellItemMessage.h"
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Action/ActionFactory.h"
-#include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Map/Feature.h"
@@ -33,11 +31,9 @@
 
 #include "Brennix/GUI/Support/GUIGame.h"
 
-#include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,7 +64,7 @@ public:
 
 // A new game of the whole program on a virtual display, started once for the suite. The hero is
 // a unit of the controlled player with two item slots, standing at a ruin that sells a medkit
-// (20 Influence) and a relic (60), and able to shop there.
+// (20 Influence) and a relic (60), where its own Shop action opens the shop.
 class ItemShopHUDTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -82,23 +78,17 @@ protected:
         // The player may give orders once the computer players have thought.
         ASSERT_TRUE(started->frameUntil([] { return !world().getAI().isRunning() && player().canAct(); }, 600));
         for (bw::Unit* unit : player().getUnits()) {
-            if (unit->getItemSlots() >= 2 && unit->findTile() != nullptr) {
+            if (unit->getItemSlots() >= 2 && unit->findTile() != nullptr && unit->getActions().find("Shop") != nullptr) {
                 hero = unit;
                 break;
             }
         }
-        ASSERT_NE(hero, nullptr) << "the faction starts with a unit that carries items";
+        ASSERT_NE(hero, nullptr) << "the faction starts with a unit that carries items and can shop";
         bw::Tile& tile = *hero->findTile();
         bw::FeatureManager& features = world().getFeatureManager();
         ruin = features.add(std::make_unique<bw::Feature>(tile, world().getFeatureTypeManager().get("Ruin"), nullptr));
         features.getListeners().send(bw::FeatureAddedMessage(*ruin, world()));
-        std::istringstream xml("<shop/>");
-        boost::property_tree::ptree tree;
-        boost::property_tree::read_xml(xml, tree);
-        std::unique_ptr<bw::action::Action> made = world().getActionFactory().create(*tree.begin());
-        made->setActor(hero);
-        shopAction = world().getActionManager().add(std::move(made));
-        hero->getActions().insert(*shopAction);
+        shopAction = hero->getActions().find("Shop");
     }
 
     static void TearDownTestSuite() { started.reset(); }
