@@ -18,6 +18,7 @@
 #include "Brennix/GUI/World/BattlePanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/ForceEndTurnButton.h"
+#include "Brennix/GUI/World/ItemShopHUD.h"
 #include "Brennix/GUI/World/Overlay.h"
 #include "Brennix/GUI/World/OverlayContainer.h"
 #include "Brennix/GUI/World/TipPanel.h"
@@ -75,6 +76,7 @@ void Factory::registerCreators()
     add<world::BattlePanel>("world:battlePanel");
     add<world::EndTurnButton>("world:endTurnButton");
     add<world::ForceEndTurnButton>("world:forceEndTurnButton");
+    add<world::ItemShopHUD>("world:itemShopHUD");
     add<world::Overlay>("world:overlay");
     add<world::OverlayContainer>("world:overlayContainer");
     addWithBlueprint<ferun::gui::Button>("world:shadowedButton", "ShadowedButton");

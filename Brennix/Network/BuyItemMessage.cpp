@@ -1,5 +1,6 @@
 #include "Brennix/Network/BuyItemMessage.h"
 
+#include "Brennix/World/Action/Unit/Shop.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/ItemManager.h"
@@ -31,6 +32,10 @@ void BuyItemMessage::deserialize(ferun::core::Packet& packet)
         return;
     }
     if (itemType == nullptr || unit == nullptr || unit->findPlayer() != sender) {
+        return;
+    }
+    // Only where a trader offers the type: the peer's shop screen offers nothing elsewhere.
+    if (unit->findTile() == nullptr || !world::action::Shop::sells(*unit->findTile(), *itemType)) {
         return;
     }
     unit->buyItem(*itemType);

@@ -6,6 +6,7 @@
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/BattlePanel.h"
+#include "Brennix/GUI/World/ItemShopHUD.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/SelectionOverlay.h"
 #include "Brennix/GUI/World/WorldHUD.h"
@@ -18,6 +19,7 @@
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/Unit/Shop.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
@@ -740,7 +742,7 @@ void SelectionController::selectAction(bw::action::Action& action)
         return;
     }
     if (name == "Shop") {
-        // The item shop is opened by its panel; without a feature offering items nothing happens.
+        openItemShop(action);
         return;
     }
     if (data.passive) {
@@ -777,6 +779,25 @@ void SelectionController::selectAction(bw::action::Action& action)
         selectedUnit->cancelAllOrders();
     }
     selected->enqueueOrder(bw::Order(action, nullptr));
+    playActionSounds(action);
+}
+
+// The trader of the first feature on the unit's tile that sells items takes the whole screen;
+// without such a feature (the unit moved off it) nothing happens.
+void SelectionController::openItemShop(bw::action::Action& action)
+{
+    const auto* shopAction = dynamic_cast<const bw::action::Shop*>(&action);
+    bw::Feature* shop = shopAction != nullptr ? shopAction->getShop() : nullptr;
+    ItemShopHUD* hud = worldScreen.getItemShopHUD();
+    if (shop == nullptr || hud == nullptr) {
+        return;
+    }
+    if (WorldHUD* worldHUD = worldScreen.getWorldHUD()) {
+        worldHUD->setVisible(false, true, true);
+    }
+    hud->setFeature(shop);
+    hud->setVisible(true, true, true);
+    hud->bringToFront();
     playActionSounds(action);
 }
 

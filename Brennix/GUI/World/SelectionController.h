@@ -185,6 +185,8 @@ public:
 
 private:
     void clearSelection();
+    // Hides the world HUD and shows the item shop of the unit's tile, if it has one.
+    void openItemShop(brennix::world::action::Action& action);
     // A variant of a sound, drawn apart from the world's draws so that a game's course never
     // depends on what the player heard.
     std::uint32_t drawVariant(std::uint32_t count);

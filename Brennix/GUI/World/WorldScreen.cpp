@@ -4,6 +4,7 @@
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/World/ItemShopHUD.h"
 #include "Brennix/GUI/World/KeyboardScrollController.h"
 #include "Brennix/GUI/World/SceneSelectionOverlay.h"
 #include "Brennix/GUI/World/MouseDragScrollController.h"
@@ -56,6 +57,7 @@ WorldScreen::WorldScreen(GUI& gui) : Screen(gui), world(gui.getWorld())
     mouseEdgeScrollController = std::make_unique<MouseEdgeScrollController>(*this);
     addChild(*mouseEdgeScrollController);
     registerComponent("hudContainer", hudContainer);
+    registerComponent("itemShopHUD", itemShopHUD);
     registerComponent("messageLabel", messageLabel);
     registerComponent("worldHUD", worldHUD);
     setBlueprint(&gui.getBlueprintManager().get("World/WorldScreen", true));

@@ -17,6 +17,7 @@ class Scene;
 
 namespace brennix::gui::world {
 
+class ItemShopHUD;
 class KeyboardScrollController;
 class MouseDragScrollController;
 class MouseEdgeScrollController;
@@ -65,6 +66,7 @@ public:
     MouseDragScrollController& getMouseDragScrollController() const { return *mouseDragScrollController; }
     MouseEdgeScrollController& getMouseEdgeScrollController() const { return *mouseEdgeScrollController; }
     WorldHUD* getWorldHUD() const { return worldHUD; }
+    ItemShopHUD* getItemShopHUD() const { return itemShopHUD; }
     ferun::gui::Label* getMessageLabel() const { return messageLabel; }
     bool isReturningToMenu() const { return returningToMenu; }
 
@@ -84,6 +86,7 @@ private:
     ferun::gui::Container* hudContainer = nullptr;
     ferun::gui::Label* messageLabel = nullptr;
     WorldHUD* worldHUD = nullptr;
+    ItemShopHUD* itemShopHUD = nullptr;
     bool sceneReady = true;
     bool returningToMenu = false;
 };

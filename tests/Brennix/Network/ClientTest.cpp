@@ -19,6 +19,7 @@
 #include "Brennix/World/City/Research.h"
 #include "Brennix/World/City/Technology.h"
 #include "Brennix/World/Type/ItemType.h"
+#include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/ItemTypeManager.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Unit/Item.h"
@@ -48,6 +49,9 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Map/FeatureListener.h"
+#include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Message/WorldMessage.h"
@@ -730,6 +734,29 @@ TEST_F(ClientTest, ItemCommandsApplyOnlyToTheSendersOwnUnits)
     auto& listeners = ann.client().getGameListeners();
     const auto annItems = [&] { return annUnit->getItems().getItemCount(); };
     const auto bobItems = [&] { return bobUnit->getItems().getItemCount(); };
+
+    // Away from a trader even the sender's own unit neither buys nor sells.
+    world::Item* annItem = annUnit->buyItem(type);
+    ASSERT_NE(annItem, nullptr);
+    const std::uint32_t annItemID = annItem->getID();
+    ASSERT_TRUE(runUntil([&] { return replica.getItemManager().find(annItemID) != nullptr; }));
+    world::Item& annItemCopy = replica.getItemManager().get(annItemID);
+    const std::vector<std::pair<const char*, std::function<void()>>> away = {
+        {"buying away from a trader", [&] { listeners.send(BuyItemMessage(0, &typeCopy, &annCopy)); }},
+        {"selling away from a trader", [&] { listeners.send(SellItemMessage(0, &annItemCopy, &annCopy)); }},
+    };
+    for (const auto& [name, publish] : away) {
+        SCOPED_TRACE(name);
+        request(ann, 1, publish);
+        EXPECT_EQ(annItems(), 1u);
+    }
+    // Both units stand at a trader of the type from here on: only the seat check refuses.
+    for (world::Unit* unit : {annUnit, bobUnit}) {
+        world::FeatureManager& features = host().getFeatureManager();
+        world::Feature* bazaar = features.add(std::make_unique<world::Feature>(
+            unit->getTile(), host().getFeatureTypeManager().get("Bazaar"), nullptr));
+        features.getListeners().send(world::FeatureAddedMessage(*bazaar, host()));
+    }
 
     struct Case {
         const char* name;

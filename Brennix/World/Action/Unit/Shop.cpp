@@ -5,6 +5,9 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace brennix::world::action {
 
 Shop::Shop(World& world) : UnitAction(world)
@@ -17,15 +20,28 @@ Shop::Shop(World& world) : UnitAction(world)
 Feature* Shop::getShop() const
 {
     const Tile* tile = getUnit().findTile();
-    if (tile == nullptr) {
-        return nullptr;
-    }
-    for (Feature* feature : tile->getFeatures()) {
+    return tile != nullptr ? findShop(*tile) : nullptr;
+}
+
+Feature* Shop::findShop(const Tile& tile)
+{
+    for (Feature* feature : tile.getFeatures()) {
         if (!feature->getType().getItems().empty()) {
             return feature;
         }
     }
     return nullptr;
+}
+
+bool Shop::sells(const Tile& tile, const ItemType& type)
+{
+    for (const Feature* feature : tile.getFeatures()) {
+        const std::vector<const ItemType*>& wares = feature->getType().getItems();
+        if (std::find(wares.begin(), wares.end(), &type) != wares.end()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace brennix::world::action

@@ -4,7 +4,9 @@
 
 namespace brennix::world {
 class Feature;
-}
+class ItemType;
+class Tile;
+} // namespace brennix::world
 
 namespace brennix::world::action {
 
@@ -15,6 +17,11 @@ public:
 
     // The first feature of the unit's tile whose type sells items; null when there is none.
     Feature* getShop() const;
+    // The same for any tile.
+    static Feature* findShop(const Tile& tile);
+    // Whether a feature of the tile sells items of the type: the host's test of a trade a peer
+    // asks for, which the peer's own shop screen only offers there.
+    static bool sells(const Tile& tile, const ItemType& type);
 
     // Never counts as something the unit still has to do.
     bool isAvailable() const override { return false; }
