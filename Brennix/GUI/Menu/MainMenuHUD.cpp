@@ -131,6 +131,7 @@ void MainMenuHUD::onMessage(const ferun::gui::ListItemSelectedMessage& message)
             lobby.toggleReady();
         }
     } else if (name == "multiplayer") {
+        world.getWorldParameters().multiplayer = true;
         setVisible(false, true, true);
         menuScreen->showWith(*menuScreen->getMultiplayerHUD(), "FadeInRight");
     } else if (name == "extra") {

@@ -6,6 +6,7 @@
 #include "Brennix/GUI/Menu/ExtraHUD.h"
 #include "Brennix/GUI/Menu/LobbyHUD.h"
 #include "Brennix/GUI/Menu/MainMenuHUD.h"
+#include "Brennix/GUI/Menu/MultiplayerHUD.h"
 #include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/World.h"
@@ -67,9 +68,11 @@ void MenuScreen::onMessage(const ferun::gui::ComponentShownMessage& message)
 void MenuScreen::showEntryHUD(bool withEffect)
 {
     GUI& gui = getGameGUI();
+    // A multiplayer game leads back to the multiplayer screen, any other to the main menu.
     ferun::gui::Container* entry = mainMenuHUD;
-    // There is no multiplayer screen yet: a multiplayer game's parameters lead back to the main
-    // menu too.
+    if (gui.getWorld().getWorldParameters().multiplayer && multiplayerHUD != nullptr) {
+        entry = multiplayerHUD;
+    }
     entry->setVisible(true, true, withEffect);
     gui.setMusic("Music/MenuTheme");
 }

@@ -13,6 +13,7 @@
 #include "Brennix/Network/Client.h"
 #include "Brennix/Network/MessageID.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
@@ -123,6 +124,7 @@ protected:
             panel().onMessage(ferun::gui::ComponentClickedMessage(*panel().getOKButton()));
         }
         menu().hideHUD();
+        world().getWorldParameters().multiplayer = false;
         menu().getMainMenuHUD()->setVisible(true, true, false);
         world().setAuthoritative(true);
         ASSERT_TRUE(frameUntil([] { return !panel().isVisible(); }));
@@ -263,6 +265,24 @@ TEST_F(Joining, LeavingTheHostsLobbyClosesTheConnectionWithoutAnError)
     EXPECT_FALSE(panel().isVisible());
     EXPECT_FALSE(lobby.isVisible());
     EXPECT_TRUE(menu().getMainMenuHUD()->isVisible());
+}
+
+// The main menu's multiplayer entry makes what follows a multiplayer game, and the menus' first
+// page after a game is the multiplayer screen when the game was a multiplayer one, else the
+// main menu.
+TEST_F(Joining, TheFirstPageAfterAMultiplayerGameIsTheMultiplayerScreen)
+{
+    ASSERT_FALSE(world().getWorldParameters().multiplayer);
+    menu().getMainMenuHUD()->getNavigationList()->selectItem("multiplayer", true);
+    EXPECT_TRUE(world().getWorldParameters().multiplayer);
+    for (const bool multiplayer : {true, false}) {
+        SCOPED_TRACE(multiplayer);
+        world().getWorldParameters().multiplayer = multiplayer;
+        menu().hideHUD();
+        menu().showStartPage(false);
+        EXPECT_EQ(menu().getMultiplayerHUD()->isVisible(), multiplayer);
+        EXPECT_EQ(menu().getMainMenuHUD()->isVisible(), !multiplayer);
+    }
 }
 
 // A host that sends the player away names a reason; only the three a host gives have texts of
