@@ -760,6 +760,19 @@ protected:
         return nullptr;
     }
 
+    // Ann and Bob join seats 1 and 2; each one's unit has an action that needs no target.
+    void joinBoth()
+    {
+        ASSERT_NE(annUnit, nullptr);
+        ASSERT_NE(bobUnit, nullptr);
+        annAction = untargeted(*annUnit);
+        bobAction = untargeted(*bobUnit);
+        ASSERT_NE(annAction, nullptr);
+        ASSERT_NE(bobAction, nullptr);
+        ann = host.join("Ann", 1);
+        bob = host.join("Bob", 2);
+    }
+
     static std::string enqueueBody(std::uint32_t unit, std::uint32_t action)
     {
         return raw(unit) + raw(action) + raw(std::uint32_t{0xFFFFFFFF});
@@ -770,18 +783,15 @@ protected:
     LoopbackHost host{generated.get()};
     world::Unit* annUnit = nullptr;
     world::Unit* bobUnit = nullptr;
+    world::action::Action* annAction = nullptr;
+    world::action::Action* bobAction = nullptr;
+    std::unique_ptr<ScriptedPeer> ann;
+    std::unique_ptr<ScriptedPeer> bob;
 };
 
 TEST_F(ServerOrderTest, AnOrderIsAppliedOnlyForTheSeatThatOwnsTheUnitAndTheAction)
 {
-    ASSERT_NE(annUnit, nullptr);
-    ASSERT_NE(bobUnit, nullptr);
-    world::action::Action* annAction = untargeted(*annUnit);
-    world::action::Action* bobAction = untargeted(*bobUnit);
-    ASSERT_NE(annAction, nullptr);
-    ASSERT_NE(bobAction, nullptr);
-    std::unique_ptr<ScriptedPeer> ann = host.join("Ann", 1);
-    std::unique_ptr<ScriptedPeer> bob = host.join("Bob", 2);
+    ASSERT_NO_FATAL_FAILURE(joinBoth());
     const std::size_t queued = annUnit->getOrders().size();
     const std::uint32_t annID = annUnit->getID();
 
@@ -824,14 +834,7 @@ TEST_F(ServerOrderTest, AnOrderIsAppliedOnlyForTheSeatThatOwnsTheUnitAndTheActio
 
 TEST_F(ServerOrderTest, TenThousandForgedOrdersInOneBurstChangeNothingAndTheOtherSeatPlaysOn)
 {
-    ASSERT_NE(annUnit, nullptr);
-    ASSERT_NE(bobUnit, nullptr);
-    world::action::Action* annAction = untargeted(*annUnit);
-    world::action::Action* bobAction = untargeted(*bobUnit);
-    ASSERT_NE(annAction, nullptr);
-    ASSERT_NE(bobAction, nullptr);
-    std::unique_ptr<ScriptedPeer> ann = host.join("Ann", 1);
-    std::unique_ptr<ScriptedPeer> bob = host.join("Bob", 2);
+    ASSERT_NO_FATAL_FAILURE(joinBoth());
     const std::size_t annQueued = annUnit->getOrders().size();
     const std::size_t bobQueued = bobUnit->getOrders().size();
     world::Player& bobPlayer = generated.get().getPlayerManager().get(2);
@@ -873,7 +876,7 @@ TEST_F(ServerOrderTest, ALateJoinerGetsTheRunningGameWholeAfterItsLobbyAnswers)
     world::World& game = generated.get();
     game.setLive(true);
     const std::uint32_t difficulty = game.getPlayerManager().get(1).getDifficulty();
-    std::unique_ptr<ScriptedPeer> ann = host.join("Ann", 1);
+    ann = host.join("Ann", 1);
     EXPECT_EQ(host.readIDs(*ann, 8),
               (std::vector<std::uint16_t>{MessageID::accept, MessageID::setControllerID, MessageID::setAnimationSpeed,
                                           MessageID::enterGameLobby, MessageID::showLoadScreen,
@@ -916,8 +919,8 @@ TEST_F(ServerOrderTest, NotificationsReachOnlyThePlayersTheyConcern)
     ASSERT_NE(annUnit, nullptr);
     ASSERT_NE(bobUnit, nullptr);
     world::World& game = generated.get();
-    std::unique_ptr<ScriptedPeer> ann = host.join("Ann", 1);
-    std::unique_ptr<ScriptedPeer> bob = host.join("Bob", 2);
+    ann = host.join("Ann", 1);
+    bob = host.join("Bob", 2);
     world::Player& annPlayer = game.getPlayerManager().get(1);
     world::Player& bobPlayer = game.getPlayerManager().get(2);
     const auto marker = [&] { game.getListeners().send(world::WorldProcessingStartedMessage(annPlayer)); };
