@@ -211,6 +211,9 @@ public:
     bool isInMeleeReach(const Tile& target, const Unit& attacker, const Unit* defender) const;
     bool isBlocked(bool pending) const;
     Tile* getBestTileToMoveTo(Unit& unit) const;
+    // The nearest tile within the range, this one first, that the unit could stand on (ties go
+    // to the lower tile id); none when every such tile is taken.
+    Tile* getNearestFreeTile(const Unit& unit, std::uint32_t range) const;
     Unit* getAttackableUnit(const Player& player, bool controlledView) const;
     Unit* getCapturableUnit(const Player& player, bool controlledView) const;
     Unit* getAlliedUnit(const Player& player) const;

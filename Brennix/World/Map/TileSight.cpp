@@ -87,6 +87,24 @@ Tile* Tile::getBestTileToMoveTo(Unit& mover) const
     return best->tile;
 }
 
+Tile* Tile::getNearestFreeTile(const Unit& unit, std::uint32_t range) const
+{
+    Tile* nearest = nullptr;
+    std::uint32_t nearestDistance = 0;
+    for (Tile* candidate : getTilesInRangeWithSelf(static_cast<std::int32_t>(range), -1)) {
+        if (!unit.canEnter(*candidate, false, false, false) || candidate->isBlocked(true)) {
+            continue;
+        }
+        const std::uint32_t distance = getDistance(*candidate);
+        if (nearest == nullptr || distance < nearestDistance ||
+            (distance == nearestDistance && candidate->getID() < nearest->getID())) {
+            nearest = candidate;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
 Unit* Tile::getAttackableUnit(const Player& player, bool controlledView) const
 {
     return unit != nullptr && unit->isAttackableBy(player, controlledView) ? unit : nullptr;

@@ -55,6 +55,9 @@ std::string typeText(const Resource& type) { return type.getIconText(20, "") + "
 
 // A unit of the reward for the player on the tile, announced, levelled, tokened, named and sent
 // on its way to the best tile next to it.
+// How far from where it is made a rewarded unit may be put down.
+constexpr std::uint32_t rewardPlacementRange = 2;
+
 Unit& makeUnit(const UnitReward& reward, Player& player, Tile& tile, City* city)
 {
     World& world = reward.getWorld();
@@ -73,6 +76,18 @@ Unit& makeUnit(const UnitReward& reward, Player& player, Tile& tile, City* city)
     Tile* next = unit.getActions().find("Move") != nullptr ? tile.getBestTileToMoveTo(unit) : nullptr;
     if (next != nullptr) {
         unit.setOrderByActionName("Move", next);
+    }
+    // Made on a tile another unit holds (the explorer's, a city's) and not walked off: it stands
+    // on the nearest free tile instead, so no tile ever holds two units; with none free it is
+    // not made after all.
+    if (unit.getTransport() == nullptr && unit.getTile().getUnit() != &unit) {
+        if (Tile* free = tile.getNearestFreeTile(unit, rewardPlacementRange)) {
+            unit.setTile(free);
+            free->setUnit(&unit);
+        } else {
+            FERUN_LOG_WARNING("No free tile for unit reward \"" + reward.getUnitType().ferun::core::XMLResource::getName() + "\".");
+            world.getUnitManager().remove(unit);
+        }
     }
     player.setResourcesChanged();
     return unit;
@@ -262,12 +277,17 @@ bool UnitReward::isApplicable(const Unit& unit) const
     }
     const std::string& typeName = unitType.ferun::core::XMLResource::getName();
     const std::string faction = typeName.substr(0, typeName.find('/'));
-    if (faction == "Neutral") {
-        return true;
+    Player* player = unit.findPlayer();
+    if (player == nullptr || unit.findTile() == nullptr ||
+        (faction != "Neutral" &&
+         (player->findFaction() == nullptr || faction != player->getFaction().ferun::core::XMLResource::getName()))) {
+        return false;
     }
-    const Player* player = unit.findPlayer();
-    return player != nullptr && player->findFaction() != nullptr &&
-           faction == player->getFaction().ferun::core::XMLResource::getName();
+    // A reward with nowhere to put the unit down is not offered.
+    World::TemporaryScope scope(world);
+    auto preview = std::make_unique<Unit>(world, nullptr, nullptr);
+    preview->initialize(unitType, *player, unit.findTile(), nullptr);
+    return unit.findTile()->getNearestFreeTile(*preview, rewardPlacementRange) != nullptr;
 }
 
 TraitRewardType::TraitRewardType(World& world, const Node& node)

@@ -2,6 +2,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Quest/Rewards.h"
+#include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Unit/Traits.h"
@@ -203,4 +204,38 @@ TEST_F(RewardDeliveryTest, UnitsReceiveExperienceTraitsAndTokenedUnits)
     EXPECT_EQ(getWorld().getUnitManager().getEntities().size(), before + 1);
     // Another faction's unit is never drawn for the explorer.
     EXPECT_FALSE(reward(R"(<unit type="Beta/Headquarters"/>)")->isApplicable(explorer));
+}
+
+// A unit made at the explorer never shares its tile: a walker walks off, a tower that cannot
+// walk stands on the nearest free tile; with every tile near taken the reward is not offered,
+// and delivered anyway it makes no unit that stays.
+TEST_F(RewardDeliveryTest, AMadeUnitNeverSharesTheExplorersTile)
+{
+    using brennix::world::Unit;
+    Unit& explorer = map.addUnit(2, 2, *player, "Alpha/Trooper");
+    brennix::world::UnitManager& units = getWorld().getUnitManager();
+    for (const char* type : {"Alpha/Trooper", "Alpha/Tower"}) {
+        SCOPED_TRACE(type);
+        reward(std::string("<unit type=\"") + type + "\"/>")->deliver(1.0, explorer);
+        const Unit& made = *units.getEntities().back();
+        EXPECT_EQ(made.getType().getName(), type);
+        EXPECT_NE(&made.getTile(), &explorer.getTile());
+        EXPECT_EQ(made.getTile().getUnit(), &made);
+        EXPECT_EQ(explorer.getTile().getUnit(), &explorer);
+    }
+
+    for (std::uint32_t row = 0; row < map.getHeight(); ++row) {
+        for (std::uint32_t column = 0; column < map.getWidth(); ++column) {
+            const brennix::world::Tile& tile = map.tile(static_cast<int>(column), static_cast<int>(row));
+            if (!tile.isOnMapEdge() && tile.getUnit() == nullptr) {
+                map.addUnit(static_cast<int>(column), static_cast<int>(row), *rival, "Alpha/Trooper");
+            }
+        }
+    }
+    const auto crowded = reward(R"(<unit type="Alpha/Trooper"/>)");
+    EXPECT_FALSE(crowded->isApplicable(explorer));
+    crowded->deliver(1.0, explorer);
+    const Unit& unplaced = *units.getEntities().back();
+    EXPECT_TRUE(units.isQueuedForRemoval(unplaced));
+    EXPECT_EQ(explorer.getTile().getUnit(), &explorer);
 }
