@@ -313,17 +313,31 @@ void PlayerStrategy::updateMainEnemy()
     std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
     const std::vector<City*> cities = player.getCities();
     player.getWorld().getTileManager().forEach([&](Tile& tile) {
+        if (!player.hasExplored(tile)) {
+            return;
+        }
+        // A rival's headquarters seen, or the border of a rival's city: the border tells where the
+        // city stands even while its centre is still unseen, so an empire that never looked into
+        // the last corner of the map still finds the last rival there.
+        Tile* home = nullptr;
+        Player* owner = nullptr;
         const Unit* unit = tile.getUnit();
-        if (unit == nullptr || !player.hasExplored(tile) || !(unit->isHeadquarters() || typeHasTrait(*unit, brennix::trait::headquarters)) ||
-            !unit->getPlayer().isEnemy(player)) {
+        if (unit != nullptr && (unit->isHeadquarters() || typeHasTrait(*unit, brennix::trait::headquarters))) {
+            home = &tile;
+            owner = &unit->getPlayer();
+        } else if (City* rival = tile.getCity(); rival != nullptr && &rival->getTile() != &tile) {
+            home = &rival->getTile();
+            owner = &rival->getPlayer();
+        }
+        if (home == nullptr || !owner->isEnemy(player)) {
             return;
         }
         for (const City* city : cities) {
-            const std::uint32_t distance = tile.getDistance(city->getTile());
+            const std::uint32_t distance = home->getDistance(city->getTile());
             if (distance < best) {
                 best = distance;
-                mainEnemy = &unit->getPlayer();
-                enemyHeadquartersTile = &tile;
+                mainEnemy = owner;
+                enemyHeadquartersTile = home;
             }
         }
     });

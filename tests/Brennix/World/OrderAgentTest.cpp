@@ -11,6 +11,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
@@ -411,9 +412,9 @@ TEST_F(OrderAgentTest, AMovesScoreWeighsExplorationDangerAndTheStrategysTiles)
     EXPECT_GT(move.getScore(&target), 20.0 * explored);
 }
 
-// Once the player knows its main enemy's headquarters and its army is clearly the stronger, a
-// fighting unit is drawn toward that headquarters, the more the nearer; an unseen headquarters,
-// a stronger enemy army or a threatened home draws nobody.
+// Once the player knows its main enemy's headquarters (seen, or told by its city's border) and
+// its army is clearly the stronger, a fighting unit is drawn toward that headquarters, the more
+// the nearer; an unseen city, a stronger enemy army or a threatened home draws nobody.
 TEST_F(OrderAgentTest, AStrongerArmyMarchesOnTheMainEnemysHeadquarters)
 {
     Unit& trooper = add("Alpha/Trooper", 1, 1, *computer);
@@ -427,16 +428,24 @@ TEST_F(OrderAgentTest, AStrongerArmyMarchesOnTheMainEnemysHeadquarters)
     Tile& further = tile(3, 2);
     const auto march = [this](const Tile& target) { return 0.3 * std::pow(0.95, static_cast<double>(tile(7, 1).getDistance(target))); };
 
+    rival.acquireTile(tile(6, 1));
     computer->setExplored(tile(7, 1), false);
+    computer->setExplored(tile(6, 1), false);
     strategy.updateMainEnemy();
-    EXPECT_EQ(strategy.getMainEnemy(), nullptr) << "a headquarters never seen";
+    EXPECT_EQ(strategy.getMainEnemy(), nullptr) << "a city never seen, nor its border";
     EXPECT_EQ(move.getScore(&nearer), 5e-7);
+
+    // One tile of its border tells where the city stands, its centre still unseen.
+    computer->setExplored(tile(6, 1));
+    strategy.updateMainEnemy();
+    ASSERT_EQ(strategy.getMainEnemy(), human);
+    ASSERT_EQ(strategy.getEnemyHeadquartersTile(), &tile(7, 1));
+    EXPECT_DOUBLE_EQ(move.getScore(&nearer), march(nearer));
 
     computer->setExplored(tile(7, 1));
     strategy.updateMainEnemy();
     ASSERT_EQ(strategy.getMainEnemy(), human);
     ASSERT_EQ(strategy.getEnemyHeadquartersTile(), &tile(7, 1));
-    EXPECT_DOUBLE_EQ(move.getScore(&nearer), march(nearer));
     EXPECT_DOUBLE_EQ(move.getScore(&further), march(further));
     EXPECT_GT(move.getScore(&nearer), move.getScore(&further));
 
