@@ -1194,4 +1194,23 @@ TEST_F(SelectionControllerTest, ARenameKeepsMarkupEscapedRefusesControlCharacter
     controller().deselect();
 }
 
+TEST_F(SelectionControllerTest, ThePortraitShowsTheNextOrderAndItsButtonCancelsTheOrders)
+{
+    bw::Unit& unit = panelUnit();
+    controller().selectUnit(unit);
+    brennix::gui::world::SelectionPortrait& portrait = *selectionPanel().getPortrait();
+    EXPECT_FALSE(portrait.getOrderButton()->isVisible()) << "no order yet";
+    EXPECT_NE(hintOf(*portrait.getImage()).find(unit.getName()), std::string::npos);
+    bw::action::Action* disband = unit.getActions().find("Disband");
+    ASSERT_NE(disband, nullptr);
+    unit.enqueueOrder(bw::Order(*disband, nullptr));
+    portrait.setActor(unit);
+    ASSERT_TRUE(portrait.getOrderButton()->isVisible());
+    EXPECT_EQ(portrait.getCurrentOrder(), unit.getNextOrder());
+    EXPECT_NE(hintOf(*portrait.getOrderButton()).find(disband->getName()), std::string::npos);
+    portrait.onMessage(ferun::gui::ComponentClickedMessage(*portrait.getOrderButton()));
+    EXPECT_TRUE(unit.getOrders().empty());
+    controller().deselect();
+}
+
 } // namespace
