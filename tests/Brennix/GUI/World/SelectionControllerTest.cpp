@@ -17,6 +17,7 @@
 #include "Brennix/Network/CommunicatorListener.h"
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/SetUnitNameMessage.h"
+#include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Overlay/MovementArea.h"
 #include "Brennix/Scene/Overlay/Overlay.h"
@@ -99,7 +100,7 @@ public:
     std::vector<std::string> names;
 };
 
-// The renames a joined machine asks the host for.
+// The renames and switches a joined machine asks the host for.
 class Renames : public brennix::network::CommunicatorListener {
 public:
     using CommunicatorListener::onMessage;
@@ -108,6 +109,11 @@ public:
         asked.emplace_back(message.getUnit(), message.getName());
     }
     std::vector<std::pair<const bw::Unit*, std::string>> asked;
+    std::vector<const bw::action::Action*> toggled;
+    void onMessage(const brennix::network::ToggleEnabledActionMessage& message) override
+    {
+        toggled.push_back(message.getAction());
+    }
 };
 
 // The marks the controller draws, recorded on their way to the scene's overlays.
@@ -1210,6 +1216,32 @@ TEST_F(SelectionControllerTest, ThePortraitShowsTheNextOrderAndItsButtonCancelsT
     EXPECT_NE(hintOf(*portrait.getOrderButton()).find(disband->getName()), std::string::npos);
     portrait.onMessage(ferun::gui::ComponentClickedMessage(*portrait.getOrderButton()));
     EXPECT_TRUE(unit.getOrders().empty());
+    controller().deselect();
+}
+
+TEST_F(SelectionControllerTest, APassiveAbilitysButtonSwitchesItAndOnAJoinedMachineOnlyAsks)
+{
+    bw::Unit& unit = panelUnit();
+    controller().selectUnit(unit);
+    brennix::gui::world::ActionButton* overwatch = selectionPanel().findActionButton("Overwatch");
+    ASSERT_NE(overwatch, nullptr);
+    ASSERT_TRUE(overwatch->isEnabled()) << "the unit may switch it off";
+    bw::action::Action& action = *overwatch->getAction();
+    const bool before = action.isEnabled();
+    overwatch->onMessage(ferun::gui::ComponentClickedMessage(*overwatch));
+    EXPECT_NE(action.isEnabled(), before);
+
+    world().setAuthoritative(false);
+    Renames requests;
+    auto& listeners = application().getNetwork()->getClientListeners();
+    listeners.add(requests);
+    overwatch->onMessage(ferun::gui::ComponentClickedMessage(*overwatch));
+    listeners.remove(requests);
+    world().setAuthoritative(true);
+    EXPECT_EQ(requests.toggled, std::vector<const bw::action::Action*>{&action});
+    EXPECT_NE(action.isEnabled(), before) << "the replica waits for the host's word";
+
+    action.setEnabled(before);
     controller().deselect();
 }
 
