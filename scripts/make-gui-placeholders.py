@@ -12,6 +12,8 @@ ROOT = Path("Data/Video/Textures")
 # Name -> RGBA colour; each picture is a 16 x 16 disc of that colour on transparency.
 PICTURES = {
     "GUI/ForceEndTurn": (230, 190, 70, 255),
+    # The surface of an action button whose ability is switched on.
+    "GUI/EmphasizedButton": (240, 200, 90, 255),
     "Generic/Missing": (255, 0, 255, 255),
     "Icons/AI": (150, 150, 170, 255),
     "Icons/Ready": (80, 200, 80, 255),

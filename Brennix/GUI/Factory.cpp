@@ -15,12 +15,15 @@
 #include "Brennix/GUI/Menu/PlayerContainerDropList.h"
 #include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
+#include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BattlePanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/ForceEndTurnButton.h"
 #include "Brennix/GUI/World/ItemShopHUD.h"
 #include "Brennix/GUI/World/Overlay.h"
 #include "Brennix/GUI/World/OverlayContainer.h"
+#include "Brennix/GUI/World/SelectionPanel.h"
+#include "Brennix/GUI/World/SelectionPortrait.h"
 #include "Brennix/GUI/World/TipPanel.h"
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/WorldHUD.h"
@@ -73,12 +76,15 @@ void Factory::registerCreators()
     addWithBlueprint<ferun::gui::Button>("navigationOKButton", "NavigationOKButton");
     addWithBlueprint<ferun::gui::Button>("okButton", "OKButton");
     add<StatusPanel>("statusPanel");
+    add<world::ActionButton>("world:actionButton");
     add<world::BattlePanel>("world:battlePanel");
     add<world::EndTurnButton>("world:endTurnButton");
     add<world::ForceEndTurnButton>("world:forceEndTurnButton");
     add<world::ItemShopHUD>("world:itemShopHUD");
     add<world::Overlay>("world:overlay");
     add<world::OverlayContainer>("world:overlayContainer");
+    add<world::SelectionPanel>("world:selectionPanel");
+    add<world::SelectionPortrait>("world:selectionPortrait");
     addWithBlueprint<ferun::gui::Button>("world:shadowedButton", "ShadowedButton");
     addWithBlueprint<ferun::gui::Button>("world:shadowedEmphasizedButton", "ShadowedEmphasizedButton");
     add<world::TipPanel>("tipPanel");

@@ -25,6 +25,9 @@ void SetUnitNameMessage::deserialize(ferun::core::Packet& packet)
     if (packet.isValid() && name.size() > ferun::core::limits::maxUserNameLength) {
         packet.invalidate("A unit name of " + std::to_string(name.size()) + " bytes is longer than the " +
                           std::to_string(ferun::core::limits::maxUserNameLength) + " allowed.");
+    } else if (packet.isValid() && !world::Unit::isAcceptableName(name)) {
+        // The name itself is not logged: it is the sender's text.
+        packet.invalidate("A unit name holds a control character.");
     }
     const world::Player* sender = findApplyingSender(packet);
     if (sender == nullptr) {

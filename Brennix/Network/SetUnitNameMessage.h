@@ -13,7 +13,7 @@ namespace brennix::network {
 
 // Renames a unit (the city name box, the selection panel): the unit (entity reference), then the
 // name (string). On the host only for a unit of the sending player, and for a name no longer than
-// a player's.
+// a player's and without control characters.
 class SetUnitNameMessage : public CommunicatorMessage {
 public:
     using CommunicatorMessage::CommunicatorMessage;

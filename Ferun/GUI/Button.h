@@ -25,6 +25,8 @@ public:
     virtual void setEnabled(bool value);
 
     void setTexture(ferun::video::Texture* texture);
+    // The surface's picture while the button is held; shown from the next press.
+    void setPressedTexture(ferun::video::Texture* texture) { pressedTexture = texture; }
     bool isEnabled() const { return enabled; }
     Label* getLabel() const { return label; }
     const ferun::core::Color& getPressedColor() const { return pressedColor; }

@@ -11,6 +11,8 @@
 #include "Brennix/GUI/World/SelectionOverlay.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Network/Network.h"
+#include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/Scene.h"
@@ -752,6 +754,9 @@ void SelectionController::selectAction(bw::action::Action& action)
             if (bw::Actor* selected = getSelectedActor()) {
                 selected->setUpdated();
             }
+        } else if (network::Network* network = worldScreen.getGameGUI().getApplication().getNetwork()) {
+            // A joined machine asks the host, whose word comes back as the action's update.
+            network->getClientListeners().send(network::ToggleEnabledActionMessage(0, &action));
         }
         playActionSounds(action);
         return;

@@ -5,6 +5,8 @@
 #include "Brennix/GUI/World/BattlePanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/Overlay.h"
+#include "Brennix/GUI/World/SelectionPanel.h"
+#include "Brennix/GUI/World/SelectionPortrait.h"
 #include "Brennix/GUI/World/TileHint.h"
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/WorldScreen.h"
@@ -38,6 +40,8 @@ WorldHUD::WorldHUD(GUI& gui)
     registerComponent("playersReadyContainer", playersReadyContainer);
     registerComponent("processingContainer", processingContainer);
     registerComponent("processingLabel", processingLabel);
+    registerComponent("selectionPanel", selectionPanel);
+    registerComponent("selectionPortrait", selectionPortrait);
     registerComponent("statusLabel", statusLabel);
     registerComponent("topBar", topBar);
     setBlueprint(&gui.getBlueprintManager().get("World/WorldHUD", true));

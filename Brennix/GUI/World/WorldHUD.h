@@ -24,6 +24,8 @@ namespace brennix::gui::world {
 class BattlePanel;
 class EndTurnButton;
 class Overlay;
+class SelectionPanel;
+class SelectionPortrait;
 class TileHint;
 class TopBar;
 class WorldScreen;
@@ -68,6 +70,10 @@ public:
     ferun::gui::Container* getProcessingContainer() const { return processingContainer; }
     ferun::gui::Label* getProcessingLabel() const { return processingLabel; }
     ferun::gui::ScrollableContainer* getPlayersReadyContainer() const { return playersReadyContainer; }
+    // The column of panels at the left; the selection panel widens it for its scroll bar.
+    ferun::gui::Container* getLeftPanelsContainer() const { return leftPanelsContainer; }
+    SelectionPanel* getSelectionPanel() const { return selectionPanel; }
+    SelectionPortrait* getSelectionPortrait() const { return selectionPortrait; }
     TopBar* getTopBar() const { return topBar; }
     TileHint& getTileHint() const { return *tileHint; }
     // The line that tells what the map waits for (a target to choose); null without blueprint.
@@ -91,6 +97,8 @@ private:
     ferun::gui::ScrollableContainer* playersReadyContainer = nullptr;
     ferun::gui::Container* processingContainer = nullptr;
     ferun::gui::Label* processingLabel = nullptr;
+    SelectionPanel* selectionPanel = nullptr;
+    SelectionPortrait* selectionPortrait = nullptr;
     ferun::gui::Label* statusLabel = nullptr;
     std::unique_ptr<TileHint> tileHint;
     TopBar* topBar = nullptr;

@@ -33,6 +33,7 @@
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Random.h"
@@ -706,6 +707,17 @@ void Unit::copyForPreview(const Unit& source, Tile& next)
     morale = source.morale;
     movedThisTurn = source.movedThisTurn;
     movement = source.movement;
+}
+
+bool Unit::isAcceptableName(const std::string& name)
+{
+    if (name.size() > ferun::core::limits::maxUserNameLength) {
+        return false;
+    }
+    return std::none_of(name.begin(), name.end(), [](const char character) {
+        const auto byte = static_cast<unsigned char>(character);
+        return byte < 0x20 || byte == 0x7F;
+    });
 }
 
 int Unit::setName(const std::string& next)

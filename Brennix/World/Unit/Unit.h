@@ -128,6 +128,10 @@ public:
     // 0 when the name is already the unit's; a headquarters unit renames its city as well and
     // gives that call's answer.
     int setName(const std::string& next);
+    // Whether a name a player typed may become a unit's: no control character (it would break
+    // the lines of a label, a log or a save's text) and no more bytes than a player's name.
+    // Mark-up characters are kept: every label escapes the name.
+    static bool isAcceptableName(const std::string& name);
     std::string getName() const override;
 
     // The tile's hooks of arrival and departure: the traits of the tile and its features count

@@ -73,6 +73,7 @@
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Network/ConnectedMessage.h"
@@ -536,6 +537,11 @@ TEST_F(ClientTest, ACommandTakesEffectOnlyForWhatItsSenderOwns)
          [&] { return hostAction(bobAction).isEnabled() != bobEnabled; }, false},
         {"levelling another seat's action", [&] { listeners.send(LevelUpActionMessage(0, bobAction)); },
          [&, rank = hostAction(bobAction).getRank()] { return hostAction(bobAction).getRank() != rank; }, false},
+        {"a name with a control character", [&] { listeners.send(SetUnitNameMessage(0, &annCopy, "Sc\nout")); },
+         [&] { return annUnit->getName() != "Scout"; }, false},
+        {"a name longer than a player's",
+         [&] { listeners.send(SetUnitNameMessage(0, &annCopy, std::string(ferun::core::limits::maxUserNameLength + 1, 'x'))); },
+         [&] { return annUnit->getName() != "Scout"; }, false},
         {"an item put into a unit by the client's word",
          [&] { listeners.send(AddItemMessage(0, nullptr, &annCopy)); },
          [&, items = annUnit->getItems().getItemCount()] { return annUnit->getItems().getItemCount() != items; }, false},

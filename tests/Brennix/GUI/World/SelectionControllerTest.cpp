@@ -4,12 +4,20 @@
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/Menu/FormatText.h"
+#include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BattlePanel.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/SelectionOverlay.h"
+#include "Brennix/GUI/World/SelectionPanel.h"
+#include "Brennix/GUI/World/SelectionPortrait.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Network/CommunicatorListener.h"
+#include "Brennix/Network/Network.h"
+#include "Brennix/Network/SetUnitNameMessage.h"
+#include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Overlay/MovementArea.h"
 #include "Brennix/Scene/Overlay/Overlay.h"
@@ -43,13 +51,19 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/Image.h"
+#include "Ferun/GUI/ImageButton.h"
+#include "Ferun/GUI/ScrollableContainer.h"
+#include "Ferun/GUI/TextBox.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/ProgressBar.h"
 #include "Ferun/Input/EventQueue.h"
+#include "Ferun/Input/Control.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Keyboard.h"
 #include "Ferun/Scene/Camera.h"
@@ -59,6 +73,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -83,6 +98,22 @@ public:
     void onMessage(const brennix::gui::world::SelectTargetCanceledMessage&) override { names.push_back("Canceled"); }
     void onMessage(const brennix::gui::world::ActionSelectedMessage&) override { names.push_back("Action"); }
     std::vector<std::string> names;
+};
+
+// The renames and switches a joined machine asks the host for.
+class Renames : public brennix::network::CommunicatorListener {
+public:
+    using CommunicatorListener::onMessage;
+    void onMessage(const brennix::network::SetUnitNameMessage& message) override
+    {
+        asked.emplace_back(message.getUnit(), message.getName());
+    }
+    std::vector<std::pair<const bw::Unit*, std::string>> asked;
+    std::vector<const bw::action::Action*> toggled;
+    void onMessage(const brennix::network::ToggleEnabledActionMessage& message) override
+    {
+        toggled.push_back(message.getAction());
+    }
 };
 
 // The marks the controller draws, recorded on their way to the scene's overlays.
@@ -449,6 +480,61 @@ protected:
         EXPECT_DOUBLE_EQ(panel.getDefenderHealthBar()->getShownProgress(), forecast.before / forecast.maximum);
         EXPECT_DOUBLE_EQ(panel.getDefenderHealthBar()->getProgress(),
                          forecast.after <= 0.0 ? 0.0 : forecast.after / forecast.maximum);
+    }
+
+    static brennix::gui::world::SelectionPanel& selectionPanel()
+    {
+        return *screen().getWorldHUD()->getSelectionPanel();
+    }
+
+    static std::string hintOf(const ferun::gui::Component& component)
+    {
+        const auto* label = dynamic_cast<const ferun::gui::Label*>(component.getHintComponent());
+        return label != nullptr ? label->getCaption().toUTF8() : std::string();
+    }
+
+    // A unit of the controlled player of its own, for the selection panel: made once, on a free
+    // tile near the player's start, with no orders.
+    static bw::Unit& panelUnit()
+    {
+        static bw::Unit* made = nullptr;
+        if (made == nullptr) {
+            for (bw::Tile* tile : player().getStartTile()->getTilesInRange(3, 0)) {
+                if (isFree(*tile) && player().isVisible(*tile)) {
+                    made = &spawn("Beta/Swarmling", player(), *tile);
+                    break;
+                }
+            }
+            EXPECT_NE(made, nullptr);
+            for (int step = 0; step < 3; ++step) {
+                gui().update(1.0 / 30.0);
+            }
+        }
+        made->cancelAllOrders();
+        return *made;
+    }
+
+    static void showPanelFully()
+    {
+        for (int step = 0; step < 30; ++step) {
+            gui().update(1.0 / 30.0);
+        }
+        gui().rearrange();
+    }
+
+    // The key the player presses for the panel's slot: the first of its configured bindings.
+    static std::string slotKey(std::size_t slot)
+    {
+        const std::string keys =
+            application().getCore()->getConfiguration().get("Controls/UnitAction" + std::to_string(slot));
+        return keys.substr(0, keys.find(' '));
+    }
+
+    static std::size_t slotOf(const brennix::gui::world::ActionButton& button)
+    {
+        const auto& buttons = selectionPanel().getActionButtons();
+        const auto at = std::find_if(buttons.begin(), buttons.end(), [&](const auto& held) { return held.get() == &button; });
+        return static_cast<std::size_t>(at - buttons.begin());
     }
 
     static inline std::unique_ptr<brennix::test::GUIGame> started;
@@ -906,6 +992,256 @@ TEST_F(SelectionControllerTest, AnAimedMoveForecastsTheAttackFromWhereThePathEnd
     EXPECT_EQ(&attacker.getTile(), path.nodes.front()->tile) << "the unit has not moved";
     mouse(ferun::input::Event::ButtonReleased, at, 1);
     attacker.cancelAllOrders();
+    controller().deselect();
+}
+
+TEST_F(SelectionControllerTest, ASelectedUnitShowsItsNameAndOneButtonPerShownActionInSlotOrder)
+{
+    bw::Unit& unit = panelUnit();
+    controller().selectUnit(unit);
+    brennix::gui::world::SelectionPanel& panel = selectionPanel();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.getRenameTextBox()->getText(), unit.getName());
+    EXPECT_TRUE(panel.getRenameTextBox()->isInteractive());
+    EXPECT_EQ(captionOf(*panel.getWeaponsLabel()), unit.getWeaponsText());
+
+    // The unit's actions in their own order, each one the player is offered: its type shows it,
+    // it is unlocked, and its conditions hold where they decide its showing.
+    std::vector<const bw::action::Action*> offered;
+    for (const bw::action::Action* action : unit.getActions().getActions()) {
+        const bw::action::Action::Data& data = action->getData();
+        if (data.visible && !action->isHidden() && action->isUnlocked() &&
+            (!data.useConditionsForVisiblity || action->areConditionsMet())) {
+            offered.push_back(action);
+        }
+    }
+    // The unit's type shows two of its actions; the actions that only wait are never offered,
+    // and the map's own orders (move, attack) have no button.
+    ASSERT_NE(panel.findActionButton("Disband"), nullptr);
+    ASSERT_NE(panel.findActionButton("Overwatch"), nullptr);
+    for (const char* name : {"Skip", "HoldPosition", "Heal", "Move", "Attack"}) {
+        EXPECT_EQ(panel.findActionButton(name), nullptr) << name;
+    }
+    const auto& buttons = panel.getActionButtons();
+    ASSERT_EQ(buttons.size(), std::max<std::size_t>(offered.size(), 15));
+    for (std::size_t slot = 0; slot < buttons.size(); ++slot) {
+        const brennix::gui::world::ActionButton& button = *buttons[slot];
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(button.getParent(), panel.getActionsContainer()->getScrollableContent());
+        if (slot >= offered.size()) {
+            EXPECT_EQ(button.getAction(), nullptr);
+            EXPECT_EQ(button.getControl(), nullptr);
+            EXPECT_FALSE(button.isEnabled());
+            EXPECT_DOUBLE_EQ(button.getOwnOpacity(), 0.5);
+            continue;
+        }
+        EXPECT_EQ(button.getAction(), offered[slot]);
+        ASSERT_NE(button.getControl(), nullptr);
+        EXPECT_EQ(button.getControl()->getName(), "Controls/UnitAction" + std::to_string(slot));
+        // The tooltip names the action and the slot's key.
+        const std::string hint = hintOf(button);
+        EXPECT_NE(hint.find(offered[slot]->getName() + " [" + button.getControl()->getBindingName(0) + "]"),
+                  std::string::npos)
+            << hint;
+    }
+    controller().deselect();
+}
+
+TEST_F(SelectionControllerTest, TheSlotKeyOfAUsableButtonHandsItsActionToTheController)
+{
+    bw::Unit& unit = panelUnit();
+    controller().selectUnit(unit);
+    brennix::gui::world::ActionButton* disband = selectionPanel().findActionButton("Disband");
+    ASSERT_NE(disband, nullptr);
+    ASSERT_TRUE(disband->isEnabled());
+    bw::action::Action* action = disband->getAction();
+    // The panel's show effect runs out, and the main loop's layout step gives the grid's
+    // clipped area its place.
+    showPanelFully();
+    // The frames may have drawn the grid anew.
+    disband = selectionPanel().findActionButton("Disband");
+    ASSERT_NE(disband, nullptr);
+    // The controller asks first, and the answer gives the order.
+    key(slotKey(slotOf(*disband)).c_str());
+    EXPECT_EQ(controller().getMode(), Mode::Confirming);
+    EXPECT_EQ(controller().getSelectedAction(), action);
+    brennix::gui::StatusPanel& question = *gui().getStatusPanel();
+    ASSERT_TRUE(question.isVisible());
+    question.onMessage(ferun::gui::ComponentClickedMessage(*question.getOKButton()));
+    EXPECT_EQ(ordersOf(unit), (std::vector<std::pair<std::string, bw::Tile*>>{{"Disband", nullptr}}));
+    unit.cancelAllOrders();
+    controller().deselect();
+}
+
+TEST_F(SelectionControllerTest, AButtonOfAnUnusableActionIsGreyedWithItsReasonAndGivesNoOrder)
+{
+    bw::Unit& unit = panelUnit();
+    controller().selectUnit(unit);
+    brennix::gui::world::ActionButton* disband = selectionPanel().findActionButton("Disband");
+    ASSERT_NE(disband, nullptr);
+    ASSERT_TRUE(disband->isEnabled());
+    bw::action::Action& action = *disband->getAction();
+    const std::int32_t charges = action.getCharges();
+
+    // Unusable between the button's last refresh and its press: no order, and the reason shows.
+    action.setCharges(-1);
+    action.setCooldownRemaining(2.0);
+    const std::string reason = action.getUnusableReason();
+    ASSERT_EQ(reason, brennix::gui::getText(*disband, "GUI/OnCooldown"));
+    disband->onMessage(ferun::gui::ComponentClickedMessage(*disband));
+    EXPECT_EQ(controller().getMode(), Mode::None);
+    EXPECT_EQ(controller().getSelectedAction(), nullptr);
+    EXPECT_TRUE(unit.getOrders().empty());
+    EXPECT_EQ(shownMessage(), reason);
+
+    // Drawn again, the button is greyed with the reason in its tooltip, and its key does nothing.
+    controller().deselect();
+    controller().selectUnit(unit);
+    disband = selectionPanel().findActionButton("Disband");
+    ASSERT_NE(disband, nullptr);
+    EXPECT_FALSE(disband->isEnabled());
+    EXPECT_NE(hintOf(*disband).find(reason), std::string::npos) << hintOf(*disband);
+    showPanelFully();
+    disband = selectionPanel().findActionButton("Disband");
+    ASSERT_NE(disband, nullptr);
+    EXPECT_FALSE(disband->isEnabled());
+    heard.names.clear();
+    key(slotKey(slotOf(*disband)).c_str());
+    EXPECT_EQ(controller().getMode(), Mode::None);
+    EXPECT_TRUE(heard.names.empty());
+    EXPECT_TRUE(unit.getOrders().empty());
+
+    // The number of turns left shows only while no charge is left or charges are unlimited.
+    struct Case {
+        std::int32_t charges;
+        double cooldown;
+        const char* shown;
+    } cases[] = {{2, 1.0, nullptr}, {0, 2.0, "2"}, {-1, 1.5, "1.5"}, {-1, 0.0, nullptr}};
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(std::to_string(entry.charges) + " charges, cooldown " + std::to_string(entry.cooldown));
+        action.setCharges(entry.charges);
+        action.setCooldownRemaining(entry.cooldown);
+        disband->refresh();
+        ASSERT_NE(disband->getLabel(), nullptr);
+        EXPECT_EQ(disband->getLabel()->isVisible(), entry.shown != nullptr);
+        if (entry.shown != nullptr) {
+            EXPECT_EQ(captionOf(*disband->getLabel()), entry.shown);
+        }
+    }
+    action.setCharges(charges);
+    action.setCooldownRemaining(0.0);
+    controller().deselect();
+}
+
+TEST_F(SelectionControllerTest, TheSelectionPanelShowsOnlyWhileAUnitIsSelected)
+{
+    bw::Unit& unit = panelUnit();
+    const std::vector<bw::City*> cities = player().getCities();
+    ASSERT_FALSE(cities.empty());
+    brennix::gui::world::SelectionPanel& panel = selectionPanel();
+    controller().selectUnit(unit);
+    EXPECT_TRUE(panel.isVisible());
+    controller().selectCity(*cities.front());
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(panel.findActionButton("Disband"), nullptr);
+    controller().selectUnit(unit);
+    EXPECT_TRUE(panel.isVisible());
+    controller().deselect();
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(SelectionControllerTest, ARenameKeepsMarkupEscapedRefusesControlCharactersAndOnAJoinedMachineOnlyAsks)
+{
+    bw::Unit& unit = panelUnit();
+    controller().selectUnit(unit);
+    brennix::gui::world::SelectionPanel& panel = selectionPanel();
+    ferun::gui::TextBox& box = *panel.getRenameTextBox();
+    const auto type = [&](const std::string& name) {
+        box.startEdit();
+        box.setText(name);
+        box.endEdit();
+    };
+    const std::string original = unit.getName();
+    const std::string markup = "Vanguard <b>one</b>";
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        {"mark-up characters", markup, markup},
+        {"a control character", "Line\nbreak", markup},
+        {"a name longer than a player's", std::string(ferun::core::limits::maxUserNameLength + 1, 'x'), markup},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        type(entry.typed);
+        EXPECT_EQ(unit.getOwnName(), entry.kept);
+        EXPECT_EQ(box.getText(), entry.kept);
+    }
+    // In the tooltip's mark-up the name stands escaped, so it opens no tag.
+    ASSERT_TRUE(frameUntil(
+        [&] { return hintOf(*panel.getPortrait()->getImage()).find(brennix::gui::menu::escapeMarkup(markup)) != std::string::npos; },
+        10));
+    EXPECT_EQ(hintOf(*panel.getPortrait()->getImage()).find(markup), std::string::npos);
+
+    // A joined machine asks the host once and waits for its word.
+    world().setAuthoritative(false);
+    Renames renames;
+    auto& listeners = application().getNetwork()->getClientListeners();
+    listeners.add(renames);
+    type("Scout");
+    listeners.remove(renames);
+    world().setAuthoritative(true);
+    using Asked = std::vector<std::pair<const bw::Unit*, std::string>>;
+    EXPECT_EQ(renames.asked, (Asked{{&unit, "Scout"}}));
+    EXPECT_EQ(unit.getOwnName(), markup);
+
+    unit.setName(original);
+    controller().deselect();
+}
+
+TEST_F(SelectionControllerTest, ThePortraitShowsTheNextOrderAndItsButtonCancelsTheOrders)
+{
+    bw::Unit& unit = panelUnit();
+    controller().selectUnit(unit);
+    brennix::gui::world::SelectionPortrait& portrait = *selectionPanel().getPortrait();
+    EXPECT_FALSE(portrait.getOrderButton()->isVisible()) << "no order yet";
+    EXPECT_NE(hintOf(*portrait.getImage()).find(unit.getName()), std::string::npos);
+    bw::action::Action* disband = unit.getActions().find("Disband");
+    ASSERT_NE(disband, nullptr);
+    unit.enqueueOrder(bw::Order(*disband, nullptr));
+    portrait.setActor(unit);
+    ASSERT_TRUE(portrait.getOrderButton()->isVisible());
+    EXPECT_EQ(portrait.getCurrentOrder(), unit.getNextOrder());
+    EXPECT_NE(hintOf(*portrait.getOrderButton()).find(disband->getName()), std::string::npos);
+    portrait.onMessage(ferun::gui::ComponentClickedMessage(*portrait.getOrderButton()));
+    EXPECT_TRUE(unit.getOrders().empty());
+    controller().deselect();
+}
+
+TEST_F(SelectionControllerTest, APassiveAbilitysButtonSwitchesItAndOnAJoinedMachineOnlyAsks)
+{
+    bw::Unit& unit = panelUnit();
+    controller().selectUnit(unit);
+    brennix::gui::world::ActionButton* overwatch = selectionPanel().findActionButton("Overwatch");
+    ASSERT_NE(overwatch, nullptr);
+    ASSERT_TRUE(overwatch->isEnabled()) << "the unit may switch it off";
+    bw::action::Action& action = *overwatch->getAction();
+    const bool before = action.isEnabled();
+    overwatch->onMessage(ferun::gui::ComponentClickedMessage(*overwatch));
+    EXPECT_NE(action.isEnabled(), before);
+
+    world().setAuthoritative(false);
+    Renames requests;
+    auto& listeners = application().getNetwork()->getClientListeners();
+    listeners.add(requests);
+    overwatch->onMessage(ferun::gui::ComponentClickedMessage(*overwatch));
+    listeners.remove(requests);
+    world().setAuthoritative(true);
+    EXPECT_EQ(requests.toggled, std::vector<const bw::action::Action*>{&action});
+    EXPECT_NE(action.isEnabled(), before) << "the replica waits for the host's word";
+
+    action.setEnabled(before);
     controller().deselect();
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Ferun/GUI/Container.h"
+
+namespace ferun::gui {
+class Image;
+class ImageButton;
+} // namespace ferun::gui
+namespace brennix::world {
+class Actor;
+class Order;
+} // namespace brennix::world
+namespace brennix::gui {
+class GUI;
+}
+
+namespace brennix::gui::world {
+
+class WorldHUD;
+
+// The picture of the selected unit in the selection panel, and beside it a small button with the
+// icon of the unit's next order, which cancels the unit's orders when pressed. The picture is
+// the unit type's image, with the unit's hint as its tooltip; a press on it brings the camera
+// to the selection. The panel hands the unit over on each of its refreshes.
+class SelectionPortrait : public ferun::gui::Container {
+public:
+    explicit SelectionPortrait(GUI& gui);
+    ~SelectionPortrait() override;
+
+    void onBlueprintBuilt() override;
+    // The picture, its tooltip and the order button for the actor.
+    void setActor(const brennix::world::Actor& actor);
+
+    using ferun::gui::Container::onMessage;
+    void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
+
+    ferun::gui::Image* getImage() const { return image; }
+    ferun::gui::ImageButton* getOrderButton() const { return orderButton; }
+    // The order the button shows, or none.
+    const brennix::world::Order* getCurrentOrder() const { return currentOrder; }
+
+private:
+    // The order button's press: the selected unit's orders go, when its player may act now.
+    void cancelOrders();
+
+    const brennix::world::Order* currentOrder = nullptr;
+    ferun::gui::Image* image = nullptr;
+    ferun::gui::ImageButton* orderButton = nullptr;
+    WorldHUD& worldHUD;
+};
+
+} // namespace brennix::gui::world
