@@ -9,6 +9,7 @@
 #include "Brennix/World/City/BuildingListener.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityListener.h"
+#include "Brennix/World/Map/BoneharrowerListener.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureListener.h"
 #include "Brennix/World/Map/Tile.h"
@@ -79,6 +80,7 @@ class Server : public ferun::core::Listenable<brennix::network::CommunicatorList
                public world::UnitListener,
                public world::WeaponListener,
                public world::WorldListener,
+               public world::BoneharrowerListener,
                public brennix::network::CommunicatorListener {
 public:
     // The project's name goes into the record of the hosted game.
@@ -120,7 +122,7 @@ public:
     // master server. Nothing before host or after stop.
     void publishServerInfo();
 
-    // Joins and leaves the world's entity lists (forwarding of single changes).
+    // Joins and leaves the world's entity lists and its event's (forwarding of single changes).
     void addToListeners();
     void removeFromListeners();
 
@@ -259,6 +261,10 @@ public:
     void onMessage(const world::PlayerPingUpdatedMessage& message) override;
     void onMessage(const world::PlayerRemovedMessage& message) override;
     void onMessage(const world::PlayerUpdatedMessage& message) override;
+
+    // The replicas never advance the event themselves: each of its updates goes to every client.
+    using world::BoneharrowerListener::onMessage;
+    void onMessage(const world::BoneharrowerUpdatedMessage& message) override;
 
     // -- Session messages: sent to their recipients --
 

@@ -25,6 +25,10 @@
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Random.h"
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 namespace brennix::world {
 
 namespace {
@@ -195,7 +199,7 @@ void Boneharrower::deserialize(ferun::core::Packet& packet)
         std::int32_t readState = 0;
         packet.decode(readCountdown);
         packet.decode(readState);
-        if (!packet.isValid()) {
+        if (!packet.isValid() || !checkCountdown(readCountdown, packet)) {
             return;
         }
         if (readState < waiting || readState > ended) {
@@ -213,6 +217,48 @@ void Boneharrower::deserialize(ferun::core::Packet& packet)
             listenToUnits(false);
         }
     }
+}
+
+bool Boneharrower::checkCountdown(double value, ferun::core::Packet& packet)
+{
+    constexpr double limit = std::numeric_limits<std::int32_t>::max();
+    if (!std::isfinite(value) || value < -limit || value > limit) {
+        packet.invalidate("Corrupt stream: event countdown " + std::to_string(value) + ".");
+        return false;
+    }
+    return true;
+}
+
+void Boneharrower::serializeState(ferun::core::Packet& packet) const
+{
+    packet.encode(countdown);
+    packet.encode(state);
+    packet.encodeEntityID(unit);
+}
+
+void Boneharrower::deserializeState(ferun::core::Packet& packet)
+{
+    double readCountdown = 0.0;
+    std::int32_t readState = 0;
+    Unit* readUnit = nullptr;
+    packet.decode(readCountdown);
+    packet.decode(readState);
+    packet.decodeEntity(readUnit, getWorld().getUnitManager());
+    if (!packet.isValid() || !checkCountdown(readCountdown, packet)) {
+        return;
+    }
+    if (readState < waiting || readState > ended) {
+        packet.invalidate("Corrupt message: event state " + std::to_string(readState) + ".");
+        return;
+    }
+    if (readUnit != nullptr && (readUnit->findType() == nullptr || readUnit->findType()->getName() != unitTypeName)) {
+        packet.invalidate("Corrupt message: unit " + std::to_string(readUnit->getID()) + " is not the event's.");
+        return;
+    }
+    countdown = readCountdown;
+    state = readState;
+    unit = readUnit;
+    listenToUnits(state == active);
 }
 
 void Boneharrower::listenToUnits(bool listen)

@@ -50,8 +50,16 @@ public:
     // of another type ends the event.
     void serialize(ferun::core::Packet& packet) const override;
     void deserialize(ferun::core::Packet& packet) override;
+    // The whole state in one form, the body of the event's updated message: the pass-1 form, then
+    // the pass-2 one. Reading it sets all three fields or, when a value is out of range or the
+    // unit is not the event's kind, none of them and leaves the packet invalid.
+    void serializeState(ferun::core::Packet& packet) const;
+    void deserializeState(ferun::core::Packet& packet);
 
 private:
+    // The countdown is a number of turns (the quest objective shows it as a signed 32-bit count):
+    // a value that is not finite or does not fit one fails the read.
+    static bool checkCountdown(double value, ferun::core::Packet& packet);
     // Turns times the game's pace.
     double drawCountdown(int minimum, int maximum) const;
     void listenToUnits(bool listen);

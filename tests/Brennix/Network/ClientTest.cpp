@@ -49,11 +49,13 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Map/Boneharrower.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureListener.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Message/Events.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -89,7 +91,9 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -839,6 +843,82 @@ TEST_F(ClientTest, AResearchQueueNamesOnlyTheSendersOwnTechnologies)
     EXPECT_EQ(queue, wanted);
     // The queue went to the sender's research alone.
     EXPECT_TRUE(hostPlayer(2).getResearch().getQueue().empty());
+}
+
+// What a replica's wandering-unit event tells its listeners: the countdown of each update.
+class EventRecorder : public world::BoneharrowerListener {
+public:
+    using world::BoneharrowerListener::onMessage;
+    void onMessage(const world::BoneharrowerUpdatedMessage& message) override
+    {
+        countdowns.push_back(message.getEvent().getCountdown());
+    }
+
+    std::vector<double> countdowns;
+};
+
+TEST_F(ClientTest, TheReplicasEventFollowsTheHostsAndRefusesWhatDoesNotFit)
+{
+    // A generated map alone has no events: the game's start gives it this one, and the host
+    // follows the lists of its world once it is made.
+    host().getWorldParameters().setContentEnabled("Boneharrower", true);
+    host().getEvents().initialize();
+    hostMachine.server().addToListeners();
+    Joiner& ann = join("Ann", 1);
+    world::Boneharrower* hostEvent = host().getEvents().getBoneharrower();
+    world::Boneharrower* replicaEvent = ann.world->getEvents().getBoneharrower();
+    ASSERT_NE(hostEvent, nullptr);
+    ASSERT_NE(replicaEvent, nullptr);
+    EXPECT_EQ(replicaEvent->getCountdown(), hostEvent->getCountdown());
+    EventRecorder heard;
+    replicaEvent->getListeners().add(heard);
+
+    // Only the host counts: a turn of waiting, then the turn the unit comes.
+    host().getEvents().processTurn();
+    const double waited = hostEvent->getCountdown();
+    hostEvent->setCountdown(1.0);
+    host().getEvents().processTurn();
+    ASSERT_NE(hostEvent->getUnit(), nullptr);
+    ASSERT_TRUE(runUntil([&] { return heard.countdowns.size() == 2; }));
+    EXPECT_EQ(heard.countdowns, (std::vector<double>{waited, -10.0}));
+    EXPECT_EQ(replicaEvent->getState(), world::Boneharrower::active);
+    ASSERT_NE(replicaEvent->getUnit(), nullptr);
+    EXPECT_EQ(replicaEvent->getUnit()->getID(), hostEvent->getUnit()->getID());
+
+    // Forged updates from the host's connection leave the replica's event as it was.
+    const std::uint32_t eventUnit = hostEvent->getUnit()->getID();
+    const std::uint32_t seatUnit = firstUnitOf(ann.world.get(), 1)->getID();
+    struct Case {
+        const char* name;
+        double countdown;
+        std::int32_t state;
+        std::uint32_t unit;
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {"a state past the last", -3.0, 7, eventUnit, false},
+        {"a countdown that is no number", std::numeric_limits<double>::quiet_NaN(), 1, eventUnit, false},
+        {"a countdown past any turn count", -1e12, 1, eventUnit, false},
+        {"a unit of a seat", -3.0, 1, seatUnit, false},
+        {"a body cut short", -3.0, 1, eventUnit, true},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ferun::core::Packet body;
+        body.encode(entry.countdown);
+        body.encode(entry.state);
+        body.encode(entry.unit);
+        if (entry.cut) {
+            body.getData().pop_back();
+        }
+        ferun::network::Packet packet(MessageID::boneharrowerUpdated, std::move(body), -1, Client::hostSlot);
+        EXPECT_NO_THROW(ann.client().process(packet));
+        EXPECT_EQ(replicaEvent->getCountdown(), -10.0);
+        EXPECT_EQ(replicaEvent->getState(), world::Boneharrower::active);
+        EXPECT_EQ(replicaEvent->getUnit(), &ann.world->getUnitManager().get(eventUnit));
+        EXPECT_EQ(heard.countdowns.size(), 2u);
+    }
+    replicaEvent->getListeners().remove(heard);
 }
 
 } // namespace

@@ -154,8 +154,18 @@ protected:
     static inline bw::action::Action* shopAction = nullptr;
 };
 
-TEST_F(ItemShopHUDTest, TheShopActionOpensTheTileTraderInPlaceOfTheHUDAndAnotherSelectionClosesIt)
+TEST_F(ItemShopHUDTest, TheShopActionOpensOnlyATileTraderInPlaceOfTheHUDAndAnotherSelectionClosesIt)
 {
+    // Without a trader on the tile the action is not usable, and choosing it opens nothing.
+    bw::Tile& tile = *hero->findTile();
+    tile.removeFeature(*ruin);
+    EXPECT_FALSE(shopAction->isUsable());
+    controller().selectAction(*shopAction);
+    EXPECT_FALSE(shop().isVisible());
+    EXPECT_TRUE(screen().getWorldHUD()->isVisible());
+    tile.addFeature(*ruin);
+    ASSERT_TRUE(shopAction->isUsable());
+
     open();
     EXPECT_EQ(shop().getFeature(), ruin);
     EXPECT_FALSE(screen().getWorldHUD()->isVisible());

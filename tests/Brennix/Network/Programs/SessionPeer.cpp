@@ -75,9 +75,7 @@ constexpr std::uint32_t clientSeat = 1;
 constexpr auto lifetime = std::chrono::minutes(5);
 
 // What each machine keeps of its own, set to fixed values for the life of the object: the seat
-// it controls, the last order id it handed out (only the host numbers orders) and the countdown
-// of the wandering unit's event, which runs on the host and never crosses the network (the
-// event's message is local; its unit is sent as any unit is).
+// it controls and the last order id it handed out (only the host numbers orders).
 class MachineState {
 public:
     explicit MachineState(brennix::world::World& world)
@@ -85,10 +83,6 @@ public:
     {
         world.setControllerID(0);
         brennix::world::Order::setLastID(0);
-        if (brennix::world::Boneharrower* event = world.getEvents().getBoneharrower()) {
-            countdown = event->getCountdown();
-            event->setCountdown(0.0);
-        }
     }
     MachineState(const MachineState&) = delete;
     MachineState& operator=(const MachineState&) = delete;
@@ -96,21 +90,17 @@ public:
     {
         world.setControllerID(controller);
         brennix::world::Order::setLastID(lastOrderID);
-        if (brennix::world::Boneharrower* event = world.getEvents().getBoneharrower()) {
-            event->setCountdown(countdown);
-        }
     }
 
 private:
     brennix::world::World& world;
     std::uint32_t controller;
     std::uint32_t lastOrderID;
-    double countdown = 0.0;
 };
 
-// The CRC-32 of the world's bytes as its save holds them, but for the machine's own state
-// (above) and the notifications, which a client holds only for its own player: they end each
-// of the five passes and are cut off.
+// The CRC-32 of the world's bytes as its save holds them (the wandering unit's event among
+// them), but for the machine's own state (above) and the notifications, which a client holds
+// only for its own player: they end each of the five passes and are cut off.
 std::uint32_t checksumOf(brennix::world::World& world)
 {
     const MachineState fixed(world);
@@ -191,6 +181,12 @@ int host(std::uint32_t turns)
     brennix::test::WholeGame game(world, {{"Alpha", "Beta"}, 0, 11, 1});
     // A seat whose client goes is played on by the computer.
     world.getWorldParameters().aiControlDisconnectedPlayers = true;
+    // The wandering unit's countdown runs on the host alone and goes into every checksum: a game
+    // without the event would leave its replication untested.
+    if (world.getEvents().getBoneharrower() == nullptr) {
+        std::cerr << "The game has no wandering unit's event.\n";
+        return 1;
+    }
     GameMachine machine(world);
     brennix::network::Server& server = machine.server();
     server.host();

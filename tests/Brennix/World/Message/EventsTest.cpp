@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,7 +211,14 @@ TEST_F(EventsTest, TheEventIsSavedPassByPass)
     EXPECT_EQ(other.getBoneharrower()->getState(), Boneharrower::ended);
     EXPECT_EQ(other.getBoneharrower()->getUnit(), nullptr);
 
+    // A countdown that is no count of turns fails the read.
     getWorld().setSerializerState(1, getWorld().getSerializerVersion());
+    ferun::core::Packet endless;
+    endless.encodeRecord(std::uint32_t(1), std::uint32_t(0), std::numeric_limits<double>::infinity(), std::int32_t(0));
+    Events unbounded(getWorld());
+    unbounded.deserialize(endless);
+    EXPECT_FALSE(endless.isValid());
+
     ferun::core::Packet unknown;
     unknown.encodeRecord(std::uint32_t(1), std::uint32_t(3), 0.0, std::int32_t(0));
     Events broken(getWorld());

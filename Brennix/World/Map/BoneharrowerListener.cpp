@@ -1,0 +1,11 @@
+#include "Brennix/World/Map/BoneharrowerListener.h"
+
+#include "Brennix/World/Map/Boneharrower.h"
+
+namespace brennix::world {
+
+void BoneharrowerUpdatedMessage::serialize(ferun::core::Packet& packet) const { getEvent().serializeState(packet); }
+
+void BoneharrowerUpdatedMessage::deserialize(ferun::core::Packet& packet) { getEvent().deserializeState(packet); }
+
+} // namespace brennix::world
