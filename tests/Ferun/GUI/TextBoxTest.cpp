@@ -1,6 +1,9 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/ColorManager.h"
+#include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/GUI/Component.h"
+#include "Ferun/GUI/Container.h"
 #include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/TextBox.h"
@@ -152,4 +155,41 @@ TEST(TextBox, PastesTheDisplaysClipboardAsText)
     fixture.press(86);
     EXPECT_EQ(box.getText(), "a<b>\u00E9");
     EXPECT_EQ(fixture.video.getValidationReports(), std::vector<std::string>());
+}
+
+// While the box is being edited the keys are its own: a key bound to another component's
+// control, one that was offered every event before the box, types into the box instead of
+// pressing that component (editing brings the box and every panel around it to the front);
+// once editing ends the key presses it again.
+TEST(TextBox, KeysGoToTheBoxBeingEditedBeforeAnyControl)
+{
+    TextBoxFixture fixture;
+    fixture.video.getCore().getConfiguration().set("Controls/QuickSave", "Q");
+    // The box sits in a panel of its own, and the other component is a later child of the root.
+    ferun::gui::Container holder(*fixture.gui);
+    holder.setPreferredSize(Vector(200, 60, 0, 1));
+    fixture.box->removeFromParent();
+    holder.addChild(*fixture.box);
+    fixture.gui->addChild(holder);
+    ferun::gui::Component other(*fixture.gui);
+    other.setPreferredPosition(Vector(300, 300, 0, 1));
+    other.setPreferredSize(Vector(20, 20, 0, 1));
+    other.setControl(&fixture.video.getInput().getControlManager().addControl("Controls/QuickSave", false));
+    fixture.gui->addChild(other);
+    fixture.gui->rearrange();
+
+    fixture.box->startEdit();
+    fixture.press(81);
+    fixture.type(U"q");
+    EXPECT_FALSE(other.isPressed());
+    EXPECT_EQ(fixture.box->getText(), "q");
+
+    fixture.press(257);
+    EXPECT_FALSE(fixture.box->isEditing());
+    fixture.press(81);
+    EXPECT_TRUE(other.isPressed());
+    other.removeFromParent();
+    fixture.box->removeFromParent();
+    holder.removeFromParent();
+    fixture.gui->addChild(*fixture.box);
 }
