@@ -138,6 +138,7 @@ std::size_t TileRecordPass::begin()
     for (std::size_t id = 0; id < strengthNearSize; ++id) {
         strengthNear[id].store(false, std::memory_order_relaxed);
     }
+    strengths.assign(slots, Strengths{});
 
     // Gate factions found their cities with an action of their own; until it is unlocked no
     // site is worth anything to them.
@@ -211,6 +212,9 @@ void TileRecordPass::setRecords(std::size_t first, std::size_t last, std::vector
             proximity = std::max(proximity, std::pow(0.75, static_cast<double>(tile->getDistance(*marked))));
         }
         record.markProximity = proximity;
+        if (tile->getID() < strengths.size()) {
+            strengths[tile->getID()] = Strengths{record.enemyStrength, record.ownStrength};
+        }
         // The surroundings of the tiles around read this record's strengths. A worker setting
         // them reads these marks only once the records of every tile within reach are set.
         if (record.enemyStrength != 0.0 || record.ownStrength != 0.0) {
@@ -261,10 +265,10 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
             for (const Tile* near : tile->getNeighborsInRangeCached(surroundingsReach)) {
                 lowest = std::min(lowest, near->getID());
                 highest = std::max(highest, near->getID());
-                const TileData* around = strategy.findTileData(*near);
-                if (around != nullptr && player.hasExplored(*near)) {
-                    enemyNearby += around->enemyStrength;
-                    ownNearby += around->ownStrength;
+                if (near->getID() < strengths.size()) {
+                    const Strengths& around = strengths[near->getID()];
+                    enemyNearby += around.enemy;
+                    ownNearby += around.own;
                 }
             }
             // Other workers may still be setting the records beyond this span.

@@ -30,6 +30,12 @@ class PlayerStrategy;
 // is, and the sums they skip are sums of zeros: the records are what the full walk would give.
 class TileRecordPass {
 public:
+    // The strengths of one tile's record, side by side for the surroundings' sums.
+    struct Strengths {
+        double enemy = -0.0;
+        double own = -0.0;
+    };
+
     // The room of a pass's lists, for the next pass to reuse.
     struct Room {
         std::vector<Tile*> explored;
@@ -38,13 +44,14 @@ public:
         std::vector<std::uint8_t> unexploredNear;
         std::unique_ptr<std::atomic<bool>[]> strengthNear;
         std::size_t strengthNearSize;
+        std::vector<Strengths> strengths;
     };
 
     explicit TileRecordPass(PlayerStrategy& strategy, Room room = {})
         : strategy(strategy), explored(std::move(room.explored)), marks(std::move(room.marks)),
           threatened(std::move(room.threatened)), unexploredNear(std::move(room.unexploredNear)),
           strengthNear(std::move(room.strengthNear)),
-          strengthNearSize(room.strengthNearSize)
+          strengthNearSize(room.strengthNearSize), strengths(std::move(room.strengths))
     {
     }
 
@@ -52,7 +59,7 @@ public:
     Room takeRoom()
     {
         return Room{std::move(explored), std::move(marks), std::move(threatened), std::move(unexploredNear),
-                    std::move(strengthNear), std::exchange(strengthNearSize, 0)};
+                    std::move(strengthNear), std::exchange(strengthNearSize, 0), std::move(strengths)};
     }
 
     // Asserts "action" for a gate faction without either founding action. Returns how many
@@ -98,6 +105,12 @@ private:
     std::vector<std::uint8_t> unexploredNear;
     std::unique_ptr<std::atomic<bool>[]> strengthNear;
     std::size_t strengthNearSize = 0;
+    // By tile id: the strengths of the record of each explored tile, as the workers setting the
+    // records leave them (each writes only its own tiles'); -0.0 elsewhere. The surroundings add them up from here rather than
+    // from the records, which are far larger, and without asking whether the player explored
+    // each tile: -0.0 is the one number whose addition leaves every sum as it was, so adding an
+    // unexplored tile's is the same as passing it over.
+    mutable std::vector<Strengths> strengths;
     // How far apart in id two tiles within the surroundings' reach of each other can be.
     std::uint32_t reachSpan = 0;
     bool gatesAllowed = false;

@@ -96,6 +96,7 @@ void Feature::setType(const FeatureType* next, Player* nextPlayer)
         getTraits().clear();
     }
     if (tile != nullptr) {
+        tile->onFeatureTypeChanged();
         getWorld().getTileManager().onModifiersChanged(*tile);
     }
 }
@@ -284,6 +285,7 @@ void Feature::deserialize(ferun::core::Packet& packet)
     }
     // The type and traits read here feed the tile's modifier pass.
     if (tile != nullptr) {
+        tile->onFeatureTypeChanged();
         world.getTileManager().onModifiersChanged(*tile);
     }
 }

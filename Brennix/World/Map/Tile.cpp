@@ -268,6 +268,9 @@ std::string Tile::getPositionKey() const
 void Tile::addFeature(Feature& feature)
 {
     features.push_back(&feature);
+    if (feature.findType() != nullptr) {
+        holdFeatureType(*feature.findType());
+    }
     if (feature.findType() != nullptr && feature.findType()->isBlockingSight()) {
         blocksSight = true;
     }
@@ -281,6 +284,7 @@ void Tile::removeFeature(Feature& feature)
         return;
     }
     features.erase(found);
+    onFeatureTypeChanged();
     getWorld().getTileManager().onModifiersChanged(*this);
     if (feature.findType() == nullptr || !feature.findType()->isBlockingSight()) {
         return;
@@ -304,8 +308,38 @@ Feature* Tile::getFeature(const FeatureType& type) const
     return nullptr;
 }
 
+std::uint32_t Tile::categoryBit(FeatureCategory category)
+{
+    constexpr std::int32_t last = 31;
+    const auto value = static_cast<std::int32_t>(category);
+    return std::uint32_t{1} << std::clamp(value, 0, last);
+}
+
+void Tile::holdFeatureType(const FeatureType& type)
+{
+    featureCategories |= categoryBit(type.getCategory());
+    const auto& areas = type.getAreas().getAreas();
+    featureTileAreas = featureTileAreas || std::any_of(areas.begin(), areas.end(), [](const auto& area) {
+                           return area->getAffects() == Area::Affects::Tile;
+                       });
+}
+
+void Tile::onFeatureTypeChanged()
+{
+    featureCategories = 0;
+    featureTileAreas = false;
+    for (const Feature* feature : features) {
+        if (feature->findType() != nullptr) {
+            holdFeatureType(*feature->findType());
+        }
+    }
+}
+
 Feature* Tile::getFeatureByCategory(FeatureCategory category) const
 {
+    if ((featureCategories & categoryBit(category)) == 0) {
+        return nullptr;
+    }
     for (Feature* feature : features) {
         if (feature->findType() != nullptr && feature->findType()->getCategory() == category) {
             return feature;
@@ -449,6 +483,9 @@ void Tile::modify(Attribute& attribute) const
 
 void Tile::applyAreaModifiers(const Tile& target, Attribute& attribute, const ModifierParameters& parameters) const
 {
+    if (!featureTileAreas) {
+        return;
+    }
     // Most features have no area: the distance is worked out at the first one that has.
     std::uint32_t distance = 0;
     bool measured = false;
@@ -773,6 +810,7 @@ void Tile::deserialize(ferun::core::Packet& packet)
                 blocksSight = true;
             }
         }
+        onFeatureTypeChanged();
         world.getTileManager().onModifiersChanged(*this);
         buildings = std::move(readBuildings);
         // The saved byte is only the low one: the buildings themselves tell the truth.

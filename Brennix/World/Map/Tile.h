@@ -115,7 +115,11 @@ public:
     void addFeature(Feature& feature);
     void removeFeature(Feature& feature);
     Feature* getFeature(const FeatureType& type) const;
+    // Answers "none here" from the categories held without reading the features.
     Feature* getFeatureByCategory(FeatureCategory category) const;
+    // Works the held categories and areas out anew from the features: a feature on the tile
+    // that takes another type calls it.
+    void onFeatureTypeChanged();
     Feature* getCityFeature() const { return cityFeature; }
 
     const std::vector<Building*>& getBuildings() const { return buildings; }
@@ -229,6 +233,12 @@ public:
     void deserialize(ferun::core::Packet& packet);
 
 private:
+    // The bit of a category in featureCategories; those outside 0 to 31 share the nearest end.
+    static std::uint32_t categoryBit(FeatureCategory category);
+    // What a feature of the type adds to the held categories and whether it has areas that
+    // modify tiles.
+    void holdFeatureType(const FeatureType& type);
+
     void removeCityFeatures();
     void destroyFeature(Feature& feature);
 
@@ -241,6 +251,15 @@ private:
     City* city = nullptr;
     ferun::core::Vector gridPosition{0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<Feature*> features;
+    // A bit per category that some feature in features has: the questions asked of every
+    // explored tile in every strategy pass are mostly answered "none here", and this answers them
+    // without a read of each feature and its type. A feature joins and leaves features only
+    // through addFeature, removeFeature and deserialize, which keep it exact.
+    std::uint32_t featureCategories = 0;
+    // Some feature in features has a type with an area that modifies tiles: kept with
+    // featureCategories, so that the neighbours' modifier passes skip the tile without reading
+    // its features when none has (as for most tiles).
+    bool featureTileAreas = false;
     std::uint32_t level = 0;
     std::string label;
     std::vector<Tile*> neighbors;

@@ -231,6 +231,49 @@ TEST_F(TileTest, SightBlockingFollowsTheFeaturesAndMarksVisibilityOnlyWhenItChan
     second.setTile(nullptr);
 }
 
+TEST_F(TileTest, CategoriesAndAreasFollowTheFeaturesAddedRemovedMovedRetypedAndRead)
+{
+    Feature& grove = map.addFeature(6, 5, "Grove");
+    Feature& deposit = map.addFeature(6, 5, "Deposit");
+    map.finish();
+    Tile& tile = map.tile(6, 5);
+    Tile& far = map.tile(2, 2);
+    const auto found = [](const Tile& at) {
+        return std::vector<const Feature*>{at.getFeatureByCategory(FeatureCategory::Forest),
+                                           at.getFeatureByCategory(FeatureCategory::Resource),
+                                           at.getFeatureByCategory(FeatureCategory::WireWeed)};
+    };
+    // The grove's area feeds the tiles beside it.
+    const auto fed = [](const Tile& beside) { return beside.getAttributeValue<attribute::Food>(); };
+    EXPECT_EQ(found(tile), (std::vector<const Feature*>{&grove, &deposit, nullptr}));
+    EXPECT_EQ(fed(map.tile(7, 5)), 1.0);
+
+    tile.removeFeature(grove);
+    EXPECT_EQ(found(tile), (std::vector<const Feature*>{nullptr, &deposit, nullptr})) << "removed";
+    EXPECT_EQ(fed(map.tile(7, 5)), 0.0);
+
+    grove.setTile(&far);
+    far.addFeature(grove);
+    EXPECT_EQ(found(far), (std::vector<const Feature*>{&grove, nullptr, nullptr})) << "moved";
+    EXPECT_EQ(fed(map.tile(3, 2)), 1.0);
+
+    grove.setType(&getWorld().getFeatureTypeManager().get("Forest"), nullptr);
+    EXPECT_EQ(found(far), (std::vector<const Feature*>{&grove, nullptr, nullptr})) << "the same category";
+    EXPECT_EQ(fed(map.tile(3, 2)), 0.0) << "a type without an area";
+    grove.setType(&getWorld().getFeatureTypeManager().get("WireWeed"), nullptr);
+    EXPECT_EQ(found(far), (std::vector<const Feature*>{nullptr, nullptr, &grove})) << "another category";
+    grove.setType(&getWorld().getFeatureTypeManager().get("Grove"), nullptr);
+    EXPECT_EQ(fed(map.tile(3, 2)), 1.0) << "an area again";
+
+    auto passes = write(far, "1.7.4");
+    Tile copy(getWorld());
+    ASSERT_TRUE(read(copy, passes, "1.7.4"));
+    EXPECT_EQ(found(copy), (std::vector<const Feature*>{&grove, nullptr, nullptr})) << "read";
+    grove.setTile(&far);
+    copy.removeFeature(grove);
+    EXPECT_EQ(found(copy), (std::vector<const Feature*>{nullptr, nullptr, nullptr}));
+}
+
 TEST_F(TileTest, BuildingsCountTheirSlotsOnce)
 {
     map.finish();
