@@ -22,6 +22,7 @@
 #include "Brennix/GUI/World/ItemShopHUD.h"
 #include "Brennix/GUI/World/Overlay.h"
 #include "Brennix/GUI/World/OverlayContainer.h"
+#include "Brennix/GUI/World/PlayerActionsPanel.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
 #include "Brennix/GUI/World/TipPanel.h"
@@ -83,6 +84,7 @@ void Factory::registerCreators()
     add<world::ItemShopHUD>("world:itemShopHUD");
     add<world::Overlay>("world:overlay");
     add<world::OverlayContainer>("world:overlayContainer");
+    add<world::PlayerActionsPanel>("world:playerActionsPanel");
     add<world::SelectionPanel>("world:selectionPanel");
     add<world::SelectionPortrait>("world:selectionPortrait");
     addWithBlueprint<ferun::gui::Button>("world:shadowedButton", "ShadowedButton");

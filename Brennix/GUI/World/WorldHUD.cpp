@@ -5,6 +5,7 @@
 #include "Brennix/GUI/World/BattlePanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/Overlay.h"
+#include "Brennix/GUI/World/PlayerActionsPanel.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
 #include "Brennix/GUI/World/TileHint.h"
@@ -37,6 +38,7 @@ WorldHUD::WorldHUD(GUI& gui)
     registerComponent("endTurnButton", endTurnButton);
     registerComponent("leftPanelsContainer", leftPanelsContainer);
     registerComponent("overlay", overlay);
+    registerComponent("playerActionsPanel", playerActionsPanel);
     registerComponent("playersReadyContainer", playersReadyContainer);
     registerComponent("processingContainer", processingContainer);
     registerComponent("processingLabel", processingLabel);

@@ -24,6 +24,7 @@ namespace brennix::gui::world {
 class BattlePanel;
 class EndTurnButton;
 class Overlay;
+class PlayerActionsPanel;
 class SelectionPanel;
 class SelectionPortrait;
 class TileHint;
@@ -69,6 +70,7 @@ public:
     Overlay* getOverlay() const { return overlay; }
     ferun::gui::Container* getProcessingContainer() const { return processingContainer; }
     ferun::gui::Label* getProcessingLabel() const { return processingLabel; }
+    PlayerActionsPanel* getPlayerActionsPanel() const { return playerActionsPanel; }
     ferun::gui::ScrollableContainer* getPlayersReadyContainer() const { return playersReadyContainer; }
     // The column of panels at the left; the selection panel widens it for its scroll bar.
     ferun::gui::Container* getLeftPanelsContainer() const { return leftPanelsContainer; }
@@ -94,6 +96,7 @@ private:
     EndTurnButton* endTurnButton = nullptr;
     ferun::gui::Container* leftPanelsContainer = nullptr;
     Overlay* overlay = nullptr;
+    PlayerActionsPanel* playerActionsPanel = nullptr;
     ferun::gui::ScrollableContainer* playersReadyContainer = nullptr;
     ferun::gui::Container* processingContainer = nullptr;
     ferun::gui::Label* processingLabel = nullptr;
