@@ -7,6 +7,7 @@
 #include "Brennix/GUI/Menu/FormatText.h"
 #include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BattlePanel.h"
+#include "Brennix/GUI/World/PlayerActionsPanel.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/SelectionOverlay.h"
@@ -27,6 +28,7 @@
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
@@ -42,6 +44,7 @@
 #include "Brennix/World/PlayerRelations.h"
 #include "Brennix/World/Type/ActorResponse.h"
 #include "Brennix/World/Type/ActorResponses.h"
+#include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Unit/Combat.h"
@@ -535,6 +538,24 @@ protected:
         const auto& buttons = selectionPanel().getActionButtons();
         const auto at = std::find_if(buttons.begin(), buttons.end(), [&](const auto& held) { return held.get() == &button; });
         return static_cast<std::size_t>(at - buttons.begin());
+    }
+
+    static brennix::gui::world::PlayerActionsPanel& playerActionsPanel()
+    {
+        return *screen().getWorldHUD()->getPlayerActionsPanel();
+    }
+
+    // The controlled player's actions that get a button, each with its place in the whole list.
+    static std::vector<std::pair<bw::action::Action*, std::size_t>> shownPlayerActions()
+    {
+        std::vector<std::pair<bw::action::Action*, std::size_t>> shown;
+        const std::vector<bw::action::Action*>& all = player().getActions().getActions();
+        for (std::size_t at = 0; at < all.size(); ++at) {
+            if (all[at]->getData().visible && all[at]->isUnlocked()) {
+                shown.emplace_back(all[at], at);
+            }
+        }
+        return shown;
     }
 
     static inline std::unique_ptr<brennix::test::GUIGame> started;
@@ -1243,6 +1264,170 @@ TEST_F(SelectionControllerTest, APassiveAbilitysButtonSwitchesItAndOnAJoinedMach
 
     action.setEnabled(before);
     controller().deselect();
+}
+
+TEST_F(SelectionControllerTest, ThePlayerActionsPanelShowsOneButtonPerShownActionKeyedByItsPlaceInTheList)
+{
+    brennix::gui::world::PlayerActionsPanel& panel = playerActionsPanel();
+    panel.refresh(player());
+    ASSERT_TRUE(panel.isVisible());
+    ASSERT_NE(panel.getTitleLabel(), nullptr);
+    EXPECT_EQ(captionOf(*panel.getTitleLabel()), player().getFaction().getActionsTitle());
+    EXPECT_FALSE(captionOf(*panel.getTitleLabel()).empty());
+
+    // One button per shown action in the list's order; the key is that of the action's place in
+    // the whole list, hidden actions counted, and there are keys for the first ten places only.
+    const auto expectRow = [&] {
+        const auto shown = shownPlayerActions();
+        const auto& buttons = panel.getActionButtons();
+        ASSERT_EQ(buttons.size(), shown.size());
+        for (std::size_t slot = 0; slot < buttons.size(); ++slot) {
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(buttons[slot]->getAction(), shown[slot].first);
+            EXPECT_EQ(buttons[slot]->getParent(), panel.getContentContainer());
+            const ferun::input::Control* control = buttons[slot]->getControl();
+            if (shown[slot].second < 10) {
+                ASSERT_NE(control, nullptr);
+                EXPECT_EQ(control->getName(), "Controls/PlayerAction" + std::to_string(shown[slot].second));
+            } else {
+                EXPECT_EQ(control, nullptr);
+            }
+        }
+    };
+    // The faction's decrees show; idling and the map tools never do.
+    const auto shown = shownPlayerActions();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_NE(panel.findActionButton("AlphaRally"), nullptr);
+    for (const char* name : {"Idle", "MarkTile", "RaiseGround"}) {
+        EXPECT_EQ(panel.findActionButton(name), nullptr) << name;
+    }
+    expectRow();
+
+    // A short list whose first entry is hidden: its two shown actions take the second and third
+    // keys. The player's own list comes back at once.
+    bw::action::Actions& actions = player().getActions();
+    ASSERT_NE(actions.getIdle(), nullptr);
+    bw::action::Action& hidden = *actions.getIdle();
+    const std::vector<bw::action::Action*> whole = actions.release();
+    for (bw::action::Action* action : {&hidden, shown[0].first, shown[1].first}) {
+        actions.insert(*action);
+    }
+    panel.refresh(player());
+    actions.release();
+    for (bw::action::Action* action : whole) {
+        actions.insert(*action);
+    }
+    ASSERT_EQ(panel.getActionButtons().size(), 2u);
+    for (std::size_t slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(panel.getActionButtons()[slot]->getAction(), shown[slot].first);
+        ASSERT_NE(panel.getActionButtons()[slot]->getControl(), nullptr);
+        EXPECT_EQ(panel.getActionButtons()[slot]->getControl()->getName(), "Controls/PlayerAction" + std::to_string(slot + 1));
+    }
+
+    // Nothing shown: no button and no panel.
+    for (const auto& entry : shown) {
+        entry.first->setVisible(false);
+    }
+    panel.refresh(player());
+    EXPECT_TRUE(panel.getActionButtons().empty());
+    EXPECT_FALSE(panel.isVisible());
+    for (const auto& entry : shown) {
+        entry.first->setVisible(true);
+    }
+    // An update of one of the player's actions brings them back.
+    world().getActionManager().getListeners().send(bw::action::ActionUpdatedMessage(*shown[0].first, world()));
+    EXPECT_TRUE(panel.isVisible());
+    expectRow();
+}
+
+TEST_F(SelectionControllerTest, ThePlayerActionsPanelHidesWhileACityIsSelectedAndComesBackAfter)
+{
+    brennix::gui::world::PlayerActionsPanel& panel = playerActionsPanel();
+    const std::vector<bw::City*> cities = player().getCities();
+    ASSERT_FALSE(cities.empty());
+    panel.refresh(player());
+    ASSERT_TRUE(panel.isVisible());
+
+    controller().selectCity(*cities.front());
+    EXPECT_FALSE(panel.isVisible());
+    // Updates of the player and its actions leave the hidden row as it is.
+    const brennix::gui::world::ActionButton* before = panel.getActionButtons().front().get();
+    world().getPlayerManager().getListeners().send(bw::PlayerUpdatedMessage(player(), world()));
+    world().getActionManager().getListeners().send(
+        bw::action::ActionUpdatedMessage(*panel.getActionButtons().front()->getAction(), world()));
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(panel.getActionButtons().front().get(), before);
+
+    // A unit selected afterwards draws the row again and shows it, as does a cleared selection.
+    controller().selectUnit(panelUnit());
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_NE(panel.getActionButtons().front().get(), before);
+    EXPECT_EQ(panel.getActionButtons().size(), shownPlayerActions().size());
+    controller().selectCity(*cities.front());
+    EXPECT_FALSE(panel.isVisible());
+    controller().deselect();
+    EXPECT_TRUE(panel.isVisible());
+}
+
+TEST_F(SelectionControllerTest, AClickOnAUsablePlayerActionQueuesItForThePlayer)
+{
+    brennix::gui::world::PlayerActionsPanel& panel = playerActionsPanel();
+    panel.refresh(player());
+    // The panel's show effect runs out and the layout step places the row.
+    showPanelFully();
+    brennix::gui::world::ActionButton* rally = panel.findActionButton("AlphaRally");
+    ASSERT_NE(rally, nullptr);
+    ASSERT_TRUE(rally->isEnabled()) << hintOf(*rally);
+    bw::action::Action& action = *rally->getAction();
+    bw::resource::PlayerResources& resources = player().getResources();
+    const double influence = resources.getInfluence();
+
+    const ferun::core::Vector at = rally->getPosition() + rally->getSize() * 0.5f;
+    mouse(ferun::input::Event::CursorMoved, at);
+    mouse(ferun::input::Event::ButtonPressed, at, 0);
+    mouse(ferun::input::Event::ButtonReleased, at, 0);
+    EXPECT_EQ(controller().getSelectedActor(), &player());
+    ASSERT_EQ(player().getOrders().size(), 1u);
+    EXPECT_EQ(&player().getOrders().front().getAction(), &action);
+    EXPECT_LT(resources.getInfluence(), influence) << "the order is paid for";
+
+    player().cancelAllOrders();
+    resources.setInfluence(influence, true);
+    controller().deselect();
+}
+
+TEST_F(SelectionControllerTest, APlayerActionButtonOfAnActionThatBecameUnusableSaysWhyAndChangesNothing)
+{
+    brennix::gui::world::PlayerActionsPanel& panel = playerActionsPanel();
+    panel.refresh(player());
+    brennix::gui::world::ActionButton* rally = panel.findActionButton("AlphaRally");
+    ASSERT_NE(rally, nullptr);
+    ASSERT_TRUE(rally->isEnabled());
+    bw::action::Action& action = *rally->getAction();
+    const std::int32_t charges = action.getCharges();
+    const double influence = player().getResources().getInfluence();
+
+    action.setCharges(-1);
+    action.setCooldownRemaining(2.0);
+    const std::string reason = action.getUnusableReason();
+    ASSERT_EQ(reason, brennix::gui::getText(*rally, "GUI/OnCooldown"));
+    rally->onMessage(ferun::gui::ComponentClickedMessage(*rally));
+    EXPECT_EQ(shownMessage(), reason);
+    EXPECT_TRUE(player().getOrders().empty());
+    EXPECT_EQ(player().getResources().getInfluence(), influence);
+    EXPECT_EQ(controller().getSelectedActor(), nullptr);
+    EXPECT_TRUE(heard.names.empty());
+    // Drawn again, the button is greyed with the reason in its tooltip.
+    panel.refresh(player());
+    rally = panel.findActionButton("AlphaRally");
+    ASSERT_NE(rally, nullptr);
+    EXPECT_FALSE(rally->isEnabled());
+    EXPECT_NE(hintOf(*rally).find(reason), std::string::npos) << hintOf(*rally);
+
+    action.setCharges(charges);
+    action.setCooldownRemaining(0.0);
+    panel.refresh(player());
 }
 
 } // namespace
