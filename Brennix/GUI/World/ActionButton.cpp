@@ -115,4 +115,24 @@ void ActionButton::onMessage(const ferun::gui::ComponentClickedMessage& message)
     screen.showMessage(getText(*this, "Messages/PleaseWait"));
 }
 
+ActionButton* ActionButton::find(const std::vector<std::unique_ptr<ActionButton>>& buttons, const std::string& name)
+{
+    for (const std::unique_ptr<ActionButton>& button : buttons) {
+        if (button->getAction() != nullptr && button->getAction()->getData().getName() == name) {
+            return button.get();
+        }
+    }
+    return nullptr;
+}
+
+void ActionButton::discardAll(std::vector<std::unique_ptr<ActionButton>>& buttons)
+{
+    for (std::unique_ptr<ActionButton>& button : buttons) {
+        button->removeFromParent();
+        ferun::gui::GUI& gui = button->getGUI();
+        gui.addToDeletionQueue(std::move(button));
+    }
+    buttons.clear();
+}
+
 } // namespace brennix::gui::world

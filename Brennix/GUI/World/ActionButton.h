@@ -4,7 +4,9 @@
 #include "Ferun/GUI/ImageButton.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace brennix::world::action {
 class Action;
@@ -41,6 +43,12 @@ public:
 
     brennix::world::action::Action* getAction() const { return action; }
     void setAction(brennix::world::action::Action* value) { action = value; }
+
+    // A panel's row of buttons: the one whose action has the name (none when no button has it),
+    // and emptying the row. A button may be the one whose press led to the emptying, so each
+    // leaves the tree now and is destroyed after the frame.
+    static ActionButton* find(const std::vector<std::unique_ptr<ActionButton>>& buttons, const std::string& name);
+    static void discardAll(std::vector<std::unique_ptr<ActionButton>>& buttons);
 
 protected:
     WorldHUD& getWorldHUD() const { return worldHUD; }

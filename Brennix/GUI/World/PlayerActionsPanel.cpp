@@ -56,11 +56,7 @@ SelectionController& PlayerActionsPanel::getSelectionController() const
 
 void PlayerActionsPanel::clearButtons()
 {
-    for (std::unique_ptr<ActionButton>& button : actionButtons) {
-        button->removeFromParent();
-        getGUI().addToDeletionQueue(std::move(button));
-    }
-    actionButtons.clear();
+    ActionButton::discardAll(actionButtons);
 }
 
 void PlayerActionsPanel::refresh(bw::Player& player)
@@ -99,12 +95,7 @@ void PlayerActionsPanel::refreshControlled()
 
 ActionButton* PlayerActionsPanel::findActionButton(const std::string& name) const
 {
-    for (const std::unique_ptr<ActionButton>& button : actionButtons) {
-        if (button->getAction() != nullptr && button->getAction()->getData().getName() == name) {
-            return button.get();
-        }
-    }
-    return nullptr;
+    return ActionButton::find(actionButtons, name);
 }
 
 void PlayerActionsPanel::onMessage(const bw::action::ActionRemovedMessage& message)

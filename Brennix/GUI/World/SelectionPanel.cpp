@@ -116,12 +116,7 @@ void SelectionPanel::refresh(bw::Unit& unit)
 
 void SelectionPanel::refreshActions(bw::Unit& unit)
 {
-    // A button may be the one whose press led here: it goes after the frame.
-    for (std::unique_ptr<ActionButton>& button : actionButtons) {
-        button->removeFromParent();
-        getGUI().addToDeletionQueue(std::move(button));
-    }
-    actionButtons.clear();
+    ActionButton::discardAll(actionButtons);
     const bool leveling = getSelectionController().getMode() == SelectionController::SelectionMode::LevelingUp;
     ferun::input::ControlManager& controls = getInput().getControlManager();
     ferun::gui::Container& content = *actionsContainer->getScrollableContent();
@@ -157,12 +152,7 @@ ActionButton* SelectionPanel::findActionButton(const std::string& name) const
     if (!isVisible()) {
         return nullptr;
     }
-    for (const std::unique_ptr<ActionButton>& button : actionButtons) {
-        if (button->getAction() != nullptr && button->getAction()->getData().getName() == name) {
-            return button.get();
-        }
-    }
-    return nullptr;
+    return ActionButton::find(actionButtons, name);
 }
 
 void SelectionPanel::rename()
