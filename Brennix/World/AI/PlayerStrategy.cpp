@@ -312,7 +312,11 @@ void PlayerStrategy::updateMainEnemy()
     enemyHeadquartersTile = nullptr;
     std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
     const std::vector<City*> cities = player.getCities();
-    player.getWorld().getTileManager().forEach([&](Tile& tile) {
+    const TileManager& tiles = player.getWorld().getTileManager();
+    // Every tile of a city's border names the same centre: each centre is measured once (a later
+    // sighting of it could never be nearer than the first).
+    std::vector<std::uint8_t> measured(tiles.getAllocatedSize(), 0);
+    tiles.forEach([&](Tile& tile) {
         if (!player.hasExplored(tile)) {
             return;
         }
@@ -329,9 +333,10 @@ void PlayerStrategy::updateMainEnemy()
             home = &rival->getTile();
             owner = &rival->getPlayer();
         }
-        if (home == nullptr || !owner->isEnemy(player)) {
+        if (home == nullptr || !owner->isEnemy(player) || home->getID() >= measured.size() || measured[home->getID()] != 0) {
             return;
         }
+        measured[home->getID()] = 1;
         for (const City* city : cities) {
             const std::uint32_t distance = home->getDistance(city->getTile());
             if (distance < best) {

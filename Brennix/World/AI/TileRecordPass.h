@@ -106,10 +106,10 @@ private:
     std::unique_ptr<std::atomic<bool>[]> strengthNear;
     std::size_t strengthNearSize = 0;
     // By tile id: the strengths of the record of each explored tile, as the workers setting the
-    // records leave them (each writes only its own tiles'); -0.0 elsewhere. The surroundings add them up from here rather than
-    // from the records, which are far larger, and without asking whether the player explored
-    // each tile: -0.0 is the one number whose addition leaves every sum as it was, so adding an
-    // unexplored tile's is the same as passing it over.
+    // records leave them (each writes only its own tiles'); -0.0 elsewhere. The surroundings add
+    // them up from here rather than from the records, which are far larger, and without asking
+    // whether the player explored each tile: -0.0 is the one number whose addition leaves every
+    // sum as it was, so adding an unexplored tile's is the same as passing it over.
     mutable std::vector<Strengths> strengths;
     // How far apart in id two tiles within the surroundings' reach of each other can be.
     std::uint32_t reachSpan = 0;
