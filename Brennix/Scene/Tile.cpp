@@ -39,6 +39,14 @@ void Tile::addComponent(ferun::scene::Component& component, std::uint32_t layer,
     if (applyAnimationSpeed) {
         component.setTimeScale(static_cast<double>(gameScene.getWorld().getWorldParameters().animationSpeed));
     }
+    // Leaving the old tile edits that tile's layer, which its own units may be editing at the
+    // same time on other workers: the old tile's lock first, then this one's, never both at once.
+    if (ferun::scene::Container* layerHeld = component.getParent()) {
+        if (auto* old = dynamic_cast<Tile*>(layerHeld->getParent()); old != nullptr && old != this) {
+            const std::lock_guard oldLock(old->layersMutex);
+            component.removeFromParent();
+        }
+    }
     const std::lock_guard lock(layersMutex);
     layers[layer < layerCount ? layer : 0]->add(component);
 }
