@@ -35,6 +35,14 @@ class Weapon;
 //
 // Every attribute is evaluated afresh through every modifier that reaches the unit; nothing is
 // cached.
+//
+// The class is too large for one source, so its definitions are split by concern, every file
+// defining members of this one class: Unit.cpp (making and destroying, type and tile, attribute
+// sources, weapons, small queries), UnitPlacement.cpp (tile and trait hooks, owner, preview copy),
+// UnitRules.cpp (entering, boarding, capturing, attacking), UnitHitpoints.cpp (hitpoints, death,
+// morale), UnitExperience.cpp (experience, levels, value), UnitTurn.cpp (the turn, the order hooks),
+// UnitPacket.cpp (the record) and UnitHints.cpp (hints and barks). UnitInternal.h holds what two of
+// them share.
 class Unit : public Actor, public Attributable, public Itemizable, public Payable {
 public:
     // A unit of the type (or none, for a unit about to be read) for the player, on no tile: full
@@ -71,7 +79,7 @@ public:
     void updateOrder(double elapsedTime) override;
     // Owed reactions ("Endure", "Regroup") first, then the actor's step.
     void update(double elapsedTime) override;
-    // Regeneration, refilled points and the per-turn flags; see Unit.cpp.
+    // Regeneration, refilled points and the per-turn flags; see UnitTurn.cpp.
     void processTurn() override;
     // An active trait's per-turn modifiers act on the unit.
     void processTrait(Trait& trait) override;
