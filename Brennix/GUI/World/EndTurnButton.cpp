@@ -6,6 +6,10 @@
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Application.h"
+#include "Brennix/Network/ExecuteQueuedOrdersMessage.h"
+#include "Brennix/Network/Network.h"
+#include "Brennix/Network/ReadyMessage.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
 #include "Brennix/World/City/City.h"
@@ -147,9 +151,15 @@ void EndTurnButton::endTurn()
     if (world.isAuthoritative()) {
         player->setTurnEnded(true);
         player->setUpdated();
+    } else if (network::Network* network = getNetwork()) {
+        // The host flips the seat's ready flag and sends the player back: the button waits for
+        // that update before it shows the waiting state.
+        network->getClientListeners().send(network::ReadyMessage(0));
     }
     refresh();
 }
+
+network::Network* EndTurnButton::getNetwork() const { return worldHUD.getGameGUI().getApplication().getNetwork(); }
 
 void EndTurnButton::click()
 {
@@ -162,6 +172,10 @@ void EndTurnButton::click()
     case State::ExecuteQueuedOrders:
         if (player != nullptr && world.isAuthoritative()) {
             world.getUnitManager().executeQueuedOrders(*player);
+            // The orders now count as this turn's: the button names what is left.
+            refresh();
+        } else if (network::Network* network = getNetwork(); player != nullptr && network != nullptr) {
+            network->getClientListeners().send(network::ExecuteQueuedOrdersMessage(0));
         }
         break;
     case State::ExitCity:

@@ -22,6 +22,10 @@ namespace brennix::gui {
 class GUI;
 }
 
+namespace brennix::network {
+class Network;
+}
+
 namespace brennix::gui::world {
 
 class WorldHUD;
@@ -78,6 +82,8 @@ public:
 
 private:
     void click();
+    // A joined machine's requests go through the game client's list to the host.
+    network::Network* getNetwork() const;
     void setCaption(const std::string& key, const std::string& hintKey, State next, unsigned count, bool withCount);
     bool isControlled(const brennix::world::Player& player) const;
 

@@ -7,6 +7,7 @@
 #include "Brennix/GUI/Menu/FormatText.h"
 #include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BattlePanel.h"
+#include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/PlayerActionsPanel.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
@@ -16,7 +17,9 @@
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/CommunicatorListener.h"
+#include "Brennix/Network/ExecuteQueuedOrdersMessage.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/Network/ReadyMessage.h"
 #include "Brennix/Network/SetUnitNameMessage.h"
 #include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Scene/CameraManager.h"
@@ -48,6 +51,7 @@
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Unit/Combat.h"
+#include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
@@ -117,6 +121,15 @@ public:
     {
         toggled.push_back(message.getAction());
     }
+};
+
+// What a joined machine asks the host for at the end of its turn, in order.
+class TurnRequests : public brennix::network::CommunicatorListener {
+public:
+    using CommunicatorListener::onMessage;
+    void onMessage(const brennix::network::ReadyMessage&) override { names.push_back("Ready"); }
+    void onMessage(const brennix::network::ExecuteQueuedOrdersMessage&) override { names.push_back("Execute"); }
+    std::vector<std::string> names;
 };
 
 // The marks the controller draws, recorded on their way to the scene's overlays.
@@ -1431,3 +1444,42 @@ TEST_F(SelectionControllerTest, APlayerActionButtonOfAnActionThatBecameUnusableS
 }
 
 } // namespace
+
+TEST_F(SelectionControllerTest, OrdersOfAnEarlierTurnComeFirstAndAJoinedMachineOnlyAsksTheHostToRunThemAndEndItsTurn)
+{
+    using brennix::gui::world::EndTurnButton;
+    EndTurnButton& button = *screen().getWorldHUD()->getEndTurnButton();
+    bw::Unit& unit = panelUnit();
+    ASSERT_FALSE(player().isTurnEnded());
+    // An order the unit was given a turn ago and still holds.
+    bw::action::Action* skip = unit.getActions().find("Skip");
+    ASSERT_NE(skip, nullptr);
+    bw::Order order(*skip, nullptr);
+    order.turn = static_cast<std::int32_t>(world().getWorldParameters().getTurn()) - 1;
+    unit.enqueueOrder(order);
+    ASSERT_EQ(world().getUnitManager().countUnitsWithPendingOrders(player()), 1u);
+    button.refresh();
+    EXPECT_EQ(button.getState(), EndTurnButton::State::ExecuteQueuedOrders);
+    EXPECT_EQ(captionOf(*button.getLabel()), "Execute orders (1)");
+
+    // A joined machine's button asks and waits: the host runs the orders and flips the ready flag.
+    world().setAuthoritative(false);
+    TurnRequests requests;
+    auto& listeners = application().getNetwork()->getClientListeners();
+    listeners.add(requests);
+    button.onMessage(ferun::gui::ComponentClickedMessage(button));
+    button.endTurn();
+    listeners.remove(requests);
+    world().setAuthoritative(true);
+    EXPECT_EQ(requests.names, (std::vector<std::string>{"Execute", "Ready"}));
+    EXPECT_FALSE(player().isTurnEnded());
+    EXPECT_EQ(world().getUnitManager().countUnitsWithPendingOrders(player()), 1u);
+    EXPECT_EQ(button.getState(), EndTurnButton::State::ExecuteQueuedOrders) << "no waiting before the host's word";
+
+    // The host runs them at once, and the button goes on to what is left.
+    button.onMessage(ferun::gui::ComponentClickedMessage(button));
+    EXPECT_EQ(world().getUnitManager().countUnitsWithPendingOrders(player()), 0u);
+    EXPECT_NE(button.getState(), EndTurnButton::State::ExecuteQueuedOrders);
+    EXPECT_FALSE(player().isTurnEnded());
+    unit.cancelAllOrders();
+}
