@@ -16,6 +16,7 @@
 #include "Brennix/GUI/World/SelectionPortrait.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Network/AnnounceMessage.h"
 #include "Brennix/Network/CommunicatorListener.h"
 #include "Brennix/Network/ExecuteQueuedOrdersMessage.h"
 #include "Brennix/Network/Network.h"
@@ -42,6 +43,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Message/EntityMessage.h"
+#include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerRelations.h"
@@ -61,6 +63,7 @@
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/ImageButton.h"
@@ -74,8 +77,12 @@
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Keyboard.h"
 #include "Ferun/Scene/Camera.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/Video.h"
 
 #include "Brennix/GUI/Support/GUIGame.h"
+#include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -1482,4 +1489,44 @@ TEST_F(SelectionControllerTest, OrdersOfAnEarlierTurnComeFirstAndAJoinedMachineO
     EXPECT_NE(button.getState(), EndTurnButton::State::ExecuteQueuedOrders);
     EXPECT_FALSE(player().isTurnEnded());
     unit.cancelAllOrders();
+}
+
+TEST_F(SelectionControllerTest, AnnouncementsSavesAndAFailedScreenshotFlashOverTheMapAndASavedScreenshotIsOnlyLogged)
+{
+    ferun::gui::Label& label = *screen().getMessageLabel();
+    ferun::video::Display& display = application().getVideo()->getDisplay();
+    const auto flashed = [&](const std::function<void()>& send) {
+        label.setCaption(ferun::core::UTF32String(std::string()));
+        send();
+        return shownMessage();
+    };
+    ferun::test::LogCapture log;
+    const struct Case {
+        const char* name;
+        std::function<void()> send;
+        std::string shown;
+    } cases[] = {
+        // The host's line, as a joined machine's client republishes it; a name stays literal.
+        {"an announcement",
+         [] {
+             application().getNetwork()->getClientListeners().send(brennix::network::AnnounceMessage(
+                 static_cast<brennix::network::Server*>(nullptr), -1, "Messages/PlayerLeft", {"Ann <b>"}));
+         },
+         "Ann \\<b> left the game."},
+        {"a quick save", [] { world().getListeners().send(bw::GameSavedMessage(world(), "Saves/Quick Save.sav")); },
+         "Game saved."},
+        {"an automatic save",
+         [] { world().getListeners().send(bw::GameSavedMessage(world(), "Saves/Turn 3 Auto Save 2.sav")); }, ""},
+        {"a screenshot that failed",
+         [&] { display.getListeners().send(ferun::video::DisplayScreenShotErrorMessage(display, "disk full")); },
+         "The screenshot could not be saved."},
+        {"a saved screenshot",
+         [&] { display.getListeners().send(ferun::video::DisplayScreenShotCapturedMessage(display, "Shots/1.png")); },
+         ""},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(flashed(entry.send), entry.shown);
+    }
+    EXPECT_TRUE(log.contains("Screenshot saved to Shots/1.png."));
 }
