@@ -22,6 +22,7 @@
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/ReadyMessage.h"
 #include "Brennix/Network/SetUnitNameMessage.h"
+#include "Brennix/Network/ShowLoadScreenMessage.h"
 #include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Overlay/MovementArea.h"
@@ -1529,4 +1530,28 @@ TEST_F(SelectionControllerTest, AnnouncementsSavesAndAFailedScreenshotFlashOverT
         EXPECT_EQ(flashed(entry.send), entry.shown);
     }
     EXPECT_TRUE(log.contains("Screenshot saved to Shots/1.png."));
+}
+
+// The host starts or loads another game while this machine plays: the shown world screen gives
+// way to the load screen, which waits for the host's world. A hidden world screen hears nothing.
+// (Last of the suite: it takes the map down and puts it back by hand.)
+TEST_F(SelectionControllerTest, TheHostsLoadScreenRequestTakesTheShownMapToTheLoadScreen)
+{
+    brennix::gui::LoadScreen& loadScreen = *gui().getLoadScreen();
+    auto& listeners = application().getNetwork()->getClientListeners();
+    ASSERT_TRUE(screen().isVisible());
+    ASSERT_FALSE(loadScreen.isVisible());
+    listeners.send(brennix::network::ShowLoadScreenMessage(0));
+    EXPECT_FALSE(screen().isVisible());
+    EXPECT_TRUE(loadScreen.isVisible());
+
+    loadScreen.setVisible(false, true, false);
+    listeners.send(brennix::network::ShowLoadScreenMessage(0));
+    EXPECT_FALSE(loadScreen.isVisible());
+
+    world().getListeners().remove(loadScreen);
+    screen().setVisible(true, true, false);
+    screen().setInteractive(true);
+    gui().getMenuScreen()->setInteractive(true);
+    EXPECT_TRUE(screen().isVisible());
 }
