@@ -8,12 +8,15 @@
 #include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BattlePanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
+#include "Brennix/GUI/World/Overlay.h"
+#include "Brennix/GUI/World/OverlayContainer.h"
 #include "Brennix/GUI/World/PlayerActionsPanel.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/SelectionOverlay.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
+#include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/AnnounceMessage.h"
@@ -64,6 +67,7 @@
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Core/Timer.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Image.h"
@@ -80,6 +84,7 @@
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/Texture.h"
 #include "Ferun/Video/Video.h"
 
 #include "Brennix/GUI/Support/GUIGame.h"
@@ -1530,6 +1535,145 @@ TEST_F(SelectionControllerTest, AnnouncementsSavesAndAFailedScreenshotFlashOverT
         EXPECT_EQ(flashed(entry.send), entry.shown);
     }
     EXPECT_TRUE(log.contains("Screenshot saved to Shots/1.png."));
+}
+
+TEST_F(SelectionControllerTest, TheTopBarShowsWholeStocksRedBelowZeroAndTheTurnTimersTimeLeft)
+{
+    brennix::gui::world::TopBar& bar = *screen().getWorldHUD()->getTopBar();
+    const auto shown = [](const ferun::gui::Label* label) { return label->getCaption().toUTF8(); };
+
+    // A stock shows its whole part; a debt is red.
+    using Resources = bw::resource::PlayerResources;
+    const struct Stock {
+        const char* name;
+        bool (bw::Faction::*uses)() const;
+        double (Resources::*get)() const;
+        void (Resources::*set)(double, bool);
+    } stocks[] = {
+        {"Food", &bw::Faction::usesFood, &Resources::getFood, &Resources::setFood},
+        {"Requisitions", &bw::Faction::usesRequisitions, &Resources::getRequisitions, &Resources::setRequisitions},
+        {"Influence", &bw::Faction::usesInfluence, &Resources::getInfluence, &Resources::setInfluence},
+    };
+    const auto used = std::find_if(std::begin(stocks), std::end(stocks),
+                                   [](const Stock& stock) { return (player().getFaction().*stock.uses)(); });
+    ASSERT_NE(used, std::end(stocks));
+    Resources& resources = player().getResources();
+    const double kept = (resources.*used->get)();
+    const std::string icon = std::string("texture='Icons/Attributes/") + used->name + "'/> ";
+    for (const auto& [stock, text] : std::vector<std::pair<double, std::string>>{
+             {3.7, "3"}, {-3.7, "<style color='GUI/Red'/>-3<style color='Default'/>"}, {0.4, "0"}}) {
+        SCOPED_TRACE(stock);
+        (resources.*used->set)(stock, false);
+        bar.refreshResources();
+        EXPECT_NE(shown(bar.getResourcesLabel()).find(icon + text + " ("), std::string::npos)
+            << shown(bar.getResourcesLabel());
+    }
+    (resources.*used->set)(kept, false);
+    bar.refreshResources();
+
+    // The time left in whole seconds: red for the last ten of a running timer, yellow while paused.
+    ferun::core::Timer& timer = world().getTurnTimer();
+    const double duration = timer.getDuration();
+    const double remaining = timer.getRemainingTime();
+    const bool running = timer.isRunning();
+    const std::string turn = "Turn " + std::to_string(world().getWorldParameters().getTurn());
+    const struct Case {
+        const char* name;
+        double duration;
+        double remaining;
+        bool running;
+        std::string shown;
+    } cases[] = {
+        {"no timer", 0, 0, true, turn},
+        {"a running timer", 300, 75.9, true, turn + " \u00b7 1:15"},
+        {"its last seconds", 300, 9.5, true, turn + " \u00b7 <style color='GUI/Red'/>0:09"},
+        {"a paused timer", 300, 9.5, false, turn + " \u00b7 <style color='GUI/Yellow'/>0:09"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        timer.setDuration(entry.duration);
+        timer.setRemainingTime(entry.remaining);
+        if (entry.running) {
+            timer.start();
+        } else {
+            timer.stop();
+        }
+        bar.refreshTurnLabel();
+        EXPECT_EQ(shown(bar.getTurnLabel()), entry.shown);
+    }
+    timer.setDuration(duration);
+    timer.setRemainingTime(remaining);
+    if (running) {
+        timer.start();
+    } else {
+        timer.stop();
+    }
+    bar.refreshTurnLabel();
+}
+
+// A multiplayer game shows a row of the players' icons: computer players by name alone, humans
+// with their readiness. A single-player game hides the row.
+TEST_F(SelectionControllerTest, TheReadyRowOfAMultiplayerGameFollowsEachPlayersReadinessAndASinglePlayerGameHidesIt)
+{
+    brennix::gui::world::WorldHUD& hud = *screen().getWorldHUD();
+    ferun::gui::ScrollableContainer& row = *hud.getPlayersReadyContainer();
+    bw::Player* computer = nullptr;
+    for (bw::Player* other : world().getPlayerManager().getAll()) {
+        if (other != nullptr && other->isComputer() && !other->isNeutral() && !other->isLost()) {
+            computer = other;
+            break;
+        }
+    }
+    ASSERT_NE(computer, nullptr);
+    // Each icon's texture and hint, by the hint's name.
+    const auto iconOf = [&](const bw::Player& shown) {
+        for (ferun::gui::Component* child : row.getScrollableContent()->getChildren()) {
+            const auto* image = dynamic_cast<const ferun::gui::Image*>(child);
+            const std::string hint = image != nullptr ? hintOf(*image) : std::string();
+            if (hint.rfind(shown.getName(), 0) == 0 && image->getTexture() != nullptr) {
+                return image->getTexture()->getName() + " " + hint;
+            }
+        }
+        return std::string();
+    };
+    world().getWorldParameters().multiplayer = true;
+    hud.refreshPlayersReady();
+    EXPECT_TRUE(row.isVisible());
+    EXPECT_EQ(iconOf(*computer), "Icons/AI " + computer->getName());
+    EXPECT_EQ(iconOf(player()), "Icons/NotReady " + player().getName() + ": Not ready");
+    player().setTurnEnded(true);
+    hud.refreshPlayersReady();
+    EXPECT_EQ(iconOf(player()), "Icons/Ready " + player().getName() + ": Ready");
+
+    player().setTurnEnded(false);
+    world().getWorldParameters().multiplayer = false;
+    hud.refreshPlayersReady();
+    EXPECT_FALSE(row.isVisible());
+}
+
+// The screens' keys and the map's own: each press turns its view over, a second turns it back.
+TEST_F(SelectionControllerTest, TheHUDOverlayAndStatisticsKeysToggleTheirViewsAndASecondPressTurnsThemBack)
+{
+    brennix::gui::world::Overlay& overlay = *screen().getWorldHUD()->getOverlay();
+    const struct Case {
+        const char* name;
+        const char* key;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"the HUD", "H", [] { return screen().getHUD()->isVisible(); }},
+        {"the statistics", "F",
+         [] { return gui().getStatisticsLabel() != nullptr && gui().getStatisticsLabel()->isVisible(); }},
+        {"the unit overlays", "U", [&] { return overlay.getUnitOverlayContainer()->isVisible(); }},
+        {"the yields", "Z", [&] { return overlay.isShowYields(); }},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const bool before = entry.shown();
+        key(entry.key, ferun::input::Keyboard::control);
+        EXPECT_NE(entry.shown(), before);
+        key(entry.key, ferun::input::Keyboard::control);
+        EXPECT_EQ(entry.shown(), before);
+    }
 }
 
 // The host starts or loads another game while this machine plays: the shown world screen gives
