@@ -15,6 +15,8 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
@@ -161,6 +163,15 @@ void EndTurnButton::endTurn()
 
 network::Network* EndTurnButton::getNetwork() const { return worldHUD.getGameGUI().getApplication().getNetwork(); }
 
+void EndTurnButton::skip(brennix::world::Actor& actor)
+{
+    // The skip comes from data: an actor whose type lacks it is passed over, not a click that
+    // ends in an exception.
+    if (brennix::world::action::Action* action = actor.getActions().find("Skip")) {
+        actor.enqueueOrder(brennix::world::Order(*action, nullptr));
+    }
+}
+
 void EndTurnButton::click()
 {
     brennix::world::Player* player = world.findControlledPlayer();
@@ -191,7 +202,7 @@ void EndTurnButton::click()
         if (brennix::world::City* city = selection.getSelectedCity()) {
             for (brennix::world::BuildingGroup* group : city->getBuildingGroups()) {
                 if (group->needsOrders()) {
-                    group->enqueueOrderByActionName("Skip", nullptr);
+                    skip(*group);
                 }
             }
         }
@@ -199,7 +210,7 @@ void EndTurnButton::click()
         break;
     case State::SkipUnit:
         if (brennix::world::Unit* unit = selection.getSelectedUnit()) {
-            unit->enqueueOrderByActionName("Skip", nullptr);
+            skip(*unit);
         }
         selection.selectNextUnit();
         break;

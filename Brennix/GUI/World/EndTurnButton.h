@@ -14,6 +14,7 @@
 #include <string>
 
 namespace brennix::world {
+class Actor;
 class Player;
 class World;
 } // namespace brennix::world
@@ -82,6 +83,7 @@ public:
 
 private:
     void click();
+    void skip(brennix::world::Actor& actor);
     // A joined machine's requests go through the game client's list to the host.
     network::Network* getNetwork() const;
     void setCaption(const std::string& key, const std::string& hintKey, State next, unsigned count, bool withCount);

@@ -1611,6 +1611,55 @@ TEST_F(SelectionControllerTest, TheTopBarShowsWholeStocksRedBelowZeroAndTheTurnT
     bar.refreshTurnLabel();
 }
 
+// With every unit given its orders, the button leads through the cities that need orders, skips
+// the selected one, offers to leave a city still selected and then to end the turn.
+TEST_F(SelectionControllerTest, WithTheUnitsOrderedTheEndTurnButtonLeadsThroughTheCitiesAndOutOfTheLastToTheEndOfTheTurn)
+{
+    using brennix::gui::world::EndTurnButton;
+    EndTurnButton& button = *screen().getWorldHUD()->getEndTurnButton();
+    const auto press = [&] { button.onMessage(ferun::gui::ComponentClickedMessage(button)); };
+    for (bw::Unit* unit : player().getUnitsNeedingOrders()) {
+        bw::action::Action* skip = unit->getActions().find("Skip");
+        ASSERT_NE(skip, nullptr);
+        unit->enqueueOrder(bw::Order(*skip, nullptr));
+    }
+    ASSERT_TRUE(player().getUnitsNeedingOrders().empty());
+    ASSERT_FALSE(player().getCities().empty());
+    bw::City& city = *player().getCities().front();
+    button.refresh();
+
+    // The seeded game's city starts with a building group that waits for orders.
+    const std::size_t needing = player().getCitiesNeedingOrders().size();
+    ASSERT_GT(needing, 0u);
+    EXPECT_EQ(button.getState(), EndTurnButton::State::OrderCity);
+    EXPECT_EQ(captionOf(*button.getLabel()), "Order city (" + std::to_string(needing) + ")");
+    press();
+    ASSERT_NE(controller().getSelectedCity(), nullptr);
+    EXPECT_EQ(button.getState(), EndTurnButton::State::SkipCity);
+    for (std::size_t pressed = 0; pressed < needing && button.getState() == EndTurnButton::State::SkipCity; ++pressed) {
+        press();
+    }
+    EXPECT_TRUE(player().getCitiesNeedingOrders().empty());
+    controller().selectCity(city);
+    EXPECT_EQ(button.getState(), EndTurnButton::State::ExitCity);
+    EXPECT_EQ(captionOf(*button.getLabel()), "Leave city");
+    press();
+    EXPECT_EQ(controller().getSelectedCity(), nullptr);
+    EXPECT_EQ(button.getState(), EndTurnButton::State::EndTurn);
+    EXPECT_EQ(captionOf(*button.getLabel()), "End turn");
+    EXPECT_FALSE(player().isTurnEnded());
+
+    for (bw::Unit* unit : player().getUnits()) {
+        unit->cancelAllOrders();
+    }
+    for (bw::City* each : player().getCities()) {
+        for (bw::BuildingGroup* group : each->getBuildingGroups()) {
+            group->cancelAllOrders();
+        }
+    }
+    button.refresh();
+}
+
 // A multiplayer game shows a row of the players' icons: computer players by name alone, humans
 // with their readiness. A single-player game hides the row.
 TEST_F(SelectionControllerTest, TheReadyRowOfAMultiplayerGameFollowsEachPlayersReadinessAndASinglePlayerGameHidesIt)
