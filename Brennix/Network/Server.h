@@ -93,6 +93,7 @@ public:
     void host();
     // Stops hosting: forwarding ends, the slots are let go, the connections closed.
     void stop() override;
+    bool isHosting() const { return hosting; }
 
     // The dispatch of one client packet (main thread, once per packet, in arrival order).
     void process(ferun::network::Packet& packet) override;

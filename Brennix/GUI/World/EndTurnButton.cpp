@@ -6,11 +6,17 @@
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Application.h"
+#include "Brennix/Network/ExecuteQueuedOrdersMessage.h"
+#include "Brennix/Network/Network.h"
+#include "Brennix/Network/ReadyMessage.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
@@ -147,8 +153,23 @@ void EndTurnButton::endTurn()
     if (world.isAuthoritative()) {
         player->setTurnEnded(true);
         player->setUpdated();
+    } else if (network::Network* network = getNetwork()) {
+        // The host flips the seat's ready flag and sends the player back: the button waits for
+        // that update before it shows the waiting state.
+        network->getClientListeners().send(network::ReadyMessage(0));
     }
     refresh();
+}
+
+network::Network* EndTurnButton::getNetwork() const { return worldHUD.getGameGUI().getApplication().getNetwork(); }
+
+void EndTurnButton::skip(brennix::world::Actor& actor)
+{
+    // The skip comes from data: an actor whose type lacks it is passed over, not a click that
+    // ends in an exception.
+    if (brennix::world::action::Action* action = actor.getActions().find("Skip")) {
+        actor.enqueueOrder(brennix::world::Order(*action, nullptr));
+    }
 }
 
 void EndTurnButton::click()
@@ -162,6 +183,10 @@ void EndTurnButton::click()
     case State::ExecuteQueuedOrders:
         if (player != nullptr && world.isAuthoritative()) {
             world.getUnitManager().executeQueuedOrders(*player);
+            // The orders now count as this turn's: the button names what is left.
+            refresh();
+        } else if (network::Network* network = getNetwork(); player != nullptr && network != nullptr) {
+            network->getClientListeners().send(network::ExecuteQueuedOrdersMessage(0));
         }
         break;
     case State::ExitCity:
@@ -177,7 +202,7 @@ void EndTurnButton::click()
         if (brennix::world::City* city = selection.getSelectedCity()) {
             for (brennix::world::BuildingGroup* group : city->getBuildingGroups()) {
                 if (group->needsOrders()) {
-                    group->enqueueOrderByActionName("Skip", nullptr);
+                    skip(*group);
                 }
             }
         }
@@ -185,7 +210,7 @@ void EndTurnButton::click()
         break;
     case State::SkipUnit:
         if (brennix::world::Unit* unit = selection.getSelectedUnit()) {
-            unit->enqueueOrderByActionName("Skip", nullptr);
+            skip(*unit);
         }
         selection.selectNextUnit();
         break;

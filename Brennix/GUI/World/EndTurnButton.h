@@ -14,12 +14,17 @@
 #include <string>
 
 namespace brennix::world {
+class Actor;
 class Player;
 class World;
 } // namespace brennix::world
 
 namespace brennix::gui {
 class GUI;
+}
+
+namespace brennix::network {
+class Network;
 }
 
 namespace brennix::gui::world {
@@ -78,6 +83,9 @@ public:
 
 private:
     void click();
+    void skip(brennix::world::Actor& actor);
+    // A joined machine's requests go through the game client's list to the host.
+    network::Network* getNetwork() const;
     void setCaption(const std::string& key, const std::string& hintKey, State next, unsigned count, bool withCount);
     bool isControlled(const brennix::world::Player& player) const;
 

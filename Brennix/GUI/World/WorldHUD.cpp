@@ -11,6 +11,9 @@
 #include "Brennix/GUI/World/TileHint.h"
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Application.h"
+#include "Brennix/Network/AnnounceMessage.h"
+#include "Brennix/Network/Network.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
@@ -27,6 +30,11 @@
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/ScrollableContainer.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/Video.h"
+
+#include <boost/format.hpp>
 
 namespace brennix::gui::world {
 
@@ -47,10 +55,17 @@ WorldHUD::WorldHUD(GUI& gui)
     registerComponent("statusLabel", statusLabel);
     registerComponent("topBar", topBar);
     setBlueprint(&gui.getBlueprintManager().get("World/WorldHUD", true));
+    tileHint = std::make_unique<TileHint>(*this);
+    getVideo().getDisplay().getListeners().add(*this);
+    // The host's announcements reach a joined machine through its client and the host itself
+    // through its server's own list.
+    if (network::Network* network = gui.getApplication().getNetwork()) {
+        network->getClientListeners().add(*this);
+        network->getServerListeners().add(*this);
+    }
     world.getPlayerManager().getListeners().add(*this);
     world.getListeners().add(*this);
     ferun::gui::Container::getListeners().add(*this);
-    tileHint = std::make_unique<TileHint>(*this);
 }
 
 WorldHUD::~WorldHUD()
@@ -60,6 +75,11 @@ WorldHUD::~WorldHUD()
     onBlueprintBuild();
     world.getListeners().remove(*this);
     world.getPlayerManager().getListeners().remove(*this);
+    if (network::Network* network = gameGUI.getApplication().getNetwork()) {
+        network->getServerListeners().remove(*this);
+        network->getClientListeners().remove(*this);
+    }
+    getVideo().getDisplay().getListeners().remove(*this);
 }
 
 void WorldHUD::onBlueprintBuilt()
@@ -80,6 +100,33 @@ void WorldHUD::onMessage(const ferun::gui::ComponentHiddenMessage& message)
     if (&message.component == this) {
         worldScreen.setControllersInteractive(false);
     }
+}
+
+void WorldHUD::onMessage(const network::AnnounceMessage& message)
+{
+    // The lobby shows the announcements of a game not yet started in its own chat.
+    if (!world.isGameLoaded()) {
+        return;
+    }
+    worldScreen.showMessage(message.getText(world.getLanguage()));
+}
+
+void WorldHUD::onMessage(const ferun::video::DisplayScreenShotCapturedMessage& message)
+{
+    const std::string format = getText(*this, "Messages/ScreenShotSaved");
+    try {
+        ferun::core::logger.log((boost::format(format) % message.text).str());
+    } catch (const boost::io::format_error& error) {
+        FERUN_LOG_WARNING("Format text \"Messages/ScreenShotSaved\" does not take one path: " + std::string(error.what()));
+        ferun::core::logger.log(format + " " + message.text);
+    }
+}
+
+void WorldHUD::onMessage(const ferun::video::DisplayScreenShotErrorMessage&)
+{
+    const std::string text = getText(*this, "Messages/ScreenShotSaveError");
+    ferun::core::logger.log(text);
+    worldScreen.showMessage(text);
 }
 
 void WorldHUD::onMessage(const brennix::world::PlayerUpdatedMessage&)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Brennix/Network/CommunicatorListener.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/Message/WorldListener.h"
 #include "Ferun/GUI/Container.h"
+#include "Ferun/Video/DisplayListener.h"
 
 #include <memory>
 
@@ -35,8 +37,11 @@ class WorldScreen;
 // named slot and through which the panels reach the world and the world screen. It shows the
 // banner while other players take their turn, the players' ready icons in a multiplayer game
 // and flash messages for saved games, and hands the map's input controllers over while it is
-// hidden behind a full-screen view.
+// hidden behind a full-screen view. It flashes the host's announcements and says when a
+// screenshot could not be saved.
 class WorldHUD : public ferun::gui::Container,
+                 public brennix::network::CommunicatorListener,
+                 public ferun::video::DisplayListener,
                  public brennix::world::PlayerListener,
                  public brennix::world::WorldListener {
 public:
@@ -47,6 +52,11 @@ public:
     using ferun::gui::Container::onMessage;
     void onMessage(const ferun::gui::ComponentShownMessage& message) override;
     void onMessage(const ferun::gui::ComponentHiddenMessage& message) override;
+    using brennix::network::CommunicatorListener::onMessage;
+    void onMessage(const brennix::network::AnnounceMessage& message) override;
+    using ferun::video::DisplayListener::onMessage;
+    void onMessage(const ferun::video::DisplayScreenShotCapturedMessage& message) override;
+    void onMessage(const ferun::video::DisplayScreenShotErrorMessage& message) override;
     using brennix::world::PlayerListener::onMessage;
     void onMessage(const brennix::world::PlayerUpdatedMessage& message) override;
     using brennix::world::WorldListener::onMessage;

@@ -3,6 +3,7 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/LoadScreen.h"
+#include "Brennix/GUI/Menu/ConnectionController.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/World/ItemShopHUD.h"
 #include "Brennix/GUI/World/KeyboardScrollController.h"
@@ -16,6 +17,9 @@
 #include "Brennix/GUI/World/ZoomController.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Application.h"
+#include "Brennix/Network/Network.h"
+#include "Brennix/Network/Server.h"
+#include "Brennix/Network/ShowLoadScreenMessage.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
@@ -69,6 +73,9 @@ WorldScreen::WorldScreen(GUI& gui) : Screen(gui), world(gui.getWorld())
 
 WorldScreen::~WorldScreen()
 {
+    if (network::Network* network = getGameGUI().getApplication().getNetwork()) {
+        network->getClientListeners().remove(*this);
+    }
     // The HUD's panels follow the selection controller: they go first, while the screen is whole.
     onBlueprintBuild();
     if (menu::MenuScreen* menu = getGameGUI().getMenuScreen()) {
@@ -132,9 +139,15 @@ void WorldScreen::setVisible(bool value, bool notify, bool withEffects)
     if (value == isVisible()) {
         return;
     }
+    network::Network* network = getGameGUI().getApplication().getNetwork();
     if (value) {
         startMusic();
         updateScene(0.0);
+        if (network != nullptr) {
+            network->getClientListeners().add(*this);
+        }
+    } else if (network != nullptr) {
+        network->getClientListeners().remove(*this);
     }
     Screen::setVisible(value, notify, withEffects);
 }
@@ -183,6 +196,7 @@ void WorldScreen::returnToMenu()
     setInteractive(false);
     GUI& gui = getGameGUI();
     menu::MenuScreen& menu = *gui.getMenuScreen();
+    leaveSession();
     if (menu.isVisible()) {
         menu.showStartPage(true);
         world.clear(true);
@@ -200,6 +214,30 @@ void WorldScreen::returnToMenu()
     if (menu.getShowEffect() == nullptr) {
         finishReturnToMenu();
     }
+}
+
+void WorldScreen::onMessage(const network::ShowLoadScreenMessage&)
+{
+    // Heard only while shown; the host's next world replaces this one behind the load screen.
+    if (!isVisible()) {
+        return;
+    }
+    setVisible(false, true, true);
+    LoadScreen& loadScreen = *getGameGUI().getLoadScreen();
+    world.getListeners().add(loadScreen);
+    loadScreen.setVisible(true, true, true);
+}
+
+void WorldScreen::leaveSession()
+{
+    // A hosted game stops taking players and closes their connections; a joined machine leaves
+    // its host without the error a lost connection shows.
+    if (network::Network* network = getGameGUI().getApplication().getNetwork()) {
+        if (network->getGameServer().isHosting()) {
+            network->getGameServer().stop();
+        }
+    }
+    getGameGUI().getMenuScreen()->getConnectionController().disconnect();
 }
 
 void WorldScreen::onMessage(const ferun::gui::ComponentEffectEndedMessage& message)
@@ -220,6 +258,8 @@ void WorldScreen::finishReturnToMenu()
     setVisible(false, true, true);
     hideHUD();
     gui.getLoadScreen()->setVisible(false, true, true);
+    // Whatever the fade let through (a host's late message, a join) ends here too.
+    leaveSession();
     world.clear(true);
     getVideo().getMemoryBudget().evict(0, 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/GUI/Screen.h"
+#include "Brennix/Network/CommunicatorListener.h"
 
 #include <memory>
 #include <string>
@@ -30,8 +31,9 @@ class ZoomController;
 // owns the selection controller through which the player acts on the map and the camera
 // controllers through which the player looks at it (zoom, keys, drag, edge), answers the world
 // hot keys, flashes short messages for every panel, plays the controlled faction's music while
-// shown, and leads a running game back to the main menu.
-class WorldScreen : public Screen {
+// shown, and leads a running game back to the main menu. While shown it follows the host: a
+// game the host starts or loads takes it to the load screen.
+class WorldScreen : public Screen, public brennix::network::CommunicatorListener {
 public:
     explicit WorldScreen(GUI& gui);
     ~WorldScreen() override;
@@ -41,6 +43,8 @@ public:
     void setVisible(bool value, bool notify = true, bool withEffects = true) override;
     using Screen::onMessage;
     void onMessage(const ferun::gui::ComponentEffectEndedMessage& message) override;
+    using brennix::network::CommunicatorListener::onMessage;
+    void onMessage(const brennix::network::ShowLoadScreenMessage& message) override;
 
     // Shows the text (mark-up allowed) for as long as the label's effects keep it.
     void showMessage(const std::string& text);
@@ -74,6 +78,8 @@ private:
     void startMusic();
     // The last steps of the way back, once the menu has faded in.
     void finishReturnToMenu();
+    // Stops hosting and leaves the host, whichever this machine did.
+    void leaveSession();
 
     brennix::world::World& world;
     std::unique_ptr<SelectionController> selectionController;

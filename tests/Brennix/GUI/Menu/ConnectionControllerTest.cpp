@@ -10,6 +10,7 @@
 #include "Brennix/GUI/Menu/MultiplayerHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/Client.h"
 #include "Brennix/Network/MessageID.h"
 #include "Brennix/Network/Network.h"
@@ -265,6 +266,28 @@ TEST_F(Joining, LeavingTheHostsLobbyClosesTheConnectionWithoutAnError)
     EXPECT_FALSE(panel().isVisible());
     EXPECT_FALSE(lobby.isVisible());
     EXPECT_TRUE(menu().getMainMenuHUD()->isVisible());
+}
+
+// The way back to the menu (the in-game menu's exit, a finished game) leaves the host as the
+// lobby's cancel does: the connection closes and no error follows.
+TEST_F(Joining, ReturningToTheMenuLeavesTheHostWithoutAnError)
+{
+    ScriptedListener host;
+    controller().connectToServer("127.0.0.1", host.getPort(), -1);
+    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    ASSERT_NE(peer, nullptr);
+    expectHandshake(*peer);
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::accept) +
+                           ScriptedPeer::frame(MessageID::enterGameLobby, lobbyBody)));
+    ASSERT_TRUE(frameUntil([] { return menu().getLobbyHUD()->isVisible() && !panel().isVisible(); }));
+
+    gui().getWorldScreen()->returnToMenu();
+    EXPECT_FALSE(controller().isJoining());
+    EXPECT_TRUE(peer->waitForClose());
+    ASSERT_TRUE(frameUntil([] { return !isHostConnectionOpen(); }));
+    frame();
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_FALSE(world().isGameLoaded());
 }
 
 // The main menu's multiplayer entry makes what follows a multiplayer game, and the menus' first

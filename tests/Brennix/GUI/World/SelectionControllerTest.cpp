@@ -7,17 +7,25 @@
 #include "Brennix/GUI/Menu/FormatText.h"
 #include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BattlePanel.h"
+#include "Brennix/GUI/World/EndTurnButton.h"
+#include "Brennix/GUI/World/Overlay.h"
+#include "Brennix/GUI/World/OverlayContainer.h"
 #include "Brennix/GUI/World/PlayerActionsPanel.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/SelectionOverlay.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
+#include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Network/AnnounceMessage.h"
 #include "Brennix/Network/CommunicatorListener.h"
+#include "Brennix/Network/ExecuteQueuedOrdersMessage.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/Network/ReadyMessage.h"
 #include "Brennix/Network/SetUnitNameMessage.h"
+#include "Brennix/Network/ShowLoadScreenMessage.h"
 #include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Overlay/MovementArea.h"
@@ -39,6 +47,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Message/EntityMessage.h"
+#include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerRelations.h"
@@ -48,6 +57,7 @@
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Unit/Combat.h"
+#include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
@@ -57,6 +67,8 @@
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Core/Timer.h"
+#include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/ImageButton.h"
@@ -70,8 +82,13 @@
 #include "Ferun/Input/Input.h"
 #include "Ferun/Input/Keyboard.h"
 #include "Ferun/Scene/Camera.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/Texture.h"
+#include "Ferun/Video/Video.h"
 
 #include "Brennix/GUI/Support/GUIGame.h"
+#include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +134,15 @@ public:
     {
         toggled.push_back(message.getAction());
     }
+};
+
+// What a joined machine asks the host for at the end of its turn, in order.
+class TurnRequests : public brennix::network::CommunicatorListener {
+public:
+    using CommunicatorListener::onMessage;
+    void onMessage(const brennix::network::ReadyMessage&) override { names.push_back("Ready"); }
+    void onMessage(const brennix::network::ExecuteQueuedOrdersMessage&) override { names.push_back("Execute"); }
+    std::vector<std::string> names;
 };
 
 // The marks the controller draws, recorded on their way to the scene's overlays.
@@ -1431,3 +1457,294 @@ TEST_F(SelectionControllerTest, APlayerActionButtonOfAnActionThatBecameUnusableS
 }
 
 } // namespace
+
+TEST_F(SelectionControllerTest, OrdersOfAnEarlierTurnComeFirstAndAJoinedMachineOnlyAsksTheHostToRunThemAndEndItsTurn)
+{
+    using brennix::gui::world::EndTurnButton;
+    EndTurnButton& button = *screen().getWorldHUD()->getEndTurnButton();
+    bw::Unit& unit = panelUnit();
+    ASSERT_FALSE(player().isTurnEnded());
+    // An order the unit was given a turn ago and still holds.
+    bw::action::Action* skip = unit.getActions().find("Skip");
+    ASSERT_NE(skip, nullptr);
+    bw::Order order(*skip, nullptr);
+    order.turn = static_cast<std::int32_t>(world().getWorldParameters().getTurn()) - 1;
+    unit.enqueueOrder(order);
+    ASSERT_EQ(world().getUnitManager().countUnitsWithPendingOrders(player()), 1u);
+    button.refresh();
+    EXPECT_EQ(button.getState(), EndTurnButton::State::ExecuteQueuedOrders);
+    EXPECT_EQ(captionOf(*button.getLabel()), "Execute orders (1)");
+
+    // A joined machine's button asks and waits: the host runs the orders and flips the ready flag.
+    world().setAuthoritative(false);
+    TurnRequests requests;
+    auto& listeners = application().getNetwork()->getClientListeners();
+    listeners.add(requests);
+    button.onMessage(ferun::gui::ComponentClickedMessage(button));
+    button.endTurn();
+    listeners.remove(requests);
+    world().setAuthoritative(true);
+    EXPECT_EQ(requests.names, (std::vector<std::string>{"Execute", "Ready"}));
+    EXPECT_FALSE(player().isTurnEnded());
+    EXPECT_EQ(world().getUnitManager().countUnitsWithPendingOrders(player()), 1u);
+    EXPECT_EQ(button.getState(), EndTurnButton::State::ExecuteQueuedOrders) << "no waiting before the host's word";
+
+    // The host runs them at once, and the button goes on to what is left.
+    button.onMessage(ferun::gui::ComponentClickedMessage(button));
+    EXPECT_EQ(world().getUnitManager().countUnitsWithPendingOrders(player()), 0u);
+    EXPECT_NE(button.getState(), EndTurnButton::State::ExecuteQueuedOrders);
+    EXPECT_FALSE(player().isTurnEnded());
+    unit.cancelAllOrders();
+}
+
+TEST_F(SelectionControllerTest, AnnouncementsSavesAndAFailedScreenshotFlashOverTheMapAndASavedScreenshotIsOnlyLogged)
+{
+    ferun::gui::Label& label = *screen().getMessageLabel();
+    ferun::video::Display& display = application().getVideo()->getDisplay();
+    const auto flashed = [&](const std::function<void()>& send) {
+        label.setCaption(ferun::core::UTF32String(std::string()));
+        send();
+        return shownMessage();
+    };
+    ferun::test::LogCapture log;
+    const struct Case {
+        const char* name;
+        std::function<void()> send;
+        std::string shown;
+    } cases[] = {
+        // The host's line, as a joined machine's client republishes it; a name stays literal.
+        {"an announcement",
+         [] {
+             application().getNetwork()->getClientListeners().send(brennix::network::AnnounceMessage(
+                 static_cast<brennix::network::Server*>(nullptr), -1, "Messages/PlayerLeft", {"Ann <b>"}));
+         },
+         "Ann \\<b> left the game."},
+        {"a quick save", [] { world().getListeners().send(bw::GameSavedMessage(world(), "Saves/Quick Save.sav")); },
+         "Game saved."},
+        {"an automatic save",
+         [] { world().getListeners().send(bw::GameSavedMessage(world(), "Saves/Turn 3 Auto Save 2.sav")); }, ""},
+        {"a screenshot that failed",
+         [&] { display.getListeners().send(ferun::video::DisplayScreenShotErrorMessage(display, "disk full")); },
+         "The screenshot could not be saved."},
+        {"a saved screenshot",
+         [&] { display.getListeners().send(ferun::video::DisplayScreenShotCapturedMessage(display, "Shots/1.png")); },
+         ""},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(flashed(entry.send), entry.shown);
+    }
+    EXPECT_TRUE(log.contains("Screenshot saved to Shots/1.png."));
+}
+
+TEST_F(SelectionControllerTest, TheTopBarShowsWholeStocksRedBelowZeroAndTheTurnTimersTimeLeft)
+{
+    brennix::gui::world::TopBar& bar = *screen().getWorldHUD()->getTopBar();
+    const auto shown = [](const ferun::gui::Label* label) { return label->getCaption().toUTF8(); };
+
+    // A stock shows its whole part; a debt is red.
+    using Resources = bw::resource::PlayerResources;
+    const struct Stock {
+        const char* name;
+        bool (bw::Faction::*uses)() const;
+        double (Resources::*get)() const;
+        void (Resources::*set)(double, bool);
+    } stocks[] = {
+        {"Food", &bw::Faction::usesFood, &Resources::getFood, &Resources::setFood},
+        {"Requisitions", &bw::Faction::usesRequisitions, &Resources::getRequisitions, &Resources::setRequisitions},
+        {"Influence", &bw::Faction::usesInfluence, &Resources::getInfluence, &Resources::setInfluence},
+    };
+    const auto used = std::find_if(std::begin(stocks), std::end(stocks),
+                                   [](const Stock& stock) { return (player().getFaction().*stock.uses)(); });
+    ASSERT_NE(used, std::end(stocks));
+    Resources& resources = player().getResources();
+    const double kept = (resources.*used->get)();
+    const std::string icon = std::string("texture='Icons/Attributes/") + used->name + "'/> ";
+    for (const auto& [stock, text] : std::vector<std::pair<double, std::string>>{
+             {3.7, "3"}, {-3.7, "<style color='GUI/Red'/>-3<style color='Default'/>"}, {0.4, "0"}}) {
+        SCOPED_TRACE(stock);
+        (resources.*used->set)(stock, false);
+        bar.refreshResources();
+        EXPECT_NE(shown(bar.getResourcesLabel()).find(icon + text + " ("), std::string::npos)
+            << shown(bar.getResourcesLabel());
+    }
+    (resources.*used->set)(kept, false);
+    bar.refreshResources();
+
+    // The time left in whole seconds: red for the last ten of a running timer, yellow while paused.
+    ferun::core::Timer& timer = world().getTurnTimer();
+    const double duration = timer.getDuration();
+    const double remaining = timer.getRemainingTime();
+    const bool running = timer.isRunning();
+    const std::string turn = "Turn " + std::to_string(world().getWorldParameters().getTurn());
+    const struct Case {
+        const char* name;
+        double duration;
+        double remaining;
+        bool running;
+        std::string shown;
+    } cases[] = {
+        {"no timer", 0, 0, true, turn},
+        {"a running timer", 300, 75.9, true, turn + " \u00b7 1:15"},
+        {"its last seconds", 300, 9.5, true, turn + " \u00b7 <style color='GUI/Red'/>0:09"},
+        {"a paused timer", 300, 9.5, false, turn + " \u00b7 <style color='GUI/Yellow'/>0:09"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        timer.setDuration(entry.duration);
+        timer.setRemainingTime(entry.remaining);
+        if (entry.running) {
+            timer.start();
+        } else {
+            timer.stop();
+        }
+        bar.refreshTurnLabel();
+        EXPECT_EQ(shown(bar.getTurnLabel()), entry.shown);
+    }
+    timer.setDuration(duration);
+    timer.setRemainingTime(remaining);
+    if (running) {
+        timer.start();
+    } else {
+        timer.stop();
+    }
+    bar.refreshTurnLabel();
+}
+
+// With every unit given its orders, the button leads through the cities that need orders, skips
+// the selected one, offers to leave a city still selected and then to end the turn.
+TEST_F(SelectionControllerTest, WithTheUnitsOrderedTheEndTurnButtonLeadsThroughTheCitiesAndOutOfTheLastToTheEndOfTheTurn)
+{
+    using brennix::gui::world::EndTurnButton;
+    EndTurnButton& button = *screen().getWorldHUD()->getEndTurnButton();
+    const auto press = [&] { button.onMessage(ferun::gui::ComponentClickedMessage(button)); };
+    for (bw::Unit* unit : player().getUnitsNeedingOrders()) {
+        bw::action::Action* skip = unit->getActions().find("Skip");
+        ASSERT_NE(skip, nullptr);
+        unit->enqueueOrder(bw::Order(*skip, nullptr));
+    }
+    ASSERT_TRUE(player().getUnitsNeedingOrders().empty());
+    ASSERT_FALSE(player().getCities().empty());
+    bw::City& city = *player().getCities().front();
+    button.refresh();
+
+    // The seeded game's city starts with a building group that waits for orders.
+    const std::size_t needing = player().getCitiesNeedingOrders().size();
+    ASSERT_GT(needing, 0u);
+    EXPECT_EQ(button.getState(), EndTurnButton::State::OrderCity);
+    EXPECT_EQ(captionOf(*button.getLabel()), "Order city (" + std::to_string(needing) + ")");
+    press();
+    ASSERT_NE(controller().getSelectedCity(), nullptr);
+    EXPECT_EQ(button.getState(), EndTurnButton::State::SkipCity);
+    for (std::size_t pressed = 0; pressed < needing && button.getState() == EndTurnButton::State::SkipCity; ++pressed) {
+        press();
+    }
+    EXPECT_TRUE(player().getCitiesNeedingOrders().empty());
+    controller().selectCity(city);
+    EXPECT_EQ(button.getState(), EndTurnButton::State::ExitCity);
+    EXPECT_EQ(captionOf(*button.getLabel()), "Leave city");
+    press();
+    EXPECT_EQ(controller().getSelectedCity(), nullptr);
+    EXPECT_EQ(button.getState(), EndTurnButton::State::EndTurn);
+    EXPECT_EQ(captionOf(*button.getLabel()), "End turn");
+    EXPECT_FALSE(player().isTurnEnded());
+
+    for (bw::Unit* unit : player().getUnits()) {
+        unit->cancelAllOrders();
+    }
+    for (bw::City* each : player().getCities()) {
+        for (bw::BuildingGroup* group : each->getBuildingGroups()) {
+            group->cancelAllOrders();
+        }
+    }
+    button.refresh();
+}
+
+// A multiplayer game shows a row of the players' icons: computer players by name alone, humans
+// with their readiness. A single-player game hides the row.
+TEST_F(SelectionControllerTest, TheReadyRowOfAMultiplayerGameFollowsEachPlayersReadinessAndASinglePlayerGameHidesIt)
+{
+    brennix::gui::world::WorldHUD& hud = *screen().getWorldHUD();
+    ferun::gui::ScrollableContainer& row = *hud.getPlayersReadyContainer();
+    bw::Player* computer = nullptr;
+    for (bw::Player* other : world().getPlayerManager().getAll()) {
+        if (other != nullptr && other->isComputer() && !other->isNeutral() && !other->isLost()) {
+            computer = other;
+            break;
+        }
+    }
+    ASSERT_NE(computer, nullptr);
+    // Each icon's texture and hint, by the hint's name.
+    const auto iconOf = [&](const bw::Player& shown) {
+        for (ferun::gui::Component* child : row.getScrollableContent()->getChildren()) {
+            const auto* image = dynamic_cast<const ferun::gui::Image*>(child);
+            const std::string hint = image != nullptr ? hintOf(*image) : std::string();
+            if (hint.rfind(shown.getName(), 0) == 0 && image->getTexture() != nullptr) {
+                return image->getTexture()->getName() + " " + hint;
+            }
+        }
+        return std::string();
+    };
+    world().getWorldParameters().multiplayer = true;
+    hud.refreshPlayersReady();
+    EXPECT_TRUE(row.isVisible());
+    EXPECT_EQ(iconOf(*computer), "Icons/AI " + computer->getName());
+    EXPECT_EQ(iconOf(player()), "Icons/NotReady " + player().getName() + ": Not ready");
+    player().setTurnEnded(true);
+    hud.refreshPlayersReady();
+    EXPECT_EQ(iconOf(player()), "Icons/Ready " + player().getName() + ": Ready");
+
+    player().setTurnEnded(false);
+    world().getWorldParameters().multiplayer = false;
+    hud.refreshPlayersReady();
+    EXPECT_FALSE(row.isVisible());
+}
+
+// The screens' keys and the map's own: each press turns its view over, a second turns it back.
+TEST_F(SelectionControllerTest, TheHUDOverlayAndStatisticsKeysToggleTheirViewsAndASecondPressTurnsThemBack)
+{
+    brennix::gui::world::Overlay& overlay = *screen().getWorldHUD()->getOverlay();
+    const struct Case {
+        const char* name;
+        const char* key;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"the HUD", "H", [] { return screen().getHUD()->isVisible(); }},
+        {"the statistics", "F",
+         [] { return gui().getStatisticsLabel() != nullptr && gui().getStatisticsLabel()->isVisible(); }},
+        {"the unit overlays", "U", [&] { return overlay.getUnitOverlayContainer()->isVisible(); }},
+        {"the yields", "Z", [&] { return overlay.isShowYields(); }},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const bool before = entry.shown();
+        key(entry.key, ferun::input::Keyboard::control);
+        EXPECT_NE(entry.shown(), before);
+        key(entry.key, ferun::input::Keyboard::control);
+        EXPECT_EQ(entry.shown(), before);
+    }
+}
+
+// The host starts or loads another game while this machine plays: the shown world screen gives
+// way to the load screen, which waits for the host's world. A hidden world screen hears nothing.
+// (Last of the suite: it takes the map down and puts it back by hand.)
+TEST_F(SelectionControllerTest, TheHostsLoadScreenRequestTakesTheShownMapToTheLoadScreen)
+{
+    brennix::gui::LoadScreen& loadScreen = *gui().getLoadScreen();
+    auto& listeners = application().getNetwork()->getClientListeners();
+    ASSERT_TRUE(screen().isVisible());
+    ASSERT_FALSE(loadScreen.isVisible());
+    listeners.send(brennix::network::ShowLoadScreenMessage(0));
+    EXPECT_FALSE(screen().isVisible());
+    EXPECT_TRUE(loadScreen.isVisible());
+
+    loadScreen.setVisible(false, true, false);
+    listeners.send(brennix::network::ShowLoadScreenMessage(0));
+    EXPECT_FALSE(loadScreen.isVisible());
+
+    world().getListeners().remove(loadScreen);
+    screen().setVisible(true, true, false);
+    screen().setInteractive(true);
+    gui().getMenuScreen()->setInteractive(true);
+    EXPECT_TRUE(screen().isVisible());
+}
