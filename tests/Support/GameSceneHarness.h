@@ -30,10 +30,11 @@
 namespace brennix::test {
 
 // The game scene set up on the virtual display over the game's own data, above a world the
-// generator made of a seed (the small preset unless told), with the first player controlled.
+// generator made of a seed (the small preset unless told), with the first player controlled;
+// sounds play on the audio system given, if any.
 class GameSceneHarness {
 public:
-    explicit GameSceneHarness(std::uint32_t seed = 5, std::uint32_t size = 0)
+    explicit GameSceneHarness(std::uint32_t seed = 5, std::uint32_t size = 0, ferun::audio::Audio* audio = nullptr)
         : video(options()), world(seed, 2, size)
     {
         ferun::core::Configuration& configuration = video.getCore().getConfiguration();
@@ -67,7 +68,7 @@ public:
         engine.getRenderPassManager().buildAll(1);
         engine.getPipelineManager().buildAll(1);
         world.get().setControlledPlayer(world.get().getPlayerManager().getAll().front());
-        scene = std::make_unique<scene::Scene>(engine, nullptr, world.get());
+        scene = std::make_unique<scene::Scene>(engine, audio, world.get());
         scene->getBlueprintManager().addDirectory(dataDirectory() / "Scene" / "Blueprints");
         scene->getBlueprintManager().loadUnloaded(1);
         scene->setup();
