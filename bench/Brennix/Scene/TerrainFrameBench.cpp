@@ -18,7 +18,7 @@
 // map shown (the whole terrain: each tile's ground strip and its shadow caster), beside the
 // same frame with no tile shown (every pass opened, cleared and closed, nothing drawn). The
 // time is the recording's alone; the submission and the wait for the driver to finish are the
-// counter "submitMs".
+// counter "submitMs". The validation layer is off: it would weigh on every recorded call.
 
 namespace {
 
@@ -34,7 +34,7 @@ brennix::test::GameSceneHarness& frameScene(std::uint32_t size)
 {
     std::unique_ptr<brennix::test::GameSceneHarness>& harness = frameScenes()[size];
     if (!harness) {
-        harness = std::make_unique<brennix::test::GameSceneHarness>(5, size);
+        harness = std::make_unique<brennix::test::GameSceneHarness>(5, size, nullptr, false);
         harness->build();
         // The framebuffers and the shadow map are made once, by a first whole frame.
         harness->get().update(0.016);
