@@ -118,9 +118,43 @@ void Ground::build()
     const Vector& size = heightmap.getSize();
     const auto width = static_cast<std::uint32_t>(std::max(0.0f, size.x));
     const auto height = static_cast<std::uint32_t>(std::max(0.0f, size.y));
-    FERUN_ASSERT_MSG(bytes.size() >= std::size_t(width) * height, "the heightmap holds one byte a sample");
+    fillGrid(bytes, width, height, grid->getData());
+    samplesX = width;
+    samplesY = height;
+    {
+        ferun::video::PrimaryCommandBuffer commandBuffer(video);
+        commandBuffer.setTrackingFrame(false);
+        commandBuffer.build();
+        commandBuffer.begin();
+        grid->build(commandBuffer);
+        commandBuffer.end();
+        commandBuffer.submit();
+    }
 
-    std::vector<float>& data = grid->getData();
+    const TerrainSize terrain = TerrainSize::of(scene.getWorld());
+    for (const world::Tile* tile : scene.getWorld().getTileManager().getEntities()) {
+        const Vector& gridPosition = tile->getGridPosition();
+        const auto column = static_cast<std::uint32_t>(std::max(0.0f, gridPosition.x));
+        const auto row = static_cast<std::uint32_t>(std::max(0.0f, gridPosition.y));
+        // A tile outside the drawn map (cut to the terrain's limit) keeps the fallback mesh.
+        if (!terrain.contains(column, row) || samplesX != terrain.samplesX() || samplesY != terrain.samplesY()) {
+            continue;
+        }
+        auto mesh = std::make_unique<ferun::video::Mesh>(video, getMeshName(*tile));
+        mesh->setPrimitiveTopology(ferun::video::PrimitiveTopology::TRIANGLE_STRIP);
+        mesh->setVertices(grid, false);
+        mesh->getIndices()->getData() = getStripIndices(getRectangle(column, row, terrain.width), samplesX);
+        ferun::video::Mesh* made = video.getMeshManager().insert(getMeshName(*tile), std::move(mesh));
+        if (Model* model = models.find(tile->getID())) {
+            model->setTerrainMesh(made);
+        }
+    }
+}
+
+void Ground::fillGrid(const std::vector<std::uint8_t>& bytes, std::uint32_t width, std::uint32_t height,
+                      std::vector<float>& data)
+{
+    FERUN_ASSERT_MSG(bytes.size() >= std::size_t(width) * height, "the heightmap holds one byte a sample");
     data.assign(std::size_t(width) * height * stride, 0.0f);
     for (std::uint32_t j = 0; j < height; ++j) {
         for (std::uint32_t i = 0; i < width; ++i) {
@@ -152,36 +186,6 @@ void Ground::build()
             sample[7] = tangent.y;
             sample[8] = tangent.z;
             sample[9] = 1.0f;
-        }
-    }
-    samplesX = width;
-    samplesY = height;
-    {
-        ferun::video::PrimaryCommandBuffer commandBuffer(video);
-        commandBuffer.setTrackingFrame(false);
-        commandBuffer.build();
-        commandBuffer.begin();
-        grid->build(commandBuffer);
-        commandBuffer.end();
-        commandBuffer.submit();
-    }
-
-    const TerrainSize terrain = TerrainSize::of(scene.getWorld());
-    for (const world::Tile* tile : scene.getWorld().getTileManager().getEntities()) {
-        const Vector& gridPosition = tile->getGridPosition();
-        const auto column = static_cast<std::uint32_t>(std::max(0.0f, gridPosition.x));
-        const auto row = static_cast<std::uint32_t>(std::max(0.0f, gridPosition.y));
-        // A tile outside the drawn map (cut to the terrain's limit) keeps the fallback mesh.
-        if (!terrain.contains(column, row) || samplesX != terrain.samplesX() || samplesY != terrain.samplesY()) {
-            continue;
-        }
-        auto mesh = std::make_unique<ferun::video::Mesh>(video, getMeshName(*tile));
-        mesh->setPrimitiveTopology(ferun::video::PrimitiveTopology::TRIANGLE_STRIP);
-        mesh->setVertices(grid, false);
-        mesh->getIndices()->getData() = getStripIndices(getRectangle(column, row, terrain.width), samplesX);
-        ferun::video::Mesh* made = video.getMeshManager().insert(getMeshName(*tile), std::move(mesh));
-        if (Model* model = models.find(tile->getID())) {
-            model->setTerrainMesh(made);
         }
     }
 }

@@ -49,6 +49,11 @@ public:
 
     // The grid from the heightmap's bytes, its normals, its upload, and the tiles' meshes.
     void build();
+    // The grid's samples from the heightmap's bytes (one a sample, the grid's last row first):
+    // positions, heights from -64 to 64, then normals and tangents across the neighbours; width x
+    // height x stride floats replace the data.
+    static void fillGrid(const std::vector<std::uint8_t>& bytes, std::uint32_t width, std::uint32_t height,
+                         std::vector<float>& data);
 
     // The terrain's height under x and y, bilinear between the four samples around; positions
     // off the map take the nearest edge's.

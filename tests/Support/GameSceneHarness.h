@@ -30,11 +30,14 @@
 namespace brennix::test {
 
 // The game scene set up on the virtual display over the game's own data, above a world the
-// generator made of a seed (the small preset unless told), with the first player controlled.
+// generator made of a seed (the small preset unless told), with the first player controlled;
+// sounds play on the audio system given, if any. Benchmarks that time the driver's calls turn
+// the validation layer off.
 class GameSceneHarness {
 public:
-    explicit GameSceneHarness(std::uint32_t seed = 5, std::uint32_t size = 0)
-        : video(options()), world(seed, 2, size)
+    explicit GameSceneHarness(std::uint32_t seed = 5, std::uint32_t size = 0, ferun::audio::Audio* audio = nullptr,
+                              bool validation = true)
+        : video(options(validation)), world(seed, 2, size)
     {
         ferun::core::Configuration& configuration = video.getCore().getConfiguration();
         configuration.set("Video/MultiThreadedRendering", "0");
@@ -67,7 +70,7 @@ public:
         engine.getRenderPassManager().buildAll(1);
         engine.getPipelineManager().buildAll(1);
         world.get().setControlledPlayer(world.get().getPlayerManager().getAll().front());
-        scene = std::make_unique<scene::Scene>(engine, nullptr, world.get());
+        scene = std::make_unique<scene::Scene>(engine, audio, world.get());
         scene->getBlueprintManager().addDirectory(dataDirectory() / "Scene" / "Blueprints");
         scene->getBlueprintManager().loadUnloaded(1);
         scene->setup();
@@ -114,10 +117,11 @@ public:
     scene::Scene& get() const { return *scene; }
 
 private:
-    static ferun::test::VideoHarness::Options options()
+    static ferun::test::VideoHarness::Options options(bool validation)
     {
         ferun::test::VideoHarness::Options options;
         options.data = dataDirectory();
+        options.validation = validation;
         return options;
     }
 

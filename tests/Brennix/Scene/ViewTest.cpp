@@ -10,17 +10,26 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Player.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/CachedSoundManager.h"
+#include "Ferun/Audio/Mixer.h"
+#include "Ferun/Audio/Source.h"
 #include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
 
 #include "Support/GameSceneHarness.h"
+#include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <tuple>
+#include <vector>
 
 using brennix::scene::CameraManager;
 using brennix::test::GameSceneHarness;
@@ -220,6 +229,118 @@ TEST(ViewTest, ScreenProjectionAndCulling)
     }
     EXPECT_GT(shown, 10u);
     EXPECT_LT(shown, all / 2);
+}
+
+// A tile level beyond what the heightmap's byte holds is drawn as the highest, with one warning.
+// On a map of one level the terrain is flat, and the cursor's ray meets it where it meets the
+// plane of the terrain's height raised by the offset.
+TEST(ViewTest, FlatTerrainAndLevelsBeyondTheByte)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    harness.build();
+    const std::vector<brennix::world::Tile*>& tiles = harness.getWorld().getTileManager().getEntities();
+    for (brennix::world::Tile* tile : tiles) {
+        tile->setLevel(0);
+    }
+    brennix::world::Tile& high = *tiles[tiles.size() / 2];
+    high.setLevel(9);
+    const brennix::scene::Ground& ground = scene.getGround();
+    {
+        ferun::test::LogCapture log;
+        scene.rebuild();
+        EXPECT_TRUE(log.contains("1 tiles above level 4 are drawn at that level.")) << log.getText();
+    }
+    // The mask keeps 96 % and more of the top byte.
+    EXPECT_GT(ground.getHeight(high.getPosition()), 64.0f - 0.08f * 128.0f - 1.0f);
+    EXPECT_LE(ground.getHeight(high.getPosition()), 64.0f);
+
+    high.setLevel(0);
+    {
+        ferun::test::LogCapture log;
+        scene.rebuild();
+        EXPECT_FALSE(log.contains("are drawn at that level"));
+    }
+    const std::vector<float>& grid = ground.getGrid();
+    std::size_t raised = 0;
+    for (std::size_t sample = 2; sample < grid.size(); sample += brennix::scene::Ground::stride) {
+        raised += grid[sample] != -64.0f ? 1 : 0;
+    }
+    EXPECT_EQ(raised, 0u);
+
+    CameraManager& manager = scene.getCameraManager();
+    manager.moveTo(Vector(2048, 1776, 0, 1), 0);
+    manager.update(0.01);
+    brennix::scene::ScreenProjection& projection = scene.getScreenProjection();
+    for (const Vector& cursor : {Vector(160, 120, 0, 1), Vector(10, 20, 0, 1), Vector(300, 230, 0, 1)}) {
+        projection.update(cursor);
+        for (const float offset : {0.0f, 12.0f}) {
+            const Vector hit = projection.getGroundPoint(offset);
+            const Vector plane = projection.getPointAtHeight(-64.0f + offset);
+            EXPECT_NEAR(distance(hit, plane), 0.0f, 0.05f) << cursor.x << " " << offset;
+        }
+    }
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+}
+
+// A tile's sound plays once on the "Effect" volume where it is told; asked to, only on a tile the
+// controlled player sees.
+TEST(ViewTest, TileSoundsPlayOnlyWhereSeenWhenAsked)
+{
+    ::setenv("ALSOFT_CONF", "/dev/null", 1);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ::setenv("ALSOFT_LOGLEVEL", "0", 1);
+    // The sounds' file extensions are lowered through the locale the game installs.
+    ferun::core::Core::setUTF8Locale();
+    ferun::audio::Audio audio;
+    audio.getMixer().initialize();
+    ASSERT_TRUE(audio.getMixer().isOpen());
+    audio.getMixer().setVolume(1.0f, "Effect");
+    audio.getCachedSoundManager().addDirectory(GameSceneHarness::dataDirectory() / "Audio" / "Sounds" / "Cached");
+    audio.getCachedSoundManager().loadAll(1);
+    const ferun::audio::CachedSound* sound = &audio.getCachedSoundManager().get("Actions/MarkTile", false);
+    GameSceneHarness harness(5, 0, &audio);
+    brennix::scene::Scene& scene = harness.get();
+    harness.build();
+    brennix::world::Player& player = harness.getWorld().getControlledPlayer();
+    const std::vector<brennix::scene::Tile*> tiles = scene.getTiles().getAll();
+    brennix::scene::Tile* seen = tiles.front();
+    brennix::scene::Tile* unseen = tiles.back();
+    player.setVisible(seen->getWorldTile(), true);
+    player.setVisible(unseen->getWorldTile(), false);
+
+    const auto playing = [&audio] {
+        std::size_t count = 0;
+        for (ferun::audio::Source* source : audio.getMixer().getCachedSources()) {
+            count += source != nullptr && source->isPlaying() ? 1 : 0;
+        }
+        return count;
+    };
+    struct Case {
+        brennix::scene::Tile* tile;
+        bool onlyIfVisible;
+        bool plays;
+    };
+    const Case cases[] = {{unseen, true, false}, {seen, true, true}, {unseen, false, true}};
+    std::size_t expected = 0;
+    for (const Case& testCase : cases) {
+        const Vector position = testCase.tile->getWorldTile().getPosition();
+        testCase.tile->playSound("Actions/MarkTile", position, Vector(0, 0, 0, 0), 1.5f, testCase.onlyIfVisible);
+        expected += testCase.plays ? 1 : 0;
+        ASSERT_EQ(playing(), expected) << testCase.onlyIfVisible;
+        if (!testCase.plays) {
+            continue;
+        }
+        const ferun::audio::Source* last = nullptr;
+        for (ferun::audio::Source* source : audio.getMixer().getCachedSources()) {
+            last = source != nullptr && source->isPlaying() ? source : last;
+        }
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->getSound(), sound);
+        EXPECT_EQ(last->getVolumeName(), "Effect");
+        EXPECT_EQ(last->getPosition().x, position.x);
+        EXPECT_EQ(last->getPosition().y, position.y);
+    }
 }
 
 // Held keys and edges scroll both the look-at point and its destination at 4000 x speed units a
