@@ -6,6 +6,7 @@
 #include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/Unit/GenericUnitAbility.h"
+#include "Brennix/World/Action/Unit/UnitAbilityKinds.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
@@ -37,155 +38,102 @@ bool acts(const Unit& unit) { return unit.getActionPoints() > 0.0; }
 // -- The shared rules --
 
 // Worth using where the strategy sees enemies near.
-#define BRENNIX_THREAT_SCORE(Name)                                                                                     \
+#define BRENNIX_SCORE_Threat(Name)                                                                                     \
     double Name::getScore(const Tile* targetTile) const                                                                \
     {                                                                                                                  \
         FERUN_ASSERT(targetTile);                                                                                      \
         return getEnemyThreatScore(*targetTile);                                                                       \
     }
 // Worth using only where no enemy is near.
-#define BRENNIX_CALM_SCORE(Name)                                                                                       \
+#define BRENNIX_SCORE_Calm(Name)                                                                                       \
     double Name::getScore(const Tile* targetTile) const                                                                \
     {                                                                                                                  \
         FERUN_ASSERT(targetTile);                                                                                      \
-        return getEnemyThreatScore(*targetTile) == 0.0 ? 1.0 : 0.0;                                                   \
+        return getEnemyThreatScore(*targetTile) == 0.0 ? 1.0 : 0.0;                                                    \
     }
 // Worth more the more the unit on the tile lacks below the threshold.
-#define BRENNIX_HEALING_SCORE(Name, threshold)                                                                         \
+#define BRENNIX_SCORE_Healing(Name, threshold)                                                                         \
     double Name::getScore(const Tile* targetTile) const                                                                \
     {                                                                                                                  \
         FERUN_ASSERT(targetTile);                                                                                      \
         return getHealingScore(*targetTile, threshold);                                                                \
     }
 // Worth using when some enemy that may be attacked stands next to the tile.
-#define BRENNIX_ADJACENT_ENEMIES_SCORE(Name)                                                                           \
+#define BRENNIX_SCORE_AdjacentEnemies(Name)                                                                            \
     double Name::getScore(const Tile* targetTile) const                                                                \
     {                                                                                                                  \
         FERUN_ASSERT(targetTile);                                                                                      \
-        return getEnemyNeighborsScore(*targetTile) > 0.0 ? 1.0 : 0.0;                                                 \
+        return getEnemyNeighborsScore(*targetTile) > 0.0 ? 1.0 : 0.0;                                                  \
     }
-#define BRENNIX_CONSTANT_SCORE(Name, value)                                                                            \
+#define BRENNIX_SCORE_Constant(Name, value)                                                                            \
     double Name::getScore(const Tile* targetTile) const                                                                \
     {                                                                                                                  \
         FERUN_ASSERT(targetTile);                                                                                      \
         return value;                                                                                                  \
     }
 
-BRENNIX_THREAT_SCORE(AggressionOverride)
-BRENNIX_THREAT_SCORE(AmmoRunt)
-BRENNIX_THREAT_SCORE(AncientEvil)
-BRENNIX_THREAT_SCORE(BustHeads)
-BRENNIX_THREAT_SCORE(CatechismOfRepugnance)
-BRENNIX_THREAT_SCORE(CombatDrugs)
-BRENNIX_THREAT_SCORE(DispenseChaff)
-BRENNIX_THREAT_SCORE(EmboldenHorrify)
-BRENNIX_THREAT_SCORE(EnrichedRounds)
-BRENNIX_THREAT_SCORE(GalvanicField)
-BRENNIX_THREAT_SCORE(GunnersKillOnSight)
-BRENNIX_THREAT_SCORE(Zivuduruve)
-BRENNIX_THREAT_SCORE(HammerOfJudgement)
-BRENNIX_THREAT_SCORE(Incursion)
-BRENNIX_THREAT_SCORE(LeadTheRighteous)
-BRENNIX_THREAT_SCORE(LightOfTheHalcyre)
-BRENNIX_THREAT_SCORE(PowerOfTheMachineSpirit)
-BRENNIX_THREAT_SCORE(ProphetOfTheSkrava)
-BRENNIX_THREAT_SCORE(ProtectJinx)
-BRENNIX_THREAT_SCORE(RapaciousHunger)
-BRENNIX_THREAT_SCORE(Reaper)
-BRENNIX_THREAT_SCORE(ReturnToTheShadows)
-BRENNIX_THREAT_SCORE(RoyalGuard)
-BRENNIX_THREAT_SCORE(Shrouding)
-BRENNIX_THREAT_SCORE(Rudova)
-BRENNIX_THREAT_SCORE(SolaceInAnguish)
-BRENNIX_THREAT_SCORE(SoulHarvest)
-BRENNIX_THREAT_SCORE(SpaceSlip)
-BRENNIX_THREAT_SCORE(StrikeAndShroud)
-BRENNIX_THREAT_SCORE(TemporaryShield)
-BRENNIX_THREAT_SCORE(VectorDancer)
-BRENNIX_THREAT_SCORE(VectoredAfterburners)
-BRENNIX_THREAT_SCORE(VectoredEngines)
-BRENNIX_THREAT_SCORE(WrathOfMars)
-
-BRENNIX_CALM_SCORE(Agile)
-BRENNIX_CALM_SCORE(FlankSpeed)
-BRENNIX_CALM_SCORE(Supersonic)
-
-BRENNIX_HEALING_SCORE(BlessingsOfTheCorvandel, 1.0)
-BRENNIX_HEALING_SCORE(FabricatorClawArray, 1.0)
-BRENNIX_HEALING_SCORE(FipsTools, 1.0)
-BRENNIX_HEALING_SCORE(MasterOfMachines, 1.0)
-BRENNIX_HEALING_SCORE(Mendicorra, 1.0)
-BRENNIX_HEALING_SCORE(NullmakerGauntlet, 1.0)
-BRENNIX_HEALING_SCORE(QuakTools, 1.0)
-BRENNIX_HEALING_SCORE(Repair, 1.0)
-BRENNIX_HEALING_SCORE(ResurrectionOrb, 1.0)
-BRENNIX_HEALING_SCORE(TechAdept, 1.0)
-BRENNIX_HEALING_SCORE(HealingSurge, 0.5)
-BRENNIX_HEALING_SCORE(MediPack, 0.5)
-BRENNIX_HEALING_SCORE(HealingTears, 0.7)
-
-BRENNIX_ADJACENT_ENEMIES_SCORE(PsychicScream)
-BRENNIX_ADJACENT_ENEMIES_SCORE(Shockwave)
-BRENNIX_ADJACENT_ENEMIES_SCORE(SplinteredGenius)
-BRENNIX_ADJACENT_ENEMIES_SCORE(WarShout)
-BRENNIX_ADJACENT_ENEMIES_SCORE(WhirlingDeath)
-
-BRENNIX_CONSTANT_SCORE(EndlessCrusade, 1.0)
-BRENNIX_CONSTANT_SCORE(VerseOfHolyPiety, 0.75)
-
-BRENNIX_THREAT_SCORE(BringItDown)
-BRENNIX_THREAT_SCORE(Command)
-BRENNIX_THREAT_SCORE(DefensiveProtocols)
-BRENNIX_THREAT_SCORE(ProjectShield)
-BRENNIX_THREAT_SCORE(PulseAccelerator)
-BRENNIX_THREAT_SCORE(RitesOfWar)
-BRENNIX_THREAT_SCORE(StealthField)
-
-#undef BRENNIX_THREAT_SCORE
-#undef BRENNIX_CALM_SCORE
-#undef BRENNIX_HEALING_SCORE
-#undef BRENNIX_ADJACENT_ENEMIES_SCORE
-#undef BRENNIX_CONSTANT_SCORE
-
 // -- Threat, with a condition on the acting unit or the tile --
 
 // Only while the unit can still act.
-#define BRENNIX_ACTING_THREAT_SCORE(Name)                                                                              \
+#define BRENNIX_SCORE_ActingThreat(Name)                                                                               \
     double Name::getScore(const Tile* targetTile) const                                                                \
     {                                                                                                                  \
         FERUN_ASSERT(targetTile);                                                                                      \
         return acts(getUnit()) ? getEnemyThreatScore(*targetTile) : 0.0;                                               \
     }
-BRENNIX_ACTING_THREAT_SCORE(BloodDancer)
-BRENNIX_ACTING_THREAT_SCORE(SarneksMight)
-BRENNIX_ACTING_THREAT_SCORE(ScourgeOfTheBrood)
-BRENNIX_ACTING_THREAT_SCORE(CrystalTargetingMatrix)
-#undef BRENNIX_ACTING_THREAT_SCORE
 
 // Only while the unit has more than a quarter of its hitpoints.
-#define BRENNIX_HEALTHY_THREAT_SCORE(Name)                                                                             \
+#define BRENNIX_SCORE_HealthyThreat(Name)                                                                              \
     double Name::getScore(const Tile* targetTile) const                                                                \
     {                                                                                                                  \
         FERUN_ASSERT(targetTile);                                                                                      \
         return share(getUnit()) > 0.25 ? getEnemyThreatScore(*targetTile) : 0.0;                                       \
     }
-BRENNIX_HEALTHY_THREAT_SCORE(NovaFire)
-BRENNIX_HEALTHY_THREAT_SCORE(NovaShield)
-BRENNIX_HEALTHY_THREAT_SCORE(Cindermoult)
-#undef BRENNIX_HEALTHY_THREAT_SCORE
 
 // Only with an ally next to the tile.
-#define BRENNIX_SUPPORTED_THREAT_SCORE(Name)                                                                           \
+#define BRENNIX_SCORE_SupportedThreat(Name)                                                                            \
     double Name::getScore(const Tile* targetTile) const                                                                \
     {                                                                                                                  \
         FERUN_ASSERT(targetTile);                                                                                      \
         return getAlliedNeighborsScore(*targetTile, false) > 0.0 ? getEnemyThreatScore(*targetTile) : 0.0;             \
     }
-BRENNIX_SUPPORTED_THREAT_SCORE(BreakComposure)
-BRENNIX_SUPPORTED_THREAT_SCORE(SenseOfStone)
-BRENNIX_SUPPORTED_THREAT_SCORE(StormOfFire)
-BRENNIX_SUPPORTED_THREAT_SCORE(ZephyrsGrace)
-#undef BRENNIX_SUPPORTED_THREAT_SCORE
+
+// Worth the share of allied neighbours where the strategy sees enemy strength on or around the tile.
+#define BRENNIX_SCORE_ThreatenedAllies(Name)                                                                           \
+    double Name::getScore(const Tile* targetTile) const                                                                \
+    {                                                                                                                  \
+        FERUN_ASSERT(targetTile);                                                                                      \
+        return getThreat(*targetTile) > 0.0 ? getAlliedNeighborsScore(*targetTile, false) : 0.0;                       \
+    }
+
+// The forms whose score the rules above do not make: none (Data), a score of its own below
+// (Scored), or the class's own (Drone, Summon, Own).
+#define BRENNIX_SCORE_Data(...)
+#define BRENNIX_SCORE_Scored(...)
+#define BRENNIX_SCORE_Drone(...)
+#define BRENNIX_SCORE_Summon(...)
+#define BRENNIX_SCORE_Own(...)
+
+// Every ability of the table whose form is a shared rule scores by it.
+#define BRENNIX_UNIT_ABILITY_SCORE(Class, key, Form, ...) BRENNIX_SCORE_##Form(Class __VA_OPT__(, ) __VA_ARGS__)
+BRENNIX_UNIT_ABILITY_KINDS(BRENNIX_UNIT_ABILITY_SCORE)
+#undef BRENNIX_UNIT_ABILITY_SCORE
+#undef BRENNIX_SCORE_Threat
+#undef BRENNIX_SCORE_Calm
+#undef BRENNIX_SCORE_Healing
+#undef BRENNIX_SCORE_AdjacentEnemies
+#undef BRENNIX_SCORE_Constant
+#undef BRENNIX_SCORE_ActingThreat
+#undef BRENNIX_SCORE_HealthyThreat
+#undef BRENNIX_SCORE_SupportedThreat
+#undef BRENNIX_SCORE_ThreatenedAllies
+#undef BRENNIX_SCORE_Data
+#undef BRENNIX_SCORE_Scored
+#undef BRENNIX_SCORE_Drone
+#undef BRENNIX_SCORE_Summon
+#undef BRENNIX_SCORE_Own
+
+// -- Scores of their own --
 
 double Hurrgan::getScore(const Tile* targetTile) const
 {
@@ -293,18 +241,6 @@ double MassIncubation::getScore(const Tile* targetTile) const
 }
 
 // -- Neighbours --
-
-#define BRENNIX_THREATENED_ALLIES_SCORE(Name)                                                                          \
-    double Name::getScore(const Tile* targetTile) const                                                                \
-    {                                                                                                                  \
-        FERUN_ASSERT(targetTile);                                                                                      \
-        return getThreat(*targetTile) > 0.0 ? getAlliedNeighborsScore(*targetTile, false) : 0.0;                       \
-    }
-BRENNIX_THREATENED_ALLIES_SCORE(DiffusionField)
-BRENNIX_THREATENED_ALLIES_SCORE(InfernalPower)
-BRENNIX_THREATENED_ALLIES_SCORE(Belsha)
-BRENNIX_THREATENED_ALLIES_SCORE(Onslaught)
-#undef BRENNIX_THREATENED_ALLIES_SCORE
 
 double StasimorDome::getScore(const Tile* targetTile) const
 {

@@ -1,6 +1,7 @@
 #include "Brennix/World/Action/ActionFactory.h"
 
 #include "Brennix/World/Action/ActionFamilies.h"
+#include "Brennix/World/Action/BuiltInActionKinds.h"
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/Idle.h"
 #include "Brennix/World/Action/Skip.h"
@@ -13,9 +14,9 @@ namespace brennix::world::action {
 
 ActionFactory::ActionFactory(World& world) : world(world)
 {
-    add<GenericAction<Idle>>("idle");
-    add<GenericAction<Skip>>("skip");
-    add<GenericAction<Sleep>>("sleep");
+#define BRENNIX_REGISTER_ACTION_KIND(Class, key) add<GenericAction<Class>>(key);
+    BRENNIX_REGISTERED_BUILT_IN_ACTION_KINDS(BRENNIX_REGISTER_ACTION_KIND)
+#undef BRENNIX_REGISTER_ACTION_KIND
     action_families::addUnitAbilities0(*this);
     action_families::addUnitAbilities1(*this);
     action_families::addUnitAbilities2(*this);

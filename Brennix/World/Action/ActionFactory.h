@@ -18,8 +18,8 @@ class Action;
 // Makes the action an element of an "actions" list names: the key is the kind's class name with
 // a lower-case first letter. One per world, filled by its constructor, then only read.
 //
-// The constructor registers idle, skip and sleep, then every other kind family by family through
-// the functions of ActionFamilies.h, always in the same order.
+// The constructor registers idle, skip and sleep (BuiltInActionKinds.h), then every other kind
+// family by family through the functions of ActionFamilies.h, each in its table's order.
 class ActionFactory {
 public:
     explicit ActionFactory(World& world);

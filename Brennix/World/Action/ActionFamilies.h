@@ -4,12 +4,12 @@ namespace brennix::world::action {
 
 class ActionFactory;
 
-// The action kinds the factory registers after idle, skip and sleep, family by family. Each
-// kind's class brings its copy and its listener dispatch, and all of them together took longer
-// to compile than any other source of the game: each family is made in a source of its own
-// (ActionFamilies<Family>.cpp), the unit abilities, two thirds of all kinds, in three runs of
-// their list. The factory calls them in the order below, so every key keeps its place in the
-// order of registration.
+// The action kinds the factory registers after idle, skip and sleep, family by family, each from
+// its family's table (Unit/UnitAbilityKinds.h, Unit/UnitActionKinds.h, City/CityActionKinds.h,
+// Player/PlayerAbilityKinds.h). Each kind's class brings its copy and its listener dispatch:
+// each family is made in a source of its own (ActionFamilies<Family>.cpp), the unit abilities,
+// two thirds of all kinds, in the three runs of their table. The factory calls them in the order
+// below, so every key keeps its place in the order of registration.
 namespace action_families {
 
 // The unit abilities from "auraOfDiscipline" to "dogmaPravenos".

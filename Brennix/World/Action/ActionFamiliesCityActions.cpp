@@ -3,6 +3,7 @@
 #include "Brennix/World/Action/City/AcquireTile.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/City/Canticle.h"
+#include "Brennix/World/Action/City/CityActionKinds.h"
 #include "Brennix/World/Action/City/ClearTile.h"
 #include "Brennix/World/Action/Unit/ClearTileUnitAbility.h"
 #include "Brennix/World/Action/City/ConstructBuilding.h"
@@ -38,41 +39,9 @@ namespace brennix::world::action::action_families {
 
 void addCityActions(ActionFactory& factory)
 {
-    factory.add<GenericAction<FoundCity>>("foundCity");
-    factory.add<GenericAction<DeployCity>>("deployCity");
-    factory.add<GenericAction<AcquireTile>>("acquireTile");
-    factory.add<GenericAction<ClearTile>>("clearTile");
-    factory.add<GenericAction<ClearTileUnitAbility>>("clearTileUnitAbility");
-    factory.add<GenericAction<Shop>>("shop");
-    factory.add<GenericAction<LevelUp>>("levelUp");
-    factory.add<GenericAction<Tactic>>("tactic");
-    factory.add<GenericAction<PurchaseEnergy>>("purchaseEnergy");
-    factory.add<GenericAction<PurchaseFood>>("purchaseFood");
-    factory.add<GenericAction<PurchaseOre>>("purchaseOre");
-    factory.add<GenericAction<PurchaseResearch>>("purchaseResearch");
-    factory.add<GenericAction<SoulHunger>>("soulHunger");
-    factory.add<GenericAction<IthmereiArrivals>>("ithmereiArrivals");
-    factory.add<GenericAction<TranscendentBliss>>("transcendentBliss");
-    factory.add<GenericAction<Rite>>("rite");
-    factory.add<GenericAction<RiteOfBlood>>("riteOfBlood");
-    factory.add<GenericAction<RiteOfChange>>("riteOfChange");
-    factory.add<GenericAction<RiteOfPestilence>>("riteOfPestilence");
-    factory.add<GenericAction<RiteOfUnholyPleasure>>("riteOfUnholyPleasure");
-    factory.add<GenericAction<Canticle>>("canticle");
-    factory.add<GenericAction<Praxival>>("praxival");
-    factory.add<GenericAction<ConstructBuilding>>("constructBuilding");
-    factory.add<GenericAction<ConstructFeature>>("constructFeature");
-    factory.add<GenericAction<ConstructFortification>>("constructFortification");
-    factory.add<GenericAction<ConstructPlayerAction>>("constructPlayerAction");
-    factory.add<GenericAction<ProduceUnit>>("produceUnit");
-    factory.add<GenericAction<RapidRise>>("rapidRise");
-    factory.add<GenericAction<ReclaimUnit>>("reclaimUnit");
-    factory.add<GenericAction<RushProduction>>("rushProduction");
-    factory.add<GenericAction<SetRallyPoint>>("setRallyPoint");
-    factory.add<GenericAction<SpawnUnits>>("spawnUnits");
-    factory.add<GenericAction<DeployUnit>>("deployUnit");
-    factory.add<GenericAction<DeployFortress>>("deployFortress");
-    factory.add<GenericAction<DeployOstrigMacroCannon>>("deployOstrigMacroCannon");
+#define BRENNIX_REGISTER_ACTION_KIND(Class, key, ...) factory.add<GenericAction<Class>>(key);
+    BRENNIX_CITY_ACTION_KINDS(BRENNIX_REGISTER_ACTION_KIND)
+#undef BRENNIX_REGISTER_ACTION_KIND
 }
 
 } // namespace brennix::world::action::action_families

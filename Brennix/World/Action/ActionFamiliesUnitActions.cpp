@@ -9,6 +9,7 @@
 #include "Brennix/World/Action/GenericAction.h"
 #include "Brennix/World/Action/Unit/Move.h"
 #include "Brennix/World/Action/Unit/ToggleWeapon.h"
+#include "Brennix/World/Action/Unit/UnitActionKinds.h"
 #include "Brennix/World/Action/Unit/UseWeapon.h"
 #include "Brennix/World/Action/Unit/WarpIn.h"
 #include "Brennix/World/Action/Unit/WarpOut.h"
@@ -17,42 +18,9 @@ namespace brennix::world::action::action_families {
 
 void addUnitActions(ActionFactory& factory)
 {
-    factory.add<GenericAction<Activate>>("activate");
-    factory.add<GenericAction<Die>>("die");
-    factory.add<GenericAction<WarpIn>>("warpIn");
-    factory.add<GenericAction<WarpOut>>("warpOut");
-    factory.add<GenericAction<Attack>>("attack");
-    factory.add<GenericAction<AttackBlorp>>("attackBlorp");
-    factory.add<GenericAction<CycleWeapon>>("cycleWeapon");
-    factory.add<GenericAction<CycleWeaponOnUse>>("cycleWeaponOnUse");
-    factory.add<GenericAction<DestroyerBlades>>("destroyerBlades");
-    factory.add<GenericAction<EldritchStorm>>("eldritchStorm");
-    factory.add<GenericAction<ExaltedStrike>>("exaltedStrike");
-    factory.add<GenericAction<FlameBreath>>("flameBreath");
-    factory.add<GenericAction<Frazzle>>("frazzle");
-    factory.add<GenericAction<FrizzBomb>>("frizzBomb");
-    factory.add<GenericAction<HeavyBombClusters>>("heavyBombClusters");
-    factory.add<GenericAction<JetCharge>>("jetCharge");
-    factory.add<GenericAction<JumpPack>>("jumpPack");
-    factory.add<GenericAction<Levitate>>("levitate");
-    factory.add<GenericAction<LifeLeech>>("lifeLeech");
-    factory.add<GenericAction<MoltenBeam>>("moltenBeam");
-    factory.add<GenericAction<Move>>("move");
-    factory.add<GenericAction<PowerStrike>>("powerStrike");
-    factory.add<GenericAction<PreciseShot>>("preciseShot");
-    factory.add<GenericAction<PsychicMaelstrom>>("psychicMaelstrom");
-    factory.add<GenericAction<RollOverThem>>("rollOverThem");
-    factory.add<GenericAction<SeismicAssault>>("seismicAssault");
-    factory.add<GenericAction<SensoryOverload>>("sensoryOverload");
-    factory.add<GenericAction<SerpentShield>>("serpentShield");
-    factory.add<GenericAction<SkyOfFallingStars>>("skyOfFallingStars");
-    factory.add<GenericAction<Stomp>>("stomp");
-    factory.add<GenericAction<ThrowGrenade>>("throwGrenade");
-    factory.add<GenericAction<ToggleWeapon>>("toggleWeapon");
-    factory.add<GenericAction<TransdimensionalThunderbolt>>("transdimensionalThunderbolt");
-    factory.add<GenericAction<UseWeapon>>("useWeapon");
-    factory.add<GenericAction<VoidStrike>>("voidStrike");
-    factory.add<GenericAction<Wireappendage>>("wireappendage");
+#define BRENNIX_REGISTER_ACTION_KIND(Class, key, ...) factory.add<GenericAction<Class>>(key);
+    BRENNIX_UNIT_ACTION_KINDS(BRENNIX_REGISTER_ACTION_KIND)
+#undef BRENNIX_REGISTER_ACTION_KIND
 }
 
 } // namespace brennix::world::action::action_families

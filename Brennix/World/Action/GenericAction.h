@@ -31,8 +31,8 @@ public:
     // A kind the scene has no entry for (a kind of a mod or a test) has nothing to animate.
     void accept(ActionListener& listener) override
     {
-        if constexpr (std::is_base_of_v<BasicActionListener<X>, ActionListener>) {
-            static_cast<BasicActionListener<X>&>(listener).animateAction(*this);
+        if constexpr (ListenedActionKind<X>) {
+            listener.animateAction(static_cast<const X&>(*this));
         }
     }
     std::unique_ptr<Action> clone() const override { return std::make_unique<GenericAction>(*this); }

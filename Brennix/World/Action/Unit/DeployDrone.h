@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Action/Unit/GenericUnitAbility.h"
+#include "Brennix/World/Action/Unit/UnitAbilityKinds.h"
 
 #include <memory>
 #include <string>
@@ -43,20 +44,18 @@ private:
     std::shared_ptr<Data> droneData;
 };
 
-#define BRENNIX_DEPLOY_DRONE_KIND(Name)                                                                                \
+// The table's drones.
+#define BRENNIX_DEPLOY_DRONE_CLASS(Name)                                                                               \
     class Name : public DeployDrone {                                                                                  \
     public:                                                                                                            \
         using DeployDrone::DeployDrone;                                                                                \
     };
-BRENNIX_DEPLOY_DRONE_KIND(DeployGravInhibitorDrone)
-BRENNIX_DEPLOY_DRONE_KIND(DeployGunDrone)
-BRENNIX_DEPLOY_DRONE_KIND(DeployInterceptorDrone)
-BRENNIX_DEPLOY_DRONE_KIND(DeployMarkerDrone)
-BRENNIX_DEPLOY_DRONE_KIND(DeployPulseAcceleratorDrone)
-BRENNIX_DEPLOY_DRONE_KIND(DeployReconDrone)
-BRENNIX_DEPLOY_DRONE_KIND(DeployShieldDrone)
-BRENNIX_DEPLOY_DRONE_KIND(DeployShieldedMissileDrone)
-BRENNIX_DEPLOY_DRONE_KIND(DeployStealthDrone)
+#define BRENNIX_DEPLOY_DRONE_KIND(Class, key, Form, ...)                                                               \
+    BRENNIX_UNIT_ABILITY_CLASS(Form, BRENNIX_NO_ACTION_KIND_CLASS, BRENNIX_NO_ACTION_KIND_CLASS,                       \
+                               BRENNIX_DEPLOY_DRONE_CLASS, BRENNIX_NO_ACTION_KIND_CLASS)                               \
+    (Class)
+BRENNIX_UNIT_ABILITY_KINDS(BRENNIX_DEPLOY_DRONE_KIND)
 #undef BRENNIX_DEPLOY_DRONE_KIND
+#undef BRENNIX_DEPLOY_DRONE_CLASS
 
 } // namespace brennix::world::action

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Action/Unit/GenericUnitAbility.h"
+#include "Brennix/World/Action/Unit/UnitAbilityKinds.h"
 
 #include <string>
 
@@ -28,19 +29,19 @@ private:
     const UnitType* unitType;
 };
 
-#define BRENNIX_SUMMON_UNIT_ABILITY_KIND(Name, unitTypeName)                                                           \
+// The table's summons, each of the unit type its line names.
+#define BRENNIX_SUMMON_UNIT_ABILITY_CLASS(Name, unitTypeName)                                                          \
     class Name : public SummonUnitAbility {                                                                            \
     public:                                                                                                            \
         explicit Name(World& world) : SummonUnitAbility(world, unitTypeName) {}                                       \
     };
-BRENNIX_SUMMON_UNIT_ABILITY_KIND(ConstructArcspindle, "Ossurns/Arcspindle")
-BRENNIX_SUMMON_UNIT_ABILITY_KIND(ConstructCarvossitCrown, "EclipseHalvorenites/CarvossitCrown")
-BRENNIX_SUMMON_UNIT_ABILITY_KIND(ConstructCorlanskGunrig, "Qir/CorlanskGunrig")
-BRENNIX_SUMMON_UNIT_ABILITY_KIND(ConstructHegemonStrongpoint, "Brannockhelder/HegemonStrongpoint")
-BRENNIX_SUMMON_UNIT_ABILITY_KIND(ConstructVoidShieldGenerator, "Brannockhelder/VoidShieldGenerator")
-BRENNIX_SUMMON_UNIT_ABILITY_KIND(LivingIncubator, "Morvrins/Chitterin")
-BRENNIX_SUMMON_UNIT_ABILITY_KIND(ScarabHive, "Ossurns/GulvarenScarab")
+#define BRENNIX_SUMMON_UNIT_ABILITY_KIND(Class, key, Form, ...)                                                        \
+    BRENNIX_UNIT_ABILITY_CLASS(Form, BRENNIX_NO_ACTION_KIND_CLASS, BRENNIX_NO_ACTION_KIND_CLASS,                       \
+                               BRENNIX_NO_ACTION_KIND_CLASS, BRENNIX_SUMMON_UNIT_ABILITY_CLASS)                        \
+    (Class __VA_OPT__(, ) __VA_ARGS__)
+BRENNIX_UNIT_ABILITY_KINDS(BRENNIX_SUMMON_UNIT_ABILITY_KIND)
 #undef BRENNIX_SUMMON_UNIT_ABILITY_KIND
+#undef BRENNIX_SUMMON_UNIT_ABILITY_CLASS
 
 // Lays a spore mine and fires the unit's "SporeMineLauncher" alone while the order runs.
 class SporeMine : public SummonUnitAbility {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/Action/Unit/UnitActionKinds.h"
 #include "Brennix/World/Action/Unit/WeaponAction.h"
 
 namespace brennix::world::action {
@@ -31,32 +32,14 @@ public:
     void releaseWeapon() const;
 };
 
-// The factory's kinds that fire one weapon.
-#define BRENNIX_USE_WEAPON_KIND(Name)                                                                                  \
+// The table's kinds that fire one weapon (the form Weapon), and those named and described as the
+// action type, whatever their weapon (OwnTextWeapon).
+#define BRENNIX_USE_WEAPON_CLASS(Name)                                                                                 \
     class Name : public UseWeapon {                                                                                    \
     public:                                                                                                            \
         using UseWeapon::UseWeapon;                                                                                    \
     };
-BRENNIX_USE_WEAPON_KIND(DestroyerBlades)
-BRENNIX_USE_WEAPON_KIND(EldritchStorm)
-BRENNIX_USE_WEAPON_KIND(FlameBreath)
-BRENNIX_USE_WEAPON_KIND(Frazzle)
-BRENNIX_USE_WEAPON_KIND(FrizzBomb)
-BRENNIX_USE_WEAPON_KIND(HeavyBombClusters)
-BRENNIX_USE_WEAPON_KIND(LifeLeech)
-BRENNIX_USE_WEAPON_KIND(MoltenBeam)
-BRENNIX_USE_WEAPON_KIND(PsychicMaelstrom)
-BRENNIX_USE_WEAPON_KIND(RollOverThem)
-BRENNIX_USE_WEAPON_KIND(SeismicAssault)
-BRENNIX_USE_WEAPON_KIND(SensoryOverload)
-BRENNIX_USE_WEAPON_KIND(SkyOfFallingStars)
-BRENNIX_USE_WEAPON_KIND(Stomp)
-BRENNIX_USE_WEAPON_KIND(ThrowGrenade)
-BRENNIX_USE_WEAPON_KIND(TransdimensionalThunderbolt)
-#undef BRENNIX_USE_WEAPON_KIND
-
-// The kinds named and described as the action type, whatever their weapon.
-#define BRENNIX_OWN_TEXT_WEAPON_KIND(Name)                                                                             \
+#define BRENNIX_OWN_TEXT_WEAPON_CLASS(Name)                                                                            \
     class Name : public UseWeapon {                                                                                    \
     public:                                                                                                            \
         using UseWeapon::UseWeapon;                                                                                    \
@@ -64,12 +47,12 @@ BRENNIX_USE_WEAPON_KIND(TransdimensionalThunderbolt)
     protected:                                                                                                         \
         bool usesOwnTexts() const override { return true; }                                                           \
     };
-BRENNIX_OWN_TEXT_WEAPON_KIND(ExaltedStrike)
-BRENNIX_OWN_TEXT_WEAPON_KIND(PowerStrike)
-BRENNIX_OWN_TEXT_WEAPON_KIND(PreciseShot)
-BRENNIX_OWN_TEXT_WEAPON_KIND(VoidStrike)
-BRENNIX_OWN_TEXT_WEAPON_KIND(Wireappendage)
-#undef BRENNIX_OWN_TEXT_WEAPON_KIND
+#define BRENNIX_USE_WEAPON_KIND(Class, key, Form)                                                                      \
+    BRENNIX_UNIT_ACTION_CLASS(Form, BRENNIX_USE_WEAPON_CLASS, BRENNIX_OWN_TEXT_WEAPON_CLASS)(Class)
+BRENNIX_UNIT_ACTION_KINDS(BRENNIX_USE_WEAPON_KIND)
+#undef BRENNIX_USE_WEAPON_KIND
+#undef BRENNIX_OWN_TEXT_WEAPON_CLASS
+#undef BRENNIX_USE_WEAPON_CLASS
 
 // A shield that the computer players raise only among strong allies.
 class SerpentShield : public UseWeapon {

@@ -1,5 +1,6 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionFactory.h"
+#include "Brennix/World/Action/ActionListener.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Support/GeneratedWorld.h"
@@ -14,6 +15,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -149,4 +151,39 @@ TEST_F(ActionsTest, TheFactoryRegistersEveryKeyOnceInAFixedOrder)
         list += key + "\n";
     }
     EXPECT_EQ(brennix::test::fingerprint(list), std::uint64_t{0x5f98b8b2a121f2b0});
+}
+
+namespace {
+
+// Has a handler for every kind of the tables, each noting its kind's name.
+struct EveryKindListener : brennix::world::action::ActionListener {
+#define BRENNIX_NOTE_ACTION_KIND(Class, ...)                                                                           \
+    void animateAction(const brennix::world::action::Class&) override { heard.push_back(#Class); }
+    BRENNIX_ALL_ACTION_KINDS(BRENNIX_NOTE_ACTION_KIND)
+#undef BRENNIX_NOTE_ACTION_KIND
+    std::vector<std::string> heard;
+};
+
+} // namespace
+
+TEST_F(ActionsTest, EveryKeyMakesAnActionOnlyItsOwnKindsHandlerHears)
+{
+    // The kinds that read elements of their own or types of the base data, which this world has not
+    // loaded; the tests of their families make them.
+    const std::set<std::string> needsMore = {"cycleWeapon", "cycleWeaponOnUse", "riteOfBlood", "riteOfChange",
+                                             "riteOfPestilence", "riteOfUnholyPleasure", "constructBuilding",
+                                             "constructFeature", "constructFortification", "produceUnit"};
+    for (const std::string& key : world->getActionFactory().getKeys()) {
+        if (needsMore.contains(key)) {
+            continue;
+        }
+        const auto tree = brennix::test::parseXML("<" + key + "/>");
+        const std::unique_ptr<Action> action = world->getActionFactory().create(*tree.begin());
+        EveryKindListener listener;
+        action->accept(listener);
+        // The key names the class, with a lower-case first letter; a kind derived from another
+        // (a jet charge is a flight, a flight a move) reaches its own handler, not its base's.
+        const std::string kind = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) + key.substr(1);
+        EXPECT_EQ(listener.heard, std::vector<std::string>{kind}) << key;
+    }
 }
