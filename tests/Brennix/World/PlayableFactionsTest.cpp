@@ -1,7 +1,10 @@
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/Type/BuildingType.h"
+#include "Brennix/World/Type/BuildingTypeManager.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
@@ -292,6 +295,33 @@ TEST(PlayableFactionsTest, EveryPlayableFactionsStartPaysItsOwnUpkeep)
             }
         }
     }
+}
+
+// A playable faction's later cities may start under a lesser headquarters, an outpost, whose one
+// tile leaves no room for a farm or a trainer. Its people eat as a city's do, so the outpost must
+// feed those it houses and must be able to train troops itself: otherwise an empire of outposts
+// starves the more it grows, and can never afford the upkeep of an army to finish a war with.
+TEST(PlayableFactionsTest, EverySecondaryHeadquartersFeedsItsPeopleAndTrains)
+{
+    TestWorld world;
+    std::size_t looked = 0;
+    for (const Faction* faction : world->getFactionManager().getAll()) {
+        if (!faction->isPlayable() || faction->getSecondaryHeadquarters().empty()) {
+            continue;
+        }
+        const std::string name = faction->getName() + "/" + faction->getSecondaryHeadquarters();
+        const BuildingType& type = world->getBuildingTypeManager().get(name);
+        ++looked;
+        if (faction->usesFood()) {
+            EXPECT_GE(type.getAttributeValue<attribute::Food>(0.0), type.getAttributeValue<attribute::PopulationLimit>(0.0))
+                << name;
+        }
+        const std::vector<action::Action*>& actions = type.getActions().getActions();
+        EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [](const action::Action* action) {
+            return action->getRegisteredName().find("/ProduceUnit/") != std::string::npos;
+        })) << name;
+    }
+    EXPECT_GE(looked, 1u) << "the outposts of the playable factions were all looked at";
 }
 
 // A wounded unit of a computer player rests until its hitpoints are whole again, and only a turn
