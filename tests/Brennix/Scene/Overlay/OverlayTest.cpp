@@ -703,7 +703,7 @@ TEST_F(OverlayTest, ActionHighlightsMarkTheTilesTheActionMayBeAimedAt)
         return unit;
     };
     world::Unit& own = spawn(player, *tile);
-    world::Unit& enemy = spawn(*enemyPlayer, *east);
+    spawn(*enemyPlayer, *east);
     for (world::Tile* near : tile->getTilesInRange(3, 0)) {
         player.setExplored(*near);
         player.setVisible(*near);
