@@ -66,6 +66,13 @@ ferun::core::Language& Application::getLanguage() const { return core->getLangua
 
 ferun::core::Configuration& Application::getConfiguration() const { return core->getConfiguration(); }
 
+void Application::onWorldClearing()
+{
+    if (scene) {
+        scene->stopBuild();
+    }
+}
+
 std::function<void()> Application::getGameCrashTerminateFunction() const
 {
     return TerminateWithDisableMods(distribution.get());

@@ -58,6 +58,8 @@ public:
     ferun::core::Configuration& getConfiguration() const override;
     std::vector<std::string> getModNames() const override;
     std::function<void()> getGameCrashTerminateFunction() const override;
+    // The scene's build, if one runs, stops and is joined before the world empties.
+    void onWorldClearing() override;
 
     int run(int argc, char** argv, char** envp);
     void initialize(int argc, char** argv, char** envp);

@@ -56,8 +56,7 @@ Scene::Scene(ferun::video::Video& video, ferun::audio::Audio* audio, world::Worl
 
 Scene::~Scene()
 {
-    abortBuild.store(true);
-    joinBuild();
+    stopBuild();
     // The parts go before the engine scene, the overlays, the units and then the tiles first so
     // that no model hangs under a freed one.
     overlay.reset();
@@ -211,6 +210,7 @@ void Scene::buildAsync()
     FERUN_ASSERT_MSG(!buildThread.joinable(), "the previous build is joined first");
     FERUN_ASSERT_MSG(ground != nullptr, "the scene is set up first");
     built.store(false);
+    buildAborted.store(false);
     try {
         buildThread = std::thread([this] { build(); });
     } catch (const std::system_error&) {
@@ -226,28 +226,43 @@ void Scene::joinBuild()
     }
 }
 
+void Scene::abortBuild() { buildAborted.store(true); }
+
+void Scene::stopBuild()
+{
+    abortBuild();
+    if (buildThread.joinable() && buildThread.get_id() != std::this_thread::get_id()) {
+        buildThread.join();
+    }
+}
+
 void Scene::build()
 {
+    // Checked between the steps: a step reads the world's tiles without its lock, so whoever
+    // empties the world stops the build and joins it first (stopBuild).
+    if (buildAborted.load()) {
+        return;
+    }
     logger.log("Building scene ...");
     buildTiles();
-    if (abortBuild.load()) {
+    if (buildAborted.load()) {
         return;
     }
     heightmap->build();
-    if (abortBuild.load()) {
+    if (buildAborted.load()) {
         return;
     }
     ground->build();
-    if (abortBuild.load()) {
+    if (buildAborted.load()) {
         return;
     }
     groundmap->build();
-    if (abortBuild.load()) {
+    if (buildAborted.load()) {
         return;
     }
     logger.log("Building models ...");
     world.sendCreationMessages();
-    if (abortBuild.load()) {
+    if (buildAborted.load()) {
         return;
     }
     cameraManager->focusStartTile();
@@ -269,6 +284,9 @@ void Scene::buildTiles()
         tiles->remove(tile->getID());
     }
     for (world::Tile* worldTile : world.getTileManager().getEntities()) {
+        if (buildAborted.load()) {
+            return;
+        }
         auto tile = std::make_unique<Tile>(*this, *worldTile);
         Tile* added = tiles->add(std::move(tile), worldTile->getID());
         add(*added);

@@ -61,6 +61,12 @@ public:
     bool isBuilt() const { return built.load(); }
     // Joins the build thread, if one was started and not joined yet.
     void joinBuild();
+    // Asks a build in progress to stop after its current step; built stays unset. Returns at
+    // once: joinBuild waits for it.
+    void abortBuild();
+    // Aborts a build in progress and joins its thread, as before the world it reads is emptied.
+    // On the build thread itself (a listener of the creation messages) it only aborts.
+    void stopBuild();
     bool isBuilding() const { return buildThread.joinable(); }
     // The terrain again on the calling thread (tiles, models and camera stay), after the device
     // is idle.
@@ -102,7 +108,7 @@ public:
     void updatePortrait(double frameTime);
 
 private:
-    // The build thread's body; returns early once abortBuild is set.
+    // The build thread's body; returns early once buildAborted is set.
     void build();
     void buildTiles();
     // The camera's frustum for the display's aspect (1 for a minimised, 0 x 0 display).
@@ -121,7 +127,7 @@ private:
     std::unique_ptr<overlay::Overlay> overlay;
     std::unique_ptr<ScreenProjection> screenProjection;
     std::unique_ptr<ferun::scene::PointLight> light;
-    std::atomic<bool> abortBuild{false};
+    std::atomic<bool> buildAborted{false};
     std::unique_ptr<ferun::scene::ShadowMap> shadowMap;
     std::unique_ptr<ferun::core::EntityManager<Tile>> tiles;
     std::unique_ptr<unit::GameUnitScene> units;

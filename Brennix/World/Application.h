@@ -31,6 +31,9 @@ public:
     // loaded (the game's switches the installed mods off for the next start); empty for the
     // engine's own.
     virtual std::function<void()> getGameCrashTerminateFunction() const { return {}; }
+    // Called on the clearing thread as the world starts to empty, before it takes its locks: what
+    // reads the world on threads of its own without them (the game's scene build) stops and joins.
+    virtual void onWorldClearing() {}
 };
 
 } // namespace brennix::world

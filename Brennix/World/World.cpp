@@ -777,6 +777,8 @@ ferun::core::Vector World::getMapExtent() const
 
 void World::clear(bool full)
 {
+    // Before the lock: a scene build waiting for it to announce the entities finishes that step.
+    application.onWorldClearing();
     const std::lock_guard<std::mutex> creation(creationMutex);
     ai->clear();
     {

@@ -74,6 +74,12 @@ public:
         scene->getBlueprintManager().addDirectory(dataDirectory() / "Scene" / "Blueprints");
         scene->getBlueprintManager().loadUnloaded(1);
         scene->setup();
+        // As the game's application: the build stops and is joined before the world empties.
+        world.getApplication().worldClearing = [this] {
+            if (scene) {
+                scene->stopBuild();
+            }
+        };
     }
 
     GameSceneHarness(const GameSceneHarness&) = delete;
@@ -114,6 +120,7 @@ public:
 
     ferun::test::VideoHarness& getVideo() { return video; }
     world::World& getWorld() const { return world.get(); }
+    TestApplication& getApplication() const { return world.getApplication(); }
     scene::Scene& get() const { return *scene; }
 
 private:

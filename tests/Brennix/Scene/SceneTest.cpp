@@ -3,9 +3,12 @@
 #include "Brennix/Scene/RenderQueue/RenderQueueTable.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Tile.h"
+#include "Brennix/World/Generator/WorldGenerator.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Message/WorldListener.h"
 #include "Brennix/World/Message/WorldMessage.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/PointLight.h"
@@ -23,8 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <set>
 
 using brennix::test::GameSceneHarness;
@@ -65,6 +71,39 @@ public:
     void bind(ferun::video::CommandBuffer&) override {}
     void render(ferun::video::CommandBuffer&) override { ++drawn; }
     int drawn = 0;
+};
+
+// Holds the build thread where the world starts announcing its entities (under the world's
+// creation lock) until the test lets it go.
+class CreationGate : public brennix::world::WorldListener {
+public:
+    void onMessage(const brennix::world::SendingCreationMessagesStartedMessage&) override
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        reached = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return released; });
+    }
+    using brennix::world::WorldListener::onMessage;
+
+    void waitUntilReached()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return reached; });
+    }
+
+    void release()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reached = false;
+    bool released = false;
 };
 
 bool inLog(const std::vector<std::string>& lines, const std::string& text)
@@ -178,6 +217,54 @@ TEST(SceneTest, DestroyedWhileBuildingJoinsTheThread)
     harness.get().buildAsync();
     EXPECT_TRUE(harness.get().isBuilding());
     EXPECT_THROW(harness.get().buildAsync(), ferun::core::Exception);
+}
+
+// A world emptied while the scene builds stops the build first and joins its thread, whether the
+// build has just started or holds the world's lock to announce the entities (the clearing thread
+// waits for that lock): nothing reads the world as it goes (ASan), built stays unset, and a build
+// of a new map afterwards completes. The gate opens only once the build is told to stop, so the
+// build cannot finish first.
+TEST(SceneTest, WorldClearedWhileBuildingStopsTheBuildFirst)
+{
+    for (const bool inCreationMessages : {false, true}) {
+        SCOPED_TRACE(inCreationMessages ? "while announcing the entities" : "at once");
+        GameSceneHarness harness;
+        brennix::scene::Scene& scene = harness.get();
+        brennix::world::World& world = harness.getWorld();
+        CreationGate gate;
+        world.getListeners().add(gate);
+        std::function<void()> stopBuild = std::move(harness.getApplication().worldClearing);
+        int clearings = 0;
+        harness.getApplication().worldClearing = [&] {
+            ++clearings;
+            scene.abortBuild();
+            gate.release();
+            stopBuild();
+        };
+        scene.buildAsync();
+        if (inCreationMessages) {
+            gate.waitUntilReached();
+        }
+        world.clear(false);
+        EXPECT_EQ(clearings, 1);
+        EXPECT_FALSE(scene.isBuilding());
+        EXPECT_FALSE(scene.isBuilt());
+        EXPECT_TRUE(world.getTileManager().getEntities().empty());
+
+        gate.clearFromListeners();
+        harness.getApplication().worldClearing = stopBuild;
+        world.getWorldParameters().seed = 7;
+        world.getWorldGenerator().generate();
+        harness.build();
+        EXPECT_TRUE(scene.isBuilt());
+        const std::vector<brennix::world::Tile*> worldTiles = world.getTileManager().getEntities();
+        EXPECT_FALSE(worldTiles.empty());
+        EXPECT_EQ(scene.getTiles().getAll().size(), worldTiles.size());
+        for (brennix::world::Tile* worldTile : worldTiles) {
+            EXPECT_NE(scene.getGround().getModels().find(worldTile->getID()), nullptr);
+        }
+        EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+    }
 }
 
 // A world-destroyed message empties the deletion list at once, also of components that would

@@ -16,6 +16,7 @@ public:
     GeneratedWorld(std::uint32_t seed, std::uint32_t players, std::uint32_t size = 0);
 
     world::World& get() const { return world.get(); }
+    TestApplication& getApplication() const { return world.getApplication(); }
 
     // One line per tile: level, features in order, region name, river directions, unit type.
     std::string dump() const;

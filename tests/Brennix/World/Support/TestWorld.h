@@ -7,6 +7,7 @@
 #include <boost/property_tree/ptree_fwd.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,10 +73,20 @@ private:
 };
 
 // The world's services over the project's English texts, with the UTF-8 locale the game runs in;
-// tests change texts and settings through the accessors.
+// tests change texts and settings through the accessors. What the game's application does as the
+// world starts to empty (stopping the scene's build) a test sets as worldClearing.
 class TestApplication : public world::HeadlessApplication {
 public:
     TestApplication();
+
+    void onWorldClearing() override
+    {
+        if (worldClearing) {
+            worldClearing();
+        }
+    }
+
+    std::function<void()> worldClearing;
 };
 
 // A real world over real data, as the game's loading thread builds it: the "World" folders of
