@@ -22,15 +22,14 @@
 #include "Support/GameSceneHarness.h"
 #include "Support/GoldenPicture.h"
 #include "Support/LogCapture.h"
+#include "Support/ThreadGate.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <set>
 
 using brennix::test::GameSceneHarness;
@@ -77,33 +76,14 @@ public:
 // creation lock) until the test lets it go.
 class CreationGate : public brennix::world::WorldListener {
 public:
-    void onMessage(const brennix::world::SendingCreationMessagesStartedMessage&) override
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        reached = true;
-        changed.notify_all();
-        changed.wait(lock, [this] { return released; });
-    }
+    void onMessage(const brennix::world::SendingCreationMessagesStartedMessage&) override { gate.hold(); }
     using brennix::world::WorldListener::onMessage;
 
-    void waitUntilReached()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [this] { return reached; });
-    }
-
-    void release()
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        released = true;
-        changed.notify_all();
-    }
+    void waitUntilReached() { gate.waitUntilArrived(); }
+    void release() { gate.release(); }
 
 private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool reached = false;
-    bool released = false;
+    ferun::test::ThreadGate gate;
 };
 
 bool inLog(const std::vector<std::string>& lines, const std::string& text)

@@ -33,19 +33,18 @@
 #include "Support/ExceptionChain.h"
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
+#include "Support/ThreadGate.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -835,30 +834,12 @@ namespace {
 class Gate : public UnitListener {
 public:
     using UnitListener::onMessage;
-    void onMessage(const UnitAddedMessage&) override
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        entered = true;
-        changed.notify_all();
-        changed.wait(lock, [this] { return released; });
-    }
-    void waitUntilEntered()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [this] { return entered; });
-    }
-    void release()
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        released = true;
-        changed.notify_all();
-    }
+    void onMessage(const UnitAddedMessage&) override { gate.hold(); }
+    void waitUntilEntered() { gate.waitUntilArrived(); }
+    void release() { gate.release(); }
 
 private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool entered = false;
-    bool released = false;
+    ferun::test::ThreadGate gate;
 };
 
 } // namespace
