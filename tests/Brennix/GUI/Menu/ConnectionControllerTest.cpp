@@ -176,6 +176,26 @@ protected:
         EXPECT_EQ(join.body, text("Ann"));
     }
 
+    // A join straight into the host's lobby: the connection, the handshake, the host's accept and
+    // its lobby, until the lobby shows without the connection panel.
+    static std::unique_ptr<ScriptedPeer> joinLobby(ScriptedListener& host)
+    {
+        controller().connectToServer("127.0.0.1", host.getPort(), -1);
+        std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+        if (peer == nullptr) {
+            ADD_FAILURE() << "the host took no connection";
+            return nullptr;
+        }
+        expectHandshake(*peer);
+        if (!peer->send(ScriptedPeer::frame(MessageID::accept) +
+                        ScriptedPeer::frame(MessageID::enterGameLobby, lobbyBody)) ||
+            !frameUntil([] { return menu().getLobbyHUD()->isVisible() && !panel().isVisible(); })) {
+            ADD_FAILURE() << "the lobby did not show";
+            return nullptr;
+        }
+        return peer;
+    }
+
     // Whether the game client's connection to a host is open or opening.
     static bool isHostConnectionOpen()
     {
@@ -249,14 +269,9 @@ TEST_F(Joining, ADirectJoinSendsVersionThenJoinAndFollowsTheHostIntoTheLobbyUnti
 TEST_F(Joining, LeavingTheHostsLobbyClosesTheConnectionWithoutAnError)
 {
     ScriptedListener host;
-    controller().connectToServer("127.0.0.1", host.getPort(), -1);
-    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    std::unique_ptr<ScriptedPeer> peer = joinLobby(host);
     ASSERT_NE(peer, nullptr);
-    expectHandshake(*peer);
-    ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::accept) +
-                           ScriptedPeer::frame(MessageID::enterGameLobby, lobbyBody)));
     LobbyHUD& lobby = *menu().getLobbyHUD();
-    ASSERT_TRUE(frameUntil([&] { return lobby.isVisible() && !panel().isVisible(); }));
 
     click(*lobby.getCancelButton());
     EXPECT_FALSE(controller().isJoining());
@@ -273,13 +288,8 @@ TEST_F(Joining, LeavingTheHostsLobbyClosesTheConnectionWithoutAnError)
 TEST_F(Joining, ReturningToTheMenuLeavesTheHostWithoutAnError)
 {
     ScriptedListener host;
-    controller().connectToServer("127.0.0.1", host.getPort(), -1);
-    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    std::unique_ptr<ScriptedPeer> peer = joinLobby(host);
     ASSERT_NE(peer, nullptr);
-    expectHandshake(*peer);
-    ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::accept) +
-                           ScriptedPeer::frame(MessageID::enterGameLobby, lobbyBody)));
-    ASSERT_TRUE(frameUntil([] { return menu().getLobbyHUD()->isVisible() && !panel().isVisible(); }));
 
     gui().getWorldScreen()->returnToMenu();
     EXPECT_FALSE(controller().isJoining());
