@@ -9,6 +9,7 @@
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Core/ThreadPool.h"
 #include "Ferun/Scene/Factory.h"
 #include "Ferun/Video/DeletionQueue.h"
 #include "Ferun/Video/Indices.h"
@@ -156,19 +157,25 @@ void Ground::fillGrid(const std::vector<std::uint8_t>& bytes, std::uint32_t widt
 {
     FERUN_ASSERT_MSG(bytes.size() >= std::size_t(width) * height, "the heightmap holds one byte a sample");
     data.assign(std::size_t(width) * height * stride, 0.0f);
-    for (std::uint32_t j = 0; j < height; ++j) {
+    // Rows on the pool's workers, positions first, then normals and tangents from the finished
+    // positions: every row writes only its own samples, so the grid is the same whatever the
+    // workers.
+    ferun::core::ThreadPool& pool = ferun::core::ThreadPool::getShared();
+    pool.forEach(height, pool.getThreadCount(), [&](std::size_t row) {
+        const auto j = static_cast<std::uint32_t>(row);
         for (std::uint32_t i = 0; i < width; ++i) {
             float* sample = data.data() + (std::size_t(j) * width + i) * stride;
             sample[0] = TerrainSize::sampleSpacingX * static_cast<float>(i);
             sample[1] = TerrainSize::sampleSpacingY * static_cast<float>(j);
             sample[2] = static_cast<float>(bytes[std::size_t(height - 1 - j) * width + i]) / 255.0f * 128.0f - 64.0f;
         }
-    }
+    });
     const auto at = [&](std::uint32_t i, std::uint32_t j) {
         const float* sample = data.data() + (std::size_t(j) * width + i) * stride;
         return Vector(sample[0], sample[1], sample[2], 0);
     };
-    for (std::uint32_t j = 0; j < height; ++j) {
+    pool.forEach(height, pool.getThreadCount(), [&](std::size_t row) {
+        const auto j = static_cast<std::uint32_t>(row);
         for (std::uint32_t i = 0; i < width; ++i) {
             Vector tangent = at(std::min(i + 1, width - 1), j) - at(i == 0 ? 0 : i - 1, j);
             Vector bitangent = at(i, std::min(j + 1, height - 1)) - at(i, j == 0 ? 0 : j - 1);
@@ -187,7 +194,7 @@ void Ground::fillGrid(const std::vector<std::uint8_t>& bytes, std::uint32_t widt
             sample[8] = tangent.z;
             sample[9] = 1.0f;
         }
-    }
+    });
 }
 
 Ground::Cell Ground::locate(const Vector& position) const
