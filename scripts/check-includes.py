@@ -80,11 +80,11 @@ EXPECTED_BACK_EDGES = {
     ("Parameter", "Unit"): 2, ("Parameter", "City"): 2, ("Parameter", "(top)"): 5,
     ("Map", "Unit"): 26, ("Map", "City"): 10, ("Map", "Condition"): 14, ("Map", "Effect"): 2,
     ("Map", "Action"): 6, ("Map", "Notification"): 11, ("Map", "Message"): 5, ("Map", "Quest"): 3,
-    ("Map", "(top)"): 30, ("Map", "AI"): 4,
+    ("Map", "(top)"): 30,
     ("Unit", "City"): 22, ("Unit", "Condition"): 27, ("Unit", "Action"): 30, ("Unit", "Notification"): 9,
     ("Unit", "Message"): 10, ("Unit", "Quest"): 2, ("Unit", "(top)"): 55,
     ("City", "Condition"): 7, ("City", "Action"): 4, ("City", "Notification"): 6, ("City", "Message"): 8,
-    ("City", "(top)"): 30, ("City", "AI"): 1,
+    ("City", "(top)"): 31,
     ("Condition", "Effect"): 2, ("Condition", "Action"): 7, ("Condition", "Notification"): 3,
     ("Condition", "Quest"): 1, ("Condition", "(top)"): 28,
     ("Effect", "Action"): 5, ("Effect", "Notification"): 3, ("Effect", "(top)"): 19,
@@ -93,7 +93,6 @@ EXPECTED_BACK_EDGES = {
     ("Message", "Quest"): 2, ("Message", "(top)"): 12,
     ("Quest", "(top)"): 156,
     ("Generator", "(top)"): 30,
-    ("(top)", "AI"): 3,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")

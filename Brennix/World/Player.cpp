@@ -1,5 +1,5 @@
 #include "Brennix/World/Player.h"
-#include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/ComputerPlayers.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/Action/City/ProduceUnit.h"
@@ -73,11 +73,13 @@ namespace brennix::world {
 Player::Player(World& world, const Faction* faction)
     : Actor(world, this), Upgradable(world), faction(faction),
       research(std::make_unique<Research>(*this)), resources(std::make_unique<resource::PlayerResources>(*this)),
-      relations(std::make_unique<PlayerRelations>(*this)), strategy(std::make_unique<ai::PlayerStrategy>(*this))
+      relations(std::make_unique<PlayerRelations>(*this)), strategy(ComputerPlayers::createStrategy(*this))
 {
     quests = std::make_unique<quest::Quests>(*this);
     statistics = std::make_unique<Statistics>(*this);
 }
+
+const StrategyReadings& Player::getStrategyReadings() const { return ComputerPlayers::getReadings(*strategy); }
 
 void Player::onUpdated()
 {

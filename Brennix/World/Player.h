@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/ComputerPlayers.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Type/Attributable.h"
 #include "Brennix/World/City/Upgradable.h"
@@ -229,6 +230,8 @@ public:
     void addBiomass(double amount);
 
     ai::PlayerStrategy& getStrategy() const { return *strategy; }
+    // What the map's rules read of the strategy.
+    const StrategyReadings& getStrategyReadings() const;
     Research& getResearch() const { return *research; }
     // The quests the player follows and has completed.
     quest::Quests& getQuests() const { return *quests; }
@@ -318,7 +321,7 @@ private:
     std::unique_ptr<PlayerRelations> relations;
     bool resourcesChanged = false;
     Tile* startTile = nullptr;
-    std::unique_ptr<ai::PlayerStrategy> strategy;
+    ComputerPlayers::PlayerStrategyPointer strategy;
     std::int32_t team = 0;
     bool turnEnded = false;
     std::int32_t turnGroup = 0;

@@ -1,6 +1,6 @@
 #include "Brennix/World/PlayerManager.h"
 
-#include "Brennix/World/AI/AI.h"
+#include "Brennix/World/ComputerPlayers.h"
 #include "Brennix/World/Message/Events.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/World.h"
@@ -34,7 +34,7 @@ void PlayerManager::endTurn()
     ferun::core::logger.log("Turn " + std::to_string(parameters.getTurn()) + "." + std::to_string(current) + " ended.");
     world.getListeners().send(TurnEndedMessage(world));
     // The next group's computer players start again from their first pass.
-    world.getAI().resetPass();
+    world.getComputerPlayers().resetPass();
 
     std::optional<std::uint32_t> next;
     forEach([&](Player& player) {

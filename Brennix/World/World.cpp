@@ -1,6 +1,6 @@
 #include "Brennix/World/World.h"
 
-#include "Brennix/World/AI/AI.h"
+#include "Brennix/World/ComputerPlayers.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
@@ -101,7 +101,7 @@ World::World(Application& application)
         pathfinders.push_back(std::make_unique<Pathfinder>(*this));
     }
     serializer = std::make_unique<Serializer>(*this);
-    ai = std::make_unique<ai::AI>(*this);
+    ai = ComputerPlayers::create(*this);
     // No turn timer until a game sets its duration.
     turnTimer.setProgressInterval(1.0);
     turnTimer.stop();
@@ -157,13 +157,14 @@ void World::initializePathfinders()
 
 Pathfinder& World::getPathfinder() const
 {
-    return ai::AI::getThreadID() >= 0 && ai != nullptr ? ai->getPathfinder() : *pathfinders.front();
+    Pathfinder* worker = ai != nullptr ? ai->findWorkerPathfinder() : nullptr;
+    return worker != nullptr ? *worker : *pathfinders.front();
 }
 
 void World::setAIWorkers(std::size_t workers)
 {
     ai.reset();
-    ai = std::make_unique<ai::AI>(*this, std::max<std::size_t>(workers, 1));
+    ai = ComputerPlayers::create(*this, std::max<std::size_t>(workers, 1));
     if (live) {
         ai->initialize();
     }

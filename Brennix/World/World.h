@@ -39,6 +39,7 @@ class BuildingTypeManager;
 class CityManager;
 class CityTypeManager;
 class Climate;
+class ComputerPlayers;
 class EffectFactory;
 class Entity;
 class Events;
@@ -325,8 +326,9 @@ public:
     // The game is being cleared: what is removed now is not lost in play.
     bool isClearing() const { return clearing; }
 
-    // The computer players' driver.
-    ai::AI& getAI() const { return *ai; }
+    // The computer players' driver (its callers include it; defined where its type is known).
+    ai::AI& getAI() const;
+    ComputerPlayers& getComputerPlayers() const { return *ai; }
     // Remakes the driver with that many workers (between passes only; 0 counts as 1).
     void setAIWorkers(std::size_t workers);
 
@@ -420,7 +422,7 @@ private:
     std::unique_ptr<Climate> climate;
     std::vector<std::unique_ptr<Pathfinder>> pathfinders;
     // Stopped first on destruction: its workers read the whole world.
-    std::unique_ptr<ai::AI> ai;
+    std::unique_ptr<ComputerPlayers> ai;
     std::unique_ptr<ferun::core::ThreadPool> threadPool;
     std::size_t resourceThreads = 0;
     std::unique_ptr<ferun::core::ThreadPool> resourcePools[2];

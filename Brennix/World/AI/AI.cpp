@@ -113,6 +113,8 @@ AI::~AI()
 
 int AI::getThreadID() { return threadID; }
 
+Pathfinder* AI::findWorkerPathfinder() const { return threadID >= 0 ? &getPathfinder() : nullptr; }
+
 Pathfinder& AI::getPathfinder() const
 {
     FERUN_ASSERT(threadID >= 0 && static_cast<std::size_t>(threadID) < pathfinders.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/ComputerPlayers.h"
 #include "Ferun/Core/Barrier.h"
 
 #include <atomic>
@@ -25,7 +26,7 @@ class Agent;
 // still (the world's update returns early while a pass runs), and their decisions are applied
 // on the main thread once every worker is done. After the fifth pass the group's players end
 // their turn. Each worker has a pathfinder of its own.
-class AI {
+class AI final : public ComputerPlayers {
 public:
     static constexpr std::uint32_t passCount = 5;
 
@@ -35,29 +36,28 @@ public:
     // Starts the workers (idle until a pass begins) and makes the agents, in the order every
     // pass runs them: level-ups, items, orders, research.
     explicit AI(World& world, std::size_t workers = getDefaultWorkerCount());
-    AI(const AI&) = delete;
-    AI& operator=(const AI&) = delete;
     // Waits for a running pass, then stops and joins the workers.
-    ~AI();
+    ~AI() override;
 
     // Once per frame on the main thread. A pass that has ended is applied; otherwise, in a
     // computer group with an idle world and a real time step, the next pass starts, or after
     // the last pass the group's players end their turn. An exception an agent raised on a
     // worker is rethrown here, nested in one that names the pass.
-    void update(double timeStep);
+    void update(double timeStep) override;
     // The pathfinders and the players' strategy records for the map now loaded.
-    void initialize();
+    void initialize() override;
     // Waits for a running pass and forgets it; the agents forget what they gathered.
-    void clear();
+    void clear() override;
     // A new turn group starts from the first pass.
-    void resetPass() { pass = 0; }
+    void resetPass() override { pass = 0; }
 
     // The calling worker's pathfinder; asserts "threadID < pathfinders.size()" elsewhere.
     Pathfinder& getPathfinder() const;
     // The index of the calling worker, -1 on any other thread.
     static int getThreadID();
+    Pathfinder* findWorkerPathfinder() const override;
 
-    bool isRunning() const { return running; }
+    bool isRunning() const override { return running; }
     std::uint32_t getPass() const { return pass; }
     // From the start of the last pass applied to the end of its apply, on the main thread: what
     // the computer players' thinking held the world up for, without the frames around it.

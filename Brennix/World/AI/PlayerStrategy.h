@@ -2,6 +2,7 @@
 
 #include "Brennix/World/AI/Strategy.h"
 #include "Brennix/World/AI/TileData.h"
+#include "Brennix/World/Map/StrategyReadings.h"
 
 #include <array>
 #include <cstddef>
@@ -26,7 +27,7 @@ namespace ai {
 // is in danger. A computer player's update runs once per AI pass on a worker and writes only
 // this player's strategy, its cities' strategies and the enabled flags of its buildings; every
 // walk goes in id order, so the same world gives the same strategy on every run.
-class PlayerStrategy : public Strategy {
+class PlayerStrategy final : public Strategy, public StrategyReadings {
 public:
     // The pathfinder asks for a record's entries by position (targetable, safety, outpost value,
     // city-site score, enemy strength).
@@ -36,6 +37,8 @@ public:
 
     Player& getPlayer() const override { return player; }
 
+    // Weight number 1 to 25 through its getter, as every strategy answers it; asserts the number.
+    double getWeight(std::size_t number) const override { return Strategy::getWeight(number); }
     // This strategy's own weight by number (1 to 25); asserts the number.
     double getOwnWeight(std::size_t number) const;
     void setWeight(std::size_t number, double value);
@@ -87,10 +90,10 @@ public:
     void resizeTileData();
     void resizeTileData(std::size_t count);
     // The entry (0 to 4) of the record kept for a tile; 0 for a tile without a record.
-    double getTileValue(std::uint32_t tileID, std::size_t entry) const;
+    double getTileValue(std::uint32_t tileID, std::size_t entry) const override;
     void setTileValue(std::uint32_t tileID, std::size_t entry, double value);
 
-    std::mutex& getMutex() const { return mutex; }
+    std::mutex& getMutex() const override { return mutex; }
 
     // The explored tiles whose city-site score was positive, in tile id order.
     const std::vector<Tile*>& getCitySites() const { return citySites; }

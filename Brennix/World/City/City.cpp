@@ -9,7 +9,6 @@
 #include "Brennix/World/Type/BuildingTypeManager.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/CityResources.h"
-#include "Brennix/World/AI/CityStrategy.h"
 #include "Brennix/World/Type/CityType.h"
 #include "Brennix/World/EntityReferences.h"
 #include "Brennix/World/Type/Faction.h"
@@ -49,7 +48,7 @@ namespace brennix::world {
 City::City(Player& player, Tile& tile, const Faction* faction)
     : Actor(tile.getWorld(), &player), faction(faction != nullptr ? faction : player.findFaction()), name("City"),
       rallyPoint(&tile), resources(std::make_unique<resource::CityResources>(*this)),
-      strategy(std::make_unique<ai::CityStrategy>(*this)), tile(&tile)
+      strategy(ComputerPlayers::createStrategy(*this)), tile(&tile)
 {
     if (this->faction != nullptr) {
         setType(&this->faction->getCityType());
@@ -59,7 +58,7 @@ City::City(Player& player, Tile& tile, const Faction* faction)
 
 City::City(World& world, Player* player)
     : Actor(world, player), resources(std::make_unique<resource::CityResources>(*this)),
-      strategy(std::make_unique<ai::CityStrategy>(*this))
+      strategy(ComputerPlayers::createStrategy(*this))
 {
 }
 

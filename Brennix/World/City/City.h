@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brennix/World/ComputerPlayers.h"
 #include "Brennix/World/Unit/Actor.h"
 #include "Brennix/World/Type/Attributable.h"
 
@@ -135,7 +136,7 @@ private:
     std::string name;
     Tile* rallyPoint = nullptr;
     std::unique_ptr<resource::CityResources> resources;
-    std::unique_ptr<ai::CityStrategy> strategy;
+    ComputerPlayers::CityStrategyPointer strategy;
     Tile* tile = nullptr;
 };
 

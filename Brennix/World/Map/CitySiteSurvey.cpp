@@ -1,7 +1,7 @@
 #include "Brennix/World/Map/CitySiteSurvey.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Parameter/Option.h"
@@ -275,7 +275,7 @@ double CitySiteSurvey::sumYields(const Tile& site, const Ring& ring, YieldOf yie
         weights += weight;
     }
     double score = total / weights;
-    if (player.isComputer() && player.getStrategy().getWeight(5) > 0.0) {
+    if (player.isComputer() && player.getStrategyReadings().getWeight(5) > 0.0) {
         score += 1.0;
     }
     return score;

@@ -1,6 +1,6 @@
 #include "Brennix/World/Map/MovementArea.h"
 
-#include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
@@ -59,7 +59,7 @@ void MovementArea::collectReachableTiles(const MovementAreaParameters& parameter
     const double range = std::ceil(movement);
     Tile& origin = unit.getTile();
     FERUN_ASSERT_MSG(unit.findPlayer(), "player");
-    std::mutex& strategyMutex = unit.getPlayer().getStrategy().getMutex();
+    std::mutex& strategyMutex = unit.getPlayer().getStrategyReadings().getMutex();
     for (;;) {
         const std::uint32_t next = index.fetch_add(1);
         if (next >= candidates.size()) {

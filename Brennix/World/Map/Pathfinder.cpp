@@ -1,6 +1,6 @@
 #include "Brennix/World/Map/Pathfinder.h"
 
-#include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
@@ -307,7 +307,7 @@ const Path& Pathfinder::findPath(const PathParameters& request)
                 return emptyPath();
             }
         } else if (world.isAuthoritative() && player.isComputer() &&
-                   player.getStrategy().getTileValue(goal.getID(), 4) > 0.0) {
+                   player.getStrategyReadings().getTileValue(goal.getID(), 4) > 0.0) {
             attackTileMode = true;
         } else if (!unit->canEnter(goal, true, true, request.useControlledPlayerView)) {
             return path;

@@ -1,6 +1,6 @@
 #include "Brennix/World/Map/Tile.h"
 
-#include "Brennix/World/AI/PlayerStrategy.h"
+#include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/Constants.h"
 #include "Brennix/World/Type/AttributeSet.h"
 #include "Brennix/World/City/City.h"
@@ -188,7 +188,7 @@ double Tile::getResourceYield(const Player& player) const
         return 0.0;
     }
     const Faction& faction = player.getFaction();
-    const ai::PlayerStrategy& strategy = player.getStrategy();
+    const StrategyReadings& strategy = player.getStrategyReadings();
     const double deposit = getFeatureByCategory(FeatureCategory::Resource) != nullptr ? 2.0 : 1.0;
     // Every kind the faction uses, in one walk of the modifiers; the terms are then added in
     // this order.
