@@ -32,6 +32,8 @@
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/SavedGames.h"
+#include "Ferun/Core/Version.h"
 #include "Ferun/Core/Color.h"
 #include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Configuration.h"
@@ -1025,4 +1027,75 @@ TEST_F(GameGUI, AnIntroWhoseClipIsMissingIsSkippedWithOneWarning)
         warnings += line.find("The clip \"Intros/Nobody\" is missing; it is skipped.") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(warnings, 1u);
+}
+
+TEST_F(GameGUI, TheMainMenuMarksTheLikelyEntryAndUnreadPatchNotesEachTimeItShows)
+{
+    brennix::gui::menu::MainMenuHUD& mainMenu = *gui().getMenuScreen()->getMainMenuHUD();
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    const ferun::core::Color& red = application().getCore()->getColorManager().get("GUI/Red");
+    const ferun::core::Color& text = application().getCore()->getColorManager().get("GUI/Text");
+    const std::string running = ferun::core::Version::getRunning().getString();
+    const std::string lastVersion = configuration.get("General/LastVersion");
+    const std::string shownNotes = configuration.get("General/ShownPatchNotes");
+    const ferun::core::Core& core = *application().getCore();
+    const std::filesystem::path singlePlayerSave =
+        brennix::world::SavedGames::getSinglePlayerDirectory(core) / "Menu test.BrennixSave";
+    const std::filesystem::path multiplayerSave =
+        brennix::world::SavedGames::getMultiplayerDirectory(core) / "Menu test.BrennixSave";
+    // Earlier games may have left saves: the rounds start from none.
+    for (const std::filesystem::path& folder : {singlePlayerSave.parent_path(), multiplayerSave.parent_path()}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            std::filesystem::remove_all(entry.path());
+        }
+    }
+    for (const char* entry : {"newGame", "introductionGame", "patchNotes"}) {
+        ASSERT_NE(entryLabel(mainMenu, entry), nullptr) << entry;
+        entryLabel(mainMenu, entry)->setColor(text);
+    }
+    // Each showing marks anew; a colour a showing does not set stays from the one before.
+    const struct {
+        const char* situation;
+        bool singlePlayerSave;
+        bool multiplayerSave;
+        const char* lastVersion;
+        std::string shownNotes;
+        bool newGameRed;
+        bool introductionRed;
+        bool patchNotesRed;
+    } rounds[] = {
+        {"first start", false, false, "", "", false, true, false},
+        {"only a multiplayer save, after an update", false, true, "0.9.0", "", true, true, true},
+        {"a longer version read is not this one", false, true, "0.9.0", "0.9.0," + running + "1", true, true, true},
+        {"this version's notes read", false, true, "0.9.0", "0.9.0," + running + ",9.9.9", true, true, false},
+        {"a single-player save on a first start", true, false, "", "", true, true, false},
+    };
+    for (const auto& round : rounds) {
+        std::filesystem::remove(singlePlayerSave);
+        std::filesystem::remove(multiplayerSave);
+        if (round.singlePlayerSave) {
+            ferun::test::writeFile(singlePlayerSave, "save");
+        }
+        if (round.multiplayerSave) {
+            ferun::test::writeFile(multiplayerSave, "save");
+        }
+        configuration.set("General/LastVersion", round.lastVersion);
+        configuration.set("General/ShownPatchNotes", round.shownNotes);
+        mainMenu.setVisible(false, false, false);
+        mainMenu.setVisible(true, true, false);
+        EXPECT_EQ(sameColor(entryLabel(mainMenu, "newGame")->getColor(), red), round.newGameRed) << round.situation;
+        EXPECT_EQ(sameColor(entryLabel(mainMenu, "introductionGame")->getColor(), red), round.introductionRed)
+            << round.situation;
+        EXPECT_EQ(sameColor(entryLabel(mainMenu, "patchNotes")->getColor(), red), round.patchNotesRed)
+            << round.situation;
+        // Continuing, loading and the settings wait for their screens: never an entry that leads nowhere.
+        for (const char* entry : {"continue", "loadGame", "settings"}) {
+            EXPECT_FALSE(mainMenu.getNavigationList()->findItem(entry)->isEnabled()) << round.situation << ": " << entry;
+        }
+    }
+    std::filesystem::remove(singlePlayerSave);
+    std::filesystem::remove(multiplayerSave);
+    configuration.set("General/LastVersion", lastVersion);
+    configuration.set("General/ShownPatchNotes", shownNotes);
+    EXPECT_TRUE(mainMenu.isVisible());
 }
