@@ -32,8 +32,11 @@
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/SavedGames.h"
 #include "Ferun/Core/Version.h"
+#include "Ferun/GUI/ScrollBar.h"
+#include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/Core/Color.h"
 #include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Configuration.h"
@@ -1098,4 +1101,70 @@ TEST_F(GameGUI, TheMainMenuMarksTheLikelyEntryAndUnreadPatchNotesEachTimeItShows
     configuration.set("General/LastVersion", lastVersion);
     configuration.set("General/ShownPatchNotes", shownNotes);
     EXPECT_TRUE(mainMenu.isVisible());
+}
+
+TEST_F(GameGUI, TheFactionListHoldsEachChoosableFactionOnceAndAChoiceShowsItsPictureAndText)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    brennix::gui::menu::SelectFactionHUD& factions = *menu.getSelectFactionHUD();
+    brennix::world::FactionManager& registry = world().getFactionManager();
+    ferun::gui::List& list = *factions.getNavigationList();
+    const auto listed = [&list] {
+        std::vector<std::string> names;
+        for (std::uint32_t index = 0; index < list.getItemCount(); ++index) {
+            names.push_back(list.getItem(index).getName());
+        }
+        return names;
+    };
+    menu.getMainMenuHUD()->setVisible(false, false, false);
+    factions.setSelectedFaction(&registry.get("Alpha", false));
+    // Shown twice with frames between (the first list's items are deleted): each faction once.
+    for (int round = 0; round < 2; ++round) {
+        factions.setVisible(true, true, false);
+        frame();
+        frame();
+        if (round == 0) {
+            // Another choice, so that the next showing replaces a list with a selection history.
+            list.selectItem("Beta", true);
+            list.selectItem("Alpha", true);
+            factions.setVisible(false, false, false);
+        }
+    }
+    const std::vector<std::string> names = listed();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    for (const char* choosable : {"Alpha", "Beta", "Zubs", "Random", "Spectator"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), choosable), names.end()) << choosable;
+    }
+    // Factions that are neither playable nor auxiliary are never offered.
+    for (const char* other : {"Oravi", "Morvrins", "Ossurns"}) {
+        EXPECT_EQ(std::find(names.begin(), names.end(), other), names.end()) << other;
+    }
+    ASSERT_NE(list.getSelectedItem(), nullptr);
+    EXPECT_EQ(list.getSelectedItem()->getName(), "Alpha");
+    const ferun::video::Texture* alphaPicture = factions.getFactionImage()->getTexture();
+    const std::string alphaText = caption(factions.getFactionLabel());
+
+    // Another faction: its picture, its text, read from the top.
+    ferun::gui::ScrollBar& bar = *factions.getFactionInfoContainer()->getVerticalScrollBar();
+    bar.setTotal(1000);
+    bar.setPage(100);
+    bar.setPosition(300);
+    ASSERT_EQ(bar.getPosition(), 300u);
+    list.selectItem("Beta", true);
+    EXPECT_EQ(&factions.getSelectedFaction(), &registry.get("Beta", false));
+    EXPECT_NE(factions.getFactionImage()->getTexture(), alphaPicture);
+    EXPECT_NE(caption(factions.getFactionLabel()), alphaText);
+    EXPECT_EQ(bar.getPosition(), 0u);
+
+    // A preselection the list does not offer: nothing selected, the picture and text stay.
+    const std::string betaText = caption(factions.getFactionLabel());
+    factions.setVisible(false, false, false);
+    factions.setSelectedFaction(&registry.get("Oravi", false));
+    factions.setVisible(true, true, false);
+    EXPECT_EQ(list.getSelectedItem(), nullptr);
+    EXPECT_EQ(&factions.getSelectedFaction(), &registry.get("Oravi", false));
+    EXPECT_EQ(caption(factions.getFactionLabel()), betaText);
+
+    factions.setVisible(false, false, false);
+    menu.getMainMenuHUD()->setVisible(true, true, false);
 }
