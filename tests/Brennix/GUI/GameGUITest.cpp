@@ -34,7 +34,9 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/SavedGames.h"
+#include "Ferun/Cinematics/Clip.h"
 #include "Ferun/Core/Version.h"
+#include "Ferun/GUI/Cinematic.h"
 #include "Ferun/GUI/ScrollBar.h"
 #include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/Core/Color.h"
@@ -1167,4 +1169,69 @@ TEST_F(GameGUI, TheFactionListHoldsEachChoosableFactionOnceAndAChoiceShowsItsPic
 
     factions.setVisible(false, false, false);
     menu.getMainMenuHUD()->setVisible(true, true, false);
+}
+
+TEST_F(GameGUI, TheIntroFollowsTheLogoWithTheWantedSubtitlesAtTheClipsRateAndCancelSkipsEach)
+{
+    brennix::gui::menu::CinematicScreen& screen = *gui().getCinematicScreen();
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    const std::vector<std::string> keys{"General/Language", "General/ShowSubtitles", "Video/MaxFocusedTickrate",
+                                        "Video/MaxUnfocusedTickrate", "Video/MaxMinimizedTickrate"};
+    std::vector<std::string> kept;
+    for (const std::string& key : keys) {
+        kept.push_back(configuration.get(key));
+    }
+    configuration.set("Video/MaxFocusedTickrate", "50");
+    configuration.set("Video/MaxUnfocusedTickrate", "20");
+    configuration.set("Video/MaxMinimizedTickrate", "5");
+    const std::filesystem::path english =
+        application().getData()->getBaseDirectory() / "Cinematics" / "Clips" / "Intros/Alpha.English.srt";
+    ASSERT_TRUE(std::filesystem::exists(english));
+    const struct {
+        const char* showSubtitles;
+        const char* language;
+        std::filesystem::path subtitles;
+    } cases[] = {{"1", "English", english}, {"0", "English", {}}, {"1", "German", {}}};
+    const auto caps = [] {
+        return std::vector<std::uint32_t>{gui().getMaxFocusedTickrate(), gui().getMaxUnfocusedTickrate(),
+                                          gui().getMaxMinimizedTickrate()};
+    };
+    for (const auto& entry : cases) {
+        const std::string what = std::string(entry.showSubtitles) + " " + entry.language;
+        configuration.set("General/ShowSubtitles", entry.showSubtitles);
+        configuration.set("General/Language", entry.language);
+        screen.play("Intros/Alpha");
+        ASSERT_TRUE(screen.isVisible()) << what;
+        ASSERT_NE(screen.getCinematic()->getClip(), nullptr) << what;
+        EXPECT_EQ(screen.getCinematic()->getClip()->getSubtitleFile(), entry.subtitles) << what;
+        EXPECT_TRUE(screen.getLogoCinematic()->isVisible()) << what;
+        EXPECT_FALSE(screen.getCinematic()->isVisible()) << what;
+
+        // Cancel during the logo: the intro starts at the next frame, paced at its clip's rate
+        // once the clip has opened.
+        dispatchKey("Escape", ferun::input::Event::KeyPressed);
+        dispatchKey("Escape", ferun::input::Event::KeyReleased);
+        frame();
+        EXPECT_FALSE(screen.getLogoCinematic()->isVisible()) << what;
+        EXPECT_TRUE(screen.getCinematic()->isVisible()) << what;
+        ASSERT_TRUE(frameUntil([&] { return screen.getCinematic()->getClip()->getFrameRate() != 0; }, 60)) << what;
+        frame();
+        const std::uint32_t rate = screen.getCinematic()->getFrameRate();
+        EXPECT_EQ(caps(), (std::vector<std::uint32_t>{rate, rate, rate})) << what;
+        EXPECT_TRUE(screen.isVisible()) << what;
+
+        // Cancel again: the world screen at the next frame, the configured caps back.
+        dispatchKey("Escape", ferun::input::Event::KeyPressed);
+        dispatchKey("Escape", ferun::input::Event::KeyReleased);
+        frame();
+        EXPECT_FALSE(screen.isVisible()) << what;
+        EXPECT_TRUE(worldScreen.isVisible()) << what;
+        EXPECT_EQ(caps(), (std::vector<std::uint32_t>{50, 20, 5})) << what;
+        worldScreen.getWorldHUD()->setVisible(false, false, false);
+        worldScreen.setVisible(false, false, false);
+    }
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        configuration.set(keys[index], kept[index]);
+    }
 }
