@@ -35,6 +35,7 @@
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/SavedGames.h"
 #include "Ferun/Cinematics/Clip.h"
+#include "Ferun/Core/Project.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/GUI/Cinematic.h"
 #include "Ferun/GUI/ScrollBar.h"
@@ -82,6 +83,7 @@
 #include "Ferun/Video/Display.h"
 
 #include "Brennix/GUI/Support/GUIGame.h"
+#include "Support/ArgumentRecord.h"
 #include "Support/FakePointer.h"
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
@@ -98,9 +100,11 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -1234,4 +1238,60 @@ TEST_F(GameGUI, TheIntroFollowsTheLogoWithTheWantedSubtitlesAtTheClipsRateAndCan
     for (std::size_t index = 0; index < keys.size(); ++index) {
         configuration.set(keys[index], kept[index]);
     }
+}
+
+TEST_F(GameGUI, TheExtrasHandTheUserDataFolderAndThePagesToTheDesktopsOpenerAsOneArgument)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    brennix::gui::menu::ExtraHUD& extras = *menu.getExtraHUD();
+    // A stand-in opener that writes down how many arguments it got and each of them.
+    ferun::test::TempDirectory opener;
+    const std::filesystem::path record = opener / "record.txt";
+    ferun::test::writeFile(opener / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$MENU_OPEN_RECORD.part\"\n"
+                                                "mv \"$MENU_OPEN_RECORD.part\" \"$MENU_OPEN_RECORD\"\n");
+    std::filesystem::permissions(opener / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::string(std::getenv("PATH"));
+    ferun::test::ScopedEnvironment search("PATH", opener.getPath().string() + ":" + path);
+    ferun::test::ScopedEnvironment recordPath("MENU_OPEN_RECORD", record.string());
+    const auto recorded = [&record] {
+        for (int wait = 0; wait < 3000 && !std::filesystem::exists(record); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::vector<std::string> lines;
+        std::istringstream text(ferun::test::readFile(record));
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    menu.getMainMenuHUD()->setVisible(false, false, false);
+    extras.setVisible(true, true, false);
+    const struct {
+        const char* entry;
+        std::string target;
+    } cases[] = {
+        {"userData", application().getCore()->getProject().getUserDataPath().string()},
+        {"community", brennix::gui::menu::ExtraHUD::communityAddress},
+        {"more", brennix::gui::menu::ExtraHUD::moreAddress},
+        {"social", brennix::gui::menu::ExtraHUD::socialAddress},
+    };
+    for (const auto& entry : cases) {
+        std::filesystem::remove(record);
+        extras.getNavigationList()->selectItem(entry.entry, true);
+        EXPECT_EQ(recorded(), (std::vector<std::string>{"1", entry.target})) << entry.entry;
+        EXPECT_TRUE(extras.isVisible()) << entry.entry;
+    }
+
+    // A desktop without an opener: a warning, and the extras stay.
+    {
+        ferun::test::ScopedEnvironment nowhere("PATH", (opener / "none").string());
+        ferun::test::LogCapture log;
+        testing::internal::CaptureStderr();
+        extras.getNavigationList()->selectItem("community", true);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(log.contains("Could not open \"https://ferunsoft.example/community\"."));
+        EXPECT_TRUE(extras.isVisible());
+    }
+    extras.setVisible(false, false, false);
+    menu.getMainMenuHUD()->setVisible(true, true, false);
 }
