@@ -1295,3 +1295,21 @@ TEST_F(GameGUI, TheExtrasHandTheUserDataFolderAndThePagesToTheDesktopsOpenerAsOn
     extras.setVisible(false, false, false);
     menu.getMainMenuHUD()->setVisible(true, true, false);
 }
+
+TEST_F(GameGUI, TheMenuScreenShowsTheVersionAndTheMenuThemeAsItsOneTrackOnEveryShowing)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    ASSERT_TRUE(menu.isVisible());
+    const ferun::core::Version& version = ferun::core::Version::getRunning();
+    EXPECT_EQ(caption(menu.getVersionLabel()),
+              application().getCore()->getProject().getName() + " " + version.getString() + " " + version.getName());
+    EXPECT_FALSE(menu.getAdditionalContentLabel()->isVisible());
+    const std::vector<std::string> theme{"Music/MenuTheme"};
+    EXPECT_EQ(gui().getMusicPlaylist(), theme);
+    // Shown again, the way back from a game: after a game's music the theme is the one track.
+    gui().setMusicPlaylist({"Music/Theme"});
+    menu.showEntryHUD(true);
+    EXPECT_EQ(gui().getMusicPlaylist(), theme);
+    EXPECT_EQ(gui().getMusicTrackIndex(), 0u);
+    EXPECT_TRUE(menu.getMainMenuHUD()->isVisible());
+}
