@@ -1219,10 +1219,17 @@ TEST_F(GameGUI, TheIntroFollowsTheLogoWithTheWantedSubtitlesAtTheClipsRateAndCan
         frame();
         EXPECT_FALSE(screen.getLogoCinematic()->isVisible()) << what;
         EXPECT_TRUE(screen.getCinematic()->isVisible()) << what;
-        ASSERT_TRUE(frameUntil([&] { return screen.getCinematic()->getClip()->getFrameRate() != 0; }, 60)) << what;
-        frame();
-        const std::uint32_t rate = screen.getCinematic()->getFrameRate();
-        EXPECT_EQ(caps(), (std::vector<std::uint32_t>{rate, rate, rate})) << what;
+        // The clip shown before is closed and this one opened on the cinematics worker: the rate
+        // arrives with the open, and the caps follow it.
+        std::uint32_t rate = 0;
+        ASSERT_TRUE(frameUntil(
+            [&] {
+                rate = static_cast<std::uint32_t>(screen.getCinematic()->getClip()->getFrameRate());
+                return rate != 0 && caps() == std::vector<std::uint32_t>{rate, rate, rate};
+            },
+            60))
+            << what;
+        EXPECT_EQ(rate, 10u) << what;
         EXPECT_TRUE(screen.isVisible()) << what;
 
         // Cancel again: the world screen at the next frame, the configured caps back.
@@ -1304,10 +1311,13 @@ TEST_F(GameGUI, TheMenuScreenShowsTheVersionAndTheMenuThemeAsItsOneTrackOnEveryS
     EXPECT_EQ(caption(menu.getVersionLabel()),
               application().getCore()->getProject().getName() + " " + version.getString() + " " + version.getName());
     EXPECT_FALSE(menu.getAdditionalContentLabel()->isVisible());
+    // Shown after other music (a game's, or none after an intro): the theme is the one track.
     const std::vector<std::string> theme{"Music/MenuTheme"};
-    EXPECT_EQ(gui().getMusicPlaylist(), theme);
-    // Shown again, the way back from a game: after a game's music the theme is the one track.
     gui().setMusicPlaylist({"Music/Theme"});
+    menu.setVisible(false, false, false);
+    menu.setVisible(true, true, false);
+    EXPECT_EQ(gui().getMusicPlaylist(), theme);
+    // Shown again, the way back from a game while it still shows: the same one track.
     menu.showEntryHUD(true);
     EXPECT_EQ(gui().getMusicPlaylist(), theme);
     EXPECT_EQ(gui().getMusicTrackIndex(), 0u);
