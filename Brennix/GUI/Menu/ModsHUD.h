@@ -48,6 +48,7 @@ public:
 
     ferun::gui::List* getList() const { return list; }
     ferun::gui::Button* getOKButton() const { return okButton; }
+    ferun::gui::Button* getSteamWorkshopButton() const { return steamWorkshopButton; }
 
 private:
     GUI& gameGUI;

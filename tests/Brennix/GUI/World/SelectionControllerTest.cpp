@@ -1788,6 +1788,15 @@ TEST_F(SelectionControllerTest, TheModsScreenStoresItsSwitchesAndAsksForARestart
     const std::string odd = oddItem()->getName();
     EXPECT_EQ(oddItem()->getLabel()->getCaption().toUTF8(), "Odd, \"one\" \\<b>");
     EXPECT_TRUE(oddItem()->getEnabledCheckBox()->isChecked());
+    // Without a workshop platform: local folders only, nothing to open on or upload to a workshop.
+    EXPECT_FALSE(mods.getSteamWorkshopButton()->isVisible());
+    for (brennix::gui::menu::ModListItem* item : items()) {
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->getDetailsButton()->isVisible()) << item->getName();
+        EXPECT_FALSE(item->getUploadButton()->isVisible()) << item->getName();
+        ASSERT_NE(item->getFolderButton()->getImage()->getTexture(), nullptr);
+        EXPECT_EQ(item->getFolderButton()->getImage()->getTexture()->getName(), "Icons/Local");
+    }
     std::string installed;
     for (brennix::gui::menu::ModListItem* item : items()) {
         installed += (installed.empty() ? "" : ",") + ferun::core::escapeQuotes(item->getName());
