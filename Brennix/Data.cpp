@@ -136,12 +136,7 @@ Data::~Data()
     }
 }
 
-std::string Data::getModName(const InstalledMod& mod)
-{
-    std::string name = mod.directory.generic_string();
-    std::replace(name.begin(), name.end(), '\\', '/');
-    return name;
-}
+std::string Data::getModName(const InstalledMod& mod) { return mod.getKey(); }
 
 bool Data::namesDirectory(const std::string& name, const std::filesystem::path& directory)
 {

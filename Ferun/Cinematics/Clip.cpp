@@ -203,6 +203,12 @@ void Clip::setSubtitleFile(const std::filesystem::path& file)
     enqueue(&Clip::doOpenSubtitle);
 }
 
+std::filesystem::path Clip::getSubtitleFile()
+{
+    std::lock_guard lock(mutex);
+    return subtitleFile;
+}
+
 void Clip::play()
 {
     std::lock_guard lock(mutex);

@@ -91,6 +91,7 @@ public:
     void close();
     // An empty path only closes the subtitles.
     void setSubtitleFile(const std::filesystem::path& file);
+    std::filesystem::path getSubtitleFile();
     void play();
     // Stops and rewinds: the next play starts from the beginning.
     void stop();

@@ -107,6 +107,9 @@ public:
     void setMaxFocusedTickrate(std::uint32_t rate);
     void setMaxMinimizedTickrate(std::uint32_t rate);
     void setMaxUnfocusedTickrate(std::uint32_t rate);
+    std::uint32_t getMaxFocusedTickrate() const { return maxFocusedTickrate; }
+    std::uint32_t getMaxMinimizedTickrate() const { return maxMinimizedTickrate; }
+    std::uint32_t getMaxUnfocusedTickrate() const { return maxUnfocusedTickrate; }
     // The pace the loop keeps now; 0 runs frames back to back.
     std::uint32_t getTickrate() const { return tickrate; }
     void setLayoutEnabled(bool value) { layoutEnabled = value; }

@@ -1,5 +1,6 @@
 #include "Brennix/Application.h"
 #include "Brennix/Data.h"
+#include "Brennix/GUI/Menu/ModsHUD.h"
 #include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
@@ -128,6 +129,38 @@ TEST_F(DataTest, NamesMatchAsPathsAndCommasSurviveARestart)
     EXPECT_EQ(configuration().get("Mods/Installed"), stored);
     ASSERT_EQ(again.getMods().size(), 1u);
     EXPECT_EQ(Data::getModName(*again.getMods()[0]), odd);
+}
+
+// The mods screen stores the lists, the next start reads them: folder names with the lists' own
+// characters (and a label's tag opener) keep their place and their switch.
+TEST_F(DataTest, TheModsScreensListsReadTheSameAtTheNextStart)
+{
+    const Names folders{"Plain", "With, comma", "With \"quote\"", "Back\\slash", "<b>Tag", "Both, \"and\"\\"};
+    std::vector<std::string> keys;
+    for (const std::string& folder : folders) {
+        keys.push_back(Data::getModName({makeMod(folder)}));
+    }
+    // Dragged into the reverse order, every odd one but the tag switched off.
+    const std::vector<std::string> order(keys.rbegin(), keys.rend());
+    const std::vector<std::string> off{keys[1], keys[2], keys[3], keys[5]};
+    configuration().set("Mods/Installed", brennix::gui::menu::ModsHUD::writeList(order));
+    configuration().set("Mods/Disabled", brennix::gui::menu::ModsHUD::writeList(off));
+
+    Data data(&application);
+    data.setInstalledMods();
+    data.setEnabledMods();
+    Names installed;
+    for (const auto& mod : data.getInstalledMods()) {
+        installed.push_back(mod->directory.filename().string());
+    }
+    EXPECT_EQ(installed, Names(folders.rbegin(), folders.rend()));
+    EXPECT_EQ(modNames(data.getMods()), (Names{"<b>Tag", "Plain"}));
+    EXPECT_EQ(configuration().get("Mods/Installed"), brennix::gui::menu::ModsHUD::writeList(order));
+    for (const std::string& key : keys) {
+        const bool switchedOff = std::find(off.begin(), off.end(), key) != off.end();
+        EXPECT_TRUE(brennix::gui::menu::ModsHUD::isListed(configuration(), "Mods/Installed", key)) << key;
+        EXPECT_EQ(brennix::gui::menu::ModsHUD::isListed(configuration(), "Mods/Disabled", key), switchedOff) << key;
+    }
 }
 
 TEST_F(DataTest, UnreadableModListIsRebuiltWithoutLosingDisabledMods)

@@ -91,8 +91,11 @@ void CinematicScreen::play(const std::string& clipName)
 void CinematicScreen::applyTickrate(const ferun::gui::Cinematic* source)
 {
     GUI& gui = getGameGUI();
-    // A clip that never opened has no rate: the configured caps stay.
+    pacingCinematic = source;
+    // A clip still opening (or one that never opened) has no rate yet: the configured caps
+    // hold until it tells one, which update then applies.
     const std::uint32_t rate = source != nullptr && source->getClip() != nullptr ? source->getFrameRate() : 0;
+    appliedTickrate = rate;
     const ferun::core::Configuration& configuration = getCore().getConfiguration();
     gui.setMaxFocusedTickrate(rate != 0 ? rate : configuration.getUnsignedInt("Video/MaxFocusedTickrate"));
     gui.setMaxUnfocusedTickrate(rate != 0 ? rate : configuration.getUnsignedInt("Video/MaxUnfocusedTickrate"));
@@ -132,6 +135,11 @@ void CinematicScreen::update(double seconds)
     }
     if (cinematic->isVisible() && !cinematic->isPlaying()) {
         endIntro();
+        return;
+    }
+    if (pacingCinematic != nullptr && pacingCinematic->getClip() != nullptr &&
+        pacingCinematic->getFrameRate() != appliedTickrate) {
+        applyTickrate(pacingCinematic);
     }
 }
 

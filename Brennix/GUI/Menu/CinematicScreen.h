@@ -2,6 +2,7 @@
 
 #include "Brennix/GUI/Screen.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -43,6 +44,10 @@ private:
     ferun::gui::Cinematic* cinematic = nullptr;
     ferun::gui::Cinematic* logoCinematic = nullptr;
     std::set<std::string> missingClips;
+    // The cinematic whose rate the caps follow, and the rate applied: a clip opens on the
+    // cinematics worker and tells its rate only then.
+    const ferun::gui::Cinematic* pacingCinematic = nullptr;
+    std::uint32_t appliedTickrate = 0;
 };
 
 } // namespace brennix::gui::menu

@@ -97,6 +97,10 @@ void MainMenuHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     if (loadGameItem != nullptr) {
         loadGameItem->setEnabled(false);
     }
+    // The settings come with their own screen; until then the entry would lead nowhere.
+    if (ferun::gui::ListItem* settingsItem = navigationList->findItem("settings")) {
+        settingsItem->setEnabled(false);
+    }
     const ferun::core::Configuration& configuration = getCore().getConfiguration();
     const std::string* lastVersion = configuration.find("General/LastVersion");
     const std::string* shown = configuration.find("General/ShownPatchNotes");

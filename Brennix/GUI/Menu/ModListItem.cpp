@@ -38,8 +38,6 @@ void ModListItem::onBlueprintBuilt()
     detailsButton->getListeners().add(*this);
 }
 
-std::string ModListItem::getKey(const ferun::distribution::InstalledMod& mod) { return mod.directory.generic_string(); }
-
 void ModListItem::setMod(const ferun::distribution::InstalledMod& next)
 {
     mod = &next;
@@ -49,7 +47,7 @@ void ModListItem::setMod(const ferun::distribution::InstalledMod& next)
 void ModListItem::refresh()
 {
     FERUN_ASSERT(mod);
-    const std::string key = getKey(*mod);
+    const std::string key = mod->getKey();
     setName(key);
     // Without a workshop platform every mod is a local folder: no page, nothing to upload.
     detailsButton->setVisible(false, true, true);

@@ -28,8 +28,6 @@ public:
     void setMod(const ferun::distribution::InstalledMod& next);
     // Shows the mod's state; asserts "mod" before a mod is set.
     void refresh();
-    // The mod's key in "Mods/Installed" and "Mods/Disabled": its folder in generic form.
-    static std::string getKey(const ferun::distribution::InstalledMod& mod);
 
     ferun::gui::CheckBox* getEnabledCheckBox() const { return enabledCheckBox; }
     ferun::gui::Button* getDetailsButton() const { return detailsButton; }

@@ -12,6 +12,7 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
+#include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Distribution/InstalledMod.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/CheckBox.h"
@@ -20,7 +21,8 @@
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/List.h"
 
-#include <boost/tokenizer.hpp>
+#include <algorithm>
+#include <string_view>
 
 namespace brennix::gui::menu {
 
@@ -74,12 +76,7 @@ std::string ModsHUD::writeList(const std::vector<std::string>& keys)
         if (!text.empty()) {
             text += ',';
         }
-        for (const char character : key) {
-            if (character == '\\' || character == ',' || character == '"') {
-                text += '\\';
-            }
-            text += character;
-        }
+        text += ferun::core::escapeQuotes(key);
     }
     return text;
 }
@@ -88,18 +85,15 @@ bool ModsHUD::isListed(const ferun::core::Configuration& configuration, const st
                        const std::string& entry)
 {
     const std::string* text = configuration.find(key);
-    if (text == nullptr || text->empty()) {
+    if (text == nullptr) {
         return false;
     }
-    try {
-        const boost::tokenizer<boost::escaped_list_separator<char>> tokens(*text);
-        for (const std::string& token : tokens) {
-            if (token == entry) {
-                return true;
-            }
+    // Entries compare in their stored form, as the start-up compares them.
+    const std::string escaped = ferun::core::escapeQuotes(entry);
+    for (const std::string_view listed : ferun::core::Configuration::getListEntries(*text)) {
+        if (listed == escaped) {
+            return true;
         }
-    } catch (const boost::escaped_list_error&) {
-        // A hand-edited list that does not read lists nothing.
     }
     return false;
 }
@@ -127,13 +121,13 @@ bool ModsHUD::store()
     std::vector<std::string> active;
     if (const Data* data = gameGUI.getApplication().getData()) {
         for (const std::unique_ptr<ferun::distribution::InstalledMod>& mod : data->getInstalledMods()) {
-            const std::string key = ModListItem::getKey(*mod);
+            const std::string key = mod->getKey();
             if (std::find(disabled.begin(), disabled.end(), key) == disabled.end()) {
                 next.push_back(key);
             }
         }
         for (const ferun::distribution::InstalledMod* mod : data->getMods()) {
-            active.push_back(ModListItem::getKey(*mod));
+            active.push_back(mod->getKey());
         }
     }
     std::sort(next.begin(), next.end());

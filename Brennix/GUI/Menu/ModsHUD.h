@@ -39,8 +39,8 @@ public:
     // Stores the list's order and switches; answers whether the mods that are on changed.
     bool store();
 
-    // A list text of these keys: backslash, comma and double quote each behind a backslash,
-    // so that the configuration's lists read back every key as it was.
+    // A list text of these keys in the configuration's list form (each key with its double
+    // quotes escaped, quoted when it holds a comma), the form the start-up reads the lists in.
     static std::string writeList(const std::vector<std::string>& keys);
     // Whether the list under the key holds the entry.
     static bool isListed(const ferun::core::Configuration& configuration, const std::string& key,
@@ -48,6 +48,7 @@ public:
 
     ferun::gui::List* getList() const { return list; }
     ferun::gui::Button* getOKButton() const { return okButton; }
+    ferun::gui::Button* getSteamWorkshopButton() const { return steamWorkshopButton; }
 
 private:
     GUI& gameGUI;

@@ -45,6 +45,7 @@ public:
     void setSelectedFaction(const brennix::world::Faction* faction) { selectedFaction = faction; }
 
     ferun::gui::Image* getFactionImage() const { return factionImage; }
+    ferun::gui::ScrollableContainer* getFactionInfoContainer() const { return factionInfoContainer; }
     ferun::gui::Label* getFactionLabel() const { return factionLabel; }
     ferun::gui::List* getNavigationList() const { return navigationList; }
     ferun::gui::Button* getOKButton() const { return okButton; }

@@ -32,6 +32,14 @@
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/SavedGames.h"
+#include "Ferun/Cinematics/Clip.h"
+#include "Ferun/Core/Project.h"
+#include "Ferun/Core/Version.h"
+#include "Ferun/GUI/Cinematic.h"
+#include "Ferun/GUI/ScrollBar.h"
+#include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/Core/Color.h"
 #include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Configuration.h"
@@ -75,6 +83,7 @@
 #include "Ferun/Video/Display.h"
 
 #include "Brennix/GUI/Support/GUIGame.h"
+#include "Support/ArgumentRecord.h"
 #include "Support/FakePointer.h"
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
@@ -91,9 +100,11 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -1025,4 +1036,290 @@ TEST_F(GameGUI, AnIntroWhoseClipIsMissingIsSkippedWithOneWarning)
         warnings += line.find("The clip \"Intros/Nobody\" is missing; it is skipped.") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(warnings, 1u);
+}
+
+TEST_F(GameGUI, TheMainMenuMarksTheLikelyEntryAndUnreadPatchNotesEachTimeItShows)
+{
+    brennix::gui::menu::MainMenuHUD& mainMenu = *gui().getMenuScreen()->getMainMenuHUD();
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    const ferun::core::Color& red = application().getCore()->getColorManager().get("GUI/Red");
+    const ferun::core::Color& text = application().getCore()->getColorManager().get("GUI/Text");
+    const std::string running = ferun::core::Version::getRunning().getString();
+    const std::string lastVersion = configuration.get("General/LastVersion");
+    const std::string shownNotes = configuration.get("General/ShownPatchNotes");
+    const ferun::core::Core& core = *application().getCore();
+    const std::filesystem::path singlePlayerSave =
+        brennix::world::SavedGames::getSinglePlayerDirectory(core) / "Menu test.BrennixSave";
+    const std::filesystem::path multiplayerSave =
+        brennix::world::SavedGames::getMultiplayerDirectory(core) / "Menu test.BrennixSave";
+    // Earlier games may have left saves: the rounds start from none.
+    for (const std::filesystem::path& folder : {singlePlayerSave.parent_path(), multiplayerSave.parent_path()}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            std::filesystem::remove_all(entry.path());
+        }
+    }
+    for (const char* entry : {"newGame", "introductionGame", "patchNotes"}) {
+        ASSERT_NE(entryLabel(mainMenu, entry), nullptr) << entry;
+        entryLabel(mainMenu, entry)->setColor(text);
+    }
+    // Each showing marks anew; a colour a showing does not set stays from the one before.
+    const struct {
+        const char* situation;
+        bool singlePlayerSave;
+        bool multiplayerSave;
+        const char* lastVersion;
+        std::string shownNotes;
+        bool newGameRed;
+        bool introductionRed;
+        bool patchNotesRed;
+    } rounds[] = {
+        {"first start", false, false, "", "", false, true, false},
+        {"only a multiplayer save, after an update", false, true, "0.9.0", "", true, true, true},
+        {"a longer version read is not this one", false, true, "0.9.0", "0.9.0," + running + "1", true, true, true},
+        {"this version's notes read", false, true, "0.9.0", "0.9.0," + running + ",9.9.9", true, true, false},
+        {"a single-player save on a first start", true, false, "", "", true, true, false},
+    };
+    for (const auto& round : rounds) {
+        std::filesystem::remove(singlePlayerSave);
+        std::filesystem::remove(multiplayerSave);
+        if (round.singlePlayerSave) {
+            ferun::test::writeFile(singlePlayerSave, "save");
+        }
+        if (round.multiplayerSave) {
+            ferun::test::writeFile(multiplayerSave, "save");
+        }
+        configuration.set("General/LastVersion", round.lastVersion);
+        configuration.set("General/ShownPatchNotes", round.shownNotes);
+        mainMenu.setVisible(false, false, false);
+        mainMenu.setVisible(true, true, false);
+        EXPECT_EQ(sameColor(entryLabel(mainMenu, "newGame")->getColor(), red), round.newGameRed) << round.situation;
+        EXPECT_EQ(sameColor(entryLabel(mainMenu, "introductionGame")->getColor(), red), round.introductionRed)
+            << round.situation;
+        EXPECT_EQ(sameColor(entryLabel(mainMenu, "patchNotes")->getColor(), red), round.patchNotesRed)
+            << round.situation;
+        // Continuing, loading and the settings wait for their screens: never an entry that leads nowhere.
+        for (const char* entry : {"continue", "loadGame", "settings"}) {
+            EXPECT_FALSE(mainMenu.getNavigationList()->findItem(entry)->isEnabled()) << round.situation << ": " << entry;
+        }
+    }
+    std::filesystem::remove(singlePlayerSave);
+    std::filesystem::remove(multiplayerSave);
+    configuration.set("General/LastVersion", lastVersion);
+    configuration.set("General/ShownPatchNotes", shownNotes);
+    EXPECT_TRUE(mainMenu.isVisible());
+}
+
+TEST_F(GameGUI, TheFactionListHoldsEachChoosableFactionOnceAndAChoiceShowsItsPictureAndText)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    brennix::gui::menu::SelectFactionHUD& factions = *menu.getSelectFactionHUD();
+    brennix::world::FactionManager& registry = world().getFactionManager();
+    ferun::gui::List& list = *factions.getNavigationList();
+    const auto listed = [&list] {
+        std::vector<std::string> names;
+        for (std::uint32_t index = 0; index < list.getItemCount(); ++index) {
+            names.push_back(list.getItem(index).getName());
+        }
+        return names;
+    };
+    menu.getMainMenuHUD()->setVisible(false, false, false);
+    factions.setSelectedFaction(&registry.get("Alpha", false));
+    // Shown twice with frames between (the first list's items are deleted): each faction once.
+    for (int round = 0; round < 2; ++round) {
+        factions.setVisible(true, true, false);
+        frame();
+        frame();
+        if (round == 0) {
+            // Another choice, so that the next showing replaces a list with a selection history.
+            list.selectItem("Beta", true);
+            list.selectItem("Alpha", true);
+            factions.setVisible(false, false, false);
+        }
+    }
+    const std::vector<std::string> names = listed();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    for (const char* choosable : {"Alpha", "Beta", "Zubs", "Random", "Spectator"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), choosable), names.end()) << choosable;
+    }
+    // Factions that are neither playable nor auxiliary are never offered.
+    for (const char* other : {"Oravi", "Morvrins", "Ossurns"}) {
+        EXPECT_EQ(std::find(names.begin(), names.end(), other), names.end()) << other;
+    }
+    ASSERT_NE(list.getSelectedItem(), nullptr);
+    EXPECT_EQ(list.getSelectedItem()->getName(), "Alpha");
+    const ferun::video::Texture* alphaPicture = factions.getFactionImage()->getTexture();
+    const std::string alphaText = caption(factions.getFactionLabel());
+
+    // Another faction: its picture, its text, read from the top.
+    ferun::gui::ScrollBar& bar = *factions.getFactionInfoContainer()->getVerticalScrollBar();
+    bar.setTotal(1000);
+    bar.setPage(100);
+    bar.setPosition(300);
+    ASSERT_EQ(bar.getPosition(), 300u);
+    list.selectItem("Beta", true);
+    EXPECT_EQ(&factions.getSelectedFaction(), &registry.get("Beta", false));
+    EXPECT_NE(factions.getFactionImage()->getTexture(), alphaPicture);
+    EXPECT_NE(caption(factions.getFactionLabel()), alphaText);
+    EXPECT_EQ(bar.getPosition(), 0u);
+
+    // A preselection the list does not offer: nothing selected, the picture and text stay.
+    const std::string betaText = caption(factions.getFactionLabel());
+    factions.setVisible(false, false, false);
+    factions.setSelectedFaction(&registry.get("Oravi", false));
+    factions.setVisible(true, true, false);
+    EXPECT_EQ(list.getSelectedItem(), nullptr);
+    EXPECT_EQ(&factions.getSelectedFaction(), &registry.get("Oravi", false));
+    EXPECT_EQ(caption(factions.getFactionLabel()), betaText);
+
+    factions.setVisible(false, false, false);
+    menu.getMainMenuHUD()->setVisible(true, true, false);
+}
+
+TEST_F(GameGUI, TheIntroFollowsTheLogoWithTheWantedSubtitlesAtTheClipsRateAndCancelSkipsEach)
+{
+    brennix::gui::menu::CinematicScreen& screen = *gui().getCinematicScreen();
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    const std::vector<std::string> keys{"General/Language", "General/ShowSubtitles", "Video/MaxFocusedTickrate",
+                                        "Video/MaxUnfocusedTickrate", "Video/MaxMinimizedTickrate"};
+    std::vector<std::string> kept;
+    for (const std::string& key : keys) {
+        kept.push_back(configuration.get(key));
+    }
+    configuration.set("Video/MaxFocusedTickrate", "50");
+    configuration.set("Video/MaxUnfocusedTickrate", "20");
+    configuration.set("Video/MaxMinimizedTickrate", "5");
+    const std::filesystem::path english =
+        application().getData()->getBaseDirectory() / "Cinematics" / "Clips" / "Intros/Alpha.English.srt";
+    ASSERT_TRUE(std::filesystem::exists(english));
+    const struct {
+        const char* showSubtitles;
+        const char* language;
+        std::filesystem::path subtitles;
+    } cases[] = {{"1", "English", english}, {"0", "English", {}}, {"1", "German", {}}};
+    const auto caps = [] {
+        return std::vector<std::uint32_t>{gui().getMaxFocusedTickrate(), gui().getMaxUnfocusedTickrate(),
+                                          gui().getMaxMinimizedTickrate()};
+    };
+    for (const auto& entry : cases) {
+        const std::string what = std::string(entry.showSubtitles) + " " + entry.language;
+        configuration.set("General/ShowSubtitles", entry.showSubtitles);
+        configuration.set("General/Language", entry.language);
+        screen.play("Intros/Alpha");
+        ASSERT_TRUE(screen.isVisible()) << what;
+        ASSERT_NE(screen.getCinematic()->getClip(), nullptr) << what;
+        EXPECT_EQ(screen.getCinematic()->getClip()->getSubtitleFile(), entry.subtitles) << what;
+        EXPECT_TRUE(screen.getLogoCinematic()->isVisible()) << what;
+        EXPECT_FALSE(screen.getCinematic()->isVisible()) << what;
+
+        // Cancel during the logo: the intro starts at the next frame, paced at its clip's rate
+        // once the clip has opened.
+        dispatchKey("Escape", ferun::input::Event::KeyPressed);
+        dispatchKey("Escape", ferun::input::Event::KeyReleased);
+        frame();
+        EXPECT_FALSE(screen.getLogoCinematic()->isVisible()) << what;
+        EXPECT_TRUE(screen.getCinematic()->isVisible()) << what;
+        // The clip shown before is closed and this one opened on the cinematics worker: the rate
+        // arrives with the open, and the caps follow it.
+        std::uint32_t rate = 0;
+        ASSERT_TRUE(frameUntil(
+            [&] {
+                rate = static_cast<std::uint32_t>(screen.getCinematic()->getClip()->getFrameRate());
+                return rate != 0 && caps() == std::vector<std::uint32_t>{rate, rate, rate};
+            },
+            60))
+            << what;
+        EXPECT_EQ(rate, 10u) << what;
+        EXPECT_TRUE(screen.isVisible()) << what;
+
+        // Cancel again: the world screen at the next frame, the configured caps back.
+        dispatchKey("Escape", ferun::input::Event::KeyPressed);
+        dispatchKey("Escape", ferun::input::Event::KeyReleased);
+        frame();
+        EXPECT_FALSE(screen.isVisible()) << what;
+        EXPECT_TRUE(worldScreen.isVisible()) << what;
+        EXPECT_EQ(caps(), (std::vector<std::uint32_t>{50, 20, 5})) << what;
+        worldScreen.getWorldHUD()->setVisible(false, false, false);
+        worldScreen.setVisible(false, false, false);
+    }
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        configuration.set(keys[index], kept[index]);
+    }
+}
+
+TEST_F(GameGUI, TheExtrasHandTheUserDataFolderAndThePagesToTheDesktopsOpenerAsOneArgument)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    brennix::gui::menu::ExtraHUD& extras = *menu.getExtraHUD();
+    // A stand-in opener that writes down how many arguments it got and each of them.
+    ferun::test::TempDirectory opener;
+    const std::filesystem::path record = opener / "record.txt";
+    ferun::test::writeFile(opener / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$MENU_OPEN_RECORD.part\"\n"
+                                                "mv \"$MENU_OPEN_RECORD.part\" \"$MENU_OPEN_RECORD\"\n");
+    std::filesystem::permissions(opener / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::string(std::getenv("PATH"));
+    ferun::test::ScopedEnvironment search("PATH", opener.getPath().string() + ":" + path);
+    ferun::test::ScopedEnvironment recordPath("MENU_OPEN_RECORD", record.string());
+    const auto recorded = [&record] {
+        for (int wait = 0; wait < 3000 && !std::filesystem::exists(record); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::vector<std::string> lines;
+        std::istringstream text(ferun::test::readFile(record));
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    menu.getMainMenuHUD()->setVisible(false, false, false);
+    extras.setVisible(true, true, false);
+    const struct {
+        const char* entry;
+        std::string target;
+    } cases[] = {
+        {"userData", application().getCore()->getProject().getUserDataPath().string()},
+        {"community", brennix::gui::menu::ExtraHUD::communityAddress},
+        {"more", brennix::gui::menu::ExtraHUD::moreAddress},
+        {"social", brennix::gui::menu::ExtraHUD::socialAddress},
+    };
+    for (const auto& entry : cases) {
+        std::filesystem::remove(record);
+        extras.getNavigationList()->selectItem(entry.entry, true);
+        EXPECT_EQ(recorded(), (std::vector<std::string>{"1", entry.target})) << entry.entry;
+        EXPECT_TRUE(extras.isVisible()) << entry.entry;
+    }
+
+    // A desktop without an opener: a warning, and the extras stay.
+    {
+        ferun::test::ScopedEnvironment nowhere("PATH", (opener / "none").string());
+        ferun::test::LogCapture log;
+        testing::internal::CaptureStderr();
+        extras.getNavigationList()->selectItem("community", true);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(log.contains("Could not open \"https://ferunsoft.example/community\"."));
+        EXPECT_TRUE(extras.isVisible());
+    }
+    extras.setVisible(false, false, false);
+    menu.getMainMenuHUD()->setVisible(true, true, false);
+}
+
+TEST_F(GameGUI, TheMenuScreenShowsTheVersionAndTheMenuThemeAsItsOneTrackOnEveryShowing)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    ASSERT_TRUE(menu.isVisible());
+    const ferun::core::Version& version = ferun::core::Version::getRunning();
+    EXPECT_EQ(caption(menu.getVersionLabel()),
+              application().getCore()->getProject().getName() + " " + version.getString() + " " + version.getName());
+    EXPECT_FALSE(menu.getAdditionalContentLabel()->isVisible());
+    // Shown after other music (a game's, or none after an intro): the theme is the one track.
+    const std::vector<std::string> theme{"Music/MenuTheme"};
+    gui().setMusicPlaylist({"Music/Theme"});
+    menu.setVisible(false, false, false);
+    menu.setVisible(true, true, false);
+    EXPECT_EQ(gui().getMusicPlaylist(), theme);
+    // Shown again, the way back from a game while it still shows: the same one track.
+    menu.showEntryHUD(true);
+    EXPECT_EQ(gui().getMusicPlaylist(), theme);
+    EXPECT_EQ(gui().getMusicTrackIndex(), 0u);
+    EXPECT_TRUE(menu.getMainMenuHUD()->isVisible());
 }

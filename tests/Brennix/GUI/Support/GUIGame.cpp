@@ -43,6 +43,9 @@ GUIGame::GUIGame(Options options) : frame(std::move(options.frame))
         }
         configuration.save();
     }
+    for (const std::string& mod : options.mods) {
+        std::filesystem::create_directories(documents.getPath() / "Ferunsoft" / "Brennix" / "Mods" / mod / "Data");
+    }
     application = std::make_unique<Application>();
     // The program's own arguments: its name alone, and no environment.
     static std::string program = "Brennix";

@@ -33,6 +33,9 @@ public:
     struct Options {
         // Written to the configuration file before the start, beside the window's settings.
         Settings settings = {};
+        // Folders made in the user's mods folder before the start, each with an empty data folder:
+        // installed mods that change nothing of the game.
+        std::vector<std::string> mods = {};
         // One frame of the main loop as the suite runs it; without one, the GUI's step of a
         // thirtieth of a second, without drawing.
         std::function<void()> frame = {};

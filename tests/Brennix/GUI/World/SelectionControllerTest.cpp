@@ -1,7 +1,10 @@
 #include "Brennix/Application.h"
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/LoadScreen.h"
+#include "Brennix/GUI/Menu/ExtraHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/Menu/ModListItem.h"
+#include "Brennix/GUI/Menu/ModsHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/Menu/FormatText.h"
@@ -64,6 +67,7 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/LexicalCast.h"
+#include "Ferun/GUI/CheckBox.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
@@ -76,6 +80,7 @@
 #include "Ferun/GUI/TextBox.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/List.h"
 #include "Ferun/GUI/ProgressBar.h"
 #include "Ferun/Input/EventQueue.h"
 #include "Ferun/Input/Control.h"
@@ -194,7 +199,10 @@ protected:
         };
         const brennix::test::GUIGame::Settings& smallGame = brennix::test::GUIGame::smallGame();
         settings.insert(settings.end(), smallGame.begin(), smallGame.end());
-        started = std::make_unique<brennix::test::GUIGame>(brennix::test::GUIGame::Options{.settings = settings});
+        // Two installed mods for the mods screen, one whose folder name holds the lists' own
+        // characters and a tag.
+        started = std::make_unique<brennix::test::GUIGame>(
+            brennix::test::GUIGame::Options{.settings = settings, .mods = {"Plain", "Odd, \"one\" <b>"}});
         ASSERT_TRUE(started->reachMenu(600));
         ASSERT_TRUE(started->startNewGame(brennix::test::GUIGame::Until::interactive));
         // The computer players think first and the world stands still until they are done: only
@@ -1747,4 +1755,72 @@ TEST_F(SelectionControllerTest, TheHostsLoadScreenRequestTakesTheShownMapToTheLo
     screen().setInteractive(true);
     gui().getMenuScreen()->setInteractive(true);
     EXPECT_TRUE(screen().isVisible());
+}
+
+TEST_F(SelectionControllerTest, TheModsScreenStoresItsSwitchesAndAsksForARestartOnlyWhenTheModsThatAreOnChange)
+{
+    brennix::gui::menu::MenuScreen& menu = *gui().getMenuScreen();
+    brennix::gui::menu::ModsHUD& mods = *menu.getModsHUD();
+    brennix::gui::StatusPanel& panel = *gui().getStatusPanel();
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    const auto items = [&mods] {
+        std::vector<brennix::gui::menu::ModListItem*> found;
+        for (std::uint32_t index = 0; index < mods.getList()->getItemCount(); ++index) {
+            found.push_back(dynamic_cast<brennix::gui::menu::ModListItem*>(&mods.getList()->getItem(index)));
+        }
+        return found;
+    };
+    const auto oddItem = [&items] {
+        for (brennix::gui::menu::ModListItem* item : items()) {
+            if (item != nullptr && item->getName().ends_with("/Odd, \"one\" <b>")) {
+                return item;
+            }
+        }
+        return static_cast<brennix::gui::menu::ModListItem*>(nullptr);
+    };
+    const auto confirm = [&] {
+        panel.setVisible(false, false, false);
+        mods.setVisible(true, false, false);
+        mods.onMessage(ferun::gui::ComponentClickedMessage(*mods.getOKButton()));
+    };
+    ASSERT_EQ(items().size(), 2u);
+    ASSERT_NE(oddItem(), nullptr);
+    const std::string odd = oddItem()->getName();
+    EXPECT_EQ(oddItem()->getLabel()->getCaption().toUTF8(), "Odd, \"one\" \\<b>");
+    EXPECT_TRUE(oddItem()->getEnabledCheckBox()->isChecked());
+    // Without a workshop platform: local folders only, nothing to open on or upload to a workshop.
+    EXPECT_FALSE(mods.getSteamWorkshopButton()->isVisible());
+    for (brennix::gui::menu::ModListItem* item : items()) {
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->getDetailsButton()->isVisible()) << item->getName();
+        EXPECT_FALSE(item->getUploadButton()->isVisible()) << item->getName();
+        ASSERT_NE(item->getFolderButton()->getImage()->getTexture(), nullptr);
+        EXPECT_EQ(item->getFolderButton()->getImage()->getTexture()->getName(), "Icons/Local");
+    }
+    std::string installed;
+    for (brennix::gui::menu::ModListItem* item : items()) {
+        installed += (installed.empty() ? "" : ",") + ferun::core::escapeQuotes(item->getName());
+    }
+
+    // Switched off: both lists stored in the configuration's list form, and a restart asked for.
+    oddItem()->getEnabledCheckBox()->setChecked(false, true);
+    confirm();
+    EXPECT_EQ(configuration.get("Mods/Disabled"), ferun::core::escapeQuotes(odd));
+    EXPECT_EQ(configuration.get("Mods/Installed"), installed);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.getInfoLabel()->getCaption().toUTF8(), "The changes take effect when the game starts again.");
+    EXPECT_FALSE(mods.isVisible());
+    EXPECT_TRUE(menu.getExtraHUD()->isVisible());
+    // The list read again from the stored switches.
+    mods.refresh();
+    ASSERT_NE(oddItem(), nullptr);
+    EXPECT_FALSE(oddItem()->getEnabledCheckBox()->isChecked());
+
+    // Back on before the next start: the mods that are on stay the ones running, no restart.
+    oddItem()->getEnabledCheckBox()->setChecked(true, true);
+    confirm();
+    EXPECT_EQ(configuration.get("Mods/Disabled"), "");
+    EXPECT_EQ(configuration.get("Mods/Installed"), installed);
+    EXPECT_FALSE(panel.isVisible());
+    menu.getExtraHUD()->setVisible(false, false, false);
 }
