@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <set>
 
 using brennix::scene::unit::Unit;
 using brennix::scene::unit::UnitGroup;
@@ -217,6 +219,42 @@ TEST_F(StateMachines, APlainStateLastsAtLeastHalfASecond)
     machine().update(0.02);
     machine().update(0.01);
     EXPECT_TRUE(member->isFinished());
+}
+
+// While its timed action is shown, each member plays the action's sound and voice once, on the
+// unit's tile: a variant drawn from the count, none for a count of 0, and one for the whole squad
+// when the sound is kept for the first member that acts.
+TEST_F(StateMachines, ActionSoundsFollowTheirCountsAndTheFirstActingMember)
+{
+    struct Case {
+        string attributes;
+        std::set<string> names;
+        std::size_t played;
+    };
+    const vector<Case> cases{
+        {R"(sound="Units/Bang")", {"Units/Bang"}, 5},
+        {R"(sound="Units/Bang" soundCount="0")", {}, 0},
+        {R"(sound="Units/Bang" soundCount="3")", {"Units/Bang0", "Units/Bang1", "Units/Bang2"}, 5},
+        {R"(sound="Units/Bang" soundFirstActingMemberOnly="1")", {"Units/Bang"}, 1},
+        {R"(voiceSound="Units/Shout" voiceSoundCount="2")", {"Units/Shout0", "Units/Shout1"}, 5},
+        {R"(voiceSound="Units/Shout" voiceSoundFirstActingMemberOnly="1")", {"Units/Shout"}, 1},
+    };
+    const UnitGroup& group = getGroup(*squad);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.attributes);
+        brennix::world::action::Action& action =
+            give(*squad, R"(<skip durationInSeconds="2"><model><action )" + entry.attributes + "/></model></skip>");
+        squad->setOrder(Order(action, nullptr));
+        unitScene->sounds.clear();
+        step(group, 0.05, 40);
+        std::set<string> names;
+        for (const auto& sound : unitScene->sounds) {
+            EXPECT_EQ(sound.tile, squad->getTile().getID());
+            names.insert(sound.name);
+        }
+        EXPECT_EQ(unitScene->sounds.size(), entry.played);
+        EXPECT_TRUE(std::includes(entry.names.begin(), entry.names.end(), names.begin(), names.end()));
+    }
 }
 
 TEST_F(StateMachines, TurnsFollowTheAngleAndTheUnitsKind)
