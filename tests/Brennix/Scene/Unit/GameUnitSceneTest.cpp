@@ -56,14 +56,12 @@ TEST(GameUnitSceneTest, AGeneratedGameShowsEveryUnitOnItsTile)
             ++units;
             const brennix::scene::unit::UnitGroup& group = scene.getUnitGroupManager().get(unit->getID());
             EXPECT_EQ(group.getMembers().size(), static_cast<std::size_t>(std::ceil(unit->getGroupSizeMax())));
-            // The group hangs on the tile under its members' centre (a squad scattered by its
-            // type's randomisation may stand across the tile's border, or off the map's edge, where
-            // it keeps no tile).
+            // The squad stands in its formation on its own tile, and the group hangs on that tile.
+            EXPECT_EQ(group.getTile(), &unit->getTile()) << unit->getName();
             EXPECT_EQ(group.getTile(), world.getTileManager().getTileAt(group.getCenter()));
             if (group.getTile() == nullptr) {
                 continue;
             }
-            EXPECT_EQ(group.getTile(), world.getTileManager().getTileAt(group.getCenter()));
             const brennix::scene::Tile& tile = scene.getTiles().get(group.getTile()->getID());
             EXPECT_EQ(group.getParent(), &tile.getLayer(unit->isImmobile() ? 1 : 0)) << unit->getName();
         }
