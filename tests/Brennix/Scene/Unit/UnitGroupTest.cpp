@@ -344,6 +344,17 @@ TEST_F(UnitGroups, AMoveWalksTheMembersAlongThePathWithinItsTime)
     }
     group.update(0.0);
     EXPECT_EQ(group.getTile(), &goal);
+
+    // The move shown again with a path that lost its second tile reaches the members, not the
+    // world's dispatch: they drop it, and the world's wait ends.
+    squad.setPath({&goal});
+    ferun::test::LogCapture log;
+    EXPECT_NO_THROW(group.refreshOrder());
+    ASSERT_TRUE(group.isWaitingForAnimation());
+    step(group, 0.05, 100);
+    EXPECT_NE(log.getText().find("dropped"), string::npos);
+    group.update(0.0);
+    EXPECT_FALSE(group.isWaitingForAnimation());
 }
 
 } // namespace
