@@ -103,10 +103,13 @@ void UnitGroup::refreshOrder()
     setTimeScale(timed ? static_cast<double>(unit.getWorld().getWorldParameters().animationSpeed) : 1.0);
     ferun::core::Vector next = unit.getFacingDirection();
     if (action.isMovement()) {
+        // A movement without a path of two tiles cannot be shown: each member's handler drops
+        // it below, and the squad keeps its facing meanwhile.
         const auto& path = unit.getPath();
-        FERUN_ASSERT(unit.getPath().size() >= 2);
-        next = path[1]->getPosition() - path[0]->getPosition();
-        next.normalize();
+        if (path.size() >= 2) {
+            next = path[1]->getPosition() - path[0]->getPosition();
+            next.normalize();
+        }
     }
     // A squad that turns about keeps its members from crossing through one another.
     if (std::fabs(ferun::core::Math::getAngle(direction, next)) > 90.0f) {

@@ -72,10 +72,8 @@ void ActionModel::deserializeNode(const Node& node)
             if constexpr (std::is_same_v<Value, std::string>) {
                 this->*member = node.second.data();
             } else if constexpr (std::is_same_v<Value, std::uint32_t>) {
-                // Every count names at least the plain name: 0 variants would leave the scene
-                // nothing to pick from.
-                const std::uint32_t count = readCount<std::uint32_t>(node.first, node.second);
-                this->*member = count == 0 ? 1 : count;
+                // A count of 0 is kept: the scene then plays no such sound (and shows no clip).
+                this->*member = readCount<std::uint32_t>(node.first, node.second);
             } else {
                 this->*member = readValue<Value>(node.second);
             }

@@ -12,12 +12,15 @@
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Portrait.h"
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/ShadowMap.h"
 #include "Ferun/Scene/SimpleModel.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Texture.h"
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -56,14 +60,12 @@ TEST(GameUnitSceneTest, AGeneratedGameShowsEveryUnitOnItsTile)
             ++units;
             const brennix::scene::unit::UnitGroup& group = scene.getUnitGroupManager().get(unit->getID());
             EXPECT_EQ(group.getMembers().size(), static_cast<std::size_t>(std::ceil(unit->getGroupSizeMax())));
-            // The group hangs on the tile under its members' centre (a squad scattered by its
-            // type's randomisation may stand across the tile's border, or off the map's edge, where
-            // it keeps no tile).
+            // The squad stands in its formation on its own tile, and the group hangs on that tile.
+            EXPECT_EQ(group.getTile(), &unit->getTile()) << unit->getName();
             EXPECT_EQ(group.getTile(), world.getTileManager().getTileAt(group.getCenter()));
             if (group.getTile() == nullptr) {
                 continue;
             }
-            EXPECT_EQ(group.getTile(), world.getTileManager().getTileAt(group.getCenter()));
             const brennix::scene::Tile& tile = scene.getTiles().get(group.getTile()->getID());
             EXPECT_EQ(group.getParent(), &tile.getLayer(unit->isImmobile() ? 1 : 0)) << unit->getName();
         }
@@ -177,6 +179,126 @@ TEST(GameUnitSceneTest, UnitsAroundTheStartMatchTheirGoldenImage)
         // their mean colour.
         EXPECT_LE(countDifferingBlocks(hidden, expected, 320, 240, 16), 12u);
     }
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+}
+
+// Pixels within the radius (a square) around a point of two frames of the width whose colour
+// differs by more than the tolerance in a channel.
+std::size_t countDifferingAround(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                                 int width, const ferun::core::Vector& point, int radius, int tolerance)
+{
+    const int height = static_cast<int>(a.size() / 4) / width;
+    std::size_t count = 0;
+    for (int y = std::max(0, int(point.y) - radius); y < std::min(height, int(point.y) + radius); ++y) {
+        for (int x = std::max(0, int(point.x) - radius); x < std::min(width, int(point.x) + radius); ++x) {
+            const std::size_t index = 4 * (std::size_t(y) * std::size_t(width) + std::size_t(x));
+            bool differs = false;
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                differs = differs || std::abs(int(a[index + channel]) - int(b[index + channel])) > tolerance;
+            }
+            count += differs ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// A move order given to one of the controlled player's units near its start walks the members to
+// the tile it was sent to: their group hangs on that tile, and a frame drawn after the walk shows
+// the ground where the unit stood (which hiding the unit there changes as well).
+TEST(GameUnitSceneTest, AMovedUnitLeavesThePlaceWhereItStoodInTheFrame)
+{
+    brennix::test::GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& world = harness.getWorld();
+    // The units' clips, with their fallback, as the game's data load gives them: the walk plays
+    // its move clips.
+    ferun::video::Video& engine = harness.getVideo().getVideo();
+    engine.getAnimationManager().addDirectory(brennix::test::GameSceneHarness::dataDirectory() / "Video" / "Animations");
+    engine.getAnimationManager().setBlueprint(&engine.getBlueprintManager().get("AnimationManager", false));
+    engine.getAnimationManager().loadUnloaded(1);
+    world.setGameLoaded(true);
+    for (brennix::world::Player* player : world.getPlayerManager().getAll()) {
+        player->updateVisibility();
+    }
+    harness.build();
+    scene.getCameraManager().setTargetZoom(0.3);
+    scene.getCameraManager().focusStartTile();
+    for (int frame = 0; frame < 40; ++frame) {
+        scene.update(0.05);
+    }
+    // Only the tiles around the look-at point are drawn, which keeps the software driver's frame
+    // short; the walker and its goal lie well inside them.
+    const ferun::core::Vector lookAt = scene.getCameraManager().getLookAt();
+    const auto near = [&lookAt](const brennix::world::Tile& tile, float x, float y) {
+        return std::abs(tile.getPosition().x - lookAt.x) < x && std::abs(tile.getPosition().y - lookAt.y) < y;
+    };
+    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
+        tile->setVisible(near(tile->getWorldTile(), 1200.0f, 900.0f));
+    }
+    const brennix::world::Player& controlled = world.getControlledPlayer();
+    brennix::world::Unit* walker = nullptr;
+    brennix::world::Tile* goal = nullptr;
+    for (brennix::world::Unit* unit : world.getUnitManager().getAll()) {
+        if (walker != nullptr || unit == nullptr || &unit->getPlayer() != &controlled
+            || unit->getActions().getMove() == nullptr || !near(unit->getTile(), 500.0f, 350.0f)) {
+            continue;
+        }
+        for (brennix::world::Tile* to : unit->getTile().getNeighbors()) {
+            if (to != nullptr && to->getUnit() == nullptr && to->getCity() == nullptr && controlled.isVisible(*to)
+                && unit->getDefaultAction(*to) == unit->getActions().getMove()) {
+                walker = unit;
+                goal = to;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(walker, nullptr);
+    brennix::scene::unit::UnitGroup& group = scene.getUnitGroupManager().get(walker->getID());
+    // The members stand in their rest pose: the frames do not depend on when a clip began.
+    const auto rest = [&world, &scene] {
+        for (brennix::world::Unit* unit : world.getUnitManager().getAll()) {
+            if (unit != nullptr) {
+                for (const auto& member : scene.getUnitGroupManager().get(unit->getID()).getMembers()) {
+                    member->clearAnimations();
+                }
+            }
+        }
+    };
+    rest();
+    const std::vector<std::uint8_t> before = harness.drawFrame();
+    group.setVisible(false);
+    const std::vector<std::uint8_t> hidden = harness.drawFrame();
+    group.setVisible(true);
+    // Where the members stood on the screen: hiding the unit changes the frame there.
+    std::vector<ferun::core::Vector> stood;
+    for (const auto& member : group.getMembers()) {
+        if (member->isAlive() && member->isVisible()) {
+            stood.push_back(scene.getSceneCamera().project(member->getPosition()));
+        }
+    }
+    ASSERT_FALSE(stood.empty());
+    const auto differing = [&stood, &before](const std::vector<std::uint8_t>& other) {
+        std::size_t count = 0;
+        for (const ferun::core::Vector& point : stood) {
+            count += countDifferingAround(before, other, 320, point, 6, 12);
+        }
+        return count;
+    };
+    const std::size_t unitThere = differing(hidden);
+    EXPECT_GT(unitThere, 10u * stood.size());
+
+    walker->setOrder(brennix::world::Order(*walker->getActions().getMove(), goal));
+    ASSERT_EQ(&walker->getTile(), goal);
+    for (int frame = 0; frame < 100; ++frame) {
+        scene.update(0.05);
+    }
+    EXPECT_EQ(group.getTile(), goal);
+    for (const auto& member : group.getMembers()) {
+        EXPECT_TRUE(member->isFinished());
+    }
+    rest();
+    const std::vector<std::uint8_t> after = harness.drawFrame();
+    EXPECT_GT(differing(after), unitThere / 2);
     EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
 }
 

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <set>
 
 using brennix::scene::unit::Unit;
 using brennix::scene::unit::UnitGroup;
@@ -117,12 +119,19 @@ TEST_F(StateMachines, EveryHandlerQueuesItsStatesInOrder)
     squad->clearAttackWeapons();
     squad->addAttackWeapon(*claws);
     EXPECT_EQ(animate(*actions.getAttack()), strike);
+    // A melee attack whose model has no strike clip only runs up.
+    EXPECT_EQ(animate(give(*squad, "<attack><model><action animation=\"Units/Attack\"/></model></attack>")),
+              (vector<string>{"RotateToFace", "Charge"}));
     EXPECT_EQ(animate(*actions.getDie()), (vector<string>{"Die", "Disappear", "UpdateOverlay"}));
     EXPECT_EQ(animate(*actions.getAppear()), vector<string>{"Appear"});
     EXPECT_EQ(animate(*actions.getDisappear()), vector<string>{"Disappear"});
     EXPECT_EQ(animate(*actions.find("Endure")), (vector<string>{"RotateToFace", "Wait"}));
     EXPECT_EQ(animate(*actions.find("Regroup")), vector<string>{"Wait"});
     EXPECT_EQ(machine().getDieDelay(), std::numeric_limits<double>::max());
+    // A current action that hides deaths queues no die sequence: the plain state shows the order.
+    squad->setOrder(Order(give(*squad, "<skip><model><action suppressDieAnimation=\"1\"/></model></skip>"), nullptr));
+    EXPECT_EQ(animate(*actions.getDie()), vector<string>{"State"});
+    EXPECT_FALSE(member->isDying());
 }
 
 TEST_F(StateMachines, StatesReportTheActionTheirHandlerGaveThem)
@@ -180,6 +189,14 @@ TEST_F(StateMachines, HandlersThatCannotShowTheirActionThrowWithWhatTheyQueued)
         }
         EXPECT_EQ(getKinds(machine()), entry.left);
     }
+    // A void strike strikes with the unit's attack: one without cannot show it, and queues nothing.
+    brennix::world::Unit& scout = map.addUnit(4, 2, *player, "Testers/Scout");
+    announce(scout);
+    ASSERT_EQ(scout.getActions().getAttack(), nullptr);
+    StateMachine& bare = getGroup(scout).getMembers().front()->getStateMachine();
+    bare.reset();
+    EXPECT_THROW(bare.animate(give(scout, "<voidStrike/>")), ferun::core::Exception);
+    EXPECT_TRUE(bare.getQueue().empty());
 }
 
 TEST_F(StateMachines, AQueueOfStatesRunsItsDurationsAndYieldsLeftoverTime)
@@ -217,6 +234,42 @@ TEST_F(StateMachines, APlainStateLastsAtLeastHalfASecond)
     machine().update(0.02);
     machine().update(0.01);
     EXPECT_TRUE(member->isFinished());
+}
+
+// While its timed action is shown, each member plays the action's sound and voice once, on the
+// unit's tile: a variant drawn from the count, none for a count of 0, and one for the whole squad
+// when the sound is kept for the first member that acts.
+TEST_F(StateMachines, ActionSoundsFollowTheirCountsAndTheFirstActingMember)
+{
+    struct Case {
+        string attributes;
+        std::set<string> names;
+        std::size_t played;
+    };
+    const vector<Case> cases{
+        {R"(sound="Units/Bang")", {"Units/Bang"}, 5},
+        {R"(sound="Units/Bang" soundCount="0")", {}, 0},
+        {R"(sound="Units/Bang" soundCount="3")", {"Units/Bang0", "Units/Bang1", "Units/Bang2"}, 5},
+        {R"(sound="Units/Bang" soundFirstActingMemberOnly="1")", {"Units/Bang"}, 1},
+        {R"(voiceSound="Units/Shout" voiceSoundCount="2")", {"Units/Shout0", "Units/Shout1"}, 5},
+        {R"(voiceSound="Units/Shout" voiceSoundFirstActingMemberOnly="1")", {"Units/Shout"}, 1},
+    };
+    const UnitGroup& group = getGroup(*squad);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.attributes);
+        brennix::world::action::Action& action =
+            give(*squad, R"(<skip durationInSeconds="2"><model><action )" + entry.attributes + "/></model></skip>");
+        squad->setOrder(Order(action, nullptr));
+        unitScene->sounds.clear();
+        step(group, 0.05, 40);
+        std::set<string> names;
+        for (const auto& sound : unitScene->sounds) {
+            EXPECT_EQ(sound.tile, squad->getTile().getID());
+            names.insert(sound.name);
+        }
+        EXPECT_EQ(unitScene->sounds.size(), entry.played);
+        EXPECT_TRUE(std::includes(entry.names.begin(), entry.names.end(), names.begin(), names.end()));
+    }
 }
 
 TEST_F(StateMachines, TurnsFollowTheAngleAndTheUnitsKind)
@@ -272,36 +325,52 @@ TEST_F(StateMachines, TurnsFollowTheAngleAndTheUnitsKind)
     }
 }
 
-TEST_F(StateMachines, RangedAttacksFireInsideTheirWindow)
+// The weapons fire inside their window of the attack's clip, played at speed 1: the rifle from
+// 0.2 s to 0.6 s of the ranged attack, the claws from 0.3 s to 0.6 s of the strike that follows
+// the run-up.
+TEST_F(StateMachines, AttacksFireInsideTheirWindows)
 {
-    squad->setFacingTile(&target->getTile());
-    squad->addAttackWeapon(*squad->getWeapon("Rifle"));
-    squad->setOrder(Order(*squad->getActions().getAttack(), &target->getTile()));
-    // The attack clip lasts 1 s at speed 1: the rifle fires from 0.2 s to 0.6 s of the attack.
-    const UnitGroup& group = getGroup(*squad);
-    double begin = -1.0;
-    double end = -1.0;
-    double time = 0.0;
-    bool attacking = false;
-    double attackStart = 0.0;
-    for (int frame = 0; frame < 400; ++frame) {
-        step(group, 0.01);
-        time += 0.01;
-        const auto* state = member->getStateMachine().getState();
-        if (!attacking && state != nullptr && getKind(*state) == "RangedAttack") {
-            attacking = true;
-            attackStart = time - member->getStateMachine().getElapsedTime();
+    struct Case {
+        string weapon;
+        string state;
+        double begin;
+        double end;
+    };
+    const vector<Case> cases{{"Rifle", "RangedAttack", 0.2, 0.6}, {"Claws", "MeleeAttack", 0.3, 0.6}};
+    UnitGroup& group = getGroup(*squad);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.weapon);
+        const bool melee = entry.state == "MeleeAttack";
+        squad->setFacingTile(&target->getTile());
+        squad->setOrder(Order(*squad->getActions().getAttack(), &target->getTile()));
+        // The combat fires the weapon of the case (the world picks the rifle at this range).
+        squad->clearAttackWeapons();
+        squad->addAttackWeapon(*squad->getWeapon(entry.weapon));
+        group.refreshOrder();
+        double begin = -1.0;
+        double end = -1.0;
+        double time = 0.0;
+        double attackStart = -1.0;
+        for (int frame = 0; frame < 600; ++frame) {
+            step(group, 0.01);
+            time += 0.01;
+            const auto* state = member->getStateMachine().getState();
+            if (attackStart < 0.0 && state != nullptr && getKind(*state) == entry.state) {
+                attackStart = time - member->getStateMachine().getElapsedTime();
+            }
+            const bool firing = melee ? member->isMeleeWeaponsFiring() : member->isWeaponsFiring();
+            if (attackStart >= 0.0 && firing && begin < 0.0) {
+                begin = time - attackStart;
+            }
+            if (begin >= 0.0 && !firing && end < 0.0) {
+                end = time - attackStart;
+            }
         }
-        if (member->isWeaponsFiring() && begin < 0.0) {
-            begin = time - attackStart;
-        }
-        if (begin >= 0.0 && !member->isWeaponsFiring() && end < 0.0) {
-            end = time - attackStart;
-        }
+        ASSERT_GE(attackStart, 0.0);
+        EXPECT_NEAR(begin, entry.begin, 0.011);
+        EXPECT_NEAR(end, entry.end, 0.011);
+        EXPECT_FALSE(member->isWeaponsFiring() || member->isMeleeWeaponsFiring());
     }
-    ASSERT_TRUE(attacking);
-    EXPECT_NEAR(begin, 0.2, 0.011);
-    EXPECT_NEAR(end, 0.6, 0.011);
 }
 
 TEST_F(StateMachines, AMemberWhoseVisualFailsIsFinishedAndLogged)
@@ -317,6 +386,28 @@ TEST_F(StateMachines, AMemberWhoseVisualFailsIsFinishedAndLogged)
         EXPECT_TRUE(each->isFinished());
         EXPECT_TRUE(each->getStateMachine().getQueue().empty());
     }
+
+    // A strike whose opponent is gone by the time the run-up begins fails inside the members'
+    // update: each drops its visual there, and the world's wait for the order still ends.
+    UnitGroup& group = getGroup(*squad);
+    squad->setFacingTile(&target->getTile());
+    squad->setOrder(Order(*squad->getActions().getAttack(), &target->getTile()));
+    squad->clearAttackWeapons();
+    squad->addAttackWeapon(*squad->getWeapon("Claws"));
+    group.refreshOrder();
+    ASSERT_TRUE(group.isWaitingForAnimation());
+    target->getTile().setUnit(nullptr);
+    ferun::test::LogCapture failures;
+    step(group, 0.05, 100);
+    target->getTile().setUnit(target);
+    EXPECT_NE(failures.getText().find("dropped"), string::npos);
+    for (const auto& each : group.getMembers()) {
+        EXPECT_TRUE(each->isFinished());
+        EXPECT_EQ(each->getStateMachine().getState(), nullptr);
+        EXPECT_TRUE(each->getStateMachine().getQueue().empty());
+    }
+    group.update(0.0);
+    EXPECT_FALSE(group.isWaitingForAnimation());
 }
 
 } // namespace

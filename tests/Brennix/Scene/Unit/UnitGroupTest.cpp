@@ -1,7 +1,12 @@
 #include "Brennix/Scene/Unit/UnitGroup.h"
 
 #include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Model/UnitModel.h"
+#include "Brennix/World/Model/UnitModelFactory.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Video/Animation.h"
 
 #include "Brennix/Scene/Unit/UnitSceneFixture.h"
 
@@ -9,11 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <algorithm>
 #include <cmath>
 
 using brennix::scene::unit::Unit;
 using brennix::scene::unit::UnitGroup;
+using brennix::test::getKind;
 using brennix::test::getKinds;
 using brennix::world::Order;
 using std::string;
@@ -240,6 +248,50 @@ TEST_F(UnitGroups, AUnitTypeWithoutModelShowsTheDefaultModelAfterOneWarning)
     const string warning = "\"Testers/Shapeless\" has no model";
     ASSERT_NE(text.find(warning), string::npos) << text;
     EXPECT_EQ(text.find(warning, text.find(warning) + 1), string::npos);
+    // The default model names no bone to centre effects on: only asking for it fails.
+    try {
+        getGroup(first).getMembers().front()->getCenterBoneID();
+        ADD_FAILURE() << "no throw";
+    } catch (const ferun::core::Exception& error) {
+        EXPECT_NE(string(error.what()).find("id != "), string::npos) << error.what();
+    }
+}
+
+// Data that would never end a row of the formation or a turn is refused as it loads, with a
+// warning, and the default of 1 is kept: row and group sizes run from 1 to the most a squad may
+// list, rotation speeds lie above 0.
+TEST(UnitGroupData, SizesAndSpeedsThatWouldNeverEndAreRefusedAtLoad)
+{
+    struct Case {
+        string key;
+        string value;
+        float loaded;
+        bool refused;
+    };
+    const vector<Case> cases{
+        {"rowSize", "0", 1.0f, true},        {"rowSize", "-3", 1.0f, true},      {"rowSize", "4", 4.0f, false},
+        {"size", "0", 1.0f, true},           {"size", "65", 1.0f, true},         {"size", "64", 64.0f, false},
+        {"rotationSpeed", "0", 1.0f, true},  {"rotationSpeed", "-1.5", 1.0f, true},
+        {"rotationSpeed", "0.5", 0.5f, false},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.key + " " + entry.value);
+        boost::property_tree::ptree tree;
+        tree.put_value(entry.value);
+        const ferun::core::Serializable::Node node(entry.key, tree);
+        ferun::test::LogCapture log;
+        float loaded = 0.0f;
+        if (entry.key == "rotationSpeed") {
+            const auto xml = brennix::test::parseXML(R"(<unit bloodBone="Chest" rotationSpeed=")" + entry.value + "\"/>");
+            loaded = brennix::world::UnitModelFactory::create(*xml.begin())->getRotationSpeed();
+        } else {
+            brennix::world::UnitType::Group group;
+            group.deserializeNode(node);
+            loaded = static_cast<float>(entry.key == "size" ? group.getSize() : group.getRowSize());
+        }
+        EXPECT_EQ(loaded, entry.loaded);
+        EXPECT_EQ(log.getText().find("1 is used") != string::npos, entry.refused) << log.getText();
+    }
 }
 
 TEST_F(UnitGroups, AMoveWalksTheMembersAlongThePathWithinItsTime)
@@ -259,6 +311,29 @@ TEST_F(UnitGroups, AMoveWalksTheMembersAlongThePathWithinItsTime)
                   (vector<string>{"Idle", "RotateToFullMove", "FullMove", "RotateToRegroup", "Regroup", "RotateToFace",
                                   "UpdateOverlay"}));
     }
+    // The walk fits the move's clips to its time of at most 3 s: the first step, whole strides and
+    // the last step, queued at one speed.
+    const Unit& walker = *group.getMembers().front();
+    const auto walking = [&walker] {
+        const auto* state = walker.getStateMachine().getState();
+        return state != nullptr && getKind(*state) == "FullMove";
+    };
+    for (int frame = 0; frame < 100 && !walking(); ++frame) {
+        step(group, 0.01);
+    }
+    ASSERT_TRUE(walking());
+    const double duration = walker.getStateMachine().getDuration();
+    EXPECT_LE(duration, 3.0);
+    const auto& clips = walker.getAnimationQueue();
+    ASSERT_GE(clips.size(), 3u);
+    double length = 0.0;
+    for (std::size_t index = 0; index < clips.size(); ++index) {
+        const string expected = index == 0 ? "Units/MoveBegin" : index + 1 == clips.size() ? "Units/MoveEnd" : "Units/Move";
+        EXPECT_EQ(clips[index].animation->getName(), expected);
+        EXPECT_DOUBLE_EQ(clips[index].speed, clips.front().speed);
+        length += clips[index].animation->getDuration();
+    }
+    EXPECT_NEAR(length / clips.front().speed, duration, 1e-6);
     for (int frame = 0; frame < 400; ++frame) {
         step(group, 0.01);
     }
@@ -269,6 +344,17 @@ TEST_F(UnitGroups, AMoveWalksTheMembersAlongThePathWithinItsTime)
     }
     group.update(0.0);
     EXPECT_EQ(group.getTile(), &goal);
+
+    // The move shown again with a path that lost its second tile reaches the members, not the
+    // world's dispatch: they drop it, and the world's wait ends.
+    squad.setPath({&goal});
+    ferun::test::LogCapture log;
+    EXPECT_NO_THROW(group.refreshOrder());
+    ASSERT_TRUE(group.isWaitingForAnimation());
+    step(group, 0.05, 100);
+    EXPECT_NE(log.getText().find("dropped"), string::npos);
+    group.update(0.0);
+    EXPECT_FALSE(group.isWaitingForAnimation());
 }
 
 } // namespace

@@ -273,7 +273,7 @@ TEST_F(ActionDefinitionTest, ModelsSharedCooldownsAndRepeatedKeys)
     </a>)");
     EXPECT_EQ(action->getModel().animation, "Second");
     EXPECT_EQ(action->getModel().endFire, 10.0);
-    EXPECT_EQ(action->getModel().soundCount, 1u);
+    EXPECT_EQ(action->getModel().soundCount, 0u);
     EXPECT_EQ(action->getData().sharedCooldowns, (std::vector<std::string>{"Heal", "Repair"}));
     EXPECT_EQ(action->getData().modifiers->getModifiers().size(), 2u);
     EXPECT_EQ(action->getData().requiredUpgrade, nullptr);

@@ -165,7 +165,7 @@ TEST_F(UnitTypeTest, GroupModelAndDefaults)
     const UnitType& trooper = unit("Alpha/Trooper");
     EXPECT_EQ(trooper.getGroup().getSize(), 5);
     EXPECT_EQ(trooper.getGroup().getRowSize(), 3);
-    EXPECT_EQ(trooper.getGroup().getMemberDeltaRandomization(), 8.0f);
+    EXPECT_EQ(trooper.getGroup().getMemberDeltaRandomization(), 0.16f);
     EXPECT_EQ(trooper.getModel().getBloodBone(), "Chest");
     EXPECT_EQ(trooper.getSpawnWeight(), 4);
     // Of two models the last stays.
