@@ -23,6 +23,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/City.h"
+#include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
@@ -403,7 +404,8 @@ TEST_F(OverlayTest, CliffsAndGridFollowTheSettings)
 
 // The selection circle hangs on layer 3 of the unit's scene tile, drops in from 256 above its
 // rest height within an eighth of a second while fading in, keeps its animation when the same
-// unit is set again and goes with null; the target circle shows green or red and hides.
+// unit is set again and goes with null; it is red under an enemy and turquoise under an ally;
+// the target circle shows green or red and hides.
 TEST_F(OverlayTest, CirclesMarkTheSelectionAndTheTarget)
 {
     GameSceneHarness& harness = *shared;
@@ -440,6 +442,17 @@ TEST_F(OverlayTest, CirclesMarkTheSelectionAndTheTarget)
         EXPECT_DOUBLE_EQ(circle.getElapsed(), 0.0);
         circle.update(0.5);
         expectColor(circle.getColor(), getColor(harness, "Scene/Red", 0.75f));
+        // Allied through a shared team, another player's unit shows turquoise.
+        world::Player& controlled = gameWorld.getControlledPlayer();
+        world::Player& owner = other->getPlayer();
+        const std::int32_t teams[2] = {controlled.getTeam(), owner.getTeam()};
+        controlled.setTeam(5);
+        owner.setTeam(5);
+        EXPECT_TRUE(controlled.isAlly(owner));
+        circle.update(0.016);
+        expectColor(circle.getColor(), getColor(harness, "Scene/Turquoise", 0.75f));
+        controlled.setTeam(teams[0]);
+        owner.setTeam(teams[1]);
     }
     circle.set(nullptr);
     EXPECT_EQ(circle.getParent(), nullptr);
@@ -773,4 +786,191 @@ TEST_F(OverlayTest, ActionHighlightsMarkTheTilesTheActionMayBeAimedAt)
     highlights.set(nullptr);
     EXPECT_FALSE(highlights.isVisible());
     EXPECT_EQ(mesh.getIndexCount(), 6u);
+}
+
+// Borders between cities: two cities of one player side by side are parted by a border on both
+// tiles, one city over both draws none between them, and a tile that loses its owner loses its
+// border tile while its neighbour's band towards it comes back. An outpost's land takes the
+// outpost material until a city takes the tile.
+TEST_F(OverlayTest, BordersPartCitiesAndGoWithTheOwner)
+{
+    GameSceneHarness& harness = *shared;
+    world::World& gameWorld = harness.getWorld();
+    overlay::Borders& borders = harness.get().getOverlay().getBorders();
+    world::Player& player = gameWorld.getControlledPlayer();
+    const auto unowned = [](const world::Tile* tile) {
+        return tile != nullptr && !tile->isOnMapEdge() && tile->getCity() == nullptr && tile->getOutpost() == nullptr;
+    };
+    world::Tile* a = nullptr;
+    for (world::Tile* candidate : getTiles(gameWorld)) {
+        const std::vector<world::Tile*> near = candidate->getTilesInRangeWithSelf(3, -1);
+        if (unowned(candidate) && std::all_of(near.begin(), near.end(), unowned)) {
+            a = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(a, nullptr);
+    world::Tile* b = a->getNeighbor(world::TileNeighbor::East);
+    const auto update = [&gameWorld](world::Tile& tile) {
+        gameWorld.getTileManager().getListeners().send(world::TileUpdatedMessage(tile, gameWorld));
+    };
+    const auto bands = [&borders](const world::Tile& tile) -> int {
+        const overlay::Borders::Tile* border = borders.getTiles().find(tile.getID());
+        return border == nullptr ? -1 : static_cast<int>(border->getOverlayMesh().getIndexCount() / 6);
+    };
+    world::City first(player, *a);
+    world::City second(player, *b);
+    std::unique_ptr<world::City> taking;
+    // The tiles never keep a city of this scope.
+    struct Release {
+        std::vector<world::Tile*> tiles;
+        ~Release()
+        {
+            for (world::Tile* tile : tiles) {
+                tile->setCity(nullptr);
+            }
+        }
+    } release{{a, b}};
+
+    a->setCity(&first);
+    b->setCity(&second);
+    update(*a);
+    update(*b);
+    EXPECT_EQ(bands(*a), 6);
+    EXPECT_EQ(bands(*b), 6);
+    const overlay::Borders::Tile* border = borders.getTiles().find(a->getID());
+    ASSERT_NE(border, nullptr);
+    ASSERT_NE(border->getMaterial(), nullptr);
+    EXPECT_EQ(border->getMaterial()->getName(), "Overlay/Border");
+    expectColor(border->getColor(), player.getColor());
+
+    // One city over both: no band on the shared edge (east of a, west of b).
+    b->setCity(nullptr);
+    b->setCity(&first);
+    update(*b);
+    EXPECT_EQ(overlay::Borders::getBorderMask(*a), 0x3Eu);
+    EXPECT_EQ(overlay::Borders::getBorderMask(*b), 0x37u);
+    EXPECT_EQ(bands(*a), 5);
+    EXPECT_EQ(bands(*b), 5);
+
+    // b lost: its border tile goes, a's band towards it comes back with the same update.
+    b->setCity(nullptr);
+    update(*b);
+    EXPECT_EQ(bands(*b), -1);
+    EXPECT_EQ(bands(*a), 6);
+    a->setCity(nullptr);
+    update(*a);
+    EXPECT_EQ(bands(*a), -1);
+
+    // An outpost held by the player, then taken into a city, then given up.
+    world::Tile* outpost = nullptr;
+    for (world::Tile* tile : getTiles(gameWorld)) {
+        if (tile->getOutpost() != nullptr && tile->getCity() == nullptr && !tile->isOnMapEdge()) {
+            outpost = tile;
+            break;
+        }
+    }
+    if (outpost == nullptr) {
+        GTEST_SKIP() << "the generated map has no outpost";
+    }
+    world::Player* holder = outpost->getPlayer();
+    outpost->getOutpost()->setPlayer(&player);
+    update(*outpost);
+    border = borders.getTiles().find(outpost->getID());
+    ASSERT_NE(border, nullptr);
+    ASSERT_NE(border->getMaterial(), nullptr);
+    EXPECT_EQ(border->getMaterial()->getName(), "Overlay/OutpostBorder");
+    taking = std::make_unique<world::City>(player, *outpost);
+    release.tiles.push_back(outpost);
+    outpost->setCity(taking.get());
+    update(*outpost);
+    border = borders.getTiles().find(outpost->getID());
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->getMaterial()->getName(), "Overlay/Border");
+    EXPECT_EQ(bands(*outpost), 6);
+    outpost->setCity(nullptr);
+    outpost->getOutpost()->setPlayer(nullptr);
+    update(*outpost);
+    EXPECT_EQ(bands(*outpost), -1);
+    outpost->getOutpost()->setPlayer(holder);
+    update(*outpost);
+}
+
+// The players' marks: a tile marked by two allied players keeps one marker in the colour of the
+// later of them in the player manager's order; an enemy's updates change nothing, and once
+// allied its next update brings its marks in; a mark no ally holds any more sinks away.
+TEST_F(OverlayTest, TileMarkersShowTheMarksOfAlliedPlayers)
+{
+    GameSceneHarness& harness = *shared;
+    world::World& gameWorld = harness.getWorld();
+    overlay::TileMarkers& marks = harness.get().getOverlay().getTileMarkers();
+    ASSERT_TRUE(marks.isEnabled());
+    world::Player& controlled = gameWorld.getControlledPlayer();
+    const std::vector<world::Player*> players = gameWorld.getPlayerManager().getAll();
+    ASSERT_EQ(players.front(), &controlled);
+    world::Player* other = nullptr;
+    for (world::Player* each : players) {
+        if (each != &controlled && !each->isNeutral()) {
+            other = each;
+            break;
+        }
+    }
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->isEnemy(controlled));
+    world::Tile* both = getInnerTile(gameWorld);
+    ASSERT_NE(both, nullptr);
+    world::Tile* own = both->getNeighbor(world::TileNeighbor::NorthEast);
+    const auto send = [&gameWorld](world::Player& player) {
+        gameWorld.getPlayerManager().getListeners().send(world::PlayerUpdatedMessage(player, gameWorld));
+    };
+    const auto colorOf = [&marks](const world::Tile* tile) {
+        const auto found = marks.getMarkers().find(tile);
+        return found == marks.getMarkers().end() ? Vector(0, 0, 0, 0) : found->second->getColor();
+    };
+    // Colours of their own, whatever the generator gave them.
+    const Vector colors[2] = {controlled.getColor(), other->getColor()};
+    controlled.setColor(Vector(0.1f, 0.2f, 0.9f, 1));
+    other->setColor(Vector(0.9f, 0.6f, 0.1f, 1));
+    const std::size_t before = marks.getMarkers().size();
+    other->toggleMarkedTile(*both);
+    other->toggleMarkedTile(*own);
+    controlled.toggleMarkedTile(*both);
+
+    send(*other);
+    EXPECT_EQ(marks.getMarkers().size(), before);
+
+    const std::int32_t teams[2] = {controlled.getTeam(), other->getTeam()};
+    controlled.setTeam(7);
+    other->setTeam(7);
+    ASSERT_TRUE(other->isAlly(controlled));
+    send(controlled);
+    ASSERT_EQ(marks.getMarkers().size(), before + 1);
+    expectColor(colorOf(both), controlled.getColor());
+    send(*other);
+    ASSERT_EQ(marks.getMarkers().size(), before + 2);
+    expectColor(colorOf(both), other->getColor());
+    expectColor(colorOf(own), other->getColor());
+
+    // The other lets go of the tile both marked: the controlled player's mark stays, in its colour.
+    other->toggleMarkedTile(*both);
+    send(*other);
+    expectColor(colorOf(both), controlled.getColor());
+
+    // Enemies again: the other's update is ignored, the controlled player's drops its mark.
+    other->setTeam(teams[1]);
+    controlled.setTeam(teams[0]);
+    const std::size_t queued = harness.get().getDeletionQueueSize();
+    send(*other);
+    EXPECT_EQ(marks.getMarkers().size(), before + 2);
+    send(controlled);
+    EXPECT_EQ(marks.getMarkers().size(), before + 1);
+    EXPECT_EQ(marks.getMarkers().count(own), 0u);
+    EXPECT_EQ(harness.get().getDeletionQueueSize(), queued + 1);
+
+    other->toggleMarkedTile(*own);
+    controlled.toggleMarkedTile(*both);
+    send(controlled);
+    EXPECT_EQ(marks.getMarkers().size(), before);
+    controlled.setColor(colors[0]);
+    other->setColor(colors[1]);
 }
