@@ -52,6 +52,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -973,4 +974,94 @@ TEST_F(OverlayTest, TileMarkersShowTheMarksOfAlliedPlayers)
     EXPECT_EQ(marks.getMarkers().size(), before);
     controlled.setColor(colors[0]);
     other->setColor(colors[1]);
+}
+
+// The attack highlights from a tile: a capturable beast there is blue for a unit that can
+// capture and leaves a flyer, which cannot, nothing at all, not even red; from the unit's own
+// tile its reach marks the beast beside it blue and an enemy beside it red.
+TEST_F(OverlayTest, AttackHighlightsShowWhatTheUnitCouldCaptureOrAttack)
+{
+    GameSceneHarness& harness = *shared;
+    world::World& gameWorld = harness.getWorld();
+    overlay::AttackHighlights& highlights = harness.get().getOverlay().getAttackHighlights();
+    world::Player& player = gameWorld.getControlledPlayer();
+    world::Player* enemyPlayer = nullptr;
+    world::Player* neutral = nullptr;
+    for (world::Player* other : gameWorld.getPlayerManager().getAll()) {
+        if (other->isNeutral()) {
+            neutral = neutral != nullptr ? neutral : other;
+        } else if (other != &player && player.isEnemy(*other)) {
+            enemyPlayer = enemyPlayer != nullptr ? enemyPlayer : other;
+        }
+    }
+    ASSERT_NE(enemyPlayer, nullptr);
+    ASSERT_NE(neutral, nullptr);
+    const auto isFree = [](const world::Tile* tile) {
+        return tile != nullptr && !tile->isOnMapEdge() && tile->getUnit() == nullptr && tile->getCity() == nullptr;
+    };
+    world::Tile* tile = nullptr;
+    for (world::Tile* candidate : getTiles(gameWorld)) {
+        const std::vector<world::Tile*> near = candidate->getTilesInRangeWithSelf(4, -1);
+        if (std::all_of(near.begin(), near.end(), isFree)) {
+            tile = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(tile, nullptr);
+    world::Tile& east = *tile->getNeighbor(world::TileNeighbor::East);
+    world::Tile& west = *tile->getNeighbor(world::TileNeighbor::West);
+    world::Tile& north = *tile->getNeighbor(world::TileNeighbor::NorthWest);
+    const auto spawn = [&gameWorld](const char* type, world::Player& owner, world::Tile& at) -> world::Unit& {
+        world::Unit& unit = *gameWorld.getUnitManager().add(
+            std::make_unique<world::Unit>(gameWorld.getUnitTypeManager().get(type), owner, at, nullptr));
+        gameWorld.getUnitManager().getListeners().send(world::UnitAddedMessage(unit, gameWorld));
+        return unit;
+    };
+    world::Unit& own = spawn("Alpha/Trooper", player, *tile);
+    world::Unit& flyer = spawn("Alpha/Flyer", player, north);
+    world::Unit& beast = spawn("Neutral/Beast", *neutral, east);
+    world::Unit& enemy = spawn("Alpha/Trooper", *enemyPlayer, west);
+    beast.setCapturable(true);
+    for (world::Tile* near : tile->getTilesInRangeWithSelf(2, -1)) {
+        player.setExplored(*near);
+        player.setVisible(*near);
+    }
+    ASSERT_NE(east.getCapturableUnit(player, true), nullptr);
+    ASSERT_TRUE(own.canCapture());
+    ASSERT_FALSE(flyer.canCapture());
+    const Vector blue = getColor(harness, "Scene/Blue", 0.75f);
+    const Vector red = getColor(harness, "Scene/Red", 0.75f);
+    const overlay::OverlayMesh& mesh = highlights.getOverlayMesh();
+    // The colour of the quad over the tile, or nothing.
+    const auto colorAt = [&mesh](const world::Tile& at) -> std::optional<Vector> {
+        const std::vector<float>& data = mesh.getVertexData();
+        for (std::size_t quad = 0; quad * 36 < data.size(); ++quad) {
+            const float* first = &data[quad * 36];
+            if (std::abs(first[0] + 160 - at.getPosition().x) < 1e-2f && std::abs(first[1] + 138.75f - at.getPosition().y) < 1e-2f) {
+                return Vector(first[5], first[6], first[7], first[8]);
+            }
+        }
+        return std::nullopt;
+    };
+
+    highlights.set(&own, &east);
+    ASSERT_TRUE(highlights.isVisible());
+    ASSERT_EQ(mesh.getVertexCount(), 4u);
+    ASSERT_TRUE(colorAt(east).has_value());
+    expectColor(*colorAt(east), blue);
+
+    highlights.set(&flyer, &east);
+    EXPECT_FALSE(highlights.isVisible());
+    EXPECT_EQ(mesh.getVertexCount(), 0u);
+
+    ASSERT_TRUE(own.canCaptureUnit(*tile, &beast, east));
+    ASSERT_TRUE(own.canAttack(*tile, &enemy, west, false, true));
+    highlights.set(&own, tile);
+    ASSERT_TRUE(highlights.isVisible());
+    EXPECT_EQ(mesh.getVertexCount(), 8u);
+    ASSERT_TRUE(colorAt(east).has_value());
+    expectColor(*colorAt(east), blue);
+    ASSERT_TRUE(colorAt(west).has_value());
+    expectColor(*colorAt(west), red);
+    expectIndicesInRange(mesh);
 }
