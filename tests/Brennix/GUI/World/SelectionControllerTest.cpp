@@ -28,8 +28,13 @@
 #include "Brennix/Network/ShowLoadScreenMessage.h"
 #include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Overlay/AttackHighlights.h"
+#include "Brennix/Scene/Overlay/CliffHighlights.h"
+#include "Brennix/Scene/Overlay/Grid.h"
 #include "Brennix/Scene/Overlay/MovementArea.h"
+#include "Brennix/Scene/Overlay/MovementLine.h"
 #include "Brennix/Scene/Overlay/Overlay.h"
+#include "Brennix/Scene/Overlay/OverlayMesh.h"
 #include "Brennix/Scene/Overlay/SelectionCircle.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
@@ -61,6 +66,8 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/Color.h"
+#include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -672,6 +679,18 @@ TEST_F(SelectionControllerTest, ARightReleaseOverAnEnemyQueuesTheApproachThenThe
         // The preview shows the way there while the button is held.
         ASSERT_FALSE(marks.line.empty()) << entry.name;
         EXPECT_EQ(marks.line.front(), &attacker.getTile()) << entry.name;
+        // The scene draws it: the curve, the red arrow onto the enemy, and the enemy's tile
+        // alone highlighted.
+        const brennix::scene::overlay::Overlay& overlays = application().getScene()->getOverlay();
+        const brennix::scene::overlay::MovementLine& line = overlays.getMovementLine();
+        EXPECT_TRUE(line.isVisible()) << entry.name;
+        EXPECT_TRUE(line.getTravelCurve().isVisible()) << entry.name;
+        EXPECT_TRUE(line.getAttackArrow().isVisible()) << entry.name;
+        const ferun::core::Color& red = application().getCore()->getColorManager().get("Scene/Red", false);
+        EXPECT_FLOAT_EQ(line.getAttackArrow().getColor().x, red.r) << entry.name;
+        EXPECT_FLOAT_EQ(line.getTravelCurve().getColor().x, red.r) << entry.name;
+        EXPECT_TRUE(overlays.getAttackHighlights().isVisible()) << entry.name;
+        EXPECT_EQ(overlays.getAttackHighlights().getOverlayMesh().getIndexCount(), 6u) << entry.name;
         const std::vector<bw::Tile*> previewed = marks.line;
         mouse(ferun::input::Event::ButtonReleased, at, 1, entry.mods);
         EXPECT_EQ(controller().getMode(), Mode::None) << entry.name;
@@ -686,6 +705,37 @@ TEST_F(SelectionControllerTest, ARightReleaseOverAnEnemyQueuesTheApproachThenThe
         EXPECT_EQ(orders[entry.kept + 1], (std::pair<std::string, bw::Tile*>{"Attack", &target})) << entry.name;
     }
     attacker.cancelAllOrders();
+}
+
+// The map aids follow the video settings in the running game: "Video/ShowGrid" and
+// "Video/ShowCliffHighlights" switch the grid and every cliff strip through applySettings, the
+// grid keeps its quad over the ground seen while hidden, and the game goes on.
+TEST_F(SelectionControllerTest, TheGridAndTheCliffStripsFollowTheVideoSettings)
+{
+    brennix::scene::overlay::Overlay& overlays = application().getScene()->getOverlay();
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    const std::string saved[2] = {configuration.get("Video/ShowGrid"), configuration.get("Video/ShowCliffHighlights")};
+    std::size_t strips = 0;
+    for (const bool show : {true, false, true}) {
+        configuration.set("Video/ShowGrid", show ? "1" : "0");
+        configuration.set("Video/ShowCliffHighlights", show ? "0" : "1");
+        overlays.applySettings();
+        gui().update(1.0 / 30.0);
+        EXPECT_EQ(overlays.getGrid().isVisible(), show);
+        EXPECT_EQ(overlays.getGrid().getOverlayMesh().getVertexCount(), 4u);
+        EXPECT_EQ(overlays.getCliffHighlights().isShown(), !show);
+        strips = 0;
+        for (const auto* strip : overlays.getCliffHighlights().getTiles().getAll()) {
+            if (strip != nullptr) {
+                ++strips;
+                EXPECT_EQ(strip->isVisible(), !show);
+            }
+        }
+    }
+    EXPECT_GT(strips, 0u) << "the small map has cliffs";
+    configuration.set("Video/ShowGrid", saved[0]);
+    configuration.set("Video/ShowCliffHighlights", saved[1]);
+    overlays.applySettings();
 }
 
 TEST_F(SelectionControllerTest, OrdersThatCannotBeGivenAreNotSentAndTheReasonIsShown)
