@@ -211,8 +211,9 @@ TEST_F(OverlayTest, MovementAreaOutlinesTheSet)
 
 // The movement line's turn ends follow the nodes' turn numbers (the last node of each turn, and
 // the goal when it leaves no movement); the curve has ten samples a segment, each end a badge and
-// a pole; a path of one node shows only the arrow; capture wins over attack; null hides all;
-// a path thousands of tiles long stays in range of its 32-bit indices.
+// a pole; a path of one node, or of a unit that cannot move, shows only the arrow; capture wins
+// over attack; null hides all; a path thousands of tiles long stays in range of its 32-bit
+// indices.
 TEST_F(OverlayTest, MovementLineFollowsThePath)
 {
     GameSceneHarness& harness = *shared;
@@ -276,6 +277,26 @@ TEST_F(OverlayTest, MovementLineFollowsThePath)
     line.set(&capture.path);
     expectColor(line.getAttackArrow().getColor(), getColor(harness, "Scene/Blue", 1.0f));
     expectColor(line.getTravelCurve().getColor(), getColor(harness, "Scene/Blue", 1.0f));
+
+    // An immobile unit's attack path: the arrow alone, even over several tiles.
+    world::Unit* immobile = nullptr;
+    for (world::Unit* unit : gameWorld.getUnitManager().getAll()) {
+        if (unit != nullptr && unit->isImmobile()) {
+            immobile = unit;
+            break;
+        }
+    }
+    ASSERT_NE(immobile, nullptr);
+    PathFixture still(row, {}, 1.0f);
+    still.path.attackTarget = target;
+    still.path.endsWithAction = true;
+    still.path.parameters.unit = immobile;
+    line.set(&still.path);
+    EXPECT_TRUE(line.isVisible());
+    EXPECT_TRUE(line.getAttackArrow().isVisible());
+    EXPECT_FALSE(line.getTravelCurve().isVisible());
+    EXPECT_FALSE(line.getTurnCounters().isVisible());
+    EXPECT_FALSE(line.getTurnCounterLines().isVisible());
 
     line.set(nullptr);
     EXPECT_FALSE(line.isVisible());
