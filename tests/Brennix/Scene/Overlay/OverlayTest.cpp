@@ -426,8 +426,8 @@ TEST_F(OverlayTest, CliffsAndGridFollowTheSettings)
 
 // The selection circle hangs on layer 3 of the unit's scene tile, drops in from 256 above its
 // rest height within an eighth of a second while fading in, keeps its animation when the same
-// unit is set again and goes with null; it is red under an enemy and turquoise under an ally;
-// the target circle shows green or red and hides.
+// unit is set again, goes along when the unit steps to another tile and goes with null; it is
+// red under an enemy and turquoise under an ally; the target circle shows green or red and hides.
 TEST_F(OverlayTest, CirclesMarkTheSelectionAndTheTarget)
 {
     GameSceneHarness& harness = *shared;
@@ -459,6 +459,23 @@ TEST_F(OverlayTest, CirclesMarkTheSelectionAndTheTarget)
     circle.update(0.125);
     EXPECT_NEAR(circle.getPosition().z, ground + 32, 1e-2f);
     EXPECT_FLOAT_EQ(circle.getColor().w, 0.75f);
+    // The unit steps to a free neighbour and back: the circle goes along from tile to tile.
+    world::Tile& from = own->getTile();
+    world::Tile* to = nullptr;
+    for (world::Tile* neighbor : from.getNeighbors()) {
+        if (neighbor != nullptr && neighbor->getUnit() == nullptr && neighbor->getCity() == nullptr) {
+            to = neighbor;
+            break;
+        }
+    }
+    ASSERT_NE(to, nullptr);
+    for (world::Tile* step : {to, &from}) {
+        own->getTile().setUnit(nullptr);
+        step->setUnit(own);
+        own->setTile(step);
+        circle.update(0.016);
+        EXPECT_EQ(circle.getParent(), &scene.getTiles().get(step->getID()).getLayer(3));
+    }
     if (other != nullptr) {
         circle.set(other);
         EXPECT_DOUBLE_EQ(circle.getElapsed(), 0.0);
