@@ -36,6 +36,7 @@
 #include "Brennix/Scene/Overlay/Overlay.h"
 #include "Brennix/Scene/Overlay/OverlayMesh.h"
 #include "Brennix/Scene/Overlay/SelectionCircle.h"
+#include "Brennix/Scene/Overlay/TargetCircle.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
@@ -91,6 +92,7 @@
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/Material.h"
 #include "Ferun/Video/Texture.h"
 #include "Ferun/Video/Video.h"
 
@@ -906,6 +908,17 @@ TEST_F(SelectionControllerTest, ChoosingATargetOrdersTheActionThereAndARightClic
         unit.cancelAllOrders();
         controller().selectAction(*entry.action);
         ASSERT_EQ(controller().getSelectedAction(), entry.action) << entry.name;
+        // The scene marks the hovered tile green where the action may go and red elsewhere, with
+        // the line of the way there only where it may.
+        hover(*entry.target);
+        const brennix::scene::overlay::Overlay& overlays = application().getScene()->getOverlay();
+        const bool valid = entry.action->isValid(entry.target);
+        ASSERT_TRUE(overlays.getTargetCircle().isVisible()) << entry.name;
+        ASSERT_NE(overlays.getTargetCircle().getMaterial(), nullptr) << entry.name;
+        EXPECT_EQ(overlays.getTargetCircle().getMaterial()->getName(),
+                  valid ? "Overlay/TargetCircleValid" : "Overlay/TargetCircleInvalid")
+            << entry.name;
+        EXPECT_EQ(overlays.getMovementLine().isVisible(), valid) << entry.name;
         click(*entry.target, entry.mods);
         std::vector<std::string> names;
         for (const auto& order : ordersOf(unit)) {
