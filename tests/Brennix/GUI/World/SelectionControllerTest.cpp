@@ -37,6 +37,8 @@
 #include "Brennix/Scene/Overlay/OverlayMesh.h"
 #include "Brennix/Scene/Overlay/SelectionCircle.h"
 #include "Brennix/Scene/Overlay/TargetCircle.h"
+#include "Brennix/Scene/Overlay/TipHighlights.h"
+#include "Brennix/Scene/Tile.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
@@ -707,6 +709,57 @@ TEST_F(SelectionControllerTest, ARightReleaseOverAnEnemyQueuesTheApproachThenThe
         EXPECT_EQ(orders[entry.kept + 1], (std::pair<std::string, bw::Tile*>{"Attack", &target})) << entry.name;
     }
     attacker.cancelAllOrders();
+}
+
+// Choosing where a settler founds its city pulses a tip quad on each site the action suggests,
+// each on its own tile, and they go when the choice ends.
+TEST_F(SelectionControllerTest, ChoosingWhereToFoundACityPulsesTheSitesItSuggests)
+{
+    // A settler that can pay for a city, far enough from the start's city for one of its own.
+    bw::resource::PlayerResources& resources = player().getResources();
+    struct Restore {
+        bw::resource::PlayerResources& resources;
+        double influence;
+        ~Restore() { resources.setInfluence(influence, true); }
+    } restore{resources, resources.getInfluence()};
+    resources.setInfluence(restore.influence + 10000.0, true);
+    bw::Unit* settler = nullptr;
+    bw::action::Action* found = nullptr;
+    std::vector<bw::Tile*> offered;
+    // The land around a far tile is explored first: the sites are judged on what the player knows.
+    for (bw::Tile* tile : player().getStartTile()->getTilesInRange(9, 6)) {
+        if (!isFree(*tile)) {
+            continue;
+        }
+        for (bw::Tile* near : tile->getTilesInRange(3, 0)) {
+            player().setExplored(*near);
+        }
+        player().setExplored(*tile);
+        bw::Unit& unit = spawn("Alpha/Settler", player(), *tile);
+        found = unit.getActions().getFoundCity();
+        offered = found != nullptr ? found->getSuggestedTargets() : std::vector<bw::Tile*>{};
+        if (!offered.empty()) {
+            settler = &unit;
+            break;
+        }
+        world().getUnitManager().remove(unit);
+        gui().update(1.0 / 30.0);
+    }
+    ASSERT_NE(settler, nullptr);
+    gui().update(1.0 / 30.0);
+    controller().selectAction(*found);
+    ASSERT_TRUE(controller().isSelectingTarget());
+    const brennix::scene::overlay::TipHighlights& tips = application().getScene()->getOverlay().getTipHighlights();
+    ASSERT_EQ(tips.getModels().size(), offered.size());
+    brennix::scene::Scene& scene = *application().getScene();
+    for (std::size_t index = 0; index < offered.size(); ++index) {
+        EXPECT_EQ(tips.getModels()[index]->getParent(), &scene.getTiles().get(offered[index]->getID()).getLayer(0));
+    }
+    controller().cancelTargetSelection();
+    EXPECT_TRUE(tips.getModels().empty());
+    controller().deselect();
+    world().getUnitManager().remove(*settler);
+    gui().update(1.0 / 30.0);
 }
 
 // The map aids follow the video settings in the running game: "Video/ShowGrid" and
