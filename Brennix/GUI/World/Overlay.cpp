@@ -136,14 +136,21 @@ void Overlay::onBlueprintBuilt()
     ferun::gui::Container::onBlueprintBuilt();
     removeAll();
     brennix::world::World& world = getWorld();
+    // The managers' slots: the id of an entity that went stays empty until a new one takes it.
     for (brennix::world::City* city : world.getCityManager().getAll()) {
-        addCity(*city);
+        if (city != nullptr) {
+            addCity(*city);
+        }
     }
     for (brennix::world::Unit* unit : world.getUnitManager().getAll()) {
-        addUnit(*unit);
+        if (unit != nullptr) {
+            addUnit(*unit);
+        }
     }
     for (brennix::world::Tile* tile : world.getTileManager().getAll()) {
-        addTile(*tile);
+        if (tile != nullptr) {
+            addTile(*tile);
+        }
     }
 }
 

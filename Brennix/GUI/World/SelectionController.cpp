@@ -104,12 +104,14 @@ bool isMoveLike(const bw::action::Action& action) { return action.isMovementOrde
 
 bool isApproachFirst(const bw::action::Action& action) { return action.movesToTarget(); }
 
-// The tiles the new city would take, for the actions that found one.
+// The sites the actions that found a city suggest for it while one is chosen (their target
+// tiles would be the tiles in range, which a founding action has none of: it acts where the unit
+// or the player stands or looks). Every other action suggests nothing.
 std::vector<bw::Tile*> getExtraTiles(const bw::action::Action& action)
 {
     const std::string& name = action.getData().getName();
     if (name == "FoundCity" || name == "DeployCity") {
-        return action.getTargetTiles();
+        return action.getSuggestedTargets();
     }
     return {};
 }

@@ -31,9 +31,17 @@
 #include "Brennix/Network/ShowLoadScreenMessage.h"
 #include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Overlay/AttackHighlights.h"
+#include "Brennix/Scene/Overlay/CliffHighlights.h"
+#include "Brennix/Scene/Overlay/Grid.h"
 #include "Brennix/Scene/Overlay/MovementArea.h"
+#include "Brennix/Scene/Overlay/MovementLine.h"
 #include "Brennix/Scene/Overlay/Overlay.h"
+#include "Brennix/Scene/Overlay/OverlayMesh.h"
 #include "Brennix/Scene/Overlay/SelectionCircle.h"
+#include "Brennix/Scene/Overlay/TargetCircle.h"
+#include "Brennix/Scene/Overlay/TipHighlights.h"
+#include "Brennix/Scene/Tile.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
@@ -64,6 +72,8 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/Color.h"
+#include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -89,6 +99,7 @@
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/Material.h"
 #include "Ferun/Video/Texture.h"
 #include "Ferun/Video/Video.h"
 
@@ -680,6 +691,18 @@ TEST_F(SelectionControllerTest, ARightReleaseOverAnEnemyQueuesTheApproachThenThe
         // The preview shows the way there while the button is held.
         ASSERT_FALSE(marks.line.empty()) << entry.name;
         EXPECT_EQ(marks.line.front(), &attacker.getTile()) << entry.name;
+        // The scene draws it: the curve, the red arrow onto the enemy, and the enemy's tile
+        // alone highlighted.
+        const brennix::scene::overlay::Overlay& overlays = application().getScene()->getOverlay();
+        const brennix::scene::overlay::MovementLine& line = overlays.getMovementLine();
+        EXPECT_TRUE(line.isVisible()) << entry.name;
+        EXPECT_TRUE(line.getTravelCurve().isVisible()) << entry.name;
+        EXPECT_TRUE(line.getAttackArrow().isVisible()) << entry.name;
+        const ferun::core::Color& red = application().getCore()->getColorManager().get("Scene/Red", false);
+        EXPECT_FLOAT_EQ(line.getAttackArrow().getColor().x, red.r) << entry.name;
+        EXPECT_FLOAT_EQ(line.getTravelCurve().getColor().x, red.r) << entry.name;
+        EXPECT_TRUE(overlays.getAttackHighlights().isVisible()) << entry.name;
+        EXPECT_EQ(overlays.getAttackHighlights().getOverlayMesh().getIndexCount(), 6u) << entry.name;
         const std::vector<bw::Tile*> previewed = marks.line;
         mouse(ferun::input::Event::ButtonReleased, at, 1, entry.mods);
         EXPECT_EQ(controller().getMode(), Mode::None) << entry.name;
@@ -694,6 +717,88 @@ TEST_F(SelectionControllerTest, ARightReleaseOverAnEnemyQueuesTheApproachThenThe
         EXPECT_EQ(orders[entry.kept + 1], (std::pair<std::string, bw::Tile*>{"Attack", &target})) << entry.name;
     }
     attacker.cancelAllOrders();
+}
+
+// Choosing where a settler founds its city pulses a tip quad on each site the action suggests,
+// each on its own tile, and they go when the choice ends.
+TEST_F(SelectionControllerTest, ChoosingWhereToFoundACityPulsesTheSitesItSuggests)
+{
+    // A settler that can pay for a city, far enough from the start's city for one of its own.
+    bw::resource::PlayerResources& resources = player().getResources();
+    struct Restore {
+        bw::resource::PlayerResources& resources;
+        double influence;
+        ~Restore() { resources.setInfluence(influence, true); }
+    } restore{resources, resources.getInfluence()};
+    resources.setInfluence(restore.influence + 10000.0, true);
+    bw::Unit* settler = nullptr;
+    bw::action::Action* found = nullptr;
+    std::vector<bw::Tile*> offered;
+    // The land around a far tile is explored first: the sites are judged on what the player knows.
+    for (bw::Tile* tile : player().getStartTile()->getTilesInRange(9, 6)) {
+        if (!isFree(*tile)) {
+            continue;
+        }
+        for (bw::Tile* near : tile->getTilesInRange(3, 0)) {
+            player().setExplored(*near);
+        }
+        player().setExplored(*tile);
+        bw::Unit& unit = spawn("Alpha/Settler", player(), *tile);
+        found = unit.getActions().getFoundCity();
+        offered = found != nullptr ? found->getSuggestedTargets() : std::vector<bw::Tile*>{};
+        if (!offered.empty()) {
+            settler = &unit;
+            break;
+        }
+        world().getUnitManager().remove(unit);
+        gui().update(1.0 / 30.0);
+    }
+    ASSERT_NE(settler, nullptr);
+    gui().update(1.0 / 30.0);
+    controller().selectAction(*found);
+    ASSERT_TRUE(controller().isSelectingTarget());
+    const brennix::scene::overlay::TipHighlights& tips = application().getScene()->getOverlay().getTipHighlights();
+    ASSERT_EQ(tips.getModels().size(), offered.size());
+    brennix::scene::Scene& scene = *application().getScene();
+    for (std::size_t index = 0; index < offered.size(); ++index) {
+        EXPECT_EQ(tips.getModels()[index]->getParent(), &scene.getTiles().get(offered[index]->getID()).getLayer(0));
+    }
+    controller().cancelTargetSelection();
+    EXPECT_TRUE(tips.getModels().empty());
+    controller().deselect();
+    world().getUnitManager().remove(*settler);
+    gui().update(1.0 / 30.0);
+}
+
+// The map aids follow the video settings in the running game: "Video/ShowGrid" and
+// "Video/ShowCliffHighlights" switch the grid and every cliff strip through applySettings, the
+// grid keeps its quad over the ground seen while hidden, and the game goes on.
+TEST_F(SelectionControllerTest, TheGridAndTheCliffStripsFollowTheVideoSettings)
+{
+    brennix::scene::overlay::Overlay& overlays = application().getScene()->getOverlay();
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    const std::string saved[2] = {configuration.get("Video/ShowGrid"), configuration.get("Video/ShowCliffHighlights")};
+    std::size_t strips = 0;
+    for (const bool show : {true, false, true}) {
+        configuration.set("Video/ShowGrid", show ? "1" : "0");
+        configuration.set("Video/ShowCliffHighlights", show ? "0" : "1");
+        overlays.applySettings();
+        gui().update(1.0 / 30.0);
+        EXPECT_EQ(overlays.getGrid().isVisible(), show);
+        EXPECT_EQ(overlays.getGrid().getOverlayMesh().getVertexCount(), 4u);
+        EXPECT_EQ(overlays.getCliffHighlights().isShown(), !show);
+        strips = 0;
+        for (const auto* strip : overlays.getCliffHighlights().getTiles().getAll()) {
+            if (strip != nullptr) {
+                ++strips;
+                EXPECT_EQ(strip->isVisible(), !show);
+            }
+        }
+    }
+    EXPECT_GT(strips, 0u) << "the small map has cliffs";
+    configuration.set("Video/ShowGrid", saved[0]);
+    configuration.set("Video/ShowCliffHighlights", saved[1]);
+    overlays.applySettings();
 }
 
 TEST_F(SelectionControllerTest, OrdersThatCannotBeGivenAreNotSentAndTheReasonIsShown)
@@ -864,6 +969,17 @@ TEST_F(SelectionControllerTest, ChoosingATargetOrdersTheActionThereAndARightClic
         unit.cancelAllOrders();
         controller().selectAction(*entry.action);
         ASSERT_EQ(controller().getSelectedAction(), entry.action) << entry.name;
+        // The scene marks the hovered tile green where the action may go and red elsewhere, with
+        // the line of the way there only where it may.
+        hover(*entry.target);
+        const brennix::scene::overlay::Overlay& overlays = application().getScene()->getOverlay();
+        const bool valid = entry.action->isValid(entry.target);
+        ASSERT_TRUE(overlays.getTargetCircle().isVisible()) << entry.name;
+        ASSERT_NE(overlays.getTargetCircle().getMaterial(), nullptr) << entry.name;
+        EXPECT_EQ(overlays.getTargetCircle().getMaterial()->getName(),
+                  valid ? "Overlay/TargetCircleValid" : "Overlay/TargetCircleInvalid")
+            << entry.name;
+        EXPECT_EQ(overlays.getMovementLine().isVisible(), valid) << entry.name;
         click(*entry.target, entry.mods);
         std::vector<std::string> names;
         for (const auto& order : ordersOf(unit)) {

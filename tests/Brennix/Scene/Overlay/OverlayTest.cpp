@@ -23,6 +23,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/City.h"
+#include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
@@ -51,6 +52,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -209,8 +211,9 @@ TEST_F(OverlayTest, MovementAreaOutlinesTheSet)
 
 // The movement line's turn ends follow the nodes' turn numbers (the last node of each turn, and
 // the goal when it leaves no movement); the curve has ten samples a segment, each end a badge and
-// a pole; a path of one node shows only the arrow; capture wins over attack; null hides all;
-// a path thousands of tiles long stays in range of its 32-bit indices.
+// a pole; a path of one node, or of a unit that cannot move, shows only the arrow; capture wins
+// over attack; null hides all; a path thousands of tiles long stays in range of its 32-bit
+// indices.
 TEST_F(OverlayTest, MovementLineFollowsThePath)
 {
     GameSceneHarness& harness = *shared;
@@ -274,6 +277,26 @@ TEST_F(OverlayTest, MovementLineFollowsThePath)
     line.set(&capture.path);
     expectColor(line.getAttackArrow().getColor(), getColor(harness, "Scene/Blue", 1.0f));
     expectColor(line.getTravelCurve().getColor(), getColor(harness, "Scene/Blue", 1.0f));
+
+    // An immobile unit's attack path: the arrow alone, even over several tiles.
+    world::Unit* immobile = nullptr;
+    for (world::Unit* unit : gameWorld.getUnitManager().getAll()) {
+        if (unit != nullptr && unit->isImmobile()) {
+            immobile = unit;
+            break;
+        }
+    }
+    ASSERT_NE(immobile, nullptr);
+    PathFixture still(row, {}, 1.0f);
+    still.path.attackTarget = target;
+    still.path.endsWithAction = true;
+    still.path.parameters.unit = immobile;
+    line.set(&still.path);
+    EXPECT_TRUE(line.isVisible());
+    EXPECT_TRUE(line.getAttackArrow().isVisible());
+    EXPECT_FALSE(line.getTravelCurve().isVisible());
+    EXPECT_FALSE(line.getTurnCounters().isVisible());
+    EXPECT_FALSE(line.getTurnCounterLines().isVisible());
 
     line.set(nullptr);
     EXPECT_FALSE(line.isVisible());
@@ -403,7 +426,8 @@ TEST_F(OverlayTest, CliffsAndGridFollowTheSettings)
 
 // The selection circle hangs on layer 3 of the unit's scene tile, drops in from 256 above its
 // rest height within an eighth of a second while fading in, keeps its animation when the same
-// unit is set again and goes with null; the target circle shows green or red and hides.
+// unit is set again, goes along when the unit steps to another tile and goes with null; it is
+// red under an enemy and turquoise under an ally; the target circle shows green or red and hides.
 TEST_F(OverlayTest, CirclesMarkTheSelectionAndTheTarget)
 {
     GameSceneHarness& harness = *shared;
@@ -435,11 +459,39 @@ TEST_F(OverlayTest, CirclesMarkTheSelectionAndTheTarget)
     circle.update(0.125);
     EXPECT_NEAR(circle.getPosition().z, ground + 32, 1e-2f);
     EXPECT_FLOAT_EQ(circle.getColor().w, 0.75f);
+    // The unit steps to a free neighbour and back: the circle goes along from tile to tile.
+    world::Tile& from = own->getTile();
+    world::Tile* to = nullptr;
+    for (world::Tile* neighbor : from.getNeighbors()) {
+        if (neighbor != nullptr && neighbor->getUnit() == nullptr && neighbor->getCity() == nullptr) {
+            to = neighbor;
+            break;
+        }
+    }
+    ASSERT_NE(to, nullptr);
+    for (world::Tile* step : {to, &from}) {
+        own->getTile().setUnit(nullptr);
+        step->setUnit(own);
+        own->setTile(step);
+        circle.update(0.016);
+        EXPECT_EQ(circle.getParent(), &scene.getTiles().get(step->getID()).getLayer(3));
+    }
     if (other != nullptr) {
         circle.set(other);
         EXPECT_DOUBLE_EQ(circle.getElapsed(), 0.0);
         circle.update(0.5);
         expectColor(circle.getColor(), getColor(harness, "Scene/Red", 0.75f));
+        // Allied through a shared team, another player's unit shows turquoise.
+        world::Player& controlled = gameWorld.getControlledPlayer();
+        world::Player& owner = other->getPlayer();
+        const std::int32_t teams[2] = {controlled.getTeam(), owner.getTeam()};
+        controlled.setTeam(5);
+        owner.setTeam(5);
+        EXPECT_TRUE(controlled.isAlly(owner));
+        circle.update(0.016);
+        expectColor(circle.getColor(), getColor(harness, "Scene/Turquoise", 0.75f));
+        controlled.setTeam(teams[0]);
+        owner.setTeam(teams[1]);
     }
     circle.set(nullptr);
     EXPECT_EQ(circle.getParent(), nullptr);
@@ -773,4 +825,281 @@ TEST_F(OverlayTest, ActionHighlightsMarkTheTilesTheActionMayBeAimedAt)
     highlights.set(nullptr);
     EXPECT_FALSE(highlights.isVisible());
     EXPECT_EQ(mesh.getIndexCount(), 6u);
+}
+
+// Borders between cities: two cities of one player side by side are parted by a border on both
+// tiles, one city over both draws none between them, and a tile that loses its owner loses its
+// border tile while its neighbour's band towards it comes back. An outpost's land takes the
+// outpost material until a city takes the tile.
+TEST_F(OverlayTest, BordersPartCitiesAndGoWithTheOwner)
+{
+    GameSceneHarness& harness = *shared;
+    world::World& gameWorld = harness.getWorld();
+    overlay::Borders& borders = harness.get().getOverlay().getBorders();
+    world::Player& player = gameWorld.getControlledPlayer();
+    const auto unowned = [](const world::Tile* tile) {
+        return tile != nullptr && !tile->isOnMapEdge() && tile->getCity() == nullptr && tile->getOutpost() == nullptr;
+    };
+    world::Tile* a = nullptr;
+    for (world::Tile* candidate : getTiles(gameWorld)) {
+        const std::vector<world::Tile*> near = candidate->getTilesInRangeWithSelf(3, -1);
+        if (unowned(candidate) && std::all_of(near.begin(), near.end(), unowned)) {
+            a = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(a, nullptr);
+    world::Tile* b = a->getNeighbor(world::TileNeighbor::East);
+    const auto update = [&gameWorld](world::Tile& tile) {
+        gameWorld.getTileManager().getListeners().send(world::TileUpdatedMessage(tile, gameWorld));
+    };
+    const auto bands = [&borders](const world::Tile& tile) -> int {
+        const overlay::Borders::Tile* border = borders.getTiles().find(tile.getID());
+        return border == nullptr ? -1 : static_cast<int>(border->getOverlayMesh().getIndexCount() / 6);
+    };
+    world::City first(player, *a);
+    world::City second(player, *b);
+    std::unique_ptr<world::City> taking;
+    // The tiles never keep a city of this scope.
+    struct Release {
+        std::vector<world::Tile*> tiles;
+        ~Release()
+        {
+            for (world::Tile* tile : tiles) {
+                tile->setCity(nullptr);
+            }
+        }
+    } release{{a, b}};
+
+    a->setCity(&first);
+    b->setCity(&second);
+    update(*a);
+    update(*b);
+    EXPECT_EQ(bands(*a), 6);
+    EXPECT_EQ(bands(*b), 6);
+    const overlay::Borders::Tile* border = borders.getTiles().find(a->getID());
+    ASSERT_NE(border, nullptr);
+    ASSERT_NE(border->getMaterial(), nullptr);
+    EXPECT_EQ(border->getMaterial()->getName(), "Overlay/Border");
+    expectColor(border->getColor(), player.getColor());
+
+    // One city over both: no band on the shared edge (east of a, west of b).
+    b->setCity(nullptr);
+    b->setCity(&first);
+    update(*b);
+    EXPECT_EQ(overlay::Borders::getBorderMask(*a), 0x3Eu);
+    EXPECT_EQ(overlay::Borders::getBorderMask(*b), 0x37u);
+    EXPECT_EQ(bands(*a), 5);
+    EXPECT_EQ(bands(*b), 5);
+
+    // b lost: its border tile goes, a's band towards it comes back with the same update.
+    b->setCity(nullptr);
+    update(*b);
+    EXPECT_EQ(bands(*b), -1);
+    EXPECT_EQ(bands(*a), 6);
+    a->setCity(nullptr);
+    update(*a);
+    EXPECT_EQ(bands(*a), -1);
+
+    // An outpost held by the player, then taken into a city, then given up.
+    world::Tile* outpost = nullptr;
+    for (world::Tile* tile : getTiles(gameWorld)) {
+        if (tile->getOutpost() != nullptr && tile->getCity() == nullptr && !tile->isOnMapEdge()) {
+            outpost = tile;
+            break;
+        }
+    }
+    if (outpost == nullptr) {
+        GTEST_SKIP() << "the generated map has no outpost";
+    }
+    world::Player* holder = outpost->getPlayer();
+    outpost->getOutpost()->setPlayer(&player);
+    update(*outpost);
+    border = borders.getTiles().find(outpost->getID());
+    ASSERT_NE(border, nullptr);
+    ASSERT_NE(border->getMaterial(), nullptr);
+    EXPECT_EQ(border->getMaterial()->getName(), "Overlay/OutpostBorder");
+    taking = std::make_unique<world::City>(player, *outpost);
+    release.tiles.push_back(outpost);
+    outpost->setCity(taking.get());
+    update(*outpost);
+    border = borders.getTiles().find(outpost->getID());
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->getMaterial()->getName(), "Overlay/Border");
+    EXPECT_EQ(bands(*outpost), 6);
+    outpost->setCity(nullptr);
+    outpost->getOutpost()->setPlayer(nullptr);
+    update(*outpost);
+    EXPECT_EQ(bands(*outpost), -1);
+    outpost->getOutpost()->setPlayer(holder);
+    update(*outpost);
+}
+
+// The players' marks: a tile marked by two allied players keeps one marker in the colour of the
+// later of them in the player manager's order; an enemy's updates change nothing, and once
+// allied its next update brings its marks in; a mark no ally holds any more sinks away.
+TEST_F(OverlayTest, TileMarkersShowTheMarksOfAlliedPlayers)
+{
+    GameSceneHarness& harness = *shared;
+    world::World& gameWorld = harness.getWorld();
+    overlay::TileMarkers& marks = harness.get().getOverlay().getTileMarkers();
+    ASSERT_TRUE(marks.isEnabled());
+    world::Player& controlled = gameWorld.getControlledPlayer();
+    const std::vector<world::Player*> players = gameWorld.getPlayerManager().getAll();
+    ASSERT_EQ(players.front(), &controlled);
+    world::Player* other = nullptr;
+    for (world::Player* each : players) {
+        if (each != &controlled && !each->isNeutral()) {
+            other = each;
+            break;
+        }
+    }
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->isEnemy(controlled));
+    world::Tile* both = getInnerTile(gameWorld);
+    ASSERT_NE(both, nullptr);
+    world::Tile* own = both->getNeighbor(world::TileNeighbor::NorthEast);
+    const auto send = [&gameWorld](world::Player& player) {
+        gameWorld.getPlayerManager().getListeners().send(world::PlayerUpdatedMessage(player, gameWorld));
+    };
+    const auto colorOf = [&marks](const world::Tile* tile) {
+        const auto found = marks.getMarkers().find(tile);
+        return found == marks.getMarkers().end() ? Vector(0, 0, 0, 0) : found->second->getColor();
+    };
+    // Colours of their own, whatever the generator gave them.
+    const Vector colors[2] = {controlled.getColor(), other->getColor()};
+    controlled.setColor(Vector(0.1f, 0.2f, 0.9f, 1));
+    other->setColor(Vector(0.9f, 0.6f, 0.1f, 1));
+    const std::size_t before = marks.getMarkers().size();
+    other->toggleMarkedTile(*both);
+    other->toggleMarkedTile(*own);
+    controlled.toggleMarkedTile(*both);
+
+    send(*other);
+    EXPECT_EQ(marks.getMarkers().size(), before);
+
+    const std::int32_t teams[2] = {controlled.getTeam(), other->getTeam()};
+    controlled.setTeam(7);
+    other->setTeam(7);
+    ASSERT_TRUE(other->isAlly(controlled));
+    send(controlled);
+    ASSERT_EQ(marks.getMarkers().size(), before + 1);
+    expectColor(colorOf(both), controlled.getColor());
+    send(*other);
+    ASSERT_EQ(marks.getMarkers().size(), before + 2);
+    expectColor(colorOf(both), other->getColor());
+    expectColor(colorOf(own), other->getColor());
+
+    // The other lets go of the tile both marked: the controlled player's mark stays, in its colour.
+    other->toggleMarkedTile(*both);
+    send(*other);
+    expectColor(colorOf(both), controlled.getColor());
+
+    // Enemies again: the other's update is ignored, the controlled player's drops its mark.
+    other->setTeam(teams[1]);
+    controlled.setTeam(teams[0]);
+    const std::size_t queued = harness.get().getDeletionQueueSize();
+    send(*other);
+    EXPECT_EQ(marks.getMarkers().size(), before + 2);
+    send(controlled);
+    EXPECT_EQ(marks.getMarkers().size(), before + 1);
+    EXPECT_EQ(marks.getMarkers().count(own), 0u);
+    EXPECT_EQ(harness.get().getDeletionQueueSize(), queued + 1);
+
+    other->toggleMarkedTile(*own);
+    controlled.toggleMarkedTile(*both);
+    send(controlled);
+    EXPECT_EQ(marks.getMarkers().size(), before);
+    controlled.setColor(colors[0]);
+    other->setColor(colors[1]);
+}
+
+// The attack highlights from a tile: a capturable beast there is blue for a unit that can
+// capture and leaves a flyer, which cannot, nothing at all, not even red; from the unit's own
+// tile its reach marks the beast beside it blue and an enemy beside it red.
+TEST_F(OverlayTest, AttackHighlightsShowWhatTheUnitCouldCaptureOrAttack)
+{
+    GameSceneHarness& harness = *shared;
+    world::World& gameWorld = harness.getWorld();
+    overlay::AttackHighlights& highlights = harness.get().getOverlay().getAttackHighlights();
+    world::Player& player = gameWorld.getControlledPlayer();
+    world::Player* enemyPlayer = nullptr;
+    world::Player* neutral = nullptr;
+    for (world::Player* other : gameWorld.getPlayerManager().getAll()) {
+        if (other->isNeutral()) {
+            neutral = neutral != nullptr ? neutral : other;
+        } else if (other != &player && player.isEnemy(*other)) {
+            enemyPlayer = enemyPlayer != nullptr ? enemyPlayer : other;
+        }
+    }
+    ASSERT_NE(enemyPlayer, nullptr);
+    ASSERT_NE(neutral, nullptr);
+    const auto isFree = [](const world::Tile* tile) {
+        return tile != nullptr && !tile->isOnMapEdge() && tile->getUnit() == nullptr && tile->getCity() == nullptr;
+    };
+    world::Tile* tile = nullptr;
+    for (world::Tile* candidate : getTiles(gameWorld)) {
+        const std::vector<world::Tile*> near = candidate->getTilesInRangeWithSelf(4, -1);
+        if (std::all_of(near.begin(), near.end(), isFree)) {
+            tile = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(tile, nullptr);
+    world::Tile& east = *tile->getNeighbor(world::TileNeighbor::East);
+    world::Tile& west = *tile->getNeighbor(world::TileNeighbor::West);
+    world::Tile& north = *tile->getNeighbor(world::TileNeighbor::NorthWest);
+    const auto spawn = [&gameWorld](const char* type, world::Player& owner, world::Tile& at) -> world::Unit& {
+        world::Unit& unit = *gameWorld.getUnitManager().add(
+            std::make_unique<world::Unit>(gameWorld.getUnitTypeManager().get(type), owner, at, nullptr));
+        gameWorld.getUnitManager().getListeners().send(world::UnitAddedMessage(unit, gameWorld));
+        return unit;
+    };
+    world::Unit& own = spawn("Alpha/Trooper", player, *tile);
+    world::Unit& flyer = spawn("Alpha/Flyer", player, north);
+    world::Unit& beast = spawn("Neutral/Beast", *neutral, east);
+    world::Unit& enemy = spawn("Alpha/Trooper", *enemyPlayer, west);
+    beast.setCapturable(true);
+    for (world::Tile* near : tile->getTilesInRangeWithSelf(2, -1)) {
+        player.setExplored(*near);
+        player.setVisible(*near);
+    }
+    ASSERT_NE(east.getCapturableUnit(player, true), nullptr);
+    ASSERT_TRUE(own.canCapture());
+    ASSERT_FALSE(flyer.canCapture());
+    const Vector blue = getColor(harness, "Scene/Blue", 0.75f);
+    const Vector red = getColor(harness, "Scene/Red", 0.75f);
+    const overlay::OverlayMesh& mesh = highlights.getOverlayMesh();
+    // The colour of the quad over the tile, or nothing.
+    const auto colorAt = [&mesh](const world::Tile& at) -> std::optional<Vector> {
+        const std::vector<float>& data = mesh.getVertexData();
+        for (std::size_t quad = 0; quad * 36 < data.size(); ++quad) {
+            const float* first = &data[quad * 36];
+            if (std::abs(first[0] + 160 - at.getPosition().x) < 1e-2f && std::abs(first[1] + 138.75f - at.getPosition().y) < 1e-2f) {
+                return Vector(first[5], first[6], first[7], first[8]);
+            }
+        }
+        return std::nullopt;
+    };
+
+    highlights.set(&own, &east);
+    ASSERT_TRUE(highlights.isVisible());
+    ASSERT_EQ(mesh.getVertexCount(), 4u);
+    ASSERT_TRUE(colorAt(east).has_value());
+    expectColor(*colorAt(east), blue);
+
+    highlights.set(&flyer, &east);
+    EXPECT_FALSE(highlights.isVisible());
+    EXPECT_EQ(mesh.getVertexCount(), 0u);
+
+    ASSERT_TRUE(own.canCaptureUnit(*tile, &beast, east));
+    ASSERT_TRUE(own.canAttack(*tile, &enemy, west, false, true));
+    highlights.set(&own, tile);
+    ASSERT_TRUE(highlights.isVisible());
+    EXPECT_EQ(mesh.getVertexCount(), 8u);
+    ASSERT_TRUE(colorAt(east).has_value());
+    expectColor(*colorAt(east), blue);
+    ASSERT_TRUE(colorAt(west).has_value());
+    expectColor(*colorAt(west), red);
+    expectIndicesInRange(mesh);
 }
