@@ -588,6 +588,8 @@ TEST_F(ClientTest, LobbySettingsApplyOnlyInTheLobbyAndOnlyFromWhatTheLobbyOffers
          [&] { return seat.getName() == "Annie"; }, true},
         {"a name in a running game", true, [&] { listeners.send(SetPlayerNameMessage(0, "Late")); },
          [&] { return seat.getName() == "Late"; }, false},
+        {"a name with a control character", false, [&] { listeners.send(SetPlayerNameMessage(0, "Ann\x1B[2J")); },
+         [&] { return seat.getName() == "Ann\x1B[2J"; }, false},
         {"a team of the list", false, [&] { listeners.send(SetPlayerTeamMessage(0, 3)); },
          [&] { return seat.getTeam() == 3; }, true},
         {"a team past the list", false, [&] { listeners.send(SetPlayerTeamMessage(0, 9)); },

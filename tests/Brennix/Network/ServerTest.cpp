@@ -401,9 +401,12 @@ TEST_F(ServerTest, AJoinCountsOnlyAfterTheVersionAndOnlyOnce)
     EXPECT_EQ(server().getConnectionID(1), -1);
     EXPECT_EQ(player(1).getName(), "Ann");
 
-    // A name longer than any platform gives is refused with its join, and takes no seat.
+    // A name longer than any platform gives, or one that would break the host's log line, is
+    // refused with its join, and takes no seat.
+    ferun::test::LogCapture log;
     peer->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)) +
                ScriptedPeer::frame(MessageID::join, text(std::string(ferun::core::limits::maxUserNameLength + 1, 'n'))) +
+               ScriptedPeer::frame(MessageID::join, text("Eve\nPlayer 2 \"Bob\" has joined.")) +
                ScriptedPeer::frame(MessageID::join, text("Cid")) + ScriptedPeer::frame(MessageID::join, text("Bob")));
     ASSERT_TRUE(runUntil([&] { return recorder.joins >= 3 && player(1).getName() == "Cid"; }));
     EXPECT_EQ(server().getConnectionID(1), 0);
@@ -412,6 +415,8 @@ TEST_F(ServerTest, AJoinCountsOnlyAfterTheVersionAndOnlyOnce)
     EXPECT_EQ(player(1).getName(), "Cid");
     EXPECT_EQ(player(2).getName(), "Bob");
     EXPECT_FALSE(player(2).isHuman());
+    EXPECT_TRUE(log.contains("A user name holds a control character."));
+    EXPECT_FALSE(log.contains("Eve"));
 }
 
 TEST_F(ServerTest, ChatGoesToEveryoneToOneSeatOrToATeam)
