@@ -459,9 +459,16 @@ TEST_F(ServerTest, ChatFromAClientGoesOutAsItsOwnSeat)
     std::unique_ptr<ScriptedPeer> reader = join("Bob", 2);
     host.readIDs(*sender, 7);
     host.readIDs(*reader, 5);
+    // A line past the longest the host delivers goes to no one; one of that length still does.
+    const std::string longest(SendChatMessage::maxTextLength, 'x');
     // The client claims to be Bob; the line still comes from player 1.
-    sender->send(ScriptedPeer::frame(MessageID::sendChat, chatBody(2, -1, "<b>hello")));
-    ASSERT_TRUE(runUntil([&] { return recorder.chatRequests == 1; }));
+    sender->send(ScriptedPeer::frame(MessageID::sendChat, chatBody(1, -1, longest + "x")) +
+                 ScriptedPeer::frame(MessageID::sendChat, chatBody(1, -1, longest)) +
+                 ScriptedPeer::frame(MessageID::sendChat, chatBody(2, -1, "<b>hello")));
+    ASSERT_TRUE(runUntil([&] { return recorder.chatRequests == 2; }));
+    const Frame first = host.read(*reader);
+    EXPECT_EQ(first.id, MessageID::chat);
+    EXPECT_EQ(first.body, chatBody(1, -1, longest));
     const Frame chat = host.read(*reader);
     EXPECT_EQ(chat.id, MessageID::chat);
     EXPECT_EQ(chat.body, chatBody(1, -1, "<b>hello"));
