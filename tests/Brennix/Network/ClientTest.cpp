@@ -492,7 +492,8 @@ TEST_F(ClientTest, TheMasterServersListsAreHeardOnlyOnItsLink)
         int lists = 0;
         int lobbies = 0;
     } recorder;
-    auto& engineListeners = static_cast<ferun::core::Listenable<ferun::network::CommunicatorListener>&>(client).getListeners();
+    auto& engineListeners =
+        static_cast<ferun::core::Listenable<ferun::network::CommunicatorListener>&>(client).getListeners();
     engineListeners.add(recorder);
     ferun::test::MasterServer master;
     client.ferun::network::tcp::Client::connectToMasterServer("127.0.0.1", master.getPort());
