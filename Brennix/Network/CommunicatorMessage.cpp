@@ -7,8 +7,10 @@
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
 
+#include <algorithm>
 #include <string>
 
 namespace brennix::network {
@@ -58,6 +60,26 @@ bool CommunicatorMessage::isWhole(ferun::core::Packet& packet)
         packet.invalidate("Corrupt message: " + std::to_string(packet.getRemainingSize()) + " bytes past its end.");
     }
     return packet.isValid();
+}
+
+void CommunicatorMessage::checkName(ferun::core::Packet& packet, const std::string& name, const char* what)
+{
+    if (!packet.isValid()) {
+        return;
+    }
+    if (name.size() > ferun::core::limits::maxUserNameLength) {
+        packet.invalidate(std::string("A ") + what + " name of " + std::to_string(name.size()) +
+                          " bytes is longer than the " + std::to_string(ferun::core::limits::maxUserNameLength) +
+                          " allowed.");
+        return;
+    }
+    const bool control = std::any_of(name.begin(), name.end(), [](const char character) {
+        const auto byte = static_cast<unsigned char>(character);
+        return byte < 0x20 || byte == 0x7F;
+    });
+    if (control) {
+        packet.invalidate(std::string("A ") + what + " name holds a control character.");
+    }
 }
 
 world::Player* CommunicatorMessage::findApplyingSender(ferun::core::Packet& packet) const

@@ -4,6 +4,7 @@
 #include "Ferun/Core/Serializable.h"
 
 #include <cstdint>
+#include <string>
 
 namespace ferun::core {
 class Packet;
@@ -56,6 +57,11 @@ public:
     static bool isWhole(ferun::core::Packet& packet);
     // The player's own update notice on the player list (the server forwards it to everyone).
     void publishPlayer(world::Player& player) const;
+    // A name a peer gives a player or a unit: the host logs it and every screen shows it, so one
+    // longer than a user name, or holding a control character (a line break would forge lines of
+    // the log and the chat), makes the packet invalid with a warning that leaves the text out.
+    // "what" names the name in that warning ("player", "unit").
+    static void checkName(ferun::core::Packet& packet, const std::string& name, const char* what);
 
 protected:
     // The player a client's message is applied for: on the host, once the body read whole (see

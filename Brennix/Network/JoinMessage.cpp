@@ -1,7 +1,6 @@
 #include "Brennix/Network/JoinMessage.h"
 
 #include "Brennix/Network/Server.h"
-#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
 
 #include <string>
@@ -13,10 +12,7 @@ void JoinMessage::serialize(ferun::core::Packet& packet) const { packet.encode(u
 void JoinMessage::deserialize(ferun::core::Packet& packet)
 {
     packet.decode(userName);
-    if (packet.isValid() && userName.size() > ferun::core::limits::maxUserNameLength) {
-        packet.invalidate("A user name of " + std::to_string(userName.size()) + " bytes is longer than the " +
-                          std::to_string(ferun::core::limits::maxUserNameLength) + " allowed.");
-    }
+    checkName(packet, userName, "user");
     if (packet.isValid() && findServer() != nullptr) {
         getServer().join(getSenderConnectionID(), userName);
     }

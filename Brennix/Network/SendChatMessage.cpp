@@ -4,12 +4,23 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/Packet.h"
+
+#include <string>
 
 namespace brennix::network {
 
 void SendChatMessage::deserialize(ferun::core::Packet& packet)
 {
-    if (read(packet) && findServer() != nullptr) {
+    if (!read(packet)) {
+        return;
+    }
+    if (getText().size() > maxTextLength) {
+        packet.invalidate("A chat line of " + std::to_string(getText().size()) + " bytes is longer than the " +
+                          std::to_string(maxTextLength) + " allowed.");
+        return;
+    }
+    if (findServer() != nullptr) {
         // The sender field is the peer's claim; the line goes out as the player its connection holds.
         const std::int32_t sender = getSenderPlayerID();
         if (sender >= 0) {

@@ -2,6 +2,8 @@
 
 #include "Brennix/Network/ChatMessage.h"
 
+#include <cstddef>
+
 namespace brennix::network {
 
 // A chat line a player asks the host to deliver. The host ignores the sender the peer wrote and
@@ -10,7 +12,13 @@ class SendChatMessage : public ChatMessage {
 public:
     using ChatMessage::ChatMessage;
 
+    // The longest text the host delivers. A line typed into the chat box is a few hundred bytes;
+    // the host copies each line to every recipient, so a peer's line of a whole frame (1 MiB)
+    // would cost that much again per player and hold up the honest clients' reads.
+    static constexpr std::size_t maxTextLength = 4096;
+
     using ferun::core::Serializable::deserialize;
+    // On the host: a line longer than maxTextLength makes the packet invalid and is not delivered.
     void deserialize(ferun::core::Packet& packet) override;
     // Routes the line from player sender on the host: one ChatMessage per recipient, published on
     // the server's list (which sends it). Nothing for a sender the world does not hold, for a line

@@ -1,7 +1,6 @@
 #include "Brennix/Network/SetPlayerNameMessage.h"
 
 #include "Brennix/World/Player.h"
-#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
 
 namespace brennix::network {
@@ -11,10 +10,7 @@ void SetPlayerNameMessage::serialize(ferun::core::Packet& packet) const { packet
 void SetPlayerNameMessage::deserialize(ferun::core::Packet& packet)
 {
     packet.decode(name);
-    if (packet.isValid() && name.size() > ferun::core::limits::maxUserNameLength) {
-        packet.invalidate("A player name of " + std::to_string(name.size()) + " bytes is longer than the " +
-                          std::to_string(ferun::core::limits::maxUserNameLength) + " allowed.");
-    }
+    checkName(packet, name, "player");
     world::Player* sender = findSeatSender(packet);
     if (sender == nullptr) {
         return;

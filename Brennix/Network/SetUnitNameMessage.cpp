@@ -8,7 +8,6 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Packet.h"
-#include "Ferun/Core/Limits.h"
 
 namespace brennix::network {
 
@@ -22,13 +21,7 @@ void SetUnitNameMessage::deserialize(ferun::core::Packet& packet)
 {
     packet.decodeEntity(unit, getWorld().getUnitManager());
     packet.decode(name);
-    if (packet.isValid() && name.size() > ferun::core::limits::maxUserNameLength) {
-        packet.invalidate("A unit name of " + std::to_string(name.size()) + " bytes is longer than the " +
-                          std::to_string(ferun::core::limits::maxUserNameLength) + " allowed.");
-    } else if (packet.isValid() && !world::Unit::isAcceptableName(name)) {
-        // The name itself is not logged: it is the sender's text.
-        packet.invalidate("A unit name holds a control character.");
-    }
+    checkName(packet, name, "unit");
     const world::Player* sender = findApplyingSender(packet);
     if (sender == nullptr) {
         return;

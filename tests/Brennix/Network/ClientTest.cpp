@@ -79,12 +79,16 @@
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Network/ConnectedMessage.h"
+#include "Ferun/Network/CreateMatchmakingLobbyMessage.h"
+#include "Ferun/Network/MessageID.h"
+#include "Ferun/Network/ServersMessage.h"
 #include "Ferun/Network/DisconnectedMessage.h"
 #include "Ferun/Network/Packet.h"
 #include "Ferun/Network/TCP/ConnectParameters.h"
 #include "Ferun/Network/TCP/TCP.h"
 #include "Brennix/Network/Support/GameMachine.h"
 #include "Support/LogCapture.h"
+#include "Support/MasterServer.h"
 
 #include <gtest/gtest.h>
 
@@ -475,6 +479,58 @@ TEST_F(ClientTest, OnlyTheHostsWholeMessagesTouchTheReplica)
     client.getGameListeners().remove(session);
 }
 
+// The game list and the matchmaking lobby come from the master server alone: the same whole
+// bodies on the host's connection, or on a slot nobody holds, never reach the menus.
+TEST_F(ClientTest, TheMasterServersListsAreHeardOnlyOnItsLink)
+{
+    Joiner& ann = join("Ann", 1);
+    Client& client = ann.client();
+    struct ListRecorder : ferun::network::CommunicatorListener {
+        using ferun::network::CommunicatorListener::onMessage;
+        void onMessage(const ferun::network::ServersMessage&) override { ++lists; }
+        void onMessage(const ferun::network::CreateMatchmakingLobbyMessage&) override { ++lobbies; }
+        int lists = 0;
+        int lobbies = 0;
+    } recorder;
+    auto& engineListeners =
+        static_cast<ferun::core::Listenable<ferun::network::CommunicatorListener>&>(client).getListeners();
+    engineListeners.add(recorder);
+    ferun::test::MasterServer master;
+    client.ferun::network::tcp::Client::connectToMasterServer("127.0.0.1", master.getPort());
+    ASSERT_TRUE(runUntil([&] { return master.count(ferun::network::MessageID::announce) == 1; }));
+
+    ferun::core::Packet serversBody;
+    ferun::network::ServersMessage().serialize(serversBody);
+    ferun::core::Packet lobbyBody;
+    ferun::network::CreateMatchmakingLobbyMessage().serialize(lobbyBody);
+    struct Case {
+        const char* name;
+        std::int32_t connection;
+        int heard;
+    };
+    const std::vector<Case> cases = {
+        {"the host's connection", Client::hostSlot, 0},
+        {"a slot nobody holds", 7, 0},
+        {"the master-server link", ferun::network::tcp::Client::masterServerSlot, 1},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        recorder.lists = 0;
+        recorder.lobbies = 0;
+        ferun::network::Packet list(ferun::network::MessageID::servers, ferun::core::Packet(serversBody), -1,
+                                    entry.connection);
+        ferun::network::Packet lobby(ferun::network::MessageID::createMatchmakingLobby, ferun::core::Packet(lobbyBody),
+                                     -1, entry.connection);
+        EXPECT_NO_THROW(client.process(list));
+        EXPECT_NO_THROW(client.process(lobby));
+        EXPECT_EQ(recorder.lists, entry.heard);
+        EXPECT_EQ(recorder.lobbies, entry.heard);
+    }
+    EXPECT_EQ(ann.world->getControllerID(), 1u);
+    client.disconnectFromMasterServer();
+    engineListeners.remove(recorder);
+}
+
 TEST_F(ClientTest, NoBodyOfAnyHostIDThrowsIntoTheFrameLoop)
 {
     Joiner& ann = join("Ann", 1);
@@ -588,6 +644,8 @@ TEST_F(ClientTest, LobbySettingsApplyOnlyInTheLobbyAndOnlyFromWhatTheLobbyOffers
          [&] { return seat.getName() == "Annie"; }, true},
         {"a name in a running game", true, [&] { listeners.send(SetPlayerNameMessage(0, "Late")); },
          [&] { return seat.getName() == "Late"; }, false},
+        {"a name with a control character", false, [&] { listeners.send(SetPlayerNameMessage(0, "Ann\x1B[2J")); },
+         [&] { return seat.getName() == "Ann\x1B[2J"; }, false},
         {"a team of the list", false, [&] { listeners.send(SetPlayerTeamMessage(0, 3)); },
          [&] { return seat.getTeam() == 3; }, true},
         {"a team past the list", false, [&] { listeners.send(SetPlayerTeamMessage(0, 9)); },

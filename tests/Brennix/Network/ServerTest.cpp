@@ -401,9 +401,12 @@ TEST_F(ServerTest, AJoinCountsOnlyAfterTheVersionAndOnlyOnce)
     EXPECT_EQ(server().getConnectionID(1), -1);
     EXPECT_EQ(player(1).getName(), "Ann");
 
-    // A name longer than any platform gives is refused with its join, and takes no seat.
+    // A name longer than any platform gives, or one that would break the host's log line, is
+    // refused with its join, and takes no seat.
+    ferun::test::LogCapture log;
     peer->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)) +
                ScriptedPeer::frame(MessageID::join, text(std::string(ferun::core::limits::maxUserNameLength + 1, 'n'))) +
+               ScriptedPeer::frame(MessageID::join, text("Eve\nPlayer 2 \"Bob\" has joined.")) +
                ScriptedPeer::frame(MessageID::join, text("Cid")) + ScriptedPeer::frame(MessageID::join, text("Bob")));
     ASSERT_TRUE(runUntil([&] { return recorder.joins >= 3 && player(1).getName() == "Cid"; }));
     EXPECT_EQ(server().getConnectionID(1), 0);
@@ -412,6 +415,8 @@ TEST_F(ServerTest, AJoinCountsOnlyAfterTheVersionAndOnlyOnce)
     EXPECT_EQ(player(1).getName(), "Cid");
     EXPECT_EQ(player(2).getName(), "Bob");
     EXPECT_FALSE(player(2).isHuman());
+    EXPECT_TRUE(log.contains("A user name holds a control character."));
+    EXPECT_FALSE(log.contains("Eve"));
 }
 
 TEST_F(ServerTest, ChatGoesToEveryoneToOneSeatOrToATeam)
@@ -454,9 +459,16 @@ TEST_F(ServerTest, ChatFromAClientGoesOutAsItsOwnSeat)
     std::unique_ptr<ScriptedPeer> reader = join("Bob", 2);
     host.readIDs(*sender, 7);
     host.readIDs(*reader, 5);
+    // A line past the longest the host delivers goes to no one; one of that length still does.
+    const std::string longest(SendChatMessage::maxTextLength, 'x');
     // The client claims to be Bob; the line still comes from player 1.
-    sender->send(ScriptedPeer::frame(MessageID::sendChat, chatBody(2, -1, "<b>hello")));
-    ASSERT_TRUE(runUntil([&] { return recorder.chatRequests == 1; }));
+    sender->send(ScriptedPeer::frame(MessageID::sendChat, chatBody(1, -1, longest + "x")) +
+                 ScriptedPeer::frame(MessageID::sendChat, chatBody(1, -1, longest)) +
+                 ScriptedPeer::frame(MessageID::sendChat, chatBody(2, -1, "<b>hello")));
+    ASSERT_TRUE(runUntil([&] { return recorder.chatRequests == 2; }));
+    const Frame first = host.read(*reader);
+    EXPECT_EQ(first.id, MessageID::chat);
+    EXPECT_EQ(first.body, chatBody(1, -1, longest));
     const Frame chat = host.read(*reader);
     EXPECT_EQ(chat.id, MessageID::chat);
     EXPECT_EQ(chat.body, chatBody(1, -1, "<b>hello"));
