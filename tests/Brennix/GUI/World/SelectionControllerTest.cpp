@@ -998,6 +998,49 @@ TEST_F(SelectionControllerTest, TheTurnsStartSelectsTheUnitNeedingOrdersUnderThe
     controller().deselect();
 }
 
+// A unit's panel draws its morale bar at the unit's morale, in the colour of its state: broken
+// before shaken before steady.
+TEST_F(SelectionControllerTest, AUnitsPanelDrawsItsMoraleInTheColourOfItsState)
+{
+    bw::Tile* free = nullptr;
+    for (bw::Tile* tile : player().getStartTile()->getTilesInRange(4, 0)) {
+        if (isFree(*tile) && player().isVisible(*tile)) {
+            free = tile;
+            break;
+        }
+    }
+    ASSERT_NE(free, nullptr);
+    bw::Unit& unit = spawn("Beta/Swarmling", player(), *free);
+    for (int step = 0; step < 3; ++step) {
+        gui().update(1.0 / 30.0);
+    }
+    const brennix::gui::world::Overlay::UnitOverlay* panel =
+        screen().getWorldHUD()->getOverlay()->findUnitOverlay(unit.getID());
+    ASSERT_NE(panel, nullptr);
+    const double maximum = unit.getMoraleMax();
+    ASSERT_GT(maximum, 0.0);
+    ferun::core::ColorManager& colors = application().getCore()->getColorManager();
+    std::set<std::string> states;
+    for (const double fraction : {1.0, 0.6, 0.4, 0.2, 0.0}) {
+        unit.setMorale(fraction * maximum, nullptr);
+        world().getUnitManager().getListeners().send(bw::UnitUpdatedMessage(unit, world()));
+        const std::string key = unit.isBroken() ? "GUI/Broken" : unit.isShaken() ? "GUI/Shaken" : "GUI/Morale";
+        states.insert(key);
+        const ferun::core::Color shown = panel->getMoraleBar()->getStartColor();
+        const ferun::core::Color wanted = colors.get(key, true);
+        EXPECT_TRUE(shown.r == wanted.r && shown.g == wanted.g && shown.b == wanted.b && shown.a == wanted.a)
+            << fraction << " " << key;
+        EXPECT_DOUBLE_EQ(panel->getMoraleBar()->getProgress(), unit.getMorale() / maximum) << fraction;
+        EXPECT_TRUE(panel->getMoraleBar()->isVisible()) << fraction;
+    }
+    // The falling morale left the steady state (which lowered states a unit can reach depends on
+    // its type's traits).
+    EXPECT_GE(states.size(), 2u);
+    EXPECT_EQ(states.count("GUI/Morale"), 1u);
+    world().getUnitManager().remove(unit);
+    gui().update(1.0 / 30.0);
+}
+
 // A second click on the selected headquarters unit in its city selects the city.
 TEST_F(SelectionControllerTest, ASecondClickOnTheSelectedHeadquartersSelectsItsCity)
 {
