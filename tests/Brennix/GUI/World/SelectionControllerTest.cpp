@@ -20,6 +20,7 @@
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
 #include "Brennix/GUI/World/TopBar.h"
+#include "Brennix/GUI/World/UnitOverlay.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/AnnounceMessage.h"
@@ -51,6 +52,8 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityListener.h"
+#include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/PathParameters.h"
@@ -67,9 +70,11 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Color.h"
@@ -109,6 +114,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -885,6 +891,187 @@ TEST_F(SelectionControllerTest, SelectNextVisitsEachUnitNeedingOrdersOncePerPass
     key("Tab");
     key("Tab", ferun::input::Keyboard::shift);
     EXPECT_EQ(controller().getSelectedUnit(), second);
+}
+
+// The selection follows the world: the controlled player's new city is selected at once and
+// another player's is not; a carrier that goes (its passengers go with it) leaves neither in the
+// history, and a selected passenger is deselected once.
+TEST_F(SelectionControllerTest, FoundedCitiesAndRemovedCarriersWithTheirPassengersChangeTheSelection)
+{
+    ASSERT_FALSE(player().getCities().empty());
+    bw::City& own = *player().getCities().front();
+    bw::City* foreign = nullptr;
+    for (bw::City* city : world().getCityManager().getAll()) {
+        if (city->findPlayer() != &player()) {
+            foreign = city;
+            break;
+        }
+    }
+    if (foreign != nullptr) {
+        controller().onMessage(bw::CityFoundedMessage(*foreign, world()));
+        EXPECT_EQ(controller().getSelectedCity(), nullptr);
+    }
+    controller().onMessage(bw::CityFoundedMessage(own, world()));
+    EXPECT_EQ(controller().getSelectedCity(), &own);
+    EXPECT_EQ(heard.names, std::vector<std::string>{"City"});
+
+    std::vector<bw::Tile*> free;
+    for (bw::Tile* tile : player().getStartTile()->getTilesInRange(4, 0)) {
+        if (free.size() < 2 && isFree(*tile) && player().isVisible(*tile)) {
+            free.push_back(tile);
+        }
+    }
+    ASSERT_EQ(free.size(), 2u);
+    bw::Unit& carrier = spawn("Beta/Swarmling", player(), *free[0]);
+    bw::Unit& passenger = spawn("Beta/Swarmling", player(), *free[1]);
+    for (int step = 0; step < 3; ++step) {
+        gui().update(1.0 / 30.0);
+    }
+    controller().selectUnit(carrier);
+    controller().selectUnit(passenger);
+    ASSERT_EQ(controller().getSelectedUnit(), &passenger);
+    const auto holds = [](const std::deque<bw::Unit*>& history, const bw::Unit* unit) {
+        return std::find(history.begin(), history.end(), unit) != history.end();
+    };
+    ASSERT_TRUE(holds(controller().getUnitHistory(), &carrier));
+    carrier.getCargo().setSlotCount(1);
+    carrier.getCargo().add(passenger);
+    // The carrier's panel counts its passengers, white while one of them can still move.
+    const brennix::gui::world::Overlay::UnitOverlay* panel =
+        screen().getWorldHUD()->getOverlay()->findUnitOverlay(carrier.getID());
+    ASSERT_NE(panel, nullptr);
+    const ferun::core::Color disabled = application().getCore()->getColorManager().get("GUI/Disabled", true);
+    for (const double movement : {1.0, 0.0}) {
+        passenger.setMovement(movement);
+        world().getUnitManager().getListeners().send(bw::UnitUpdatedMessage(carrier, world()));
+        EXPECT_TRUE(panel->getCargoLabel()->isVisible()) << movement;
+        EXPECT_EQ(captionOf(*panel->getCargoLabel()), "1") << movement;
+        const ferun::core::Color shown = panel->getCargoLabel()->getColor();
+        const ferun::core::Color wanted = movement > 0.0 ? ferun::core::Color(1, 1, 1, 1) : disabled;
+        EXPECT_TRUE(shown.r == wanted.r && shown.g == wanted.g && shown.b == wanted.b && shown.a == wanted.a)
+            << movement;
+    }
+    heard.names.clear();
+    const bw::Unit* gone[] = {&carrier, &passenger};
+    world().getUnitManager().remove(carrier);
+    gui().update(1.0 / 30.0);
+    EXPECT_EQ(controller().getSelectedUnit(), nullptr);
+    EXPECT_EQ(heard.names, std::vector<std::string>{"Nothing"});
+    for (const bw::Unit* unit : gone) {
+        EXPECT_FALSE(holds(controller().getUnitHistory(), unit));
+    }
+}
+
+// At the start of the player's turn, with cycling on and nothing selected, the unit needing
+// orders nearest the camera is selected; a selected unit that still needs orders stays, and
+// with cycling off nothing is selected.
+TEST_F(SelectionControllerTest, TheTurnsStartSelectsTheUnitNeedingOrdersUnderTheCameraWhenCyclingIsOn)
+{
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    const std::vector<bw::Unit*> needing = player().getUnitsNeedingOrders();
+    ASSERT_GE(needing.size(), 2u);
+    bw::Unit& near = *needing.back();
+    bw::Unit& other = *needing.front();
+    struct Case {
+        const char* name;
+        const char* autoCycle;
+        bw::Unit* selected;
+        bw::Unit* expected;
+    } cases[] = {
+        {"cycling off", "0", nullptr, nullptr},
+        {"nothing selected", "1", nullptr, &near},
+        {"a unit needing orders selected", "1", &other, &other},
+    };
+    for (const Case& entry : cases) {
+        controller().deselect();
+        hover(near.getTile());
+        if (entry.selected != nullptr) {
+            controller().selectUnit(*entry.selected);
+        }
+        configuration.set("General/AutoCycleUnits", entry.autoCycle);
+        controller().onMessage(bw::TurnStartedMessage(world()));
+        EXPECT_EQ(controller().getSelectedUnit(), entry.expected) << entry.name;
+        // The turn starts a new history from what is selected.
+        EXPECT_EQ(controller().getUnitHistory().size(), entry.expected != nullptr ? 1u : 0u) << entry.name;
+    }
+    configuration.set("General/AutoCycleUnits", "0");
+    controller().deselect();
+}
+
+// A unit's panel draws its morale bar at the unit's morale, in the colour of its state: broken
+// before shaken before steady.
+TEST_F(SelectionControllerTest, AUnitsPanelDrawsItsMoraleInTheColourOfItsState)
+{
+    bw::Tile* free = nullptr;
+    for (bw::Tile* tile : player().getStartTile()->getTilesInRange(4, 0)) {
+        if (isFree(*tile) && player().isVisible(*tile)) {
+            free = tile;
+            break;
+        }
+    }
+    ASSERT_NE(free, nullptr);
+    bw::Unit& unit = spawn("Beta/Swarmling", player(), *free);
+    for (int step = 0; step < 3; ++step) {
+        gui().update(1.0 / 30.0);
+    }
+    const brennix::gui::world::Overlay::UnitOverlay* panel =
+        screen().getWorldHUD()->getOverlay()->findUnitOverlay(unit.getID());
+    ASSERT_NE(panel, nullptr);
+    const double maximum = unit.getMoraleMax();
+    ASSERT_GT(maximum, 0.0);
+    ferun::core::ColorManager& colors = application().getCore()->getColorManager();
+    std::set<std::string> states;
+    for (const double fraction : {1.0, 0.6, 0.4, 0.2, 0.0}) {
+        unit.setMorale(fraction * maximum, nullptr);
+        world().getUnitManager().getListeners().send(bw::UnitUpdatedMessage(unit, world()));
+        const std::string key = unit.isBroken() ? "GUI/Broken" : unit.isShaken() ? "GUI/Shaken" : "GUI/Morale";
+        states.insert(key);
+        const ferun::core::Color shown = panel->getMoraleBar()->getStartColor();
+        const ferun::core::Color wanted = colors.get(key, true);
+        EXPECT_TRUE(shown.r == wanted.r && shown.g == wanted.g && shown.b == wanted.b && shown.a == wanted.a)
+            << fraction << " " << key;
+        EXPECT_DOUBLE_EQ(panel->getMoraleBar()->getProgress(), unit.getMorale() / maximum) << fraction;
+        EXPECT_TRUE(panel->getMoraleBar()->isVisible()) << fraction;
+    }
+    // The falling morale left the steady state (which lowered states a unit can reach depends on
+    // its type's traits).
+    EXPECT_GE(states.size(), 2u);
+    EXPECT_EQ(states.count("GUI/Morale"), 1u);
+    world().getUnitManager().remove(unit);
+    gui().update(1.0 / 30.0);
+}
+
+// A second click on the selected headquarters unit in its city selects the city.
+TEST_F(SelectionControllerTest, ASecondClickOnTheSelectedHeadquartersSelectsItsCity)
+{
+    ASSERT_FALSE(player().getCities().empty());
+    bw::City& city = *player().getCities().front();
+    bw::Unit* headquarters = city.findHeadquartersUnit();
+    ASSERT_NE(headquarters, nullptr);
+    ASSERT_EQ(headquarters->findTile(), &city.getTile());
+    click(city.getTile());
+    EXPECT_EQ(controller().getSelectedUnit(), headquarters);
+    click(city.getTile());
+    EXPECT_EQ(controller().getSelectedCity(), &city);
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"Unit", "City"}));
+    controller().deselect();
+}
+
+// Control with the left button marks the tile under the cursor for the player and a second time
+// takes the mark away; neither click selects the unit standing there.
+TEST_F(SelectionControllerTest, ControlAndTheLeftButtonMarkTheTileUnderTheCursorAndSelectNothing)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.attacker, nullptr);
+    const bw::Tile& tile = made.attacker->getTile();
+    const ferun::core::Vector at = hover(tile);
+    for (const bool marked : {true, false}) {
+        mouse(ferun::input::Event::ButtonPressed, at, 0, ferun::input::Keyboard::control);
+        mouse(ferun::input::Event::ButtonReleased, at, 0, ferun::input::Keyboard::control);
+        EXPECT_EQ(player().getMarkedTiles().count(tile.getID()), marked ? 1u : 0u) << marked;
+        EXPECT_EQ(controller().getSelectedUnit(), nullptr) << marked;
+    }
+    EXPECT_TRUE(heard.names.empty());
 }
 
 TEST_F(SelectionControllerTest, ABuildingGroupSelectsItsCityFirstAndDisbandAsksFirst)
