@@ -1,6 +1,7 @@
 #include "Brennix/Network/JoinMessage.h"
 
 #include "Brennix/Network/Server.h"
+#include "Brennix/Network/SetPlayerNameMessage.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
 
@@ -18,6 +19,7 @@ void JoinMessage::deserialize(ferun::core::Packet& packet)
                           std::to_string(ferun::core::limits::maxUserNameLength) + " allowed.");
     }
     if (packet.isValid() && findServer() != nullptr) {
+        userName = SetPlayerNameMessage::clean(userName);
         getServer().join(getSenderConnectionID(), userName);
     }
 }
