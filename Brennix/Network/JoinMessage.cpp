@@ -1,7 +1,6 @@
 #include "Brennix/Network/JoinMessage.h"
 
 #include "Brennix/Network/Server.h"
-#include "Brennix/Network/SetPlayerNameMessage.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
 
@@ -19,7 +18,6 @@ void JoinMessage::deserialize(ferun::core::Packet& packet)
                           std::to_string(ferun::core::limits::maxUserNameLength) + " allowed.");
     }
     if (packet.isValid() && findServer() != nullptr) {
-        userName = SetPlayerNameMessage::clean(userName);
         getServer().join(getSenderConnectionID(), userName);
     }
 }

@@ -6,26 +6,6 @@
 
 namespace brennix::network {
 
-std::string SetPlayerNameMessage::clean(const std::string& name)
-{
-    std::string kept;
-    kept.reserve(name.size());
-    for (std::size_t index = 0; index < name.size(); ++index) {
-        const auto byte = static_cast<unsigned char>(name[index]);
-        if (byte < 0x20U || byte == 0x7FU) {
-            continue;
-        }
-        // U+0080 to U+009F: 0xC2 followed by 0x80 to 0x9F.
-        if (byte == 0xC2U && index + 1 < name.size() && static_cast<unsigned char>(name[index + 1]) <= 0x9FU &&
-            static_cast<unsigned char>(name[index + 1]) >= 0x80U) {
-            ++index;
-            continue;
-        }
-        kept.push_back(name[index]);
-    }
-    return kept;
-}
-
 void SetPlayerNameMessage::serialize(ferun::core::Packet& packet) const { packet.encode(name); }
 
 void SetPlayerNameMessage::deserialize(ferun::core::Packet& packet)
@@ -39,7 +19,6 @@ void SetPlayerNameMessage::deserialize(ferun::core::Packet& packet)
     if (sender == nullptr) {
         return;
     }
-    name = clean(name);
     sender->setName(name);
     publishPlayer(*sender);
 }

@@ -18,10 +18,6 @@ public:
 
     const std::string& getName() const { return name; }
 
-    // A name from another machine as the host keeps it: without control characters (those of
-    // ASCII and the C1 range), which would break a line of the log, a label or a list.
-    static std::string clean(const std::string& name);
-
     void serialize(ferun::core::Packet& packet) const override;
     using ferun::core::Serializable::deserialize;
     void deserialize(ferun::core::Packet& packet) override;

@@ -414,34 +414,6 @@ TEST_F(ServerTest, AJoinCountsOnlyAfterTheVersionAndOnlyOnce)
     EXPECT_FALSE(player(2).isHuman());
 }
 
-// A name from a client is kept without control characters (those of ASCII and the C1 range),
-// which would break a log line, a label or a list; every other character stays as sent.
-TEST_F(ServerTest, NamesFromAClientAreKeptWithoutControlCharacters)
-{
-    std::unique_ptr<ScriptedPeer> peer = join("C\x1b[1mid\r\n", 1);
-    EXPECT_EQ(player(1).getName(), "C[1mid");
-    struct Case {
-        std::string sent;
-        std::string kept;
-    };
-    const std::vector<Case> cases = {
-        {"\tCi\x7f" "d!", "Cid!"},
-        {"\xC2\x85" "D\xC2\x9F" "an\xC2\xA0\xC3\xA9", "Dan\xC2\xA0\xC3\xA9"},
-        {"<b>Eve</b>", "<b>Eve</b>"},
-        {"Fay\xC2", "Fay\xC2"},
-        {"\x01\x02", ""},
-    };
-    for (const Case& entry : cases) {
-        SCOPED_TRACE(entry.kept);
-        // The ready flag that follows shows that the name before it was handled.
-        const bool ready = player(1).isTurnEnded();
-        peer->send(ScriptedPeer::frame(MessageID::setPlayerName, text(entry.sent)) + ScriptedPeer::frame(MessageID::ready));
-        ASSERT_TRUE(runUntil([&] { return player(1).isTurnEnded() != ready; }));
-        EXPECT_EQ(player(1).getName(), entry.kept);
-    }
-    EXPECT_EQ(player(2).getName(), "Bob");
-}
-
 TEST_F(ServerTest, ChatGoesToEveryoneToOneSeatOrToATeam)
 {
     player(2).setTeam(1);
