@@ -21,10 +21,21 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Distribution/Distribution.h"
+#include "Ferun/Distribution/EOS/EOS.h"
+#include "Ferun/Distribution/EOS/Matchmaking.h"
+#include "Ferun/Distribution/EOS/MatchmakingMessage.h"
+#include "Ferun/Distribution/Steam/Matchmaking.h"
+#include "Ferun/Distribution/Steam/MatchmakingMessage.h"
+#include "Ferun/Distribution/Steam/Steam.h"
 #include "Ferun/Network/ConnectedMessage.h"
 #include "Ferun/Network/DisconnectedMessage.h"
+#include "Ferun/Network/RelayID.h"
 #include "Ferun/Network/TCP/ConnectParameters.h"
 #include "Ferun/Network/TCP/Connection.h"
+
+#include <charconv>
+#include <stdexcept>
 
 namespace brennix::gui::menu {
 
@@ -46,9 +57,35 @@ std::string boundedUserName(std::string name)
     return name;
 }
 
+// A value of a platform lobby's data, read whole as an unsigned decimal number.
+std::uint32_t readLobbyNumber(const ferun::distribution::LobbyData& lobbyData, const char* key)
+{
+    const auto found = lobbyData.find(key);
+    if (found == lobbyData.end()) {
+        throw std::runtime_error(std::string("no \"") + key + "\"");
+    }
+    const std::string& text = found->second;
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const std::from_chars_result result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end) {
+        throw std::runtime_error(std::string("\"") + key + "\" is not an unsigned 32-bit number");
+    }
+    return value;
+}
+
 } // namespace
 
-ConnectionController::ConnectionController(MenuScreen& menuScreen) : menuScreen(&menuScreen) {}
+ConnectionController::ConnectionController(MenuScreen& menuScreen) : menuScreen(&menuScreen)
+{
+    // A lobby entered through the platform (an invitation, its overlay) leads to its server.
+    if (ferun::distribution::eos::Matchmaking* matchmaking = getEOSMatchmaking()) {
+        matchmaking->getListeners().add(static_cast<ferun::distribution::eos::MatchmakingListener&>(*this));
+    }
+    if (ferun::distribution::steam::Matchmaking* matchmaking = getSteamMatchmaking()) {
+        matchmaking->getListeners().add(static_cast<ferun::distribution::steam::MatchmakingListener&>(*this));
+    }
+}
 
 ConnectionController::~ConnectionController() = default;
 
@@ -60,6 +97,71 @@ network::Client& ConnectionController::getClient() const
 }
 
 std::string ConnectionController::text(const std::string& key) const { return getText(*menuScreen, key); }
+
+ferun::distribution::eos::Matchmaking* ConnectionController::getEOSMatchmaking() const
+{
+    ferun::distribution::Distribution* distribution = menuScreen->getGameGUI().getApplication().getDistribution();
+    if (distribution == nullptr || !distribution->getEOS().isInitialized()) {
+        return nullptr;
+    }
+    return distribution->getEOS().getMatchmaking();
+}
+
+ferun::distribution::steam::Matchmaking* ConnectionController::getSteamMatchmaking() const
+{
+    ferun::distribution::Distribution* distribution = menuScreen->getGameGUI().getApplication().getDistribution();
+    if (distribution == nullptr || !distribution->getSteam().isInitialized()) {
+        return nullptr;
+    }
+    return distribution->getSteam().getMatchmaking();
+}
+
+void ConnectionController::leaveSteamLobby()
+{
+    if (ferun::distribution::steam::Matchmaking* matchmaking = getSteamMatchmaking()) {
+        matchmaking->leaveLobby();
+        requestedSteamLobbyID = matchmaking->getLobbyID();
+    }
+}
+
+bool ConnectionController::connectToLobbyServer(const ferun::distribution::LobbyData& lobbyData)
+{
+    std::int32_t relayID = ferun::network::noRelayID;
+    std::string address;
+    std::uint16_t port = 0;
+    try {
+        relayID = ferun::network::normalizeRelayID(readLobbyNumber(lobbyData, "connectionIDOnRelay"));
+        const auto found = lobbyData.find("address");
+        if (found == lobbyData.end() || found->second.empty()) {
+            throw std::runtime_error("no \"address\"");
+        }
+        address = found->second;
+        // Never cut to 16 bits: 65536 + 80 would join port 80.
+        const std::uint32_t number = readLobbyNumber(lobbyData, "port");
+        if (number == 0 || number > 65535) {
+            throw std::runtime_error("\"port\" is not a port number");
+        }
+        port = static_cast<std::uint16_t>(number);
+    } catch (const std::exception& exception) {
+        FERUN_LOG_WARNING(std::string("Invalid lobby data: ") + exception.what());
+        leaveSteamLobby();
+        return false;
+    }
+    bool joined = false;
+    {
+        network::Client& client = getClient();
+        auto lock = client.lock();
+        const ferun::network::tcp::Connection* connection =
+            client.getConnection(lock, static_cast<std::uint32_t>(network::Client::hostSlot));
+        joined = connection != nullptr &&
+                 connection->getState() != ferun::network::tcp::Connection::State::DISCONNECTED &&
+                 connection->getRemoteAddress() == address && connection->getRemotePort() == port;
+    }
+    if (!joined) {
+        connectToServer(address, port, relayID);
+    }
+    return true;
+}
 
 std::string ConnectionController::getLeaveReasonKey(const std::string& reason)
 {
@@ -161,6 +263,12 @@ void ConnectionController::closeConnection(bool failed)
                             formatText(text("Messages/ServerUnreachable"), escapeMarkup(listenPort)));
         }
     }
+    // Out of the game, out of its platform lobbies.
+    if (ferun::distribution::eos::Matchmaking* matchmaking = getEOSMatchmaking()) {
+        matchmaking->leaveLobby();
+        requestedEOSLobbyID = matchmaking->getLobbyID();
+    }
+    leaveSteamLobby();
     connected = false;
 }
 
@@ -222,6 +330,51 @@ void ConnectionController::onMessage(const network::LeaveMessage& message)
         FERUN_LOG_WARNING("The host gave an unknown reason for ending the session.");
     }
     menuScreen->getGameGUI().getStatusPanel()->showError(text("Messages/Info"), text(key));
+}
+
+void ConnectionController::onMessage(const ferun::distribution::eos::MatchmakingLobbyCreatedMessage& message)
+{
+    static_cast<void>(message);
+    // This machine hosts: entering its own lobby joins nothing.
+    if (ferun::distribution::eos::Matchmaking* matchmaking = getEOSMatchmaking()) {
+        requestedEOSLobbyID = matchmaking->getLobbyID();
+    }
+}
+
+void ConnectionController::onMessage(const ferun::distribution::steam::MatchmakingLobbyCreatedMessage& message)
+{
+    static_cast<void>(message);
+    if (ferun::distribution::steam::Matchmaking* matchmaking = getSteamMatchmaking()) {
+        requestedSteamLobbyID = matchmaking->getLobbyID();
+    }
+}
+
+void ConnectionController::onMessage(const ferun::distribution::eos::MatchmakingLobbyJoinedMessage& message)
+{
+    static_cast<void>(message);
+    ferun::distribution::eos::Matchmaking* matchmaking = getEOSMatchmaking();
+    if (matchmaking == nullptr) {
+        return;
+    }
+    if (matchmaking->getLobbyID() == requestedEOSLobbyID) {
+        ferun::core::logger.log("Already on server with requested EOS matchmaking lobby.");
+        return;
+    }
+    connectToLobbyServer(matchmaking->getLobbyData());
+}
+
+void ConnectionController::onMessage(const ferun::distribution::steam::MatchmakingLobbyJoinedMessage& message)
+{
+    static_cast<void>(message);
+    ferun::distribution::steam::Matchmaking* matchmaking = getSteamMatchmaking();
+    if (matchmaking == nullptr) {
+        return;
+    }
+    if (matchmaking->getLobbyID() == requestedSteamLobbyID) {
+        ferun::core::logger.log("Already on server with requested Steam matchmaking lobby.");
+        return;
+    }
+    connectToLobbyServer(matchmaking->getLobbyData());
 }
 
 } // namespace brennix::gui::menu

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Brennix/Network/CommunicatorListener.h"
+#include "Ferun/Distribution/EOS/MatchmakingListener.h"
+#include "Ferun/Distribution/LobbyData.h"
+#include "Ferun/Distribution/Steam/MatchmakingListener.h"
 #include "Ferun/Network/CommunicatorListener.h"
 
 #include <cstdint>
@@ -8,6 +11,14 @@
 
 namespace brennix::network {
 class Client;
+}
+
+namespace ferun::distribution::eos {
+class Matchmaking;
+}
+
+namespace ferun::distribution::steam {
+class Matchmaking;
 }
 
 namespace brennix::gui::menu {
@@ -18,9 +29,14 @@ class MenuScreen;
 // master server's relay (-1 for none) it connects the game client, sends the version and the
 // join as soon as the connection stands, follows the host's answers into the lobby, and turns
 // every failure into a message on the status panel. It listens to the game client only while a
-// join is under way, from connectToServer until the connection closes. Main thread only.
+// join is under way, from connectToServer until the connection closes. A platform lobby that
+// this machine enters (an invitation, the platform's overlay) names the game server in its data:
+// the controller joins that server, unless this machine made the lobby or is on it already.
+// Main thread only.
 class ConnectionController : public ferun::network::CommunicatorListener,
-                             public brennix::network::CommunicatorListener {
+                             public brennix::network::CommunicatorListener,
+                             public ferun::distribution::eos::MatchmakingListener,
+                             public ferun::distribution::steam::MatchmakingListener {
 public:
     // The reasons a host gives when it sends a peer away. Each has a text of its own under
     // "Messages/"; any other reason shows leaveReasonFallbackKey's text, so a host never picks
@@ -36,6 +52,12 @@ public:
     // Starts joining the target. A relay id other than -1 goes through the master server first
     // when that link is down; the game-server connection follows once it stands.
     void connectToServer(const std::string& address, std::uint16_t port, std::int32_t connectionIDOnRelay);
+    // Joins the game server that a platform lobby's data names ("address", "port" and
+    // "connectionIDOnRelay", keys in any letter case), unless the game-server connection is open
+    // to that very address and port. The data come from another machine: a missing key, a value
+    // that is no number or a port outside 1 to 65535 is logged as invalid lobby data, the
+    // platform lobby is left and nothing is joined. Returns whether the data were valid.
+    bool connectToLobbyServer(const ferun::distribution::LobbyData& lobbyData);
     // Closes the game-server connection without any message: a user's cancel.
     void disconnect();
     // Stops listening to the game client; a failed join or a lost game is reported.
@@ -57,9 +79,15 @@ public:
     void onMessage(const ferun::network::DisconnectedMessage& message) override;
     void onMessage(const ferun::network::ConnectedMessage& message) override;
     using brennix::network::CommunicatorListener::onMessage;
+    using ferun::distribution::eos::MatchmakingListener::onMessage;
+    using ferun::distribution::steam::MatchmakingListener::onMessage;
     void onMessage(const brennix::network::LeaveMessage& message) override;
     void onMessage(const brennix::network::EnterGameLobbyMessage& message) override;
     void onMessage(const brennix::network::AcceptMessage& message) override;
+    void onMessage(const ferun::distribution::eos::MatchmakingLobbyJoinedMessage& message) override;
+    void onMessage(const ferun::distribution::eos::MatchmakingLobbyCreatedMessage& message) override;
+    void onMessage(const ferun::distribution::steam::MatchmakingLobbyJoinedMessage& message) override;
+    void onMessage(const ferun::distribution::steam::MatchmakingLobbyCreatedMessage& message) override;
 
 private:
     network::Client& getClient() const;
@@ -68,6 +96,10 @@ private:
     // Whether the game-server slot holds a connection that is up or coming up.
     bool isGameServerConnectionOpen() const;
     std::string text(const std::string& key) const;
+    // The platforms' matchmaking objects; null when the platform is not running.
+    ferun::distribution::eos::Matchmaking* getEOSMatchmaking() const;
+    ferun::distribution::steam::Matchmaking* getSteamMatchmaking() const;
+    void leaveSteamLobby();
 
     bool connected = false;
     std::int32_t connectionIDOnRelay = -1;
@@ -78,6 +110,10 @@ private:
     MenuScreen* menuScreen;
     std::string remoteAddress;
     std::uint16_t remotePort = 0;
+    // The platform lobbies this machine belongs to as far as the controller knows: the one it
+    // made as a host, or the one it was sent to. Entering one of these joins no server.
+    std::string requestedEOSLobbyID;
+    std::uint64_t requestedSteamLobbyID = 0;
 };
 
 } // namespace brennix::gui::menu

@@ -7,6 +7,7 @@
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/Menu/PlayerContainer.h"
 #include "Brennix/GUI/Menu/SelectFactionHUD.h"
+#include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/World/ShownTips.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Application.h"
@@ -26,6 +27,7 @@
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Distribution/Distribution.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/CheckBox.h"
 #include "Ferun/GUI/ComponentMessage.h"
@@ -202,6 +204,7 @@ LobbyHUD::LobbyHUD(GUI& gui) : ferun::gui::Container(gui), gameGUI(gui), menuScr
     registerComponent("okButton", okButton);
     registerComponent("playersField", playersField);
     registerComponent("questsCheckBox", questsCheckBox);
+    registerComponent("restoreDefaultsButton", restoreDefaultsButton);
     registerComponent("simultaneousTurnsCheckBox", simultaneousTurnsCheckBox);
     for (std::size_t index = 0; index < supplementNumbers.size(); ++index) {
         const std::string name = "supplement" + std::to_string(supplementNumbers[index]);
@@ -240,7 +243,7 @@ void LobbyHUD::onBlueprintBuilt()
     }
     for (ferun::gui::Component* component :
          std::initializer_list<ferun::gui::Component*>{addPlayerImage, advancedParametersButton, basicParametersButton,
-                                                       cancelButton, okButton,
+                                                       cancelButton, okButton, restoreDefaultsButton,
                                                        worldSeedRandomizeButton}) {
         component->getListeners().add(*this);
     }
@@ -317,6 +320,7 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     for (const std::unique_ptr<ParameterDropList>& list : parameterDropLists) {
         list->dropList->setEnabled(host);
     }
+    restoreDefaultsButton->setEnabled(host);
     worldSeedRandomizeButton->setEnabled(host);
     worldSeedTextBox->setEnabled(host);
     addPlayerImage->setVisible(host, true, false);
@@ -426,6 +430,13 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
             saveSettings();
         }
         toggleReady();
+    } else if (component == restoreDefaultsButton) {
+        StatusPanel::Parameters parameters;
+        parameters.title = getCore().getLanguage().get("Messages/Warning", true);
+        parameters.text = getCore().getLanguage().get("Messages/ConfirmRestoreDefaults", true);
+        parameters.onOK = [this] { restoreDefaults(); };
+        parameters.onCancel = [] {};
+        gameGUI.getStatusPanel()->show(parameters);
     } else if (component == worldSeedRandomizeButton) {
         worldSeedTextBox->setText(std::to_string(randomSeed()));
         worldSeedTextBox->getTextBoxListeners().send(ferun::gui::TextBoxEditEndedMessage(*worldSeedTextBox));
@@ -725,6 +736,24 @@ void LobbyHUD::saveSettings()
                               supplementCheckBoxes[index]->isChecked());
     }
     configuration.save();
+}
+
+void LobbyHUD::restoreDefaults()
+{
+    brennix::world::World& world = gameGUI.getWorld();
+    ferun::distribution::Distribution* distribution = gameGUI.getApplication().getDistribution();
+    if (distribution == nullptr) {
+        FERUN_LOG_WARNING("No defaults to restore without the distribution.");
+        return;
+    }
+    brennix::Application::setWorldDefaults(world.getConfiguration(), *distribution, true);
+    if (world.getWorldParameters().multiplayer) {
+        world.getWorldParameters().loadFromConfiguration();
+        refreshPlayerDifficulties();
+        sendWorldParametersUpdated();
+    } else {
+        setupNewGame();
+    }
 }
 
 void LobbyHUD::refreshPlayerDifficulties()

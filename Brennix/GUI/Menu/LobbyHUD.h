@@ -111,6 +111,11 @@ public:
     void toggleReady();
     // Adds a computer player in the first free colour with a random faction.
     void addComputerPlayer();
+    // The confirmed action of the restore-defaults button: every "World" setting goes back to
+    // its default (in memory; the file is written when the lobby is left). A network game keeps
+    // its players and takes the parameters and difficulties; any other game is set up anew from
+    // the default settings, players included.
+    void restoreDefaults();
 
     // The player list text of the world's players, each field escaped so that it reads back.
     static std::string writePlayerList(const std::vector<std::vector<std::string>>& groups);
@@ -129,6 +134,7 @@ public:
     ferun::gui::Button* getAdvancedParametersButton() const { return advancedParametersButton; }
     ferun::gui::Button* getBasicParametersButton() const { return basicParametersButton; }
     ferun::gui::CheckBox* getQuestsCheckBox() const { return questsCheckBox; }
+    ferun::gui::Button* getRestoreDefaultsButton() const { return restoreDefaultsButton; }
     ferun::gui::DropList* findParameterDropList(const std::string& name) const;
 
     // The player whose faction is being chosen on the faction selection screen.
@@ -163,6 +169,7 @@ private:
     ferun::gui::ScrollableContainer* playersField = nullptr;
     std::vector<std::unique_ptr<PlayerContainer>> playerRows;
     ferun::gui::CheckBox* questsCheckBox = nullptr;
+    ferun::gui::Button* restoreDefaultsButton = nullptr;
     ferun::gui::CheckBox* simultaneousTurnsCheckBox = nullptr;
     // Supplements 1, 4, 6, 8, 10, 12 and 14, in that order.
     std::array<ferun::gui::Container*, 7> supplementContainers{};

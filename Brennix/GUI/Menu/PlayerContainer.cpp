@@ -6,6 +6,13 @@
 #include "Brennix/GUI/Menu/LobbyHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/Menu/SelectFactionHUD.h"
+#include "Brennix/Application.h"
+#include "Brennix/Network/Network.h"
+#include "Brennix/Network/SetPlayerColorMessage.h"
+#include "Brennix/Network/SetPlayerDifficultyMessage.h"
+#include "Brennix/Network/SetPlayerFactionMessage.h"
+#include "Brennix/Network/SetPlayerNameMessage.h"
+#include "Brennix/Network/SetPlayerTeamMessage.h"
 #include "Brennix/World/Parameter/Options.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
@@ -26,6 +33,9 @@
 #include "Ferun/GUI/Surface.h"
 #include "Ferun/GUI/TextBox.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace brennix::gui::menu {
 
 namespace {
@@ -33,6 +43,16 @@ namespace {
 std::string factionText(const brennix::world::Faction& faction)
 {
     return faction.getIconText(20, "") + " " + faction.getLocalizedName();
+}
+
+// A seat's change as this machine's game client sends it to the host (it goes nowhere while
+// the client has no host).
+template <typename M>
+void sendSeatChangeToHost(GUI& gui, const M& message)
+{
+    if (brennix::network::Network* network = gui.getApplication().getNetwork()) {
+        network->getClientListeners().send(message);
+    }
 }
 
 } // namespace
@@ -176,16 +196,18 @@ void PlayerContainer::onMessage(const ferun::gui::DropListItemSelectedMessage& m
         return;
     }
     brennix::world::World& world = gameGUI.getWorld();
-    // Seats of a joined machine change on the host, and no session carries the change there
-    // yet: only an authoritative world's rows change.
-    if (!world.isAuthoritative()) {
-        return;
-    }
+    // A joined machine asks the host, whose player update refreshes the row; an authoritative
+    // world changes its player at once.
+    const bool authoritative = world.isAuthoritative();
     std::uint32_t number = 0;
     const std::string& name = message.item.getName();
     if (&message.dropList == colorDropList) {
         const auto* item = dynamic_cast<const ColorListItem*>(&message.item);
         if (item == nullptr) {
+            return;
+        }
+        if (!authoritative) {
+            sendSeatChangeToHost(gameGUI, brennix::network::SetPlayerColorMessage(0, item->getColorName()));
             return;
         }
         player->setColor(item->getColor());
@@ -194,15 +216,28 @@ void PlayerContainer::onMessage(const ferun::gui::DropListItemSelectedMessage& m
         if (!brennix::world::parameter::Options<brennix::world::parameter::Difficulty>::parseIndex(name, number)) {
             return;
         }
+        if (!authoritative) {
+            sendSeatChangeToHost(gameGUI, brennix::network::SetPlayerDifficultyMessage(0, number));
+            return;
+        }
         player->setDifficulty(number);
     } else if (&message.dropList == factionDropList) {
-        player->setFaction(&world.getFactionManager().get(name, true));
+        const brennix::world::Faction& faction = world.getFactionManager().get(name, true);
+        if (!authoritative) {
+            sendSeatChangeToHost(gameGUI, brennix::network::SetPlayerFactionMessage(0, &faction));
+            return;
+        }
+        player->setFaction(&faction);
         if (player->isComputer()) {
             player->updateName();
         }
     } else if (&message.dropList == teamDropList) {
         if (!brennix::world::parameter::Options<brennix::world::parameter::Difficulty>::parseIndex(name, number) ||
             number > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
+            return;
+        }
+        if (!authoritative) {
+            sendSeatChangeToHost(gameGUI, brennix::network::SetPlayerTeamMessage(0, static_cast<std::int32_t>(number)));
             return;
         }
         player->setTeam(static_cast<std::int32_t>(number));
@@ -224,6 +259,8 @@ void PlayerContainer::onMessage(const ferun::gui::TextBoxEditEndedMessage& messa
     player->setName(name);
     brennix::world::Player& changed = *player;
     sendUpdated();
+    // The host names the seat of a joined machine; on the host nobody hears it.
+    sendSeatChangeToHost(gameGUI, brennix::network::SetPlayerNameMessage(0, name));
     if (changed.isControlledPlayer()) {
         ferun::core::Configuration& configuration = getCore().getConfiguration();
         configuration.set("General/UserName", name);

@@ -8,6 +8,7 @@
 #include "Brennix/GUI/Menu/MainMenuHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/Menu/MultiplayerHUD.h"
+#include "Brennix/GUI/Menu/PlayerContainer.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/WorldScreen.h"
@@ -15,6 +16,8 @@
 #include "Brennix/Network/MessageID.h"
 #include "Brennix/Network/Network.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
@@ -23,8 +26,10 @@
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Project.h"
 #include "Ferun/Core/Version.h"
+#include "Ferun/Distribution/LobbyData.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/DropList.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/List.h"
 #include "Ferun/GUI/TextBox.h"
@@ -36,6 +41,7 @@
 #include "Ferun/Video/Video.h"
 
 #include "Brennix/GUI/Support/GUIGame.h"
+#include "Support/LogCapture.h"
 #include "Support/MasterServer.h"
 #include "Support/ScriptedPeer.h"
 
@@ -569,6 +575,161 @@ TEST_F(Joining, AJoinWithARelayIDConnectsTheMasterServerFirst)
     controller().disconnect();
     configuration().set("Network/MasterServerAddress", "");
     application().getNetwork()->getGameClient().disconnectFromMasterServer();
+}
+
+// A platform lobby's data come from another player's machine: a key may come in any letter
+// case, and data without a whole address, port and relay id, or with a port that is none, join
+// nothing (never a port cut to its low 16 bits). The server this machine is on is not joined
+// again; the same address with another port is.
+TEST_F(Joining, APlatformLobbysDataJoinItsServerOnlyWhenWhole)
+{
+    ScriptedListener host;
+    const std::string port = std::to_string(host.getPort());
+    using Data = ferun::distribution::LobbyData;
+    const std::vector<Data> invalid = {
+        {{"port", port}, {"connectionIDOnRelay", "4294967295"}},
+        {{"address", ""}, {"port", port}, {"connectionIDOnRelay", "4294967295"}},
+        {{"address", "127.0.0.1"}, {"connectionIDOnRelay", "4294967295"}},
+        {{"address", "127.0.0.1"}, {"port", port}},
+        {{"address", "127.0.0.1"}, {"port", std::to_string(65536 + host.getPort())}, {"connectionIDOnRelay", "4294967295"}},
+        {{"address", "127.0.0.1"}, {"port", "0"}, {"connectionIDOnRelay", "4294967295"}},
+        {{"address", "127.0.0.1"}, {"port", "-" + port}, {"connectionIDOnRelay", "4294967295"}},
+        {{"address", "127.0.0.1"}, {"port", port + " "}, {"connectionIDOnRelay", "4294967295"}},
+        {{"address", "127.0.0.1"}, {"port", port}, {"connectionIDOnRelay", "x"}},
+        {{"address", "127.0.0.1"}, {"port", port}, {"connectionIDOnRelay", "4294967296"}},
+    };
+    for (std::size_t index = 0; index < invalid.size(); ++index) {
+        SCOPED_TRACE(index);
+        ferun::test::LogCapture log;
+        EXPECT_FALSE(controller().connectToLobbyServer(invalid[index]));
+        EXPECT_TRUE(log.contains("Invalid lobby data: "));
+        EXPECT_FALSE(controller().isJoining());
+        EXPECT_FALSE(panel().isVisible());
+    }
+    frame();
+    EXPECT_EQ(host.accept(std::chrono::milliseconds(10)), nullptr);
+
+    const Data data = {{"ADDRESS", "127.0.0.1"}, {"Port", port}, {"connectionidonrelay", "4294967295"}};
+    ASSERT_TRUE(controller().connectToLobbyServer(data));
+    EXPECT_EQ(controller().getConnectionIDOnRelay(), -1);
+    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    ASSERT_NE(peer, nullptr);
+    expectHandshake(*peer);
+
+    EXPECT_TRUE(controller().connectToLobbyServer(data));
+    EXPECT_TRUE(controller().isConnected());
+    frame();
+    EXPECT_EQ(host.accept(std::chrono::milliseconds(10)), nullptr);
+
+    ScriptedListener other;
+    ASSERT_TRUE(controller().connectToLobbyServer(
+        {{"address", "127.0.0.1"}, {"port", std::to_string(other.getPort())}, {"connectionIDOnRelay", "4294967295"}}));
+    std::unique_ptr<ScriptedPeer> moved = acceptJoin(other);
+    ASSERT_NE(moved, nullptr);
+    expectHandshake(*moved);
+    controller().disconnect();
+}
+
+// Restoring the defaults rewrites every stored "World" setting. A network game keeps its players
+// and takes the default difficulty; any other game is set up anew, its players from the default
+// list.
+TEST_F(Joining, RestoringTheDefaultsKeepsANetworkGamesPlayersAndRebuildsAnyOther)
+{
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    const auto store = [] {
+        configuration().set("World/Players", "Tundle Green,0,Beta,1,Ambri Yellow,0,Random,0");
+        configuration().set("World/Difficulty", "0");
+        configuration().set("World/Quests", "0");
+    };
+    const auto players = [] {
+        std::vector<std::pair<std::string, std::uint32_t>> seats;
+        world().getPlayerManager().forEach([&seats](brennix::world::Player& player) {
+            if (!player.isNeutral()) {
+                seats.emplace_back(player.getColorName(), player.getDifficulty());
+            }
+        });
+        return seats;
+    };
+    using Seats = std::vector<std::pair<std::string, std::uint32_t>>;
+
+    store();
+    lobby.setupNewGame();
+    ASSERT_EQ(players(), (Seats{{"Tundle Green", 0}, {"Ambri Yellow", 0}}));
+    world().getWorldParameters().multiplayer = true;
+    lobby.restoreDefaults();
+    EXPECT_EQ(players(), (Seats{{"Tundle Green", 2}, {"Ambri Yellow", 2}}));
+    EXPECT_TRUE(world().getWorldParameters().quests);
+    EXPECT_EQ(configuration().get("World/Quests"), "1");
+    EXPECT_EQ(configuration().get("World/Players"),
+              "Porvin Blue,2,Halvorenites,0,Evil Vrox Scarlet,2,Random,0,Tundle Green,2,Random,0,Ambri Yellow,2,Random,0");
+
+    // Outside a network game the button asks first; only its confirmation restores.
+    world().getWorldParameters().multiplayer = false;
+    store();
+    lobby.setupNewGame();
+    click(*lobby.getRestoreDefaultsButton());
+    EXPECT_EQ(caption(panel().getTitleLabel()), localised("Messages/Warning"));
+    EXPECT_EQ(players().size(), 2u);
+    panel().onMessage(ferun::gui::ComponentClickedMessage(*panel().getOKButton()));
+    EXPECT_EQ(players(), (Seats{{"Porvin Blue", 2}, {"Evil Vrox Scarlet", 2}, {"Tundle Green", 2}, {"Ambri Yellow", 2}}));
+    EXPECT_TRUE(world().getWorldParameters().quests);
+    world().clear(true);
+}
+
+// On a joined machine only the row of its own seat takes input, and a change there goes to the
+// host as a request: the seat's team stays as the host said until the host answers. The name is
+// the exception, kept at once and sent as well.
+TEST_F(Joining, AJoinedMachineEditsOnlyItsOwnSeatAndAsksTheHostForEachChange)
+{
+    // The host's lobby of a network game.
+    menu().getLobbyHUD()->setupNewGame();
+    world().getWorldParameters().multiplayer = true;
+    ferun::core::Packet packet;
+    world().serializeLobby(packet);
+    const std::string networkLobby(packet.getData().begin(), packet.getData().end());
+    world().clear(true);
+
+    ScriptedListener host;
+    controller().connectToServer("127.0.0.1", host.getPort(), -1);
+    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    ASSERT_NE(peer, nullptr);
+    expectHandshake(*peer);
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::accept) +
+                           ScriptedPeer::frame(MessageID::setControllerID, std::string(1, '\x01')) +
+                           ScriptedPeer::frame(MessageID::enterGameLobby, networkLobby)));
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    ASSERT_TRUE(frameUntil([&] { return lobby.isVisible() && !panel().isVisible(); }));
+
+    PlayerContainer& own = *lobby.getControllerContainer();
+    ASSERT_NE(own.getPlayer(), nullptr);
+    EXPECT_EQ(own.getPlayer()->getID(), 1u);
+    EXPECT_TRUE(own.getTeamDropList()->isInteractive());
+    EXPECT_TRUE(own.getNameTextBox()->isInteractive());
+    ASSERT_FALSE(lobby.getPlayerRows().empty());
+    for (const auto& row : lobby.getPlayerRows()) {
+        EXPECT_FALSE(row->getTeamDropList()->isInteractive());
+        EXPECT_FALSE(row->getNameTextBox()->isInteractive());
+    }
+    EXPECT_FALSE(lobby.getRestoreDefaultsButton()->isEnabled());
+    EXPECT_FALSE(lobby.getAddPlayerImage()->isVisible());
+
+    const std::int32_t team = own.getPlayer()->getTeam();
+    ASSERT_NE(team, 3);
+    own.getTeamDropList()->selectItem(3u, true);
+    EXPECT_EQ(own.getPlayer()->getTeam(), team);
+    ferun::gui::TextBox& name = *own.getNameTextBox();
+    name.setText("Annie");
+    name.getTextBoxListeners().send(ferun::gui::TextBoxEditEndedMessage(name));
+    EXPECT_EQ(own.getPlayer()->getName(), "Annie");
+    frame();
+    const Frame teamRequest = readGameFrame(*peer);
+    EXPECT_EQ(teamRequest.id, MessageID::setPlayerTeam);
+    EXPECT_EQ(teamRequest.body, std::string(1, '\x03'));
+    const Frame nameRequest = readGameFrame(*peer);
+    EXPECT_EQ(nameRequest.id, MessageID::setPlayerName);
+    EXPECT_EQ(nameRequest.body, text("Annie"));
+    EXPECT_EQ(configuration().get("General/UserName"), "Annie");
+    configuration().set("General/UserName", "Ann");
 }
 
 } // namespace
