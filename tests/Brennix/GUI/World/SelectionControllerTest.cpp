@@ -954,7 +954,9 @@ TEST_F(SelectionControllerTest, FoundedCitiesAndRemovedCarriersWithTheirPassenge
     heard.names.clear();
     const bw::Unit* gone[] = {&carrier, &passenger};
     world().getUnitManager().remove(carrier);
-    gui().update(1.0 / 30.0);
+    // The removal reaches the screen with the world's next update, which waits while the
+    // computer players think (an earlier test may have ended the turn).
+    frameUntil([] { return controller().getSelectedUnit() == nullptr; }, 120);
     EXPECT_EQ(controller().getSelectedUnit(), nullptr);
     EXPECT_EQ(heard.names, std::vector<std::string>{"Nothing"});
     for (const bw::Unit* unit : gone) {
