@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/AttributeKind.h"
 #include "Brennix/World/Effect/EffectFactory.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Player.h"
@@ -42,6 +43,8 @@ std::string getUpgradeSuffix(const Upgrade* upgrade)
 }
 } // namespace
 
+static_assert(attributeKindCount <= 256, "every attribute kind has a bit of the kind set");
+
 Effects::Effects(World& world) : world(world) {}
 
 Effects::~Effects() = default;
@@ -53,6 +56,10 @@ void Effects::serialize(ferun::core::Packet&) const {}
 void Effects::deserializeNode(const Node& node)
 {
     world.getEffectFactory().create(node, attributeEffects, playerEffects, tileEffects, traitEffects, unitEffects);
+    attributeKinds.reset();
+    for (const std::unique_ptr<AttributeEffect>& effect : attributeEffects) {
+        attributeKinds.set(static_cast<std::size_t>(effect->getKind()));
+    }
 }
 
 void Effects::affect(Unit& unit, const ModifierParameters& parameters) const
@@ -102,15 +109,7 @@ void Effects::modify(Attribute& attribute, const ModifierParameters& parameters)
     }
 }
 
-bool Effects::hasAttributeEffect(const Attribute& attribute) const
-{
-    for (const std::unique_ptr<AttributeEffect>& effect : attributeEffects) {
-        if (attribute.matches(*effect)) {
-            return true;
-        }
-    }
-    return false;
-}
+bool Effects::hasAttributeEffect(const Attribute& attribute) const { return attribute.matchesAnyOf(attributeKinds); }
 
 bool Effects::affectsResources() const
 {

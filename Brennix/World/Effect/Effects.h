@@ -2,6 +2,7 @@
 
 #include "Ferun/Core/Serializable.h"
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,6 +79,9 @@ protected:
     std::vector<std::unique_ptr<TileEffect>> tileEffects;
     std::vector<std::unique_ptr<TraitEffect>> traitEffects;
     std::vector<std::unique_ptr<UnitEffect>> unitEffects;
+    // By kind: some attribute effect is of that kind. The modifier fold asks it of every
+    // modifier it passes, so it is one bit test instead of a walk of the effects.
+    std::bitset<256> attributeKinds;
 
 private:
     World& world;

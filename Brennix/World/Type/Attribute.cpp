@@ -14,6 +14,8 @@ void Attribute::modify(const AttributeEffect& effect, const ModifierParameters& 
 
 bool Attribute::matches(const AttributeEffect& effect) const { return effect.getKind() == kind; }
 
+bool Attribute::matchesAnyOf(const std::bitset<256>& kinds) const { return kinds.test(static_cast<std::size_t>(kind)); }
+
 bool Attribute::isCost() const { return attribute::hasFlag(kind, attribute::flag::cost); }
 
 bool Attribute::isYield() const { return attribute::hasFlag(kind, attribute::flag::yield); }

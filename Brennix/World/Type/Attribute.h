@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <limits>
 
@@ -28,6 +29,9 @@ public:
     virtual void modify(const AttributeEffect& effect, const ModifierParameters& parameters);
     // The effect is of this kind.
     virtual bool matches(const AttributeEffect& effect) const;
+    // Some kind of the set (indexed by kind) is this accumulator's: an effect of the set's kinds
+    // would match.
+    virtual bool matchesAnyOf(const std::bitset<256>& kinds) const;
     // The constant answers of the kind.
     virtual bool isCost() const;
     virtual bool isYield() const;

@@ -65,4 +65,10 @@ bool AttributeSet::matches(const AttributeEffect& effect) const
            kinds.begin() + static_cast<std::ptrdiff_t>(count);
 }
 
+bool AttributeSet::matchesAnyOf(const std::bitset<256>& set) const
+{
+    return std::any_of(kinds.begin(), kinds.begin() + static_cast<std::ptrdiff_t>(count),
+                       [&set](AttributeKind kind) { return set.test(static_cast<std::size_t>(kind)); });
+}
+
 } // namespace brennix::world

@@ -25,6 +25,7 @@ public:
 
     void modify(const AttributeEffect& effect, const ModifierParameters& parameters) override;
     bool matches(const AttributeEffect& effect) const override;
+    bool matchesAnyOf(const std::bitset<256>& kinds) const override;
 
     std::size_t size() const { return count; }
     // The member of the index-th kind given.
