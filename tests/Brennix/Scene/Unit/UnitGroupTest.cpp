@@ -125,6 +125,59 @@ TEST_F(UnitGroups, LosingMembersMarksThemDeadAndTheyDieWithinTheWindow)
     }
 }
 
+// Dead members of a type without a die action sink out of sight in the same window, with no clip
+// to fall with, after one warning for the type however many members die.
+TEST_F(UnitGroups, DeadMembersOfATypeWithoutDieActionSinkAfterOneWarning)
+{
+    brennix::world::Unit& first = addUnit("Testers/Deathless", 1, 1, *player);
+    brennix::world::Unit& second = addUnit("Testers/Deathless", 4, 2, *player);
+    ASSERT_EQ(first.getActions().getDie(), nullptr);
+    showUnits();
+    announce(first);
+    announce(second);
+    ferun::test::LogCapture log;
+    vector<Unit*> dead;
+    for (brennix::world::Unit* squad : {&first, &second}) {
+        squad->setHitpoints(squad->getHitpointsMax() / 3.0);
+        squad->setOrder(Order(*squad->getActions().find("Endure"), nullptr));
+        for (const auto& member : getGroup(*squad).getMembers()) {
+            if (!member->isAlive()) {
+                dead.push_back(member.get());
+                EXPECT_EQ(getKinds(member->getStateMachine()),
+                          (vector<string>{"Idle", "RotateToFace", "Wait", "Disappear", "UpdateOverlay"}));
+            }
+        }
+    }
+    ASSERT_EQ(dead.size(), 4u);
+    // What each dead member runs in the frame it starts dying, and when.
+    vector<string> dying(dead.size());
+    vector<double> dyingAt(dead.size(), 0.0);
+    for (double time = 0.01; time < 4.0; time += 0.01) {
+        step(getGroup(first), 0.01);
+        step(getGroup(second), 0.01);
+        for (std::size_t index = 0; index < dead.size(); ++index) {
+            const auto* state = dead[index]->getStateMachine().getState();
+            if (dying[index].empty() && dead[index]->isDying()) {
+                dying[index] = state != nullptr ? getKind(*state) : "nothing";
+                dyingAt[index] = time;
+            }
+        }
+    }
+    for (std::size_t index = 0; index < dead.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(dying[index], "Disappear");
+        EXPECT_GE(dyingAt[index], 1.5 - 1e-6);
+        EXPECT_LE(dyingAt[index], 2.5 + 0.02);
+        EXPECT_FALSE(dead[index]->isVisible());
+        EXPECT_TRUE(dead[index]->isFinished());
+    }
+    const string text = log.getText();
+    const string warning = "\"Testers/Deathless\" has no die action";
+    ASSERT_NE(text.find(warning), string::npos) << text;
+    EXPECT_EQ(text.find(warning, text.find(warning) + 1), string::npos) << text;
+    EXPECT_EQ(text.find("dieAction"), string::npos) << text;
+}
+
 TEST_F(UnitGroups, TimedOrdersEndOnceEveryMemberFinishedOnAnAuthoritativeWorldOnly)
 {
     brennix::world::Unit& host = addUnit("Testers/Squad", 1, 2, *player);
