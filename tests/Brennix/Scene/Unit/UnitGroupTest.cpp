@@ -288,6 +288,43 @@ TEST_F(UnitGroups, RemovalFreesTheMembersAndUnknownUnitsDoNotThrow)
     unitScene->getUnitGroupManager().sendOverlayUpdates();
 }
 
+// A group hidden from the controlled player shows while a movement holds its unit's tile, as one
+// that moves itself does: to its allies wherever it stands, to others only where they see it.
+TEST_F(UnitGroups, AMovementHoldingTheUnitsTileShowsTheGroupToItsAllies)
+{
+    brennix::world::Unit& own = addUnit("Testers/Squad", 1, 1, *player);
+    brennix::world::Unit& foreign = addUnit("Testers/Squad", 4, 2, *enemy);
+    showUnits();
+    announce(own);
+    announce(foreign);
+    brennix::world::action::Action& move = *own.getActions().getMove();
+    brennix::world::action::Action& endure = *own.getActions().find("Endure");
+    ASSERT_TRUE(move.isMovement());
+    ASSERT_FALSE(endure.isMovement());
+    struct Case {
+        brennix::world::Unit* unit;
+        bool tileSeen;
+        brennix::world::action::Action* held;
+        bool shown;
+    };
+    const vector<Case> cases{
+        {&own, true, nullptr, true},   {&own, false, nullptr, false},  {&own, false, &endure, false},
+        {&own, false, &move, true},    {&foreign, false, &move, false}, {&foreign, true, &move, true},
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        SCOPED_TRACE(index);
+        const Case& test = cases[index];
+        brennix::world::Tile& tile = test.unit->getTile();
+        player->setVisible(tile, test.tileSeen);
+        tile.setAffectingAction(test.held);
+        UnitGroup& group = getGroup(*test.unit);
+        group.update(0.01);
+        EXPECT_EQ(group.isVisible(), test.shown);
+        tile.setAffectingAction(nullptr);
+        player->setVisible(tile, true);
+    }
+}
+
 TEST_F(UnitGroups, AUnitTypeWithoutModelShowsTheDefaultModelAfterOneWarning)
 {
     brennix::world::Unit& first = addUnit("Testers/Shapeless", 1, 1, *player);
