@@ -7,6 +7,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Video/Animation.h"
+#include "Ferun/Video/Mesh.h"
 
 #include "Brennix/Scene/Unit/UnitSceneFixture.h"
 
@@ -345,6 +346,32 @@ TEST_F(UnitGroups, AUnitTypeWithoutModelShowsTheDefaultModelAfterOneWarning)
     } catch (const ferun::core::Exception& error) {
         EXPECT_NE(string(error.what()).find("id != "), string::npos) << error.what();
     }
+}
+
+// A model whose mesh is missing shows the mesh manager's fallback; one whose material is missing
+// is not drawn, after one warning for the material however many units show it.
+TEST_F(UnitGroups, AMissingMeshFallsBackAndAMissingMaterialLeavesTheMembersUndrawn)
+{
+    brennix::world::Unit& first = addUnit("Testers/Unpainted", 1, 1, *player);
+    brennix::world::Unit& second = addUnit("Testers/Unpainted", 3, 1, *player);
+    showUnits();
+    ferun::test::LogCapture log;
+    announce(first);
+    announce(second);
+    for (const brennix::world::Unit* unit : {&first, &second}) {
+        for (const auto& member : getGroup(*unit).getMembers()) {
+            ASSERT_NE(member->getMesh(), nullptr);
+            EXPECT_EQ(member->getMesh()->getName(), "Units/Missing");
+            EXPECT_EQ(member->getMaterial(), nullptr);
+        }
+    }
+    const string text = log.getText();
+    const string warning = "\"Units/Nowhere\" does not exist. Units of it are not drawn.";
+    ASSERT_NE(text.find(warning), string::npos) << text;
+    EXPECT_EQ(text.find(warning, text.find(warning) + 1), string::npos) << text;
+    EXPECT_NE(text.find("\"Units/Nowhere\" does not exist. Using fallback \"Units/Missing\"."), string::npos) << text;
+    // A frame of the members draws on: the fallback mesh takes the clips of the shared skeleton.
+    step(getGroup(first), 0.05, 3);
 }
 
 // Data that would never end a row of the formation or a turn is refused as it loads, with a
