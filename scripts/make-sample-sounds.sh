@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cached="$root/Data/Audio/Sounds/Cached"
 streamed="$root/Data/Audio/Sounds/Streamed"
-mkdir -p "$cached/Actions" "$cached/Interface" "$streamed/Ambient" "$streamed/Music"
+mkdir -p "$cached/Actions" "$cached/Interface" "$cached/Units" "$streamed/Ambient" "$streamed/Music"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -14,6 +14,20 @@ sox -R -n -r 22050 -c 1 -b 16 "$cached/Interface/Press.wav" synth 0.06 sine 1200
 sox -R -n -r 44100 -c 2 -b 16 "$cached/Interface/Confirm.wav" synth 0.25 sine 660 sine 880 fade 0 0.25 0.2 vol 0.5
 # A tile marked on the map: a mono ping that falls a fifth as the marker drops onto the tile.
 sox -R -n -r 22050 -c 1 -b 16 "$cached/Actions/MarkTile.wav" synth 0.3 sine 1320-880 fade 0 0.3 0.25 vol 0.5
+
+# The units' actions, named by their action models in the unit types. A move's sound loops for
+# the length of the walk: a walker's half-second of two footfalls (low noise pulsed twice) and a
+# vehicle's second of engine drone (a low sawtooth over rumble, pulsing quickly), each a whole
+# number of its pulses long, so that the loop joins without a jump. An attack's crack (a noise burst that dies in a
+# quarter second), a melee swing's swish (band-limited noise that swells and fades) and a death's
+# falling groan over a thud.
+sox -R -n -r 22050 -c 1 -b 16 "$cached/Units/Step0.wav" synth 0.5 brownnoise lowpass 900 tremolo 4 100 vol 0.8
+sox -R -n -r 22050 -c 1 -b 16 "$cached/Units/Engine0.wav" synth 1 sawtooth 55 brownnoise mix gain -6 lowpass 600 \
+    tremolo 8 30 vol 0.8
+sox -R -n -r 22050 -c 1 -b 16 "$cached/Units/Attack.wav" synth 0.25 whitenoise lowpass 3000 fade q 0.002 0.25 0.22 vol 0.7
+sox -R -n -r 22050 -c 1 -b 16 "$cached/Units/Melee0.wav" synth 0.3 pinknoise highpass 600 lowpass 3000 fade h 0.1 0.3 0.15 \
+    vol 0.9
+sox -R -n -r 22050 -c 1 -b 16 "$cached/Units/Die.wav" synth 0.6 sine 300-80 brownnoise mix lowpass 1200 fade 0 0.6 0.4 vol 0.5
 
 # Mono rain: filtered pink noise. Stereo music: a slow chord, a fifth apart on each side.
 sox -R -n -r 22050 -c 1 -b 16 "$work/Rain.wav" synth 3 pinknoise lowpass 3000 vol 0.4

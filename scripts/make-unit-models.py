@@ -13,8 +13,8 @@ The engine converts the XML files to its binary formats when it first loads them
 Usage: make-unit-models.py --game  writes the game's own units under Data/, kept in git: one
 mesh (MSH), palette texture and material per unit type of every faction, the clips every unit
 plays (ANM) over one larger skeleton, the pipeline and shaders the "Units" render queue draws
-them with, and the "model" entries of the unit types that name them (with the move and attack
-clips of their actions). Run it again after changing it and commit what it wrote.
+them with, and the "model" entries of the unit types that name them (with the move, attack and
+die clips and sounds of their actions). Run it again after changing it and commit what it wrote.
 """
 import math
 import os
@@ -525,9 +525,15 @@ GAME_CLIPS = [
     ("Melee", 25, strike),
     ("Die", 31, game_fall),
 ]
-MOVE_MODEL = '<move><model><action animation="Units/Move"/></model></move>'
+# The move, attack and die actions of the unit types name the clips and the sounds that
+# make-sample-sounds.sh writes: walkers step, the others drone as they go.
+STEP_MOVE_MODEL = '<move><model><action animation="Units/Move" sound="Units/Step"/></model></move>'
+ENGINE_MOVE_MODEL = '<move><model><action animation="Units/Move" sound="Units/Engine"/></model></move>'
 ATTACK_MODEL = ('<attack><model><action animation="Units/Attack" beginFire="0.2" endFire="0.6" '
-                'meleeAnimation="Units/Melee" meleeBeginSwing="0.3" meleeEndSwing="0.6"/></model></attack>')
+                'meleeAnimation="Units/Melee" meleeBeginSwing="0.3" meleeEndSwing="0.6" sound="Units/Attack" '
+                'meleeSound="Units/Melee"/></model></attack>')
+# Every unit type falls with the die clip: the scene shows a dead member with its die action.
+DIE_MODEL = '<die><model><action animation="Units/Die" sound="Units/Die"/></model></die>'
 
 UNIT_VERTEX = """
 // A unit member: skinned by up to four bones; the colour comes from its type's palette, a texel
@@ -617,8 +623,9 @@ def model_entry(element, name, keys):
 
 
 def update_unit_type(name, element, keys):
-    """Puts the model entry into the unit type's file (in place of the one it had) and the clips into
-    its move and attack actions."""
+    """Puts the model entry into the unit type's file (in place of the one it had), the clips and
+    sounds into its move and attack actions, and its die action with its clip first among its
+    actions."""
     path = os.path.join(DATA, "World", "Units", name + ".xml")
     with open(path, encoding="utf-8") as stream:
         text = stream.read()
@@ -629,11 +636,20 @@ def update_unit_type(name, element, keys):
         # After the opening element and the group, if any.
         opening = re.search(r"<unit\b[^>]*>\n(\t<group\b[^>]*/>\n)?", text)
         text = text[:opening.end()] + entry + text[opening.end():]
+    move_model = STEP_MOVE_MODEL if 'walker="1"' in keys else ENGINE_MOVE_MODEL
     actions = re.search(r"\t<actions>\n.*?\n\t</actions>\n", text, re.S)
-    if actions:
-        block = actions.group(0).replace("\t\t<move/>\n", "\t\t" + MOVE_MODEL + "\n")
-        block = block.replace("\t\t<attack/>\n", "\t\t" + ATTACK_MODEL + "\n")
-        text = text[:actions.start()] + block + text[actions.end():]
+    if not actions:
+        # A type without actions of its own still dies: the block goes before the closing element.
+        closing = text.rindex("</unit>")
+        text = text[:closing] + "\t<actions>\n\t</actions>\n" + text[closing:]
+        actions = re.search(r"\t<actions>\n.*?\t</actions>\n", text, re.S)
+    block = actions.group(0)
+    # A plain element, or one a run before wrote, becomes the model entry of today.
+    block = re.sub(r"\t\t(<move/>|<move><model>.*?</move>)\n", lambda _: "\t\t" + move_model + "\n", block)
+    block = re.sub(r"\t\t(<attack/>|<attack><model>.*?</attack>)\n", lambda _: "\t\t" + ATTACK_MODEL + "\n", block)
+    block = re.sub(r"\t\t(<die/>|<die><model>.*?</die>)\n", "", block)
+    block = block.replace("\t<actions>\n", "\t<actions>\n\t\t" + DIE_MODEL + "\n", 1)
+    text = text[:actions.start()] + block + text[actions.end():]
     with open(path, "w", encoding="utf-8", newline="\n") as stream:
         stream.write(text)
 

@@ -10,6 +10,7 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Scene/ShadowMap.h"
+#include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/FramebufferManager.h"
 #include "Ferun/Video/MaterialManager.h"
@@ -53,9 +54,12 @@ public:
         ferun::video::Video& engine = video.getVideo();
         // The managers' fallbacks, as the game's data load gives them.
         engine.getBlueprintManager().loadUnloaded(1);
+        // The units' clips, as the game's data load adds them beside the meshes.
+        engine.getAnimationManager().addDirectory(dataDirectory() / "Video" / "Animations");
         for (const auto& [name, manager] : std::vector<std::pair<const char*, ferun::core::Blueprintable*>>{
                  {"TextureManager", &engine.getTextureManager()},
                  {"MeshManager", &engine.getMeshManager()},
+                 {"AnimationManager", &engine.getAnimationManager()},
                  {"MaterialManager", &engine.getMaterialManager()}}) {
             manager->setBlueprint(&engine.getBlueprintManager().get(name, false));
         }
@@ -66,6 +70,7 @@ public:
         engine.getPipelineManager().loadUnloaded(1);
         engine.getMaterialManager().loadUnloaded(1);
         engine.getMeshManager().loadUnloaded(1);
+        engine.getAnimationManager().loadUnloaded(1);
         engine.getShaderManager().buildAll(1);
         engine.getRenderPassManager().buildAll(1);
         engine.getPipelineManager().buildAll(1);

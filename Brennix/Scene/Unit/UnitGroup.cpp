@@ -308,8 +308,12 @@ void UnitGroup::updateVisibility()
     }
     const world::Player* controlled = unit.getWorld().findControlledPlayer();
     const world::action::Action* action = unit.getCurrentOrder().findAction();
+    // A unit whose tile is held by a movement (another unit's jump or teleport that lands on or
+    // takes it along) is shown as a moving one: its allies see it wherever the group stands.
+    const world::Tile* standing = unit.findTile();
+    const world::action::Action* held = standing != nullptr ? standing->getAffectingAction() : nullptr;
     bool shown = false;
-    if (action != nullptr && action->isMovement()) {
+    if ((action != nullptr && action->isMovement()) || (held != nullptr && held->isMovement())) {
         shown = controlled == nullptr || controlled->isAlly(unit.getPlayer())
             || (tile != nullptr && controlled->isVisible(*tile));
     } else if (unit.getTransport() == nullptr) {

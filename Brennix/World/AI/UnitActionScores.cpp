@@ -10,6 +10,7 @@
 #include "Brennix/World/Action/Player/DeployCity.h"
 #include "Brennix/World/Action/Unit/Attack.h"
 #include "Brennix/World/Action/Unit/Capture.h"
+#include "Brennix/World/Action/Unit/Die.h"
 #include "Brennix/World/Action/Unit/FoundCity.h"
 #include "Brennix/World/Action/Unit/GenericUnitAbility.h"
 #include "Brennix/World/Action/Unit/Heal.h"
@@ -66,6 +67,8 @@ double Heal::getScore(const Tile* target) const
     const double distance = static_cast<double>(unit.getTile().getDistance(*target));
     return score * std::pow(0.75, std::ceil(distance / movement));
 }
+
+void Die::addOrders(ai::OrderAgent&) {}
 
 void UnitAction::addOrders(ai::OrderAgent& agent)
 {

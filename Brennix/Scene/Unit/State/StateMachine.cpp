@@ -29,18 +29,23 @@
 #include "Brennix/World/Action/Unit/Teleport.h"
 #include "Brennix/World/Action/Unit/UseWeapon.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Model/UnitModel.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Video/Animation.h"
 #include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/Video.h"
 
 #include <limits>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace brennix::scene::unit::state {
 
@@ -161,19 +166,38 @@ void StateMachine::move()
     push(make<FullMove>(unit, action));
 }
 
+const world::action::Action* StateMachine::findDieAction() const
+{
+    const world::Unit& worldUnit = unit.getUnit();
+    const world::action::Action* dieAction = worldUnit.getActions().getDie();
+    if (dieAction == nullptr) {
+        // A type without a death of its own (a mod's, say) has no clip to fall with: its dead
+        // members only sink, and every member of every such unit would otherwise say so.
+        static std::mutex warnedMutex;
+        static std::set<std::string> warned;
+        const std::lock_guard<std::mutex> lock(warnedMutex);
+        if (warned.insert(worldUnit.getType().getName()).second) {
+            FERUN_LOG_WARNING("Unit type \"" + worldUnit.getType().getName()
+                              + "\" has no die action. Its dead members sink without a death clip.");
+        }
+    }
+    return dieAction;
+}
+
 void StateMachine::die()
 {
     const world::action::Action& action = getAction();
     if (action.getModel().suppressDieAnimation) {
         return;
     }
-    const world::action::Action* dieAction = unit.getUnit().getActions().getDie();
-    FERUN_ASSERT(dieAction);
+    const world::action::Action* dieAction = findDieAction();
     unit.setDying(true);
     queue.clear();
     setState(nullptr);
-    push(make<Die>(unit, *dieAction));
-    push(make<Disappear>(unit, *dieAction));
+    if (dieAction != nullptr) {
+        push(make<Die>(unit, *dieAction));
+    }
+    push(make<Disappear>(unit, dieAction != nullptr ? *dieAction : action));
     pushUpdateOverlay();
 }
 
@@ -188,12 +212,11 @@ void StateMachine::regroup()
         if (!unit.isVisible() || unit.isDying()) {
             return;
         }
-        const world::action::Action* dieAction = worldUnit.getActions().getDie();
-        FERUN_ASSERT(dieAction);
-        if (!action.getModel().suppressDieAnimation) {
+        const world::action::Action* dieAction = findDieAction();
+        if (dieAction != nullptr && !action.getModel().suppressDieAnimation) {
             push(make<Die>(unit, *dieAction));
         }
-        push(make<Disappear>(unit, *dieAction));
+        push(make<Disappear>(unit, dieAction != nullptr ? *dieAction : action));
     } else if (unit.isVisible()) {
         if (worldUnit.getActions().getMove() != nullptr) {
             push(make<RotateToRegroup>(unit, action));

@@ -95,6 +95,8 @@ public:
     void animateAction(const world::action::Endure& action) override;
 
 private:
+    // The world unit's Die action; null, after one warning for its type, when the type has none.
+    const world::action::Action* findDieAction() const;
     void pushRangedAttack(const world::action::Action& action, bool includeMelee);
     void animateWeaponUse(const world::action::UseWeapon& action);
     void animateTransit(const world::action::Action& action, bool lumvey);

@@ -10,6 +10,8 @@ public:
     explicit Die(World& world);
 
     void registerWith(Actions& actions) override;
+    // A death comes from the rules, never from a player's choice: nothing is offered.
+    void addOrders(ai::OrderAgent& agent) override;
     void end() override;
 };
 

@@ -80,9 +80,10 @@ public:
 
 // Every unit type the game's data defines, of every faction, builds its scene unit from its own
 // look: a model naming its own mesh (no fallback) and material, the bone its effects centre on,
-// and clips (idle variants, the move clip with its beginning and end, the attack and melee
-// clips) that exist and fit the mesh's skeleton; nothing is logged about a default model, a
-// missing material or a clip of another skeleton.
+// and clips (idle variants, the move clip with its beginning and end, the attack, melee and die
+// clips) that exist and fit the mesh's skeleton; a die action; move and attack sounds whose files
+// the cached sounds hold; nothing is logged about a default model, a missing material or a clip
+// of another skeleton.
 TEST(GameUnitModelsTest, EveryUnitTypeOfTheGameBuildsItsOwnLook)
 {
     GameUnitModels game;
@@ -159,6 +160,43 @@ TEST(GameUnitModelsTest, EveryUnitTypeOfTheGameBuildsItsOwnLook)
         }
         if (type.getGroup().getSize() > 0 && unit.getActions().getMove() != nullptr) {
             EXPECT_FALSE(clips.empty());
+        }
+        // Every member falls with a clip of its own when it dies.
+        const brennix::world::action::Action* die = unit.getActions().getDie();
+        ASSERT_NE(die, nullptr);
+        EXPECT_FALSE(die->getModel().animation.empty());
+
+        // The sounds the states play for this type, as the cached sounds' files: a move's loop
+        // and a melee swing always by variant, other action sounds by variant only when there
+        // are several.
+        std::vector<std::string> sounds;
+        const auto variants = [&sounds](const std::string& sound, std::uint32_t count, bool always) {
+            if (sound.empty() || count == 0) {
+                return;
+            }
+            if (count == 1 && !always) {
+                sounds.push_back(sound);
+                return;
+            }
+            for (std::uint32_t variant = 0; variant < count; ++variant) {
+                sounds.push_back(sound + std::to_string(variant));
+            }
+        };
+        for (const brennix::world::action::Action* action : unit.getActions().getActions()) {
+            const brennix::world::action::ActionModel& actionModel = action->getModel();
+            variants(actionModel.sound, actionModel.soundCount, action == unit.getActions().getMove());
+            variants(actionModel.meleeSound, actionModel.meleeSoundCount, true);
+        }
+        if (unit.getActions().getMove() != nullptr) {
+            EXPECT_FALSE(unit.getActions().getMove()->getModel().sound.empty());
+        }
+        if (unit.getActions().getAttack() != nullptr) {
+            EXPECT_FALSE(unit.getActions().getAttack()->getModel().sound.empty());
+        }
+        const std::filesystem::path cached = GameUnitModels::dataDirectory() / "Audio" / "Sounds" / "Cached";
+        for (const std::string& sound : sounds) {
+            EXPECT_TRUE(std::filesystem::exists(cached / (sound + ".wav")) || std::filesystem::exists(cached / (sound + ".ogg")))
+                << sound;
         }
         for (const std::string& clip : clips) {
             const ferun::video::Animation* animation = video.getAnimationManager().find(clip);

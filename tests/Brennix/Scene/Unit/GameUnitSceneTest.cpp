@@ -28,6 +28,7 @@
 #include "Ferun/Video/PNG.h"
 
 #include "Support/GameSceneHarness.h"
+#include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -210,12 +212,6 @@ TEST(GameUnitSceneTest, AMovedUnitLeavesThePlaceWhereItStoodInTheFrame)
     brennix::test::GameSceneHarness harness;
     brennix::scene::Scene& scene = harness.get();
     brennix::world::World& world = harness.getWorld();
-    // The units' clips, with their fallback, as the game's data load gives them: the walk plays
-    // its move clips.
-    ferun::video::Video& engine = harness.getVideo().getVideo();
-    engine.getAnimationManager().addDirectory(brennix::test::GameSceneHarness::dataDirectory() / "Video" / "Animations");
-    engine.getAnimationManager().setBlueprint(&engine.getBlueprintManager().get("AnimationManager", false));
-    engine.getAnimationManager().loadUnloaded(1);
     world.setGameLoaded(true);
     for (brennix::world::Player* player : world.getPlayerManager().getAll()) {
         player->updateVisibility();
@@ -287,11 +283,26 @@ TEST(GameUnitSceneTest, AMovedUnitLeavesThePlaceWhereItStoodInTheFrame)
     const std::size_t unitThere = differing(hidden);
     EXPECT_GT(unitThere, 10u * stood.size());
 
+    // The walk plays the game's own move clips, none of them the fallback.
+    const ferun::test::LogCapture log;
     walker->setOrder(brennix::world::Order(*walker->getActions().getMove(), goal));
     ASSERT_EQ(&walker->getTile(), goal);
+    std::set<std::string> played;
     for (int frame = 0; frame < 100; ++frame) {
         scene.update(0.05);
+        for (const auto& member : group.getMembers()) {
+            const auto& clips = member->getAnimationQueue();
+            if (!clips.empty() && clips.front().animation != nullptr) {
+                played.insert(clips.front().animation->getName());
+            }
+        }
     }
+    EXPECT_TRUE(played.contains("Units/Move")) << testing::PrintToString(played);
+    const ferun::video::AnimationManager& clips = harness.getVideo().getVideo().getAnimationManager();
+    for (const std::string& name : played) {
+        EXPECT_NE(clips.find(name), nullptr) << name;
+    }
+    EXPECT_EQ(log.getText().find("does not exist"), std::string::npos) << log.getText();
     EXPECT_EQ(group.getTile(), goal);
     for (const auto& member : group.getMembers()) {
         EXPECT_TRUE(member->isFinished());

@@ -7,6 +7,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Video/Animation.h"
+#include "Ferun/Video/Mesh.h"
 
 #include "Brennix/Scene/Unit/UnitSceneFixture.h"
 
@@ -125,6 +126,59 @@ TEST_F(UnitGroups, LosingMembersMarksThemDeadAndTheyDieWithinTheWindow)
     }
 }
 
+// Dead members of a type without a die action sink out of sight in the same window, with no clip
+// to fall with, after one warning for the type however many members die.
+TEST_F(UnitGroups, DeadMembersOfATypeWithoutDieActionSinkAfterOneWarning)
+{
+    brennix::world::Unit& first = addUnit("Testers/Deathless", 1, 1, *player);
+    brennix::world::Unit& second = addUnit("Testers/Deathless", 4, 2, *player);
+    ASSERT_EQ(first.getActions().getDie(), nullptr);
+    showUnits();
+    announce(first);
+    announce(second);
+    ferun::test::LogCapture log;
+    vector<Unit*> dead;
+    for (brennix::world::Unit* squad : {&first, &second}) {
+        squad->setHitpoints(squad->getHitpointsMax() / 3.0);
+        squad->setOrder(Order(*squad->getActions().find("Endure"), nullptr));
+        for (const auto& member : getGroup(*squad).getMembers()) {
+            if (!member->isAlive()) {
+                dead.push_back(member.get());
+                EXPECT_EQ(getKinds(member->getStateMachine()),
+                          (vector<string>{"Idle", "RotateToFace", "Wait", "Disappear", "UpdateOverlay"}));
+            }
+        }
+    }
+    ASSERT_EQ(dead.size(), 4u);
+    // What each dead member runs in the frame it starts dying, and when.
+    vector<string> dying(dead.size());
+    vector<double> dyingAt(dead.size(), 0.0);
+    for (double time = 0.01; time < 4.0; time += 0.01) {
+        step(getGroup(first), 0.01);
+        step(getGroup(second), 0.01);
+        for (std::size_t index = 0; index < dead.size(); ++index) {
+            const auto* state = dead[index]->getStateMachine().getState();
+            if (dying[index].empty() && dead[index]->isDying()) {
+                dying[index] = state != nullptr ? getKind(*state) : "nothing";
+                dyingAt[index] = time;
+            }
+        }
+    }
+    for (std::size_t index = 0; index < dead.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(dying[index], "Disappear");
+        EXPECT_GE(dyingAt[index], 1.5 - 1e-6);
+        EXPECT_LE(dyingAt[index], 2.5 + 0.02);
+        EXPECT_FALSE(dead[index]->isVisible());
+        EXPECT_TRUE(dead[index]->isFinished());
+    }
+    const string text = log.getText();
+    const string warning = "\"Testers/Deathless\" has no die action";
+    ASSERT_NE(text.find(warning), string::npos) << text;
+    EXPECT_EQ(text.find(warning, text.find(warning) + 1), string::npos) << text;
+    EXPECT_EQ(text.find("dieAction"), string::npos) << text;
+}
+
 TEST_F(UnitGroups, TimedOrdersEndOnceEveryMemberFinishedOnAnAuthoritativeWorldOnly)
 {
     brennix::world::Unit& host = addUnit("Testers/Squad", 1, 2, *player);
@@ -235,6 +289,43 @@ TEST_F(UnitGroups, RemovalFreesTheMembersAndUnknownUnitsDoNotThrow)
     unitScene->getUnitGroupManager().sendOverlayUpdates();
 }
 
+// A group hidden from the controlled player shows while a movement holds its unit's tile, as one
+// that moves itself does: to its allies wherever it stands, to others only where they see it.
+TEST_F(UnitGroups, AMovementHoldingTheUnitsTileShowsTheGroupToItsAllies)
+{
+    brennix::world::Unit& own = addUnit("Testers/Squad", 1, 1, *player);
+    brennix::world::Unit& foreign = addUnit("Testers/Squad", 4, 2, *enemy);
+    showUnits();
+    announce(own);
+    announce(foreign);
+    brennix::world::action::Action& move = *own.getActions().getMove();
+    brennix::world::action::Action& endure = *own.getActions().find("Endure");
+    ASSERT_TRUE(move.isMovement());
+    ASSERT_FALSE(endure.isMovement());
+    struct Case {
+        brennix::world::Unit* unit;
+        bool tileSeen;
+        brennix::world::action::Action* held;
+        bool shown;
+    };
+    const vector<Case> cases{
+        {&own, true, nullptr, true},   {&own, false, nullptr, false},  {&own, false, &endure, false},
+        {&own, false, &move, true},    {&foreign, false, &move, false}, {&foreign, true, &move, true},
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        SCOPED_TRACE(index);
+        const Case& test = cases[index];
+        brennix::world::Tile& tile = test.unit->getTile();
+        player->setVisible(tile, test.tileSeen);
+        tile.setAffectingAction(test.held);
+        UnitGroup& group = getGroup(*test.unit);
+        group.update(0.01);
+        EXPECT_EQ(group.isVisible(), test.shown);
+        tile.setAffectingAction(nullptr);
+        player->setVisible(tile, true);
+    }
+}
+
 TEST_F(UnitGroups, AUnitTypeWithoutModelShowsTheDefaultModelAfterOneWarning)
 {
     brennix::world::Unit& first = addUnit("Testers/Shapeless", 1, 1, *player);
@@ -255,6 +346,32 @@ TEST_F(UnitGroups, AUnitTypeWithoutModelShowsTheDefaultModelAfterOneWarning)
     } catch (const ferun::core::Exception& error) {
         EXPECT_NE(string(error.what()).find("id != "), string::npos) << error.what();
     }
+}
+
+// A model whose mesh is missing shows the mesh manager's fallback; one whose material is missing
+// is not drawn, after one warning for the material however many units show it.
+TEST_F(UnitGroups, AMissingMeshFallsBackAndAMissingMaterialLeavesTheMembersUndrawn)
+{
+    brennix::world::Unit& first = addUnit("Testers/Unpainted", 1, 1, *player);
+    brennix::world::Unit& second = addUnit("Testers/Unpainted", 3, 1, *player);
+    showUnits();
+    ferun::test::LogCapture log;
+    announce(first);
+    announce(second);
+    for (const brennix::world::Unit* unit : {&first, &second}) {
+        for (const auto& member : getGroup(*unit).getMembers()) {
+            ASSERT_NE(member->getMesh(), nullptr);
+            EXPECT_EQ(member->getMesh()->getName(), "Units/Missing");
+            EXPECT_EQ(member->getMaterial(), nullptr);
+        }
+    }
+    const string text = log.getText();
+    const string warning = "\"Units/Nowhere\" does not exist. Units of it are not drawn.";
+    ASSERT_NE(text.find(warning), string::npos) << text;
+    EXPECT_EQ(text.find(warning, text.find(warning) + 1), string::npos) << text;
+    EXPECT_NE(text.find("\"Units/Nowhere\" does not exist. Using fallback \"Units/Missing\"."), string::npos) << text;
+    // A frame of the members draws on: the fallback mesh takes the clips of the shared skeleton.
+    step(getGroup(first), 0.05, 3);
 }
 
 // Data that would never end a row of the formation or a turn is refused as it loads, with a

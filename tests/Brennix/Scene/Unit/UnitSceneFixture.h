@@ -128,8 +128,8 @@ inline std::vector<std::string> getKinds(const scene::unit::state::StateMachine&
 
 // A world on a 6 x 4 map of the test types, a squad of five ("Testers/Squad", walking infantry
 // with a rifle and claws) and a one-member vehicle ("Testers/Tank"), both with models and with
-// clips for idling, moving, attacking, striking and dying, an unarmed scout and a type without
-// model; a component scene without window that draws nothing; the scene units over the world.
+// clips for idling, moving, attacking, striking and dying, an unarmed scout, a squad of three
+// without a die action, a type whose mesh and material are missing and a type without model; a component scene without window that draws nothing; the scene units over the world.
 class UnitSceneFixture {
 public:
     static void writeTypes(const DataDirectory& data)
@@ -159,6 +159,19 @@ public:
 </unit>)");
         data.write("Units/Testers/Scout.xml", R"(<unit faction="Testers">
 	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="4"/></effects></modifier></modifiers>
+	<actions><move/><die/></actions>
+</unit>)");
+        // A squad of a mod's kind, with no death of its own.
+        data.write("Units/Testers/Deathless.xml", R"(<unit faction="Testers">
+	<group size="3" rowSize="3" memberDeltaX="48" memberDeltaY="40"/>
+	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="9"/><movementMax add="3"/></effects></modifier></modifiers>
+	<actions><move/></actions>
+</unit>)");
+        // A look whose mesh and material the data lacks.
+        data.write("Units/Testers/Unpainted.xml", R"(<unit faction="Testers">
+	<model><unit mesh="Units/Nowhere" material="Units/Nowhere" bloodBone="Chest" walker="1"/></model>
 	<modifiers><modifier><effects><hitpointsMax add="4"/></effects></modifier></modifiers>
 	<actions><move/><die/></actions>
 </unit>)");

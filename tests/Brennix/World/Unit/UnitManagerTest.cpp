@@ -6,7 +6,9 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Message/UnitMessage.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -132,6 +134,55 @@ TEST_F(UnitManagerTest, UnwatchedTimedOrdersAreHurried)
     getUnits().update(0.0);
     EXPECT_LE(hidden.getRemainingOrderTime(), 0.25);
     EXPECT_EQ(seen.getRemainingOrderTime(), full);
+}
+
+// A unit of the game's data killed by the rules dies, disappears and leaves the map within a few
+// frames of a second when nobody watches it: the world never waits out the minute each of those
+// orders may play for in a scene, and the death is announced once. Without a death of its own a
+// unit disappears at once, and nobody hears of a killing.
+TEST_F(UnitManagerTest, AKilledUnitDiesAndLeavesWithinAFewUnwatchedFrames)
+{
+    class Deaths : public UnitListener {
+    public:
+        void onMessage(const UnitKilledMessage& message) override { killed.push_back(message.getEntity().getID()); }
+        std::vector<std::uint32_t> killed;
+    } deaths;
+    getUnits().getListeners().add(deaths);
+    // Computer players alone: nobody watches.
+    player->setHuman(false);
+    other->setHuman(false);
+    struct Case {
+        std::string type;
+        std::vector<std::string> orders;
+        std::size_t killings;
+    };
+    // The orders each frame begins with; the removal that ends Disappear takes the unit off in
+    // the same frame.
+    const std::vector<Case> cases{{"Alpha/Trooper", {"Die", "Disappear"}, 1}, {"Trooper", {"Disappear"}, 0}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.type);
+        deaths.killed.clear();
+        Unit& doomed = *getUnits().add(std::make_unique<Unit>(getWorld().getUnitTypeManager().get(test.type), *other,
+                                                              map.tile(2, 2), nullptr));
+        const std::uint32_t id = doomed.getID();
+        EXPECT_EQ(doomed.getActions().getDie() != nullptr, test.killings > 0);
+        doomed.kill(false, true);
+        std::vector<std::string> orders;
+        int frames = 0;
+        for (; frames < 20 && getUnits().find(id) != nullptr; ++frames) {
+            const std::string& order = doomed.getCurrentOrder().getAction().getData().baseName;
+            if (orders.empty() || orders.back() != order) {
+                orders.push_back(order);
+            }
+            doomed.update(1.0);
+            getUnits().update(0.0);
+        }
+        EXPECT_EQ(getUnits().find(id), nullptr);
+        EXPECT_EQ(orders, test.orders);
+        EXPECT_LE(frames, 2 * static_cast<int>(test.orders.size()));
+        EXPECT_EQ(deaths.killed, std::vector<std::uint32_t>(test.killings, id));
+    }
+    getUnits().getListeners().remove(deaths);
 }
 
 TEST_F(UnitManagerTest, PendingOrdersCountOnlyThePlayersUnitsWithOrdersOfAnEarlierTurn)
