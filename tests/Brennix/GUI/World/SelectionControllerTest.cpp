@@ -50,6 +50,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/City/ProduceUnit.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityListener.h"
@@ -67,6 +68,8 @@
 #include "Brennix/World/PlayerRelations.h"
 #include "Brennix/World/Type/ActorResponse.h"
 #include "Brennix/World/Type/ActorResponses.h"
+#include "Brennix/World/Type/CityType.h"
+#include "Brennix/World/Type/CityTypeManager.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
@@ -77,6 +80,8 @@
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/CachedSoundManager.h"
 #include "Ferun/Core/Color.h"
 #include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Configuration.h"
@@ -1074,6 +1079,75 @@ TEST_F(SelectionControllerTest, ControlAndTheLeftButtonMarkTheTileUnderTheCursor
         EXPECT_EQ(controller().getSelectedUnit(), nullptr) << marked;
     }
     EXPECT_TRUE(heard.names.empty());
+}
+
+// A unit the player's city finishes reports with its type's response, spoken at the new unit;
+// another player's finished unit says nothing here. Every response of the data can be heard:
+// the sound of each of its variants is there.
+TEST_F(SelectionControllerTest, AUnitTheCityFinishesReportsWithItsProductionResponse)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.enemy, nullptr);
+    ASSERT_FALSE(player().getCities().empty());
+    bw::BuildingGroup* producer = nullptr;
+    bw::action::ProduceUnit* produce = nullptr;
+    for (bw::BuildingGroup* group : player().getCities().front()->getBuildingGroups()) {
+        for (bw::action::Action* action : group->getActions().getActions()) {
+            auto* candidate = dynamic_cast<bw::action::ProduceUnit*>(action);
+            if (produce == nullptr && candidate != nullptr &&
+                candidate->getUnitType().getResponses().getProductionCompleted() != nullptr) {
+                producer = group;
+                produce = candidate;
+            }
+        }
+    }
+    ASSERT_NE(produce, nullptr) << "a unit the player's city trains answers when it is done";
+    const bw::ActorResponse& response = *produce->getUnitType().getResponses().getProductionCompleted();
+
+    // Every answer of every type names sounds the data holds, each of its variants.
+    ferun::audio::CachedSoundManager& sounds = application().getAudio()->getCachedSoundManager();
+    const auto expectHeard = [&](const bw::ActorResponses& responses, const std::string& owner) {
+        std::vector<const bw::ActorResponse*> all{responses.getSelect(), responses.getMove(), responses.getAttack(),
+                                                  responses.getProductionCompleted()};
+        for (const auto& [action, answer] : responses.getActionResponses()) {
+            all.push_back(answer.get());
+        }
+        for (const bw::ActorResponse* answer : all) {
+            const std::uint32_t count = answer != nullptr ? std::max(answer->getSoundCount(), 1u) : 0u;
+            for (std::uint32_t variant = 0; variant < count; ++variant) {
+                const std::string name = answer->getSound() + (count > 1 ? std::to_string(variant) : "");
+                EXPECT_NE(sounds.find(name), nullptr) << owner << ": " << name;
+            }
+        }
+    };
+    for (const bw::UnitType* type : world().getUnitTypeManager().getAll()) {
+        expectHeard(type->getResponses(), type->ferun::core::XMLResource::getName());
+    }
+    for (const bw::CityType* type : world().getCityTypeManager().getAll()) {
+        expectHeard(type->getResponses(), type->ferun::core::XMLResource::getName());
+    }
+
+    ASSERT_NE(made.enemy->getType().getResponses().getProductionCompleted(), nullptr);
+    const std::string before = controller().getLastResponseSound();
+    controller().onMessage(bw::UnitProducedMessage(*made.enemy, world()));
+    EXPECT_EQ(controller().getLastResponseSound(), before);
+    EXPECT_NE(controller().getVoiceSpeaker(), made.enemy);
+
+    const std::vector<bw::Unit*> had = player().getUnits();
+    producer->setOrder(bw::Order(*produce, nullptr));
+    produce->end();
+    bw::Unit* trained = nullptr;
+    for (bw::Unit* unit : player().getUnits()) {
+        if (std::find(had.begin(), had.end(), unit) == had.end()) {
+            trained = unit;
+        }
+    }
+    ASSERT_NE(trained, nullptr);
+    EXPECT_EQ(&trained->getType(), &produce->getUnitType());
+    EXPECT_EQ(controller().getLastResponseSound(), response.getSound());
+    EXPECT_EQ(controller().getVoiceSpeaker(), trained);
+    world().getUnitManager().remove(*trained);
+    gui().update(1.0 / 30.0);
 }
 
 TEST_F(SelectionControllerTest, ABuildingGroupSelectsItsCityFirstAndDisbandAsksFirst)
