@@ -1081,6 +1081,33 @@ TEST_F(SelectionControllerTest, ControlAndTheLeftButtonMarkTheTileUnderTheCursor
     EXPECT_TRUE(heard.names.empty());
 }
 
+// While something holds the selection panel's highlight (a tip that explains the panel),
+// SelectNext only lets go of the selected unit and with nothing selected does nothing; once the
+// hold ends it steps through the units again.
+TEST_F(SelectionControllerTest, SelectNextOnlyLetsGoOfTheUnitWhileTheSelectionPanelsHighlightIsHeld)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.attacker, nullptr);
+    ASSERT_FALSE(player().getUnitsNeedingOrders().empty());
+    controller().resetCycling();
+    brennix::gui::world::SelectionPanel& panel = selectionPanel();
+    panel.setKeepHighlighted(true);
+    panel.setHighlighted(true);
+    controller().selectUnit(*made.attacker);
+    heard.names.clear();
+    key("Tab");
+    EXPECT_EQ(controller().getSelectedUnit(), nullptr);
+    key("Tab");
+    EXPECT_EQ(controller().getSelectedUnit(), nullptr);
+    EXPECT_EQ(heard.names, std::vector<std::string>{"Nothing"});
+    panel.setKeepHighlighted(false);
+    panel.setHighlighted(false);
+    EXPECT_EQ(panel.getHighlight(), nullptr);
+    key("Tab");
+    EXPECT_NE(controller().getSelectedUnit(), nullptr);
+    controller().deselect();
+}
+
 // A unit the player's city finishes reports with its type's response, spoken at the new unit;
 // another player's finished unit says nothing here. Every response of the data can be heard:
 // the sound of each of its variants is there.
