@@ -1177,6 +1177,84 @@ TEST_F(SelectionControllerTest, AUnitTheCityFinishesReportsWithItsProductionResp
     gui().update(1.0 / 30.0);
 }
 
+// Holding Control while the right button previews switches the line at once to the way to the
+// tile from which the unit hurts the target most, and the order's approach then ends there; the
+// attacker and its target are placed where that tile is not the end of the plain way.
+TEST_F(SelectionControllerTest, ControlSwitchesThePreviewAndTheApproachToTheMostDamagingAttackPosition)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.enemy, nullptr);
+    bw::Player& enemyPlayer = made.enemy->getPlayer();
+    bw::Pathfinder& pathfinder = world().getPathfinder();
+    bw::Unit* attacker = nullptr;
+    bw::Unit* enemy = nullptr;
+    bw::Tile* plainEnd = nullptr;
+    bw::Tile* bestEnd = nullptr;
+    bw::Tile* bestApproach = nullptr;
+    for (bw::Tile* from : player().getStartTile()->getTilesInRange(5, 0)) {
+        for (bw::Tile* to : from->getTilesInRange(3, 0)) {
+            if (attacker != nullptr || !isFree(*from) || !isFree(*to) || from->getDistance(*to) < 2 ||
+                !player().isVisible(*from) || !player().isVisible(*to)) {
+                continue;
+            }
+            bw::Unit& mover = spawn("Beta/Swarmling", player(), *from);
+            bw::Unit& target = spawn("Alpha/Trooper", enemyPlayer, *to);
+            // The controller's two requests: the preview's, and the order's, which stops at a
+            // zone of control.
+            bw::PathParameters preview(from, to, &mover);
+            preview.useControlledPlayerView = true;
+            preview.maxSteps = bw::PathParameters::noLimit;
+            bw::PathParameters order = preview;
+            order.stopAtZoneOfControl = true;
+            bw::Tile* plain = pathfinder.findPath(preview).getLastTile();
+            bw::Tile* best = pathfinder.getMostDamagingAttackPath(preview).getLastTile();
+            bw::Tile* approach = pathfinder.getMostDamagingAttackPath(order).getLastTile();
+            if (mover.getDefaultAction(*to) == mover.getActions().getAttack() && plain != nullptr && best != nullptr &&
+                plain != best && approach != nullptr && approach != from) {
+                attacker = &mover;
+                enemy = &target;
+                plainEnd = plain;
+                bestEnd = best;
+                bestApproach = approach;
+                break;
+            }
+            world().getUnitManager().remove(target);
+            world().getUnitManager().remove(mover);
+            gui().update(1.0 / 30.0);
+        }
+    }
+    ASSERT_NE(attacker, nullptr) << "no place near the start where the two ways end apart";
+    for (int step = 0; step < 3; ++step) {
+        gui().update(1.0 / 30.0);
+    }
+    click(attacker->getTile());
+    ASSERT_EQ(controller().getSelectedUnit(), attacker);
+    const ferun::core::Vector at = hover(enemy->getTile());
+    mouse(ferun::input::Event::ButtonPressed, at, 1);
+    ASSERT_EQ(controller().getMode(), Mode::PreviewingPath);
+    ASSERT_FALSE(marks.line.empty());
+    EXPECT_EQ(marks.line.back(), plainEnd);
+
+    // The Control key alone refreshes the preview; the cursor has not moved.
+    ferun::input::Event control;
+    control.type = ferun::input::Event::KeyPressed;
+    control.key = 341;
+    dispatch(control, ferun::input::Keyboard::control);
+    ASSERT_FALSE(marks.line.empty());
+    EXPECT_EQ(marks.line.back(), bestEnd);
+
+    mouse(ferun::input::Event::ButtonReleased, at, 1, ferun::input::Keyboard::control);
+    EXPECT_EQ(ordersOf(*attacker), (std::vector<std::pair<std::string, bw::Tile*>>{
+                                       {"Move", bestApproach}, {"Attack", &enemy->getTile()}}));
+    control.type = ferun::input::Event::KeyReleased;
+    dispatch(control, 0);
+
+    controller().deselect();
+    world().getUnitManager().remove(*enemy);
+    world().getUnitManager().remove(*attacker);
+    gui().update(1.0 / 30.0);
+}
+
 TEST_F(SelectionControllerTest, ABuildingGroupSelectsItsCityFirstAndDisbandAsksFirst)
 {
     const std::vector<bw::City*> cities = player().getCities();
