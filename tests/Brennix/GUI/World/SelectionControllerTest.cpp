@@ -20,6 +20,7 @@
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
 #include "Brennix/GUI/World/TopBar.h"
+#include "Brennix/GUI/World/UnitFloatingOverlay.h"
 #include "Brennix/GUI/World/UnitOverlay.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
@@ -1253,6 +1254,97 @@ TEST_F(SelectionControllerTest, ControlSwitchesThePreviewAndTheApproachToTheMost
     world().getUnitManager().remove(*enemy);
     world().getUnitManager().remove(*attacker);
     gui().update(1.0 / 30.0);
+}
+
+// A unit in view speaks now and then: the delay is drawn on its first frame in view, and when it
+// has run out the line of the unit's situation rises in the long effect and starts the map's
+// cooldown. The cooldown, the switch and an empty line each keep a bark back.
+TEST_F(SelectionControllerTest, AUnitInViewBarksWhenItsDelayRunsOutAndTheCooldownAndTheSwitchHoldBarksBack)
+{
+    bw::Unit* speaker = nullptr;
+    for (bw::Unit* unit : player().getUnits()) {
+        // A unit whose type has lines to say.
+        if (speaker == nullptr && !unit->isHeadquarters() && !unit->getBarkText("Idle", 1).empty() &&
+            player().isVisible(unit->getTile())) {
+            speaker = unit;
+        }
+    }
+    ASSERT_NE(speaker, nullptr);
+    hover(speaker->getTile());
+    brennix::gui::world::Overlay& overlay = *screen().getWorldHUD()->getOverlay();
+    brennix::gui::world::Overlay::UnitFloatingOverlay* floating = overlay.findUnitFloatingOverlay(speaker->getID());
+    ASSERT_NE(floating, nullptr);
+    ASSERT_TRUE(frameUntil([&] { return floating->isVisible() && floating->getBarkTimer() >= 0.0 && floating->getQueue().empty(); }, 60));
+    EXPECT_LE(floating->getBarkTimer(), 300.0);
+
+    overlay.setBarkCooldown(0.0);
+    floating->update(floating->getBarkTimer());
+    ASSERT_FALSE(floating->getQueue().empty());
+    const std::string prefix = "<style name='Shadowed'/>";
+    const auto& [text, effect] = floating->getQueue().back();
+    EXPECT_EQ(effect, "FloatingOverlayLong");
+    EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+    EXPECT_GT(text.size(), prefix.size()) << text;
+    EXPECT_DOUBLE_EQ(overlay.getBarkCooldown(), brennix::gui::world::Overlay::barkCooldownSeconds);
+    EXPECT_GE(floating->getBarkTimer(), 60.0) << "the next delay";
+    EXPECT_LE(floating->getBarkTimer(), 300.0) << "the next delay";
+
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    struct Case {
+        const char* name;
+        const char* showBarks;
+        double cooldown;
+        const char* line;
+        bool shown;
+    } cases[] = {
+        {"a line", "1", 0.0, "Hold the line.", true},
+        {"within the cooldown", "1", 1.5, "Hold the line.", false},
+        {"switched off", "0", 0.0, "Hold the line.", false},
+        {"no line", "1", 0.0, "", false},
+    };
+    for (const Case& entry : cases) {
+        configuration.set("General/ShowBarks", entry.showBarks);
+        overlay.setBarkCooldown(entry.cooldown);
+        const std::size_t queued = floating->getQueue().size();
+        EXPECT_EQ(floating->showBark(entry.line), entry.shown) << entry.name;
+        EXPECT_EQ(floating->getQueue().size(), queued + (entry.shown ? 1 : 0)) << entry.name;
+        EXPECT_DOUBLE_EQ(overlay.getBarkCooldown(),
+                         entry.shown ? brennix::gui::world::Overlay::barkCooldownSeconds : entry.cooldown)
+            << entry.name;
+    }
+    EXPECT_EQ(floating->getQueue().back().first, prefix + "Hold the line.");
+    configuration.set("General/ShowBarks", "1");
+
+    // A watcher's shot at a unit that came into its sight says so; an ordinary attack does not.
+    // The attack is made current inside a preview's scope, where it does not begin.
+    Encounter& made = encounter();
+    ASSERT_NE(made.enemy, nullptr);
+    bw::action::Action* attack = speaker->getActions().getAttack();
+    ASSERT_NE(attack, nullptr);
+    const bw::Order previous = speaker->getCurrentOrder();
+    ASSERT_NE(previous.findAction(), nullptr);
+    // No bark comes between.
+    overlay.setBarkCooldown(100.0);
+    for (const bool watching : {false, true}) {
+        const std::size_t queued = floating->getQueue().size();
+        if (watching) {
+            speaker->addOverwatchTarget(*made.enemy);
+        }
+        {
+            bw::World::TemporaryScope scope(world());
+            speaker->setOrder(bw::Order(*attack, &made.enemy->getTile()));
+            overlay.onMessage(bw::UnitOrderBegunMessage(*speaker, world()));
+            speaker->setOrder(previous);
+        }
+        ASSERT_EQ(floating->getQueue().size(), queued + (watching ? 1 : 0)) << watching;
+        if (watching) {
+            EXPECT_EQ(floating->getQueue().back(),
+                      (std::pair<std::string, std::string>{brennix::gui::getText(overlay, "Overlay/Overwatch"),
+                                                           "FloatingOverlay"}));
+        }
+    }
+    speaker->clearOverwatchTargets();
+    overlay.setBarkCooldown(0.0);
 }
 
 TEST_F(SelectionControllerTest, ABuildingGroupSelectsItsCityFirstAndDisbandAsksFirst)
