@@ -229,8 +229,10 @@ class OverlayGame : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        started = std::make_unique<brennix::test::GUIGame>(
-            brennix::test::GUIGame::Options{.settings = {{"General/ShowCinematics", "0"}}});
+        // Barks rise at random moments between the texts these tests follow; they are tested
+        // with the selection's game.
+        started = std::make_unique<brennix::test::GUIGame>(brennix::test::GUIGame::Options{
+            .settings = {{"General/ShowCinematics", "0"}, {"General/ShowBarks", "0"}}});
         ASSERT_TRUE(started->reachMenu(600));
         started->useSmallGame();
         ASSERT_TRUE(started->startNewGame(brennix::test::GUIGame::Until::hudShown));
