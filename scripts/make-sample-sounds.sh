@@ -5,7 +5,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cached="$root/Data/Audio/Sounds/Cached"
 streamed="$root/Data/Audio/Sounds/Streamed"
-mkdir -p "$cached/Actions" "$cached/Interface" "$cached/Units" "$streamed/Ambient" "$streamed/Music"
+mkdir -p "$cached/Actions" "$cached/Interface" "$cached/Units" "$cached/Voices/Alpha/Trooper" "$cached/Voices/Cities/Alpha" \
+    "$streamed/Ambient" "$streamed/Music"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -14,6 +15,25 @@ sox -R -n -r 22050 -c 1 -b 16 "$cached/Interface/Press.wav" synth 0.06 sine 1200
 sox -R -n -r 44100 -c 2 -b 16 "$cached/Interface/Confirm.wav" synth 0.25 sine 660 sine 880 fade 0 0.25 0.2 vol 0.5
 # A tile marked on the map: a mono ping that falls a fifth as the marker drops onto the tile.
 sox -R -n -r 22050 -c 1 -b 16 "$cached/Actions/MarkTile.wav" synth 0.3 sine 1320-880 fade 0 0.3 0.25 vol 0.5
+# A trooper reporting for duty when a city has trained one: three rising radio pips over a faint
+# hiss. Mono, since the voice is placed at the speaking unit.
+sox -R -n -r 22050 -c 1 -b 16 "$work/Pips.wav" synth 0.12 sine 660 pad 0 0.04 repeat 2 vol 0.4
+sox -R -n -r 22050 -c 1 -b 16 "$work/Rise.wav" synth 0.48 sine 600-990 tremolo 25 60 fade 0 0.48 0.1 vol 0.45
+sox -R -n -r 22050 -c 1 -b 16 "$work/Hiss.wav" synth 0.48 pinknoise highpass 2500 vol 0.05
+sox -R -m "$work/Pips.wav" "$work/Rise.wav" "$work/Hiss.wav" "$cached/Voices/Alpha/Trooper/ProductionCompleted.wav"
+# The trooper's other answers, each variant a radio chirp of its own pitch: short and level when
+# selected, falling when told to move, harsh and rising when told to attack. The city's answer
+# when selected is a lower, longer tone.
+trooper="$cached/Voices/Alpha/Trooper"
+for variant in 0 1 2; do
+	pitch=$((700 + 110 * variant))
+	sox -R -n -r 22050 -c 1 -b 16 "$trooper/Select$variant.wav" synth 0.2 sine "$pitch" tremolo 30 50 fade 0 0.2 0.05 vol 0.45
+	sox -R -n -r 22050 -c 1 -b 16 "$trooper/Move$variant.wav" synth 0.3 sine "$((pitch + 200))-$pitch" fade 0 0.3 0.08 vol 0.45
+done
+for variant in 0 1; do
+	sox -R -n -r 22050 -c 1 -b 16 "$trooper/Attack$variant.wav" synth 0.3 square "$((300 + 80 * variant))-$((500 + 80 * variant))" vol 0.3 lowpass 2000 fade 0 0.3 0.08
+	sox -R -n -r 22050 -c 1 -b 16 "$cached/Voices/Cities/Alpha/Select$variant.wav" synth 0.5 sine "$((330 + 55 * variant))" sine "$((495 + 55 * variant))" fade 0.05 0.5 0.2 vol 0.4
+done
 
 # The units' actions, named by their action models in the unit types. A move's sound loops for
 # the length of the walk: a walker's half-second of two footfalls (low noise pulsed twice) and a

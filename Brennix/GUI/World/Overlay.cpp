@@ -1,5 +1,6 @@
 #include "Brennix/GUI/World/Overlay.h"
 
+#include "Brennix/Constants.h"
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/BuildingOverlay.h"
@@ -46,7 +47,10 @@
 #include "Brennix/World/World.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/EntityManager.h"
+#include "Ferun/Core/Random.h"
 #include "Ferun/Core/ScopedTimer.h"
+
+#include <random>
 
 namespace brennix::gui::world {
 
@@ -58,7 +62,8 @@ Overlay::Overlay(GUI& gui)
       tileFloatingOverlays(std::make_unique<ferun::core::EntityManager<TileFloatingOverlay>>()),
       unitFloatingOverlays(std::make_unique<ferun::core::EntityManager<UnitFloatingOverlay>>()),
       unitOverlays(std::make_unique<ferun::core::EntityManager<UnitOverlay>>()),
-      yieldOverlays(std::make_unique<ferun::core::EntityManager<YieldOverlay>>())
+      yieldOverlays(std::make_unique<ferun::core::EntityManager<YieldOverlay>>()),
+      barkRandom(std::random_device{}())
 {
     worldHUD = gui.getWorldScreen()->getWorldHUD();
     registerComponent("buildingOverlayContainer", buildingOverlayContainer);
@@ -403,13 +408,47 @@ void Overlay::onMessage(const brennix::world::UnitOrderBegunMessage& message)
     // A timed action hides the panel until its animation reaches the moment its results show;
     // a walk never does.
     overlay->setSuppressed(action->getDurationInSeconds() > 0 && !action->isMovement() && !action->isMovementOrder());
+    UnitFloatingOverlay* floating = unitFloatingOverlays->find(unit.getID());
+    if (floating == nullptr) {
+        return;
+    }
+    // A shot a watcher fires at a unit that came into its sight.
+    if (action->isAttack() && !unit.getOverwatchTargets().empty()) {
+        floating->push(getText(*this, "Overlay/Overwatch"), "FloatingOverlay");
+    }
     const std::string& shout = action->getData().shoutString;
     if (!shout.empty()) {
-        if (UnitFloatingOverlay* floating = unitFloatingOverlays->find(unit.getID())) {
-            floating->push("<style name='Shadowed'/>" + getText(*this, shout), "FloatingOverlay");
+        floating->push("<style name='Shadowed'/>" + getText(*this, shout), "FloatingOverlay");
+    } else if (drawBarkChance()) {
+        // Now and then a unit says something as it strikes, or as it goes for an artefact.
+        const brennix::world::Tile* target = unit.getCurrentOrder().target;
+        const brennix::world::Unit* there = target != nullptr ? target->getUnit() : nullptr;
+        if (action->isAttack()) {
+            floating->showBark(unit.getBarkText("Attack", 1));
+        } else if (there != nullptr && there->hasTrait(brennix::trait::artefact)) {
+            floating->showBark(unit.getBarkText("Artefact", 1));
         }
     }
 }
+
+void Overlay::onMessage(const brennix::world::UnitOrderEndedMessage& message)
+{
+    if (!isOnMainThread()) {
+        return;
+    }
+    const brennix::world::Unit& unit = message.getEntity();
+    const brennix::world::action::Action* action = unit.getCurrentOrder().findAction();
+    if (action == nullptr || !action->isMovement()) {
+        return;
+    }
+    // Arriving somewhere, a unit may remark on where it stands.
+    UnitFloatingOverlay* floating = unitFloatingOverlays->find(unit.getID());
+    if (floating != nullptr && drawBarkChance()) {
+        floating->showBark(unit.getBark());
+    }
+}
+
+bool Overlay::drawBarkChance() { return ferun::core::Random::getInt(barkRandom, 0, 9) == 0; }
 
 void Overlay::onMessage(const brennix::world::UnitTraitAddedMessage& message)
 {

@@ -18,6 +18,7 @@
 #include "Brennix/World/Notification/NotificationMessage.h"
 #include "Brennix/World/Unit/TraitListener.h"
 #include "Brennix/World/Unit/UnitListener.h"
+#include "Ferun/Core/MersenneTwister.h"
 #include "Ferun/GUI/Container.h"
 
 #include <cstddef>
@@ -98,6 +99,7 @@ public:
     void onMessage(const brennix::world::UnitRemovedMessage& message) override;
     void onMessage(const brennix::world::UnitUpdatedMessage& message) override;
     void onMessage(const brennix::world::UnitOrderBegunMessage& message) override;
+    void onMessage(const brennix::world::UnitOrderEndedMessage& message) override;
     void onMessage(const brennix::world::UnitTraitAddedMessage& message) override;
     void onMessage(const brennix::world::UnitAttributeUpdatedMessage& message) override;
     void onMessage(const brennix::world::UnitOverlayUpdatedMessage& message) override;
@@ -151,8 +153,15 @@ public:
     ferun::gui::Container* getYieldOverlayContainer() const { return yieldOverlayContainer; }
     bool isShowYields() const { return yieldOverlayToggle; }
     void setShowYields(bool value) { yieldOverlayToggle = value; }
+    // Across the whole map at most one bark starts within this many seconds of the last.
+    static constexpr double barkCooldownSeconds = 4.0;
     double getBarkCooldown() const { return barkCooldown; }
     void setBarkCooldown(double seconds) { barkCooldown = seconds; }
+    // The draws of the barks (when, and whether an event is remarked on): an engine of the
+    // layer's own, so what the player happens to look at never moves the world's draws.
+    ferun::core::MersenneTwister& getBarkRandom() { return barkRandom; }
+    // One chance in ten, for the barks that remark on an event.
+    bool drawBarkChance();
 
 private:
     void addCity(brennix::world::City& city);
@@ -192,6 +201,7 @@ private:
     ferun::gui::Container* yieldOverlayContainer = nullptr;
     bool yieldOverlayToggle = false;
     double barkCooldown = 0.0;
+    ferun::core::MersenneTwister barkRandom;
     std::list<brennix::world::UnitAttributeUpdatedMessage> pendingAttributeMessages;
 };
 

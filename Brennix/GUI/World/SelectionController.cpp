@@ -9,6 +9,7 @@
 #include "Brennix/GUI/World/ItemShopHUD.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/SelectionOverlay.h"
+#include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/Network.h"
@@ -1047,6 +1048,15 @@ void SelectionController::selectNextUnit()
 {
     const bw::Player* controlled = world.findControlledPlayer();
     if (controlled == nullptr || controlled->isSpectator()) {
+        return;
+    }
+    // A tip that explains the selection panel holds its highlight: SelectNext then only lets go
+    // of the unit, so the turn does not move on to another unit under the tip.
+    if (const WorldHUD* hud = worldScreen.getWorldHUD();
+        hud != nullptr && hud->getSelectionPanel() != nullptr && hud->getSelectionPanel()->isKeepHighlighted()) {
+        if (selectedUnit != nullptr && selectedUnit->isSelectable()) {
+            deselect();
+        }
         return;
     }
     if (bw::Unit* unit = getNextUnitNeedingOrders()) {

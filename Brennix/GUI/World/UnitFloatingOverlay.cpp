@@ -1,5 +1,6 @@
 #include "Brennix/GUI/World/UnitFloatingOverlay.h"
 
+#include "Brennix/Constants.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/Scene/Scene.h"
@@ -9,6 +10,9 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Random.h"
 
 #include <cmath>
 
@@ -77,11 +81,79 @@ std::vector<std::pair<std::string, std::string>> Overlay::UnitFloatingOverlay::d
 void Overlay::UnitFloatingOverlay::showChanges()
 {
     const Record now = record(unit);
-    for (const auto& [text, effect] : describeChanges(last, now, getText(*this, "Overlay/LevelUp"),
-                                                      getText(*this, "Overlay/Rallied"))) {
-        push(text, effect);
+    const std::vector<std::pair<std::string, std::string>> texts =
+        describeChanges(last, now, getText(*this, "Overlay/LevelUp"), getText(*this, "Overlay/Rallied"));
+    auto next = texts.begin();
+    const auto pushNext = [&] {
+        if (next != texts.end()) {
+            push(next->first, next->second);
+            ++next;
+        }
+    };
+    // The texts come in describeChanges' order; each bark follows the text it remarks on.
+    if (std::abs(now.hitpoints - last.hitpoints) >= 0.05) {
+        pushNext();
+        const double quarter = 0.25 * unit.getHitpointsMax();
+        if (overlay.drawBarkChance() && now.hitpoints <= quarter && last.hitpoints > quarter) {
+            showBark(unit.getBarkText("Hurt", 1));
+        }
+    }
+    if (std::abs(now.experience - last.experience) >= 0.05) {
+        pushNext();
+        if (overlay.drawBarkChance()) {
+            showBark(unit.getBarkText("Victory", 1));
+        }
+    }
+    if (brennix::world::Unit::getLevelForExperience(now.experience) >
+        brennix::world::Unit::getLevelForExperience(last.experience)) {
+        pushNext();
+    }
+    if (!now.broken && !now.shaken && (last.broken || last.shaken)) {
+        pushNext();
+        if (overlay.drawBarkChance()) {
+            showBark(unit.getBark());
+        }
     }
     last = now;
+}
+
+bool Overlay::UnitFloatingOverlay::showBark(const std::string& text)
+{
+    if (text.empty() || overlay.getBarkCooldown() > 0 || unit.hasTrait(brennix::trait::artefact) ||
+        !getCore().getConfiguration().getBool("General/ShowBarks")) {
+        return false;
+    }
+    if (!push("<style name='Shadowed'/>" + text, "FloatingOverlayLong")) {
+        return false;
+    }
+    overlay.setBarkCooldown(barkCooldownSeconds);
+    return true;
+}
+
+double Overlay::UnitFloatingOverlay::drawBarkDelay(ferun::core::MersenneTwister& random, bool broken, bool shaken)
+{
+    const double longest = broken ? 60.0 : shaken ? 180.0 : 300.0;
+    return ferun::core::Random::getReal(random, 60.0, longest);
+}
+
+void Overlay::UnitFloatingOverlay::update(double seconds)
+{
+    FloatingOverlay::update(seconds);
+    if (!isVisible() || unit.findPlayer() == nullptr || unit.getPlayer().isNeutral()) {
+        return;
+    }
+    const auto drawDelay = [this] {
+        return drawBarkDelay(overlay.getBarkRandom(), unit.hasTrait(brennix::trait::broken),
+                             unit.hasTrait(brennix::trait::shaken));
+    };
+    if (barkTimer < 0) {
+        barkTimer = drawDelay();
+    } else if (seconds < barkTimer) {
+        barkTimer -= seconds;
+    } else {
+        showBark(unit.getBark());
+        barkTimer = drawDelay();
+    }
 }
 
 } // namespace brennix::gui::world

@@ -237,9 +237,21 @@ std::string Unit::getTraitIconHintText(const ModifierParameters& parameters, boo
     return text;
 }
 
+namespace {
+
+// Barks are words on screen, asked for by whatever shows a unit: their draws come from an engine
+// of their own, so that looking at units never moves the draws of the world's rules.
+ferun::core::Random::Engine& getBarkEngine()
+{
+    thread_local ferun::core::Random::Engine engine;
+    return engine;
+}
+
+} // namespace
+
 std::string Unit::getBarkText(const std::string& situation, int oneIn) const
 {
-    if (ferun::core::Random::getInt(0, std::max(oneIn, 1) - 1) != 0) {
+    if (ferun::core::Random::getInt(getBarkEngine(), 0, std::max(oneIn, 1) - 1) != 0) {
         return {};
     }
     const ferun::core::Language& strings = getWorld().getLanguage();
@@ -261,7 +273,8 @@ std::string Unit::getBarkText(const std::string& situation, int oneIn) const
         FERUN_LOG_WARNING("No barks for \"" + key + "\": \"" + key + "Count\" is not a positive number.");
         return {};
     }
-    const int index = ferun::core::Random::getInt(0, static_cast<int>(std::min<unsigned>(count, 1u << 30)) - 1);
+    const int index =
+        ferun::core::Random::getInt(getBarkEngine(), 0, static_cast<int>(std::min<unsigned>(count, 1u << 30)) - 1);
     return strings.get(key + "#" + std::to_string(index));
 }
 

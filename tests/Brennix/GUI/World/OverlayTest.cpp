@@ -50,6 +50,7 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/Core/MersenneTwister.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/Image.h"
@@ -162,6 +163,36 @@ TEST(FloatingTexts, ChangesBetweenTwoRecordsGiveTheirTextsInOrder)
     EXPECT_EQ(Overlay::FloatingOverlay::formatGain("Ore", -2.5), icon + "<style color='GUI/Red'/>-2.5<style color='Default'/>");
 }
 
+// A broken unit barks every minute; a shaken one within one to three minutes, any other within
+// one to five, the whole span in use.
+TEST(FloatingTexts, BarkDelaysShortenAsTheUnitsMoraleFails)
+{
+    const struct {
+        const char* what;
+        bool broken;
+        bool shaken;
+        double longest;
+    } cases[] = {
+        {"broken", true, false, 60.0},
+        {"broken and shaken", true, true, 60.0},
+        {"shaken", false, true, 180.0},
+        {"steady", false, false, 300.0},
+    };
+    ferun::core::MersenneTwister random(11);
+    for (const auto& entry : cases) {
+        double low = 1e9;
+        double high = 0.0;
+        for (int draw = 0; draw < 200; ++draw) {
+            const double delay = Overlay::UnitFloatingOverlay::drawBarkDelay(random, entry.broken, entry.shaken);
+            low = std::min(low, delay);
+            high = std::max(high, delay);
+        }
+        EXPECT_GE(low, 60.0) << entry.what;
+        EXPECT_LE(high, entry.longest) << entry.what;
+        EXPECT_GE(high, 60.0 + 0.9 * (entry.longest - 60.0)) << entry.what;
+    }
+}
+
 TEST(CityOverlay, PopulationShowsItsLimitOnlyToWhoMayLookIntoTheCity)
 {
     const struct {
@@ -198,8 +229,10 @@ class OverlayGame : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        started = std::make_unique<brennix::test::GUIGame>(
-            brennix::test::GUIGame::Options{.settings = {{"General/ShowCinematics", "0"}}});
+        // Barks rise at random moments between the texts these tests follow; they are tested
+        // with the selection's game.
+        started = std::make_unique<brennix::test::GUIGame>(brennix::test::GUIGame::Options{
+            .settings = {{"General/ShowCinematics", "0"}, {"General/ShowBarks", "0"}}});
         ASSERT_TRUE(started->reachMenu(600));
         started->useSmallGame();
         ASSERT_TRUE(started->startNewGame(brennix::test::GUIGame::Until::hudShown));

@@ -20,6 +20,7 @@
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
 #include "Brennix/GUI/World/TopBar.h"
+#include "Brennix/GUI/World/UnitFloatingOverlay.h"
 #include "Brennix/GUI/World/UnitOverlay.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
@@ -50,6 +51,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/City/ProduceUnit.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityListener.h"
@@ -67,6 +69,8 @@
 #include "Brennix/World/PlayerRelations.h"
 #include "Brennix/World/Type/ActorResponse.h"
 #include "Brennix/World/Type/ActorResponses.h"
+#include "Brennix/World/Type/CityType.h"
+#include "Brennix/World/Type/CityTypeManager.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
@@ -77,6 +81,8 @@
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/CachedSoundManager.h"
 #include "Ferun/Core/Color.h"
 #include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Configuration.h"
@@ -1074,6 +1080,271 @@ TEST_F(SelectionControllerTest, ControlAndTheLeftButtonMarkTheTileUnderTheCursor
         EXPECT_EQ(controller().getSelectedUnit(), nullptr) << marked;
     }
     EXPECT_TRUE(heard.names.empty());
+}
+
+// While something holds the selection panel's highlight (a tip that explains the panel),
+// SelectNext only lets go of the selected unit and with nothing selected does nothing; once the
+// hold ends it steps through the units again.
+TEST_F(SelectionControllerTest, SelectNextOnlyLetsGoOfTheUnitWhileTheSelectionPanelsHighlightIsHeld)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.attacker, nullptr);
+    ASSERT_FALSE(player().getUnitsNeedingOrders().empty());
+    controller().resetCycling();
+    brennix::gui::world::SelectionPanel& panel = selectionPanel();
+    panel.setKeepHighlighted(true);
+    panel.setHighlighted(true);
+    controller().selectUnit(*made.attacker);
+    heard.names.clear();
+    key("Tab");
+    EXPECT_EQ(controller().getSelectedUnit(), nullptr);
+    key("Tab");
+    EXPECT_EQ(controller().getSelectedUnit(), nullptr);
+    EXPECT_EQ(heard.names, std::vector<std::string>{"Nothing"});
+    panel.setKeepHighlighted(false);
+    panel.setHighlighted(false);
+    EXPECT_EQ(panel.getHighlight(), nullptr);
+    key("Tab");
+    EXPECT_NE(controller().getSelectedUnit(), nullptr);
+    controller().deselect();
+}
+
+// A unit the player's city finishes reports with its type's response, spoken at the new unit;
+// another player's finished unit says nothing here. Every response of the data can be heard:
+// the sound of each of its variants is there.
+TEST_F(SelectionControllerTest, AUnitTheCityFinishesReportsWithItsProductionResponse)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.enemy, nullptr);
+    ASSERT_FALSE(player().getCities().empty());
+    bw::BuildingGroup* producer = nullptr;
+    bw::action::ProduceUnit* produce = nullptr;
+    for (bw::BuildingGroup* group : player().getCities().front()->getBuildingGroups()) {
+        for (bw::action::Action* action : group->getActions().getActions()) {
+            auto* candidate = dynamic_cast<bw::action::ProduceUnit*>(action);
+            if (produce == nullptr && candidate != nullptr &&
+                candidate->getUnitType().getResponses().getProductionCompleted() != nullptr) {
+                producer = group;
+                produce = candidate;
+            }
+        }
+    }
+    ASSERT_NE(produce, nullptr) << "a unit the player's city trains answers when it is done";
+    const bw::ActorResponse& response = *produce->getUnitType().getResponses().getProductionCompleted();
+
+    // Every answer of every type names sounds the data holds, each of its variants.
+    ferun::audio::CachedSoundManager& sounds = application().getAudio()->getCachedSoundManager();
+    const auto expectHeard = [&](const bw::ActorResponses& responses, const std::string& owner) {
+        std::vector<const bw::ActorResponse*> all{responses.getSelect(), responses.getMove(), responses.getAttack(),
+                                                  responses.getProductionCompleted()};
+        for (const auto& [action, answer] : responses.getActionResponses()) {
+            all.push_back(answer.get());
+        }
+        for (const bw::ActorResponse* answer : all) {
+            const std::uint32_t count = answer != nullptr ? std::max(answer->getSoundCount(), 1u) : 0u;
+            for (std::uint32_t variant = 0; variant < count; ++variant) {
+                const std::string name = answer->getSound() + (count > 1 ? std::to_string(variant) : "");
+                EXPECT_NE(sounds.find(name), nullptr) << owner << ": " << name;
+            }
+        }
+    };
+    for (const bw::UnitType* type : world().getUnitTypeManager().getAll()) {
+        expectHeard(type->getResponses(), type->ferun::core::XMLResource::getName());
+    }
+    for (const bw::CityType* type : world().getCityTypeManager().getAll()) {
+        expectHeard(type->getResponses(), type->ferun::core::XMLResource::getName());
+    }
+
+    ASSERT_NE(made.enemy->getType().getResponses().getProductionCompleted(), nullptr);
+    const std::string before = controller().getLastResponseSound();
+    controller().onMessage(bw::UnitProducedMessage(*made.enemy, world()));
+    EXPECT_EQ(controller().getLastResponseSound(), before);
+    EXPECT_NE(controller().getVoiceSpeaker(), made.enemy);
+
+    const std::vector<bw::Unit*> had = player().getUnits();
+    producer->setOrder(bw::Order(*produce, nullptr));
+    produce->end();
+    bw::Unit* trained = nullptr;
+    for (bw::Unit* unit : player().getUnits()) {
+        if (std::find(had.begin(), had.end(), unit) == had.end()) {
+            trained = unit;
+        }
+    }
+    ASSERT_NE(trained, nullptr);
+    EXPECT_EQ(&trained->getType(), &produce->getUnitType());
+    EXPECT_EQ(controller().getLastResponseSound(), response.getSound());
+    EXPECT_EQ(controller().getVoiceSpeaker(), trained);
+    world().getUnitManager().remove(*trained);
+    gui().update(1.0 / 30.0);
+}
+
+// Holding Control while the right button previews switches the line at once to the way to the
+// tile from which the unit hurts the target most, and the order's approach then ends there; the
+// attacker and its target are placed where that tile is not the end of the plain way.
+TEST_F(SelectionControllerTest, ControlSwitchesThePreviewAndTheApproachToTheMostDamagingAttackPosition)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.enemy, nullptr);
+    bw::Player& enemyPlayer = made.enemy->getPlayer();
+    bw::Pathfinder& pathfinder = world().getPathfinder();
+    bw::Unit* attacker = nullptr;
+    bw::Unit* enemy = nullptr;
+    bw::Tile* plainEnd = nullptr;
+    bw::Tile* bestEnd = nullptr;
+    bw::Tile* bestApproach = nullptr;
+    for (bw::Tile* from : player().getStartTile()->getTilesInRange(5, 0)) {
+        for (bw::Tile* to : from->getTilesInRange(3, 0)) {
+            if (attacker != nullptr || !isFree(*from) || !isFree(*to) || from->getDistance(*to) < 2 ||
+                !player().isVisible(*from) || !player().isVisible(*to)) {
+                continue;
+            }
+            bw::Unit& mover = spawn("Beta/Swarmling", player(), *from);
+            bw::Unit& target = spawn("Alpha/Trooper", enemyPlayer, *to);
+            // The controller's two requests: the preview's, and the order's, which stops at a
+            // zone of control.
+            bw::PathParameters preview(from, to, &mover);
+            preview.useControlledPlayerView = true;
+            preview.maxSteps = bw::PathParameters::noLimit;
+            bw::PathParameters order = preview;
+            order.stopAtZoneOfControl = true;
+            bw::Tile* plain = pathfinder.findPath(preview).getLastTile();
+            bw::Tile* best = pathfinder.getMostDamagingAttackPath(preview).getLastTile();
+            bw::Tile* approach = pathfinder.getMostDamagingAttackPath(order).getLastTile();
+            if (mover.getDefaultAction(*to) == mover.getActions().getAttack() && plain != nullptr && best != nullptr &&
+                plain != best && approach != nullptr && approach != from) {
+                attacker = &mover;
+                enemy = &target;
+                plainEnd = plain;
+                bestEnd = best;
+                bestApproach = approach;
+                break;
+            }
+            world().getUnitManager().remove(target);
+            world().getUnitManager().remove(mover);
+            gui().update(1.0 / 30.0);
+        }
+    }
+    ASSERT_NE(attacker, nullptr) << "no place near the start where the two ways end apart";
+    for (int step = 0; step < 3; ++step) {
+        gui().update(1.0 / 30.0);
+    }
+    click(attacker->getTile());
+    ASSERT_EQ(controller().getSelectedUnit(), attacker);
+    const ferun::core::Vector at = hover(enemy->getTile());
+    mouse(ferun::input::Event::ButtonPressed, at, 1);
+    ASSERT_EQ(controller().getMode(), Mode::PreviewingPath);
+    ASSERT_FALSE(marks.line.empty());
+    EXPECT_EQ(marks.line.back(), plainEnd);
+
+    // The Control key alone refreshes the preview; the cursor has not moved.
+    ferun::input::Event control;
+    control.type = ferun::input::Event::KeyPressed;
+    control.key = 341;
+    dispatch(control, ferun::input::Keyboard::control);
+    ASSERT_FALSE(marks.line.empty());
+    EXPECT_EQ(marks.line.back(), bestEnd);
+
+    mouse(ferun::input::Event::ButtonReleased, at, 1, ferun::input::Keyboard::control);
+    EXPECT_EQ(ordersOf(*attacker), (std::vector<std::pair<std::string, bw::Tile*>>{
+                                       {"Move", bestApproach}, {"Attack", &enemy->getTile()}}));
+    control.type = ferun::input::Event::KeyReleased;
+    dispatch(control, 0);
+
+    controller().deselect();
+    world().getUnitManager().remove(*enemy);
+    world().getUnitManager().remove(*attacker);
+    gui().update(1.0 / 30.0);
+}
+
+// A unit in view speaks now and then: the delay is drawn on its first frame in view, and when it
+// has run out the line of the unit's situation rises in the long effect and starts the map's
+// cooldown. The cooldown, the switch and an empty line each keep a bark back.
+TEST_F(SelectionControllerTest, AUnitInViewBarksWhenItsDelayRunsOutAndTheCooldownAndTheSwitchHoldBarksBack)
+{
+    bw::Unit* speaker = nullptr;
+    for (bw::Unit* unit : player().getUnits()) {
+        // A unit whose type has lines to say.
+        if (speaker == nullptr && !unit->isHeadquarters() && !unit->getBarkText("Idle", 1).empty() &&
+            player().isVisible(unit->getTile())) {
+            speaker = unit;
+        }
+    }
+    ASSERT_NE(speaker, nullptr);
+    hover(speaker->getTile());
+    brennix::gui::world::Overlay& overlay = *screen().getWorldHUD()->getOverlay();
+    brennix::gui::world::Overlay::UnitFloatingOverlay* floating = overlay.findUnitFloatingOverlay(speaker->getID());
+    ASSERT_NE(floating, nullptr);
+    ASSERT_TRUE(frameUntil([&] { return floating->isVisible() && floating->getBarkTimer() >= 0.0 && floating->getQueue().empty(); }, 60));
+    EXPECT_LE(floating->getBarkTimer(), 300.0);
+
+    overlay.setBarkCooldown(0.0);
+    floating->update(floating->getBarkTimer());
+    ASSERT_FALSE(floating->getQueue().empty());
+    const std::string prefix = "<style name='Shadowed'/>";
+    const auto& [text, effect] = floating->getQueue().back();
+    EXPECT_EQ(effect, "FloatingOverlayLong");
+    EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+    EXPECT_GT(text.size(), prefix.size()) << text;
+    EXPECT_DOUBLE_EQ(overlay.getBarkCooldown(), brennix::gui::world::Overlay::barkCooldownSeconds);
+    EXPECT_GE(floating->getBarkTimer(), 60.0) << "the next delay";
+    EXPECT_LE(floating->getBarkTimer(), 300.0) << "the next delay";
+
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    struct Case {
+        const char* name;
+        const char* showBarks;
+        double cooldown;
+        const char* line;
+        bool shown;
+    } cases[] = {
+        {"a line", "1", 0.0, "Hold the line.", true},
+        {"within the cooldown", "1", 1.5, "Hold the line.", false},
+        {"switched off", "0", 0.0, "Hold the line.", false},
+        {"no line", "1", 0.0, "", false},
+    };
+    for (const Case& entry : cases) {
+        configuration.set("General/ShowBarks", entry.showBarks);
+        overlay.setBarkCooldown(entry.cooldown);
+        const std::size_t queued = floating->getQueue().size();
+        EXPECT_EQ(floating->showBark(entry.line), entry.shown) << entry.name;
+        EXPECT_EQ(floating->getQueue().size(), queued + (entry.shown ? 1 : 0)) << entry.name;
+        EXPECT_DOUBLE_EQ(overlay.getBarkCooldown(),
+                         entry.shown ? brennix::gui::world::Overlay::barkCooldownSeconds : entry.cooldown)
+            << entry.name;
+    }
+    EXPECT_EQ(floating->getQueue().back().first, prefix + "Hold the line.");
+    configuration.set("General/ShowBarks", "1");
+
+    // A watcher's shot at a unit that came into its sight says so; an ordinary attack does not.
+    // The attack is made current inside a preview's scope, where it does not begin.
+    Encounter& made = encounter();
+    ASSERT_NE(made.enemy, nullptr);
+    bw::action::Action* attack = speaker->getActions().getAttack();
+    ASSERT_NE(attack, nullptr);
+    const bw::Order previous = speaker->getCurrentOrder();
+    ASSERT_NE(previous.findAction(), nullptr);
+    // No bark comes between.
+    overlay.setBarkCooldown(100.0);
+    for (const bool watching : {false, true}) {
+        const std::size_t queued = floating->getQueue().size();
+        if (watching) {
+            speaker->addOverwatchTarget(*made.enemy);
+        }
+        {
+            bw::World::TemporaryScope scope(world());
+            speaker->setOrder(bw::Order(*attack, &made.enemy->getTile()));
+            overlay.onMessage(bw::UnitOrderBegunMessage(*speaker, world()));
+            speaker->setOrder(previous);
+        }
+        ASSERT_EQ(floating->getQueue().size(), queued + (watching ? 1 : 0)) << watching;
+        if (watching) {
+            EXPECT_EQ(floating->getQueue().back(),
+                      (std::pair<std::string, std::string>{brennix::gui::getText(overlay, "Overlay/Overwatch"),
+                                                           "FloatingOverlay"}));
+        }
+    }
+    speaker->clearOverwatchTargets();
+    overlay.setBarkCooldown(0.0);
 }
 
 TEST_F(SelectionControllerTest, ABuildingGroupSelectsItsCityFirstAndDisbandAsksFirst)

@@ -1239,6 +1239,17 @@ TEST_F(UnitTest, BarksComeFromTheTypesSetOnlyWithAUsableCount)
     }
     // A unit's bark closes its morale hint.
     EXPECT_NE(squad.getPropertiesText().find("<style name='Italic'/>"), std::string::npos);
+
+    // Barks and hints are shown, never played: they leave the rules' draws where they were.
+    ferun::core::Random::seed(7);
+    const auto untouched = ferun::core::Random::getInt(0, 1 << 30);
+    ferun::core::Random::seed(7);
+    for (int draw = 0; draw < 8; ++draw) {
+        squad.getBark();
+        squad.getBarkText("Idle", 5);
+        squad.getPropertiesText();
+    }
+    EXPECT_EQ(ferun::core::Random::getInt(0, 1 << 30), untouched);
 }
 
 } // namespace
