@@ -232,6 +232,19 @@ protected:
 
     static void useSmallGame() { started->useSmallGame(); }
 
+    // Earlier games of the suite leave their saves (auto saves among them): a test that starts
+    // from none removes them.
+    static void removeSaves()
+    {
+        const ferun::core::Core& core = *application().getCore();
+        for (const std::filesystem::path& folder : {brennix::world::SavedGames::getSinglePlayerDirectory(core),
+                                                    brennix::world::SavedGames::getMultiplayerDirectory(core)}) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                std::filesystem::remove_all(entry.path());
+            }
+        }
+    }
+
     static std::vector<std::string> logLines() { return ferun::test::readLogLines(logPath(started->getDocuments())); }
 
     static inline std::unique_ptr<brennix::test::GUIGame> started;
@@ -798,6 +811,9 @@ TEST_F(GameGUI, TheMainMenuLeadsThroughTheLobbyIntoAGameAndTheLobbyStoresItsSett
     ASSERT_TRUE(mainMenu.isVisible());
 
     // A first start: nothing to continue or load, the introduction is the likely choice.
+    removeSaves();
+    mainMenu.setVisible(false, false, false);
+    mainMenu.setVisible(true, true, false);
     ferun::core::ColorManager& colors = application().getCore()->getColorManager();
     ASSERT_NE(entryLabel(mainMenu, "introductionGame"), nullptr);
     EXPECT_TRUE(sameColor(entryLabel(mainMenu, "introductionGame")->getColor(), colors.get("GUI/Red")));
@@ -1361,13 +1377,8 @@ std::vector<std::string> listedSaves(const brennix::gui::SaveLoadHUD& screen)
 TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
 {
     namespace fs = std::filesystem;
-    const ferun::core::Core& core = *application().getCore();
-    const fs::path folder = brennix::world::SavedGames::getSinglePlayerDirectory(core);
-    for (const fs::path& saves : {folder, brennix::world::SavedGames::getMultiplayerDirectory(core)}) {
-        for (const auto& entry : fs::directory_iterator(saves)) {
-            fs::remove_all(entry.path());
-        }
-    }
+    const fs::path folder = brennix::world::SavedGames::getSinglePlayerDirectory(*application().getCore());
+    removeSaves();
     startGame();
     brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
     brennix::gui::world::WorldHUD& hud = *worldScreen.getWorldHUD();
