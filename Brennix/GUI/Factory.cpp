@@ -1,6 +1,9 @@
 #include "Brennix/GUI/Factory.h"
 
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadGameHUD.h"
+#include "Brennix/GUI/SaveGameHUD.h"
+#include "Brennix/GUI/World/MenuHUD.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
 #include "Brennix/GUI/Menu/CreditsHUD.h"
 #include "Brennix/GUI/Menu/DirectConnectHUD.h"
@@ -76,6 +79,8 @@ void Factory::registerCreators()
     addWithBlueprint<ferun::gui::LabeledListItem>("navigationListItem", "NavigationListItem");
     addWithBlueprint<ferun::gui::Button>("navigationOKButton", "NavigationOKButton");
     addWithBlueprint<ferun::gui::Button>("okButton", "OKButton");
+    add<LoadGameHUD>("loadGameHUD");
+    add<SaveGameHUD>("saveGameHUD");
     add<StatusPanel>("statusPanel");
     add<world::ActionButton>("world:actionButton");
     add<world::BattlePanel>("world:battlePanel");
@@ -83,6 +88,7 @@ void Factory::registerCreators()
     add<world::ForceEndTurnButton>("world:forceEndTurnButton");
     add<world::ItemShopHUD>("world:itemShopHUD");
     add<world::Overlay>("world:overlay");
+    add<world::MenuHUD>("world:menuHUD");
     add<world::OverlayContainer>("world:overlayContainer");
     add<world::PlayerActionsPanel>("world:playerActionsPanel");
     add<world::SelectionPanel>("world:selectionPanel");

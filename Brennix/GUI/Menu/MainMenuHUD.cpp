@@ -1,6 +1,7 @@
 #include "Brennix/GUI/Menu/MainMenuHUD.h"
 
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadGameHUD.h"
 #include "Brennix/GUI/Menu/ExtraHUD.h"
 #include "Brennix/GUI/Menu/LobbyHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
@@ -15,6 +16,7 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Version.h"
+#include "Ferun/Core/XMLParser.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/LabeledListItem.h"
@@ -82,12 +84,14 @@ void MainMenuHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     ferun::gui::ListItem* newGameItem = navigationList->findItem("newGame");
     ferun::gui::ListItem* loadGameItem = navigationList->findItem("loadGame");
     ferun::gui::ListItem* patchNotesItem = navigationList->findItem("patchNotes");
-    // Continuing and loading come with the load game screen; until then there is no most recent
-    // save to offer.
     const bool anySaves = hasSavedGames();
+    LoadGameHUD* loadGameHUD = menuScreen->getLoadGameHUD();
     if (continueItem != nullptr) {
-        continueItem->setEnabled(false);
-        continueItem->setHint({});
+        // The newest save this version can load, named in the entry's hint.
+        const std::pair<std::filesystem::path, std::string> latest =
+            loadGameHUD != nullptr ? loadGameHUD->findLatestSave() : std::pair<std::filesystem::path, std::string>();
+        continueItem->setEnabled(!latest.first.empty());
+        continueItem->setHint(latest.first.empty() ? std::string() : ferun::core::XMLParser::escape(latest.second));
     }
     if (anySaves) {
         setLabelColor(newGameItem, red);
@@ -95,7 +99,7 @@ void MainMenuHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
         setLabelColor(introductionItem, red);
     }
     if (loadGameItem != nullptr) {
-        loadGameItem->setEnabled(false);
+        loadGameItem->setEnabled(anySaves && loadGameHUD != nullptr);
     }
     // The settings come with their own screen; until then the entry would lead nowhere.
     if (ferun::gui::ListItem* settingsItem = navigationList->findItem("settings")) {
@@ -120,7 +124,19 @@ void MainMenuHUD::onMessage(const ferun::gui::ListItemSelectedMessage& message)
     }
     const std::string name = message.item.getName();
     brennix::world::World& world = gameGUI.getWorld();
-    if (name == "newGame" || name == "introductionGame") {
+    if ((name == "continue" || name == "loadGame") && message.item.isEnabled() && menuScreen->getLoadGameHUD() != nullptr) {
+        // A save is loaded as a new game is made: on this machine, without network.
+        world.getWorldParameters().multiplayer = false;
+        world.setAuthoritative(true);
+        LoadGameHUD& loadGameHUD = *menuScreen->getLoadGameHUD();
+        if (name == "continue") {
+            loadGameHUD.continueLatest();
+            return;
+        }
+        setVisible(false, true, true);
+        loadGameHUD.setPreviousComponent(this);
+        menuScreen->showWith(loadGameHUD, "FadeInRight");
+    } else if (name == "newGame" || name == "introductionGame") {
         world.getWorldParameters().multiplayer = false;
         world.setAuthoritative(true);
         LobbyHUD& lobby = *menuScreen->getLobbyHUD();

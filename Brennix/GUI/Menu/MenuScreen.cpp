@@ -1,6 +1,8 @@
 #include "Brennix/GUI/Menu/MenuScreen.h"
 
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadGameHUD.h"
+#include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/Menu/ConnectionController.h"
 #include "Brennix/GUI/Menu/DirectConnectHUD.h"
 #include "Brennix/GUI/Menu/ExtraHUD.h"
@@ -40,6 +42,7 @@ MenuScreen::MenuScreen(GUI& gui) : Screen(gui)
     registerComponent("selectFactionHUD", selectFactionHUD);
     registerComponent("statsLabel", statsLabel);
     registerComponent("versionLabel", versionLabel);
+    registerComponent("loadGameHUD", loadGameHUD);
     setBlueprint(&gui.getBlueprintManager().get("Menu/MenuScreen", true));
     setVisible(false, false, false);
     getListeners().add(*this);
@@ -95,6 +98,20 @@ ferun::gui::effect::Effect* MenuScreen::findEffect(const std::string& name) cons
         FERUN_LOG_WARNING("Effect \"" + name + "\" not found.");
     }
     return effect;
+}
+
+bool MenuScreen::processInput()
+{
+    // Quick load from the main menu: the single-player quick save, loaded as a new game is made.
+    if (mainMenuHUD != nullptr && mainMenuHUD->isVisible() && loadGameHUD != nullptr &&
+        isControlPressed(*this, "Controls/QuickLoad")) {
+        brennix::world::World& world = getGameGUI().getWorld();
+        world.getWorldParameters().multiplayer = false;
+        world.setAuthoritative(true);
+        loadGameHUD->quickLoad();
+        return true;
+    }
+    return Screen::processInput();
 }
 
 void MenuScreen::hideWith(ferun::gui::Component& component, const std::string& effectName)

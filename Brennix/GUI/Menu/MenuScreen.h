@@ -13,6 +13,10 @@ namespace ferun::gui::effect {
 class Effect;
 }
 
+namespace brennix::gui {
+class LoadGameHUD;
+}
+
 namespace brennix::gui::menu {
 
 class ConnectionController;
@@ -38,6 +42,7 @@ public:
     ~MenuScreen() override;
 
     void onBlueprintBuilt() override;
+    bool processInput() override;
     ferun::gui::Container* getHUD() const override { return hudContainer; }
     using Screen::onMessage;
     void onMessage(const ferun::gui::ComponentShownMessage& message) override;
@@ -64,6 +69,7 @@ public:
     DirectConnectHUD* getDirectConnectHUD() const { return directConnectHUD; }
     ExtraHUD* getExtraHUD() const { return extraHUD; }
     LobbyHUD* getLobbyHUD() const { return lobbyHUD; }
+    LoadGameHUD* getLoadGameHUD() const { return loadGameHUD; }
     MainMenuHUD* getMainMenuHUD() const { return mainMenuHUD; }
     ModsHUD* getModsHUD() const { return modsHUD; }
     MultiplayerHUD* getMultiplayerHUD() const { return multiplayerHUD; }
@@ -81,6 +87,7 @@ private:
     ExtraHUD* extraHUD = nullptr;
     ferun::gui::Container* hudContainer = nullptr;
     LobbyHUD* lobbyHUD = nullptr;
+    LoadGameHUD* loadGameHUD = nullptr;
     MainMenuHUD* mainMenuHUD = nullptr;
     ModsHUD* modsHUD = nullptr;
     MultiplayerHUD* multiplayerHUD = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/MenuHUD.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/WorldHUD.h"
@@ -22,6 +23,7 @@
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/Core/XMLParser.h"
 #include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Label.h"
 
 #include <boost/format.hpp>
@@ -126,6 +128,22 @@ TopBar::TopBar(GUI& gui)
     world.getListeners().add(*this);
     world.getTurnTimer().getListeners().add(*this);
     gui.getWorldScreen()->getSelectionController().getSelectionListeners().add(*this);
+}
+
+void TopBar::onBlueprintBuilt()
+{
+    ferun::gui::ContentContainer::onBlueprintBuilt();
+    menuButton->getListeners().add(*this);
+}
+
+void TopBar::onMessage(const ferun::gui::ComponentClickedMessage& message)
+{
+    if (&message.component != menuButton) {
+        return;
+    }
+    if (MenuHUD* menu = worldHUD.getWorldScreen().getMenuHUD()) {
+        menu->open();
+    }
 }
 
 TopBar::~TopBar()

@@ -37,7 +37,10 @@ public:
     explicit TopBar(GUI& gui);
     ~TopBar() override;
 
+    void onBlueprintBuilt() override;
     using ferun::gui::ContentContainer::onMessage;
+    // The menu button opens the in-game menu.
+    void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
     using brennix::world::PlayerListener::onMessage;
     void onMessage(const brennix::world::PlayerUpdatedMessage& message) override;
     using SelectionControllerListener::onMessage;
@@ -60,6 +63,7 @@ public:
     ferun::gui::Label* getPlayerLabel() const { return playerLabel; }
     ferun::gui::Label* getResourcesLabel() const { return resourcesLabel; }
     ferun::gui::Label* getTurnLabel() const { return turnLabel; }
+    ferun::gui::Button* getMenuButton() const { return menuButton; }
 
 private:
     // The owner of the selected city, else the controlled player.

@@ -2,7 +2,10 @@
 
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/LoadGameHUD.h"
 #include "Brennix/GUI/LoadScreen.h"
+#include "Brennix/GUI/SaveGameHUD.h"
+#include "Brennix/GUI/World/MenuHUD.h"
 #include "Brennix/GUI/Menu/ConnectionController.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/World/ItemShopHUD.h"
@@ -62,6 +65,9 @@ WorldScreen::WorldScreen(GUI& gui) : Screen(gui), world(gui.getWorld())
     addChild(*mouseEdgeScrollController);
     registerComponent("hudContainer", hudContainer);
     registerComponent("itemShopHUD", itemShopHUD);
+    registerComponent("loadGameHUD", loadGameHUD);
+    registerComponent("menuHUD", menuHUD);
+    registerComponent("saveGameHUD", saveGameHUD);
     registerComponent("messageLabel", messageLabel);
     registerComponent("worldHUD", worldHUD);
     setBlueprint(&gui.getBlueprintManager().get("World/WorldScreen", true));
@@ -117,6 +123,25 @@ bool WorldScreen::processInput()
         getGameGUI().nextMusicTrack();
         return true;
     }
+    // Saving and loading belong to the machine that keeps the world.
+    if (world.isAuthoritative() && world.isGameLoaded() && saveGameHUD != nullptr && loadGameHUD != nullptr) {
+        if (isControlPressed(*this, "Controls/QuickSave")) {
+            saveGameHUD->quickSave();
+            return true;
+        }
+        if (isControlPressed(*this, "Controls/QuickLoad")) {
+            loadGameHUD->quickLoad();
+            return true;
+        }
+        if (isControlPressed(*this, "Controls/ToggleSaveScreen")) {
+            toggleSaveLoadScreen(*saveGameHUD);
+            return true;
+        }
+        if (isControlPressed(*this, "Controls/ToggleLoadScreen")) {
+            toggleSaveLoadScreen(*loadGameHUD);
+            return true;
+        }
+    }
     if (isControlPressed(*this, "Controls/ToggleUnitOverlay")) {
         if (worldHUD != nullptr && worldHUD->getOverlay() != nullptr) {
             OverlayContainer* units = worldHUD->getOverlay()->getUnitOverlayContainer();
@@ -132,6 +157,17 @@ bool WorldScreen::processInput()
         return true;
     }
     return Screen::processInput();
+}
+
+void WorldScreen::toggleSaveLoadScreen(SaveLoadHUD& screen)
+{
+    if (screen.isVisible()) {
+        screen.close();
+        return;
+    }
+    hideHUD();
+    screen.setPreviousComponent(nullptr);
+    screen.setVisible(true, true, true);
 }
 
 void WorldScreen::setVisible(bool value, bool notify, bool withEffects)

@@ -16,9 +16,16 @@ namespace brennix::scene {
 class Scene;
 }
 
+namespace brennix::gui {
+class LoadGameHUD;
+class SaveGameHUD;
+class SaveLoadHUD;
+} // namespace brennix::gui
+
 namespace brennix::gui::world {
 
 class ItemShopHUD;
+class MenuHUD;
 class KeyboardScrollController;
 class MouseDragScrollController;
 class MouseEdgeScrollController;
@@ -52,6 +59,8 @@ public:
     // Leaves the running game for the main menu; afterwards no world, scene or thread of the
     // game is left.
     void returnToMenu();
+    // Stops hosting and leaves the host, whichever this machine did.
+    void leaveSession();
 
     void updateScene(double seconds);
     // The scene's build has been joined: what its re-sent world messages would have changed is
@@ -71,6 +80,9 @@ public:
     MouseEdgeScrollController& getMouseEdgeScrollController() const { return *mouseEdgeScrollController; }
     WorldHUD* getWorldHUD() const { return worldHUD; }
     ItemShopHUD* getItemShopHUD() const { return itemShopHUD; }
+    MenuHUD* getMenuHUD() const { return menuHUD; }
+    LoadGameHUD* getLoadGameHUD() const { return loadGameHUD; }
+    SaveGameHUD* getSaveGameHUD() const { return saveGameHUD; }
     ferun::gui::Label* getMessageLabel() const { return messageLabel; }
     bool isReturningToMenu() const { return returningToMenu; }
 
@@ -78,8 +90,8 @@ private:
     void startMusic();
     // The last steps of the way back, once the menu has faded in.
     void finishReturnToMenu();
-    // Stops hosting and leaves the host, whichever this machine did.
-    void leaveSession();
+    // The save or load screen in place of the HUD, or the HUD again in place of the screen.
+    void toggleSaveLoadScreen(SaveLoadHUD& screen);
 
     brennix::world::World& world;
     std::unique_ptr<SelectionController> selectionController;
@@ -93,6 +105,9 @@ private:
     ferun::gui::Label* messageLabel = nullptr;
     WorldHUD* worldHUD = nullptr;
     ItemShopHUD* itemShopHUD = nullptr;
+    MenuHUD* menuHUD = nullptr;
+    LoadGameHUD* loadGameHUD = nullptr;
+    SaveGameHUD* saveGameHUD = nullptr;
     bool sceneReady = true;
     bool returningToMenu = false;
 };

@@ -2,7 +2,15 @@
 #include "Brennix/Data.h"
 #include "Brennix/GUI/Factory.h"
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadGameHUD.h"
 #include "Brennix/GUI/LoadScreen.h"
+#include "Brennix/GUI/SaveGameHUD.h"
+#include "Brennix/GUI/SaveListItem.h"
+#include "Brennix/GUI/World/MenuHUD.h"
+#include "Brennix/World/SaveGame.h"
+#include "Ferun/Core/Timer.h"
+#include "Ferun/GUI/TextBox.h"
+#include "Ferun/GUI/TextBoxListener.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
 #include "Brennix/GUI/Menu/CreditsHUD.h"
 #include "Brennix/GUI/Menu/ExtraHUD.h"
@@ -223,6 +231,19 @@ protected:
     }
 
     static void useSmallGame() { started->useSmallGame(); }
+
+    // Earlier games of the suite leave their saves (auto saves among them): a test that starts
+    // from none removes them.
+    static void removeSaves()
+    {
+        const ferun::core::Core& core = *application().getCore();
+        for (const std::filesystem::path& folder : {brennix::world::SavedGames::getSinglePlayerDirectory(core),
+                                                    brennix::world::SavedGames::getMultiplayerDirectory(core)}) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                std::filesystem::remove_all(entry.path());
+            }
+        }
+    }
 
     static std::vector<std::string> logLines() { return ferun::test::readLogLines(logPath(started->getDocuments())); }
 
@@ -790,6 +811,9 @@ TEST_F(GameGUI, TheMainMenuLeadsThroughTheLobbyIntoAGameAndTheLobbyStoresItsSett
     ASSERT_TRUE(mainMenu.isVisible());
 
     // A first start: nothing to continue or load, the introduction is the likely choice.
+    removeSaves();
+    mainMenu.setVisible(false, false, false);
+    mainMenu.setVisible(true, true, false);
     ferun::core::ColorManager& colors = application().getCore()->getColorManager();
     ASSERT_NE(entryLabel(mainMenu, "introductionGame"), nullptr);
     EXPECT_TRUE(sameColor(entryLabel(mainMenu, "introductionGame")->getColor(), colors.get("GUI/Red")));
@@ -1097,10 +1121,14 @@ TEST_F(GameGUI, TheMainMenuMarksTheLikelyEntryAndUnreadPatchNotesEachTimeItShows
             << round.situation;
         EXPECT_EQ(sameColor(entryLabel(mainMenu, "patchNotes")->getColor(), red), round.patchNotesRed)
             << round.situation;
-        // Continuing, loading and the settings wait for their screens: never an entry that leads nowhere.
-        for (const char* entry : {"continue", "loadGame", "settings"}) {
-            EXPECT_FALSE(mainMenu.getNavigationList()->findItem(entry)->isEnabled()) << round.situation << ": " << entry;
-        }
+        // Loading opens the list of whatever lies in the save folders; continuing needs a save
+        // this version can load (these files are none); the settings wait for their screen:
+        // never an entry that leads nowhere.
+        const ferun::gui::List& entries = *mainMenu.getNavigationList();
+        EXPECT_EQ(entries.findItem("loadGame")->isEnabled(), round.singlePlayerSave || round.multiplayerSave)
+            << round.situation;
+        EXPECT_FALSE(entries.findItem("continue")->isEnabled()) << round.situation;
+        EXPECT_FALSE(entries.findItem("settings")->isEnabled()) << round.situation;
     }
     std::filesystem::remove(singlePlayerSave);
     std::filesystem::remove(multiplayerSave);
@@ -1322,4 +1350,183 @@ TEST_F(GameGUI, TheMenuScreenShowsTheVersionAndTheMenuThemeAsItsOneTrackOnEveryS
     EXPECT_EQ(gui().getMusicPlaylist(), theme);
     EXPECT_EQ(gui().getMusicTrackIndex(), 0u);
     EXPECT_TRUE(menu.getMainMenuHUD()->isVisible());
+}
+
+namespace {
+
+// The saves' file names in the load screen's list, top first.
+std::vector<std::string> listedSaves(const brennix::gui::SaveLoadHUD& screen)
+{
+    std::vector<std::string> names;
+    const ferun::gui::List& list = *screen.getFileList();
+    for (std::uint32_t at = 0; at < list.getItemCount(); ++at) {
+        if (const auto* entry = dynamic_cast<const brennix::gui::SaveListItem*>(&list.getItem(at))) {
+            names.push_back(entry->getPath().filename().string());
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+// The in-game menu saves under a typed name (asking before it writes over one, refusing a name
+// that leads out of the folder) and by the quick-save key; the load screen lists the saves newest
+// first and loads one as the same world; a save that does not read is refused where it is chosen,
+// one that fails while loading ends at the main menu with the reason, and the main menu continues
+// the newest save.
+TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = brennix::world::SavedGames::getSinglePlayerDirectory(*application().getCore());
+    removeSaves();
+    startGame();
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    brennix::gui::world::WorldHUD& hud = *worldScreen.getWorldHUD();
+    brennix::gui::world::MenuHUD& menu = *worldScreen.getMenuHUD();
+    brennix::gui::SaveGameHUD& saveScreen = *worldScreen.getSaveGameHUD();
+    brennix::gui::LoadGameHUD& loadScreen = *worldScreen.getLoadGameHUD();
+    StatusPanel& panel = *gui().getStatusPanel();
+    const auto click = [](ferun::gui::ComponentListener& listener, ferun::gui::Component& button) {
+        listener.onMessage(ferun::gui::ComponentClickedMessage(button));
+    };
+    const auto openMenu = [&] {
+        brennix::gui::world::TopBar& topBar = *hud.getTopBar();
+        click(topBar, *topBar.getMenuButton());
+        ASSERT_TRUE(menu.isVisible());
+        ASSERT_FALSE(hud.isVisible());
+    };
+    const auto type = [&](const std::string& name) {
+        ferun::gui::TextBox& box = *saveScreen.getNameTextBox();
+        box.setText(name);
+        saveScreen.onMessage(ferun::gui::TextBoxEditedMessage(box));
+    };
+    const auto saveAs = [&](const std::string& name) {
+        openMenu();
+        menu.getNavigationList()->selectItem("saveGame", true);
+        type(name);
+        click(saveScreen, *saveScreen.getNewButton());
+    };
+
+    // The menu stops the turn timer of a game without network; continue brings the HUD back.
+    world().getTurnTimer().start();
+    openMenu();
+    EXPECT_FALSE(world().getTurnTimer().isRunning());
+    EXPECT_FALSE(caption(menu.getWorldSeedLabel()).empty());
+    menu.getNavigationList()->selectItem("continue", true);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_TRUE(hud.isVisible());
+
+    // The save screen opens on the single-player folder; names are judged as they are typed,
+    // and nothing is written before the button.
+    openMenu();
+    menu.getNavigationList()->selectItem("saveGame", true);
+    ASSERT_TRUE(saveScreen.isVisible());
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(saveScreen.getPreviousComponent(), &menu);
+    EXPECT_TRUE(fs::equivalent(saveScreen.getCurrentDirectory(), folder));
+    const struct {
+        std::string name;
+        bool accepted;
+        std::string shown;
+    } names[] = {
+        {"", false, ""},
+        {"../Outside", false, "two dots in a row"},
+        {"/tmp/Outside", false, "a slash"},
+        {"Tab\tName", false, "control characters"},
+        {"First", true, ""},
+    };
+    for (const auto& name : names) {
+        type(name.name);
+        EXPECT_EQ(saveScreen.getNewButton()->isEnabled(), name.accepted) << name.name;
+        EXPECT_EQ(saveScreen.getMessageLabel()->isVisible(), !name.shown.empty()) << name.name;
+        EXPECT_NE(caption(saveScreen.getMessageLabel()).find(name.shown), std::string::npos) << name.name;
+    }
+    EXPECT_TRUE(fs::is_empty(folder));
+    click(saveScreen, *saveScreen.getNewButton());
+    world().waitForSave();
+    const fs::path first = folder / "First.BrennixSave";
+    ASSERT_TRUE(fs::is_regular_file(first));
+    EXPECT_FALSE(saveScreen.isVisible());
+    EXPECT_TRUE(menu.isVisible());
+    menu.getNavigationList()->selectItem("continue", true);
+
+    // The same name again asks first; cancel keeps the file, OK writes it.
+    const std::string firstBytes = ferun::test::readFile(first);
+    ferun::test::writeFile(first, "kept");
+    saveAs("First");
+    ASSERT_TRUE(panel.isVisible());
+    click(panel, *panel.getCancelButton());
+    world().waitForSave();
+    EXPECT_EQ(ferun::test::readFile(first), "kept");
+    click(saveScreen, *saveScreen.getNewButton());
+    ASSERT_TRUE(panel.isVisible());
+    click(panel, *panel.getOKButton());
+    world().waitForSave();
+    EXPECT_EQ(ferun::test::readFile(first), firstBytes);
+    EXPECT_FALSE(saveScreen.isVisible());
+    menu.getNavigationList()->selectItem("continue", true);
+
+    // The quick-save key starts a series, newest as number 1.
+    const std::int32_t f5 = application().getInput()->getKeyboard().getKey("F5");
+    for (int round = 0; round < 2; ++round) {
+        pressKey(f5, 0);
+        world().waitForSave();
+    }
+    EXPECT_TRUE(fs::is_regular_file(folder / "Quick Save 1.BrennixSave"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "Quick Save 2.BrennixSave"));
+    fs::last_write_time(first, fs::file_time_type::clock::now() - std::chrono::minutes(10));
+
+    // A save this version cannot read is refused where it is chosen; the game goes on.
+    ferun::test::writeFile(folder / "Broken.BrennixSave", "not a save");
+    openMenu();
+    menu.getNavigationList()->selectItem("loadGame", true);
+    ASSERT_TRUE(loadScreen.isVisible());
+    EXPECT_EQ(listedSaves(loadScreen),
+              (std::vector<std::string>{"Broken.BrennixSave", "Quick Save 1.BrennixSave", "Quick Save 2.BrennixSave",
+                                        "First.BrennixSave"}));
+    EXPECT_FALSE(loadScreen.load(folder / "Broken.BrennixSave"));
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(world().isGameLoaded());
+    click(panel, *panel.getOKButton());
+    fs::remove(folder / "Broken.BrennixSave");
+
+    // "First" loads behind the load screen and the world it brings is the one that was saved.
+    loadScreen.refresh();
+    loadScreen.getFileList()->selectItem(first.string(), true);
+    ASSERT_TRUE(loadScreen.getEnterButton()->isEnabled());
+    click(loadScreen, *loadScreen.getEnterButton());
+    EXPECT_TRUE(gui().getLoadScreen()->isVisible());
+    ASSERT_TRUE(frameUntil(
+        [&] { return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible(); }, 600));
+    EXPECT_TRUE(world().isLoadedFromSave());
+    ASSERT_TRUE(world().saveToFile(folder / "Again.BrennixSave"));
+    world().waitForSave();
+    EXPECT_TRUE(ferun::test::readFile(folder / "Again.BrennixSave") == firstBytes);
+
+    // A save whose world is cut short fails while it loads: the game ends at the main menu with
+    // the reason.
+    const fs::path cut = folder / "Cut.BrennixSave";
+    ferun::test::writeFile(cut, firstBytes.substr(0, firstBytes.size() / 2));
+    ASSERT_TRUE(worldScreen.getLoadGameHUD()->load(cut));
+    ASSERT_TRUE(frameUntil([&] { return gui().getMenuScreen()->isVisible() && !gui().getLoadScreen()->isVisible(); }, 600));
+    EXPECT_FALSE(world().isGameLoaded());
+    EXPECT_FALSE(worldScreen.isVisible());
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_NE(caption(panel.getInfoLabel()).find("could not be loaded"), std::string::npos) << caption(panel.getInfoLabel());
+    click(panel, *panel.getOKButton());
+    fs::remove(cut);
+
+    // The main menu continues the newest save this version can load.
+    brennix::gui::menu::MainMenuHUD& mainMenu = *gui().getMenuScreen()->getMainMenuHUD();
+    ASSERT_TRUE(frameUntil([&] { return mainMenu.isVisible(); }, 60));
+    mainMenu.setVisible(false, false, false);
+    mainMenu.setVisible(true, true, false);
+    ferun::gui::ListItem& continueEntry = *mainMenu.getNavigationList()->findItem("continue");
+    ASSERT_TRUE(continueEntry.isEnabled());
+    EXPECT_TRUE(mainMenu.getNavigationList()->findItem("loadGame")->isEnabled());
+    mainMenu.getNavigationList()->selectItem("continue", true);
+    ASSERT_TRUE(frameUntil(
+        [&] { return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible(); }, 600));
+    EXPECT_TRUE(world().isLoadedFromSave());
+    leaveGame();
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace brennix::gui {
+
+// A save's name as the player types it becomes a file name in the shown save folder, and
+// nothing else: a name that could lead the file elsewhere (a separator, a drive, "..") or hide
+// in a listing (control characters) is refused with the reason, before anything touches the disk.
+class SaveName {
+public:
+    // Common file systems take 255 bytes a file name; the save extension takes 12 of them:
+    // 200 bytes leave room to spare and are longer than any name worth reading in a list.
+    static constexpr std::uint32_t maxSize = 200;
+
+    // The string key of the reason the name is refused, empty for a name that may be used.
+    static std::string check(const std::string& name);
+};
+
+} // namespace brennix::gui
