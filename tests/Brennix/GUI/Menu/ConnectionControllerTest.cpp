@@ -2,6 +2,7 @@
 
 #include "Brennix/Application.h"
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/DirectConnectHUD.h"
 #include "Brennix/GUI/Menu/FormatText.h"
 #include "Brennix/GUI/Menu/LobbyHUD.h"
@@ -11,13 +12,19 @@
 #include "Brennix/GUI/Menu/PlayerContainer.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/ShownTips.h"
+#include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/Client.h"
 #include "Brennix/Network/MessageID.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/Network/Server.h"
+#include "Brennix/World/Parameter/Options.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
@@ -25,9 +32,11 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Project.h"
+#include "Ferun/Core/Random.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Distribution/LobbyData.h"
 #include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/CheckBox.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/DropList.h"
 #include "Ferun/GUI/Label.h"
@@ -53,6 +62,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using brennix::gui::StatusPanel;
@@ -730,6 +740,128 @@ TEST_F(Joining, AJoinedMachineEditsOnlyItsOwnSeatAndAsksTheHostForEachChange)
     EXPECT_EQ(nameRequest.body, text("Annie"));
     EXPECT_EQ(configuration().get("General/UserName"), "Annie");
     configuration().set("General/UserName", "Ann");
+}
+
+// The keys a test changes for a while, set back as they were when it ends.
+class KeptSettings {
+public:
+    KeptSettings(ferun::core::Configuration& configuration, std::vector<std::string> keys)
+        : configuration(configuration)
+    {
+        for (std::string& key : keys) {
+            const std::string* value = configuration.find(key);
+            kept.emplace_back(std::move(key), value != nullptr ? *value : std::string());
+        }
+    }
+    KeptSettings(const KeptSettings&) = delete;
+    KeptSettings& operator=(const KeptSettings&) = delete;
+    ~KeptSettings()
+    {
+        for (const auto& [key, value] : kept) {
+            configuration.set(key, value);
+        }
+    }
+
+private:
+    ferun::core::Configuration& configuration;
+    std::vector<std::pair<std::string, std::string>> kept;
+};
+
+// From the start that the lobby gave, until this machine plays the new world on the world screen;
+// then back to the menu.
+void playThenLeave(brennix::test::GUIGame& game)
+{
+    brennix::gui::world::WorldScreen& worldScreen = *game.getGUI().getWorldScreen();
+    ASSERT_TRUE(game.frameUntil(
+        [&] {
+            return worldScreen.isVisible() && !game.getGUI().getLoadScreen()->isVisible() &&
+                   worldScreen.getWorldHUD()->isShown();
+        },
+        600));
+    EXPECT_TRUE(game.getWorld().isGameLoaded());
+    worldScreen.returnToMenu();
+    ASSERT_TRUE(game.frameUntil([&] { return !worldScreen.isReturningToMenu(); }, 60));
+}
+
+// This machine hosts and a second one joins its lobby as a human: the game starts when the last
+// human becomes ready, on whichever machine that happens, or when the one human not ready leaves.
+// Before that, neither machine's readiness alone starts it. At the start the host makes the world
+// and the joined machine is told to load.
+TEST_F(Joining, AHostsGameStartsOnBothMachinesWhenTheLastHumanIsReady)
+{
+    const KeptSettings kept(configuration(), {"Network/ListenAddress", "Network/ListenPort", "World/Players", "World/Size"});
+    enum class Last { joinedMachine, host, joinedMachineLeaves };
+    for (const Last last : {Last::joinedMachine, Last::host, Last::joinedMachineLeaves}) {
+        SCOPED_TRACE(static_cast<int>(last));
+        started->useSmallGame();
+        configuration().set("Network/ListenAddress", "127.0.0.1");
+        configuration().set("Network/ListenPort", "0");
+        showDirectConnect();
+        click(*directConnect().getHostButton());
+        LobbyHUD& lobby = *menu().getLobbyHUD();
+        brennix::network::Server& server = application().getNetwork()->getGameServer();
+        ASSERT_TRUE(server.isHosting());
+        ASSERT_TRUE(frameUntil([&] { return lobby.isVisible(); }));
+        std::uint16_t port = 0;
+        {
+            auto lock = server.lock();
+            port = server.getListeningPort(lock);
+        }
+        std::unique_ptr<ScriptedPeer> guest = ScriptedPeer::connect(port);
+        ASSERT_NE(guest, nullptr);
+        ferun::core::Packet version;
+        ferun::core::Version::getRunning().serialize(version);
+        ASSERT_TRUE(guest->send(
+            ScriptedPeer::frame(MessageID::version, std::string(version.getData().begin(), version.getData().end())) +
+            ScriptedPeer::frame(MessageID::join, text("Bo"))));
+        ASSERT_TRUE(frameUntil([&] { return server.getConnectionID(1) != -1; }));
+        const brennix::world::Player& seat = *world().getPlayerManager().find(1);
+        ASSERT_TRUE(seat.isHuman());
+        EXPECT_EQ(caption(lobby.getOKButton()->getLabel()), localised("GUI/Ready"));
+
+        LoadScreen& loadScreen = *gui().getLoadScreen();
+        const auto guestReady = [&] {
+            ASSERT_TRUE(guest->send(ScriptedPeer::frame(MessageID::ready)));
+            ASSERT_TRUE(frameUntil([&] { return seat.isTurnEnded() || loadScreen.isVisible(); }));
+        };
+        if (last == Last::host) {
+            guestReady();
+            EXPECT_TRUE(seat.isTurnEnded());
+            EXPECT_FALSE(loadScreen.isVisible());
+            EXPECT_TRUE(lobby.isVisible());
+            click(*lobby.getOKButton());
+            frame();
+        } else {
+            click(*lobby.getOKButton());
+            EXPECT_EQ(caption(lobby.getOKButton()->getLabel()), localised("GUI/Unready"));
+            frame();
+            EXPECT_FALSE(loadScreen.isVisible());
+            EXPECT_TRUE(lobby.isVisible());
+            if (last == Last::joinedMachine) {
+                guestReady();
+            } else {
+                guest->close();
+                ASSERT_TRUE(frameUntil([&] { return loadScreen.isVisible(); }));
+            }
+        }
+        EXPECT_TRUE(loadScreen.isVisible());
+        EXPECT_FALSE(lobby.isVisible());
+        if (last != Last::joinedMachineLeaves) {
+            // The joined machine hears the start behind what the lobby sent it before.
+            bool told = false;
+            for (int frames = 0; frames < 10000 && !told; ++frames) {
+                const Frame next = readGameFrame(*guest);
+                if (next.id == 0) {
+                    break;
+                }
+                told = next.id == MessageID::showLoadScreen;
+            }
+            EXPECT_TRUE(told);
+            guest->close();
+        }
+        playThenLeave(*started);
+        EXPECT_FALSE(server.isHosting());
+    }
 }
 
 } // namespace
