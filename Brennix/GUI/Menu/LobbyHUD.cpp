@@ -696,8 +696,11 @@ void LobbyHUD::addPlayers(const std::string& list)
         std::uint32_t number = 0;
         parseNumber(fields[index + 1], number);
         player.setDifficulty(number);
+        // Only a faction the lobby's own lists offer takes a seat: one the data hold but nobody
+        // may play has no start to give, and the world's making would find no place for it.
         const brennix::world::Faction* faction = factions.find(fields[index + 2]);
-        player.setFaction(faction != nullptr ? faction : &factions.get("Random", true));
+        const bool offered = faction != nullptr && (faction->isPlayable() || faction->isAuxiliary());
+        player.setFaction(offered ? faction : &factions.get("Random", true));
         if (!first) {
             player.updateName();
         }

@@ -864,5 +864,57 @@ TEST_F(Joining, AHostsGameStartsOnBothMachinesWhenTheLastHumanIsReady)
     }
 }
 
+// The introduction game is the same small game whatever the stored settings say: quests off, the
+// first size and wildlife options, land mass 3, the fixed two players and tips from the start. Its
+// entry in the main menu starts it at once.
+TEST_F(Joining, TheIntroductionGameIgnoresTheStoredSettingsAndStartsAtOnce)
+{
+    const KeptSettings kept(configuration(), {"World/Quests", "World/Size", "World/LandMass", "World/Supplement14",
+                                              "World/Supplement1", "World/Boneharrower", "General/ShowTips",
+                                              "General/ShownTips", "World/Players"});
+    configuration().set("World/Quests", "1");
+    configuration().set("World/Size", "2");
+    configuration().set("World/LandMass", "1");
+    configuration().set("World/Supplement1", "0");
+    configuration().set("World/Supplement14", "1");
+    configuration().set("World/Boneharrower", "1");
+    configuration().set("General/ShowTips", "0");
+    brennix::gui::tip::setTipShown(configuration(), 17);
+
+    menu().getLobbyHUD()->setupIntroductionGame();
+    const brennix::world::parameter::WorldParameters& parameters = world().getWorldParameters();
+    EXPECT_FALSE(parameters.quests);
+    EXPECT_EQ(parameters.getSizes().getActiveID(), 0u);
+    EXPECT_EQ(parameters.getModifierOptions("landMasses").getActiveID(), 3u);
+    EXPECT_EQ(parameters.getModifierOptions("wildlifeDensities").getActiveID(), 0u);
+    EXPECT_FALSE(parameters.isContentEnabled("Boneharrower"));
+    EXPECT_TRUE(parameters.isContentEnabled("Supplement1"));
+    EXPECT_TRUE(parameters.isContentEnabled("Supplement14"));
+    std::vector<std::tuple<std::string, std::string, std::uint32_t, bool>> seats;
+    world().getPlayerManager().forEach([&seats](brennix::world::Player& player) {
+        if (!player.isNeutral()) {
+            seats.emplace_back(player.getColorName(), player.getFaction().ferun::core::XMLResource::getName(),
+                               player.getDifficulty(), player.isHuman());
+        }
+    });
+    using Seats = std::vector<std::tuple<std::string, std::string, std::uint32_t, bool>>;
+    // Neither named faction is one the lobby offers here: the game's data hold no "Halvorenites",
+    // and their "Ossurns" nobody may play. Each seat takes the random faction, as a seat of a
+    // faction without a start on the map would stop the world's making.
+    ASSERT_EQ(world().getFactionManager().find("Halvorenites"), nullptr);
+    ASSERT_NE(world().getFactionManager().find("Ossurns"), nullptr);
+    ASSERT_FALSE(world().getFactionManager().find("Ossurns")->isPlayable());
+    EXPECT_EQ(seats, (Seats{{"Porvin Blue", "Random", 2, true}, {"Sulvarite Glow", "Random", 0, false}}));
+    EXPECT_TRUE(configuration().getBool("General/ShowTips"));
+    EXPECT_FALSE(brennix::gui::tip::isTipShown(configuration(), 17));
+    world().clear(true);
+
+    ferun::core::Random::seed(7);
+    menu().getMainMenuHUD()->getNavigationList()->selectItem("introductionGame", true);
+    EXPECT_TRUE(gui().getLoadScreen()->isVisible());
+    playThenLeave(*started);
+    EXPECT_EQ(world().getWorldParameters().getSizes().getActiveID(), 0u);
+}
+
 } // namespace
 } // namespace brennix::gui::menu::connectiontest
