@@ -916,5 +916,86 @@ TEST_F(Joining, TheIntroductionGameIgnoresTheStoredSettingsAndStartsAtOnce)
     EXPECT_EQ(world().getWorldParameters().getSizes().getActiveID(), 0u);
 }
 
+// The options that only mean something with other machines show in network games alone; the game
+// name hides while the game is private. The host names its game, and what the box holds is stored.
+TEST_F(Joining, TheNetworkGamesOwnOptionsShowOnlyInOneAndTheHostNamesItsGame)
+{
+    const KeptSettings kept(configuration(), {"World/GameName", "World/GameVisibility",
+                                              "World/MultiplayerMapEditor", "World/AIControlDisconnectedPlayers"});
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    struct Case {
+        bool multiplayer;
+        std::uint32_t visibility;
+        bool gameName;
+    };
+    for (const Case& test : {Case{false, 2, false}, Case{true, 2, true}, Case{true, 0, true}, Case{true, 1, false}}) {
+        SCOPED_TRACE(std::to_string(test.multiplayer) + " " + std::to_string(test.visibility));
+        lobby.setVisible(false, true, false);
+        lobby.setupNewGame();
+        world().getWorldParameters().multiplayer = test.multiplayer;
+        world().getWorldParameters().getGameVisibilities().setActiveByID(test.visibility);
+        lobby.setVisible(true, true, false);
+        EXPECT_EQ(lobby.getAIControlDisconnectedPlayersContainer()->isVisible(), test.multiplayer);
+        EXPECT_EQ(lobby.getMapEditorContainer()->isVisible(), test.multiplayer);
+        EXPECT_EQ(lobby.getGameVisibilityContainer()->isVisible(), test.multiplayer);
+        EXPECT_EQ(lobby.getGameNameContainer()->isVisible(), test.gameName);
+        // No master server has told this machine its address: there is no code to give.
+        EXPECT_FALSE(lobby.getCodeInviteButton()->isVisible());
+        EXPECT_TRUE(lobby.getGameNameTextBox()->isEnabled());
+    }
+
+    ferun::gui::TextBox& name = *lobby.getGameNameTextBox();
+    name.setText("Ann's <b>game</b>");
+    name.getTextBoxListeners().send(ferun::gui::TextBoxEditEndedMessage(name));
+    EXPECT_EQ(world().getWorldParameters().gameName, "Ann's <b>game</b>");
+    for (ferun::gui::CheckBox* box : {lobby.getMapEditorCheckBox(), lobby.getAIControlDisconnectedPlayersCheckBox()}) {
+        box->setChecked(!box->isChecked(), true);
+    }
+    EXPECT_EQ(world().getWorldParameters().multiplayerMapEditor, lobby.getMapEditorCheckBox()->isChecked());
+    EXPECT_EQ(world().getWorldParameters().aiControlDisconnectedPlayers,
+              lobby.getAIControlDisconnectedPlayersCheckBox()->isChecked());
+    // Typed, not yet ended: the stored name is the box's.
+    name.setText("Ann's second game");
+    lobby.saveSettings();
+    EXPECT_EQ(configuration().get("World/GameName"), "Ann's second game");
+    EXPECT_EQ(configuration().getBool("World/MultiplayerMapEditor"), lobby.getMapEditorCheckBox()->isChecked());
+    EXPECT_EQ(configuration().getBool("World/AIControlDisconnectedPlayers"),
+              lobby.getAIControlDisconnectedPlayersCheckBox()->isChecked());
+    lobby.setVisible(false, true, false);
+    world().clear(true);
+}
+
+// The seed goes to the clipboard as the box shows it, and comes back from it as a typed seed: a
+// number is taken, anything else (words, a number beyond 32 bits, a page of text) gives a new
+// random seed.
+TEST_F(Joining, TheSeedGoesToTheClipboardAndComesBackAsATypedSeed)
+{
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    lobby.setupNewGame();
+    ferun::video::Display& display = application().getVideo()->getDisplay();
+    brennix::world::parameter::WorldParameters& parameters = world().getWorldParameters();
+    lobby.getWorldSeedTextBox()->setText("123456");
+    click(*lobby.getWorldSeedCopyButton());
+    EXPECT_EQ(display.getClipboardString(), "123456");
+
+    for (const std::string& pasted : {std::string("4294967295"), std::string("0"), std::string("")}) {
+        SCOPED_TRACE(pasted);
+        parameters.seed = 5;
+        display.setClipboardString(pasted);
+        click(*lobby.getWorldSeedPasteButton());
+        EXPECT_EQ(parameters.seed, pasted.empty() ? 0u : static_cast<std::uint32_t>(std::stoul(pasted)));
+    }
+    for (const std::string& pasted : {std::string("12 monkeys"), std::string("4294967296"), std::string(5000, '7')}) {
+        SCOPED_TRACE(pasted.substr(0, 20));
+        parameters.seed = 5;
+        display.setClipboardString(pasted);
+        click(*lobby.getWorldSeedPasteButton());
+        EXPECT_NE(parameters.seed, 5u);
+        EXPECT_NE(parameters.seed, 12u);
+        EXPECT_LE(lobby.getWorldSeedTextBox()->getText().size(), 10u);
+    }
+    world().clear(true);
+}
+
 } // namespace
 } // namespace brennix::gui::menu::connectiontest
