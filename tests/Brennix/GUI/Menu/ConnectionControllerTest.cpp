@@ -722,6 +722,14 @@ TEST_F(Joining, AJoinedMachineEditsOnlyItsOwnSeatAndAsksTheHostForEachChange)
     }
     EXPECT_FALSE(lobby.getRestoreDefaultsButton()->isEnabled());
     EXPECT_FALSE(lobby.getAddPlayerImage()->isVisible());
+    // The network game's own options show, as the host set them, for reading only.
+    EXPECT_TRUE(lobby.getMapEditorContainer()->isVisible());
+    EXPECT_FALSE(lobby.getGameNameTextBox()->isEnabled());
+    for (ferun::gui::Button* control : std::initializer_list<ferun::gui::Button*>{
+             lobby.getMapEditorCheckBox(), lobby.getAIControlDisconnectedPlayersCheckBox(),
+             lobby.getWorldSeedPasteButton()}) {
+        EXPECT_FALSE(control->isEnabled()) << control->getName();
+    }
 
     const std::int32_t team = own.getPlayer()->getTeam();
     ASSERT_NE(team, 3);
