@@ -110,6 +110,10 @@ public:
     std::int32_t getConnectionID(std::uint32_t playerID) const;
     std::uint32_t getPlayerID(std::int32_t connectionID) const;
     world::World& getWorld() const { return world; }
+    // This host as the master server sees it: its public address (empty until told) and its id
+    // on the master server's relay (-1 when it has none).
+    const std::string& getPublicAddress() const { return address; }
+    std::int32_t getConnectionIDOnRelay() const { return connectionIDOnRelay; }
     // The session messages the server and its users publish: the server itself is the first
     // listener and sends each to its recipients.
     ferun::core::Listeners<brennix::network::CommunicatorListener>& getSessionListeners()

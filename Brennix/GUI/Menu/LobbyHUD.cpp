@@ -13,6 +13,7 @@
 #include "Brennix/Application.h"
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/ReadyMessage.h"
+#include "Brennix/Network/Server.h"
 #include "Brennix/Network/ShowLoadScreenMessage.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Parameter/Options.h"
@@ -24,6 +25,7 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
+#include "Ferun/Core/Crypto/Base64.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
@@ -37,6 +39,8 @@
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/GUI/TextBox.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/Video.h"
 
 #include <boost/tokenizer.hpp>
 
@@ -192,6 +196,8 @@ LobbyHUD::LobbyHUD(GUI& gui) : ferun::gui::Container(gui), gameGUI(gui), menuScr
     menuScreen->assignRegisteredComponent(*this, "lobbyHUD");
     registerComponent("adaptiveTurnTimerCheckBox", adaptiveTurnTimerCheckBox);
     registerComponent("addPlayerImage", addPlayerImage);
+    registerComponent("aiControlDisconnectedPlayersCheckBox", aiControlDisconnectedPlayersCheckBox);
+    registerComponent("aiControlDisconnectedPlayersContainer", aiControlDisconnectedPlayersContainer);
     registerComponent("advancedParametersButton", advancedParametersButton);
     registerComponent("advancedParametersContainer", advancedParametersContainer);
     registerComponent("avoidDuplicateRandomFactionsCheckBox", avoidDuplicateRandomFactionsCheckBox);
@@ -200,7 +206,13 @@ LobbyHUD::LobbyHUD(GUI& gui) : ferun::gui::Container(gui), gameGUI(gui), menuScr
     registerComponent("boneharrowerContainer", boneharrowerContainer);
     registerComponent("boneharrowerCheckBox", boneharrowerCheckBox);
     registerComponent("cancelButton", cancelButton);
+    registerComponent("codeInviteButton", codeInviteButton);
     registerComponent("controllerContainer", controllerContainer);
+    registerComponent("gameNameContainer", gameNameContainer);
+    registerComponent("gameNameTextBox", gameNameTextBox);
+    registerComponent("gameVisibilityContainer", gameVisibilityContainer);
+    registerComponent("mapEditorCheckBox", mapEditorCheckBox);
+    registerComponent("mapEditorContainer", mapEditorContainer);
     registerComponent("okButton", okButton);
     registerComponent("playersField", playersField);
     registerComponent("questsCheckBox", questsCheckBox);
@@ -211,6 +223,8 @@ LobbyHUD::LobbyHUD(GUI& gui) : ferun::gui::Container(gui), gameGUI(gui), menuScr
         registerComponent(name + "Container", supplementContainers[index]);
         registerComponent(name + "CheckBox", supplementCheckBoxes[index]);
     }
+    registerComponent("worldSeedCopyButton", worldSeedCopyButton);
+    registerComponent("worldSeedPasteButton", worldSeedPasteButton);
     registerComponent("worldSeedRandomizeButton", worldSeedRandomizeButton);
     registerComponent("worldSeedTextBox", worldSeedTextBox);
     brennix::world::parameter::WorldParameters& parameters = gui.getWorld().getWorldParameters();
@@ -234,8 +248,7 @@ LobbyHUD::~LobbyHUD()
 void LobbyHUD::onBlueprintBuilt()
 {
     ferun::gui::Container::onBlueprintBuilt();
-    for (ferun::gui::CheckBox* box : {adaptiveTurnTimerCheckBox, avoidDuplicateRandomFactionsCheckBox,
-                                      boneharrowerCheckBox, questsCheckBox, simultaneousTurnsCheckBox}) {
+    for (ferun::gui::CheckBox* box : hostCheckBoxes()) {
         box->getCheckBoxListeners().add(*this);
     }
     for (ferun::gui::CheckBox* box : supplementCheckBoxes) {
@@ -243,10 +256,12 @@ void LobbyHUD::onBlueprintBuilt()
     }
     for (ferun::gui::Component* component :
          std::initializer_list<ferun::gui::Component*>{addPlayerImage, advancedParametersButton, basicParametersButton,
-                                                       cancelButton, okButton, restoreDefaultsButton,
+                                                       cancelButton, codeInviteButton, okButton, restoreDefaultsButton,
+                                                       worldSeedCopyButton, worldSeedPasteButton,
                                                        worldSeedRandomizeButton}) {
         component->getListeners().add(*this);
     }
+    gameNameTextBox->getTextBoxListeners().add(*this);
     worldSeedTextBox->getTextBoxListeners().add(*this);
     for (const std::unique_ptr<ParameterDropList>& list : parameterDropLists) {
         list->fill(*this);
@@ -275,6 +290,13 @@ void LobbyHUD::selectTab(ferun::gui::Button& tab)
         button->setKeepHighlighted(selected);
         page->setVisible(selected, true, false);
     }
+}
+
+std::array<ferun::gui::CheckBox*, 7> LobbyHUD::hostCheckBoxes() const
+{
+    return {adaptiveTurnTimerCheckBox, aiControlDisconnectedPlayersCheckBox, avoidDuplicateRandomFactionsCheckBox,
+            boneharrowerCheckBox,      mapEditorCheckBox,                    questsCheckBox,
+            simultaneousTurnsCheckBox};
 }
 
 bool LobbyHUD::isHost() const
@@ -310,8 +332,8 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     refreshReadyButton();
     basicParametersButton->getListeners().send(ferun::gui::ComponentClickedMessage(*basicParametersButton));
     const bool host = isHost();
-    for (ferun::gui::CheckBox* box : {adaptiveTurnTimerCheckBox, avoidDuplicateRandomFactionsCheckBox,
-                                      boneharrowerCheckBox, questsCheckBox, simultaneousTurnsCheckBox}) {
+    const bool multiplayer = world.getWorldParameters().multiplayer;
+    for (ferun::gui::CheckBox* box : hostCheckBoxes()) {
         box->setEnabled(host);
     }
     for (ferun::gui::CheckBox* box : supplementCheckBoxes) {
@@ -321,9 +343,18 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
         list->dropList->setEnabled(host);
     }
     restoreDefaultsButton->setEnabled(host);
-    worldSeedRandomizeButton->setEnabled(host);
+    gameNameTextBox->setEnabled(host);
+    for (ferun::gui::Button* button : {worldSeedCopyButton, worldSeedPasteButton, worldSeedRandomizeButton}) {
+        button->setEnabled(host);
+    }
     worldSeedTextBox->setEnabled(host);
     addPlayerImage->setVisible(host, true, false);
+    // Options that mean something only where other machines take part.
+    for (ferun::gui::Container* container :
+         {aiControlDisconnectedPlayersContainer, gameVisibilityContainer, mapEditorContainer}) {
+        container->setVisible(multiplayer, true, false);
+    }
+    refreshCodeInviteButton();
     world.getListeners().add(*this);
     world.getPlayerManager().getListeners().add(*this);
     if (brennix::network::Network* network = gameGUI.getApplication().getNetwork()) {
@@ -351,6 +382,12 @@ void LobbyHUD::refreshParameters()
     const brennix::world::parameter::WorldParameters& parameters = gameGUI.getWorld().getWorldParameters();
     adaptiveTurnTimerCheckBox->setChecked(parameters.adaptiveTurnTimer, false);
     avoidDuplicateRandomFactionsCheckBox->setChecked(parameters.avoidDuplicateRandomFactions, false);
+    aiControlDisconnectedPlayersCheckBox->setChecked(parameters.aiControlDisconnectedPlayers, false);
+    // A private game is found only through an invitation: its name is shown to nobody.
+    constexpr std::uint32_t privateVisibility = 1;
+    gameNameContainer->setVisible(parameters.multiplayer &&
+                                      parameters.getGameVisibilities().getActiveID() != privateVisibility,
+                                  true, false);
     for (std::size_t index = 0; index < supplementNumbers.size(); ++index) {
         supplementCheckBoxes[index]->setChecked(
             parameters.isContentEnabled("Supplement" + std::to_string(supplementNumbers[index])), false);
@@ -358,6 +395,8 @@ void LobbyHUD::refreshParameters()
     }
     boneharrowerCheckBox->setChecked(parameters.isContentEnabled("Boneharrower"), false);
     boneharrowerContainer->setVisible(true, true, false);
+    gameNameTextBox->setText(parameters.gameName);
+    mapEditorCheckBox->setChecked(parameters.multiplayerMapEditor, false);
     for (const std::unique_ptr<ParameterDropList>& list : parameterDropLists) {
         list->showActive();
     }
@@ -439,8 +478,44 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
         gameGUI.getStatusPanel()->show(parameters);
     } else if (component == worldSeedRandomizeButton) {
         worldSeedTextBox->setText(std::to_string(randomSeed()));
-        worldSeedTextBox->getTextBoxListeners().send(ferun::gui::TextBoxEditEndedMessage(*worldSeedTextBox));
+        sendSeedEditEnded();
+    } else if (component == worldSeedCopyButton) {
+        getVideo().getDisplay().setClipboardString(worldSeedTextBox->getText());
+    } else if (component == worldSeedPasteButton) {
+        // The clipboard may hold anything: the seed's own reading turns what is no number into a
+        // random seed, and a seed is never longer than ten digits.
+        constexpr std::size_t longestSeedText = 64;
+        const std::string pasted = getVideo().getDisplay().getClipboardString();
+        worldSeedTextBox->setText(pasted.size() <= longestSeedText ? pasted : std::to_string(randomSeed()));
+        sendSeedEditEnded();
+    } else if (component == codeInviteButton) {
+        if (brennix::network::Network* network = gameGUI.getApplication().getNetwork()) {
+            const brennix::network::Server& server = network->getGameServer();
+            std::uint32_t port = 0;
+            parseNumber(world.getConfiguration().get("Network/ListenPort"), port);
+            getVideo().getDisplay().setClipboardString(makeInviteCode(
+                server.getPublicAddress(), static_cast<std::uint16_t>(std::min<std::uint32_t>(port, 65535)),
+                server.getConnectionIDOnRelay()));
+        }
     }
+}
+
+void LobbyHUD::sendSeedEditEnded()
+{
+    worldSeedTextBox->getTextBoxListeners().send(ferun::gui::TextBoxEditEndedMessage(*worldSeedTextBox));
+}
+
+void LobbyHUD::refreshCodeInviteButton()
+{
+    const brennix::network::Network* network = gameGUI.getApplication().getNetwork();
+    codeInviteButton->setVisible(gameGUI.getWorld().getWorldParameters().multiplayer && network != nullptr &&
+                                     !network->getGameServer().getPublicAddress().empty(),
+                                 true, false);
+}
+
+std::string LobbyHUD::makeInviteCode(const std::string& address, std::uint16_t port, std::int32_t connectionIDOnRelay)
+{
+    return ferun::crypto::encodeBase64(address + ":" + std::to_string(port) + ":" + std::to_string(connectionIDOnRelay));
 }
 
 void LobbyHUD::onMessage(const ferun::gui::CheckBoxCheckedMessage& message)
@@ -450,6 +525,10 @@ void LobbyHUD::onMessage(const ferun::gui::CheckBoxCheckedMessage& message)
     const bool checked = message.checkBox.isChecked();
     if (box == adaptiveTurnTimerCheckBox) {
         parameters.adaptiveTurnTimer = checked;
+    } else if (box == aiControlDisconnectedPlayersCheckBox) {
+        parameters.aiControlDisconnectedPlayers = checked;
+    } else if (box == mapEditorCheckBox) {
+        parameters.multiplayerMapEditor = checked;
     } else if (box == avoidDuplicateRandomFactionsCheckBox) {
         parameters.avoidDuplicateRandomFactions = checked;
     } else if (box == boneharrowerCheckBox) {
@@ -484,6 +563,11 @@ void LobbyHUD::onMessage(const ferun::gui::DropListItemSelectedMessage& message)
 
 void LobbyHUD::onMessage(const ferun::gui::TextBoxEditEndedMessage& message)
 {
+    if (&message.textBox == gameNameTextBox) {
+        gameGUI.getWorld().getWorldParameters().gameName = gameNameTextBox->getText();
+        sendWorldParametersUpdated();
+        return;
+    }
     if (&message.textBox != worldSeedTextBox) {
         return;
     }
@@ -696,8 +780,11 @@ void LobbyHUD::addPlayers(const std::string& list)
         std::uint32_t number = 0;
         parseNumber(fields[index + 1], number);
         player.setDifficulty(number);
+        // Only a faction the lobby's own lists offer takes a seat: one the data hold but nobody
+        // may play has no start to give, and the world's making would find no place for it.
         const brennix::world::Faction* faction = factions.find(fields[index + 2]);
-        player.setFaction(faction != nullptr ? faction : &factions.get("Random", true));
+        const bool offered = faction != nullptr && (faction->isPlayable() || faction->isAuxiliary());
+        player.setFaction(offered ? faction : &factions.get("Random", true));
         if (!first) {
             player.updateName();
         }
@@ -710,14 +797,14 @@ void LobbyHUD::addPlayers(const std::string& list)
 void LobbyHUD::saveSettings()
 {
     brennix::world::World& world = gameGUI.getWorld();
-    const brennix::world::parameter::WorldParameters& parameters = world.getWorldParameters();
     ferun::core::Configuration& configuration = world.getConfiguration();
-    configuration.setBool("World/AIControlDisconnectedPlayers", parameters.aiControlDisconnectedPlayers);
+    configuration.setBool("World/AIControlDisconnectedPlayers", aiControlDisconnectedPlayersCheckBox->isChecked());
     configuration.setBool("World/AdaptiveTurnTimer", adaptiveTurnTimerCheckBox->isChecked());
     configuration.setBool("World/AvoidDuplicateRandomFactions", avoidDuplicateRandomFactionsCheckBox->isChecked());
-    configuration.set("World/GameName", parameters.gameName);
+    // The name as typed, even while its edit has not ended.
+    configuration.set("World/GameName", gameNameTextBox->getText());
     configuration.setBool("World/Boneharrower", boneharrowerCheckBox->isChecked());
-    configuration.setBool("World/MultiplayerMapEditor", parameters.multiplayerMapEditor);
+    configuration.setBool("World/MultiplayerMapEditor", mapEditorCheckBox->isChecked());
     for (const std::unique_ptr<ParameterDropList>& list : parameterDropLists) {
         list->store();
     }

@@ -117,6 +117,10 @@ public:
     // the default settings, players included.
     void restoreDefaults();
 
+    // The text a friend pastes to join this machine's game: the Base64 of address ":" port ":"
+    // relay id, which the multiplayer screen reads back.
+    static std::string makeInviteCode(const std::string& address, std::uint16_t port, std::int32_t connectionIDOnRelay);
+
     // The player list text of the world's players, each field escaped so that it reads back.
     static std::string writePlayerList(const std::vector<std::vector<std::string>>& groups);
     // The fields of a list text; false when the text does not read (a stray backslash).
@@ -135,6 +139,19 @@ public:
     ferun::gui::Button* getBasicParametersButton() const { return basicParametersButton; }
     ferun::gui::CheckBox* getQuestsCheckBox() const { return questsCheckBox; }
     ferun::gui::Button* getRestoreDefaultsButton() const { return restoreDefaultsButton; }
+    ferun::gui::CheckBox* getAIControlDisconnectedPlayersCheckBox() const { return aiControlDisconnectedPlayersCheckBox; }
+    ferun::gui::Container* getAIControlDisconnectedPlayersContainer() const
+    {
+        return aiControlDisconnectedPlayersContainer;
+    }
+    ferun::gui::Button* getCodeInviteButton() const { return codeInviteButton; }
+    ferun::gui::Container* getGameNameContainer() const { return gameNameContainer; }
+    ferun::gui::TextBox* getGameNameTextBox() const { return gameNameTextBox; }
+    ferun::gui::Container* getGameVisibilityContainer() const { return gameVisibilityContainer; }
+    ferun::gui::CheckBox* getMapEditorCheckBox() const { return mapEditorCheckBox; }
+    ferun::gui::Container* getMapEditorContainer() const { return mapEditorContainer; }
+    ferun::gui::Button* getWorldSeedCopyButton() const { return worldSeedCopyButton; }
+    ferun::gui::Button* getWorldSeedPasteButton() const { return worldSeedPasteButton; }
     ferun::gui::DropList* findParameterDropList(const std::string& name) const;
 
     // The player whose faction is being chosen on the faction selection screen.
@@ -145,14 +162,22 @@ private:
     void refreshPlayers();
     void refreshReadyButton();
     void startGameIfAllReady();
+    // Shown in a network game whose host knows its public address.
+    void refreshCodeInviteButton();
+    void sendSeedEditEnded();
     void selectTab(ferun::gui::Button& tab);
     void sendShowLoadScreen();
     void sendWorldParametersUpdated();
     bool isHost() const;
+    // The check boxes of the world's switches, which only the host's seat may change; the
+    // supplements' are apart.
+    std::array<ferun::gui::CheckBox*, 7> hostCheckBoxes() const;
     std::uint32_t randomSeed() const;
 
     ferun::gui::CheckBox* adaptiveTurnTimerCheckBox = nullptr;
     ferun::gui::Image* addPlayerImage = nullptr;
+    ferun::gui::CheckBox* aiControlDisconnectedPlayersCheckBox = nullptr;
+    ferun::gui::Container* aiControlDisconnectedPlayersContainer = nullptr;
     ferun::gui::Button* advancedParametersButton = nullptr;
     ferun::gui::Container* advancedParametersContainer = nullptr;
     ferun::gui::CheckBox* avoidDuplicateRandomFactionsCheckBox = nullptr;
@@ -161,8 +186,14 @@ private:
     ferun::gui::Container* boneharrowerContainer = nullptr;
     ferun::gui::CheckBox* boneharrowerCheckBox = nullptr;
     ferun::gui::Button* cancelButton = nullptr;
+    ferun::gui::Button* codeInviteButton = nullptr;
     PlayerContainer* controllerContainer = nullptr;
     GUI& gameGUI;
+    ferun::gui::Container* gameNameContainer = nullptr;
+    ferun::gui::TextBox* gameNameTextBox = nullptr;
+    ferun::gui::Container* gameVisibilityContainer = nullptr;
+    ferun::gui::CheckBox* mapEditorCheckBox = nullptr;
+    ferun::gui::Container* mapEditorContainer = nullptr;
     MenuScreen* menuScreen;
     ferun::gui::Button* okButton = nullptr;
     std::vector<std::unique_ptr<ParameterDropList>> parameterDropLists;
@@ -174,6 +205,8 @@ private:
     // Supplements 1, 4, 6, 8, 10, 12 and 14, in that order.
     std::array<ferun::gui::Container*, 7> supplementContainers{};
     std::array<ferun::gui::CheckBox*, 7> supplementCheckBoxes{};
+    ferun::gui::Button* worldSeedCopyButton = nullptr;
+    ferun::gui::Button* worldSeedPasteButton = nullptr;
     ferun::gui::Button* worldSeedRandomizeButton = nullptr;
     ferun::gui::TextBox* worldSeedTextBox = nullptr;
 };

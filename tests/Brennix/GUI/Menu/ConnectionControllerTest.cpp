@@ -2,6 +2,7 @@
 
 #include "Brennix/Application.h"
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/DirectConnectHUD.h"
 #include "Brennix/GUI/Menu/FormatText.h"
 #include "Brennix/GUI/Menu/LobbyHUD.h"
@@ -11,13 +12,19 @@
 #include "Brennix/GUI/Menu/PlayerContainer.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/ShownTips.h"
+#include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/Client.h"
 #include "Brennix/Network/MessageID.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/Network/Server.h"
+#include "Brennix/World/Parameter/Options.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
@@ -25,9 +32,11 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Project.h"
+#include "Ferun/Core/Random.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Distribution/LobbyData.h"
 #include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/CheckBox.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/DropList.h"
 #include "Ferun/GUI/Label.h"
@@ -53,6 +62,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using brennix::gui::StatusPanel;
@@ -712,6 +722,14 @@ TEST_F(Joining, AJoinedMachineEditsOnlyItsOwnSeatAndAsksTheHostForEachChange)
     }
     EXPECT_FALSE(lobby.getRestoreDefaultsButton()->isEnabled());
     EXPECT_FALSE(lobby.getAddPlayerImage()->isVisible());
+    // The network game's own options show, as the host set them, for reading only.
+    EXPECT_TRUE(lobby.getMapEditorContainer()->isVisible());
+    EXPECT_FALSE(lobby.getGameNameTextBox()->isEnabled());
+    for (ferun::gui::Button* control : std::initializer_list<ferun::gui::Button*>{
+             lobby.getMapEditorCheckBox(), lobby.getAIControlDisconnectedPlayersCheckBox(),
+             lobby.getWorldSeedPasteButton()}) {
+        EXPECT_FALSE(control->isEnabled()) << control->getName();
+    }
 
     const std::int32_t team = own.getPlayer()->getTeam();
     ASSERT_NE(team, 3);
@@ -730,6 +748,261 @@ TEST_F(Joining, AJoinedMachineEditsOnlyItsOwnSeatAndAsksTheHostForEachChange)
     EXPECT_EQ(nameRequest.body, text("Annie"));
     EXPECT_EQ(configuration().get("General/UserName"), "Annie");
     configuration().set("General/UserName", "Ann");
+}
+
+// The keys a test changes for a while, set back as they were when it ends.
+class KeptSettings {
+public:
+    KeptSettings(ferun::core::Configuration& configuration, std::vector<std::string> keys)
+        : configuration(configuration)
+    {
+        for (std::string& key : keys) {
+            const std::string* value = configuration.find(key);
+            kept.emplace_back(std::move(key), value != nullptr ? *value : std::string());
+        }
+    }
+    KeptSettings(const KeptSettings&) = delete;
+    KeptSettings& operator=(const KeptSettings&) = delete;
+    ~KeptSettings()
+    {
+        for (const auto& [key, value] : kept) {
+            configuration.set(key, value);
+        }
+    }
+
+private:
+    ferun::core::Configuration& configuration;
+    std::vector<std::pair<std::string, std::string>> kept;
+};
+
+// From the start that the lobby gave, until this machine plays the new world on the world screen;
+// then back to the menu.
+void playThenLeave(brennix::test::GUIGame& game)
+{
+    brennix::gui::world::WorldScreen& worldScreen = *game.getGUI().getWorldScreen();
+    ASSERT_TRUE(game.frameUntil(
+        [&] {
+            return worldScreen.isVisible() && !game.getGUI().getLoadScreen()->isVisible() &&
+                   worldScreen.getWorldHUD()->isShown();
+        },
+        600));
+    EXPECT_TRUE(game.getWorld().isGameLoaded());
+    worldScreen.returnToMenu();
+    ASSERT_TRUE(game.frameUntil([&] { return !worldScreen.isReturningToMenu(); }, 60));
+}
+
+// This machine hosts and a second one joins its lobby as a human: the game starts when the last
+// human becomes ready, on whichever machine that happens, or when the one human not ready leaves.
+// Before that, neither machine's readiness alone starts it. At the start the host makes the world
+// and the joined machine is told to load.
+TEST_F(Joining, AHostsGameStartsOnBothMachinesWhenTheLastHumanIsReady)
+{
+    const KeptSettings kept(configuration(), {"Network/ListenAddress", "Network/ListenPort", "World/Players", "World/Size"});
+    enum class Last { joinedMachine, host, joinedMachineLeaves };
+    for (const Last last : {Last::joinedMachine, Last::host, Last::joinedMachineLeaves}) {
+        SCOPED_TRACE(static_cast<int>(last));
+        started->useSmallGame();
+        configuration().set("Network/ListenAddress", "127.0.0.1");
+        configuration().set("Network/ListenPort", "0");
+        showDirectConnect();
+        click(*directConnect().getHostButton());
+        LobbyHUD& lobby = *menu().getLobbyHUD();
+        brennix::network::Server& server = application().getNetwork()->getGameServer();
+        ASSERT_TRUE(server.isHosting());
+        ASSERT_TRUE(frameUntil([&] { return lobby.isVisible(); }));
+        std::uint16_t port = 0;
+        {
+            auto lock = server.lock();
+            port = server.getListeningPort(lock);
+        }
+        std::unique_ptr<ScriptedPeer> guest = ScriptedPeer::connect(port);
+        ASSERT_NE(guest, nullptr);
+        ferun::core::Packet version;
+        ferun::core::Version::getRunning().serialize(version);
+        ASSERT_TRUE(guest->send(
+            ScriptedPeer::frame(MessageID::version, std::string(version.getData().begin(), version.getData().end())) +
+            ScriptedPeer::frame(MessageID::join, text("Bo"))));
+        ASSERT_TRUE(frameUntil([&] { return server.getConnectionID(1) != -1; }));
+        const brennix::world::Player& seat = *world().getPlayerManager().find(1);
+        ASSERT_TRUE(seat.isHuman());
+        EXPECT_EQ(caption(lobby.getOKButton()->getLabel()), localised("GUI/Ready"));
+
+        LoadScreen& loadScreen = *gui().getLoadScreen();
+        const auto guestReady = [&] {
+            ASSERT_TRUE(guest->send(ScriptedPeer::frame(MessageID::ready)));
+            ASSERT_TRUE(frameUntil([&] { return seat.isTurnEnded() || loadScreen.isVisible(); }));
+        };
+        if (last == Last::host) {
+            guestReady();
+            EXPECT_TRUE(seat.isTurnEnded());
+            EXPECT_FALSE(loadScreen.isVisible());
+            EXPECT_TRUE(lobby.isVisible());
+            click(*lobby.getOKButton());
+            frame();
+        } else {
+            click(*lobby.getOKButton());
+            EXPECT_EQ(caption(lobby.getOKButton()->getLabel()), localised("GUI/Unready"));
+            frame();
+            EXPECT_FALSE(loadScreen.isVisible());
+            EXPECT_TRUE(lobby.isVisible());
+            if (last == Last::joinedMachine) {
+                guestReady();
+            } else {
+                guest->close();
+                ASSERT_TRUE(frameUntil([&] { return loadScreen.isVisible(); }));
+            }
+        }
+        EXPECT_TRUE(loadScreen.isVisible());
+        EXPECT_FALSE(lobby.isVisible());
+        if (last != Last::joinedMachineLeaves) {
+            // The joined machine hears the start behind what the lobby sent it before.
+            bool told = false;
+            for (int frames = 0; frames < 10000 && !told; ++frames) {
+                const Frame next = readGameFrame(*guest);
+                if (next.id == 0) {
+                    break;
+                }
+                told = next.id == MessageID::showLoadScreen;
+            }
+            EXPECT_TRUE(told);
+            guest->close();
+        }
+        playThenLeave(*started);
+        EXPECT_FALSE(server.isHosting());
+    }
+}
+
+// The introduction game is the same small game whatever the stored settings say: quests off, the
+// first size and wildlife options, land mass 3, the fixed two players and tips from the start. Its
+// entry in the main menu starts it at once.
+TEST_F(Joining, TheIntroductionGameIgnoresTheStoredSettingsAndStartsAtOnce)
+{
+    const KeptSettings kept(configuration(), {"World/Quests", "World/Size", "World/LandMass", "World/Supplement14",
+                                              "World/Supplement1", "World/Boneharrower", "General/ShowTips",
+                                              "General/ShownTips", "World/Players"});
+    configuration().set("World/Quests", "1");
+    configuration().set("World/Size", "2");
+    configuration().set("World/LandMass", "1");
+    configuration().set("World/Supplement1", "0");
+    configuration().set("World/Supplement14", "1");
+    configuration().set("World/Boneharrower", "1");
+    configuration().set("General/ShowTips", "0");
+    brennix::gui::tip::setTipShown(configuration(), 17);
+
+    menu().getLobbyHUD()->setupIntroductionGame();
+    const brennix::world::parameter::WorldParameters& parameters = world().getWorldParameters();
+    EXPECT_FALSE(parameters.quests);
+    EXPECT_EQ(parameters.getSizes().getActiveID(), 0u);
+    EXPECT_EQ(parameters.getModifierOptions("landMasses").getActiveID(), 3u);
+    EXPECT_EQ(parameters.getModifierOptions("wildlifeDensities").getActiveID(), 0u);
+    EXPECT_FALSE(parameters.isContentEnabled("Boneharrower"));
+    EXPECT_TRUE(parameters.isContentEnabled("Supplement1"));
+    EXPECT_TRUE(parameters.isContentEnabled("Supplement14"));
+    std::vector<std::tuple<std::string, std::string, std::uint32_t, bool>> seats;
+    world().getPlayerManager().forEach([&seats](brennix::world::Player& player) {
+        if (!player.isNeutral()) {
+            seats.emplace_back(player.getColorName(), player.getFaction().ferun::core::XMLResource::getName(),
+                               player.getDifficulty(), player.isHuman());
+        }
+    });
+    using Seats = std::vector<std::tuple<std::string, std::string, std::uint32_t, bool>>;
+    // Neither named faction is one the lobby offers here: the game's data hold no "Halvorenites",
+    // and their "Ossurns" nobody may play. Each seat takes the random faction, as a seat of a
+    // faction without a start on the map would stop the world's making.
+    ASSERT_EQ(world().getFactionManager().find("Halvorenites"), nullptr);
+    ASSERT_NE(world().getFactionManager().find("Ossurns"), nullptr);
+    ASSERT_FALSE(world().getFactionManager().find("Ossurns")->isPlayable());
+    EXPECT_EQ(seats, (Seats{{"Porvin Blue", "Random", 2, true}, {"Sulvarite Glow", "Random", 0, false}}));
+    EXPECT_TRUE(configuration().getBool("General/ShowTips"));
+    EXPECT_FALSE(brennix::gui::tip::isTipShown(configuration(), 17));
+    world().clear(true);
+
+    ferun::core::Random::seed(7);
+    menu().getMainMenuHUD()->getNavigationList()->selectItem("introductionGame", true);
+    EXPECT_TRUE(gui().getLoadScreen()->isVisible());
+    playThenLeave(*started);
+    EXPECT_EQ(world().getWorldParameters().getSizes().getActiveID(), 0u);
+}
+
+// The options that only mean something with other machines show in network games alone; the game
+// name hides while the game is private. The host names its game, and what the box holds is stored.
+TEST_F(Joining, TheNetworkGamesOwnOptionsShowOnlyInOneAndTheHostNamesItsGame)
+{
+    const KeptSettings kept(configuration(), {"World/GameName", "World/GameVisibility",
+                                              "World/MultiplayerMapEditor", "World/AIControlDisconnectedPlayers"});
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    struct Case {
+        bool multiplayer;
+        std::uint32_t visibility;
+        bool gameName;
+    };
+    for (const Case& test : {Case{false, 2, false}, Case{true, 2, true}, Case{true, 0, true}, Case{true, 1, false}}) {
+        SCOPED_TRACE(std::to_string(test.multiplayer) + " " + std::to_string(test.visibility));
+        lobby.setVisible(false, true, false);
+        lobby.setupNewGame();
+        world().getWorldParameters().multiplayer = test.multiplayer;
+        world().getWorldParameters().getGameVisibilities().setActiveByID(test.visibility);
+        lobby.setVisible(true, true, false);
+        EXPECT_EQ(lobby.getAIControlDisconnectedPlayersContainer()->isVisible(), test.multiplayer);
+        EXPECT_EQ(lobby.getMapEditorContainer()->isVisible(), test.multiplayer);
+        EXPECT_EQ(lobby.getGameVisibilityContainer()->isVisible(), test.multiplayer);
+        EXPECT_EQ(lobby.getGameNameContainer()->isVisible(), test.gameName);
+        // No master server has told this machine its address: there is no code to give.
+        EXPECT_FALSE(lobby.getCodeInviteButton()->isVisible());
+        EXPECT_TRUE(lobby.getGameNameTextBox()->isEnabled());
+    }
+
+    ferun::gui::TextBox& name = *lobby.getGameNameTextBox();
+    name.setText("Ann's <b>game</b>");
+    name.getTextBoxListeners().send(ferun::gui::TextBoxEditEndedMessage(name));
+    EXPECT_EQ(world().getWorldParameters().gameName, "Ann's <b>game</b>");
+    for (ferun::gui::CheckBox* box : {lobby.getMapEditorCheckBox(), lobby.getAIControlDisconnectedPlayersCheckBox()}) {
+        box->setChecked(!box->isChecked(), true);
+    }
+    EXPECT_EQ(world().getWorldParameters().multiplayerMapEditor, lobby.getMapEditorCheckBox()->isChecked());
+    EXPECT_EQ(world().getWorldParameters().aiControlDisconnectedPlayers,
+              lobby.getAIControlDisconnectedPlayersCheckBox()->isChecked());
+    // Typed, not yet ended: the stored name is the box's.
+    name.setText("Ann's second game");
+    lobby.saveSettings();
+    EXPECT_EQ(configuration().get("World/GameName"), "Ann's second game");
+    EXPECT_EQ(configuration().getBool("World/MultiplayerMapEditor"), lobby.getMapEditorCheckBox()->isChecked());
+    EXPECT_EQ(configuration().getBool("World/AIControlDisconnectedPlayers"),
+              lobby.getAIControlDisconnectedPlayersCheckBox()->isChecked());
+    lobby.setVisible(false, true, false);
+    world().clear(true);
+}
+
+// The seed goes to the clipboard as the box shows it, and comes back from it as a typed seed: a
+// number is taken, anything else (words, a number beyond 32 bits, a page of text) gives a new
+// random seed.
+TEST_F(Joining, TheSeedGoesToTheClipboardAndComesBackAsATypedSeed)
+{
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    lobby.setupNewGame();
+    ferun::video::Display& display = application().getVideo()->getDisplay();
+    brennix::world::parameter::WorldParameters& parameters = world().getWorldParameters();
+    lobby.getWorldSeedTextBox()->setText("123456");
+    click(*lobby.getWorldSeedCopyButton());
+    EXPECT_EQ(display.getClipboardString(), "123456");
+
+    for (const std::string& pasted : {std::string("4294967295"), std::string("0"), std::string("")}) {
+        SCOPED_TRACE(pasted);
+        parameters.seed = 5;
+        display.setClipboardString(pasted);
+        click(*lobby.getWorldSeedPasteButton());
+        EXPECT_EQ(parameters.seed, pasted.empty() ? 0u : static_cast<std::uint32_t>(std::stoul(pasted)));
+    }
+    for (const std::string& pasted : {std::string("12 monkeys"), std::string("4294967296"), std::string(5000, '7')}) {
+        SCOPED_TRACE(pasted.substr(0, 20));
+        parameters.seed = 5;
+        display.setClipboardString(pasted);
+        click(*lobby.getWorldSeedPasteButton());
+        EXPECT_NE(parameters.seed, 5u);
+        EXPECT_NE(parameters.seed, 12u);
+        EXPECT_LE(lobby.getWorldSeedTextBox()->getText().size(), 10u);
+    }
+    world().clear(true);
 }
 
 } // namespace

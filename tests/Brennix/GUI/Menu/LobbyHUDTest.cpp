@@ -1,11 +1,14 @@
 #include "Brennix/GUI/Menu/LobbyHUD.h"
 
+#include "Brennix/GUI/Menu/MultiplayerHUD.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 using brennix::gui::menu::LobbyHUD;
+using brennix::gui::menu::MultiplayerHUD;
 
 // Names from the configuration file or a mod may hold the list's own characters: written and
 // read back, every field is what it was.
@@ -39,4 +42,24 @@ TEST(LobbyPlayerList, TextsThatDoNotReadAreRefused)
     }
     ASSERT_TRUE(LobbyHUD::readPlayerList("\"Quoted, with comma\",2,Alpha,0", fields));
     EXPECT_EQ(fields, (std::vector<std::string>{"Quoted, with comma", "2", "Alpha", "0"}));
+}
+
+// The code the lobby hands out is the one the multiplayer screen reads: a friend who pastes it
+// joins this address, port and relay id.
+TEST(LobbyInviteCode, TheMultiplayerScreenReadsBackWhatTheLobbyGives)
+{
+    struct Case {
+        const char* address;
+        std::uint16_t port;
+        std::int32_t relay;
+    };
+    for (const Case& test : {Case{"203.0.113.7", 6121, 42}, Case{"198.51.100.250", 65535, -1}, Case{"host.example", 1, 0}}) {
+        SCOPED_TRACE(test.address);
+        const MultiplayerHUD::InviteCode code =
+            MultiplayerHUD::parseInviteCode(LobbyHUD::makeInviteCode(test.address, test.port, test.relay));
+        ASSERT_TRUE(code.valid);
+        EXPECT_EQ(code.address, test.address);
+        EXPECT_EQ(code.port, test.port);
+        EXPECT_EQ(code.connectionIDOnRelay, test.relay);
+    }
 }
