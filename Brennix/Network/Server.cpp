@@ -105,8 +105,11 @@
 #include "Ferun/Network/TCP/TCP.h"
 #include "Ferun/Network/TCP/Connection.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <limits>
+#include <vector>
 
 namespace brennix::network {
 
@@ -179,6 +182,7 @@ void Server::stop()
     connectionPlayers.clear();
     playerConnections.clear();
     versionAccepted.clear();
+    joinDeadlines.clear();
     ferun::network::tcp::Server::stop();
     ferun::network::RemoveServerInfoMessage removal;
     removal.receiverID = ferun::network::tcp::Client::masterServerSlot;
@@ -530,6 +534,8 @@ void Server::checkVersion(std::int32_t connectionID, const ferun::core::Version&
 
 void Server::refuse(std::int32_t connectionID, const std::string& reason)
 {
+    // The refusal ends the connection once it is written, within the layer's own bound.
+    joinDeadlines.erase(connectionID);
     getSessionListeners().send(LeaveMessage(this, connectionID, reason));
 }
 
@@ -564,6 +570,7 @@ world::Player* Server::findSlot(std::uint32_t firstID, Pass pass, const std::str
 
 void Server::hold(std::int32_t connectionID, std::uint32_t playerID)
 {
+    joinDeadlines.erase(connectionID);
     connectionPlayers[connectionID] = playerID;
     playerConnections[playerID] = connectionID;
 }
@@ -656,13 +663,62 @@ void Server::join(std::int32_t connectionID, const std::string& userName)
 
 // -- Engine events --
 
-void Server::onMessage(const ferun::network::ConnectedMessage&) { ferun::core::logger.log("Player connected."); }
+void Server::onMessage(const ferun::network::ConnectedMessage& message)
+{
+    ferun::core::logger.log("Player connected.");
+    if (message.senderID < 0) {
+        return;
+    }
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    const std::chrono::steady_clock::duration timeout = getTCP().getSettings().joinTimeout;
+    // A time-out too long for the clock never ends.
+    joinDeadlines[message.senderID] = timeout > std::chrono::steady_clock::time_point::max() - now
+                                          ? std::chrono::steady_clock::time_point::max()
+                                          : now + timeout;
+}
+
+void Server::afterReceiveStep() { dropPeersWithoutSeat(std::chrono::steady_clock::now()); }
+
+void Server::dropPeersWithoutSeat(std::chrono::steady_clock::time_point now)
+{
+    // The common case, without the lock: nobody is due.
+    const auto due = [now](const auto& entry) { return entry.second <= now; };
+    if (std::none_of(joinDeadlines.begin(), joinDeadlines.end(), due)) {
+        return;
+    }
+    std::vector<std::int32_t> overdue;
+    {
+        Lock lock = this->lock();
+        if (!isDispatching(lock)) {
+            return;
+        }
+        for (const auto& [connectionID, deadline] : joinDeadlines) {
+            if (deadline > now) {
+                continue;
+            }
+            const ferun::network::tcp::Connection* connection =
+                getConnection(lock, static_cast<std::uint32_t>(connectionID));
+            overdue.push_back(connectionID);
+            if (connection != nullptr) {
+                ferun::core::logger.log("Connection " + std::to_string(connectionID) + " (" +
+                                        connection->getRemoteAddress() + ":" +
+                                        std::to_string(connection->getRemotePort()) +
+                                        ") has taken no seat in time; closing it.");
+            }
+        }
+    }
+    for (const std::int32_t connectionID : overdue) {
+        joinDeadlines.erase(connectionID);
+        disconnect(connectionID);
+    }
+}
 
 void Server::onMessage(const ferun::network::DisconnectedMessage& message)
 {
     ferun::core::logger.log("Player disconnected.");
     const std::int32_t connectionID = message.senderID;
     versionAccepted.erase(connectionID);
+    joinDeadlines.erase(connectionID);
     // The slot's next connection is another peer: it must not inherit the seat this one waited for.
     pendingConnections.erase(connectionID);
     const std::uint32_t playerID = getPlayerID(connectionID);

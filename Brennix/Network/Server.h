@@ -32,6 +32,7 @@
 #include "Ferun/Network/CommunicatorListener.h"
 #include "Ferun/Network/TCP/Server.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -136,6 +137,15 @@ public:
     // The join of a connection under a user name: ignored before its version was accepted and
     // from a connection that holds (or waits for) a slot already.
     void join(std::int32_t connectionID, const std::string& userName);
+    // Closes every connection that has taken no seat by its join deadline (the layer's join
+    // time-out after its Connected event), as of now. Each frame calls it with the clock's time.
+    // While the receive step is held nobody goes: a join may be waiting among the packets. A peer
+    // that keeps sending anything but its join is closed all the same.
+    void dropPeersWithoutSeat(std::chrono::steady_clock::time_point now);
+    // The connections that still wait to take a seat.
+    std::size_t getJoinDeadlineCount() const { return joinDeadlines.size(); }
+
+    void afterReceiveStep() override;
 
     // -- Engine events --
 
@@ -320,6 +330,9 @@ private:
     std::map<std::int32_t, std::string> pendingConnections;
     // Connections whose version was accepted; a join counts only from these.
     std::set<std::int32_t> versionAccepted;
+    // Connections that have not taken a seat yet, and when they must have. Ordered: the
+    // connections that overran are closed, and logged, in connection order.
+    std::map<std::int32_t, std::chrono::steady_clock::time_point> joinDeadlines;
 };
 
 } // namespace brennix::network

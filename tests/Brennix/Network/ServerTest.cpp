@@ -419,6 +419,54 @@ TEST_F(ServerTest, AJoinCountsOnlyAfterTheVersionAndOnlyOnce)
     EXPECT_FALSE(log.contains("Eve"));
 }
 
+// Connections that never complete the hand-shake: one silent, one that stops after its
+// version, one whose join came before its version. Each is closed at its deadline, not before,
+// and a seated client plays on.
+TEST_F(ServerTest, APeerThatTakesNoSeatByItsDeadlineIsClosedAndTheSeatedPlayOn)
+{
+    using Clock = std::chrono::steady_clock;
+    std::unique_ptr<ScriptedPeer> seated = join("Cid", 1);
+    host.readIDs(*seated, 5);
+    std::unique_ptr<ScriptedPeer> silent = ScriptedPeer::connect(port);
+    std::unique_ptr<ScriptedPeer> versionOnly = ScriptedPeer::connect(port);
+    std::unique_ptr<ScriptedPeer> joinFirst = ScriptedPeer::connect(port);
+    ASSERT_TRUE(silent && versionOnly && joinFirst);
+    versionOnly->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)));
+    joinFirst->send(ScriptedPeer::frame(MessageID::join, text("Early")));
+    ASSERT_TRUE(runUntil([&] {
+        return server().getJoinDeadlineCount() == 3 && recorder.versions == 2 && recorder.joins == 2;
+    }));
+
+    ferun::test::LogCapture log;
+    const Clock::duration timeout = host.tcp->getSettings().joinTimeout;
+    // Before the deadline, or while the receive step is held (a join may be waiting), nobody goes.
+    server().dropPeersWithoutSeat(Clock::now());
+    {
+        auto lock = server().lock();
+        server().setDispatching(lock, false);
+    }
+    server().dropPeersWithoutSeat(Clock::now() + timeout);
+    EXPECT_EQ(server().getJoinDeadlineCount(), 3u);
+    {
+        auto lock = server().lock();
+        server().setDispatching(lock, true);
+    }
+
+    server().dropPeersWithoutSeat(Clock::now() + timeout);
+    EXPECT_EQ(server().getJoinDeadlineCount(), 0u);
+    for (ScriptedPeer* peer : {silent.get(), versionOnly.get(), joinFirst.get()}) {
+        EXPECT_TRUE(host.whileRunning([peer] { return peer->waitForClose(); }));
+        EXPECT_TRUE(log.contains("(127.0.0.1:" + std::to_string(peer->getLocalPort()) +
+                                 ") has taken no seat in time; closing it."));
+    }
+    EXPECT_FALSE(log.contains("(127.0.0.1:" + std::to_string(seated->getLocalPort()) + ") has taken no seat"));
+    EXPECT_FALSE(player(2).isHuman());
+    EXPECT_TRUE(recorder.leaves.empty());
+    seated->send(ScriptedPeer::frame(MessageID::ready));
+    ASSERT_TRUE(runUntil([&] { return player(1).isTurnEnded(); }));
+    EXPECT_EQ(server().getConnectionID(1), 0);
+}
+
 TEST_F(ServerTest, ChatGoesToEveryoneToOneSeatOrToATeam)
 {
     player(2).setTeam(1);
@@ -683,6 +731,32 @@ TEST_F(ServerStallTest, ClientsThatStopReadingAreDroppedWhileTheHostAndAReadingC
     EXPECT_EQ(payloads, sent);
     EXPECT_TRUE(sleeping->waitForClose());
     EXPECT_TRUE(kicked->waitForClose());
+}
+
+// A join time-out of nothing: the frame after a peer's connection comes up ends it, unless the
+// peer has taken a seat in the same receive step.
+ferun::network::tcp::TCPSettings noJoinTime()
+{
+    ferun::network::tcp::TCPSettings settings;
+    settings.joinTimeout = std::chrono::steady_clock::duration::zero();
+    return settings;
+}
+
+class ServerJoinTimeoutTest : public ServerTest {
+protected:
+    ServerJoinTimeoutTest() : ServerTest(noJoinTime()) {}
+};
+
+TEST_F(ServerJoinTimeoutTest, TheHostsFramesCloseAPeerThatNeverSpeaks)
+{
+    ferun::test::LogCapture log;
+    std::unique_ptr<ScriptedPeer> silent = ScriptedPeer::connect(port);
+    ASSERT_TRUE(silent);
+    EXPECT_TRUE(host.whileRunning([&] { return silent->waitForClose(); }));
+    ASSERT_TRUE(runUntil([&] { return log.contains("Player disconnected."); }));
+    EXPECT_TRUE(log.contains("Connection 0 (127.0.0.1:" + std::to_string(silent->getLocalPort()) +
+                             ") has taken no seat in time; closing it."));
+    EXPECT_EQ(server().getJoinDeadlineCount(), 0u);
 }
 
 TEST_F(ServerTest, TheHostedGameIsDescribedAfterEachSeatChangeAndRemovedWhenHostingStops)
