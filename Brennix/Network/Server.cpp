@@ -510,9 +510,11 @@ void Server::dispatchOrder(ferun::network::Packet& packet, Manager& manager)
     // The sender must play the actor, and the action must be the actor's own: a request for
     // anything else is ignored without an answer. Only an order that was carried out is
     // published: the local listeners read the actor of every order message they hear.
+    // As on the host's own screen, orders and cancels count only in the turn of the sender's
+    // group: an order queued in another group's turn would carry that group and run in its turn.
     const std::uint32_t senderID = getPlayerID(world.getSerializer().getSenderConnectionID());
     const world::Player* sender = senderID != everyPlayer ? world.getPlayerManager().find(senderID) : nullptr;
-    if (sender == nullptr || !message.isAllowedFor(*sender)) {
+    if (sender == nullptr || !sender->canAct() || !message.isAllowedFor(*sender)) {
         return;
     }
     applyOrder(message);

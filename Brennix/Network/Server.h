@@ -60,8 +60,10 @@ namespace brennix::network {
 // world's changes and the session's messages to the clients.
 //
 // A client is trusted with nothing: its join counts only after its version was accepted and
-// only once, its chat goes out as the player its connection holds, and a packet of an id the
-// host does not take from clients, or whose body is short or malformed, is dropped.
+// only once, a connection that has taken no seat by the layer's join time-out is closed, its
+// orders count only for what its seat owns and only in its turn group's turn, its chat goes out
+// as the player its connection holds, and a packet of an id the host does not take from
+// clients, or whose body is short or malformed, is dropped.
 //
 // Main thread only, but for the communicator's own work on the I/O threads.
 class Server : public ferun::core::Listenable<brennix::network::CommunicatorListener>,

@@ -919,6 +919,57 @@ TEST_F(ServerOrderTest, AnOrderIsAppliedOnlyForTheSeatThatOwnsTheUnitAndTheActio
     ASSERT_TRUE(host.runUntil([&] { return annUnit->getOrders().size() == queued; }));
 }
 
+// Orders count only in the turn of the sender's group, as on the host's own screen: Ann plays
+// in group 0, Bob in group 2, the computers in group 1.
+TEST_F(ServerOrderTest, AnOrderOutsideTheSendersTurnGroupIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(joinBoth());
+    world::PlayerManager& players = generated.get().getPlayerManager();
+    players.get(1).setTurnGroup(0);
+    players.get(2).setTurnGroup(2);
+    // The sender's ready flag after its request shows that the host has dealt with both.
+    const auto dealtWith = [&](ScriptedPeer& sender, std::uint32_t playerID, const std::string& request) {
+        const bool ready = players.get(playerID).isTurnEnded();
+        sender.send(request + ScriptedPeer::frame(MessageID::ready));
+        return host.runUntil([&] { return players.get(playerID).isTurnEnded() != ready; });
+    };
+    const auto enqueue = [](const world::Unit& unit, const world::action::Action& action) {
+        return ScriptedPeer::frame(MessageID::unitOrderEnqueued, enqueueBody(unit.getID(), action.getID()));
+    };
+    const auto cancelLast = [](const world::Unit& unit) {
+        return ScriptedPeer::frame(MessageID::unitOrderCanceled, raw(unit.getID()) + raw(unit.getOrders().back().id));
+    };
+    const std::size_t annQueued = annUnit->getOrders().size();
+    const std::size_t bobQueued = bobUnit->getOrders().size();
+
+    players.setCurrentTurnGroup(0);
+    ASSERT_TRUE(dealtWith(*bob, 2, enqueue(*bobUnit, *bobAction)));
+    EXPECT_EQ(bobUnit->getOrders().size(), bobQueued);
+    ASSERT_TRUE(dealtWith(*ann, 1, enqueue(*annUnit, *annAction)));
+    ASSERT_EQ(annUnit->getOrders().size(), annQueued + 1);
+
+    // Neither an order nor a cancel of Ann's is taken in another group's turn.
+    struct Case {
+        const char* name;
+        std::int32_t turnGroup;
+    };
+    const std::vector<Case> refused = {{"the computers' group", 1}, {"Bob's group", 2}};
+    for (const Case& entry : refused) {
+        SCOPED_TRACE(entry.name);
+        players.setCurrentTurnGroup(entry.turnGroup);
+        ASSERT_TRUE(dealtWith(*ann, 1, enqueue(*annUnit, *annAction)));
+        ASSERT_TRUE(dealtWith(*ann, 1, cancelLast(*annUnit)));
+        EXPECT_EQ(annUnit->getOrders().size(), annQueued + 1);
+    }
+    // In Bob's turn his own order is taken.
+    ASSERT_TRUE(dealtWith(*bob, 2, enqueue(*bobUnit, *bobAction)));
+    EXPECT_EQ(bobUnit->getOrders().size(), bobQueued + 1);
+
+    players.setCurrentTurnGroup(0);
+    ASSERT_TRUE(dealtWith(*ann, 1, cancelLast(*annUnit)));
+    EXPECT_EQ(annUnit->getOrders().size(), annQueued);
+}
+
 TEST_F(ServerOrderTest, TenThousandForgedOrdersInOneBurstChangeNothingAndTheOtherSeatPlaysOn)
 {
     ASSERT_NO_FATAL_FAILURE(joinBoth());
