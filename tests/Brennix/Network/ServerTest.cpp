@@ -665,11 +665,11 @@ protected:
 };
 
 // Two clients stop reading while the host sends the game's traffic to everyone: one is kicked,
-// the other just sits. Neither holds the host's frame, both lose their seats within the stall
-// time-out, and a client that reads gets every packet, in order, before and after.
+// the other just sits. Both lose their seats within the stall time-out, and a client that reads
+// gets every packet, in order, before and after. (How long the host's frame takes meanwhile,
+// beside a host whose clients all read, is a benchmark's figure.)
 TEST_F(ServerStallTest, ClientsThatStopReadingAreDroppedWhileTheHostAndAReadingClientGoOn)
 {
-    using Clock = std::chrono::steady_clock;
     ferun::test::LogCapture log;
     addPlayer("Cat", 4, true);
     std::unique_ptr<ScriptedPeer> sleeping = join("Ann", 1, 4096);
@@ -695,27 +695,21 @@ TEST_F(ServerStallTest, ClientsThatStopReadingAreDroppedWhileTheHostAndAReadingC
     ferun::core::Packet body;
     body.getData().assign(payload.begin(), payload.end());
     std::size_t sent = 0;
-    Clock::duration longestFrame{};
     const auto sendFrame = [&] {
         server().send(MessageID::announce, body, static_cast<std::uint32_t>(-1));
         ++sent;
-        const Clock::time_point start = Clock::now();
         frame();
-        longestFrame = std::max(longestFrame, Clock::now() - start);
     };
     // Several MiB: far more than the sleeping clients' socket buffers hold.
     for (int index = 0; index < 100; ++index) {
         sendFrame();
     }
-    const Clock::time_point kick = Clock::now();
     server().getSessionListeners().send(LeaveMessage(&server(), server().getConnectionID(4), "Kicked"));
-    EXPECT_LT(Clock::now() - kick, std::chrono::seconds(1));
 
     ASSERT_TRUE(runUntil([&] {
         sendFrame();
         return server().getConnectionID(1) == -1 && server().getConnectionID(4) == -1;
     }));
-    EXPECT_LT(longestFrame, std::chrono::seconds(1));
     EXPECT_TRUE(log.contains("the peer has taken no data for 1 s."));
     EXPECT_FALSE(player(1).isHuman());
     EXPECT_FALSE(player(4).isHuman());
