@@ -97,6 +97,7 @@
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Network/ConnectedMessage.h"
+#include "Ferun/Network/CreateMatchmakingLobbyMessage.h"
 #include "Ferun/Network/DisconnectedMessage.h"
 #include "Ferun/Network/MessageID.h"
 #include "Ferun/Network/RemoveServerInfoMessage.h"
@@ -236,6 +237,12 @@ void Server::publishServerInfo()
     ferun::network::ServerInfoMessage info;
     getServerInfo(info);
     getTCP().getClient().getListeners().send(info);
+}
+
+void Server::createMatchmakingLobby(const ferun::network::CreateMatchmakingLobbyMessage& message)
+{
+    connectionIDOnRelay = message.connectionIDOnRelay;
+    address = message.address;
 }
 
 void Server::addToListeners()

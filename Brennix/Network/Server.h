@@ -44,8 +44,9 @@ class Version;
 } // namespace ferun::core
 
 namespace ferun::network {
+class CreateMatchmakingLobbyMessage;
 class ServerInfoMessage;
-}
+} // namespace ferun::network
 
 namespace brennix::world {
 class Player;
@@ -125,6 +126,11 @@ public:
     // While hosting, hands the record to the game client's listeners, which carry it to the
     // master server. Nothing before host or after stop.
     void publishServerInfo();
+    // The master server's lobby request, which the game client hears on its master-server link
+    // only: how the master server sees this host (its relay id and its address) goes into the
+    // record of the hosted game, so that a peer that cannot reach the host directly finds it
+    // through the relay.
+    void createMatchmakingLobby(const ferun::network::CreateMatchmakingLobbyMessage& message);
 
     // Joins and leaves the world's entity lists and its event's (forwarding of single changes).
     void addToListeners();
