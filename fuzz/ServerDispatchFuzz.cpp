@@ -150,6 +150,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     configuration.set("Network/ListenMaxClients", "4");
     ferun::network::tcp::TCPSettings settings;
     settings.pingInterval = std::chrono::hours(1);
+    // Connection 1 stays without a seat for the whole run.
+    settings.joinTimeout = std::chrono::steady_clock::duration::max();
     state->factory = std::make_unique<brennix::network::Factory>(*state->world, "Brennix");
     state->tcp = std::make_unique<ferun::network::tcp::TCP>(*state->factory, state->budget, settings);
     server().host();

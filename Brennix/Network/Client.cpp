@@ -203,6 +203,9 @@ void Client::dispatch(ferun::network::Packet& packet)
             ferun::network::CreateMatchmakingLobbyMessage message;
             message.read(packet);
             if (packet.isValid()) {
+                if (auto* server = dynamic_cast<Server*>(&getTCP().getServer())) {
+                    server->createMatchmakingLobby(message);
+                }
                 engineListeners.send(message);
             }
         }

@@ -97,6 +97,7 @@
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Network/ConnectedMessage.h"
+#include "Ferun/Network/CreateMatchmakingLobbyMessage.h"
 #include "Ferun/Network/DisconnectedMessage.h"
 #include "Ferun/Network/MessageID.h"
 #include "Ferun/Network/RemoveServerInfoMessage.h"
@@ -105,8 +106,11 @@
 #include "Ferun/Network/TCP/TCP.h"
 #include "Ferun/Network/TCP/Connection.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <limits>
+#include <vector>
 
 namespace brennix::network {
 
@@ -179,6 +183,7 @@ void Server::stop()
     connectionPlayers.clear();
     playerConnections.clear();
     versionAccepted.clear();
+    joinDeadlines.clear();
     ferun::network::tcp::Server::stop();
     ferun::network::RemoveServerInfoMessage removal;
     removal.receiverID = ferun::network::tcp::Client::masterServerSlot;
@@ -232,6 +237,12 @@ void Server::publishServerInfo()
     ferun::network::ServerInfoMessage info;
     getServerInfo(info);
     getTCP().getClient().getListeners().send(info);
+}
+
+void Server::createMatchmakingLobby(const ferun::network::CreateMatchmakingLobbyMessage& message)
+{
+    connectionIDOnRelay = message.connectionIDOnRelay;
+    address = message.address;
 }
 
 void Server::addToListeners()
@@ -506,9 +517,11 @@ void Server::dispatchOrder(ferun::network::Packet& packet, Manager& manager)
     // The sender must play the actor, and the action must be the actor's own: a request for
     // anything else is ignored without an answer. Only an order that was carried out is
     // published: the local listeners read the actor of every order message they hear.
+    // As on the host's own screen, orders and cancels count only in the turn of the sender's
+    // group: an order queued in another group's turn would carry that group and run in its turn.
     const std::uint32_t senderID = getPlayerID(world.getSerializer().getSenderConnectionID());
     const world::Player* sender = senderID != everyPlayer ? world.getPlayerManager().find(senderID) : nullptr;
-    if (sender == nullptr || !message.isAllowedFor(*sender)) {
+    if (sender == nullptr || !sender->canAct() || !message.isAllowedFor(*sender)) {
         return;
     }
     applyOrder(message);
@@ -530,6 +543,8 @@ void Server::checkVersion(std::int32_t connectionID, const ferun::core::Version&
 
 void Server::refuse(std::int32_t connectionID, const std::string& reason)
 {
+    // The refusal ends the connection once it is written, within the layer's own bound.
+    joinDeadlines.erase(connectionID);
     getSessionListeners().send(LeaveMessage(this, connectionID, reason));
 }
 
@@ -564,6 +579,7 @@ world::Player* Server::findSlot(std::uint32_t firstID, Pass pass, const std::str
 
 void Server::hold(std::int32_t connectionID, std::uint32_t playerID)
 {
+    joinDeadlines.erase(connectionID);
     connectionPlayers[connectionID] = playerID;
     playerConnections[playerID] = connectionID;
 }
@@ -656,13 +672,62 @@ void Server::join(std::int32_t connectionID, const std::string& userName)
 
 // -- Engine events --
 
-void Server::onMessage(const ferun::network::ConnectedMessage&) { ferun::core::logger.log("Player connected."); }
+void Server::onMessage(const ferun::network::ConnectedMessage& message)
+{
+    ferun::core::logger.log("Player connected.");
+    if (message.senderID < 0) {
+        return;
+    }
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    const std::chrono::steady_clock::duration timeout = getTCP().getSettings().joinTimeout;
+    // A time-out too long for the clock never ends.
+    joinDeadlines[message.senderID] = timeout > std::chrono::steady_clock::time_point::max() - now
+                                          ? std::chrono::steady_clock::time_point::max()
+                                          : now + timeout;
+}
+
+void Server::afterReceiveStep() { dropPeersWithoutSeat(std::chrono::steady_clock::now()); }
+
+void Server::dropPeersWithoutSeat(std::chrono::steady_clock::time_point now)
+{
+    // The common case, without the lock: nobody is due.
+    const auto due = [now](const auto& entry) { return entry.second <= now; };
+    if (std::none_of(joinDeadlines.begin(), joinDeadlines.end(), due)) {
+        return;
+    }
+    std::vector<std::int32_t> overdue;
+    {
+        Lock lock = this->lock();
+        if (!isDispatching(lock)) {
+            return;
+        }
+        for (const auto& [connectionID, deadline] : joinDeadlines) {
+            if (deadline > now) {
+                continue;
+            }
+            const ferun::network::tcp::Connection* connection =
+                getConnection(lock, static_cast<std::uint32_t>(connectionID));
+            overdue.push_back(connectionID);
+            if (connection != nullptr) {
+                ferun::core::logger.log("Connection " + std::to_string(connectionID) + " (" +
+                                        connection->getRemoteAddress() + ":" +
+                                        std::to_string(connection->getRemotePort()) +
+                                        ") has taken no seat in time; closing it.");
+            }
+        }
+    }
+    for (const std::int32_t connectionID : overdue) {
+        joinDeadlines.erase(connectionID);
+        disconnect(connectionID);
+    }
+}
 
 void Server::onMessage(const ferun::network::DisconnectedMessage& message)
 {
     ferun::core::logger.log("Player disconnected.");
     const std::int32_t connectionID = message.senderID;
     versionAccepted.erase(connectionID);
+    joinDeadlines.erase(connectionID);
     // The slot's next connection is another peer: it must not inherit the seat this one waited for.
     pendingConnections.erase(connectionID);
     const std::uint32_t playerID = getPlayerID(connectionID);

@@ -32,6 +32,7 @@
 #include "Ferun/Network/CommunicatorListener.h"
 #include "Ferun/Network/TCP/Server.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -43,8 +44,9 @@ class Version;
 } // namespace ferun::core
 
 namespace ferun::network {
+class CreateMatchmakingLobbyMessage;
 class ServerInfoMessage;
-}
+} // namespace ferun::network
 
 namespace brennix::world {
 class Player;
@@ -59,8 +61,10 @@ namespace brennix::network {
 // world's changes and the session's messages to the clients.
 //
 // A client is trusted with nothing: its join counts only after its version was accepted and
-// only once, its chat goes out as the player its connection holds, and a packet of an id the
-// host does not take from clients, or whose body is short or malformed, is dropped.
+// only once, a connection that has taken no seat by the layer's join time-out is closed, its
+// orders count only for what its seat owns and only in its turn group's turn, its chat goes out
+// as the player its connection holds, and a packet of an id the host does not take from
+// clients, or whose body is short or malformed, is dropped.
 //
 // Main thread only, but for the communicator's own work on the I/O threads.
 class Server : public ferun::core::Listenable<brennix::network::CommunicatorListener>,
@@ -126,6 +130,11 @@ public:
     // While hosting, hands the record to the game client's listeners, which carry it to the
     // master server. Nothing before host or after stop.
     void publishServerInfo();
+    // The master server's lobby request, which the game client hears on its master-server link
+    // only: how the master server sees this host (its relay id and its address) goes into the
+    // record of the hosted game, so that a peer that cannot reach the host directly finds it
+    // through the relay.
+    void createMatchmakingLobby(const ferun::network::CreateMatchmakingLobbyMessage& message);
 
     // Joins and leaves the world's entity lists and its event's (forwarding of single changes).
     void addToListeners();
@@ -140,6 +149,15 @@ public:
     // The join of a connection under a user name: ignored before its version was accepted and
     // from a connection that holds (or waits for) a slot already.
     void join(std::int32_t connectionID, const std::string& userName);
+    // Closes every connection that has taken no seat by its join deadline (the layer's join
+    // time-out after its Connected event), as of now. Each frame calls it with the clock's time.
+    // While the receive step is held nobody goes: a join may be waiting among the packets. A peer
+    // that keeps sending anything but its join is closed all the same.
+    void dropPeersWithoutSeat(std::chrono::steady_clock::time_point now);
+    // The connections that still wait to take a seat.
+    std::size_t getJoinDeadlineCount() const { return joinDeadlines.size(); }
+
+    void afterReceiveStep() override;
 
     // -- Engine events --
 
@@ -324,6 +342,9 @@ private:
     std::map<std::int32_t, std::string> pendingConnections;
     // Connections whose version was accepted; a join counts only from these.
     std::set<std::int32_t> versionAccepted;
+    // Connections that have not taken a seat yet, and when they must have. Ordered: the
+    // connections that overran are closed, and logged, in connection order.
+    std::map<std::int32_t, std::chrono::steady_clock::time_point> joinDeadlines;
 };
 
 } // namespace brennix::network

@@ -184,6 +184,9 @@ public:
     virtual void process(Packet& packet);
     // Queues a ping for every connection (the TCP layer calls it once a second).
     virtual void ping();
+    // Main thread, after every receive step of the TCP layer: a game communicator checks the
+    // time limits of its own protocol here. Nothing by default.
+    virtual void afterReceiveStep() {}
     // Ends every connection whose traffic goes through the master server's relay.
     void disconnectRelayedConnections(Lock& lock);
 

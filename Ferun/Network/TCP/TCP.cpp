@@ -109,6 +109,8 @@ void TCP::update()
     client->dispatchReceived();
     server->dispatchReceived();
     facilitator->dispatchReceived();
+    client->afterReceiveStep();
+    server->afterReceiveStep();
     if (settings.simulateHighNetworkLatency) {
         receiveTimer->reset();
         receiveTimer->setDuration(core::Random::getReal(0.0, 0.5));

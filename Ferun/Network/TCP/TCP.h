@@ -31,8 +31,9 @@ struct ConnectionSummary;
 //
 // The main loop calls update early in every frame (received packets are handed to the
 // communicators' process: client, then server, then facilitator, within the frame's time
-// budget) and flush near its end (what the frame queued is framed and written). Every second
-// the client and the server ping all their connections.
+// budget; then the client and the server check their own time limits) and flush near its end
+// (what the frame queued is framed and written). Every second the client and the server ping
+// all their connections.
 class TCP {
 public:
     // The factory makes the client and the server. The budget timer is the frame's time budget

@@ -12,6 +12,11 @@ namespace ferun::network::tcp {
 struct TCPSettings {
     // A connected peer that sends nothing for this long is dropped.
     std::chrono::steady_clock::duration silenceTimeout = std::chrono::seconds(120);
+    // A peer of the game server that has not taken a seat this long after it connected is dropped.
+    // A connection counts against the server's client limit from its first byte, and one that
+    // answers pings but never joins would otherwise hold its slot for good; a real client sends
+    // its version and its join as soon as its connection stands.
+    std::chrono::steady_clock::duration joinTimeout = std::chrono::seconds(30);
     // A connect that has not completed this long after its address was resolved fails.
     std::chrono::steady_clock::duration connectTimeout = std::chrono::seconds(6);
     // The wait before an automatic reconnect grows by this much with every failed attempt.

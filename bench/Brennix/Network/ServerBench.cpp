@@ -38,7 +38,8 @@
 // The game's host with eight clients on 127.0.0.1: the world sent to all of them when the game
 // starts, its peak memory beside one copy of the world's bytes (the packet is shared, so the
 // figure should stay near 1, where a copy per client would make it 8 or more); and the host's
-// frame while every client sends an order each frame, beside the same host's frame with no client.
+// frame while every client sends an order each frame, beside the same host's frame with no client;
+// and the host's frame while two clients have stopped reading, beside one whose clients all read.
 
 namespace {
 
@@ -315,5 +316,57 @@ void BM_HostFrameWithEightClientsOrdering(benchmark::State& state)
     state.counters["PacketsPerFrame"] = handled / frames;
 }
 BENCHMARK(BM_HostFrameWithEightClientsOrdering)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The host's frame while two of its eight clients have stopped reading (their socket buffers fill
+// and their writes wait, up to the stall time-out), beside the same traffic to eight reading
+// clients: 64 KiB to every client each frame. The mean and the longest frame of each; a frame
+// that waited on a client's socket would show in the longest.
+void BM_HostFrameWhileClientsStopReading(benchmark::State& state)
+{
+    using ferun::bench::Clock;
+    constexpr int frames = 300;
+    constexpr std::size_t stalledCount = 2;
+    ferun::core::Packet body;
+    body.getData().assign(64 * 1024, 'p');
+    struct Figures {
+        double meanUs = 0;
+        double longestUs = 0;
+    };
+    const auto run = [&](std::size_t stalled) {
+        Host host(0);
+        host.join();
+        host.settle();
+        for (std::size_t index = 0; index < stalled; ++index) {
+            host.clients[index]->stop = true;
+            host.clients[index]->reader.join();
+        }
+        Clock::duration total{};
+        Clock::duration longest{};
+        for (int index = 0; index < frames; ++index) {
+            host.server().send(MessageID::announce, body, everyPlayer);
+            const Clock::time_point start = Clock::now();
+            host.frame();
+            const Clock::duration spent = Clock::now() - start;
+            total += spent;
+            longest = std::max(longest, spent);
+        }
+        Figures figures;
+        figures.meanUs = std::chrono::duration<double, std::micro>(total).count() / frames;
+        figures.longestUs = std::chrono::duration<double, std::micro>(longest).count();
+        return figures;
+    };
+    Figures reading;
+    Figures stalled;
+    for (auto _ : state) {
+        reading = run(0);
+        stalled = run(stalledCount);
+    }
+    state.counters["ReadingMeanUs"] = reading.meanUs;
+    state.counters["ReadingLongestUs"] = reading.longestUs;
+    state.counters["StalledMeanUs"] = stalled.meanUs;
+    state.counters["StalledLongestUs"] = stalled.longestUs;
+    state.counters["LongestRatio"] = reading.longestUs > 0 ? stalled.longestUs / reading.longestUs : 0;
+}
+BENCHMARK(BM_HostFrameWhileClientsStopReading)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

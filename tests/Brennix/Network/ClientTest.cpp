@@ -501,8 +501,12 @@ TEST_F(ClientTest, TheMasterServersListsAreHeardOnlyOnItsLink)
 
     ferun::core::Packet serversBody;
     ferun::network::ServersMessage().serialize(serversBody);
+    // The lobby request tells the host how the master server sees it.
+    ferun::network::CreateMatchmakingLobbyMessage request;
+    request.address = "203.0.113.7";
+    request.connectionIDOnRelay = 42;
     ferun::core::Packet lobbyBody;
-    ferun::network::CreateMatchmakingLobbyMessage().serialize(lobbyBody);
+    request.serialize(lobbyBody);
     struct Case {
         const char* name;
         std::int32_t connection;
@@ -525,6 +529,10 @@ TEST_F(ClientTest, TheMasterServersListsAreHeardOnlyOnItsLink)
         EXPECT_NO_THROW(client.process(lobby));
         EXPECT_EQ(recorder.lists, entry.heard);
         EXPECT_EQ(recorder.lobbies, entry.heard);
+        ferun::network::ServerInfoMessage record;
+        ann.machine.server().getServerInfo(record);
+        EXPECT_EQ(record.address, entry.heard != 0 ? "203.0.113.7" : "");
+        EXPECT_EQ(record.connectionIDOnRelay, entry.heard != 0 ? 42 : -1);
     }
     EXPECT_EQ(ann.world->getControllerID(), 1u);
     client.disconnectFromMasterServer();

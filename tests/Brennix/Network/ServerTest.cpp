@@ -419,6 +419,54 @@ TEST_F(ServerTest, AJoinCountsOnlyAfterTheVersionAndOnlyOnce)
     EXPECT_FALSE(log.contains("Eve"));
 }
 
+// Connections that never complete the hand-shake: one silent, one that stops after its
+// version, one whose join came before its version. Each is closed at its deadline, not before,
+// and a seated client plays on.
+TEST_F(ServerTest, APeerThatTakesNoSeatByItsDeadlineIsClosedAndTheSeatedPlayOn)
+{
+    using Clock = std::chrono::steady_clock;
+    std::unique_ptr<ScriptedPeer> seated = join("Cid", 1);
+    host.readIDs(*seated, 5);
+    std::unique_ptr<ScriptedPeer> silent = ScriptedPeer::connect(port);
+    std::unique_ptr<ScriptedPeer> versionOnly = ScriptedPeer::connect(port);
+    std::unique_ptr<ScriptedPeer> joinFirst = ScriptedPeer::connect(port);
+    ASSERT_TRUE(silent && versionOnly && joinFirst);
+    versionOnly->send(ScriptedPeer::frame(MessageID::version, versionBody(hostVersion)));
+    joinFirst->send(ScriptedPeer::frame(MessageID::join, text("Early")));
+    ASSERT_TRUE(runUntil([&] {
+        return server().getJoinDeadlineCount() == 3 && recorder.versions == 2 && recorder.joins == 2;
+    }));
+
+    ferun::test::LogCapture log;
+    const Clock::duration timeout = host.tcp->getSettings().joinTimeout;
+    // Before the deadline, or while the receive step is held (a join may be waiting), nobody goes.
+    server().dropPeersWithoutSeat(Clock::now());
+    {
+        auto lock = server().lock();
+        server().setDispatching(lock, false);
+    }
+    server().dropPeersWithoutSeat(Clock::now() + timeout);
+    EXPECT_EQ(server().getJoinDeadlineCount(), 3u);
+    {
+        auto lock = server().lock();
+        server().setDispatching(lock, true);
+    }
+
+    server().dropPeersWithoutSeat(Clock::now() + timeout);
+    EXPECT_EQ(server().getJoinDeadlineCount(), 0u);
+    for (ScriptedPeer* peer : {silent.get(), versionOnly.get(), joinFirst.get()}) {
+        EXPECT_TRUE(host.whileRunning([peer] { return peer->waitForClose(); }));
+        EXPECT_TRUE(log.contains("(127.0.0.1:" + std::to_string(peer->getLocalPort()) +
+                                 ") has taken no seat in time; closing it."));
+    }
+    EXPECT_FALSE(log.contains("(127.0.0.1:" + std::to_string(seated->getLocalPort()) + ") has taken no seat"));
+    EXPECT_FALSE(player(2).isHuman());
+    EXPECT_TRUE(recorder.leaves.empty());
+    seated->send(ScriptedPeer::frame(MessageID::ready));
+    ASSERT_TRUE(runUntil([&] { return player(1).isTurnEnded(); }));
+    EXPECT_EQ(server().getConnectionID(1), 0);
+}
+
 TEST_F(ServerTest, ChatGoesToEveryoneToOneSeatOrToATeam)
 {
     player(2).setTeam(1);
@@ -617,11 +665,11 @@ protected:
 };
 
 // Two clients stop reading while the host sends the game's traffic to everyone: one is kicked,
-// the other just sits. Neither holds the host's frame, both lose their seats within the stall
-// time-out, and a client that reads gets every packet, in order, before and after.
+// the other just sits. Both lose their seats within the stall time-out, and a client that reads
+// gets every packet, in order, before and after. (How long the host's frame takes meanwhile,
+// beside a host whose clients all read, is a benchmark's figure.)
 TEST_F(ServerStallTest, ClientsThatStopReadingAreDroppedWhileTheHostAndAReadingClientGoOn)
 {
-    using Clock = std::chrono::steady_clock;
     ferun::test::LogCapture log;
     addPlayer("Cat", 4, true);
     std::unique_ptr<ScriptedPeer> sleeping = join("Ann", 1, 4096);
@@ -647,27 +695,21 @@ TEST_F(ServerStallTest, ClientsThatStopReadingAreDroppedWhileTheHostAndAReadingC
     ferun::core::Packet body;
     body.getData().assign(payload.begin(), payload.end());
     std::size_t sent = 0;
-    Clock::duration longestFrame{};
     const auto sendFrame = [&] {
         server().send(MessageID::announce, body, static_cast<std::uint32_t>(-1));
         ++sent;
-        const Clock::time_point start = Clock::now();
         frame();
-        longestFrame = std::max(longestFrame, Clock::now() - start);
     };
     // Several MiB: far more than the sleeping clients' socket buffers hold.
     for (int index = 0; index < 100; ++index) {
         sendFrame();
     }
-    const Clock::time_point kick = Clock::now();
     server().getSessionListeners().send(LeaveMessage(&server(), server().getConnectionID(4), "Kicked"));
-    EXPECT_LT(Clock::now() - kick, std::chrono::seconds(1));
 
     ASSERT_TRUE(runUntil([&] {
         sendFrame();
         return server().getConnectionID(1) == -1 && server().getConnectionID(4) == -1;
     }));
-    EXPECT_LT(longestFrame, std::chrono::seconds(1));
     EXPECT_TRUE(log.contains("the peer has taken no data for 1 s."));
     EXPECT_FALSE(player(1).isHuman());
     EXPECT_FALSE(player(4).isHuman());
@@ -683,6 +725,32 @@ TEST_F(ServerStallTest, ClientsThatStopReadingAreDroppedWhileTheHostAndAReadingC
     EXPECT_EQ(payloads, sent);
     EXPECT_TRUE(sleeping->waitForClose());
     EXPECT_TRUE(kicked->waitForClose());
+}
+
+// A join time-out of nothing: the frame after a peer's connection comes up ends it, unless the
+// peer has taken a seat in the same receive step.
+ferun::network::tcp::TCPSettings noJoinTime()
+{
+    ferun::network::tcp::TCPSettings settings;
+    settings.joinTimeout = std::chrono::steady_clock::duration::zero();
+    return settings;
+}
+
+class ServerJoinTimeoutTest : public ServerTest {
+protected:
+    ServerJoinTimeoutTest() : ServerTest(noJoinTime()) {}
+};
+
+TEST_F(ServerJoinTimeoutTest, TheHostsFramesCloseAPeerThatNeverSpeaks)
+{
+    ferun::test::LogCapture log;
+    std::unique_ptr<ScriptedPeer> silent = ScriptedPeer::connect(port);
+    ASSERT_TRUE(silent);
+    EXPECT_TRUE(host.whileRunning([&] { return silent->waitForClose(); }));
+    ASSERT_TRUE(runUntil([&] { return log.contains("Player disconnected."); }));
+    EXPECT_TRUE(log.contains("Connection 0 (127.0.0.1:" + std::to_string(silent->getLocalPort()) +
+                             ") has taken no seat in time; closing it."));
+    EXPECT_EQ(server().getJoinDeadlineCount(), 0u);
 }
 
 TEST_F(ServerTest, TheHostedGameIsDescribedAfterEachSeatChangeAndRemovedWhenHostingStops)
@@ -843,6 +911,57 @@ TEST_F(ServerOrderTest, AnOrderIsAppliedOnlyForTheSeatThatOwnsTheUnitAndTheActio
     EXPECT_EQ(annUnit->getOrders().size(), queued + 1);
     ann->send(ScriptedPeer::frame(MessageID::unitOrderCanceled, raw(annID) + raw(orderID)));
     ASSERT_TRUE(host.runUntil([&] { return annUnit->getOrders().size() == queued; }));
+}
+
+// Orders count only in the turn of the sender's group, as on the host's own screen: Ann plays
+// in group 0, Bob in group 2, the computers in group 1.
+TEST_F(ServerOrderTest, AnOrderOutsideTheSendersTurnGroupIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(joinBoth());
+    world::PlayerManager& players = generated.get().getPlayerManager();
+    players.get(1).setTurnGroup(0);
+    players.get(2).setTurnGroup(2);
+    // The sender's ready flag after its request shows that the host has dealt with both.
+    const auto dealtWith = [&](ScriptedPeer& sender, std::uint32_t playerID, const std::string& request) {
+        const bool ready = players.get(playerID).isTurnEnded();
+        sender.send(request + ScriptedPeer::frame(MessageID::ready));
+        return host.runUntil([&] { return players.get(playerID).isTurnEnded() != ready; });
+    };
+    const auto enqueue = [](const world::Unit& unit, const world::action::Action& action) {
+        return ScriptedPeer::frame(MessageID::unitOrderEnqueued, enqueueBody(unit.getID(), action.getID()));
+    };
+    const auto cancelLast = [](const world::Unit& unit) {
+        return ScriptedPeer::frame(MessageID::unitOrderCanceled, raw(unit.getID()) + raw(unit.getOrders().back().id));
+    };
+    const std::size_t annQueued = annUnit->getOrders().size();
+    const std::size_t bobQueued = bobUnit->getOrders().size();
+
+    players.setCurrentTurnGroup(0);
+    ASSERT_TRUE(dealtWith(*bob, 2, enqueue(*bobUnit, *bobAction)));
+    EXPECT_EQ(bobUnit->getOrders().size(), bobQueued);
+    ASSERT_TRUE(dealtWith(*ann, 1, enqueue(*annUnit, *annAction)));
+    ASSERT_EQ(annUnit->getOrders().size(), annQueued + 1);
+
+    // Neither an order nor a cancel of Ann's is taken in another group's turn.
+    struct Case {
+        const char* name;
+        std::int32_t turnGroup;
+    };
+    const std::vector<Case> refused = {{"the computers' group", 1}, {"Bob's group", 2}};
+    for (const Case& entry : refused) {
+        SCOPED_TRACE(entry.name);
+        players.setCurrentTurnGroup(entry.turnGroup);
+        ASSERT_TRUE(dealtWith(*ann, 1, enqueue(*annUnit, *annAction)));
+        ASSERT_TRUE(dealtWith(*ann, 1, cancelLast(*annUnit)));
+        EXPECT_EQ(annUnit->getOrders().size(), annQueued + 1);
+    }
+    // In Bob's turn his own order is taken.
+    ASSERT_TRUE(dealtWith(*bob, 2, enqueue(*bobUnit, *bobAction)));
+    EXPECT_EQ(bobUnit->getOrders().size(), bobQueued + 1);
+
+    players.setCurrentTurnGroup(0);
+    ASSERT_TRUE(dealtWith(*ann, 1, cancelLast(*annUnit)));
+    EXPECT_EQ(annUnit->getOrders().size(), annQueued);
 }
 
 TEST_F(ServerOrderTest, TenThousandForgedOrdersInOneBurstChangeNothingAndTheOtherSeatPlaysOn)
