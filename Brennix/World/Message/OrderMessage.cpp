@@ -1,5 +1,6 @@
 #include "Brennix/World/Message/OrderMessage.h"
 
+#include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
@@ -69,6 +70,13 @@ bool isOrderRequestAllowed(const Actor& actor, const Order& order, const Player&
     const action::Action& action = *order.action;
     const std::vector<action::Action*>& own = actor.getActions().getActions();
     if (std::find(own.begin(), own.end(), order.action) == own.end() || action.findActor() != &actor) {
+        return false;
+    }
+    // A unit's coming and going is the rules' doing: no seat asks for an appearance, a death,
+    // a disappearance or a removal, and no screen offers one.
+    const action::Actions& dedicated = actor.getActions();
+    if (order.action == dedicated.getAppear() || order.action == dedicated.getDie() ||
+        order.action == dedicated.getDisappear() || action.getData().baseName == brennix::action::remove) {
         return false;
     }
     if (action.getData().selectableTarget && order.target == nullptr) {

@@ -830,11 +830,13 @@ protected:
         });
     }
 
-    // An action of the unit that needs no target.
+    // An action of the unit that needs no target and that a seat may ask for (not its death).
     static world::action::Action* untargeted(const world::Unit& unit)
     {
-        for (world::action::Action* action : unit.getActions().getActions()) {
-            if (!action->getData().selectableTarget) {
+        const world::action::Actions& actions = unit.getActions();
+        for (world::action::Action* action : actions.getActions()) {
+            if (!action->getData().selectableTarget && action != actions.getDie() && action != actions.getAppear() &&
+                action != actions.getDisappear()) {
                 return action;
             }
         }
@@ -881,13 +883,21 @@ TEST_F(ServerOrderTest, AnOrderIsAppliedOnlyForTheSeatThatOwnsTheUnitAndTheActio
         ScriptedPeer* sender;
         std::string body;
     };
-    const std::vector<Case> refused = {
+    std::vector<Case> refused = {
         {"another seat's unit", bob.get(), enqueueBody(annID, annAction->getID())},
         {"an action of another unit", ann.get(), enqueueBody(annID, bobAction->getID())},
         {"a unit past the end", ann.get(), enqueueBody(0xFFFFFFF0u, annAction->getID())},
         {"an action nobody holds", ann.get(), enqueueBody(annID, 0xFFFFFFF0u)},
         {"a short body", ann.get(), enqueueBody(annID, annAction->getID()).substr(0, 10)},
     };
+    // The unit's own death and the like are the rules' to give, not the seat's to ask for.
+    const world::action::Actions& dedicated = annUnit->getActions();
+    ASSERT_NE(dedicated.getDie(), nullptr);
+    for (const world::action::Action* rulesOnly : {dedicated.getDie(), dedicated.getDisappear(), dedicated.getAppear()}) {
+        if (rulesOnly != nullptr) {
+            refused.push_back({"an action only the rules give", ann.get(), enqueueBody(annID, rulesOnly->getID())});
+        }
+    }
     for (const Case& entry : refused) {
         SCOPED_TRACE(entry.name);
         // Each refused request is followed by a ready flag, whose effect shows it was processed.
