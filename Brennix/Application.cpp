@@ -3,6 +3,7 @@
 #include "Brennix/Data.h"
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/Network/Server.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/TerminateWithDisableMods.h"
 #include "Brennix/Version.h"
@@ -170,6 +171,10 @@ void Application::initialize(int argc, char** argv, char** envp)
     if (quitRequested()) {
         return;
     }
+
+    // Both platforms have started (the online services with the video): a hosted game opens
+    // its lobbies on those that run.
+    network->getGameServer().setDistribution(distribution.get());
 
     logger.log("Initializing GUI ...");
     gui = std::make_unique<gui::GUI>(this);

@@ -53,7 +53,7 @@ LINKS = {
     "ferun_gui": ["ferun_video", "ferun_input", "ferun_audio", "ferun_network", "ferun_distribution",
                   "ferun_cinematics"],
     "brennix_world": ["ferun_core"],
-    "brennix_network": ["brennix_world", "ferun_network"],
+    "brennix_network": ["brennix_world", "ferun_network", "ferun_distribution"],
     "brennix_scene": ["brennix_world", "ferun_scene", "ferun_video"],
     "brennix": ["brennix_world", "brennix_network", "brennix_scene", "ferun_distribution", "ferun_input",
                 "ferun_video", "ferun_audio", "ferun_cinematics", "ferun_gui"],

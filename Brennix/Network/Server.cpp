@@ -91,6 +91,12 @@
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponManager.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Distribution/Distribution.h"
+#include "Ferun/Distribution/EOS/EOS.h"
+#include "Ferun/Distribution/EOS/Matchmaking.h"
+#include "Ferun/Distribution/EOS/User.h"
+#include "Ferun/Distribution/Steam/Matchmaking.h"
+#include "Ferun/Distribution/Steam/Steam.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
@@ -113,6 +119,9 @@
 #include <vector>
 
 namespace brennix::network {
+
+namespace eos = ferun::distribution::eos;
+namespace steam = ferun::distribution::steam;
 
 namespace {
 
@@ -236,6 +245,13 @@ void Server::publishServerInfo()
     }
     ferun::network::ServerInfoMessage info;
     getServerInfo(info);
+    // The platform lobbies already open carry the same record to friends.
+    if (eos::Matchmaking* lobbies = findOnlineServicesLobbies(); lobbies != nullptr && !lobbies->getLobbyID().empty()) {
+        lobbies->setLobbyData(info.getLobbyData());
+    }
+    if (steam::Matchmaking* lobbies = findStoreLobbies(); lobbies != nullptr && lobbies->getLobbyID() != 0) {
+        lobbies->setLobbyData(info.getLobbyData());
+    }
     getTCP().getClient().getListeners().send(info);
 }
 
@@ -243,6 +259,88 @@ void Server::createMatchmakingLobby(const ferun::network::CreateMatchmakingLobby
 {
     connectionIDOnRelay = message.connectionIDOnRelay;
     address = message.address;
+    if (eos::Matchmaking* lobbies = findOnlineServicesLobbies(); lobbies != nullptr && lobbies->getLobbyID().empty()) {
+        const eos::User* user = distribution->getEOS().getUser();
+        if (user != nullptr && user->isLoggedIn()) {
+            lobbies->createLobby(getLobbyVisibility(), getLobbyMembersMax());
+        }
+    }
+    if (steam::Matchmaking* lobbies = findStoreLobbies(); lobbies != nullptr && lobbies->getLobbyID() == 0) {
+        lobbies->createLobby(getLobbyVisibility(), static_cast<int>(std::min<unsigned>(
+                                                       getLobbyMembersMax(), std::numeric_limits<int>::max())));
+    }
+}
+
+void Server::setDistribution(ferun::distribution::Distribution* platforms)
+{
+    ferun::distribution::eos::MatchmakingListener::clearFromListeners();
+    ferun::distribution::steam::MatchmakingListener::clearFromListeners();
+    ferun::distribution::eos::UserListener::clearFromListeners();
+    distribution = platforms;
+    if (eos::Matchmaking* lobbies = findOnlineServicesLobbies()) {
+        lobbies->getListeners().add(static_cast<eos::MatchmakingListener&>(*this));
+    }
+    if (distribution != nullptr && distribution->getEOS().isInitialized() && distribution->getEOS().getUser() != nullptr) {
+        distribution->getEOS().getUser()->getListeners().add(static_cast<eos::UserListener&>(*this));
+    }
+    if (steam::Matchmaking* lobbies = findStoreLobbies()) {
+        lobbies->getListeners().add(static_cast<steam::MatchmakingListener&>(*this));
+    }
+}
+
+eos::Matchmaking* Server::findOnlineServicesLobbies() const
+{
+    return distribution != nullptr && distribution->getEOS().isInitialized() ? distribution->getEOS().getMatchmaking()
+                                                                              : nullptr;
+}
+
+steam::Matchmaking* Server::findStoreLobbies() const
+{
+    return distribution != nullptr && distribution->getSteam().isInitialized() ? distribution->getSteam().getMatchmaking()
+                                                                                : nullptr;
+}
+
+ferun::distribution::LobbyVisibility Server::getLobbyVisibility() const
+{
+    // The option's ids are the visibilities' numbers; one the platforms do not know keeps the
+    // lobby among friends.
+    const auto id = static_cast<std::int32_t>(world.getWorldParameters().getGameVisibilities().getActiveID());
+    return id >= 0 && id <= static_cast<std::int32_t>(ferun::distribution::LobbyVisibility::Public)
+               ? static_cast<ferun::distribution::LobbyVisibility>(id)
+               : ferun::distribution::LobbyVisibility::FriendsOnly;
+}
+
+std::uint32_t Server::getLobbyMembersMax() const
+{
+    return world.getConfiguration().getUnsignedInt("Network/ListenMaxClients");
+}
+
+void Server::onMessage(const eos::MatchmakingLobbyCreatedMessage&)
+{
+    if (eos::Matchmaking* lobbies = findOnlineServicesLobbies()) {
+        lobbies->setLobbyVisibility(getLobbyVisibility());
+        ferun::network::ServerInfoMessage info;
+        getServerInfo(info);
+        lobbies->setLobbyData(info.getLobbyData());
+    }
+}
+
+void Server::onMessage(const steam::MatchmakingLobbyCreatedMessage&)
+{
+    if (steam::Matchmaking* lobbies = findStoreLobbies()) {
+        lobbies->setLobbyVisibility(getLobbyVisibility());
+        ferun::network::ServerInfoMessage info;
+        getServerInfo(info);
+        lobbies->setLobbyData(info.getLobbyData());
+    }
+}
+
+void Server::onMessage(const eos::UserLogInSucceededMessage&)
+{
+    // The master server's request came while the log-in was still on its way.
+    if (eos::Matchmaking* lobbies = findOnlineServicesLobbies(); lobbies != nullptr && !address.empty()) {
+        lobbies->createLobby(getLobbyVisibility(), getLobbyMembersMax());
+    }
 }
 
 void Server::addToListeners()

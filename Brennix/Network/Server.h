@@ -29,6 +29,9 @@
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponListener.h"
 #include "Ferun/Core/Listenable.h"
+#include "Ferun/Distribution/EOS/MatchmakingListener.h"
+#include "Ferun/Distribution/EOS/UserListener.h"
+#include "Ferun/Distribution/Steam/MatchmakingListener.h"
 #include "Ferun/Network/CommunicatorListener.h"
 #include "Ferun/Network/TCP/Server.h"
 
@@ -42,6 +45,17 @@ namespace ferun::core {
 class Packet;
 class Version;
 } // namespace ferun::core
+
+namespace ferun::distribution {
+class Distribution;
+enum class LobbyVisibility : std::int32_t;
+namespace eos {
+class Matchmaking;
+}
+namespace steam {
+class Matchmaking;
+}
+} // namespace ferun::distribution
 
 namespace ferun::network {
 class CreateMatchmakingLobbyMessage;
@@ -85,6 +99,9 @@ class Server : public ferun::core::Listenable<brennix::network::CommunicatorList
                public world::WeaponListener,
                public world::WorldListener,
                public world::BoneharrowerListener,
+               public ferun::distribution::eos::MatchmakingListener,
+               public ferun::distribution::steam::MatchmakingListener,
+               public ferun::distribution::eos::UserListener,
                public brennix::network::CommunicatorListener {
 public:
     // The project's name goes into the record of the hosted game.
@@ -135,6 +152,11 @@ public:
     // record of the hosted game, so that a peer that cannot reach the host directly finds it
     // through the relay.
     void createMatchmakingLobby(const ferun::network::CreateMatchmakingLobbyMessage& message);
+    // The platforms whose lobbies announce the hosted game to friends: once the master server
+    // asks for them, a lobby on each platform that runs, holding the record of the game. Null
+    // (the default) hosts without platform lobbies. Given once the platforms are initialised;
+    // the platforms outlive the server.
+    void setDistribution(ferun::distribution::Distribution* platforms);
 
     // Joins and leaves the world's entity lists and its event's (forwarding of single changes).
     void addToListeners();
@@ -289,6 +311,17 @@ public:
     using world::BoneharrowerListener::onMessage;
     void onMessage(const world::BoneharrowerUpdatedMessage& message) override;
 
+    // -- Platform lobbies: a new lobby takes the game's visibility and record --
+
+    using ferun::distribution::eos::MatchmakingListener::onMessage;
+    void onMessage(const ferun::distribution::eos::MatchmakingLobbyCreatedMessage& message) override;
+    using ferun::distribution::steam::MatchmakingListener::onMessage;
+    void onMessage(const ferun::distribution::steam::MatchmakingLobbyCreatedMessage& message) override;
+    // A log-in that ends after the master server's lobby request opens the online services'
+    // lobby then.
+    using ferun::distribution::eos::UserListener::onMessage;
+    void onMessage(const ferun::distribution::eos::UserLogInSucceededMessage& message) override;
+
     // -- Session messages: sent to their recipients --
 
     using brennix::network::CommunicatorListener::onMessage;
@@ -323,6 +356,12 @@ private:
     // Ends a connection after the refusal reached its socket.
     void refuse(std::int32_t connectionID, const std::string& reason);
     void dispatch(ferun::network::Packet& packet);
+    // The lobbies of each platform, null unless it runs (and a distribution was given).
+    ferun::distribution::eos::Matchmaking* findOnlineServicesLobbies() const;
+    ferun::distribution::steam::Matchmaking* findStoreLobbies() const;
+    // A new lobby's visibility, the game's, and its room, the host's.
+    ferun::distribution::LobbyVisibility getLobbyVisibility() const;
+    std::uint32_t getLobbyMembersMax() const;
     template <typename M>
     void dispatchSession(ferun::network::Packet& packet);
     template <typename M, typename Manager>
@@ -334,6 +373,7 @@ private:
     // The master server's view of this host, from its lobby request: the relay id and address.
     std::int32_t connectionIDOnRelay = -1;
     std::string address;
+    ferun::distribution::Distribution* distribution = nullptr;
     // Ordered maps: the order of sends to every player reaches the wire, and pending seats are
     // given in connection order, the same on every run.
     std::map<std::int32_t, std::uint32_t> connectionPlayers;

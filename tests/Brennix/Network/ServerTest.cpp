@@ -25,6 +25,9 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Unit/Unit.h"
+#include "Ferun/Distribution/LobbyVisibility.h"
+#include "Ferun/Distribution/EOS/Players.h"
+#include "Ferun/Distribution/Steam/Players.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Packet.h"
@@ -33,6 +36,7 @@
 #include "Ferun/Core/Language.h"
 #include "Ferun/Network/CommunicatorListener.h"
 #include "Ferun/Network/Packet.h"
+#include "Ferun/Network/CreateMatchmakingLobbyMessage.h"
 #include "Ferun/Network/RemoveServerInfoMessage.h"
 #include "Ferun/Network/ServerInfoMessage.h"
 #include "Ferun/Network/TCP/Client.h"
@@ -781,6 +785,78 @@ TEST_F(ServerTest, TheHostedGameIsDescribedAfterEachSeatChangeAndRemovedWhenHost
     server().publishServerInfo();
     EXPECT_EQ(master.records.size(), published);
     host.tcp->getClient().getListeners().remove(master);
+}
+
+// The master server's lobby request opens a lobby on the store platform that runs, once, with
+// the hosted game's visibility and record, and every later record reaches it too.
+TEST_F(ServerTest, TheMasterServersLobbyRequestOpensAPlatformLobbyHoldingTheGamesRecord)
+{
+    ferun::test::steam::Player platform;
+    platform.start();
+    server().setDistribution(platform.distribution.get());
+    world->getWorldParameters().getGameVisibilities().setActiveByID(
+        static_cast<std::uint32_t>(ferun::distribution::LobbyVisibility::Public));
+    server().publishServerInfo();
+    platform.tick(2);
+    EXPECT_EQ(platform.matchmaking().getLobbyID(), 0u) << "no lobby before the master server asks";
+
+    ferun::network::CreateMatchmakingLobbyMessage request;
+    request.address = "203.0.113.7";
+    request.connectionIDOnRelay = 42;
+    server().createMatchmakingLobby(request);
+    platform.tick(2);
+    const auto lobby = platform.matchmaking().getLobbyID();
+    ASSERT_NE(lobby, 0u);
+    const int publicType =
+        static_cast<int>(ferun::test::steam::Matchmaking::getLobbyType(ferun::distribution::LobbyVisibility::Public));
+    EXPECT_EQ(platform.sdk->getCalls("createLobby"), ferun::test::steam::Lines{"createLobby " + std::to_string(publicType) + " 8"});
+    ferun::network::ServerInfoMessage record;
+    server().getServerInfo(record);
+    EXPECT_EQ(record.address, "203.0.113.7");
+    EXPECT_EQ(platform.matchmaking().getLobbyData(), record.getLobbyData());
+
+    // A second request keeps the lobby; a new record replaces its data.
+    server().createMatchmakingLobby(request);
+    platform.tick(2);
+    EXPECT_EQ(platform.matchmaking().getLobbyID(), lobby);
+    EXPECT_EQ(platform.sdk->getCalls("createLobby").size(), 1u);
+    player(2).setName("Bert");
+    server().publishServerInfo();
+    server().getServerInfo(record);
+    EXPECT_EQ(platform.matchmaking().getLobbyData(), record.getLobbyData());
+    EXPECT_NE(record.getLobbyData().at("playerNames").find("Bert"), std::string::npos);
+    server().setDistribution(nullptr);
+}
+
+// On the online services the lobby needs a log-in: a request that comes first opens the lobby
+// once the log-in ends, with the game's record.
+TEST_F(ServerTest, AnOnlineServicesLobbyWaitsForTheLogInThatEndsAfterTheRequest)
+{
+    ferun::test::TestCore core;
+    ferun::test::eos::Player platform(core, std::make_shared<ferun::test::eos::ScriptedService>());
+    platform.start();
+    platform.tick(2);
+    ASSERT_TRUE(platform.eos().isInitialized());
+    ASSERT_FALSE(platform.user().isLoggedIn());
+    server().setDistribution(platform.distribution.get());
+
+    ferun::network::CreateMatchmakingLobbyMessage request;
+    request.address = "203.0.113.7";
+    server().createMatchmakingLobby(request);
+    platform.tick(2);
+    EXPECT_TRUE(platform.matchmaking().getLobbyID().empty()) << "no lobby without a log-in";
+
+    platform.sdk->setKeptLogin("host");
+    platform.sdk->getService().addProductUser("host");
+    platform.user().logIn();
+    platform.tick(4);
+    ASSERT_TRUE(platform.user().isLoggedIn());
+    ASSERT_FALSE(platform.matchmaking().getLobbyID().empty());
+    ferun::network::ServerInfoMessage record;
+    server().getServerInfo(record);
+    EXPECT_EQ(platform.matchmaking().getLobbyData(), record.getLobbyData());
+    server().setDistribution(nullptr);
+    platform.matchmaking().releaseHandles();
 }
 
 TEST_F(ServerTest, AfterALoadEachClientGetsTheSeatOfItsNameBack)
