@@ -53,13 +53,18 @@ protected:
         return *clips.back();
     }
 
+    // Decoding runs ahead to the queue's target, plus what one packet yields: at the end of a short
+    // clip the decoder's threads hand over every frame they hold at once, so a full queue is one at
+    // or past its target (how far past depends on the machine's processors).
+    static bool isFilled(Clip& clip) { return clip.getQueuedFramesCount() >= clip.getFramesAhead(); }
+
     // Opens a clip and waits until the worker has decoded as far ahead as it goes.
     Clip& openFilled(const std::filesystem::path& file)
     {
         Clip& clip = add(file);
         clip.open();
         EXPECT_TRUE(waitFor(
-            [&] { return clip.getFramesAhead() > 0 && clip.getQueuedFramesCount() >= clip.getFramesAhead(); }));
+            [&] { return clip.getFramesAhead() > 0 && isFilled(clip); }));
         pool->wait();
         return clip;
     }
@@ -138,7 +143,7 @@ TEST_F(ClipTest, ShowsFramesWhenDueAndSkipsThoseHalfASecondLate)
     EXPECT_NEAR(late.getCurrentFrame()->getTime(), 2.0 / 30, 0.002);
     EXPECT_EQ(late.getDroppedFramesCount(), 2u);
     // Each frame shown or skipped decodes one more: the queue fills up again.
-    EXPECT_TRUE(waitFor([&] { return late.getQueuedFramesCount() == late.getFramesAhead(); }));
+    EXPECT_TRUE(waitFor([&] { return isFilled(late); }));
 }
 
 TEST_F(ClipTest, RewindsAtTheEndOrLoops)
@@ -176,7 +181,7 @@ TEST_F(ClipTest, RewindsAtTheEndOrLoops)
             EXPECT_EQ(shown.size(), 10u);
             // Ready to play again from the start.
             pool->wait();
-            EXPECT_TRUE(waitFor([&] { return clip.getQueuedFramesCount() == clip.getFramesAhead(); }));
+            EXPECT_TRUE(waitFor([&] { return isFilled(clip); }));
             clip.play();
             clip.update(0.01);
             ASSERT_NE(clip.getCurrentFrame(), nullptr);
@@ -192,17 +197,17 @@ TEST_F(ClipTest, SeeksAndSeeksBeyondTheEndToTheStart)
     clip.seek(1.0);
     EXPECT_TRUE(clip.isFrameChanged());
     EXPECT_EQ(clip.getQueuedFramesCount(), 0);
-    EXPECT_TRUE(waitFor([&] { return clip.getQueuedFramesCount() == clip.getFramesAhead(); }));
+    EXPECT_TRUE(waitFor([&] { return isFilled(clip); }));
     clip.update(1.0);
     ASSERT_NE(clip.getCurrentFrame(), nullptr);
     EXPECT_NEAR(clip.getCurrentFrame()->getTime(), 1.0, 0.002);
 
     clip.seek(60);
-    EXPECT_TRUE(waitFor([&] { return clip.getQueuedFramesCount() == clip.getFramesAhead(); }));
+    EXPECT_TRUE(waitFor([&] { return isFilled(clip); }));
     pool->wait();
     clip.stop();
     pool->wait();
-    EXPECT_TRUE(waitFor([&] { return clip.getQueuedFramesCount() == clip.getFramesAhead(); }));
+    EXPECT_TRUE(waitFor([&] { return isFilled(clip); }));
     clip.play();
     clip.update(0);
     ASSERT_NE(clip.getCurrentFrame(), nullptr);
