@@ -127,6 +127,14 @@ namespace {
 
 constexpr std::uint32_t everyPlayer = std::numeric_limits<std::uint32_t>::max();
 
+// A new platform lobby's data: the hosted game's record as the master server gets it.
+ferun::network::ServerInfoMessage::LobbyData hostedGameLobbyData(const Server& server)
+{
+    ferun::network::ServerInfoMessage info;
+    server.getServerInfo(info);
+    return info.getLobbyData();
+}
+
 // What a client's order request does once the host allowed it.
 template <typename E, typename L>
 void applyOrder(const world::ActorExecuteOrderMessage<E, L>& message)
@@ -246,11 +254,18 @@ void Server::publishServerInfo()
     ferun::network::ServerInfoMessage info;
     getServerInfo(info);
     // The platform lobbies already open carry the same record to friends.
-    if (eos::Matchmaking* lobbies = findOnlineServicesLobbies(); lobbies != nullptr && !lobbies->getLobbyID().empty()) {
-        lobbies->setLobbyData(info.getLobbyData());
-    }
-    if (steam::Matchmaking* lobbies = findStoreLobbies(); lobbies != nullptr && lobbies->getLobbyID() != 0) {
-        lobbies->setLobbyData(info.getLobbyData());
+    eos::Matchmaking* onlineLobbies = findOnlineServicesLobbies();
+    steam::Matchmaking* storeLobbies = findStoreLobbies();
+    const bool onlineOpen = onlineLobbies != nullptr && !onlineLobbies->getLobbyID().empty();
+    const bool storeOpen = storeLobbies != nullptr && storeLobbies->getLobbyID() != 0;
+    if (onlineOpen || storeOpen) {
+        const ferun::network::ServerInfoMessage::LobbyData data = info.getLobbyData();
+        if (onlineOpen) {
+            onlineLobbies->setLobbyData(data);
+        }
+        if (storeOpen) {
+            storeLobbies->setLobbyData(data);
+        }
     }
     getTCP().getClient().getListeners().send(info);
 }
@@ -319,9 +334,7 @@ void Server::onMessage(const eos::MatchmakingLobbyCreatedMessage&)
 {
     if (eos::Matchmaking* lobbies = findOnlineServicesLobbies()) {
         lobbies->setLobbyVisibility(getLobbyVisibility());
-        ferun::network::ServerInfoMessage info;
-        getServerInfo(info);
-        lobbies->setLobbyData(info.getLobbyData());
+        lobbies->setLobbyData(hostedGameLobbyData(*this));
     }
 }
 
@@ -329,9 +342,7 @@ void Server::onMessage(const steam::MatchmakingLobbyCreatedMessage&)
 {
     if (steam::Matchmaking* lobbies = findStoreLobbies()) {
         lobbies->setLobbyVisibility(getLobbyVisibility());
-        ferun::network::ServerInfoMessage info;
-        getServerInfo(info);
-        lobbies->setLobbyData(info.getLobbyData());
+        lobbies->setLobbyData(hostedGameLobbyData(*this));
     }
 }
 
