@@ -1,4 +1,5 @@
 #include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Cull.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
@@ -23,6 +24,7 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Scene/Camera.h"
+#include "Ferun/Scene/Frustum.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
 
@@ -236,6 +238,83 @@ TEST(ViewTest, ScreenProjectionAndCulling)
     }
     EXPECT_GT(shown, 10u);
     EXPECT_LT(shown, all / 2);
+
+    // A tile is shown while its centre lies within a tile's width (256) outside every plane of
+    // the view volume: one 150 to 256 out of a plane stays, one 300 to 600 out goes.
+    ferun::scene::Frustum frustum;
+    frustum.update(scene.getSceneCamera());
+    std::size_t nearOutside = 0;
+    std::size_t farOutside = 0;
+    brennix::scene::Tile* outOfView = nullptr;
+    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
+        const Vector& position = tile->getWorldTile().getPosition();
+        float outside = -1e9f;
+        for (std::size_t plane = 0; plane < frustum.getNormals().size(); ++plane) {
+            const Vector normal = Vector(frustum.getNormals()[plane]).normalize();
+            outside = std::max(outside, (position - frustum.getCenters()[plane]).dot(normal));
+        }
+        if (outside > 150 && outside < 256) {
+            ++nearOutside;
+            EXPECT_TRUE(tile->isVisible()) << outside;
+        } else if (outside > 300 && outside < 600) {
+            ++farOutside;
+            EXPECT_FALSE(tile->isVisible()) << outside;
+            outOfView = outOfView != nullptr ? outOfView : tile;
+        }
+    }
+    EXPECT_GT(nearOutside, 0u);
+    EXPECT_GT(farOutside, 0u);
+    ASSERT_NE(outOfView, nullptr);
+
+    // The layers of a shown tile follow what the player knows of it and its neighbours; a tile
+    // out of view keeps the layers it had.
+    brennix::world::Player& knower = harness.getWorld().getControlledPlayer();
+    brennix::scene::Tile& seen = scene.getTiles().get(harness.getWorld().getTileManager().getTileAt(lookAt)->getID());
+    brennix::world::Tile& seenWorld = seen.getWorldTile();
+    struct Knowledge {
+        bool visible;
+        bool explored;
+        bool neighborExplored;
+        bool layers[4];
+    };
+    const Knowledge knowledge[] = {
+        {false, false, false, {true, false, false, false}},
+        {false, false, true, {true, true, false, false}},
+        {false, true, false, {true, true, true, false}},
+        {true, true, true, {true, true, true, true}},
+    };
+    outOfView->getLayer(3).setVisible(true);
+    outOfView->getLayer(1).setVisible(false);
+    for (const Knowledge& known : knowledge) {
+        knower.setVisible(seenWorld, known.visible);
+        knower.setExplored(seenWorld, known.explored);
+        for (brennix::world::Tile* neighbor : seenWorld.getNeighbors()) {
+            if (neighbor != nullptr) {
+                knower.setExplored(*neighbor, known.neighborExplored);
+            }
+        }
+        knower.setVisible(outOfView->getWorldTile(), false);
+        knower.setExplored(outOfView->getWorldTile(), true);
+        scene.getCull().update(0);
+        ASSERT_TRUE(seen.isVisible());
+        for (std::uint32_t layer = 0; layer < 4; ++layer) {
+            EXPECT_EQ(seen.getLayer(layer).isVisible(), known.layers[layer]) << layer << known.explored << known.neighborExplored;
+        }
+        EXPECT_FALSE(outOfView->isVisible());
+        EXPECT_TRUE(outOfView->getLayer(3).isVisible());
+        EXPECT_FALSE(outOfView->getLayer(1).isVisible());
+    }
+
+    // A camera off the map's side sees no tile; the grid's edge bounds the search.
+    ferun::scene::Camera& camera = scene.getSceneCamera();
+    camera.setPosition(Vector(-20000, -20000, 1500, 1));
+    camera.updateTransformation();
+    camera.lookAt(Vector(-30000, -30000, 0, 1), Vector(0, 0, 1, 0));
+    camera.updateTransformation();
+    scene.getCull().update(0);
+    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
+        ASSERT_FALSE(tile->isVisible());
+    }
 }
 
 // A tile level beyond what the heightmap's byte holds is drawn as the highest, with one warning.
