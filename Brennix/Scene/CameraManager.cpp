@@ -6,6 +6,7 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
@@ -56,13 +57,26 @@ float bounded(float value, float low, float high)
 
 } // namespace
 
-CameraManager::CameraManager(Scene& scene) : ferun::scene::Component(&scene), gameScene(scene)
+class CameraManager::UnitRemovals : public world::UnitListener {
+public:
+    explicit UnitRemovals(CameraManager& manager) : manager(manager) {}
+    ~UnitRemovals() override { clearFromListeners(); }
+
+    void onMessage(const world::UnitRemovedMessage& message) override { manager.onUnitRemoved(message.getEntity()); }
+    using world::UnitListener::onMessage;
+
+private:
+    CameraManager& manager;
+};
+
+CameraManager::CameraManager(Scene& scene)
+    : ferun::scene::Component(&scene), gameScene(scene), unitRemovals(std::make_unique<UnitRemovals>(*this))
 {
     addUpdateQueue(scene.getUpdateQueueManager().get("Serial"));
-    scene.getWorld().getUnitManager().getListeners().add(*this);
+    scene.getWorld().getUnitManager().getListeners().add(*unitRemovals);
 }
 
-CameraManager::~CameraManager() { world::UnitListener::clearFromListeners(); }
+CameraManager::~CameraManager() = default;
 
 Vector CameraManager::clamp(const Vector& point) const
 {
@@ -104,9 +118,9 @@ void CameraManager::resetFollowing()
     followScore = std::numeric_limits<double>::max();
 }
 
-void CameraManager::onMessage(const world::UnitRemovedMessage& message)
+void CameraManager::onUnitRemoved(const world::Unit& unit)
 {
-    if (&message.getEntity() == followedActor) {
+    if (&unit == followedActor) {
         resetFollowing();
     }
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Brennix/World/Unit/UnitListener.h"
 #include "Ferun/Core/Matrix.h"
 #include "Ferun/Core/MersenneTwister.h"
 #include "Ferun/Core/Vector.h"
 #include "Ferun/Scene/Component.h"
 
 #include <limits>
+#include <memory>
 
 namespace brennix::world {
 class Unit;
@@ -23,7 +23,7 @@ class Scene;
 // the world screen's controllers set its scroll inputs, held button and target zoom. While the
 // controlled player waits for others, it may go to look at what they do; a nearby blow shakes
 // it. The map camera is the one the audio listener hears from.
-class CameraManager : public ferun::scene::Component, public world::UnitListener {
+class CameraManager : public ferun::scene::Component {
 public:
     explicit CameraManager(Scene& scene);
     ~CameraManager() override;
@@ -85,11 +85,13 @@ public:
 
     double getShakeAmplitude() const { return shakeAmplitude; }
 
-    // A removed unit is no longer followed.
-    void onMessage(const world::UnitRemovedMessage& message) override;
-    using world::UnitListener::onMessage;
+    // A removed unit is no longer followed (the world's units are heard through a listener of
+    // the manager's own).
+    void onUnitRemoved(const world::Unit& unit);
 
 private:
+    class UnitRemovals;
+
     // The other players' unit whose order began last to look at, if it beats the one followed.
     void followActionsOfOthers();
     void startShakeSwing();
@@ -126,6 +128,7 @@ private:
     double targetZoom = 0.6;
     // The camera's own draws (following, shaking): never the generator the game's rules use.
     ferun::core::MersenneTwister random;
+    std::unique_ptr<UnitRemovals> unitRemovals;
 };
 
 } // namespace brennix::scene

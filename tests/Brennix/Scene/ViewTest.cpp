@@ -13,6 +13,7 @@
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"
+#include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -644,7 +645,7 @@ TEST(ViewTest, CameraFollowsOtherPlayersActionsWhileTheControlledPlayerWaits)
     other->finishOrderSoon();
     manager.update(0.016);
     EXPECT_EQ(manager.getFollowedActor(), other);
-    scene.getCameraManager().onMessage(brennix::world::UnitRemovedMessage(*other, world));
+    world.getUnitManager().getListeners().send(brennix::world::UnitRemovedMessage(*other, world));
     EXPECT_EQ(manager.getFollowedActor(), nullptr);
     EXPECT_EQ(manager.getFollowScore(), std::numeric_limits<double>::max());
 }
