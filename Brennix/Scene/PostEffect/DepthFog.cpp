@@ -22,7 +22,7 @@ ferun::video::DepthFogFilter& DepthFog::getDepthFogFilter() const
 
 void DepthFog::render(ferun::video::CommandBuffer& commandBuffer)
 {
-    getDepthFogFilter().focusDepth = chain.getDepthOfField().getFocusDepth();
+    getDepthFogFilter().focusDepth = DepthOfField::toBufferDepth(chain.getDepthOfField().getFocusDepth());
     FilterPass::render(commandBuffer);
 }
 

@@ -35,11 +35,20 @@ void DepthOfField::update(double frameTime)
     focusDepth = static_cast<float>(static_cast<double>(inner) - 0.05);
 }
 
+float DepthOfField::toBufferDepth(float focus)
+{
+    // focus = 1 - 1 / (z x 4999 + 1) for the buffer's z, as the update finds it.
+    if (!(focus < 1)) {
+        return 1;
+    }
+    return std::max((1.0f / (1.0f - std::max(focus, 0.0f)) - 1.0f) / 4999.0f, 0.0f);
+}
+
 void DepthOfField::render(ferun::video::CommandBuffer& commandBuffer)
 {
     auto& depthOfField = static_cast<ferun::video::DepthOfFieldFilter&>(*filter);
     depthOfField.strength = static_cast<float>(strength);
-    depthOfField.focusDepth = focusDepth;
+    depthOfField.focusDepth = toBufferDepth(focusDepth);
     FilterPass::render(commandBuffer);
 }
 

@@ -18,6 +18,11 @@ public:
     void render(ferun::video::CommandBuffer& commandBuffer) override;
     using FilterPass::render;
 
+    // The focus is a fraction of the view's depth range (1 at the near plane, 0 at the far);
+    // the filters compare it with the depth buffer's values, which fall as 1 / distance: this is
+    // the buffer's value at the same distance.
+    static float toBufferDepth(float focus);
+
     double getStrength() const { return strength; }
     void setStrength(double value) { strength = value; }
     float getFocusDepth() const { return focusDepth; }

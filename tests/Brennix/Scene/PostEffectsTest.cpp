@@ -147,6 +147,10 @@ TEST(PostEffectsTest, ChainPassesSwitchesAndFades)
         }
         const float z = scene.getSceneCamera().project(camera.getLookAt()).z;
         EXPECT_FLOAT_EQ(depthOfField.getFocusDepth(), 1.0f - 1.0f / (z * 4999.0f + 1.0f) - 0.05f) << lookAt.x;
+        // Handed to the filters in the depth buffer's terms: the look-at point's own depth, a
+        // little farther.
+        EXPECT_LT(posteffect::DepthOfField::toBufferDepth(depthOfField.getFocusDepth()), z) << lookAt.x;
+        EXPECT_NEAR(posteffect::DepthOfField::toBufferDepth(depthOfField.getFocusDepth() + 0.05f), z, z * 1e-3f);
     }
     posteffect::CloudShadows& clouds = *chain.findCloudShadows();
     const float start = clouds.getOffset();
