@@ -367,9 +367,12 @@ def main():
         framebuffer(name, "Continue", ["Portrait", "PortraitDepth"])
     framebuffer("Overlay", "Mask", ["Overlay"])
     framebuffer("WaterMask", "Mask", ["WaterMask"])
-    framebuffer("World", "Default", ["Display", "DisplayDepth"])
-    for name in ("WorldSecondaryGlow", "WorldContinue", "Effects", "DepthContinue", "Glow", "DisplayContinue"):
-        framebuffer(name, "Continue", ["Display", "DisplayDepth"])
+    # The map is drawn into "DisplayBuffer" (make-post-effect-data.py): its glow pass writes the
+    # picture into "Display", where the GUI goes on.
+    framebuffer("World", "Default", ["DisplayBuffer", "DisplayDepth"])
+    for name in ("WorldSecondaryGlow", "WorldContinue", "Effects", "DepthContinue", "Glow"):
+        framebuffer(name, "Continue", ["DisplayBuffer", "DisplayDepth"])
+    framebuffer("DisplayContinue", "Continue", ["Display", "DisplayDepth"])
 
     pipeline("Heightmap", "Tile shapes into the heightmap; the larger height wins where they overlap.",
              "Vertex/Heightmap", "Fragment/Heightmap", "Heightmap", [UNIFORMS, ["texture2D"]], [3, 2, 1],

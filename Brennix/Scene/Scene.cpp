@@ -7,6 +7,9 @@
 #include "Brennix/Scene/Heightmap.h"
 #include "Brennix/Scene/Overlay/Overlay.h"
 #include "Brennix/Scene/Portrait.h"
+#include "Brennix/Scene/PostEffect/DepthOfField.h"
+#include "Brennix/Scene/PostEffect/FogOfWar.h"
+#include "Brennix/Scene/PostEffect/PostEffects.h"
 #include "Brennix/Scene/RenderQueue/RenderQueue.h"
 #include "Brennix/Scene/RenderQueue/RenderQueueTable.h"
 #include "Brennix/Scene/ScreenProjection.h"
@@ -60,6 +63,7 @@ Scene::~Scene()
     // The parts go before the engine scene, the overlays, the units and then the tiles first so
     // that no model hangs under a freed one.
     overlay.reset();
+    postEffects.reset();
     portrait.reset();
     units.reset();
     tiles.reset();
@@ -80,6 +84,12 @@ Scene::~Scene()
 }
 
 ferun::core::EntityManager<Tile>& Scene::getTiles() const { return *tiles; }
+
+posteffect::PostEffects& Scene::getPostEffects() const
+{
+    FERUN_ASSERT(postEffects);
+    return *postEffects;
+}
 
 overlay::Overlay& Scene::getOverlay() const
 {
@@ -142,6 +152,9 @@ void Scene::setup()
     overlay->applySettings();
     portrait = std::make_unique<Portrait>(*this);
     add(*portrait);
+    postEffects = std::make_unique<posteffect::PostEffects>(*this);
+    add(*postEffects);
+    postEffects->applySettings();
 
     setBlueprint(&getBlueprintManager().get("Scene", true));
     setShadowQuality(getCore().getConfiguration().getUnsignedInt("Video/ShadowQuality"), false);
@@ -260,6 +273,11 @@ void Scene::build()
     if (buildAborted.load()) {
         return;
     }
+    // Every tile unexplored at first, fading to what the player knows.
+    getPostEffects().getFogOfWar().build();
+    if (buildAborted.load()) {
+        return;
+    }
     logger.log("Building models ...");
     world.sendCreationMessages();
     if (buildAborted.load()) {
@@ -292,6 +310,18 @@ void Scene::buildTiles()
         add(*added);
     }
 }
+
+void Scene::applySettings()
+{
+    if (overlay) {
+        overlay->applySettings();
+    }
+    if (postEffects) {
+        postEffects->applySettings();
+    }
+}
+
+void Scene::setDepthOfFieldFadeOut(bool fadeOut) { getPostEffects().getDepthOfField().setFadeOut(fadeOut); }
 
 void Scene::rebuild()
 {

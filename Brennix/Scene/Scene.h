@@ -34,6 +34,9 @@ class Tile;
 namespace overlay {
 class Overlay;
 }
+namespace posteffect {
+class PostEffects;
+}
 namespace unit {
 class GameUnitScene;
 class UnitGroupManager;
@@ -71,6 +74,10 @@ public:
     // The terrain again on the calling thread (tiles, models and camera stay), after the device
     // is idle.
     void rebuild();
+    // The video settings again: the overlays' and the map's post effects'.
+    void applySettings();
+    // The map's depth of field fades out (true) or in (false); asserts "depthOfField" without one.
+    void setDepthOfFieldFadeOut(bool fadeOut);
     // Shadow textures of the quality's size; with rebuild set, rebuilt once the device is idle.
     void setShadowQuality(unsigned int quality, bool rebuild);
     // 0: 1024, 1: 2048, 2: 4096 texels a side; any other quality 2048.
@@ -102,6 +109,8 @@ public:
     unit::UnitGroupManager& getUnitGroupManager() const;
     // Null before set-up.
     Portrait* getPortrait() const { return portrait.get(); }
+    // The map's post-effect chain; asserts that the scene is set up.
+    posteffect::PostEffects& getPostEffects() const;
     // The portrait's queues only, recorded on the calling thread into the frame's command buffer.
     void renderPortrait(ferun::video::CommandBuffer& commandBuffer);
     // The portrait and its parts advanced by the frame time.
@@ -124,6 +133,7 @@ private:
     std::unique_ptr<Groundmap> groundmap;
     std::unique_ptr<Heightmap> heightmap;
     std::unique_ptr<Portrait> portrait;
+    std::unique_ptr<posteffect::PostEffects> postEffects;
     std::unique_ptr<overlay::Overlay> overlay;
     std::unique_ptr<ScreenProjection> screenProjection;
     std::unique_ptr<ferun::scene::PointLight> light;

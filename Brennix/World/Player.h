@@ -128,6 +128,8 @@ public:
     // The explored flags by tile id, one byte each, nonzero for explored; ids past the end are
     // unexplored. A search reads them without reaching for the tiles.
     const std::vector<std::uint8_t>& getExploredTiles() const { return explored; }
+    // The visible flags the same way.
+    const std::vector<std::uint8_t>& getVisibleTiles() const { return visible; }
     // The player's markers on the map, by tile id: a marked tile loses its mark, another gains
     // one; the player is marked updated.
     void toggleMarkedTile(const Tile& tile);

@@ -404,7 +404,10 @@ void Texture::buildSamplerAndDescriptor()
     info.sType = VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO;
     info.magFilter = static_cast<VkFilter>(filtering);
     info.minFilter = static_cast<VkFilter>(filtering);
-    info.mipmapMode = normalizedCoordinates ? VK_SAMPLER_MIPMAP_MODE_LINEAR : VK_SAMPLER_MIPMAP_MODE_NEAREST;
+    // A texture read texel by texel (a depth target among them, which many devices cannot filter)
+    // also takes the nearest mip level.
+    info.mipmapMode = normalizedCoordinates && filtering == linear ? VK_SAMPLER_MIPMAP_MODE_LINEAR
+                                                                   : VK_SAMPLER_MIPMAP_MODE_NEAREST;
     const VkSamplerAddressMode address = wrapping == TextureWrapping::ClampToEdge || !normalizedCoordinates
                                              ? VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE
                                              : VK_SAMPLER_ADDRESS_MODE_REPEAT;

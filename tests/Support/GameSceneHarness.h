@@ -1,7 +1,11 @@
 #pragma once
 
 // Header-only: only the game scene's tests include it.
+#include "Brennix/Scene/PostEffect/FogOfWar.h"
+#include "Brennix/Scene/PostEffect/PostEffects.h"
 #include "Brennix/Scene/Scene.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Support/GeneratedWorld.h"
@@ -17,6 +21,7 @@
 #include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/PipelineManager.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
+#include "Ferun/Video/RenderPass.h"
 #include "Ferun/Video/RenderPassManager.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/ShaderManager.h"
@@ -46,6 +51,10 @@ public:
         // The game's own defaults of the map aids.
         configuration.set("Video/ShowCliffHighlights", "1");
         configuration.set("Video/ShowGrid", "0");
+        // The switchable post effects off: the pictures the tests compare are the map's own.
+        for (const char* effect : {"Video/CloudShadows", "Video/DepthFog", "Video/DepthOfField", "Video/FXAA"}) {
+            configuration.set(effect, "0");
+        }
         // The game's own defaults of the camera's scrolling.
         configuration.set("General/ScrollAcceleration", "0.9");
         configuration.set("General/ScrollSpeed", "0.5");
@@ -93,11 +102,29 @@ public:
 
     static std::filesystem::path dataDirectory() { return FERUN_DATA_DIRECTORY; }
 
-    // The build thread started and joined.
-    void build()
+    // The build thread started and joined; unless told, the fog of war then shows what the
+    // controlled player knows, as after the first second of play.
+    void build(bool settleFog = true)
     {
         scene->buildAsync();
         scene->joinBuild();
+        if (settleFog && scene->isBuilt()) {
+            scene->getPostEffects().getFogOfWar().update(1.0);
+        }
+    }
+
+    // What the controlled player knows, as its units' sight would give it before the first turn
+    // (the generated world computes none): tiles within the first range of its start tile in
+    // sight, those within the second explored, the others never seen.
+    void exploreAroundStart(std::uint32_t sight, std::uint32_t explored)
+    {
+        world::Player& player = getWorld().getControlledPlayer();
+        const world::Tile* start = player.getStartTile();
+        for (world::Tile* tile : getWorld().getTileManager().getEntities()) {
+            const std::uint32_t distance = start != nullptr ? tile->getDistance(*start) : explored + 1;
+            player.setVisible(*tile, distance <= sight);
+            player.setExplored(*tile, distance <= explored);
+        }
     }
 
     // One frame of every queue into a one-time command buffer; the picture read back.
@@ -106,6 +133,10 @@ public:
         ferun::video::Video& engine = video.getVideo();
         for (ferun::video::Framebuffer* framebuffer : engine.getFramebufferManager().getAll()) {
             if (!framebuffer->isBuilt() && framebuffer->getName() != "Display") {
+                // The filters' own passes are built with their first use.
+                if (framebuffer->getRenderPass() != nullptr && !framebuffer->getRenderPass()->isBuilt()) {
+                    framebuffer->getRenderPass()->build();
+                }
                 framebuffer->build();
             }
         }

@@ -59,6 +59,9 @@ public:
         configuration.set("Video/ShowGrid", "0");
         configuration.set("General/ScrollAcceleration", "0.9");
         configuration.set("General/ScrollSpeed", "0.5");
+        for (const char* effect : {"Video/CloudShadows", "Video/DepthFog", "Video/DepthOfField", "Video/FXAA"}) {
+            configuration.set(effect, "1");
+        }
         engine.getCore().getColorManager().setFromDirectory(ferun::bench::dataDirectory / "Core" / "Colors");
         // The overlays' materials (the bench video registers the other folders), then the
         // managers' fallbacks and the overlay's pipelines, as the game's data load gives them.

@@ -38,6 +38,8 @@
 #include "Brennix/GUI/World/MouseDragScrollController.h"
 #include "Brennix/GUI/World/ZoomController.h"
 #include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/PostEffect/FogOfWar.h"
+#include "Brennix/Scene/PostEffect/PostEffects.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
@@ -463,6 +465,13 @@ TEST_F(GameGUI, TheWorldScreenShowsTheMapUnderTheHUDAndItsControllersMoveTheCame
     brennix::gui::world::WorldHUD& hud = *worldScreen.getWorldHUD();
     brennix::scene::CameraManager& camera = application().getScene()->getCameraManager();
     ASSERT_TRUE(gui().isSceneShown());
+    // The whole map revealed and the depth fog off, so that the ground shows everywhere; the
+    // fog of war has faded in on what the player knows, as after the game's first second.
+    world().getControlledPlayer().setFogOfWar(false);
+    world().getControlledPlayer().updateVisibility();
+    application().getCore()->getConfiguration().set("Video/DepthFog", "0");
+    application().getScene()->applySettings();
+    application().getScene()->getPostEffects().getFogOfWar().update(1.0);
     {
         ferun::test::LogCapture log;
         hud.setVisible(false, false, false);
@@ -490,6 +499,11 @@ TEST_F(GameGUI, TheWorldScreenShowsTheMapUnderTheHUDAndItsControllersMoveTheCame
         EXPECT_GT(terrainUnderHUD, count / 2) << terrainUnderHUD << " of " << count;
         EXPECT_TRUE(ferun::test::getValidationReports(log).empty());
     }
+    // The suite's game goes on as it was.
+    world().getControlledPlayer().setFogOfWar(true);
+    world().getControlledPlayer().updateVisibility();
+    application().getCore()->getConfiguration().set("Video/DepthFog", "1");
+    application().getScene()->applySettings();
 
     // The wheel over the map (not over a panel): a notch is 0.2 of zoom, within [0.2, 1].
     dispatchMouse(ferun::input::Event::CursorMoved, 400, 300);

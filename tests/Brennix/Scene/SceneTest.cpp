@@ -271,6 +271,7 @@ TEST(SceneTest, FrameShowsTheTerrain)
 {
     GameSceneHarness harness;
     brennix::scene::Scene& scene = harness.get();
+    harness.exploreAroundStart(2, 4);
     harness.build();
     scene.update(0.016);
     // As the culling will: only the tiles around the look-at point are drawn, which keeps the

@@ -1,4 +1,5 @@
 #include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Cull.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
@@ -6,7 +7,13 @@
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -18,6 +25,7 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Scene/Camera.h"
+#include "Ferun/Scene/Frustum.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
 
@@ -26,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <tuple>
 #include <vector>
@@ -229,6 +239,83 @@ TEST(ViewTest, ScreenProjectionAndCulling)
     }
     EXPECT_GT(shown, 10u);
     EXPECT_LT(shown, all / 2);
+
+    // A tile is shown while its centre lies within a tile's width (256) outside every plane of
+    // the view volume: one 150 to 256 out of a plane stays, one 300 to 600 out goes.
+    ferun::scene::Frustum frustum;
+    frustum.update(scene.getSceneCamera());
+    std::size_t nearOutside = 0;
+    std::size_t farOutside = 0;
+    brennix::scene::Tile* outOfView = nullptr;
+    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
+        const Vector& position = tile->getWorldTile().getPosition();
+        float outside = -1e9f;
+        for (std::size_t plane = 0; plane < frustum.getNormals().size(); ++plane) {
+            const Vector normal = Vector(frustum.getNormals()[plane]).normalize();
+            outside = std::max(outside, (position - frustum.getCenters()[plane]).dot(normal));
+        }
+        if (outside > 150 && outside < 256) {
+            ++nearOutside;
+            EXPECT_TRUE(tile->isVisible()) << outside;
+        } else if (outside > 300 && outside < 600) {
+            ++farOutside;
+            EXPECT_FALSE(tile->isVisible()) << outside;
+            outOfView = outOfView != nullptr ? outOfView : tile;
+        }
+    }
+    EXPECT_GT(nearOutside, 0u);
+    EXPECT_GT(farOutside, 0u);
+    ASSERT_NE(outOfView, nullptr);
+
+    // The layers of a shown tile follow what the player knows of it and its neighbours; a tile
+    // out of view keeps the layers it had.
+    brennix::world::Player& knower = harness.getWorld().getControlledPlayer();
+    brennix::scene::Tile& seen = scene.getTiles().get(harness.getWorld().getTileManager().getTileAt(lookAt)->getID());
+    brennix::world::Tile& seenWorld = seen.getWorldTile();
+    struct Knowledge {
+        bool visible;
+        bool explored;
+        bool neighborExplored;
+        bool layers[4];
+    };
+    const Knowledge knowledge[] = {
+        {false, false, false, {true, false, false, false}},
+        {false, false, true, {true, true, false, false}},
+        {false, true, false, {true, true, true, false}},
+        {true, true, true, {true, true, true, true}},
+    };
+    outOfView->getLayer(3).setVisible(true);
+    outOfView->getLayer(1).setVisible(false);
+    for (const Knowledge& known : knowledge) {
+        knower.setVisible(seenWorld, known.visible);
+        knower.setExplored(seenWorld, known.explored);
+        for (brennix::world::Tile* neighbor : seenWorld.getNeighbors()) {
+            if (neighbor != nullptr) {
+                knower.setExplored(*neighbor, known.neighborExplored);
+            }
+        }
+        knower.setVisible(outOfView->getWorldTile(), false);
+        knower.setExplored(outOfView->getWorldTile(), true);
+        scene.getCull().update(0);
+        ASSERT_TRUE(seen.isVisible());
+        for (std::uint32_t layer = 0; layer < 4; ++layer) {
+            EXPECT_EQ(seen.getLayer(layer).isVisible(), known.layers[layer]) << layer << known.explored << known.neighborExplored;
+        }
+        EXPECT_FALSE(outOfView->isVisible());
+        EXPECT_TRUE(outOfView->getLayer(3).isVisible());
+        EXPECT_FALSE(outOfView->getLayer(1).isVisible());
+    }
+
+    // A camera off the map's side sees no tile; the grid's edge bounds the search.
+    ferun::scene::Camera& camera = scene.getSceneCamera();
+    camera.setPosition(Vector(-20000, -20000, 1500, 1));
+    camera.updateTransformation();
+    camera.lookAt(Vector(-30000, -30000, 0, 1), Vector(0, 0, 1, 0));
+    camera.updateTransformation();
+    scene.getCull().update(0);
+    for (brennix::scene::Tile* tile : scene.getTiles().getAll()) {
+        ASSERT_FALSE(tile->isVisible());
+    }
 }
 
 // A tile level beyond what the heightmap's byte holds is drawn as the highest, with one warning.
@@ -401,4 +488,257 @@ TEST(ViewTest, ScrollInputsMoveTheCamera)
     scene.onMessage(ferun::video::DisplayModeChangedMessage(harness.getVideo().getVideo().getDisplay()));
     EXPECT_EQ(manager.getKeyInputs().right, 0);
     EXPECT_EQ(manager.getEdgeInputs().down, 0);
+}
+
+// Scroll settings out of the sliders' range or not numbers, and targets far off or not numbers,
+// leave the look-at point inside the map's bounds and the camera's place finite.
+TEST(ViewTest, BadScrollSettingsAndTargetsLeaveTheCameraClampedAndFinite)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    CameraManager& manager = scene.getCameraManager();
+    ferun::core::Configuration& configuration = harness.getVideo().getCore().getConfiguration();
+    const Vector extent = harness.getWorld().getMapExtent();
+    const auto expectInBounds = [&](const std::string& what) {
+        const Vector& lookAt = manager.getLookAt();
+        EXPECT_TRUE(lookAt.x >= 512 && lookAt.x <= extent.x - 512) << what << " " << lookAt.x;
+        EXPECT_TRUE(lookAt.y >= 444 && lookAt.y <= extent.y - 444) << what << " " << lookAt.y;
+        EXPECT_TRUE(std::isfinite(manager.getVelocityX()) && std::isfinite(manager.getVelocityY())) << what;
+        const ferun::core::Matrix& camera = scene.getSceneCamera().getWorldTransformation();
+        for (int element = 0; element < 16; ++element) {
+            ASSERT_TRUE(std::isfinite(camera[element])) << what << " " << element;
+        }
+    };
+    struct Settings {
+        const char* acceleration;
+        const char* speed;
+        // Units scrolled up in 0.1 s with the up key held, from rest.
+        float dy;
+    };
+    // The speed is brought into the sliders' range [0, 1]; an acceleration that is not a number
+    // freezes the velocity, one of infinity follows the inputs at once.
+    const Settings settings[] = {
+        {"nan", "0.5", 0},     {"inf", "0.5", 200},   {"-inf", "0.5", 0}, {"1", "nan", 0},
+        {"1", "inf", 400},     {"1", "-inf", 0},      {"1", "1e308", 400}, {"1", "-3", 0},
+        {"1e308", "2", 400},   {"-1e308", "1", 0},
+    };
+    for (const Settings& setting : settings) {
+        const std::string what = std::string(setting.acceleration) + " " + setting.speed;
+        manager.clearScrollInputs();
+        configuration.set("General/ScrollAcceleration", "1");
+        manager.moveTo(Vector(3000, 2000, 0, 1), 0);
+        manager.update(0.1);
+        configuration.set("General/ScrollAcceleration", setting.acceleration);
+        configuration.set("General/ScrollSpeed", setting.speed);
+        manager.getKeyInputs().up = 1;
+        manager.update(0.1);
+        EXPECT_NEAR(manager.getLookAt().y - 2000, setting.dy, 0.01f) << what;
+        for (int frame = 0; frame < 50; ++frame) {
+            manager.update(frame % 2 == 0 ? 0.1 : 1e9);
+        }
+        expectInBounds(what);
+    }
+    configuration.set("General/ScrollAcceleration", "0.9");
+    configuration.set("General/ScrollSpeed", "0.5");
+    manager.clearScrollInputs();
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Target {
+        Vector point;
+        // Where the look-at point ends up; a target that is not a number leaves it where it was.
+        float x;
+        float y;
+    };
+    const Target targets[] = {
+        {{1e30f, -1e30f, 1e30f, 1}, extent.x - 512, 444},
+        {{-inf, inf, -inf, 1}, 512, extent.y - 444},
+        {{nan, 1500, 0, 1}, 512, extent.y - 444},
+        {{2000, nan, 0, 1}, 512, extent.y - 444},
+        {{2000, 1500, nan, 1}, 512, extent.y - 444},
+        {{2000, 1500, 0, 1}, 2000, 1500},
+    };
+    for (const Target& target : targets) {
+        manager.moveTo(target.point, 0);
+        manager.update(0.016);
+        EXPECT_EQ(manager.getLookAt().x, target.x) << target.point.x;
+        EXPECT_EQ(manager.getLookAt().y, target.y) << target.point.y;
+        expectInBounds("target");
+    }
+    manager.moveTo(Vector(3000, 1500, 0, 1), std::numeric_limits<double>::quiet_NaN());
+    manager.setTargetZoom(std::numeric_limits<double>::quiet_NaN());
+    manager.update(0.016);
+    EXPECT_EQ(manager.getLookAt().x, 2000);
+    EXPECT_EQ(manager.getZoom(), 0.6);
+    expectInBounds("duration");
+}
+
+// While the controlled player waits for another, the camera goes to the other player's unit
+// in sight whose timed order has run less than half its time, moving ones last; never to the
+// controlled player's own units, never while a button is held or a scroll input set. A removed
+// unit is followed no more.
+TEST(ViewTest, CameraFollowsOtherPlayersActionsWhileTheControlledPlayerWaits)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& world = harness.getWorld();
+    CameraManager& manager = scene.getCameraManager();
+    brennix::world::Player& controlled = world.getControlledPlayer();
+    brennix::world::Unit* own = nullptr;
+    brennix::world::Unit* other = nullptr;
+    for (brennix::world::Tile* tile : world.getTileManager().getEntities()) {
+        brennix::world::Unit* unit = tile->getUnit();
+        if (unit == nullptr || unit->getActions().getSkip() == nullptr) {
+            continue;
+        }
+        brennix::world::Unit*& slot = &unit->getPlayer() == &controlled ? own : other;
+        slot = slot != nullptr ? slot : unit;
+    }
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(other, nullptr);
+    // Both units' skips run two seconds; the controlled player sees both.
+    for (brennix::world::Unit* unit : {own, other}) {
+        brennix::world::action::Action& skip = *unit->getActions().getSkip();
+        skip.getData().durationInSeconds = 2;
+        unit->setOrder(brennix::world::Order(skip, &unit->getTile()));
+        controlled.setVisible(unit->getTile(), true);
+    }
+    world.getPlayerManager().setCurrentTurnGroup(controlled.getTurnGroup() + 2);
+    ASSERT_FALSE(controlled.canAct());
+    manager.moveTo(own->getTile().getPosition(), 0);
+    manager.update(0.016);
+    const Vector start = manager.getLookAt();
+
+    struct Case {
+        bool following;
+        bool button;
+        double key;
+        bool follows;
+    };
+    const Case cases[] = {{false, false, 0, false}, {true, true, 0, false}, {true, false, 1, false}, {true, false, 0, true}};
+    for (const Case& testCase : cases) {
+        manager.resetFollowing();
+        manager.moveTo(start, 0);
+        manager.update(0.016);
+        manager.setFollowingActions(testCase.following);
+        manager.setButtonDown(testCase.button);
+        manager.getKeyInputs().left = testCase.key;
+        // No scrolling from the key: only whether it is held counts.
+        manager.update(0);
+        EXPECT_EQ(manager.getFollowedActor(), testCase.follows ? other : nullptr) << testCase.button << testCase.key;
+    }
+    manager.clearScrollInputs();
+    manager.setButtonDown(false);
+    const Vector target = manager.clamp(other->getTile().getPosition());
+    EXPECT_EQ(manager.getDestination().x, target.x);
+    EXPECT_EQ(manager.getDestination().y, target.y);
+    EXPECT_EQ(manager.getMoveDuration(), 0.125);
+    // A stay order scores u x (distance / extent)^2 + 10 with u in [0.9, 1), then lowered by 5.
+    const Vector extent = world.getMapExtent();
+    const Vector offset = other->getTile().getPosition() - start;
+    const double share = offset.getLengthSquared() / extent.getLengthSquared();
+    EXPECT_GE(manager.getFollowScore(), 0.9 * share + 5 - 1e-6);
+    EXPECT_LT(manager.getFollowScore(), share + 5);
+
+    // Past half its time the order is no candidate; the one followed is kept while a better one
+    // is missing.
+    other->finishOrderSoon();
+    manager.update(0.016);
+    EXPECT_EQ(manager.getFollowedActor(), other);
+    world.getUnitManager().getListeners().send(brennix::world::UnitRemovedMessage(*other, world));
+    EXPECT_EQ(manager.getFollowedActor(), nullptr);
+    EXPECT_EQ(manager.getFollowScore(), std::numeric_limits<double>::max());
+}
+
+// A blow shakes the camera by at most its strength, less with the distance, only where the
+// controlled player sees and when no stronger shake runs; each swing takes 0.1 s and halves the
+// strength, the camera's place stays and the look returns to the look-at point at the end.
+TEST(ViewTest, CameraShake)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    brennix::world::World& world = harness.getWorld();
+    CameraManager& manager = scene.getCameraManager();
+    brennix::world::Player& controlled = world.getControlledPlayer();
+    const Vector lookAt(2048, 1776, 0, 1);
+    manager.moveTo(lookAt, 0);
+    manager.update(0.016);
+    const Vector unseen(2048 - 1100, 1776, 0, 1);
+    for (brennix::world::Tile* tile : world.getTileManager().getEntities()) {
+        controlled.setVisible(*tile, true);
+    }
+    controlled.setVisible(*world.getTileManager().getTileAt(unseen), false);
+    struct Case {
+        Vector point;
+        double strength;
+        double amplitude;
+    };
+    // In the order given: each case starts from what the earlier ones left.
+    const Case cases[] = {
+        {{2048 + 2100, 1776, 0, 1}, 8, 0},  // 2048 and more away
+        {{2048 + 1024, 1776, 0, 1}, 8, 4},  // half the reach: half the strength
+        {{2048, 1776, 0, 1}, 3, 4},         // weaker than the one running
+        {unseen, 20, 4},                    // stronger, but on a tile not in sight
+        {{2048 + 512, 1776, 0, 1}, 8, 6},   // stronger: takes over
+        {{-5000, -5000, 0, 1}, 80, 6},      // off the map
+    };
+    for (const Case& testCase : cases) {
+        manager.shake(testCase.point, testCase.strength);
+        EXPECT_NEAR(manager.getShakeAmplitude(), testCase.amplitude, 1e-3) << testCase.point.x;
+    }
+    const ferun::scene::Camera& camera = scene.getSceneCamera();
+    const auto forward = [&camera] {
+        const ferun::core::Matrix& world = camera.getWorldTransformation();
+        return Vector(world[0], world[1], world[2], 0);
+    };
+    const ferun::core::Matrix& placed = camera.getWorldTransformation();
+    const Vector eye(placed[12], placed[13], placed[14], 1);
+    const Vector still = (lookAt - eye).normalize();
+    // Half a swing, then its end: turned by up to the strength about two axes, not moved.
+    manager.update(0.05);
+    const float half = std::acos(std::clamp(forward().dot(still), -1.0f, 1.0f)) * 180 / 3.1415927f;
+    EXPECT_GT(half, 0.5f * 6 * 0.5f * 0.9f);
+    EXPECT_LT(half, 0.5f * 6 * 1.5f);
+    EXPECT_NEAR(camera.getWorldTransformation()[12], eye.x, 1e-3f);
+    EXPECT_NEAR(camera.getWorldTransformation()[14], eye.z, 1e-3f);
+    manager.update(0.05);
+    EXPECT_NEAR(manager.getShakeAmplitude(), 3, 1e-9);
+    const float full = std::acos(std::clamp(forward().dot(still), -1.0f, 1.0f)) * 180 / 3.1415927f;
+    EXPECT_GT(full, half);
+    // Halving from 6 falls below 0.01 after ten swings; the look is the look-at point's again.
+    for (int frame = 0; frame < 20; ++frame) {
+        manager.update(0.05);
+    }
+    EXPECT_EQ(manager.getShakeAmplitude(), 0);
+    manager.update(0.016);
+    EXPECT_NEAR(forward().dot(still), 1.0f, 1e-5f);
+}
+
+// The listener hears from the map camera, placed every frame; the portrait's camera, advanced
+// by its own update, leaves it alone.
+TEST(ViewTest, OnlyTheMapCameraMovesTheAudioListener)
+{
+    ::setenv("ALSOFT_CONF", "/dev/null", 1);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ::setenv("ALSOFT_LOGLEVEL", "0", 1);
+    ferun::audio::Audio audio;
+    audio.getMixer().initialize();
+    GameSceneHarness harness(5, 0, &audio);
+    brennix::scene::Scene& scene = harness.get();
+    CameraManager& manager = scene.getCameraManager();
+    const ferun::audio::Mixer& mixer = audio.getMixer();
+    for (const Vector& target : {Vector(2048, 1776, 0, 1), Vector(3000, 2000, 0, 1)}) {
+        manager.moveTo(target, 0);
+        manager.update(0.016);
+        const ferun::core::Matrix& eye = scene.getSceneCamera().getWorldTransformation();
+        EXPECT_EQ(mixer.getListenerPosition().x, eye[12]);
+        EXPECT_EQ(mixer.getListenerPosition().y, eye[13]);
+        EXPECT_EQ(mixer.getListenerPosition().z, eye[14]);
+        EXPECT_NEAR(mixer.getListenerForward().dot(Vector(eye[0], eye[1], eye[2], 0)), 1.0f, 1e-5f);
+    }
+    const Vector heard = mixer.getListenerPosition();
+    scene.updatePortrait(0.5);
+    EXPECT_EQ(mixer.getListenerPosition().x, heard.x);
+    EXPECT_EQ(mixer.getListenerPosition().y, heard.y);
+    EXPECT_EQ(mixer.getListenerPosition().z, heard.z);
 }

@@ -16,6 +16,8 @@
 #include "Brennix/Scene/Overlay/TileMarker.h"
 #include "Brennix/Scene/Overlay/TileMarkers.h"
 #include "Brennix/Scene/Overlay/TipHighlights.h"
+#include "Brennix/Scene/PostEffect/FogOfWar.h"
+#include "Brennix/Scene/PostEffect/PostEffects.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Tile.h"
 #include "Brennix/Scene/Unit/UnitGroup.h"
@@ -601,6 +603,8 @@ TEST_F(OverlayTest, FrameShowsSelectionAreaAndPath)
     }
     scene.getCameraManager().moveTo(tile.getPosition(), 0);
     scene.update(0.016);
+    // The fog of war has caught up with what the player sees.
+    scene.getPostEffects().getFogOfWar().update(1.0);
     root.getSelectionCircle().set(unit);
     std::set<const world::Tile*> area{&tile};
     for (world::Tile* neighbor : tile.getNeighbors()) {

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Ferun/Core/Vector.h"
+#include "Ferun/Scene/Container.h"
+
+#include <memory>
+
+namespace brennix::scene {
+class Scene;
+}
+
+namespace brennix::scene::posteffect {
+
+class CloudShadows;
+class DepthFog;
+class DepthOfField;
+class FogOfWar;
+class FXAA;
+class Glow;
+class ShadowMapBlur;
+
+// The screen-space passes that finish a view's picture, each a child that puts itself into its
+// post-effect queue: the map's chain (shadow-map blur, cloud shadows, fog of war, glow, FXAA,
+// depth of field, depth fog) with the work textures it needs. A pass switched off in the settings stays a child and keeps
+// updating; it only draws nothing.
+class PostEffects : public ferun::scene::Container {
+public:
+    // The map's chain, with its work textures in the texture manager.
+    explicit PostEffects(Scene& scene);
+    ~PostEffects() override;
+
+    // The switchable passes the chain has, shown as "Video/CloudShadows", "Video/DepthFog",
+    // "Video/DepthOfField" and "Video/FXAA" say.
+    void applySettings();
+
+    // Assert "fogOfWar", "depthOfField" or "depthFog" when the chain has no such pass.
+    FogOfWar& getFogOfWar() const;
+    DepthOfField& getDepthOfField() const;
+    DepthFog& getDepthFog() const;
+    // The passes the chain has; null for those it has not.
+    CloudShadows* findCloudShadows() const { return cloudShadows.get(); }
+    FXAA* findFXAA() const { return fxaa.get(); }
+    Glow* findGlow() const { return glow.get(); }
+    ShadowMapBlur* findShadowMapBlur() const { return shadowMapBlur.get(); }
+
+    Scene& getGameScene() const { return gameScene; }
+
+private:
+    std::unique_ptr<CloudShadows> cloudShadows;
+    std::unique_ptr<DepthFog> depthFog;
+    std::unique_ptr<DepthOfField> depthOfField;
+    std::unique_ptr<FogOfWar> fogOfWar;
+    std::unique_ptr<FXAA> fxaa;
+    std::unique_ptr<Glow> glow;
+    std::unique_ptr<ShadowMapBlur> shadowMapBlur;
+    Scene& gameScene;
+};
+
+} // namespace brennix::scene::posteffect
