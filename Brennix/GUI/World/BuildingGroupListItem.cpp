@@ -32,7 +32,8 @@ namespace brennix::gui::world {
 namespace bw = brennix::world;
 
 BuildingGroupListItem::BuildingGroupListItem(WorldHUD& worldHUD, bw::BuildingGroup& group)
-    : ferun::gui::ListItem(worldHUD.getGameGUI(), WithoutBlueprint{}), worldHUD(worldHUD), group(group)
+    : ferun::gui::ListItem(worldHUD.getGameGUI(), WithoutBlueprint{}), worldHUD(worldHUD),
+      world(worldHUD.getWorld()), group(group)
 {
     setName(group.getType().getName());
     registerComponent("actionsField", actionsField);
@@ -42,15 +43,11 @@ BuildingGroupListItem::BuildingGroupListItem(WorldHUD& worldHUD, bw::BuildingGro
     registerComponent("label", label);
     registerComponent("orderQueueField", orderQueueField);
     applyOwnBlueprint(&getGUI().getBlueprintManager().get("World/BuildingGroupListItem", true));
-    worldHUD.getWorld().getBuildingGroupManager().getListeners().add(*this);
+    world.getBuildingGroupManager().getListeners().add(*this);
     refresh();
 }
 
-BuildingGroupListItem::~BuildingGroupListItem()
-{
-    worldHUD.getWorld().getBuildingGroupManager().getListeners().remove(*this);
-    ActionButton::discardAll(actionButtons);
-}
+BuildingGroupListItem::~BuildingGroupListItem() { world.getBuildingGroupManager().getListeners().remove(*this); }
 
 void BuildingGroupListItem::onBlueprintBuilt()
 {
@@ -118,7 +115,7 @@ void BuildingGroupListItem::switchBuilding(bool enable)
         worldHUD.getWorldScreen().showMessage(getText(*this, "Messages/PleaseWait"));
         return;
     }
-    if (worldHUD.getWorld().isAuthoritative()) {
+    if (world.isAuthoritative()) {
         group.setBuildingEnabled(enable);
         group.setUpdated();
         return;

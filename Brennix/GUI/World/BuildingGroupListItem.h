@@ -15,7 +15,8 @@ class Label;
 } // namespace ferun::gui
 namespace brennix::world {
 class BuildingGroup;
-}
+class World;
+} // namespace brennix::world
 
 namespace brennix::gui::world {
 
@@ -55,6 +56,8 @@ private:
     void switchBuilding(bool enable);
 
     WorldHUD& worldHUD;
+    // Entries may wait in the GUI's deletion queue past the HUD; the world outlives both.
+    brennix::world::World& world;
     brennix::world::BuildingGroup& group;
     std::vector<std::unique_ptr<ActionButton>> actionButtons;
     std::vector<std::unique_ptr<ferun::gui::Image>> orderImages;

@@ -64,19 +64,6 @@ CompendiumHUD::CompendiumListItem::CompendiumListItem(CompendiumHUD& compendium,
     : ferun::gui::LabeledListItem(compendium.getGUI(), compendium.getGUI().getBlueprintManager().find("World/CompendiumListItem")),
       compendium(compendium), parentFolder(parentFolder)
 {
-    compendium.getList()->getListListeners().add(*this);
-}
-
-CompendiumHUD::CompendiumListItem::~CompendiumListItem()
-{
-    compendium.getList()->getListListeners().remove(*this);
-}
-
-void CompendiumHUD::CompendiumListItem::onMessage(const ferun::gui::ListItemSelectedMessage& message)
-{
-    if (&message.item == this) {
-        showDetails();
-    }
 }
 
 void CompendiumHUD::CompendiumListItem::setIndent(float units)
@@ -276,20 +263,21 @@ CompendiumHUD::CompendiumHUD(GUI& gui) : ferun::gui::Container(gui), worldScreen
     getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
 }
 
-CompendiumHUD::~CompendiumHUD()
-{
-    // The entries listen to the list: they go while it stands.
-    if (list != nullptr) {
-        list->clear();
-        static_cast<GUI&>(getGUI()).clearDeletionQueue();
-    }
-}
+CompendiumHUD::~CompendiumHUD() = default;
 
 void CompendiumHUD::onBlueprintBuilt()
 {
     ferun::gui::Container::onBlueprintBuilt();
     contentContainer->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
     okButton->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    list->getListListeners().add(*this);
+}
+
+void CompendiumHUD::onMessage(const ferun::gui::ListItemSelectedMessage& message)
+{
+    if (auto* entry = dynamic_cast<CompendiumListItem*>(&message.item); entry != nullptr && &message.list == list) {
+        entry->showDetails();
+    }
 }
 
 void CompendiumHUD::setVisible(bool value, bool notify, bool withEffects)

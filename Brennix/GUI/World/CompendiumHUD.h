@@ -30,18 +30,17 @@ class WorldScreen;
 // grouped by faction) and the chosen entry's heading, icon, picture and text. Buildings, units,
 // items and weapons are described by a throw-away object made in a temporary scope of the
 // world, so their numbers follow this game's rules; nothing made for it lasts.
-class CompendiumHUD : public ferun::gui::Container {
+class CompendiumHUD : public ferun::gui::Container, public ferun::gui::ListListener {
 public:
     class FolderListItem;
 
-    // An entry of the tree; it shows its details when the compendium's list selects it.
-    class CompendiumListItem : public ferun::gui::LabeledListItem, public ferun::gui::ListListener {
+    // An entry of the tree; it shows its details when the compendium's list selects it. The
+    // compendium hears the list for its entries: an entry may wait in the GUI's deletion queue
+    // after the list has gone.
+    class CompendiumListItem : public ferun::gui::LabeledListItem {
     public:
         CompendiumListItem(CompendiumHUD& compendium, FolderListItem* parentFolder);
-        ~CompendiumListItem() override;
 
-        using ferun::gui::ListListener::onMessage;
-        void onMessage(const ferun::gui::ListItemSelectedMessage& message) override;
         virtual void showDetails() = 0;
 
         FolderListItem* getParentFolder() const { return parentFolder; }
@@ -123,6 +122,8 @@ public:
     void onMessage(const ferun::gui::ComponentShownMessage& message) override;
     void onMessage(const ferun::gui::ComponentEffectEndedMessage& message) override;
     void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
+    using ferun::gui::ListListener::onMessage;
+    void onMessage(const ferun::gui::ListItemSelectedMessage& message) override;
 
     // The tree again from the world's types; the selected place is chosen again.
     void rebuild();

@@ -13,6 +13,7 @@
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/Research.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/City/Technology.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Unit/Order.h"

@@ -47,6 +47,7 @@
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
