@@ -200,7 +200,11 @@ void ItemShopHUD::sell(brennix::world::Item& item)
         return;
     }
     if (world.isAuthoritative()) {
-        hero->sellItem(item);
+        // The row may be older than the world: the item went elsewhere before the choice.
+        if (!hero->sellItem(item)) {
+            worldScreen.showMessage(text("GUI/ShopItemGone"));
+            refresh();
+        }
         return;
     }
     if (network::Network* network = gameGUI.getApplication().getNetwork()) {
@@ -215,7 +219,11 @@ void ItemShopHUD::buy(const brennix::world::ItemType& type)
         return;
     }
     if (world.isAuthoritative()) {
-        hero->buyItem(type);
+        if (hero->buyItem(type) == nullptr) {
+            const bool freeSlot = hero->getItems().hasFreeSlot();
+            worldScreen.showMessage(text(freeSlot ? "GUI/ShopCannotAfford" : "GUI/ShopNoFreeSlot"));
+            refresh();
+        }
         return;
     }
     if (network::Network* network = gameGUI.getApplication().getNetwork()) {

@@ -175,4 +175,32 @@ TEST_F(HUDPanels, AJoinedMachineOnlyAsksTheHost)
     EXPECT_EQ(influence(), 100.0);
 }
 
+TEST_F(HUDPanels, AChoiceTheWorldHasOvertakenChangesNothingAndSaysWhy)
+{
+    bw::Item* held = hero->buyItem(world().getItemTypeManager().get("Medkit"));
+    ASSERT_NE(held, nullptr);
+    setInfluence(100.0);
+    openShop();
+    ASSERT_TRUE(frameUntil([] { return shop().getHeroItemList()->getItemCount() == 1; }));
+    // The money spent before the rows were drawn again: the relic's row still offers it.
+    ItemListItem& ware = row(*shop().getShopItemList(), "Relic");
+    ASSERT_TRUE(ware.isEnabled());
+    setInfluence(10.0);
+    shop().getShopItemList()->selectItem(&ware, true);
+    EXPECT_EQ(hero->getItems().getItemCount(), 1u);
+    EXPECT_EQ(influence(), 10.0);
+    EXPECT_EQ(screen().getMessageLabel()->getCaption().toUTF8(),
+              brennix::gui::getText(shop(), "GUI/ShopCannotAfford"));
+    EXPECT_FALSE(row(*shop().getShopItemList(), "Relic").isEnabled()) << "the rows follow the world";
+
+    // Sold elsewhere before the rows were drawn again.
+    ItemListItem& stale = row(*shop().getHeroItemList(), "Medkit");
+    ASSERT_TRUE(hero->sellItem(*held));
+    const double before = influence();
+    shop().getHeroItemList()->selectItem(&stale, true);
+    EXPECT_EQ(influence(), before);
+    EXPECT_EQ(screen().getMessageLabel()->getCaption().toUTF8(), brennix::gui::getText(shop(), "GUI/ShopItemGone"));
+    EXPECT_EQ(shop().getHeroItemList()->getItemCount(), 0u);
+}
+
 } // namespace
