@@ -242,11 +242,9 @@ void CompendiumHUD::TipListItem::showDetails()
 
 // -- The compendium --
 
-CompendiumHUD::CompendiumHUD(GUI& gui) : ferun::gui::Container(gui), worldScreen(*gui.getWorldScreen())
+CompendiumHUD::CompendiumHUD(GUI& gui) : FullScreenView(gui)
 {
     worldScreen.assignRegisteredComponent(*this, "compendiumHUD");
-    registerComponent("bottomContainer", bottomContainer);
-    registerComponent("contentContainer", contentContainer);
     registerComponent("headingLabel", headingLabel);
     registerComponent("icon", icon);
     registerComponent("image", image);
@@ -254,21 +252,15 @@ CompendiumHUD::CompendiumHUD(GUI& gui) : ferun::gui::Container(gui), worldScreen
     registerComponent("infoLabel", infoLabel);
     registerComponent("list", list);
     registerComponent("okButton", okButton);
-    registerComponent("topContainer", topContainer);
     setBlueprint(&gui.getBlueprintManager().get("World/CompendiumHUD", true));
-    ferun::gui::Container::setVisible(false, false, false);
-    for (ferun::gui::Container* part : {bottomContainer, contentContainer, topContainer}) {
-        part->setVisible(false, false, false);
-    }
-    getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    hideAtOnce();
 }
 
 CompendiumHUD::~CompendiumHUD() = default;
 
 void CompendiumHUD::onBlueprintBuilt()
 {
-    ferun::gui::Container::onBlueprintBuilt();
-    contentContainer->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    FullScreenView::onBlueprintBuilt();
     okButton->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
     list->getListListeners().add(*this);
 }
@@ -277,16 +269,6 @@ void CompendiumHUD::onMessage(const ferun::gui::ListItemSelectedMessage& message
 {
     if (auto* entry = dynamic_cast<CompendiumListItem*>(&message.item); entry != nullptr && &message.list == list) {
         entry->showDetails();
-    }
-}
-
-void CompendiumHUD::setVisible(bool value, bool notify, bool withEffects)
-{
-    ferun::gui::Container::setVisible(value, notify, withEffects);
-    for (ferun::gui::Container* part : {bottomContainer, contentContainer, topContainer}) {
-        if (part != nullptr) {
-            part->setVisible(value, notify, withEffects);
-        }
     }
 }
 
@@ -413,31 +395,12 @@ void CompendiumHUD::showEntry(const std::string& heading, const std::string& ico
     image->setTexture(imageName);
 }
 
-void CompendiumHUD::close()
-{
-    for (ferun::gui::Container* part : {bottomContainer, contentContainer, topContainer}) {
-        part->setVisible(false, true, true);
-    }
-    if (WorldHUD* hud = worldScreen.getWorldHUD()) {
-        hud->setVisible(true, true, true);
-    }
-    // Without a fade of the content nothing would end: the compendium goes at once.
-    if (contentContainer->getHideEffect() == nullptr) {
-        ferun::gui::Container::setVisible(false, true, true);
-    }
-}
+void CompendiumHUD::close() { closeView(); }
 
 void CompendiumHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
 {
     if (&message.component == this) {
         rebuild();
-    }
-}
-
-void CompendiumHUD::onMessage(const ferun::gui::ComponentEffectEndedMessage& message)
-{
-    if (&message.component == contentContainer && !contentContainer->isVisible()) {
-        setVisible(false, true, true);
     }
 }
 

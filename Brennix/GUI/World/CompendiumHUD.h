@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ferun/GUI/Container.h"
+#include "Brennix/GUI/World/FullScreenView.h"
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/ListListener.h"
 
@@ -23,14 +23,12 @@ class GUI;
 
 namespace brennix::gui::world {
 
-class WorldScreen;
-
 // The in-game encyclopaedia over the whole screen: a folder tree of every shown building,
 // faction, feature, item, tip, trait, unit and weapon of the running game (buildings and units
 // grouped by faction) and the chosen entry's heading, icon, picture and text. Buildings, units,
 // items and weapons are described by a throw-away object made in a temporary scope of the
 // world, so their numbers follow this game's rules; nothing made for it lasts.
-class CompendiumHUD : public ferun::gui::Container, public ferun::gui::ListListener {
+class CompendiumHUD : public FullScreenView, public ferun::gui::ListListener {
 public:
     class FolderListItem;
 
@@ -116,11 +114,9 @@ public:
     ~CompendiumHUD() override;
 
     void onBlueprintBuilt() override;
-    void setVisible(bool value, bool notify = true, bool withEffects = true) override;
 
-    using ferun::gui::Container::onMessage;
+    using FullScreenView::onMessage;
     void onMessage(const ferun::gui::ComponentShownMessage& message) override;
-    void onMessage(const ferun::gui::ComponentEffectEndedMessage& message) override;
     void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
     using ferun::gui::ListListener::onMessage;
     void onMessage(const ferun::gui::ListItemSelectedMessage& message) override;
@@ -133,7 +129,6 @@ public:
     void showEntry(const std::string& heading, const std::string& iconName, const std::string& text,
                    const std::string& imageName);
 
-    WorldScreen& getWorldScreen() const { return worldScreen; }
     ferun::gui::List* getList() const { return list; }
     ferun::gui::Label* getHeadingLabel() const { return headingLabel; }
     ferun::gui::Label* getInfoLabel() const { return infoLabel; }
@@ -145,9 +140,6 @@ public:
 private:
     FolderListItem& addFolder(const std::string& name, const std::string& title);
 
-    WorldScreen& worldScreen;
-    ferun::gui::Container* bottomContainer = nullptr;
-    ferun::gui::Container* contentContainer = nullptr;
     ferun::gui::Label* headingLabel = nullptr;
     ferun::gui::Image* icon = nullptr;
     ferun::gui::Image* image = nullptr;
@@ -155,7 +147,6 @@ private:
     ferun::gui::Label* infoLabel = nullptr;
     ferun::gui::List* list = nullptr;
     ferun::gui::Button* okButton = nullptr;
-    ferun::gui::Container* topContainer = nullptr;
 };
 
 } // namespace brennix::gui::world

@@ -26,44 +26,26 @@ namespace brennix::gui::world {
 namespace bw = brennix::world;
 namespace bq = brennix::world::quest;
 
-QuestHUD::QuestHUD(GUI& gui) : ferun::gui::Container(gui), worldScreen(*gui.getWorldScreen()), world(gui.getWorld())
+QuestHUD::QuestHUD(GUI& gui) : FullScreenView(gui), world(gui.getWorld())
 {
     worldScreen.assignRegisteredComponent(*this, "questHUD");
-    registerComponent("bottomContainer", bottomContainer);
-    registerComponent("contentContainer", contentContainer);
     registerComponent("okButton", okButton);
     registerComponent("questImage", questImage);
     registerComponent("questInfoContainer", questInfoContainer);
     registerComponent("questInfoLabel", questInfoLabel);
     registerComponent("questList", questList);
     registerComponent("questTitleLabel", questTitleLabel);
-    registerComponent("topContainer", topContainer);
     setBlueprint(&gui.getBlueprintManager().get("World/QuestHUD", true));
-    ferun::gui::Container::setVisible(false, false, false);
-    for (ferun::gui::Container* part : {bottomContainer, contentContainer, topContainer}) {
-        part->setVisible(false, false, false);
-    }
-    getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    hideAtOnce();
 }
 
 QuestHUD::~QuestHUD() { listen(false); }
 
 void QuestHUD::onBlueprintBuilt()
 {
-    ferun::gui::Container::onBlueprintBuilt();
-    contentContainer->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    FullScreenView::onBlueprintBuilt();
     okButton->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
     questList->getListListeners().add(*this);
-}
-
-void QuestHUD::setVisible(bool value, bool notify, bool withEffects)
-{
-    ferun::gui::Container::setVisible(value, notify, withEffects);
-    for (ferun::gui::Container* part : {bottomContainer, contentContainer, topContainer}) {
-        if (part != nullptr) {
-            part->setVisible(value, notify, withEffects);
-        }
-    }
 }
 
 void QuestHUD::listen(bool on)
@@ -103,7 +85,7 @@ void QuestHUD::rebuild()
             if (quest == nullptr) {
                 continue;
             }
-            auto item = std::make_unique<QuestListItem>(worldScreen.getGameGUI(), *quest);
+            auto item = std::make_unique<QuestListItem>(gameGUI, *quest);
             items[quest] = item.get();
             questList->addItem(std::move(item));
         }
@@ -130,17 +112,8 @@ void QuestHUD::showQuest(const bq::Quest& quest)
 
 void QuestHUD::close()
 {
-    for (ferun::gui::Container* part : {bottomContainer, contentContainer, topContainer}) {
-        part->setVisible(false, true, true);
-    }
     listen(false);
-    if (WorldHUD* hud = worldScreen.getWorldHUD()) {
-        hud->setVisible(true, true, true);
-    }
-    // Without a fade of the content nothing would end: the log goes at once.
-    if (contentContainer->getHideEffect() == nullptr) {
-        ferun::gui::Container::setVisible(false, true, true);
-    }
+    closeView();
 }
 
 void QuestHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
@@ -150,13 +123,6 @@ void QuestHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     }
     rebuild();
     listen(true);
-}
-
-void QuestHUD::onMessage(const ferun::gui::ComponentEffectEndedMessage& message)
-{
-    if (&message.component == contentContainer && !contentContainer->isVisible()) {
-        setVisible(false, true, true);
-    }
 }
 
 void QuestHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Brennix/GUI/World/FullScreenView.h"
 #include "Brennix/World/Quest/QuestListener.h"
-#include "Ferun/GUI/Container.h"
 #include "Ferun/GUI/ListListener.h"
 
 #include <unordered_map>
@@ -26,11 +26,10 @@ class GUI;
 namespace brennix::gui::world {
 
 class QuestListItem;
-class WorldScreen;
 
 // The quest log over the whole screen: the controlled player's quests, running ones first, and
 // the chosen quest's picture, name and text. It follows the player's quests while open.
-class QuestHUD : public ferun::gui::Container,
+class QuestHUD : public FullScreenView,
                  public ferun::gui::ListListener,
                  public brennix::world::quest::QuestListener {
 public:
@@ -38,11 +37,9 @@ public:
     ~QuestHUD() override;
 
     void onBlueprintBuilt() override;
-    void setVisible(bool value, bool notify = true, bool withEffects = true) override;
 
-    using ferun::gui::Container::onMessage;
+    using FullScreenView::onMessage;
     void onMessage(const ferun::gui::ComponentShownMessage& message) override;
-    void onMessage(const ferun::gui::ComponentEffectEndedMessage& message) override;
     void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
     using ferun::gui::ListListener::onMessage;
     void onMessage(const ferun::gui::ListItemSelectedMessage& message) override;
@@ -68,19 +65,15 @@ private:
     // The chosen quest's picture, name and text, the scroll position left alone.
     void showTexts(const brennix::world::quest::Quest& quest);
 
-    WorldScreen& worldScreen;
     brennix::world::World& world;
     std::unordered_map<const brennix::world::quest::Quest*, QuestListItem*> items;
     bool listening = false;
-    ferun::gui::Container* bottomContainer = nullptr;
-    ferun::gui::Container* contentContainer = nullptr;
     ferun::gui::Button* okButton = nullptr;
     ferun::gui::Image* questImage = nullptr;
     ferun::gui::ScrollableContainer* questInfoContainer = nullptr;
     ferun::gui::Label* questInfoLabel = nullptr;
     ferun::gui::List* questList = nullptr;
     ferun::gui::Label* questTitleLabel = nullptr;
-    ferun::gui::Container* topContainer = nullptr;
 };
 
 } // namespace brennix::gui::world

@@ -17,6 +17,7 @@
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Exception.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Image.h"
@@ -32,24 +33,14 @@ namespace brennix::gui::world {
 
 namespace bw = brennix::world;
 
-ResearchHUD::ResearchHUD(GUI& gui)
-    : ferun::gui::Container(gui), gameGUI(gui), worldScreen(*gui.getWorldScreen()), world(gui.getWorld())
+ResearchHUD::ResearchHUD(GUI& gui) : FullScreenView(gui), world(gui.getWorld())
 {
     worldScreen.assignRegisteredComponent(*this, "researchHUD");
-    registerComponent("bottomContainer", bottomContainer);
-    registerComponent("contentContainer", contentContainer);
     registerComponent("headlineBarImage", headlineBarImage);
     registerComponent("okButton", okButton);
-    registerComponent("topContainer", topContainer);
     setBlueprint(&gui.getBlueprintManager().get("World/ResearchHUD", true));
-    ferun::gui::Container::setVisible(false, false, false);
-    for (ferun::gui::Component* part : {static_cast<ferun::gui::Component*>(bottomContainer),
-                                        static_cast<ferun::gui::Component*>(contentContainer),
-                                        static_cast<ferun::gui::Component*>(topContainer)}) {
-        part->setVisible(false, false, false);
-    }
+    hideAtOnce();
     world.getListeners().add(*this);
-    getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
 }
 
 ResearchHUD::~ResearchHUD()
@@ -60,21 +51,10 @@ ResearchHUD::~ResearchHUD()
 
 void ResearchHUD::onBlueprintBuilt()
 {
-    ferun::gui::Container::onBlueprintBuilt();
-    contentContainer->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    FullScreenView::onBlueprintBuilt();
+    treeContainer = dynamic_cast<ferun::gui::ScrollableContainer*>(contentContainer);
+    FERUN_ASSERT_MSG(treeContainer, "the research screen's content scrolls");
     okButton->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
-}
-
-void ResearchHUD::setVisible(bool value, bool notify, bool withEffects)
-{
-    ferun::gui::Container::setVisible(value, notify, withEffects);
-    for (ferun::gui::Component* part : {static_cast<ferun::gui::Component*>(bottomContainer),
-                                        static_cast<ferun::gui::Component*>(contentContainer),
-                                        static_cast<ferun::gui::Component*>(topContainer)}) {
-        if (part != nullptr) {
-            part->setVisible(value, notify, withEffects);
-        }
-    }
 }
 
 void ResearchHUD::destroyTree()
@@ -101,7 +81,7 @@ void ResearchHUD::rebuild()
     }
     bw::Research& research = player->getResearch();
     const int unlockedTier = research.getUnlockedTier();
-    ferun::gui::Container& content = *contentContainer->getScrollableContent();
+    ferun::gui::Container& content = *treeContainer->getScrollableContent();
     auto append = [&](std::unique_ptr<ferun::gui::Component> column) {
         content.addChild(*column);
         columns.push_back(std::move(column));
@@ -188,11 +168,6 @@ void ResearchHUD::select(TechnologyListItem& item)
 
 void ResearchHUD::confirm()
 {
-    for (ferun::gui::Component* part : {static_cast<ferun::gui::Component*>(bottomContainer),
-                                        static_cast<ferun::gui::Component*>(contentContainer),
-                                        static_cast<ferun::gui::Component*>(topContainer)}) {
-        part->setVisible(false, true, true);
-    }
     bw::Player* player = world.findControlledPlayer();
     if (player != nullptr && player->canAct()) {
         std::vector<bw::Technology*> chosen;
@@ -209,19 +184,13 @@ void ResearchHUD::confirm()
     } else {
         worldScreen.showMessage(getText(*this, "Messages/PleaseWait"));
     }
-    if (WorldHUD* hud = worldScreen.getWorldHUD()) {
-        hud->setVisible(true, true, true);
-    }
-    // Without a fade of the content nothing would end: the screen goes at once.
-    if (contentContainer->getHideEffect() == nullptr) {
-        ferun::gui::Container::setVisible(false, true, true);
-    }
+    closeView();
 }
 
 bool ResearchHUD::processInput()
 {
     const ferun::input::Mouse& mouse = getInput().getMouse();
-    ferun::gui::ScrollBar* bar = contentContainer->getHorizontalScrollBar();
+    ferun::gui::ScrollBar* bar = treeContainer->getHorizontalScrollBar();
     if (bar != nullptr && !bar->isDragging() && mouse.isMouseEvent() && dragDistance >= 0.0f) {
         const float movement = mouse.getMovement().x;
         dragDistance += std::fabs(movement);
@@ -259,13 +228,6 @@ void ResearchHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     }
 }
 
-void ResearchHUD::onMessage(const ferun::gui::ComponentEffectEndedMessage& message)
-{
-    if (&message.component == contentContainer && !contentContainer->isVisible()) {
-        setVisible(false, true, true);
-    }
-}
-
 void ResearchHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
 {
     if (&message.component == okButton) {
@@ -287,7 +249,7 @@ void ResearchHUD::onMessage(const bw::SendingCreationMessagesCompleteMessage&)
         return;
     }
     scrollResetWanted = false;
-    if (ferun::gui::ScrollBar* bar = contentContainer->getHorizontalScrollBar()) {
+    if (ferun::gui::ScrollBar* bar = treeContainer->getHorizontalScrollBar()) {
         bar->setPosition(0);
     }
 }
@@ -295,7 +257,7 @@ void ResearchHUD::onMessage(const bw::SendingCreationMessagesCompleteMessage&)
 void ResearchHUD::refresh()
 {
     if (scrollResetWanted.exchange(false)) {
-        if (ferun::gui::ScrollBar* bar = contentContainer->getHorizontalScrollBar()) {
+        if (ferun::gui::ScrollBar* bar = treeContainer->getHorizontalScrollBar()) {
             bar->setPosition(0);
         }
     }

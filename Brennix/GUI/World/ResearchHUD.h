@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Brennix/GUI/World/FullScreenView.h"
 #include "Brennix/World/Message/WorldListener.h"
-#include "Ferun/GUI/Container.h"
 
 #include <atomic>
 #include <memory>
@@ -25,14 +25,13 @@ namespace brennix::gui::world {
 
 class ResearchTierContainer;
 class TechnologyListItem;
-class WorldScreen;
 
 // The research tree over the whole screen: the controlled player's technologies tier by tier
 // from left to right, each available, locked, researched or queued. A click chooses the one
 // technology to research next; OK hands that queue to the world on the host, or asks the host
 // for it on a joined machine. What is chosen lives only here until OK. Dragging the tree
 // sideways scrolls it, and a drag never chooses the technology under the pointer.
-class ResearchHUD : public ferun::gui::Container, public brennix::world::WorldListener {
+class ResearchHUD : public FullScreenView, public brennix::world::WorldListener {
 public:
     // A drag starts to scroll once the pointer has moved this far sideways.
     static constexpr float dragThreshold = 8.0f;
@@ -42,11 +41,9 @@ public:
 
     void onBlueprintBuilt() override;
     bool processInput() override;
-    void setVisible(bool value, bool notify = true, bool withEffects = true) override;
 
-    using ferun::gui::Container::onMessage;
+    using FullScreenView::onMessage;
     void onMessage(const ferun::gui::ComponentShownMessage& message) override;
-    void onMessage(const ferun::gui::ComponentEffectEndedMessage& message) override;
     void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
     using brennix::world::WorldListener::onMessage;
     void onMessage(const brennix::world::SendingCreationMessagesCompleteMessage& message) override;
@@ -63,15 +60,14 @@ public:
     const std::vector<std::unique_ptr<TechnologyListItem>>& getTechnologyListItems() const { return items; }
     const std::vector<ResearchTierContainer*>& getTierContainers() const { return tiers; }
     const std::vector<TechnologyListItem*>& getQueue() const { return queue; }
-    ferun::gui::ScrollableContainer* getContentContainer() const { return contentContainer; }
+    // The part that holds the tree and scrolls it.
+    ferun::gui::ScrollableContainer* getTreeContainer() const { return treeContainer; }
     ferun::gui::Button* getOKButton() const { return okButton; }
 
 private:
     void select(TechnologyListItem& item);
     void destroyTree();
 
-    GUI& gameGUI;
-    WorldScreen& worldScreen;
     brennix::world::World& world;
     std::vector<std::unique_ptr<ferun::gui::Component>> columns;
     std::vector<ResearchTierContainer*> tiers;
@@ -81,11 +77,9 @@ private:
     // The scene's build re-announces the world on its own thread: the scroll bar is reset on
     // the main thread once the build has been joined.
     std::atomic<bool> scrollResetWanted = false;
-    ferun::gui::Container* bottomContainer = nullptr;
-    ferun::gui::ScrollableContainer* contentContainer = nullptr;
     ferun::gui::Image* headlineBarImage = nullptr;
     ferun::gui::Button* okButton = nullptr;
-    ferun::gui::Container* topContainer = nullptr;
+    ferun::gui::ScrollableContainer* treeContainer = nullptr;
 };
 
 } // namespace brennix::gui::world

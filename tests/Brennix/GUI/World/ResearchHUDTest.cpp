@@ -203,15 +203,15 @@ TEST_F(HUDPanels, DraggingTheTreeScrollsItAndChoosesNothing)
     unresearchFirstTier(player());
     click(*hud().getResearchButton());
     // The pointer reaches the tree once it has faded in.
-    ASSERT_TRUE(frameUntil([] { return researchScreen().getContentContainer()->isShown(); }));
+    ASSERT_TRUE(frameUntil([] { return researchScreen().getTreeContainer()->isShown(); }));
     // The tree in a box narrower than itself.
-    researchScreen().getContentContainer()->setPreferredSize(ferun::core::Vector(300, 460, 0, 1));
+    researchScreen().getTreeContainer()->setPreferredSize(ferun::core::Vector(300, 460, 0, 1));
     gui().rearrange();
-    researchScreen().getContentContainer()->updateScrollBars();
-    ferun::gui::ScrollBar& bar = *researchScreen().getContentContainer()->getHorizontalScrollBar();
+    researchScreen().getTreeContainer()->updateScrollBars();
+    ferun::gui::ScrollBar& bar = *researchScreen().getTreeContainer()->getHorizontalScrollBar();
     ASSERT_GT(bar.getRange(), 40u) << "the tree is wider than its box";
     // An available technology wholly in view.
-    const ferun::core::Box box = researchScreen().getContentContainer()->getBox();
+    const ferun::core::Box box = researchScreen().getTreeContainer()->getBox();
     TechnologyListItem* target = nullptr;
     for (const auto& item : researchScreen().getTechnologyListItems()) {
         const ferun::core::Box own = item->getBox();
@@ -248,7 +248,7 @@ TEST_F(HUDPanels, DraggingTheTreeScrollsItAndChoosesNothing)
     EXPECT_LT(bar.getPosition(), 40u) << "the tree follows the pointer";
     EXPECT_EQ(target->getState(), State::available) << "a drag chooses nothing";
     EXPECT_TRUE(researchScreen().getQueue().empty());
-    researchScreen().getContentContainer()->setPreferredSize(
+    researchScreen().getTreeContainer()->setPreferredSize(
         ferun::core::Vector(ferun::gui::Component::fillParent, 460, 0, 1));
     closeResearchScreen();
     player().getResearch().setQueue({});
