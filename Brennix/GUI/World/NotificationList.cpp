@@ -116,8 +116,18 @@ void NotificationList::addNotification(bw::Notification& notification)
     auto item = std::make_unique<NotificationListItem>(worldHUD, notification);
     NotificationListItem& added = *item;
     addItem(std::move(item));
+    // An entry that arrives plays its appearance; a list made again from the stored ones shows
+    // them all at once: an effect lays the list out on its start, which for a thousand entries
+    // would lay it out a thousand times.
     added.setVisible(false, false, false);
-    added.setVisible(true, true, true);
+    added.setVisible(true, true, !resending);
+    if (!resending) {
+        scrollToEndWhileActing();
+    }
+}
+
+void NotificationList::scrollToEndWhileActing()
+{
     const bw::Player* player = worldHUD.getWorld().findControlledPlayer();
     if (player != nullptr && player->canAct()) {
         if (ferun::gui::ScrollBar* bar = getVerticalScrollBar()) {
@@ -153,6 +163,7 @@ void NotificationList::rebuild()
         throw;
     }
     resending = false;
+    scrollToEndWhileActing();
 }
 
 void NotificationList::refresh()

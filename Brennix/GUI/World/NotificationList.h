@@ -101,6 +101,8 @@ private:
     // Waits for the map to show the event on the unit of that id.
     void addWhenShown(brennix::world::Notification& notification, std::int32_t unitID,
                       const brennix::world::Player& actor);
+    // The newest entry in view, while the controlled player may act.
+    void scrollToEndWhileActing();
     void moveCamera(const brennix::world::Tile& tile) const;
     void selectCity(const brennix::world::Tile& tile) const;
     // The compendium in place of the HUD, at the entry of that name.
