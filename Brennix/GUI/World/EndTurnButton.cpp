@@ -146,7 +146,7 @@ void EndTurnButton::refresh()
     const brennix::world::Research& research = player->getResearch();
     const double researchPerTurn = brennix::world::resource::get<brennix::world::resource::ResearchPerTurn>(
         brennix::world::resource::block<brennix::world::resource::Resources>(player->getResources()));
-    if (research.getQueue().empty() && researchPerTurn > 0.0 &&
+    if (!researchOffered && research.getQueue().empty() && researchPerTurn > 0.0 &&
         research.getResearched().size() < research.getResearchableCount()) {
         setCaption("GUI/ChooseResearch", "GUI/ChooseResearchHint", State::ChooseResearch, 0, false);
         return;
@@ -236,6 +236,7 @@ void EndTurnButton::click()
         break;
     case State::ChooseResearch:
         if (ResearchHUD* research = worldHUD.getWorldScreen().getResearchHUD()) {
+            researchOffered = true;
             worldHUD.setVisible(false, true, true);
             research->setVisible(true, true, true);
             research->bringToFront();
@@ -303,6 +304,7 @@ void EndTurnButton::onMessage(const brennix::world::WorldCreatedMessage&)
     if (!isOnMainThread(*this)) {
         return;
     }
+    researchOffered = false;
     refresh();
 }
 
@@ -311,6 +313,7 @@ void EndTurnButton::onMessage(const brennix::world::TurnStartedMessage&)
     if (!isOnMainThread(*this)) {
         return;
     }
+    researchOffered = false;
     brennix::world::Player* player = world.findControlledPlayer();
     if (player == nullptr || !player->canAct()) {
         return;

@@ -189,6 +189,11 @@ void ResearchHUD::confirm()
 
 bool ResearchHUD::processInput()
 {
+    // The key that leads through the turn's tasks confirms here, as OK does.
+    if (isControlPressed(*this, "Controls/NextTask")) {
+        confirm();
+        return true;
+    }
     const ferun::input::Mouse& mouse = getInput().getMouse();
     ferun::gui::ScrollBar* bar = treeContainer->getHorizontalScrollBar();
     if (bar != nullptr && !bar->isDragging() && mouse.isMouseEvent() && dragDistance >= 0.0f) {
