@@ -28,6 +28,24 @@ PICTURES = {
     "Icons/Attributes/Research": (120, 110, 230, 255),
     "Icons/Attributes/Influence": (200, 90, 200, 255),
 }
+# The research screen: the arrow between tiers and the surface of a researched technology.
+PICTURES["GUI/ResearchArrow"] = (220, 220, 220, 255)
+PICTURES["GUI/ResearchedTechnologySurface"] = (90, 160, 90, 255)
+# The compendium's folders and its mark of a tip.
+PICTURES["GUI/Folded"] = (200, 200, 200, 255)
+PICTURES["GUI/Unfolded"] = (240, 240, 240, 255)
+PICTURES["Icons/Compendium"] = (230, 220, 180, 255)
+PICTURES["Images/Compendium"] = (120, 110, 90, 255)
+# The pictures of the quest log and of the reports of research, victory and defeat.
+PICTURES["Images/Lost"] = (70, 60, 60, 255)
+for faction in ("Alpha", "Beta", "Brannockhelder", "Morvrins", "Oravi", "Ossurns", "Zubs"):
+    shade = (sum(map(ord, faction)) * 53) % 180 + 50
+    for picture in ("Quest", "Research", "Won"):
+        PICTURES["Images/" + faction + "/" + picture] = (shade, 200 - shade // 2, 255 - shade, 255)
+# The city's yields that the top bar does not show.
+PICTURES["Icons/Attributes/Growth"] = (120, 210, 120, 255)
+PICTURES["Icons/Attributes/Loyalty"] = (230, 200, 110, 255)
+PICTURES["Icons/Attributes/PopulationLimit"] = (200, 200, 230, 255)
 # The menus: the lobby's add-player, colour and difficulty marks, a local mod's folder.
 PICTURES["Icons/AddPlayer"] = (235, 225, 200, 255)
 PICTURES["Icons/Color"] = (240, 240, 240, 255)

@@ -13,6 +13,11 @@ trap 'rm -rf "$work"' EXIT
 # A short mono click for buttons, and a stereo two-tone chime for confirmations.
 sox -R -n -r 22050 -c 1 -b 16 "$cached/Interface/Press.wav" synth 0.06 sine 1200 fade 0 0.06 0.05 vol 0.6
 sox -R -n -r 44100 -c 2 -b 16 "$cached/Interface/Confirm.wav" synth 0.25 sine 660 sine 880 fade 0 0.25 0.2 vol 0.5
+# A report of the turn's news opens with a soft rising three-note arpeggio.
+sox -R -n -r 22050 -c 1 -b 16 "$work/ReportA.wav" synth 0.12 sine 523 fade 0 0.12 0.06 vol 0.4
+sox -R -n -r 22050 -c 1 -b 16 "$work/ReportB.wav" synth 0.12 sine 659 fade 0 0.12 0.06 vol 0.4
+sox -R -n -r 22050 -c 1 -b 16 "$work/ReportC.wav" synth 0.3 sine 784 fade 0 0.3 0.25 vol 0.4
+sox -R "$work/ReportA.wav" "$work/ReportB.wav" "$work/ReportC.wav" "$cached/Interface/Report.wav"
 # A tile marked on the map: a mono ping that falls a fifth as the marker drops onto the tile.
 sox -R -n -r 22050 -c 1 -b 16 "$cached/Actions/MarkTile.wav" synth 0.3 sine 1320-880 fade 0 0.3 0.25 vol 0.5
 # A trooper reporting for duty when a city has trained one: three rising radio pips over a faint

@@ -20,12 +20,23 @@
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BattlePanel.h"
+#include "Brennix/GUI/World/CityActionsPanel.h"
+#include "Brennix/GUI/World/CityBuildingsPanel.h"
+#include "Brennix/GUI/World/CityNameContainer.h"
+#include "Brennix/GUI/World/CityResourcesPanel.h"
+#include "Brennix/GUI/World/CompendiumHUD.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/ForceEndTurnButton.h"
 #include "Brennix/GUI/World/ItemShopHUD.h"
+#include "Brennix/GUI/World/NotificationList.h"
 #include "Brennix/GUI/World/Overlay.h"
 #include "Brennix/GUI/World/OverlayContainer.h"
 #include "Brennix/GUI/World/PlayerActionsPanel.h"
+#include "Brennix/GUI/World/QuestHUD.h"
+#include "Brennix/GUI/World/QuestList.h"
+#include "Brennix/GUI/World/ReportPanel.h"
+#include "Brennix/GUI/World/ResearchHUD.h"
+#include "Brennix/GUI/World/ResearchingTechnologyContainer.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
 #include "Brennix/GUI/World/TipPanel.h"
@@ -84,13 +95,24 @@ void Factory::registerCreators()
     add<StatusPanel>("statusPanel");
     add<world::ActionButton>("world:actionButton");
     add<world::BattlePanel>("world:battlePanel");
+    add<world::CityActionsPanel>("world:cityActionsPanel");
+    add<world::CityBuildingsPanel>("world:cityBuildingsPanel");
+    add<world::CityNameContainer>("world:cityNameContainer");
+    add<world::CityResourcesPanel>("world:cityResourcesPanel");
+    add<world::CompendiumHUD>("world:compendiumHUD");
     add<world::EndTurnButton>("world:endTurnButton");
     add<world::ForceEndTurnButton>("world:forceEndTurnButton");
     add<world::ItemShopHUD>("world:itemShopHUD");
+    add<world::NotificationList>("world:notificationList");
     add<world::Overlay>("world:overlay");
     add<world::MenuHUD>("world:menuHUD");
     add<world::OverlayContainer>("world:overlayContainer");
     add<world::PlayerActionsPanel>("world:playerActionsPanel");
+    add<world::QuestHUD>("world:questHUD");
+    add<world::QuestList>("world:questList");
+    add<world::ReportPanel>("world:reportPanel");
+    add<world::ResearchHUD>("world:researchHUD");
+    add<world::ResearchingTechnologyContainer>("world:researchingTechnologyContainer");
     add<world::SelectionPanel>("world:selectionPanel");
     add<world::SelectionPortrait>("world:selectionPortrait");
     addWithBlueprint<ferun::gui::Button>("world:shadowedButton", "ShadowedButton");

@@ -68,7 +68,9 @@ public:
     bool isReorderable() const { return reorderable; }
     void setReorderable(bool value) { reorderable = value; }
     bool isHighlightOnHover() const { return highlightOnHover; }
+    void setHighlightOnHover(bool value) { highlightOnHover = value; }
     bool isHighlightOnSelect() const { return highlightOnSelect; }
+    void setHighlightOnSelect(bool value) { highlightOnSelect = value; }
     std::uint32_t getItemSpacing() const { return itemSpacing; }
     std::uint32_t getMinItemHeight() const { return minItemHeight; }
 

@@ -2,6 +2,9 @@
 
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/NotificationList.h"
+#include "Brennix/GUI/World/ReportPanel.h"
+#include "Brennix/GUI/World/ResearchHUD.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/WorldHUD.h"
@@ -13,6 +16,9 @@
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
 #include "Brennix/World/City/City.h"
+#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/City/Research.h"
+#include "Brennix/World/City/ResourceBlocks.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Action/Actions.h"
@@ -137,6 +143,14 @@ void EndTurnButton::refresh()
         }
         return;
     }
+    const brennix::world::Research& research = player->getResearch();
+    const double researchPerTurn = brennix::world::resource::get<brennix::world::resource::ResearchPerTurn>(
+        brennix::world::resource::block<brennix::world::resource::Resources>(player->getResources()));
+    if (!researchOffered && research.getQueue().empty() && researchPerTurn > 0.0 &&
+        research.getResearched().size() < research.getResearchableCount()) {
+        setCaption("GUI/ChooseResearch", "GUI/ChooseResearchHint", State::ChooseResearch, 0, false);
+        return;
+    }
     if (selection.getSelectedCity() != nullptr) {
         setCaption("GUI/ExitCity", "GUI/ExitCityHint", State::ExitCity, 0, false);
         return;
@@ -149,6 +163,12 @@ void EndTurnButton::endTurn()
     brennix::world::Player* player = world.findControlledPlayer();
     if (player == nullptr) {
         return;
+    }
+    if (NotificationList* notifications = worldHUD.getNotificationList()) {
+        notifications->clear();
+    }
+    if (ReportPanel* reports = worldHUD.getReportPanel()) {
+        reports->dismissAllReports();
     }
     if (world.isAuthoritative()) {
         player->setTurnEnded(true);
@@ -215,6 +235,13 @@ void EndTurnButton::click()
         selection.selectNextUnit();
         break;
     case State::ChooseResearch:
+        if (ResearchHUD* research = worldHUD.getWorldScreen().getResearchHUD()) {
+            researchOffered = true;
+            worldHUD.setVisible(false, true, true);
+            research->setVisible(true, true, true);
+            research->bringToFront();
+        }
+        break;
     case State::Waiting:
         break;
     }
@@ -277,6 +304,7 @@ void EndTurnButton::onMessage(const brennix::world::WorldCreatedMessage&)
     if (!isOnMainThread(*this)) {
         return;
     }
+    researchOffered = false;
     refresh();
 }
 
@@ -285,6 +313,7 @@ void EndTurnButton::onMessage(const brennix::world::TurnStartedMessage&)
     if (!isOnMainThread(*this)) {
         return;
     }
+    researchOffered = false;
     brennix::world::Player* player = world.findControlledPlayer();
     if (player == nullptr || !player->canAct()) {
         return;

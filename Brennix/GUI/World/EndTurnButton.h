@@ -90,6 +90,10 @@ private:
     bool isControlled(const brennix::world::Player& player) const;
 
     State state = State::EndTurn;
+    // The research screen was opened by the button this turn: closed without a choice, the
+    // button goes on to what is next rather than asking again, so that the turn can be ended
+    // from the keyboard.
+    bool researchOffered = false;
     brennix::world::World& world;
     WorldHUD& worldHUD;
 };

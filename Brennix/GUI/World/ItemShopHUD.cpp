@@ -41,45 +41,25 @@
 
 namespace brennix::gui::world {
 
-ItemShopHUD::ItemShopHUD(GUI& gui)
-    : ferun::gui::Container(gui), gameGUI(gui), worldScreen(*gui.getWorldScreen()), world(gui.getWorld())
+ItemShopHUD::ItemShopHUD(GUI& gui) : FullScreenView(gui), world(gui.getWorld())
 {
     worldScreen.assignRegisteredComponent(*this, "itemShopHUD");
-    registerComponent("bottomContainer", bottomContainer);
-    registerComponent("contentContainer", contentContainer);
     registerComponent("heroItemList", heroItemList);
     registerComponent("heroLabel", heroLabel);
     registerComponent("okButton", okButton);
     registerComponent("shopItemList", shopItemList);
-    registerComponent("topContainer", topContainer);
     setBlueprint(&gui.getBlueprintManager().get("World/ItemShopHUD", true));
-    ferun::gui::Container::setVisible(false, false, false);
-    getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    hideAtOnce();
 }
 
 ItemShopHUD::~ItemShopHUD() { listen(false); }
 
 void ItemShopHUD::onBlueprintBuilt()
 {
-    ferun::gui::Container::onBlueprintBuilt();
-    // The three parts fade in and out with the shop itself.
-    for (ferun::gui::Container* part : {bottomContainer, contentContainer, topContainer}) {
-        part->setVisible(false, false, false);
-    }
-    contentContainer->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    FullScreenView::onBlueprintBuilt();
     okButton->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
     heroItemList->getListListeners().add(*this);
     shopItemList->getListListeners().add(*this);
-}
-
-void ItemShopHUD::setVisible(bool value, bool notify, bool withEffects)
-{
-    ferun::gui::Container::setVisible(value, notify, withEffects);
-    for (ferun::gui::Container* part : {bottomContainer, contentContainer, topContainer}) {
-        if (part != nullptr) {
-            part->setVisible(value, notify, withEffects);
-        }
-    }
 }
 
 std::string ItemShopHUD::text(const std::string& key) const { return getText(*this, key); }
@@ -178,17 +158,8 @@ void ItemShopHUD::refresh()
 
 void ItemShopHUD::close()
 {
-    for (ferun::gui::Container* part : {bottomContainer, contentContainer, topContainer}) {
-        part->setVisible(false, true, true);
-    }
     listen(false);
-    if (WorldHUD* hud = worldScreen.getWorldHUD()) {
-        hud->setVisible(true, true, true);
-    }
-    // Without a fade of the content nothing would end: the shop goes at once.
-    if (contentContainer->getHideEffect() == nullptr) {
-        ferun::gui::Container::setVisible(false, true, true);
-    }
+    closeView();
 }
 
 // The world refuses what the hero may not do (no free slot, too dear, an item held elsewhere):
@@ -200,7 +171,11 @@ void ItemShopHUD::sell(brennix::world::Item& item)
         return;
     }
     if (world.isAuthoritative()) {
-        hero->sellItem(item);
+        // The row may be older than the world: the item went elsewhere before the choice.
+        if (!hero->sellItem(item)) {
+            worldScreen.showMessage(text("GUI/ShopItemGone"));
+            refresh();
+        }
         return;
     }
     if (network::Network* network = gameGUI.getApplication().getNetwork()) {
@@ -215,7 +190,11 @@ void ItemShopHUD::buy(const brennix::world::ItemType& type)
         return;
     }
     if (world.isAuthoritative()) {
-        hero->buyItem(type);
+        if (hero->buyItem(type) == nullptr) {
+            const bool freeSlot = hero->getItems().hasFreeSlot();
+            worldScreen.showMessage(text(freeSlot ? "GUI/ShopCannotAfford" : "GUI/ShopNoFreeSlot"));
+            refresh();
+        }
         return;
     }
     if (network::Network* network = gameGUI.getApplication().getNetwork()) {
@@ -230,13 +209,6 @@ void ItemShopHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     }
     refresh();
     listen(true);
-}
-
-void ItemShopHUD::onMessage(const ferun::gui::ComponentEffectEndedMessage& message)
-{
-    if (&message.component == contentContainer && !contentContainer->isVisible()) {
-        setVisible(false, true, true);
-    }
 }
 
 void ItemShopHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)

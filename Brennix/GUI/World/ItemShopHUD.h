@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Brennix/GUI/World/FullScreenView.h"
 #include "Brennix/GUI/World/SelectionControllerListener.h"
 #include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/Unit/UnitListener.h"
-#include "Ferun/GUI/Container.h"
 #include "Ferun/GUI/ListListener.h"
 
 #include <string>
@@ -35,7 +35,7 @@ class WorldScreen;
 // feature's wares, cheapest first (choosing one buys it). On the host the world changes here;
 // a joined client asks the host, and either way the world's update redraws the lists. It
 // follows the world only while open; another selection or OK closes it.
-class ItemShopHUD : public ferun::gui::Container,
+class ItemShopHUD : public FullScreenView,
                     public ferun::gui::ListListener,
                     public brennix::world::PlayerListener,
                     public SelectionControllerListener,
@@ -45,11 +45,9 @@ public:
     ~ItemShopHUD() override;
 
     void onBlueprintBuilt() override;
-    void setVisible(bool value, bool notify = true, bool withEffects = true) override;
 
-    using ferun::gui::Container::onMessage;
+    using FullScreenView::onMessage;
     void onMessage(const ferun::gui::ComponentShownMessage& message) override;
-    void onMessage(const ferun::gui::ComponentEffectEndedMessage& message) override;
     void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
     using ferun::gui::ListListener::onMessage;
     void onMessage(const ferun::gui::ListItemSelectedMessage& message) override;
@@ -78,7 +76,6 @@ public:
     ferun::gui::List* getHeroItemList() const { return heroItemList; }
     ferun::gui::List* getShopItemList() const { return shopItemList; }
     ferun::gui::Button* getOKButton() const { return okButton; }
-    ferun::gui::Container* getContentContainer() const { return contentContainer; }
 
 private:
     brennix::world::Unit* getHero() const;
@@ -87,18 +84,13 @@ private:
     void buy(const brennix::world::ItemType& type);
     std::string text(const std::string& key) const;
 
-    GUI& gameGUI;
-    WorldScreen& worldScreen;
     brennix::world::World& world;
     brennix::world::Feature* feature = nullptr;
     bool listening = false;
-    ferun::gui::Container* bottomContainer = nullptr;
-    ferun::gui::Container* contentContainer = nullptr;
     ferun::gui::List* heroItemList = nullptr;
     ferun::gui::Label* heroLabel = nullptr;
     ferun::gui::Button* okButton = nullptr;
     ferun::gui::List* shopItemList = nullptr;
-    ferun::gui::Container* topContainer = nullptr;
 };
 
 } // namespace brennix::gui::world

@@ -3,9 +3,20 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/BattlePanel.h"
+#include "Brennix/GUI/World/CityActionsPanel.h"
+#include "Brennix/GUI/World/CityBuildingsPanel.h"
+#include "Brennix/GUI/World/CityNameContainer.h"
+#include "Brennix/GUI/World/CityResourcesPanel.h"
+#include "Brennix/GUI/World/CompendiumHUD.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
+#include "Brennix/GUI/World/NotificationList.h"
 #include "Brennix/GUI/World/Overlay.h"
 #include "Brennix/GUI/World/PlayerActionsPanel.h"
+#include "Brennix/GUI/World/QuestHUD.h"
+#include "Brennix/GUI/World/QuestList.h"
+#include "Brennix/GUI/World/ReportPanel.h"
+#include "Brennix/GUI/World/ResearchHUD.h"
+#include "Brennix/GUI/World/ResearchingTechnologyContainer.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
 #include "Brennix/GUI/World/TileHint.h"
@@ -14,9 +25,13 @@
 #include "Brennix/Application.h"
 #include "Brennix/Network/AnnounceMessage.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/City/ResourceBlocks.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Quest/QuestManager.h"
+#include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -26,6 +41,7 @@
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/Core/XMLParser.h"
 #include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Effect/EffectManager.h"
 #include "Ferun/GUI/Image.h"
 #include "Ferun/GUI/Label.h"
@@ -43,13 +59,24 @@ WorldHUD::WorldHUD(GUI& gui)
 {
     worldScreen.assignRegisteredComponent(*this, "worldHUD");
     registerComponent("battlePanel", battlePanel);
+    registerComponent("cityActionsPanel", cityActionsPanel);
+    registerComponent("cityBuildingsPanel", cityBuildingsPanel);
+    registerComponent("cityNameContainer", cityNameContainer);
+    registerComponent("cityResourcesPanel", cityResourcesPanel);
+    registerComponent("compendiumButton", compendiumButton);
     registerComponent("endTurnButton", endTurnButton);
     registerComponent("leftPanelsContainer", leftPanelsContainer);
+    registerComponent("notificationList", notificationList);
     registerComponent("overlay", overlay);
     registerComponent("playerActionsPanel", playerActionsPanel);
     registerComponent("playersReadyContainer", playersReadyContainer);
     registerComponent("processingContainer", processingContainer);
     registerComponent("processingLabel", processingLabel);
+    registerComponent("questsButton", questsButton);
+    registerComponent("questList", questList);
+    registerComponent("reportPanel", reportPanel);
+    registerComponent("researchButton", researchButton);
+    registerComponent("researchingTechnologyContainer", researchingTechnologyContainer);
     registerComponent("selectionPanel", selectionPanel);
     registerComponent("selectionPortrait", selectionPortrait);
     registerComponent("statusLabel", statusLabel);
@@ -64,6 +91,7 @@ WorldHUD::WorldHUD(GUI& gui)
         network->getServerListeners().add(*this);
     }
     world.getPlayerManager().getListeners().add(*this);
+    world.getQuestManager().getListeners().add(*this);
     world.getListeners().add(*this);
     ferun::gui::Container::getListeners().add(*this);
 }
@@ -74,6 +102,7 @@ WorldHUD::~WorldHUD()
     // The panels reach the HUD on their way out: they go while it is whole.
     onBlueprintBuild();
     world.getListeners().remove(*this);
+    world.getQuestManager().getListeners().remove(*this);
     world.getPlayerManager().getListeners().remove(*this);
     if (network::Network* network = gameGUI.getApplication().getNetwork()) {
         network->getServerListeners().remove(*this);
@@ -85,6 +114,13 @@ WorldHUD::~WorldHUD()
 void WorldHUD::onBlueprintBuilt()
 {
     ferun::gui::Container::onBlueprintBuilt();
+    refreshButtons();
+    for (ferun::gui::Component* opener : {static_cast<ferun::gui::Component*>(compendiumButton),
+                                          static_cast<ferun::gui::Component*>(questsButton),
+                                          static_cast<ferun::gui::Component*>(researchButton),
+                                          static_cast<ferun::gui::Component*>(researchingTechnologyContainer)}) {
+        opener->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    }
     overlay->sendToBack();
 }
 
@@ -92,6 +128,7 @@ void WorldHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
 {
     if (&message.component == this) {
         worldScreen.setControllersInteractive(true);
+        refreshButtons();
     }
 }
 
@@ -100,6 +137,76 @@ void WorldHUD::onMessage(const ferun::gui::ComponentHiddenMessage& message)
     if (&message.component == this) {
         worldScreen.setControllersInteractive(false);
     }
+}
+
+void WorldHUD::openView(ferun::gui::Component* view)
+{
+    if (view == nullptr) {
+        return;
+    }
+    setVisible(false, true, true);
+    view->setVisible(true, true, true);
+    view->bringToFront();
+}
+
+void WorldHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
+{
+    if (&message.component == researchButton || &message.component == researchingTechnologyContainer) {
+        openView(worldScreen.getResearchHUD());
+    } else if (&message.component == questsButton) {
+        openView(worldScreen.getQuestHUD());
+    } else if (&message.component == compendiumButton) {
+        openView(worldScreen.getCompendiumHUD());
+    }
+}
+
+void WorldHUD::onMessage(const ferun::gui::ComponentHoveredMessage& message)
+{
+    if (&message.component == researchingTechnologyContainer) {
+        researchingTechnologyContainer->setHighlighted(true);
+    }
+}
+
+void WorldHUD::onMessage(const ferun::gui::ComponentUnhoveredMessage& message)
+{
+    if (&message.component == researchingTechnologyContainer) {
+        researchingTechnologyContainer->setHighlighted(false);
+    }
+}
+
+void WorldHUD::refreshQuestsButton()
+{
+    brennix::world::Player* player = world.isGameLoaded() ? world.findControlledPlayer() : nullptr;
+    if (player == nullptr) {
+        questsButton->setEnabled(false);
+        return;
+    }
+    const brennix::world::quest::Quests& quests = player->getQuests();
+    questsButton->setEnabled(!quests.getActiveQuests().empty() || !quests.getCompletedQuests().empty());
+    questsButton->setVisible(!player->isSpectator(), true, true);
+}
+
+void WorldHUD::onMessage(const brennix::world::quest::QuestStartedMessage&)
+{
+    if (isOnMainThread(*this)) {
+        refreshQuestsButton();
+    }
+}
+
+void WorldHUD::refreshButtons()
+{
+    refreshQuestsButton();
+    brennix::world::Player* player = world.isGameLoaded() ? world.findControlledPlayer() : nullptr;
+    if (player == nullptr) {
+        researchButton->setEnabled(false);
+        researchingTechnologyContainer->setVisible(false, true, true);
+        return;
+    }
+    const double researchPerTurn = brennix::world::resource::get<brennix::world::resource::ResearchPerTurn>(
+        brennix::world::resource::block<brennix::world::resource::Resources>(player->getResources()));
+    researchButton->setEnabled(researchPerTurn > 0.0);
+    researchButton->setVisible(!player->isSpectator(), true, true);
+    researchingTechnologyContainer->setVisible(researchPerTurn > 0.0, true, true);
 }
 
 void WorldHUD::onMessage(const network::AnnounceMessage& message)
@@ -129,12 +236,16 @@ void WorldHUD::onMessage(const ferun::video::DisplayScreenShotErrorMessage&)
     worldScreen.showMessage(text);
 }
 
-void WorldHUD::onMessage(const brennix::world::PlayerUpdatedMessage&)
+void WorldHUD::onMessage(const brennix::world::PlayerUpdatedMessage& message)
 {
     if (!isOnMainThread(*this)) {
         return;
     }
     refreshPlayersReady();
+    const brennix::world::Player* player = message.findEntity();
+    if (player != nullptr && player == world.findControlledPlayer()) {
+        refreshButtons();
+    }
 }
 
 void WorldHUD::onMessage(const brennix::world::WorldCreatedMessage&)
@@ -261,6 +372,14 @@ void WorldHUD::refresh()
 {
     refreshProcessing(true);
     refreshPlayersReady();
+    refreshButtons();
+    if (brennix::world::Player* player = world.findControlledPlayer()) {
+        researchingTechnologyContainer->refresh(*player);
+    }
+    // The lists of news are made again from what the world stored, on this thread.
+    notificationList->refresh();
+    reportPanel->refresh();
+    questList->refresh();
     if (topBar != nullptr) {
         topBar->refreshTurnLabel();
         topBar->refreshResources();

@@ -3,6 +3,7 @@
 #include "Brennix/Network/CommunicatorListener.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerListener.h"
+#include "Brennix/World/Quest/QuestListener.h"
 #include "Brennix/World/Message/WorldListener.h"
 #include "Ferun/GUI/Container.h"
 #include "Ferun/Video/DisplayListener.h"
@@ -10,6 +11,7 @@
 #include <memory>
 
 namespace ferun::gui {
+class Button;
 class Label;
 class ScrollableContainer;
 } // namespace ferun::gui
@@ -24,9 +26,17 @@ class GUI;
 namespace brennix::gui::world {
 
 class BattlePanel;
+class CityActionsPanel;
+class CityBuildingsPanel;
+class CityNameContainer;
+class CityResourcesPanel;
 class EndTurnButton;
+class NotificationList;
 class Overlay;
 class PlayerActionsPanel;
+class QuestList;
+class ReportPanel;
+class ResearchingTechnologyContainer;
 class SelectionPanel;
 class SelectionPortrait;
 class TileHint;
@@ -43,6 +53,7 @@ class WorldHUD : public ferun::gui::Container,
                  public brennix::network::CommunicatorListener,
                  public ferun::video::DisplayListener,
                  public brennix::world::PlayerListener,
+                 public brennix::world::quest::QuestListener,
                  public brennix::world::WorldListener {
 public:
     explicit WorldHUD(GUI& gui);
@@ -52,6 +63,9 @@ public:
     using ferun::gui::Container::onMessage;
     void onMessage(const ferun::gui::ComponentShownMessage& message) override;
     void onMessage(const ferun::gui::ComponentHiddenMessage& message) override;
+    void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
+    void onMessage(const ferun::gui::ComponentHoveredMessage& message) override;
+    void onMessage(const ferun::gui::ComponentUnhoveredMessage& message) override;
     using brennix::network::CommunicatorListener::onMessage;
     void onMessage(const brennix::network::AnnounceMessage& message) override;
     using ferun::video::DisplayListener::onMessage;
@@ -59,6 +73,8 @@ public:
     void onMessage(const ferun::video::DisplayScreenShotErrorMessage& message) override;
     using brennix::world::PlayerListener::onMessage;
     void onMessage(const brennix::world::PlayerUpdatedMessage& message) override;
+    using brennix::world::quest::QuestListener::onMessage;
+    void onMessage(const brennix::world::quest::QuestStartedMessage& message) override;
     using brennix::world::WorldListener::onMessage;
     void onMessage(const brennix::world::WorldCreatedMessage& message) override;
     void onMessage(const brennix::world::TurnStartedMessage& message) override;
@@ -67,6 +83,10 @@ public:
 
     // Everything the world's messages show, read again (after the scene's build).
     void refresh() override;
+    // The buttons of the full-screen views and the research box, for the controlled player.
+    void refreshButtons();
+    // The quest log's button: usable once the controlled player has a quest.
+    void refreshQuestsButton();
     // The row of the players' ready icons of a multiplayer game.
     void refreshPlayersReady();
     // The game GUI advances the map's overlay layer every frame a game is shown.
@@ -76,7 +96,16 @@ public:
     WorldScreen& getWorldScreen() const { return worldScreen; }
     GUI& getGameGUI() const { return gameGUI; }
     BattlePanel* getBattlePanel() const { return battlePanel; }
+    CityActionsPanel* getCityActionsPanel() const { return cityActionsPanel; }
+    CityBuildingsPanel* getCityBuildingsPanel() const { return cityBuildingsPanel; }
+    CityNameContainer* getCityNameContainer() const { return cityNameContainer; }
+    CityResourcesPanel* getCityResourcesPanel() const { return cityResourcesPanel; }
     EndTurnButton* getEndTurnButton() const { return endTurnButton; }
+    NotificationList* getNotificationList() const { return notificationList; }
+    ReportPanel* getReportPanel() const { return reportPanel; }
+    // The players' statistics over the turns, where the game's end leads; null while the HUD
+    // has none.
+    ferun::gui::Component* getStatisticsPanel() const { return statisticsPanel; }
     Overlay* getOverlay() const { return overlay; }
     ferun::gui::Container* getProcessingContainer() const { return processingContainer; }
     ferun::gui::Label* getProcessingLabel() const { return processingLabel; }
@@ -88,6 +117,14 @@ public:
     SelectionPortrait* getSelectionPortrait() const { return selectionPortrait; }
     TopBar* getTopBar() const { return topBar; }
     TileHint& getTileHint() const { return *tileHint; }
+    ferun::gui::Button* getResearchButton() const { return researchButton; }
+    ferun::gui::Button* getQuestsButton() const { return questsButton; }
+    ferun::gui::Button* getCompendiumButton() const { return compendiumButton; }
+    QuestList* getQuestList() const { return questList; }
+    ResearchingTechnologyContainer* getResearchingTechnologyContainer() const
+    {
+        return researchingTechnologyContainer;
+    }
     // The line that tells what the map waits for (a target to choose); null without blueprint.
     ferun::gui::Label* getStatusLabel() const { return statusLabel; }
 
@@ -98,18 +135,32 @@ private:
     void hideProcessing();
     // As for a turn's start, whatever the banner shows now.
     void refreshProcessing(bool force);
+    // Hides the HUD for a full-screen view, shown in front.
+    void openView(ferun::gui::Component* view);
 
     GUI& gameGUI;
     BattlePanel* battlePanel = nullptr;
+    CityActionsPanel* cityActionsPanel = nullptr;
+    CityBuildingsPanel* cityBuildingsPanel = nullptr;
+    CityNameContainer* cityNameContainer = nullptr;
+    CityResourcesPanel* cityResourcesPanel = nullptr;
     brennix::world::World& world;
     WorldScreen& worldScreen;
     EndTurnButton* endTurnButton = nullptr;
+    NotificationList* notificationList = nullptr;
+    ReportPanel* reportPanel = nullptr;
+    ferun::gui::Component* statisticsPanel = nullptr;
     ferun::gui::Container* leftPanelsContainer = nullptr;
     Overlay* overlay = nullptr;
     PlayerActionsPanel* playerActionsPanel = nullptr;
     ferun::gui::ScrollableContainer* playersReadyContainer = nullptr;
     ferun::gui::Container* processingContainer = nullptr;
     ferun::gui::Label* processingLabel = nullptr;
+    ferun::gui::Button* compendiumButton = nullptr;
+    ferun::gui::Button* questsButton = nullptr;
+    QuestList* questList = nullptr;
+    ferun::gui::Button* researchButton = nullptr;
+    ResearchingTechnologyContainer* researchingTechnologyContainer = nullptr;
     SelectionPanel* selectionPanel = nullptr;
     SelectionPortrait* selectionPortrait = nullptr;
     ferun::gui::Label* statusLabel = nullptr;

@@ -8,6 +8,7 @@
 #include "Brennix/GUI/World/MenuHUD.h"
 #include "Brennix/GUI/Menu/ConnectionController.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/World/CompendiumHUD.h"
 #include "Brennix/GUI/World/ItemShopHUD.h"
 #include "Brennix/GUI/World/KeyboardScrollController.h"
 #include "Brennix/GUI/World/SceneSelectionOverlay.h"
@@ -15,6 +16,8 @@
 #include "Brennix/GUI/World/MouseEdgeScrollController.h"
 #include "Brennix/GUI/World/Overlay.h"
 #include "Brennix/GUI/World/OverlayContainer.h"
+#include "Brennix/GUI/World/QuestHUD.h"
+#include "Brennix/GUI/World/ResearchHUD.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/ZoomController.h"
@@ -63,10 +66,13 @@ WorldScreen::WorldScreen(GUI& gui) : Screen(gui), world(gui.getWorld())
     // Above everything the blueprint adds: it watches the cursor before any panel takes it.
     mouseEdgeScrollController = std::make_unique<MouseEdgeScrollController>(*this);
     addChild(*mouseEdgeScrollController);
+    registerComponent("compendiumHUD", compendiumHUD);
     registerComponent("hudContainer", hudContainer);
     registerComponent("itemShopHUD", itemShopHUD);
     registerComponent("loadGameHUD", loadGameHUD);
     registerComponent("menuHUD", menuHUD);
+    registerComponent("questHUD", questHUD);
+    registerComponent("researchHUD", researchHUD);
     registerComponent("saveGameHUD", saveGameHUD);
     registerComponent("messageLabel", messageLabel);
     registerComponent("worldHUD", worldHUD);
@@ -114,6 +120,9 @@ void WorldScreen::onSceneBuilt()
 {
     if (worldHUD != nullptr) {
         worldHUD->refresh();
+    }
+    if (researchHUD != nullptr) {
+        researchHUD->refresh();
     }
 }
 

@@ -24,8 +24,11 @@ class SaveLoadHUD;
 
 namespace brennix::gui::world {
 
+class CompendiumHUD;
 class ItemShopHUD;
 class MenuHUD;
+class QuestHUD;
+class ResearchHUD;
 class KeyboardScrollController;
 class MouseDragScrollController;
 class MouseEdgeScrollController;
@@ -79,8 +82,11 @@ public:
     MouseDragScrollController& getMouseDragScrollController() const { return *mouseDragScrollController; }
     MouseEdgeScrollController& getMouseEdgeScrollController() const { return *mouseEdgeScrollController; }
     WorldHUD* getWorldHUD() const { return worldHUD; }
+    CompendiumHUD* getCompendiumHUD() const { return compendiumHUD; }
     ItemShopHUD* getItemShopHUD() const { return itemShopHUD; }
     MenuHUD* getMenuHUD() const { return menuHUD; }
+    QuestHUD* getQuestHUD() const { return questHUD; }
+    ResearchHUD* getResearchHUD() const { return researchHUD; }
     LoadGameHUD* getLoadGameHUD() const { return loadGameHUD; }
     SaveGameHUD* getSaveGameHUD() const { return saveGameHUD; }
     ferun::gui::Label* getMessageLabel() const { return messageLabel; }
@@ -104,8 +110,11 @@ private:
     ferun::gui::Container* hudContainer = nullptr;
     ferun::gui::Label* messageLabel = nullptr;
     WorldHUD* worldHUD = nullptr;
+    CompendiumHUD* compendiumHUD = nullptr;
     ItemShopHUD* itemShopHUD = nullptr;
     MenuHUD* menuHUD = nullptr;
+    QuestHUD* questHUD = nullptr;
+    ResearchHUD* researchHUD = nullptr;
     LoadGameHUD* loadGameHUD = nullptr;
     SaveGameHUD* saveGameHUD = nullptr;
     bool sceneReady = true;

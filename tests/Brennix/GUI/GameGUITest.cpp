@@ -23,6 +23,7 @@
 #include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
+#include "Brennix/GUI/World/ResearchHUD.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/TipPanel.h"
 #include "Brennix/GUI/World/TopBar.h"
@@ -779,8 +780,17 @@ TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton
     ASSERT_TRUE(pointAt(buttonPoint));
     const std::size_t clicks = 2 * (world().getUnitManager().getAll().size() + world().getCityManager().getAll().size()) + 2;
     for (std::size_t click = 0; click < clicks && !player.isTurnEnded(); ++click) {
-        ASSERT_NE(button.getState(), EndTurnButton::State::ChooseResearch) << "the button waits for a research";
+        const bool asksForResearch = button.getState() == EndTurnButton::State::ChooseResearch;
         ASSERT_TRUE(clickButton(1, 0));
+        // The research screen opens in place of the HUD; left without a choice, the button
+        // goes on to the end of the turn.
+        if (asksForResearch) {
+            brennix::gui::world::ResearchHUD& research = *gui().getWorldScreen()->getResearchHUD();
+            ASSERT_TRUE(research.isVisible());
+            research.confirm();
+            ASSERT_TRUE(inputFrameUntil([&] { return !research.isVisible() && hud.isShown(); }, 60));
+            ASSERT_NE(button.getState(), EndTurnButton::State::ChooseResearch);
+        }
     }
     ASSERT_TRUE(player.isTurnEnded()) << caption(button.getLabel());
     EXPECT_EQ(button.getState(), EndTurnButton::State::Waiting);

@@ -29,7 +29,7 @@
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/List.h"
 
-#include "Brennix/GUI/Support/GUIGame.h"
+#include "Brennix/GUI/Support/HUDPanels.h"
 
 #include <gtest/gtest.h>
 
@@ -62,99 +62,9 @@ public:
     std::vector<const bw::Unit*> units;
 };
 
-// A new game of the whole program on a virtual display, started once for the suite. The hero is
-// a unit of the controlled player with two item slots, standing at a ruin that sells a medkit
-// (20 Influence) and a relic (60), where its own Shop action opens the shop.
-class ItemShopHUDTest : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        brennix::test::GUIGame::Settings settings = {{"General/ShowCinematics", "0"}, {"General/AutoCycleUnits", "0"}};
-        const brennix::test::GUIGame::Settings& smallGame = brennix::test::GUIGame::smallGame();
-        settings.insert(settings.end(), smallGame.begin(), smallGame.end());
-        started = std::make_unique<brennix::test::GUIGame>(brennix::test::GUIGame::Options{.settings = settings});
-        ASSERT_TRUE(started->reachMenu(600));
-        ASSERT_TRUE(started->startNewGame(brennix::test::GUIGame::Until::interactive));
-        // The player may give orders once the computer players have thought.
-        ASSERT_TRUE(started->frameUntil([] { return !world().getAI().isRunning() && player().canAct(); }, 600));
-        for (bw::Unit* unit : player().getUnits()) {
-            if (unit->getItemSlots() >= 2 && unit->findTile() != nullptr && unit->getActions().find("Shop") != nullptr) {
-                hero = unit;
-                break;
-            }
-        }
-        ASSERT_NE(hero, nullptr) << "the faction starts with a unit that carries items and can shop";
-        bw::Tile& tile = *hero->findTile();
-        bw::FeatureManager& features = world().getFeatureManager();
-        ruin = features.add(std::make_unique<bw::Feature>(tile, world().getFeatureTypeManager().get("Ruin"), nullptr));
-        features.getListeners().send(bw::FeatureAddedMessage(*ruin, world()));
-        shopAction = hero->getActions().find("Shop");
-    }
+using brennix::test::HUDPanels;
 
-    static void TearDownTestSuite() { started.reset(); }
-
-    // Each test starts with the shop closed, the hero selected with empty slots and 100 Influence.
-    void SetUp() override
-    {
-        ASSERT_TRUE(started);
-        world().setAuthoritative(true);
-        if (shop().isVisible()) {
-            shop().close();
-        }
-        ASSERT_TRUE(frameUntil([] { return !shop().isVisible(); }));
-        for (bw::Item* item : std::vector<bw::Item*>(hero->getItems().getSlots())) {
-            if (item != nullptr) {
-                hero->sellItem(*item);
-            }
-        }
-        hero->getItems().setSlotCount(2);
-        setInfluence(100.0);
-        controller().selectUnit(*hero);
-    }
-
-    void TearDown() override { world().setAuthoritative(true); }
-
-    static brennix::Application& application() { return started->getApplication(); }
-    static brennix::gui::GUI& gui() { return *application().getGUI(); }
-    static bw::World& world() { return *application().getWorld(); }
-    static bw::Player& player() { return world().getControlledPlayer(); }
-    static brennix::gui::world::WorldScreen& screen() { return *gui().getWorldScreen(); }
-    static brennix::gui::world::SelectionController& controller() { return screen().getSelectionController(); }
-    static ItemShopHUD& shop() { return *screen().getItemShopHUD(); }
-    static double influence() { return player().getResources().getInfluence(); }
-    static void setInfluence(double value) { player().getResources().setInfluence(value, true); }
-
-    static bool frameUntil(const std::function<bool()>& done) { return started->frameUntil(done, 60); }
-
-    static void open()
-    {
-        controller().selectAction(*shopAction);
-        ASSERT_TRUE(shop().isVisible());
-    }
-
-    static std::vector<std::string> names(const ferun::gui::List& list)
-    {
-        std::vector<std::string> shown;
-        for (std::uint32_t index = 0; index < list.getItemCount(); ++index) {
-            shown.push_back(list.getItem(index).getName());
-        }
-        return shown;
-    }
-
-    static ItemListItem& row(const ferun::gui::List& list, const std::string& name)
-    {
-        auto* found = dynamic_cast<ItemListItem*>(list.findItem(name));
-        EXPECT_NE(found, nullptr) << name;
-        return *found;
-    }
-
-    static inline std::unique_ptr<brennix::test::GUIGame> started;
-    static inline bw::Unit* hero = nullptr;
-    static inline bw::Feature* ruin = nullptr;
-    static inline bw::action::Action* shopAction = nullptr;
-};
-
-TEST_F(ItemShopHUDTest, TheShopActionOpensOnlyATileTraderInPlaceOfTheHUDAndAnotherSelectionClosesIt)
+TEST_F(HUDPanels, TheShopActionOpensOnlyATileTraderInPlaceOfTheHUDAndAnotherSelectionClosesIt)
 {
     // Without a trader on the tile the action is not usable, and choosing it opens nothing.
     bw::Tile& tile = *hero->findTile();
@@ -166,7 +76,7 @@ TEST_F(ItemShopHUDTest, TheShopActionOpensOnlyATileTraderInPlaceOfTheHUDAndAnoth
     tile.addFeature(*ruin);
     ASSERT_TRUE(shopAction->isUsable());
 
-    open();
+    openShop();
     EXPECT_EQ(shop().getFeature(), ruin);
     EXPECT_FALSE(screen().getWorldHUD()->isVisible());
     // Cheapest first.
@@ -181,9 +91,9 @@ TEST_F(ItemShopHUDTest, TheShopActionOpensOnlyATileTraderInPlaceOfTheHUDAndAnoth
     EXPECT_TRUE(frameUntil([] { return !shop().isVisible(); })) << "the shop goes once its content has faded";
 }
 
-TEST_F(ItemShopHUDTest, BuyingTakesThePriceAndSellingGivesHalfBack)
+TEST_F(HUDPanels, BuyingTakesThePriceAndSellingGivesHalfBack)
 {
-    open();
+    openShop();
     ItemListItem& medkit = row(*shop().getShopItemList(), "Medkit");
     ASSERT_TRUE(medkit.isEnabled());
     const double price = medkit.getPrice();
@@ -203,7 +113,7 @@ TEST_F(ItemShopHUDTest, BuyingTakesThePriceAndSellingGivesHalfBack)
     EXPECT_TRUE(frameUntil([] { return shop().getHeroItemList()->getItemCount() == 0; }));
 }
 
-TEST_F(ItemShopHUDTest, AWareTheHeroCannotTakeIsGreyedWithItsReasonAndCannotBeBought)
+TEST_F(HUDPanels, AWareTheHeroCannotTakeIsGreyedWithItsReasonAndCannotBeBought)
 {
     struct Case {
         const char* name;
@@ -220,7 +130,7 @@ TEST_F(ItemShopHUDTest, AWareTheHeroCannotTakeIsGreyedWithItsReasonAndCannotBeBo
         SCOPED_TRACE(entry.name);
         setInfluence(entry.influence);
         hero->getItems().setSlotCount(entry.slots);
-        open();
+        openShop();
         ItemListItem& ware = row(*shop().getShopItemList(), entry.ware);
         EXPECT_FALSE(ware.isEnabled());
         EXPECT_NE(ware.getHintText().find(brennix::gui::getText(ware, entry.reason)), std::string::npos)
@@ -234,19 +144,19 @@ TEST_F(ItemShopHUDTest, AWareTheHeroCannotTakeIsGreyedWithItsReasonAndCannotBeBo
     }
     // Only the price that is out of reach is marked.
     setInfluence(50.0);
-    open();
+    openShop();
     EXPECT_NE(row(*shop().getShopItemList(), "Relic").getLabel()->getCaption().toUTF8().find("GUI/Red"),
               std::string::npos);
     EXPECT_EQ(row(*shop().getShopItemList(), "Medkit").getLabel()->getCaption().toUTF8().find("GUI/Red"),
               std::string::npos);
 }
 
-TEST_F(ItemShopHUDTest, AJoinedMachineOnlyAsksTheHost)
+TEST_F(HUDPanels, AJoinedMachineOnlyAsksTheHost)
 {
     bw::Item* held = hero->buyItem(world().getItemTypeManager().get("Medkit"));
     ASSERT_NE(held, nullptr);
     setInfluence(100.0);
-    open();
+    openShop();
     ASSERT_TRUE(frameUntil([] { return shop().getHeroItemList()->getItemCount() == 1; }));
     world().setAuthoritative(false);
     Requests requests;
@@ -263,6 +173,34 @@ TEST_F(ItemShopHUDTest, AJoinedMachineOnlyAsksTheHost)
     // The replica waits for the host's word.
     EXPECT_EQ(hero->getItems().getItemCount(), 1u);
     EXPECT_EQ(influence(), 100.0);
+}
+
+TEST_F(HUDPanels, AChoiceTheWorldHasOvertakenChangesNothingAndSaysWhy)
+{
+    bw::Item* held = hero->buyItem(world().getItemTypeManager().get("Medkit"));
+    ASSERT_NE(held, nullptr);
+    setInfluence(100.0);
+    openShop();
+    ASSERT_TRUE(frameUntil([] { return shop().getHeroItemList()->getItemCount() == 1; }));
+    // The money spent before the rows were drawn again: the relic's row still offers it.
+    ItemListItem& ware = row(*shop().getShopItemList(), "Relic");
+    ASSERT_TRUE(ware.isEnabled());
+    setInfluence(10.0);
+    shop().getShopItemList()->selectItem(&ware, true);
+    EXPECT_EQ(hero->getItems().getItemCount(), 1u);
+    EXPECT_EQ(influence(), 10.0);
+    EXPECT_EQ(screen().getMessageLabel()->getCaption().toUTF8(),
+              brennix::gui::getText(shop(), "GUI/ShopCannotAfford"));
+    EXPECT_FALSE(row(*shop().getShopItemList(), "Relic").isEnabled()) << "the rows follow the world";
+
+    // Sold elsewhere before the rows were drawn again.
+    ItemListItem& stale = row(*shop().getHeroItemList(), "Medkit");
+    ASSERT_TRUE(hero->sellItem(*held));
+    const double before = influence();
+    shop().getHeroItemList()->selectItem(&stale, true);
+    EXPECT_EQ(influence(), before);
+    EXPECT_EQ(screen().getMessageLabel()->getCaption().toUTF8(), brennix::gui::getText(shop(), "GUI/ShopItemGone"));
+    EXPECT_EQ(shop().getHeroItemList()->getItemCount(), 0u);
 }
 
 } // namespace

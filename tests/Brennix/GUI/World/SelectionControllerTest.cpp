@@ -47,6 +47,10 @@
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/GUI/World/ReportPanel.h"
+#include "Brennix/World/City/Research.h"
+#include "Brennix/World/City/Technology.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
@@ -310,6 +314,8 @@ protected:
     // centre through the scene's own camera.
     static ferun::core::Vector hover(const bw::Tile& tile, std::int32_t mods = 0)
     {
+        // A report of the turn's news stands in the middle of the map: the pointer is for the map.
+        screen().getWorldHUD()->getReportPanel()->dismissAllReports();
         brennix::scene::Scene& scene = *application().getScene();
         scene.getCameraManager().moveTo(tile.getPosition(), 0.0);
         // The scene alone: the world keeps still, so queued orders wait where they were given.
@@ -337,7 +343,7 @@ protected:
             }
         }
         mouse(ferun::input::Event::CursorMoved, at, -1, mods);
-        EXPECT_EQ(controller().getHoveredTile(), &tile) << tile.getPositionKey();
+        EXPECT_EQ(controller().getHoveredTile(), &tile) << tile.getPositionKey() << " at " << at.x << "," << at.y;
         return at;
     }
 
@@ -2202,6 +2208,14 @@ TEST_F(SelectionControllerTest, WithTheUnitsOrderedTheEndTurnButtonLeadsThroughT
     using brennix::gui::world::EndTurnButton;
     EndTurnButton& button = *screen().getWorldHUD()->getEndTurnButton();
     const auto press = [&] { button.onMessage(ferun::gui::ComponentClickedMessage(button)); };
+    // A research chosen, the button does not ask for one at the end.
+    bw::Research& research = player().getResearch();
+    for (bw::Technology* technology : research.getTechnologies()) {
+        if (!research.isResearched(*technology)) {
+            research.setQueue({technology});
+            break;
+        }
+    }
     for (bw::Unit* unit : player().getUnitsNeedingOrders()) {
         bw::action::Action* skip = unit->getActions().find("Skip");
         ASSERT_NE(skip, nullptr);
@@ -2241,6 +2255,7 @@ TEST_F(SelectionControllerTest, WithTheUnitsOrderedTheEndTurnButtonLeadsThroughT
             group->cancelAllOrders();
         }
     }
+    research.setQueue({});
     button.refresh();
 }
 

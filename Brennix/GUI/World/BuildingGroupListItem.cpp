@@ -1,0 +1,169 @@
+#include "Brennix/GUI/World/BuildingGroupListItem.h"
+
+#include "Brennix/Application.h"
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/ActionButton.h"
+#include "Brennix/GUI/World/WorldHUD.h"
+#include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Network/DisableBuildingMessage.h"
+#include "Brennix/Network/EnableBuildingMessage.h"
+#include "Brennix/Network/Network.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/BuildingGroupManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Type/ActorType.h"
+#include "Brennix/World/Type/HintParameters.h"
+#include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/LexicalCast.h"
+#include "Ferun/Core/UTF32String.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/Container.h"
+#include "Ferun/GUI/Image.h"
+#include "Ferun/GUI/Label.h"
+
+namespace brennix::gui::world {
+
+namespace bw = brennix::world;
+
+BuildingGroupListItem::BuildingGroupListItem(WorldHUD& worldHUD, bw::BuildingGroup& group)
+    : ferun::gui::ListItem(worldHUD.getGameGUI(), WithoutBlueprint{}), worldHUD(worldHUD),
+      world(worldHUD.getWorld()), group(group)
+{
+    setName(group.getType().getName());
+    registerComponent("actionsField", actionsField);
+    registerComponent("disableButton", disableButton);
+    registerComponent("enableButton", enableButton);
+    registerComponent("image", image);
+    registerComponent("label", label);
+    registerComponent("orderQueueField", orderQueueField);
+    applyOwnBlueprint(&getGUI().getBlueprintManager().get("World/BuildingGroupListItem", true));
+    world.getBuildingGroupManager().getListeners().add(*this);
+    refresh();
+}
+
+BuildingGroupListItem::~BuildingGroupListItem() { world.getBuildingGroupManager().getListeners().remove(*this); }
+
+void BuildingGroupListItem::onBlueprintBuilt()
+{
+    ferun::gui::ListItem::onBlueprintBuilt();
+    image->setInteractive(false);
+    label->setInteractive(false);
+    enableButton->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    disableButton->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+}
+
+void BuildingGroupListItem::refresh()
+{
+    image->setTexture(group.getType().getIcon());
+    const std::size_t enabled = group.getEnabledBuildings().size();
+    const std::size_t total = group.getBuildings().size();
+    label->setCaption(ferun::core::UTF32String("<style name='Heading'/>" + group.getName() + " " +
+                                               ferun::core::toString(static_cast<unsigned long long>(enabled)) +
+                                               "/" +
+                                               ferun::core::toString(static_cast<unsigned long long>(total))));
+    setHint(group.getHint(bw::HintParameters()));
+    const bool commandable = group.getPlayer().isCommandable();
+    enableButton->setEnabled(commandable && enabled < total);
+    disableButton->setEnabled(commandable && enabled > 0);
+
+    ActionButton::discardAll(actionButtons);
+    for (bw::action::Action* action : group.getActions().getActions()) {
+        if (action == nullptr || !action->getData().visible || !action->isUnlocked()) {
+            continue;
+        }
+        auto button = std::make_unique<ActionButton>(worldHUD.getGameGUI());
+        button->setAction(action);
+        button->refresh();
+        actionsField->addChild(*button);
+        actionButtons.push_back(std::move(button));
+    }
+    for (std::unique_ptr<ferun::gui::Image>& order : orderImages) {
+        order->removeFromParent();
+    }
+    orderImages.clear();
+    for (const bw::Order& order : group.getOrders()) {
+        auto icon = std::make_unique<ferun::gui::Image>(getGUI());
+        icon->setPreferredSize(ferun::core::Vector(24, 24, 0, 1));
+        icon->setTexture(order.getAction().getIcon());
+        icon->setInteractive(false);
+        orderQueueField->addChild(*icon);
+        orderImages.push_back(std::move(icon));
+    }
+}
+
+ActionButton* BuildingGroupListItem::findActionButton(const std::string& name) const
+{
+    if (!isVisible()) {
+        return nullptr;
+    }
+    return ActionButton::find(actionButtons, name);
+}
+
+void BuildingGroupListItem::switchBuilding(bool enable)
+{
+    bw::Player& player = group.getPlayer();
+    if (!player.isCommandable()) {
+        return;
+    }
+    if (!player.canAct()) {
+        worldHUD.getWorldScreen().showMessage(getText(*this, "Messages/PleaseWait"));
+        return;
+    }
+    if (world.isAuthoritative()) {
+        group.setBuildingEnabled(enable);
+        group.setUpdated();
+        return;
+    }
+    if (network::Network* network = worldHUD.getGameGUI().getApplication().getNetwork()) {
+        if (enable) {
+            network->getClientListeners().send(network::EnableBuildingMessage(0, &group));
+        } else {
+            network->getClientListeners().send(network::DisableBuildingMessage(0, &group));
+        }
+    }
+}
+
+void BuildingGroupListItem::onMessage(const ferun::gui::ComponentClickedMessage& message)
+{
+    if (&message.component == enableButton) {
+        switchBuilding(true);
+    } else if (&message.component == disableButton) {
+        switchBuilding(false);
+    }
+}
+
+void BuildingGroupListItem::onMessage(const bw::BuildingGroupUpdatedMessage& message)
+{
+    if (isOnMainThread(*this) && isOwnGroup(message.findEntity())) {
+        refresh();
+    }
+}
+
+void BuildingGroupListItem::onMessage(const bw::BuildingGroupOrderEnqueuedMessage& message)
+{
+    if (isOnMainThread(*this) && isOwnGroup(message.findEntity())) {
+        refresh();
+    }
+}
+
+void BuildingGroupListItem::onMessage(const bw::BuildingGroupOrderCanceledMessage& message)
+{
+    if (isOnMainThread(*this) && isOwnGroup(message.findEntity())) {
+        refresh();
+    }
+}
+
+void BuildingGroupListItem::onMessage(const bw::BuildingGroupOrderEndedMessage& message)
+{
+    if (isOnMainThread(*this) && isOwnGroup(message.findEntity())) {
+        refresh();
+    }
+}
+
+} // namespace brennix::gui::world

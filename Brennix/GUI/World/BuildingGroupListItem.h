@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Brennix/World/City/BuildingGroupListener.h"
+#include "Ferun/GUI/ListItem.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ferun::gui {
+class Button;
+class Container;
+class Image;
+class Label;
+} // namespace ferun::gui
+namespace brennix::world {
+class BuildingGroup;
+class World;
+} // namespace brennix::world
+
+namespace brennix::gui::world {
+
+class ActionButton;
+class WorldHUD;
+
+// One building group of the city panel: the type's icon and name with the buildings switched
+// on of all, the group's action buttons, its queued orders, and the buttons that switch one more
+// building on or off. It follows its own group's messages.
+class BuildingGroupListItem : public ferun::gui::ListItem, public brennix::world::BuildingGroupListener {
+public:
+    BuildingGroupListItem(WorldHUD& worldHUD, brennix::world::BuildingGroup& group);
+    ~BuildingGroupListItem() override;
+
+    void onBlueprintBuilt() override;
+    using ferun::gui::ListItem::onMessage;
+    void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
+    using brennix::world::BuildingGroupListener::onMessage;
+    void onMessage(const brennix::world::BuildingGroupUpdatedMessage& message) override;
+    void onMessage(const brennix::world::BuildingGroupOrderEnqueuedMessage& message) override;
+    void onMessage(const brennix::world::BuildingGroupOrderCanceledMessage& message) override;
+    void onMessage(const brennix::world::BuildingGroupOrderEndedMessage& message) override;
+
+    void refresh() override;
+    // The button of the action of that type name; null while hidden or without one.
+    ActionButton* findActionButton(const std::string& name) const;
+
+    brennix::world::BuildingGroup& getBuildingGroup() const { return group; }
+    ferun::gui::Label* getLabel() const { return label; }
+    ferun::gui::Button* getEnableButton() const { return enableButton; }
+    ferun::gui::Button* getDisableButton() const { return disableButton; }
+    ferun::gui::Container* getOrderQueueField() const { return orderQueueField; }
+    const std::vector<std::unique_ptr<ActionButton>>& getActionButtons() const { return actionButtons; }
+
+private:
+    bool isOwnGroup(const brennix::world::BuildingGroup* other) const { return other == &group; }
+    void switchBuilding(bool enable);
+
+    WorldHUD& worldHUD;
+    // Entries may wait in the GUI's deletion queue past the HUD; the world outlives both.
+    brennix::world::World& world;
+    brennix::world::BuildingGroup& group;
+    std::vector<std::unique_ptr<ActionButton>> actionButtons;
+    std::vector<std::unique_ptr<ferun::gui::Image>> orderImages;
+    ferun::gui::Container* actionsField = nullptr;
+    ferun::gui::Button* disableButton = nullptr;
+    ferun::gui::Button* enableButton = nullptr;
+    ferun::gui::Image* image = nullptr;
+    ferun::gui::Label* label = nullptr;
+    ferun::gui::Container* orderQueueField = nullptr;
+};
+
+} // namespace brennix::gui::world

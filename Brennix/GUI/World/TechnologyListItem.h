@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Ferun/GUI/ListItem.h"
+
+#include <cstdint>
+
+namespace ferun::gui {
+class Image;
+class Label;
+} // namespace ferun::gui
+namespace brennix::world {
+class Technology;
+}
+namespace brennix::gui {
+class GUI;
+}
+
+namespace brennix::gui::world {
+
+// One technology of the research screen: its upgrade's icon, its name and what is left to pay,
+// with the technology's hint. Its state says whether it can be chosen, and draws it so.
+class TechnologyListItem : public ferun::gui::ListItem {
+public:
+    enum class State : std::int32_t {
+        available = 0,
+        locked = 1,
+        researched = 2,
+        queued = 3,
+    };
+
+    TechnologyListItem(GUI& gui, brennix::world::Technology& technology);
+    ~TechnologyListItem() override;
+
+    void onBlueprintBuilt() override;
+    using ferun::gui::ListItem::onMessage;
+    void onMessage(const ferun::gui::ComponentHoveredMessage& message) override;
+    void onMessage(const ferun::gui::ComponentUnhoveredMessage& message) override;
+
+    // Available: the plain surface, the cost shown, lit under the pointer. Locked: greyed, no
+    // cost. Researched: its own surface, no cost. Queued: the emphasised surface.
+    void setState(State next);
+    State getState() const { return state; }
+
+    brennix::world::Technology& getTechnology() const { return technology; }
+    ferun::gui::Image* getImage() const { return image; }
+    ferun::gui::Label* getNameLabel() const { return nameLabel; }
+    ferun::gui::Label* getCostLabel() const { return costLabel; }
+
+private:
+    brennix::world::Technology& technology;
+    State state = State::available;
+    ferun::gui::Label* costLabel = nullptr;
+    ferun::gui::Image* image = nullptr;
+    ferun::gui::Label* nameLabel = nullptr;
+};
+
+} // namespace brennix::gui::world

@@ -1,0 +1,219 @@
+#include "Brennix/GUI/World/CompendiumHUD.h"
+#include "Brennix/GUI/World/NotificationList.h"
+#include "Brennix/GUI/World/NotificationListItem.h"
+#include "Brennix/GUI/World/ReportPanel.h"
+#include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Message/WorldMessage.h"
+#include "Brennix/World/Notification/CityGrownNotification.h"
+#include "Brennix/World/Notification/GenericNotification.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Notification/ResearchCompletedNotification.h"
+#include "Brennix/World/Notification/UnitAttackedNotification.h"
+#include "Brennix/World/Notification/UnitCapturedNotification.h"
+#include "Brennix/World/Notification/UnitTypeDiscoveredNotification.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UpgradeManager.h"
+#include "Brennix/World/Type/Upgrade.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/List.h"
+
+#include "Brennix/GUI/Support/HUDPanels.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace bw = brennix::world;
+using brennix::gui::world::NotificationList;
+using brennix::gui::world::NotificationListItem;
+using brennix::test::HUDPanels;
+
+NotificationList& notificationList() { return *HUDPanels::hud().getNotificationList(); }
+brennix::gui::world::ReportPanel& reportPanel() { return *HUDPanels::hud().getReportPanel(); }
+
+// Stored and announced as the world announces a notification that occurs.
+template <typename N, typename... Arguments>
+N& announce(Arguments&&... arguments)
+{
+    bw::NotificationManager& notifications = HUDPanels::world().getNotificationManager();
+    N& stored = notifications.add(std::make_unique<bw::GenericNotification<N>>(std::forward<Arguments>(arguments)...));
+    notifications.getListeners().send(bw::NotificationOccuredMessage<N>(stored));
+    return stored;
+}
+
+std::vector<const bw::Notification*> listedNotifications()
+{
+    std::vector<const bw::Notification*> listed;
+    for (std::uint32_t index = 0; index < notificationList().getItemCount(); ++index) {
+        listed.push_back(&dynamic_cast<NotificationListItem&>(notificationList().getItem(index)).getNotification());
+    }
+    return listed;
+}
+
+bw::Unit& someoneElsesUnit()
+{
+    for (bw::Unit* unit : HUDPanels::world().getUnitManager().getEntities()) {
+        if (unit != nullptr && unit->findPlayer() != nullptr && unit->findPlayer() != &HUDPanels::player() &&
+            unit->findTile() != nullptr) {
+            return *unit;
+        }
+    }
+    ADD_FAILURE() << "the map holds units of another player";
+    return *HUDPanels::hero;
+}
+
+TEST_F(HUDPanels, TheTurnsNewsAreListedAndAPressLeadsToThePlaceAndTakesTheEntry)
+{
+    notificationList().clear();
+    bw::City& city = *player().getCities().front();
+    bw::Notification& grown = announce<bw::CityGrownNotification>(city, "3 / 4");
+    ASSERT_EQ(listedNotifications(), (std::vector<const bw::Notification*>{&grown}));
+    auto& item = dynamic_cast<NotificationListItem&>(notificationList().getItem(0));
+    EXPECT_EQ(item.getLabel()->getCaption().toUTF8(), grown.getSummary());
+
+    // News of another player never shows.
+    bw::Unit& other = someoneElsesUnit();
+    if (!other.getPlayer().getCities().empty()) {
+        announce<bw::CityGrownNotification>(*other.getPlayer().getCities().front(), "2 / 4");
+        EXPECT_EQ(notificationList().getItemCount(), 1u);
+    }
+
+    controller().selectUnit(*hero);
+    notificationList().selectItem(&item, true);
+    EXPECT_EQ(controller().getSelectedCity(), &city);
+    EXPECT_EQ(application().getScene()->getCameraManager().getDestination(), city.getTile().getPosition());
+    EXPECT_TRUE(frameUntil([] { return notificationList().getItemCount() == 0; })) << "the entry goes";
+    controller().selectUnit(*hero);
+}
+
+TEST_F(HUDPanels, AnAttackOnTheControlledPlayersUnitWaitsUntilTheMapHasShownItOnTheDefender)
+{
+    notificationList().clear();
+    bw::Unit& enemy = someoneElsesUnit();
+    // Three attacks on the hero, and one by it, which is no news to its player.
+    std::vector<const bw::Notification*> attacks;
+    for (int attack = 0; attack < 3; ++attack) {
+        attacks.push_back(&announce<bw::UnitAttackedNotification>(enemy, 10.0, *hero, 10.0 - attack));
+    }
+    announce<bw::UnitAttackedNotification>(*hero, 10.0, enemy, 10.0);
+    EXPECT_EQ(notificationList().getItemCount(), 0u);
+    EXPECT_EQ(notificationList().getPendingCount(), 3u);
+    // Another unit's overlay shows nothing of them; the defender's shows all three, in order.
+    notificationList().onMessage(bw::UnitOverlayUpdatedMessage(enemy, world()));
+    EXPECT_EQ(notificationList().getItemCount(), 0u);
+    notificationList().onMessage(bw::UnitOverlayUpdatedMessage(*hero, world()));
+    EXPECT_EQ(listedNotifications(), attacks);
+    EXPECT_EQ(notificationList().getPendingCount(), 0u);
+
+    // One that waits when the next turn starts is never shown.
+    announce<bw::UnitAttackedNotification>(enemy, 10.0, *hero, 9.0);
+    notificationList().onMessage(bw::TurnStartedMessage(world()));
+    notificationList().onMessage(bw::UnitOverlayUpdatedMessage(*hero, world()));
+    EXPECT_EQ(notificationList().getItemCount(), 3u);
+
+    // A right press takes an entry without leading anywhere.
+    notificationList().getListListeners().send(
+        ferun::gui::ListItemRightPressedMessage(notificationList(), notificationList().getItem(0)));
+    EXPECT_TRUE(frameUntil([] { return notificationList().getItemCount() == 2; }));
+}
+
+TEST_F(HUDPanels, TheNewsAreListedAgainFromTheStoredNotificationsOnTheMainThreadAfterTheScenesBuild)
+{
+    notificationList().clear();
+    bw::City& city = *player().getCities().front();
+    const bw::Notification& grown = announce<bw::CityGrownNotification>(city, "3 / 4");
+    const bw::Notification& attack = announce<bw::UnitAttackedNotification>(someoneElsesUnit(), 10.0, *hero, 8.0);
+    // A capture whose attacker is gone (a damaged record): dropped, with a warning.
+    announce<bw::UnitCapturedNotification>(world());
+    notificationList().clear();
+    reportPanel().dismissAllReports();
+
+    // The scene's build announces the world on its own thread: nothing changes there.
+    std::thread build([] {
+        notificationList().onMessage(bw::SendingCreationMessagesCompleteMessage(world()));
+        reportPanel().onMessage(bw::SendingCreationMessagesCompleteMessage(world()));
+    });
+    build.join();
+    EXPECT_EQ(notificationList().getItemCount(), 0u);
+    // Joined, the HUD reads the world again: the attack shows at once this time.
+    hud().refresh();
+    const std::vector<const bw::Notification*> listed = listedNotifications();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), &grown), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), &attack), listed.end());
+    notificationList().clear();
+    reportPanel().dismissAllReports();
+}
+
+TEST_F(HUDPanels, ReportsWaitBehindEachOtherCountedOnTheDismissButton)
+{
+    reportPanel().dismissAllReports();
+    std::vector<const bw::Upgrade*> upgrades;
+    for (const bw::Upgrade* upgrade : world().getUpgradeManager().getAll()) {
+        if (upgrades.size() < 3) {
+            upgrades.push_back(upgrade);
+        }
+    }
+    ASSERT_EQ(upgrades.size(), 3u);
+    std::vector<const bw::Notification*> reports;
+    for (const bw::Upgrade* upgrade : upgrades) {
+        reports.push_back(&announce<bw::ResearchCompletedNotification>(player(), *upgrade));
+    }
+    ferun::gui::Button& dismiss = *reportPanel().getDismissButton();
+    const auto count = [&] { return dismiss.getLabel()->getCaption().toUTF8(); };
+    ASSERT_TRUE(reportPanel().isVisible());
+    EXPECT_EQ(reportPanel().getCurrentReport(), reports[0]);
+    EXPECT_EQ(reportPanel().getHeadingLabel()->getCaption().toUTF8(), reports[0]->getInfoTitle());
+    EXPECT_TRUE(dismiss.isVisible());
+    EXPECT_NE(count().find('3'), std::string::npos) << count();
+    click(*reportPanel().getOKButton());
+    EXPECT_EQ(reportPanel().getCurrentReport(), reports[1]);
+    EXPECT_NE(count().find('2'), std::string::npos) << count();
+    click(*reportPanel().getOKButton());
+    EXPECT_EQ(reportPanel().getCurrentReport(), reports[2]);
+    EXPECT_FALSE(dismiss.isVisible());
+    click(*reportPanel().getOKButton());
+    EXPECT_FALSE(reportPanel().isVisible());
+
+    // The dismiss button closes the shown one and those waiting; a later one shows again.
+    for (const bw::Upgrade* upgrade : upgrades) {
+        announce<bw::ResearchCompletedNotification>(player(), *upgrade);
+    }
+    click(dismiss);
+    EXPECT_FALSE(reportPanel().isVisible());
+    EXPECT_EQ(reportPanel().getQueuedCount(), 0u);
+    const bw::Notification& later = announce<bw::ResearchCompletedNotification>(player(), *upgrades[0]);
+    EXPECT_TRUE(reportPanel().isVisible());
+    EXPECT_EQ(reportPanel().getCurrentReport(), &later);
+    reportPanel().dismissAllReports();
+}
+
+TEST_F(HUDPanels, ADiscoveredUnitTypesEntryOpensTheCompendiumAtTheType)
+{
+    notificationList().clear();
+    const bw::UnitType& type = hero->getType();
+    announce<bw::UnitTypeDiscoveredNotification>(player(), false, *hero->findTile(), type);
+    ASSERT_EQ(notificationList().getItemCount(), 1u);
+    notificationList().selectItem(static_cast<std::uint32_t>(0), true);
+    brennix::gui::world::CompendiumHUD& compendium = *screen().getCompendiumHUD();
+    ASSERT_TRUE(compendium.isVisible());
+    EXPECT_FALSE(hud().isVisible());
+    ASSERT_NE(compendium.getList()->getSelectedItem(), nullptr);
+    EXPECT_EQ(compendium.getList()->getSelectedItem()->getName(), "Units/" + type.getName());
+    EXPECT_TRUE(compendium.getList()->getSelectedItem()->isVisible()) << "its folders open";
+    EXPECT_EQ(compendium.getHeadingLabel()->getCaption().toUTF8(), type.getLocalizedName());
+    click(*compendium.getOKButton());
+    EXPECT_TRUE(hud().isVisible());
+    EXPECT_TRUE(frameUntil([&] { return !compendium.isVisible(); }));
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#include "Brennix/GUI/World/CompendiumHUD.h"
+#include "Brennix/GUI/World/QuestHUD.h"
+#include "Brennix/GUI/World/QuestList.h"
+#include "Brennix/GUI/World/QuestListItem.h"
+#include "Brennix/GUI/World/QuestObjectiveListItem.h"
+#include "Brennix/World/City/BuildingManager.h"
+#include "Brennix/World/City/CityManager.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/Quest/Stage.h"
+#include "Brennix/World/Type/BuildingType.h"
+#include "Brennix/World/Type/BuildingTypeManager.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/List.h"
+
+#include "Brennix/GUI/Support/HUDPanels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace bw = brennix::world;
+namespace bq = brennix::world::quest;
+using brennix::gui::world::CompendiumHUD;
+using brennix::gui::world::QuestHUD;
+using brennix::test::HUDPanels;
+
+QuestHUD& questLog() { return *HUDPanels::screen().getQuestHUD(); }
+
+std::string questText() { return questLog().getQuestInfoLabel()->getCaption().toUTF8(); }
+
+// The stage's objectives done, its quest's update heard.
+void finishStage(bq::Quest& quest)
+{
+    bq::Stage* stage = quest.getCurrentStage();
+    ASSERT_NE(stage, nullptr);
+    for (std::size_t step = 0; step < stage->getObjectives().size() && quest.getCurrentStage() == stage; ++step) {
+        stage->completeNextObjective();
+    }
+    ASSERT_NE(quest.getCurrentStage(), stage);
+}
+
+TEST_F(HUDPanels, ARunningQuestIsListedWithItsObjectivesAndLeadsToTheQuestLogWhichFollowsItToItsEnd)
+{
+    bq::Quest* quest = player().getQuests().startQuest("AlphaFoundations");
+    ASSERT_NE(quest, nullptr);
+    auto* item = hud().getQuestList()->findItem(*quest);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getName(), std::to_string(quest->getID()));
+    EXPECT_NE(item->getLabel()->getCaption().toUTF8().find(quest->getCurrentStage()->getObjectivesText()),
+              std::string::npos);
+    EXPECT_TRUE(hud().getQuestsButton()->isEnabled());
+
+    hud().getQuestList()->selectItem(item, true);
+    ASSERT_TRUE(questLog().isVisible());
+    EXPECT_FALSE(hud().isVisible());
+    ASSERT_NE(questLog().getQuestList()->getSelectedItem(), nullptr);
+    EXPECT_EQ(questLog().getQuestList()->getSelectedItem()->getName(), item->getName());
+    EXPECT_EQ(questLog().getQuestTitleLabel()->getCaption().toUTF8(), quest->getName());
+    ASSERT_TRUE(questLog().isFollowingQuests());
+
+    // The next stage lengthens the text in place.
+    const std::string first = questText();
+    finishStage(*quest);
+    ASSERT_TRUE(frameUntil([&] { return questText() != first; }));
+    EXPECT_EQ(questText(), quest->getDescription());
+    EXPECT_EQ(questLog().getQuestList()->getSelectedItem()->getName(), item->getName());
+
+    // Over, it goes from the HUD's list and stands after the running quests in the log.
+    finishStage(*quest);
+    ASSERT_TRUE(quest->isCompleted());
+    ASSERT_TRUE(frameUntil([&] { return hud().getQuestList()->findItem(*quest) == nullptr; }));
+    ferun::gui::List& logged = *questLog().getQuestList();
+    const std::size_t running = player().getQuests().getActiveQuests().size();
+    ASSERT_GT(logged.getItemCount(), running);
+    bool found = false;
+    for (std::size_t index = running; index < logged.getItemCount(); ++index) {
+        found = found || logged.getItem(static_cast<std::uint32_t>(index)).getName() == std::to_string(quest->getID());
+    }
+    EXPECT_TRUE(found) << "among the finished quests";
+
+    click(*questLog().getOKButton());
+    EXPECT_TRUE(hud().isVisible());
+    EXPECT_FALSE(questLog().isFollowingQuests());
+    EXPECT_TRUE(frameUntil([] { return !questLog().isVisible(); }));
+}
+
+TEST_F(HUDPanels, TheCompendiumListsTheShownTypesByFactionAndDescribesThemWithNothingLeftInTheWorld)
+{
+    CompendiumHUD& compendium = *screen().getCompendiumHUD();
+    click(*hud().getCompendiumButton());
+    ASSERT_TRUE(compendium.isVisible());
+    ferun::gui::List& list = *compendium.getList();
+    for (const char* folder : {"Buildings/", "Factions/", "Features/", "Items/", "Tips/", "Traits/", "Units/", "Weapons/"}) {
+        ferun::gui::ListItem* item = list.findItem(folder);
+        ASSERT_NE(item, nullptr) << folder;
+        EXPECT_TRUE(item->isVisible()) << folder;
+    }
+    // Every shown unit type has its entry, hidden while its faction's folder is folded; hidden
+    // types have none.
+    for (const bw::UnitType* type : world().getUnitTypeManager().getAll()) {
+        auto* entry = dynamic_cast<CompendiumHUD::CompendiumListItem*>(list.findItem("Units/" + type->getName()));
+        EXPECT_EQ(entry != nullptr, type->isVisible()) << type->getName();
+        if (entry != nullptr) {
+            ASSERT_NE(entry->getParentFolder(), nullptr);
+            EXPECT_EQ(entry->isVisible(), !entry->getParentFolder()->isFolded()) << type->getName();
+        }
+    }
+    // The faction folders of the units in byte order of the factions' names.
+    std::vector<std::string> factions;
+    auto* units = dynamic_cast<CompendiumHUD::FolderListItem*>(list.findItem("Units/"));
+    ASSERT_NE(units, nullptr);
+    for (const auto* child : units->getChildren()) {
+        factions.push_back(child->getName());
+    }
+    EXPECT_TRUE(std::is_sorted(factions.begin(), factions.end())) << factions.size();
+    EXPECT_FALSE(factions.empty());
+
+    // Buildings and units are described by a throw-away object made in the world.
+    const std::size_t unitCount = world().getUnitManager().getEntities().size();
+    const std::size_t cityCount = world().getCityManager().getEntities().size();
+    const std::size_t buildingCount = world().getBuildingManager().getEntities().size();
+    const bw::BuildingType* building = nullptr;
+    for (const bw::BuildingType* type : world().getBuildingTypeManager().getAll()) {
+        if (type->isVisible() && type->getNamePrefix() == player().getFaction().getName()) {
+            building = type;
+            break;
+        }
+    }
+    ASSERT_NE(building, nullptr);
+    list.selectItem("Buildings/" + building->getName(), true);
+    EXPECT_EQ(compendium.getHeadingLabel()->getCaption().toUTF8(), building->getLocalizedName());
+    EXPECT_FALSE(compendium.getInfoLabel()->getCaption().toUTF8().empty());
+    EXPECT_TRUE(list.findItem("Buildings/" + building->getName())->isVisible()) << "its folders open";
+    list.selectItem("Units/" + hero->getType().getName(), true);
+    EXPECT_EQ(compendium.getHeadingLabel()->getCaption().toUTF8(), hero->getType().getLocalizedName());
+    EXPECT_EQ(world().getUnitManager().getEntities().size(), unitCount);
+    EXPECT_EQ(world().getCityManager().getEntities().size(), cityCount);
+    EXPECT_EQ(world().getBuildingManager().getEntities().size(), buildingCount);
+
+    // A tip not read yet is marked; the selected entry is chosen again when the compendium opens.
+    auto* tip = dynamic_cast<CompendiumHUD::TipListItem*>(list.findItem("Tips/Tip0"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NE(tip->getLabel()->getCaption().toUTF8().find("GUI/Red"), std::string::npos);
+    click(*compendium.getOKButton());
+    EXPECT_TRUE(hud().isVisible());
+    ASSERT_TRUE(frameUntil([&] { return !compendium.isVisible(); }));
+    click(*hud().getCompendiumButton());
+    ASSERT_NE(list.getSelectedItem(), nullptr);
+    EXPECT_EQ(list.getSelectedItem()->getName(), "Units/" + hero->getType().getName());
+    click(*compendium.getOKButton());
+    EXPECT_TRUE(frameUntil([&] { return !compendium.isVisible(); }));
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+#include "Brennix/GUI/World/EndTurnButton.h"
+#include "Brennix/GUI/World/NotificationList.h"
+#include "Brennix/GUI/World/ReportPanel.h"
+#include "Brennix/GUI/World/ResearchHUD.h"
+#include "Brennix/GUI/World/ResearchTierContainer.h"
+#include "Brennix/GUI/World/ResearchingTechnologyContainer.h"
+#include "Brennix/GUI/World/TechnologyListItem.h"
+#include "Brennix/Network/CommunicatorListener.h"
+#include "Brennix/Network/Network.h"
+#include "Brennix/Network/SetResearchQueueMessage.h"
+#include "Brennix/GUI/Texts.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/Research.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/City/Technology.h"
+#include "Brennix/World/Type/Upgrade.h"
+#include "Brennix/World/Unit/Order.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/Image.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/ScrollBar.h"
+#include "Ferun/GUI/ScrollableContainer.h"
+
+#include "Brennix/GUI/Support/HUDPanels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace bw = brennix::world;
+using brennix::gui::world::ResearchHUD;
+using brennix::gui::world::TechnologyListItem;
+using brennix::test::HUDPanels;
+using State = TechnologyListItem::State;
+
+// The queues this machine asked the host for.
+class QueueRequests : public brennix::network::CommunicatorListener {
+public:
+    using CommunicatorListener::onMessage;
+    void onMessage(const brennix::network::SetResearchQueueMessage& message) override { queues.push_back(message.getQueue()); }
+    std::vector<std::vector<bw::Technology*>> queues;
+};
+
+ResearchHUD& researchScreen() { return *HUDPanels::screen().getResearchHUD(); }
+
+TechnologyListItem& technologyItem(const std::string& upgrade)
+{
+    TechnologyListItem* item = researchScreen().findTechnologyListItem(upgrade);
+    EXPECT_NE(item, nullptr) << upgrade;
+    return *item;
+}
+
+// The technology done at once, as its research completes at a turn's end.
+void completeResearch(bw::Player& player, const std::string& upgrade)
+{
+    bw::Research& research = player.getResearch();
+    bw::Technology* technology = research.findTechnology(upgrade);
+    ASSERT_NE(technology, nullptr) << upgrade;
+    research.setQueue({technology});
+    player.getResources().setResearch(1.0e9, false);
+    research.processTurn();
+    player.getResources().setResearch(0.0, false);
+    ASSERT_TRUE(research.isResearched(*technology));
+}
+
+// A technology the open screen offers now, other than the one named.
+TechnologyListItem& availableTechnology(const std::string& other = {})
+{
+    for (const auto& item : researchScreen().getTechnologyListItems()) {
+        if (item->getState() == State::available && item->getName() != other) {
+            return *item;
+        }
+    }
+    ADD_FAILURE() << "no technology is available";
+    return *researchScreen().getTechnologyListItems().front();
+}
+
+// The first tier researched by nobody, so that its technologies stand open at the tree's left.
+void unresearchFirstTier(bw::Player& player)
+{
+    bw::Research& research = player.getResearch();
+    ASSERT_FALSE(research.getTiers().empty());
+    for (bw::Technology* technology : research.getTiers().front().technologies) {
+        research.unresearch(technology->getUpgrade());
+    }
+    research.setQueue({});
+}
+
+void closeResearchScreen()
+{
+    HUDPanels::click(*researchScreen().getOKButton());
+    ASSERT_TRUE(HUDPanels::frameUntil([] { return !researchScreen().isVisible(); }));
+}
+
+TEST_F(HUDPanels, TheResearchScreenMarksEachTechnologyAndAChoiceReplacesTheQueueOnlyOnOK)
+{
+    bw::Research& research = player().getResearch();
+    ASSERT_NE(research.findTechnology("Alpha/Drill"), nullptr) << "the controlled faction of the suite's seed";
+    const std::vector<std::string> firstTiers = {"Alpha/CropRotation", "Alpha/Drill",      "Alpha/Masonry",
+                                                 "Alpha/Smelting",     "Alpha/Irrigation", "Alpha/Logistics"};
+    for (const std::string& name : firstTiers) {
+        research.unresearch(research.findTechnology(name)->getUpgrade());
+    }
+    research.setQueue({});
+    // Two technologies of a tier open the next.
+    world().getWorldParameters().getModifierOptions("requiredTechnologiesPerTierOptions").setActiveByID(0);
+
+    click(*hud().getResearchButton());
+    ASSERT_TRUE(researchScreen().isVisible());
+    EXPECT_FALSE(hud().isVisible());
+    ASSERT_GE(researchScreen().getTierContainers().size(), 2u);
+    EXPECT_EQ(technologyItem("Alpha/Drill").getState(), State::available);
+    EXPECT_FALSE(technologyItem("Alpha/Drill").getCostLabel()->getCaption().toUTF8().empty());
+    // With nothing of the first tier researched, the second stays shut when the game asks for
+    // technologies per tier: greyed, and nothing in it can be chosen.
+    ASSERT_EQ(research.getUnlockedTier(), 0);
+    {
+        EXPECT_FALSE(researchScreen().getTierContainers()[1]->isUnlocked());
+        EXPECT_EQ(technologyItem("Alpha/Irrigation").getState(), State::locked);
+        click(technologyItem("Alpha/Irrigation"));
+        EXPECT_TRUE(researchScreen().getQueue().empty());
+    }
+
+    // Each choice replaces the one before.
+    click(technologyItem("Alpha/Drill"));
+    click(technologyItem("Alpha/Smelting"));
+    EXPECT_EQ(technologyItem("Alpha/Drill").getState(), State::available);
+    EXPECT_EQ(technologyItem("Alpha/Smelting").getState(), State::queued);
+    ASSERT_EQ(researchScreen().getQueue().size(), 1u);
+    EXPECT_TRUE(research.getQueue().empty()) << "nothing is handed over before OK";
+
+    closeResearchScreen();
+    ASSERT_EQ(research.getQueue().size(), 1u);
+    EXPECT_EQ(research.getQueue().front()->getUpgrade().getName(), "Alpha/Smelting");
+    EXPECT_TRUE(hud().isVisible());
+    // The HUD's box follows at the player's next update.
+    const std::string smelting = research.getQueue().front()->getUpgrade().getLocalizedName();
+    EXPECT_TRUE(frameUntil([&] {
+        return hud().getResearchingTechnologyContainer()->getLabel()->getCaption().toUTF8().find(smelting) !=
+               std::string::npos;
+    }));
+    EXPECT_TRUE(hud().getResearchingTechnologyContainer()->getImage()->isVisible());
+
+    // The first tier done but drill, the second opens, except logistics, which needs drill.
+    for (const char* name : {"Alpha/CropRotation", "Alpha/Masonry", "Alpha/Smelting"}) {
+        completeResearch(player(), name);
+    }
+    if (research.getUnlockedTier() >= 1) {
+        click(*hud().getResearchButton());
+        EXPECT_EQ(technologyItem("Alpha/Smelting").getState(), State::researched);
+        EXPECT_EQ(technologyItem("Alpha/Irrigation").getState(), State::available);
+        EXPECT_EQ(technologyItem("Alpha/Logistics").getState(), State::locked);
+        click(technologyItem("Alpha/Logistics"));
+        EXPECT_TRUE(researchScreen().getQueue().empty());
+        closeResearchScreen();
+        completeResearch(player(), "Alpha/Drill");
+        research.setQueue({research.findTechnology("Alpha/Irrigation")});
+        click(*hud().getResearchButton());
+        EXPECT_EQ(technologyItem("Alpha/Logistics").getState(), State::available);
+        EXPECT_EQ(technologyItem("Alpha/Irrigation").getState(), State::queued) << "the screen shows the queue";
+        closeResearchScreen();
+    } else {
+        ADD_FAILURE() << "two technologies of the first tier open the second";
+    }
+
+    research.setQueue({});
+    player().setUpdated();
+    EXPECT_TRUE(frameUntil([] { return !hud().getResearchingTechnologyContainer()->getImage()->isVisible(); }));
+    EXPECT_NE(hud().getResearchingTechnologyContainer()->getLabel()->getCaption().toUTF8().find(
+                  brennix::gui::getText(hud(), "GUI/NoResearchSelected")),
+              std::string::npos);
+    EXPECT_TRUE(hud().getResearchingTechnologyContainer()->getHintText().empty());
+    hud().getReportPanel()->dismissAllReports();
+}
+
+TEST_F(HUDPanels, AJoinedMachineAsksTheHostForTheChosenQueueOnce)
+{
+    bw::Research& research = player().getResearch();
+    research.setQueue({});
+    click(*hud().getResearchButton());
+    bw::Technology& chosen = availableTechnology().getTechnology();
+    click(availableTechnology());
+    world().setAuthoritative(false);
+    QueueRequests requests;
+    auto& listeners = application().getNetwork()->getClientListeners();
+    listeners.add(requests);
+    closeResearchScreen();
+    listeners.remove(requests);
+    world().setAuthoritative(true);
+    ASSERT_EQ(requests.queues.size(), 1u);
+    EXPECT_EQ(requests.queues.front(),
+              (std::vector<bw::Technology*>{&chosen}));
+    EXPECT_TRUE(research.getQueue().empty()) << "the replica waits for the host";
+}
+
+TEST_F(HUDPanels, DraggingTheTreeScrollsItAndChoosesNothing)
+{
+    unresearchFirstTier(player());
+    click(*hud().getResearchButton());
+    // The pointer reaches the tree once it has faded in.
+    ASSERT_TRUE(frameUntil([] { return researchScreen().getTreeContainer()->isShown(); }));
+    // The tree in a box narrower than itself.
+    researchScreen().getTreeContainer()->setPreferredSize(ferun::core::Vector(300, 460, 0, 1));
+    gui().rearrange();
+    researchScreen().getTreeContainer()->updateScrollBars();
+    ferun::gui::ScrollBar& bar = *researchScreen().getTreeContainer()->getHorizontalScrollBar();
+    ASSERT_GT(bar.getRange(), 40u) << "the tree is wider than its box";
+    // An available technology wholly in view.
+    const ferun::core::Box box = researchScreen().getTreeContainer()->getBox();
+    TechnologyListItem* target = nullptr;
+    for (const auto& item : researchScreen().getTechnologyListItems()) {
+        const ferun::core::Box own = item->getBox();
+        if (item->getState() == State::available && own.getMin().x >= box.getMin().x &&
+            own.getMax().x <= box.getMax().x) {
+            target = item.get();
+            break;
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    const auto pressAndRelease = [](ferun::core::Vector at, float dragged) {
+        mouse(ferun::input::Event::CursorMoved, at);
+        mouse(ferun::input::Event::ButtonPressed, at, 0);
+        for (int step = 0; step < 4; ++step) {
+            at.x += dragged / 4;
+            mouse(ferun::input::Event::CursorMoved, at);
+        }
+        mouse(ferun::input::Event::ButtonReleased, at, 0);
+    };
+    // Pressed and released in place, it is chosen.
+    pressAndRelease(centreOf(*target), 0.0f);
+    EXPECT_EQ(target->getState(), State::queued);
+
+    const std::string chosen = target->getName();
+    researchScreen().rebuild();
+    gui().rearrange();
+    target = researchScreen().findTechnologyListItem(chosen);
+    ASSERT_NE(target, nullptr);
+    bar.setPosition(40);
+    gui().rearrange();
+    const ferun::core::Vector from = centreOf(*target);
+    ASSERT_GT(from.x, box.getMin().x * static_cast<float>(gui().getScale())) << "the technology stays in view";
+    pressAndRelease(from, 20.0f);
+    EXPECT_LT(bar.getPosition(), 40u) << "the tree follows the pointer";
+    EXPECT_EQ(target->getState(), State::available) << "a drag chooses nothing";
+    EXPECT_TRUE(researchScreen().getQueue().empty());
+    researchScreen().getTreeContainer()->setPreferredSize(
+        ferun::core::Vector(ferun::gui::Component::fillParent, 460, 0, 1));
+    closeResearchScreen();
+    player().getResearch().setQueue({});
+}
+
+TEST_F(HUDPanels, WithNothingElseToDoTheEndTurnButtonAsksForResearchAndOpensTheScreen)
+{
+    // Everything that needs orders is skipped for the turn.
+    std::vector<bw::Actor*> skipped;
+    for (bw::Unit* unit : player().getUnitsNeedingOrders()) {
+        if (bw::action::Action* skip = unit->getActions().find("Skip")) {
+            unit->enqueueOrder(bw::Order(*skip, nullptr));
+            skipped.push_back(unit);
+        }
+    }
+    for (bw::City* city : player().getCitiesNeedingOrders()) {
+        for (bw::BuildingGroup* group : city->getBuildingGroups()) {
+            if (bw::action::Action* skip = group->getActions().find("Skip"); skip != nullptr && group->needsOrders()) {
+                group->enqueueOrder(bw::Order(*skip, nullptr));
+                skipped.push_back(group);
+            }
+        }
+    }
+    controller().deselect();
+    player().getResearch().setQueue({});
+    brennix::gui::world::EndTurnButton& button = *hud().getEndTurnButton();
+    button.refresh();
+    ASSERT_EQ(button.getState(), brennix::gui::world::EndTurnButton::State::ChooseResearch);
+    click(button);
+    EXPECT_TRUE(researchScreen().isVisible());
+    EXPECT_FALSE(hud().isVisible());
+    click(availableTechnology());
+    closeResearchScreen();
+    button.refresh();
+    EXPECT_EQ(button.getState(), brennix::gui::world::EndTurnButton::State::EndTurn);
+    for (bw::Actor* actor : skipped) {
+        actor->cancelAllOrders();
+    }
+    player().getResearch().setQueue({});
+}
+
+} // namespace
