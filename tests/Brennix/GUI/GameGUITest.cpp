@@ -27,6 +27,7 @@
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/TipPanel.h"
 #include "Brennix/GUI/World/TopBar.h"
+#include "Brennix/GUI/World/ReportPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/World/Player.h"
@@ -505,6 +506,12 @@ TEST_F(GameGUI, TheWorldScreenShowsTheMapUnderTheHUDAndItsControllersMoveTheCame
     world().getControlledPlayer().updateVisibility();
     application().getCore()->getConfiguration().set("Video/DepthFog", "1");
     application().getScene()->applySettings();
+    // The revealed map met the other players, whose report took the camera to them and stands in
+    // the middle of the map: the report goes, and the scrolls below start with the camera at rest
+    // where it was going.
+    hud.getReportPanel()->dismissAllReports();
+    camera.moveTo(camera.getDestination(), 0);
+    ASSERT_TRUE(frameUntil([&] { return camera.getLookAt() == camera.getDestination(); }, 30));
 
     // The wheel over the map (not over a panel): a notch is 0.2 of zoom, within [0.2, 1].
     dispatchMouse(ferun::input::Event::CursorMoved, 400, 300);
