@@ -5,6 +5,7 @@
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Groundmap.h"
 #include "Brennix/Scene/Heightmap.h"
+#include "Brennix/Scene/Minimap.h"
 #include "Brennix/Scene/Overlay/Overlay.h"
 #include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/RenderQueue/RenderQueue.h"
@@ -61,6 +62,7 @@ Scene::~Scene()
     // that no model hangs under a freed one.
     overlay.reset();
     portrait.reset();
+    minimap.reset();
     units.reset();
     tiles.reset();
     shadowMap.reset();
@@ -142,6 +144,7 @@ void Scene::setup()
     overlay->applySettings();
     portrait = std::make_unique<Portrait>(*this);
     add(*portrait);
+    minimap = std::make_unique<Minimap>(*this);
 
     setBlueprint(&getBlueprintManager().get("Scene", true));
     setShadowQuality(getCore().getConfiguration().getUnsignedInt("Video/ShadowQuality"), false);

@@ -472,7 +472,7 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
     } else if (component == restoreDefaultsButton) {
         StatusPanel::Parameters parameters;
         parameters.title = getCore().getLanguage().get("Messages/Warning", true);
-        parameters.text = getCore().getLanguage().get("Messages/ConfirmRestoreDefaults", true);
+        parameters.text = formatText(getCore().getLanguage().get("Messages/ConfirmRestoreDefaults", true), "world");
         parameters.onOK = [this] { restoreDefaults(); };
         parameters.onCancel = [] {};
         gameGUI.getStatusPanel()->show(parameters);

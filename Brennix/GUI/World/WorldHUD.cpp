@@ -1,5 +1,8 @@
 #include "Brennix/GUI/World/WorldHUD.h"
 
+#include "Brennix/GUI/ChatContainer.h"
+#include "Brennix/GUI/World/MinimapPanel.h"
+#include "Brennix/GUI/World/MixerPanel.h"
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/BattlePanel.h"
@@ -54,6 +57,9 @@ WorldHUD::WorldHUD(GUI& gui)
     registerComponent("selectionPortrait", selectionPortrait);
     registerComponent("statusLabel", statusLabel);
     registerComponent("topBar", topBar);
+    registerComponent("chatContainer", chatContainer);
+    registerComponent("minimapPanel", minimapPanel);
+    registerComponent("mixerPanel", mixerPanel);
     setBlueprint(&gui.getBlueprintManager().get("World/WorldHUD", true));
     tileHint = std::make_unique<TileHint>(*this);
     getVideo().getDisplay().getListeners().add(*this);
@@ -135,6 +141,10 @@ void WorldHUD::onMessage(const brennix::world::PlayerUpdatedMessage&)
         return;
     }
     refreshPlayersReady();
+    // A renamed or departed player changes the chat's destinations.
+    if (world.getWorldParameters().multiplayer) {
+        refreshChat();
+    }
 }
 
 void WorldHUD::onMessage(const brennix::world::WorldCreatedMessage&)
@@ -143,6 +153,7 @@ void WorldHUD::onMessage(const brennix::world::WorldCreatedMessage&)
         return;
     }
     refreshProcessing(true);
+    refreshChat();
 }
 
 void WorldHUD::onMessage(const brennix::world::TurnStartedMessage&)
@@ -257,9 +268,17 @@ void WorldHUD::refreshPlayersReady()
     playersReadyContainer->setVisible(true, true, true);
 }
 
+void WorldHUD::refreshChat()
+{
+    // Only a network game has others to talk to.
+    chatContainer->setVisible(world.getWorldParameters().multiplayer, false, false);
+    chatContainer->refreshDestinations();
+}
+
 void WorldHUD::refresh()
 {
     refreshProcessing(true);
+    refreshChat();
     refreshPlayersReady();
     if (topBar != nullptr) {
         topBar->refreshTurnLabel();
