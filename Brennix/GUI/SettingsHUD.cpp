@@ -346,17 +346,20 @@ SettingsHUD::VideoSettings::VideoSettings(SettingsHUD& screen) : Settings(screen
     add(Kind::dropList, "anisotropicFilteringDropList", "Video/AnisotropicFiltering", [this, &video](Setting& setting) {
         const std::string name = selectedName(*setting.dropList);
         ferun::video::Renderer& renderer = video.getRenderer();
+        // No texture may be in use by the GPU when its sampler goes.
         if (renderer.getDevice() != nullptr) {
-            renderer.submitFrame();
+            if (renderer.hasFrameCycle() && renderer.hasSwapChain()) {
+                renderer.submitFrame();
+            }
             renderer.waitForDeviceToIdle();
         }
         video.getTextureManager().setMaxAnisotropy(static_cast<float>(std::max(1, std::atoi(name.c_str()))));
-        // The sampler is made with the image: a texture that keeps its pixels is built again.
+        // The sampler is made with the image: a texture that keeps its pixels is built again, with
+        // the new level, at its next use.
         if (renderer.getDevice() != nullptr) {
             for (ferun::video::Texture* texture : video.getTextureManager().getAll()) {
                 if (texture != nullptr && texture->isBuilt() && !texture->getPixels().empty()) {
                     texture->release();
-                    texture->build();
                 }
             }
         }

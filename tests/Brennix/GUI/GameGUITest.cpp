@@ -1649,6 +1649,14 @@ TEST_F(GameGUI, TheSettingsScreenAppliesEachChangeAtOnceRestoresAPageOnlyWhenCon
     EXPECT_EQ(gui().getMaxFocusedTickrate(), 61u);
     EXPECT_DOUBLE_EQ(std::round(configuration.getDouble("Video/MaxFocusedTickrate")), 61.0);
 
+    // A new filtering level reaches the samplers, which are made again at the textures' next use.
+    ferun::gui::DropList& anisotropy = *setting("videoSettings.anisotropicFilteringDropList").dropList;
+    ASSERT_EQ(selected(anisotropy), "4");
+    anisotropy.selectItem("8", true);
+    EXPECT_FLOAT_EQ(application().getVideo()->getTextureManager().getMaxAnisotropy(), 8.0f);
+    EXPECT_EQ(configuration.get("Video/AnisotropicFiltering"), "8");
+    anisotropy.selectItem("4", true);
+    drawFrame();
     // Only modes from 1280 x 720 on are offered. (Choosing one recreates the window, which the
     // suite's frames, driven without their drawing, do not survive.)
     for (const auto& [width, height] : {std::pair{1280, 600}, {1024, 768}, {1280, 720}, {1600, 600}}) {
