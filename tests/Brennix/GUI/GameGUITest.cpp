@@ -22,7 +22,10 @@
 #include "Ferun/Core/Limits.h"
 #include "Brennix/Network/CommunicatorListener.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/Network/PauseTurnTimerMessage.h"
 #include "Brennix/Network/SetAnimationSpeedMessage.h"
+#include "Brennix/Network/SurrenderMessage.h"
+#include "Brennix/Network/UnpauseTurnTimerMessage.h"
 #include "FaultCourier/Redactor.h"
 #include "Ferun/Audio/Audio.h"
 #include "Ferun/Audio/Mixer.h"
@@ -1569,8 +1572,12 @@ public:
     {
         animationSpeeds.push_back(message.getSpeed());
     }
+    void onMessage(const brennix::network::PauseTurnTimerMessage&) override { requests.push_back("pause"); }
+    void onMessage(const brennix::network::UnpauseTurnTimerMessage&) override { requests.push_back("unpause"); }
+    void onMessage(const brennix::network::SurrenderMessage&) override { requests.push_back("surrender"); }
 
     std::vector<float> animationSpeeds;
+    std::vector<std::string> requests;
 
 private:
     brennix::network::Network& network;
@@ -1733,6 +1740,17 @@ TEST_F(GameGUI, TheSettingsScreenAppliesEachChangeAtOnceRestoresAPageOnlyWhenCon
     EXPECT_EQ(configuration.get("Controls/SelectNext"), "Tab");
     EXPECT_FALSE(panel.isVisible());
 
+    // A mouse button is captured with the modifiers held.
+    brennix::gui::ControlContainer& toggleHUD = row("Controls/ToggleHUD");
+    click(toggleHUD, *toggleHUD.getBindingButtons()[0]);
+    ASSERT_TRUE(prompted());
+    ferun::input::Event press;
+    press.type = ferun::input::Event::ButtonPressed;
+    press.button = 1;
+    press.mods = ferun::input::Keyboard::control;
+    dispatch(press);
+    EXPECT_EQ(configuration.get("Controls/ToggleHUD"), "Control+MouseRight");
+
     // Restoring asks first: cancel keeps every value, OK resets the page's whole section and
     // applies it again as if each control had been set.
     click(settings, *settings.getAudioSettings().getRestoreDefaultsButton());
@@ -1883,6 +1901,20 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
     EXPECT_TRUE(game.getTurnTimer().isRunning());
     EXPECT_EQ(record.announcements, (std::vector<std::string>{"Messages/TurnTimerPaused:" + me.getName() + ":-1",
                                                               "Messages/TurnTimerUnpaused:" + me.getName() + ":-1"}));
+
+    // A joined machine only asks the host, for the timer as for a surrender.
+    {
+        ClientMessageRecord requests(*application().getNetwork());
+        game.setAuthoritative(false);
+        openMenu();
+        entries.selectItem("pauseTurnTimer", true);
+        menu.surrender();
+        game.setAuthoritative(true);
+        EXPECT_EQ(requests.requests, (std::vector<std::string>{"pause", "surrender"}));
+        EXPECT_TRUE(game.getTurnTimer().isRunning());
+        EXPECT_FALSE(me.isLost());
+        EXPECT_EQ(record.announcements.size(), 2u);
+    }
 
     // Turns one after another: every player outside group 0 is ready; together again, nobody is.
     ASSERT_TRUE(parameters.simultaneousTurns);
