@@ -2108,9 +2108,17 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
     const auto* hint = dynamic_cast<const ferun::gui::Label*>(marks->getLatencyImage()->getHintComponent());
     ASSERT_NE(hint, nullptr);
     EXPECT_NE(caption(hint).find("1000 ms"), std::string::npos) << caption(hint);
+    // The lobby's chat is the network game's.
+    brennix::gui::menu::LobbyHUD& lobby = *gui().getMenuScreen()->getLobbyHUD();
+    lobby.setVisible(true, true, false);
+    game.getListeners().send(bw::WorldParametersUpdatedMessage(game));
+    EXPECT_TRUE(lobby.getChatContainer()->isVisible());
+    EXPECT_EQ(selected(*lobby.getChatContainer()->getDestinationDropList()), "#All");
     // Back in a local game, turns played together take every other human seat to the computer.
     parameters.multiplayer = false;
     game.getListeners().send(bw::WorldParametersUpdatedMessage(game));
+    EXPECT_FALSE(lobby.getChatContainer()->isVisible());
+    lobby.setVisible(false, true, false);
     EXPECT_TRUE(other->isComputer());
     EXPECT_FALSE(other->isHuman());
     // A kick takes the seat out; the marks let go of it before it is destroyed.
