@@ -354,11 +354,12 @@ SettingsHUD::VideoSettings::VideoSettings(SettingsHUD& screen) : Settings(screen
             renderer.waitForDeviceToIdle();
         }
         video.getTextureManager().setMaxAnisotropy(static_cast<float>(std::max(1, std::atoi(name.c_str()))));
-        // The sampler is made with the image: a texture that keeps its pixels is built again, with
-        // the new level, at its next use.
+        // The sampler is made with the image: a texture of a file that keeps its pixels is built
+        // again, with the new level, at its next use. Render targets keep theirs.
         if (renderer.getDevice() != nullptr) {
             for (ferun::video::Texture* texture : video.getTextureManager().getAll()) {
-                if (texture != nullptr && texture->isBuilt() && !texture->getPixels().empty()) {
+                if (texture != nullptr && texture->isBuilt() && !texture->getPixels().empty() &&
+                    !texture->getExtension().empty()) {
                     texture->release();
                 }
             }

@@ -30,6 +30,7 @@
 #include "Ferun/Audio/Audio.h"
 #include "Ferun/Audio/Mixer.h"
 #include "Ferun/GUI/CheckBox.h"
+#include "Ferun/GUI/Effect/EffectManager.h"
 #include "Ferun/GUI/Slider.h"
 #include "Ferun/Input/Control.h"
 #include "Ferun/Input/ControlManager.h"
@@ -407,6 +408,284 @@ TEST_F(GameGUI, TheStatusPanelKeepsAMessageThatWaitsForItsButton)
     EXPECT_FALSE(panel.isProgressive());
     panel.hideProgress();
     EXPECT_FALSE(panel.isVisible());
+}
+
+namespace {
+
+// The session's messages that the settings screen and the in-game menu hand to the game client.
+class ClientMessageRecord : public brennix::network::CommunicatorListener {
+public:
+    explicit ClientMessageRecord(brennix::network::Network& network) : network(network)
+    {
+        network.getClientListeners().add(*this);
+    }
+    ~ClientMessageRecord() override { network.getClientListeners().remove(*this); }
+
+    using brennix::network::CommunicatorListener::onMessage;
+    void onMessage(const brennix::network::SetAnimationSpeedMessage& message) override
+    {
+        animationSpeeds.push_back(message.getSpeed());
+    }
+    void onMessage(const brennix::network::PauseTurnTimerMessage&) override { requests.push_back("pause"); }
+    void onMessage(const brennix::network::UnpauseTurnTimerMessage&) override { requests.push_back("unpause"); }
+    void onMessage(const brennix::network::SurrenderMessage&) override { requests.push_back("surrender"); }
+
+    std::vector<float> animationSpeeds;
+    std::vector<std::string> requests;
+
+private:
+    brennix::network::Network& network;
+};
+
+std::vector<std::string> itemNames(const ferun::gui::DropList& list)
+{
+    std::vector<std::string> names;
+    const ferun::gui::List& items = *list.getList();
+    for (std::uint32_t index = 0; index < items.getItemCount(); ++index) {
+        names.push_back(items.getItem(index).getName());
+    }
+    return names;
+}
+
+std::string selected(const ferun::gui::DropList& list)
+{
+    return list.getSelectedItem() != nullptr ? list.getSelectedItem()->getName() : std::string();
+}
+
+} // namespace
+
+TEST_F(GameGUI, TheSettingsScreenAppliesEachChangeAtOnceRestoresAPageOnlyWhenConfirmedAndOKWritesTheFile)
+{
+    using brennix::gui::SettingsHUD;
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    brennix::gui::menu::MainMenuHUD& mainMenu = *gui().getMenuScreen()->getMainMenuHUD();
+    SettingsHUD& settings = *gui().getMenuScreen()->getSettingsHUD();
+    StatusPanel& panel = *gui().getStatusPanel();
+    ferun::audio::Mixer& mixer = application().getAudio()->getMixer();
+    ferun::video::Display& display = application().getVideo()->getDisplay();
+    ferun::input::Input& input = *application().getInput();
+    const auto click = [](ferun::gui::ComponentListener& listener, ferun::gui::Component& button) {
+        listener.onMessage(ferun::gui::ComponentClickedMessage(button));
+    };
+    const auto setting = [&settings](const std::string& name) -> SettingsHUD::Setting& {
+        SettingsHUD::Setting* found = settings.findSetting(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    };
+
+    // The main menu's entry opens the screen on the general page, each page from the stored keys.
+    ASSERT_TRUE(frameUntil([&] { return mainMenu.isVisible(); }, 60));
+    mainMenu.setVisible(false, false, false);
+    mainMenu.setVisible(true, true, false);
+    ASSERT_TRUE(mainMenu.getNavigationList()->findItem("settings")->isEnabled());
+    configuration.set("Video/CloudShadows", "0.5");
+    mainMenu.getNavigationList()->selectItem("settings", true);
+    ASSERT_TRUE(settings.isVisible());
+    EXPECT_FALSE(mainMenu.isVisible());
+    EXPECT_EQ(settings.getReturnHUD(), &mainMenu);
+    for (const char* page : {"Audio", "Controls", "General", "Network", "Video"}) {
+        EXPECT_EQ(settings.findPage(page)->getContainer()->isVisible(), std::string(page) == "General") << page;
+    }
+    EXPECT_TRUE(setting("videoSettings.cloudShadowsCheckBox").checkBox->isChecked());
+    EXPECT_EQ(setting("networkSettings.listenPortTextBox").textBox->getText(), configuration.get("Network/ListenPort"));
+
+    // Each change goes into the configuration and the system that uses it at once.
+    setting("audioSettings.masterVolumeSlider").slider->setValue(0.4, true);
+    EXPECT_FLOAT_EQ(mixer.getVolume(""), 0.4f);
+    EXPECT_DOUBLE_EQ(configuration.getDouble("Audio/MasterVolume"), 0.4);
+    setting("audioSettings.musicVolumeSlider").slider->setValue(0.7, true);
+    EXPECT_FLOAT_EQ(mixer.getVolume("Music"), 0.7f);
+    setting("audioSettings.hrtfCheckBox").checkBox->setChecked(true, true);
+    EXPECT_TRUE(mixer.getHRTF());
+    EXPECT_EQ(configuration.get("Audio/HRTF"), "1");
+    setting("generalSettings.showPerformanceCheckBox").checkBox->setChecked(true, true);
+    EXPECT_TRUE(gui().getStatisticsLabel()->isVisible());
+    setting("generalSettings.showPerformanceCheckBox").checkBox->setChecked(false, true);
+    EXPECT_FALSE(gui().getStatisticsLabel()->isVisible());
+    setting("videoSettings.brightnessSlider").slider->setValue(0.8, true);
+    EXPECT_FLOAT_EQ(display.getBrightness(), 0.8f);
+    // A frame-rate cap is the fraction times the slider's factor; the GUI takes it whole.
+    ferun::gui::Slider& cap = *setting("videoSettings.maxFocusedTickrateSlider").slider;
+    cap.setValue(61.0 / cap.getValueFactor(), true);
+    EXPECT_EQ(gui().getMaxFocusedTickrate(), 61u);
+    EXPECT_DOUBLE_EQ(std::round(configuration.getDouble("Video/MaxFocusedTickrate")), 61.0);
+
+    // Only modes from 1280 x 720 on are offered.
+    for (const auto& [width, height] : {std::pair{1280, 600}, {1024, 768}, {1280, 720}, {1600, 600}}) {
+        display.addResolution(ferun::video::Display::Resolution(static_cast<float>(width), static_cast<float>(height)));
+    }
+    settings.getVideoSettings().fillDropLists();
+    settings.getVideoSettings().refresh(false);
+    ferun::gui::DropList& resolutions = *setting("videoSettings.resolutionDropList").dropList;
+    const std::vector<std::string> offered = itemNames(resolutions);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "1280x720"), offered.end());
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "1600x600"), offered.end());
+    EXPECT_EQ(std::find(offered.begin(), offered.end(), "1280x600"), offered.end());
+    EXPECT_EQ(std::find(offered.begin(), offered.end(), "1024x768"), offered.end());
+    // Choosing one stores it for the current mode, recreates the window and lets the GUI scale
+    // itself again; another mode brings its own stored resolution, and a stored one the list does
+    // not offer selects nothing.
+    ASSERT_EQ(display.getMode(), ferun::video::Display::windowed);
+    const std::string fullScreen = configuration.get("Video/FullScreenResolution");
+    const std::string windowed = configuration.get("Video/WindowedResolution");
+    configuration.set("Video/GUIScale", "1.5");
+    resolutions.selectItem("1280x720", true);
+    EXPECT_EQ(configuration.get("Video/WindowedResolution"), "1280x720");
+    EXPECT_EQ(configuration.get("Video/FullScreenResolution"), fullScreen);
+    EXPECT_EQ(display.getWindowSize().x, 1280);
+    EXPECT_EQ(configuration.get("Video/GUIScale"), "1");
+    EXPECT_EQ(selected(*setting("videoSettings.guiScaleDropList").dropList), "1");
+    resolutions.selectItem(static_cast<ferun::gui::ListItem*>(nullptr), false);
+    ferun::gui::DropList& modes = *setting("videoSettings.displayModeDropList").dropList;
+    modes.selectItem("2", true);
+    EXPECT_EQ(display.getMode(), ferun::video::Display::windowedUndecorated);
+    EXPECT_EQ(configuration.get("Video/DisplayMode"), "2");
+    EXPECT_EQ(selected(resolutions), "1280x720");
+    configuration.set("Video/WindowedResolution", windowed);
+    modes.selectItem("1", true);
+    EXPECT_EQ(display.getMode(), ferun::video::Display::windowed);
+    EXPECT_EQ(display.getWindowSize().x, ferun::video::Display::Resolution::parse(windowed)->x);
+    EXPECT_EQ(selected(resolutions), "");
+    // A new filtering level reaches the samplers, which are made again at the textures' next use.
+    ferun::gui::DropList& anisotropy = *setting("videoSettings.anisotropicFilteringDropList").dropList;
+    ASSERT_EQ(selected(anisotropy), "4");
+    anisotropy.selectItem("8", true);
+    EXPECT_FLOAT_EQ(application().getVideo()->getTextureManager().getMaxAnisotropy(), 8.0f);
+    EXPECT_EQ(configuration.get("Video/AnisotropicFiltering"), "8");
+    anisotropy.selectItem("4", true);
+    // A scale no entry names gets one of its own on the next showing.
+    configuration.set("Video/GUIScale", "1.1");
+    settings.getVideoSettings().refresh(false);
+    EXPECT_EQ(selected(*setting("videoSettings.guiScaleDropList").dropList), "1.1");
+    configuration.set("Video/GUIScale", "-1");
+    gui().applyGUIScale();
+
+    // The categories show one page at a time; the controls page has a row per control, in order.
+    settings.getCategoryList()->selectItem("Controls", true);
+    EXPECT_TRUE(settings.getControlsSettings().getContainer()->isVisible());
+    EXPECT_FALSE(settings.getGeneralSettings().getContainer()->isVisible());
+    ferun::input::ControlManager& controls = input.getControlManager();
+    const std::vector<ferun::gui::Component*>& rows =
+        settings.getControlsSettings().getScrollableContainer()->getScrollableContent()->getChildren();
+    ASSERT_EQ(rows.size(), controls.getAll().size());
+    EXPECT_EQ(static_cast<brennix::gui::ControlContainer*>(rows.front())->getControl()->getName(), "Controls/Cancel");
+    EXPECT_EQ(static_cast<brennix::gui::ControlContainer*>(rows.back())->getControl()->getName(), "Controls/UnitItem9");
+
+    // A capture waits through a modifier's press and takes the next key with the held modifiers.
+    const auto row = [&](const char* name) -> brennix::gui::ControlContainer& {
+        return settings.getControlsSettings().getRow(*controls.find(name));
+    };
+    const auto key = [&](const char* name, std::int32_t type, std::int32_t mods) {
+        ferun::input::Event event;
+        event.type = type;
+        event.key = input.getKeyboard().getKey(name);
+        event.mods = mods;
+        dispatch(event);
+    };
+    // The prompt takes input once its fade-in is over. Only the effects advance: frames would
+    // also play the menu's clip, whose texture updates the suite's undrawn frames pile up.
+    const auto prompted = [&] {
+        for (int step = 0; step < 30 && !panel.isShown(); ++step) {
+            gui().getEffectManager().update(0.1);
+        }
+        return panel.isShown();
+    };
+    brennix::gui::ControlContainer& quickSave = row("Controls/QuickSave");
+    click(quickSave, *quickSave.getBindingButtons()[0]);
+    ASSERT_TRUE(prompted());
+    key("LeftControl", ferun::input::Event::KeyPressed, ferun::input::Keyboard::control);
+    EXPECT_EQ(configuration.get("Controls/QuickSave"), "F5");
+    key("F6", ferun::input::Event::KeyPressed, ferun::input::Keyboard::control);
+    EXPECT_EQ(configuration.get("Controls/QuickSave"), "Control+F6");
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_NE(caption(quickSave.getBindingButtons()[0]->getLabel()).find(" + F6"), std::string::npos);
+    key("LeftControl", ferun::input::Event::KeyReleased, 0);
+
+    // An input another action holds is taken from it, and the player is told which one.
+    brennix::gui::ControlContainer& quickLoad = row("Controls/QuickLoad");
+    quickLoad.onMessage(ferun::gui::ComponentMiddlePressedMessage(*quickLoad.getBindingButtons()[0]));
+    ASSERT_TRUE(prompted());
+    key("F6", ferun::input::Event::KeyPressed, ferun::input::Keyboard::control);
+    EXPECT_EQ(configuration.get("Controls/QuickLoad"), "F9 Control+F6");
+    EXPECT_EQ(configuration.get("Controls/QuickSave"), "");
+    ASSERT_EQ(quickSave.getBindingButtons().size(), 1u);
+    EXPECT_EQ(caption(quickSave.getBindingButtons()[0]->getLabel()), "");
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_NE(caption(panel.getInfoLabel()).find("Quick save"), std::string::npos) << caption(panel.getInfoLabel());
+    click(panel, *panel.getOKButton());
+    // A right click removes at once; the shared confirmation keeps what the chat holds.
+    quickLoad.onMessage(ferun::gui::ComponentRightPressedMessage(*quickLoad.getBindingButtons()[0]));
+    EXPECT_EQ(configuration.get("Controls/QuickLoad"), "Control+F6");
+    brennix::gui::ControlContainer& ok = row("Controls/OK");
+    ok.onMessage(ferun::gui::ComponentMiddlePressedMessage(*ok.getBindingButtons()[0]));
+    ASSERT_TRUE(prompted());
+    key("Tab", ferun::input::Event::KeyPressed, 0);
+    EXPECT_EQ(configuration.get("Controls/OK"), "Enter KPEnter Space Tab");
+    EXPECT_EQ(configuration.get("Controls/SelectNext"), "Tab");
+    EXPECT_FALSE(panel.isVisible());
+
+    // A mouse button is captured with the modifiers held.
+    brennix::gui::ControlContainer& toggleHUD = row("Controls/ToggleHUD");
+    click(toggleHUD, *toggleHUD.getBindingButtons()[0]);
+    ASSERT_TRUE(prompted());
+    ferun::input::Event press;
+    press.type = ferun::input::Event::ButtonPressed;
+    press.button = 1;
+    press.mods = ferun::input::Keyboard::control;
+    dispatch(press);
+    EXPECT_EQ(configuration.get("Controls/ToggleHUD"), "Control+MouseRight");
+
+    // Restoring asks first: cancel keeps every value, OK resets the page's whole section and
+    // applies it again as if each control had been set.
+    click(settings, *settings.getAudioSettings().getRestoreDefaultsButton());
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_NE(caption(panel.getInfoLabel()).find("default audio settings"), std::string::npos) << caption(panel.getInfoLabel());
+    click(panel, *panel.getCancelButton());
+    EXPECT_DOUBLE_EQ(configuration.getDouble("Audio/MasterVolume"), 0.4);
+    configuration.set("Audio/VoiceVolume", "0.1");
+    click(settings, *settings.getAudioSettings().getRestoreDefaultsButton());
+    click(panel, *panel.getOKButton());
+    EXPECT_DOUBLE_EQ(configuration.getDouble("Audio/MasterVolume"), 1.0);
+    EXPECT_EQ(configuration.get("Audio/VoiceVolume"), "1.0");
+    EXPECT_FLOAT_EQ(mixer.getVolume(""), 1.0f);
+    EXPECT_FLOAT_EQ(mixer.getVolume("Music"), 0.25f);
+    EXPECT_FALSE(mixer.getHRTF());
+    configuration.set("Network/ListenPort", "7000");
+    for (const char* page : {"Controls", "Network"}) {
+        click(settings, *settings.findPage(page)->getRestoreDefaultsButton());
+        click(panel, *panel.getOKButton());
+    }
+    EXPECT_EQ(configuration.get("Controls/QuickSave"), "F5");
+    EXPECT_EQ(configuration.get("Controls/OK"), "Enter KPEnter Space");
+    EXPECT_EQ(controls.find("Controls/QuickLoad")->getBindings().size(), 1u);
+    EXPECT_EQ(caption(quickSave.getBindingButtons()[0]->getLabel()), "F5");
+    EXPECT_EQ(setting("networkSettings.listenPortTextBox").textBox->getText(), "6120");
+    setting("videoSettings.brightnessSlider").slider->setValue(0.5, true);
+
+    // OK writes the file, logs every entry (the crash reporter keeps the player's name and the
+    // remote host out of a report), tells the session the animation speed and shows the menu.
+    ClientMessageRecord record(*application().getNetwork());
+    configuration.set("General/UserName", "Alice Liddell");
+    configuration.set("Network/RemoteAddress", "203.0.113.57");
+    setting("generalSettings.animationSpeedSlider").slider->setValue(0.75, true);
+    std::string written;
+    {
+        ferun::test::LogCapture log;
+        click(settings, *settings.getOKButton());
+        written = log.getText();
+    }
+    EXPECT_NE(ferun::test::readFile(configuration.getPath()).find("203.0.113.57"), std::string::npos);
+    EXPECT_NE(written.find("General/UserName: Alice Liddell"), std::string::npos);
+    EXPECT_NE(written.find("Network/RemoteAddress: 203.0.113.57"), std::string::npos);
+    faultcourier::Redactor(started->getDocuments(), "Alice Liddell").redact(written);
+    EXPECT_EQ(written.find("Alice"), std::string::npos) << written;
+    EXPECT_EQ(written.find("203.0.113.57"), std::string::npos);
+    EXPECT_NE(written.find("Network/RemoteAddress: 203.0.113.XXX"), std::string::npos);
+    EXPECT_EQ(record.animationSpeeds, std::vector<float>{0.75f});
+    EXPECT_FALSE(settings.isVisible());
+    EXPECT_TRUE(mainMenu.isVisible());
+    setting("generalSettings.animationSpeedSlider").slider->setValue(0.5, true);
+    configuration.set("Network/RemoteAddress", "127.0.0.1");
 }
 
 TEST_F(GameGUI, ANewGameGoesThroughTheLoadScreenToTheWorldScreenAndTurnsCanBeEnded)
@@ -1556,252 +1835,6 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     leaveGame();
 }
 
-namespace {
-
-// The session's messages that the settings screen and the in-game menu hand to the game client.
-class ClientMessageRecord : public brennix::network::CommunicatorListener {
-public:
-    explicit ClientMessageRecord(brennix::network::Network& network) : network(network)
-    {
-        network.getClientListeners().add(*this);
-    }
-    ~ClientMessageRecord() override { network.getClientListeners().remove(*this); }
-
-    using brennix::network::CommunicatorListener::onMessage;
-    void onMessage(const brennix::network::SetAnimationSpeedMessage& message) override
-    {
-        animationSpeeds.push_back(message.getSpeed());
-    }
-    void onMessage(const brennix::network::PauseTurnTimerMessage&) override { requests.push_back("pause"); }
-    void onMessage(const brennix::network::UnpauseTurnTimerMessage&) override { requests.push_back("unpause"); }
-    void onMessage(const brennix::network::SurrenderMessage&) override { requests.push_back("surrender"); }
-
-    std::vector<float> animationSpeeds;
-    std::vector<std::string> requests;
-
-private:
-    brennix::network::Network& network;
-};
-
-std::vector<std::string> itemNames(const ferun::gui::DropList& list)
-{
-    std::vector<std::string> names;
-    const ferun::gui::List& items = *list.getList();
-    for (std::uint32_t index = 0; index < items.getItemCount(); ++index) {
-        names.push_back(items.getItem(index).getName());
-    }
-    return names;
-}
-
-std::string selected(const ferun::gui::DropList& list)
-{
-    return list.getSelectedItem() != nullptr ? list.getSelectedItem()->getName() : std::string();
-}
-
-} // namespace
-
-TEST_F(GameGUI, TheSettingsScreenAppliesEachChangeAtOnceRestoresAPageOnlyWhenConfirmedAndOKWritesTheFile)
-{
-    using brennix::gui::SettingsHUD;
-    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
-    brennix::gui::menu::MainMenuHUD& mainMenu = *gui().getMenuScreen()->getMainMenuHUD();
-    SettingsHUD& settings = *gui().getMenuScreen()->getSettingsHUD();
-    StatusPanel& panel = *gui().getStatusPanel();
-    ferun::audio::Mixer& mixer = application().getAudio()->getMixer();
-    ferun::video::Display& display = application().getVideo()->getDisplay();
-    ferun::input::Input& input = *application().getInput();
-    const auto click = [](ferun::gui::ComponentListener& listener, ferun::gui::Component& button) {
-        listener.onMessage(ferun::gui::ComponentClickedMessage(button));
-    };
-    const auto setting = [&settings](const std::string& name) -> SettingsHUD::Setting& {
-        SettingsHUD::Setting* found = settings.findSetting(name);
-        EXPECT_NE(found, nullptr) << name;
-        return *found;
-    };
-
-    // The main menu's entry opens the screen on the general page, each page from the stored keys.
-    ASSERT_TRUE(frameUntil([&] { return mainMenu.isVisible(); }, 60));
-    mainMenu.setVisible(false, false, false);
-    mainMenu.setVisible(true, true, false);
-    ASSERT_TRUE(mainMenu.getNavigationList()->findItem("settings")->isEnabled());
-    configuration.set("Video/CloudShadows", "0.5");
-    mainMenu.getNavigationList()->selectItem("settings", true);
-    ASSERT_TRUE(settings.isVisible());
-    EXPECT_FALSE(mainMenu.isVisible());
-    EXPECT_EQ(settings.getReturnHUD(), &mainMenu);
-    for (const char* page : {"Audio", "Controls", "General", "Network", "Video"}) {
-        EXPECT_EQ(settings.findPage(page)->getContainer()->isVisible(), std::string(page) == "General") << page;
-    }
-    EXPECT_TRUE(setting("videoSettings.cloudShadowsCheckBox").checkBox->isChecked());
-    EXPECT_EQ(setting("networkSettings.listenPortTextBox").textBox->getText(), configuration.get("Network/ListenPort"));
-
-    // Each change goes into the configuration and the system that uses it at once.
-    setting("audioSettings.masterVolumeSlider").slider->setValue(0.4, true);
-    EXPECT_FLOAT_EQ(mixer.getVolume(""), 0.4f);
-    EXPECT_DOUBLE_EQ(configuration.getDouble("Audio/MasterVolume"), 0.4);
-    setting("audioSettings.musicVolumeSlider").slider->setValue(0.7, true);
-    EXPECT_FLOAT_EQ(mixer.getVolume("Music"), 0.7f);
-    setting("audioSettings.hrtfCheckBox").checkBox->setChecked(true, true);
-    EXPECT_TRUE(mixer.getHRTF());
-    EXPECT_EQ(configuration.get("Audio/HRTF"), "1");
-    setting("generalSettings.showPerformanceCheckBox").checkBox->setChecked(true, true);
-    EXPECT_TRUE(gui().getStatisticsLabel()->isVisible());
-    setting("generalSettings.showPerformanceCheckBox").checkBox->setChecked(false, true);
-    EXPECT_FALSE(gui().getStatisticsLabel()->isVisible());
-    setting("videoSettings.brightnessSlider").slider->setValue(0.8, true);
-    EXPECT_FLOAT_EQ(display.getBrightness(), 0.8f);
-    // A frame-rate cap is the fraction times the slider's factor; the GUI takes it whole.
-    ferun::gui::Slider& cap = *setting("videoSettings.maxFocusedTickrateSlider").slider;
-    cap.setValue(61.0 / cap.getValueFactor(), true);
-    EXPECT_EQ(gui().getMaxFocusedTickrate(), 61u);
-    EXPECT_DOUBLE_EQ(std::round(configuration.getDouble("Video/MaxFocusedTickrate")), 61.0);
-
-    // A new filtering level reaches the samplers, which are made again at the textures' next use.
-    ferun::gui::DropList& anisotropy = *setting("videoSettings.anisotropicFilteringDropList").dropList;
-    ASSERT_EQ(selected(anisotropy), "4");
-    anisotropy.selectItem("8", true);
-    EXPECT_FLOAT_EQ(application().getVideo()->getTextureManager().getMaxAnisotropy(), 8.0f);
-    EXPECT_EQ(configuration.get("Video/AnisotropicFiltering"), "8");
-    anisotropy.selectItem("4", true);
-    drawFrame();
-    // Only modes from 1280 x 720 on are offered. (Choosing one recreates the window, which the
-    // suite's frames, driven without their drawing, do not survive.)
-    for (const auto& [width, height] : {std::pair{1280, 600}, {1024, 768}, {1280, 720}, {1600, 600}}) {
-        display.addResolution(ferun::video::Display::Resolution(static_cast<float>(width), static_cast<float>(height)));
-    }
-    settings.getVideoSettings().fillDropLists();
-    const std::vector<std::string> offered = itemNames(*setting("videoSettings.resolutionDropList").dropList);
-    EXPECT_NE(std::find(offered.begin(), offered.end(), "1280x720"), offered.end());
-    EXPECT_NE(std::find(offered.begin(), offered.end(), "1600x600"), offered.end());
-    EXPECT_EQ(std::find(offered.begin(), offered.end(), "1280x600"), offered.end());
-    EXPECT_EQ(std::find(offered.begin(), offered.end(), "1024x768"), offered.end());
-    // A scale no entry names gets one of its own on the next showing.
-    configuration.set("Video/GUIScale", "1.1");
-    settings.getVideoSettings().refresh(false);
-    EXPECT_EQ(selected(*setting("videoSettings.guiScaleDropList").dropList), "1.1");
-    configuration.set("Video/GUIScale", "-1");
-    gui().applyGUIScale();
-
-    // The categories show one page at a time; the controls page has a row per control, in order.
-    settings.getCategoryList()->selectItem("Controls", true);
-    EXPECT_TRUE(settings.getControlsSettings().getContainer()->isVisible());
-    EXPECT_FALSE(settings.getGeneralSettings().getContainer()->isVisible());
-    ferun::input::ControlManager& controls = input.getControlManager();
-    const std::vector<ferun::gui::Component*>& rows =
-        settings.getControlsSettings().getScrollableContainer()->getScrollableContent()->getChildren();
-    ASSERT_EQ(rows.size(), controls.getAll().size());
-    EXPECT_EQ(static_cast<brennix::gui::ControlContainer*>(rows.front())->getControl()->getName(), "Controls/Cancel");
-    EXPECT_EQ(static_cast<brennix::gui::ControlContainer*>(rows.back())->getControl()->getName(), "Controls/UnitItem9");
-
-    // A capture waits through a modifier's press and takes the next key with the held modifiers.
-    const auto row = [&](const char* name) -> brennix::gui::ControlContainer& {
-        return settings.getControlsSettings().getRow(*controls.find(name));
-    };
-    const auto key = [&](const char* name, std::int32_t type, std::int32_t mods) {
-        ferun::input::Event event;
-        event.type = type;
-        event.key = input.getKeyboard().getKey(name);
-        event.mods = mods;
-        dispatch(event);
-    };
-    // The prompt takes input once its fade-in is over.
-    const auto prompted = [&] { return frameUntil([&] { return panel.isShown(); }, 10); };
-    brennix::gui::ControlContainer& quickSave = row("Controls/QuickSave");
-    click(quickSave, *quickSave.getBindingButtons()[0]);
-    ASSERT_TRUE(prompted());
-    key("LeftControl", ferun::input::Event::KeyPressed, ferun::input::Keyboard::control);
-    EXPECT_EQ(configuration.get("Controls/QuickSave"), "F5");
-    key("F6", ferun::input::Event::KeyPressed, ferun::input::Keyboard::control);
-    EXPECT_EQ(configuration.get("Controls/QuickSave"), "Control+F6");
-    EXPECT_FALSE(panel.isVisible());
-    EXPECT_NE(caption(quickSave.getBindingButtons()[0]->getLabel()).find(" + F6"), std::string::npos);
-    key("LeftControl", ferun::input::Event::KeyReleased, 0);
-
-    // An input another action holds is taken from it, and the player is told which one.
-    brennix::gui::ControlContainer& quickLoad = row("Controls/QuickLoad");
-    quickLoad.onMessage(ferun::gui::ComponentMiddlePressedMessage(*quickLoad.getBindingButtons()[0]));
-    ASSERT_TRUE(prompted());
-    key("F6", ferun::input::Event::KeyPressed, ferun::input::Keyboard::control);
-    EXPECT_EQ(configuration.get("Controls/QuickLoad"), "F9 Control+F6");
-    EXPECT_EQ(configuration.get("Controls/QuickSave"), "");
-    ASSERT_EQ(quickSave.getBindingButtons().size(), 1u);
-    EXPECT_EQ(caption(quickSave.getBindingButtons()[0]->getLabel()), "");
-    ASSERT_TRUE(panel.isVisible());
-    EXPECT_NE(caption(panel.getInfoLabel()).find("Quick save"), std::string::npos) << caption(panel.getInfoLabel());
-    click(panel, *panel.getOKButton());
-    // A right click removes at once; the shared confirmation keeps what the chat holds.
-    quickLoad.onMessage(ferun::gui::ComponentRightPressedMessage(*quickLoad.getBindingButtons()[0]));
-    EXPECT_EQ(configuration.get("Controls/QuickLoad"), "Control+F6");
-    brennix::gui::ControlContainer& ok = row("Controls/OK");
-    ok.onMessage(ferun::gui::ComponentMiddlePressedMessage(*ok.getBindingButtons()[0]));
-    ASSERT_TRUE(prompted());
-    key("Tab", ferun::input::Event::KeyPressed, 0);
-    EXPECT_EQ(configuration.get("Controls/OK"), "Enter KPEnter Space Tab");
-    EXPECT_EQ(configuration.get("Controls/SelectNext"), "Tab");
-    EXPECT_FALSE(panel.isVisible());
-
-    // A mouse button is captured with the modifiers held.
-    brennix::gui::ControlContainer& toggleHUD = row("Controls/ToggleHUD");
-    click(toggleHUD, *toggleHUD.getBindingButtons()[0]);
-    ASSERT_TRUE(prompted());
-    ferun::input::Event press;
-    press.type = ferun::input::Event::ButtonPressed;
-    press.button = 1;
-    press.mods = ferun::input::Keyboard::control;
-    dispatch(press);
-    EXPECT_EQ(configuration.get("Controls/ToggleHUD"), "Control+MouseRight");
-
-    // Restoring asks first: cancel keeps every value, OK resets the page's whole section and
-    // applies it again as if each control had been set.
-    click(settings, *settings.getAudioSettings().getRestoreDefaultsButton());
-    ASSERT_TRUE(panel.isVisible());
-    EXPECT_NE(caption(panel.getInfoLabel()).find("default audio settings"), std::string::npos) << caption(panel.getInfoLabel());
-    click(panel, *panel.getCancelButton());
-    EXPECT_DOUBLE_EQ(configuration.getDouble("Audio/MasterVolume"), 0.4);
-    configuration.set("Audio/VoiceVolume", "0.1");
-    click(settings, *settings.getAudioSettings().getRestoreDefaultsButton());
-    click(panel, *panel.getOKButton());
-    EXPECT_DOUBLE_EQ(configuration.getDouble("Audio/MasterVolume"), 1.0);
-    EXPECT_EQ(configuration.get("Audio/VoiceVolume"), "1.0");
-    EXPECT_FLOAT_EQ(mixer.getVolume(""), 1.0f);
-    EXPECT_FLOAT_EQ(mixer.getVolume("Music"), 0.25f);
-    EXPECT_FALSE(mixer.getHRTF());
-    configuration.set("Network/ListenPort", "7000");
-    for (const char* page : {"Controls", "Network"}) {
-        click(settings, *settings.findPage(page)->getRestoreDefaultsButton());
-        click(panel, *panel.getOKButton());
-    }
-    EXPECT_EQ(configuration.get("Controls/QuickSave"), "F5");
-    EXPECT_EQ(configuration.get("Controls/OK"), "Enter KPEnter Space");
-    EXPECT_EQ(controls.find("Controls/QuickLoad")->getBindings().size(), 1u);
-    EXPECT_EQ(caption(quickSave.getBindingButtons()[0]->getLabel()), "F5");
-    EXPECT_EQ(setting("networkSettings.listenPortTextBox").textBox->getText(), "6120");
-    setting("videoSettings.brightnessSlider").slider->setValue(0.5, true);
-
-    // OK writes the file, logs every entry (the crash reporter keeps the player's name and the
-    // remote host out of a report), tells the session the animation speed and shows the menu.
-    ClientMessageRecord record(*application().getNetwork());
-    configuration.set("General/UserName", "Alice Liddell");
-    configuration.set("Network/RemoteAddress", "203.0.113.57");
-    setting("generalSettings.animationSpeedSlider").slider->setValue(0.75, true);
-    std::string written;
-    {
-        ferun::test::LogCapture log;
-        click(settings, *settings.getOKButton());
-        written = log.getText();
-    }
-    EXPECT_NE(ferun::test::readFile(configuration.getPath()).find("203.0.113.57"), std::string::npos);
-    EXPECT_NE(written.find("General/UserName: Alice Liddell"), std::string::npos);
-    EXPECT_NE(written.find("Network/RemoteAddress: 203.0.113.57"), std::string::npos);
-    faultcourier::Redactor(started->getDocuments(), "Alice Liddell").redact(written);
-    EXPECT_EQ(written.find("Alice"), std::string::npos) << written;
-    EXPECT_EQ(written.find("203.0.113.57"), std::string::npos);
-    EXPECT_NE(written.find("Network/RemoteAddress: 203.0.113.XXX"), std::string::npos);
-    EXPECT_EQ(record.animationSpeeds, std::vector<float>{0.75f});
-    EXPECT_FALSE(settings.isVisible());
-    EXPECT_TRUE(mainMenu.isVisible());
-    setting("generalSettings.animationSpeedSlider").slider->setValue(0.5, true);
-}
 
 namespace {
 
