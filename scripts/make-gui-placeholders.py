@@ -50,6 +50,11 @@ PICTURES["Icons/Attributes/PopulationLimit"] = (200, 200, 230, 255)
 PICTURES["Icons/AddPlayer"] = (235, 225, 200, 255)
 PICTURES["Icons/Color"] = (240, 240, 240, 255)
 PICTURES["Icons/Local"] = (200, 170, 90, 255)
+# The lobby's seat marks: the host, the latency (tinted by the ping) and the two kinds of seat.
+PICTURES["Icons/Host"] = (240, 210, 110, 255)
+PICTURES["Icons/Latency"] = (240, 240, 240, 255)
+PICTURES["Icons/Hotseat"] = (110, 190, 240, 255)
+PICTURES["Icons/Coldseat"] = (150, 150, 170, 255)
 for level in range(3):
     PICTURES["Icons/Difficulty" + str(level)] = (90 + 70 * level, 200 - 60 * level, 80, 255)
 for faction in ("Alpha", "Beta", "Brannockhelder", "Morvrins", "Neutral", "None", "Oravi", "Ossurns", "Random",

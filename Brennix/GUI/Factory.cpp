@@ -3,6 +3,9 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/LoadGameHUD.h"
 #include "Brennix/GUI/SaveGameHUD.h"
+#include "Brennix/GUI/SettingsHUD.h"
+#include "Brennix/GUI/ChatContainer.h"
+#include "Brennix/GUI/PlayerStatusContainer.h"
 #include "Brennix/GUI/World/MenuHUD.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
 #include "Brennix/GUI/Menu/CreditsHUD.h"
@@ -43,6 +46,8 @@
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/GUI/World/MinimapPanel.h"
+#include "Brennix/GUI/World/MixerPanel.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/LabeledListItem.h"
@@ -92,6 +97,9 @@ void Factory::registerCreators()
     addWithBlueprint<ferun::gui::Button>("okButton", "OKButton");
     add<LoadGameHUD>("loadGameHUD");
     add<SaveGameHUD>("saveGameHUD");
+    add<SettingsHUD>("settingsHUD");
+    add<ChatContainer>("chatContainer");
+    add<PlayerStatusContainer>("playerStatusContainer");
     add<StatusPanel>("statusPanel");
     add<world::ActionButton>("world:actionButton");
     add<world::BattlePanel>("world:battlePanel");
@@ -121,6 +129,9 @@ void Factory::registerCreators()
     add<world::TopBar>("world:topBar");
     add<world::WorldHUD>("world:worldHUD");
     add<world::WorldScreen>("world:worldScreen");
+    // The map's tools.
+    add<world::MinimapPanel>("world:minimapPanel");
+    add<world::MixerPanel>("world:mixerPanel");
 }
 
 } // namespace brennix::gui

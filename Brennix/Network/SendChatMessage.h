@@ -2,6 +2,8 @@
 
 #include "Brennix/Network/ChatMessage.h"
 
+#include "Ferun/Core/Limits.h"
+
 #include <cstddef>
 
 namespace brennix::network {
@@ -12,10 +14,8 @@ class SendChatMessage : public ChatMessage {
 public:
     using ChatMessage::ChatMessage;
 
-    // The longest text the host delivers. A line typed into the chat box is a few hundred bytes;
-    // the host copies each line to every recipient, so a peer's line of a whole frame (1 MiB)
-    // would cost that much again per player and hold up the honest clients' reads.
-    static constexpr std::size_t maxTextLength = 4096;
+    // The longest text the host delivers.
+    static constexpr std::size_t maxTextLength = ferun::core::limits::maxChatTextLength;
 
     using ferun::core::Serializable::deserialize;
     // On the host: a line longer than maxTextLength makes the packet invalid and is not delivered.

@@ -5,6 +5,7 @@
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Groundmap.h"
 #include "Brennix/Scene/Heightmap.h"
+#include "Brennix/Scene/Minimap.h"
 #include "Brennix/Scene/Overlay/Overlay.h"
 #include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/PostEffect/DepthOfField.h"
@@ -65,6 +66,7 @@ Scene::~Scene()
     overlay.reset();
     postEffects.reset();
     portrait.reset();
+    minimap.reset();
     units.reset();
     tiles.reset();
     shadowMap.reset();
@@ -155,6 +157,7 @@ void Scene::setup()
     postEffects = std::make_unique<posteffect::PostEffects>(*this);
     add(*postEffects);
     postEffects->applySettings();
+    minimap = std::make_unique<Minimap>(*this);
 
     setBlueprint(&getBlueprintManager().get("Scene", true));
     setShadowQuality(getCore().getConfiguration().getUnsignedInt("Video/ShadowQuality"), false);

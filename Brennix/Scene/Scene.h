@@ -28,6 +28,7 @@ class Cull;
 class Ground;
 class Groundmap;
 class Heightmap;
+class Minimap;
 class Portrait;
 class ScreenProjection;
 class Tile;
@@ -111,6 +112,8 @@ public:
     Portrait* getPortrait() const { return portrait.get(); }
     // The map's post-effect chain; asserts that the scene is set up.
     posteffect::PostEffects& getPostEffects() const;
+    // Null before set-up.
+    Minimap* getMinimap() const { return minimap.get(); }
     // The portrait's queues only, recorded on the calling thread into the frame's command buffer.
     void renderPortrait(ferun::video::CommandBuffer& commandBuffer);
     // The portrait and its parts advanced by the frame time.
@@ -132,6 +135,7 @@ private:
     std::unique_ptr<Ground> ground;
     std::unique_ptr<Groundmap> groundmap;
     std::unique_ptr<Heightmap> heightmap;
+    std::unique_ptr<Minimap> minimap;
     std::unique_ptr<Portrait> portrait;
     std::unique_ptr<posteffect::PostEffects> postEffects;
     std::unique_ptr<overlay::Overlay> overlay;

@@ -138,6 +138,13 @@ inline constexpr std::uint64_t maxVersionStringLength = 64;
 // logged, stored in the world and sent to every player, so a longer one refuses the join.
 inline constexpr std::uint64_t maxUserNameLength = 256;
 
+// A chat line: one typed into the chat box is a few hundred bytes. The host copies each line to
+// every recipient, so a line of a whole frame (1 MiB) would cost that much again per player and
+// hold up the honest clients' reads; every screen shows it, and a label lays out each character.
+// 4 KiB = 4,096 bytes is ten times a long typed line: the host delivers no longer one, and a chat
+// box cuts a longer one it receives there.
+inline constexpr std::uint64_t maxChatTextLength = 4096;
+
 // ---------------------------------------------------------------------------------------------
 // Platform lobbies
 // ---------------------------------------------------------------------------------------------

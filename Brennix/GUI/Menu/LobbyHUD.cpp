@@ -3,6 +3,7 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/ConnectionController.h"
+#include "Brennix/GUI/ChatContainer.h"
 #include "Brennix/GUI/Menu/FormatText.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/Menu/PlayerContainer.h"
@@ -215,6 +216,7 @@ LobbyHUD::LobbyHUD(GUI& gui) : ferun::gui::Container(gui), gameGUI(gui), menuScr
     registerComponent("mapEditorContainer", mapEditorContainer);
     registerComponent("okButton", okButton);
     registerComponent("playersField", playersField);
+    registerComponent("chatContainer", chatContainer);
     registerComponent("questsCheckBox", questsCheckBox);
     registerComponent("restoreDefaultsButton", restoreDefaultsButton);
     registerComponent("simultaneousTurnsCheckBox", simultaneousTurnsCheckBox);
@@ -431,6 +433,9 @@ void LobbyHUD::refreshPlayers()
     if (playerRows.size() + 1 < maxPlayers) {
         content.addChild(*addPlayerImage);
     }
+    // The chat is the network game's.
+    chatContainer->setVisible(world.getWorldParameters().multiplayer, false, false);
+    chatContainer->refreshDestinations();
 }
 
 void LobbyHUD::refreshReadyButton()
@@ -460,6 +465,7 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
             // A joined machine leaves the host's game: the connection closes without an error.
             menuScreen->getConnectionController().disconnect();
         }
+        chatContainer->clear();
         menuScreen->hideWith(*this, "FadeOutRight");
         if (world::WorldScreen* worldScreen = gameGUI.getWorldScreen()) {
             worldScreen->returnToMenu();
@@ -472,7 +478,7 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
     } else if (component == restoreDefaultsButton) {
         StatusPanel::Parameters parameters;
         parameters.title = getCore().getLanguage().get("Messages/Warning", true);
-        parameters.text = getCore().getLanguage().get("Messages/ConfirmRestoreDefaults", true);
+        parameters.text = formatText(getCore().getLanguage().get("Messages/ConfirmRestoreDefaults", true), "world");
         parameters.onOK = [this] { restoreDefaults(); };
         parameters.onCancel = [] {};
         gameGUI.getStatusPanel()->show(parameters);

@@ -25,6 +25,7 @@ class TextBox;
 } // namespace ferun::gui
 
 namespace brennix::gui {
+class ChatContainer;
 class GUI;
 }
 
@@ -129,6 +130,7 @@ public:
     const std::vector<std::unique_ptr<ParameterDropList>>& getParameterDropLists() const { return parameterDropLists; }
     const std::vector<std::unique_ptr<PlayerContainer>>& getPlayerRows() const { return playerRows; }
     PlayerContainer* getControllerContainer() const { return controllerContainer; }
+    ChatContainer* getChatContainer() const { return chatContainer; }
     ferun::gui::Button* getOKButton() const { return okButton; }
     ferun::gui::Button* getCancelButton() const { return cancelButton; }
     ferun::gui::Image* getAddPlayerImage() const { return addPlayerImage; }
@@ -198,6 +200,7 @@ private:
     ferun::gui::Button* okButton = nullptr;
     std::vector<std::unique_ptr<ParameterDropList>> parameterDropLists;
     ferun::gui::ScrollableContainer* playersField = nullptr;
+    ChatContainer* chatContainer = nullptr;
     std::vector<std::unique_ptr<PlayerContainer>> playerRows;
     ferun::gui::CheckBox* questsCheckBox = nullptr;
     ferun::gui::Button* restoreDefaultsButton = nullptr;

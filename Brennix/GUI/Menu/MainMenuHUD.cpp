@@ -7,6 +7,7 @@
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/Menu/MultiplayerHUD.h"
 #include "Brennix/GUI/Menu/PatchNotesHUD.h"
+#include "Brennix/GUI/SettingsHUD.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/SavedGames.h"
 #include "Brennix/World/World.h"
@@ -101,9 +102,8 @@ void MainMenuHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     if (loadGameItem != nullptr) {
         loadGameItem->setEnabled(anySaves && loadGameHUD != nullptr);
     }
-    // The settings come with their own screen; until then the entry would lead nowhere.
     if (ferun::gui::ListItem* settingsItem = navigationList->findItem("settings")) {
-        settingsItem->setEnabled(false);
+        settingsItem->setEnabled(menuScreen->getSettingsHUD() != nullptr);
     }
     const ferun::core::Configuration& configuration = getCore().getConfiguration();
     const std::string* lastVersion = configuration.find("General/LastVersion");
@@ -160,6 +160,11 @@ void MainMenuHUD::onMessage(const ferun::gui::ListItemSelectedMessage& message)
     } else if (name == "patchNotes") {
         setVisible(false, true, true);
         menuScreen->getPatchNotesHUD()->setVisible(true, true, true);
+    } else if (name == "settings" && menuScreen->getSettingsHUD() != nullptr) {
+        SettingsHUD& settings = *menuScreen->getSettingsHUD();
+        setVisible(false, true, true);
+        settings.setReturnHUD(this);
+        menuScreen->showWith(settings, "FadeInRight");
     } else if (name == "quit") {
         gameGUI.setQuit(true);
     }

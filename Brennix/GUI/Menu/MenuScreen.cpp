@@ -43,6 +43,7 @@ MenuScreen::MenuScreen(GUI& gui) : Screen(gui)
     registerComponent("statsLabel", statsLabel);
     registerComponent("versionLabel", versionLabel);
     registerComponent("loadGameHUD", loadGameHUD);
+    registerComponent("settingsHUD", settingsHUD);
     setBlueprint(&gui.getBlueprintManager().get("Menu/MenuScreen", true));
     setVisible(false, false, false);
     getListeners().add(*this);

@@ -15,6 +15,7 @@ class Effect;
 
 namespace brennix::gui {
 class LoadGameHUD;
+class SettingsHUD;
 }
 
 namespace brennix::gui::menu {
@@ -75,6 +76,7 @@ public:
     MultiplayerHUD* getMultiplayerHUD() const { return multiplayerHUD; }
     PatchNotesHUD* getPatchNotesHUD() const { return patchNotesHUD; }
     SelectFactionHUD* getSelectFactionHUD() const { return selectFactionHUD; }
+    SettingsHUD* getSettingsHUD() const { return settingsHUD; }
     ferun::gui::Label* getStatsLabel() const { return statsLabel; }
     ferun::gui::Label* getVersionLabel() const { return versionLabel; }
 
@@ -93,6 +95,7 @@ private:
     MultiplayerHUD* multiplayerHUD = nullptr;
     PatchNotesHUD* patchNotesHUD = nullptr;
     SelectFactionHUD* selectFactionHUD = nullptr;
+    SettingsHUD* settingsHUD = nullptr;
     ferun::gui::Label* statsLabel = nullptr;
     ferun::gui::Label* versionLabel = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "Brennix/GUI/Menu/PlayerContainer.h"
 
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/PlayerStatusContainer.h"
 #include "Brennix/GUI/Menu/ColorListItem.h"
 #include "Brennix/GUI/Menu/FormatText.h"
 #include "Brennix/GUI/Menu/LobbyHUD.h"
@@ -65,6 +66,7 @@ PlayerContainer::PlayerContainer(GUI& gui) : ferun::gui::ContentContainer(gui), 
     registerComponent("factionDropList", factionDropList);
     registerComponent("factionImage", factionImage);
     registerComponent("nameTextBox", nameTextBox);
+    registerComponent("playerStatusContainer", playerStatusContainer);
     registerComponent("selectFactionContainer", selectFactionContainer);
     registerComponent("teamDropList", teamDropList);
     setBlueprint(&gui.getBlueprintManager().get("Menu/PlayerContainer", true));
@@ -160,6 +162,7 @@ void PlayerContainer::setPlayer(brennix::world::Player& next)
         teamDropList->selectItem(static_cast<ferun::gui::ListItem*>(nullptr), false);
     }
     teamDropList->setInteractive(editable);
+    playerStatusContainer->setPlayer(&next);
     player = &next;
 }
 

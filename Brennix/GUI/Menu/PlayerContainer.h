@@ -12,6 +12,7 @@ class TextBox;
 
 namespace brennix::gui {
 class GUI;
+class PlayerStatusContainer;
 }
 namespace brennix::world {
 class Player;
@@ -54,6 +55,7 @@ public:
     ferun::gui::DropList* getTeamDropList() const { return teamDropList; }
     ferun::gui::TextBox* getNameTextBox() const { return nameTextBox; }
     ferun::gui::Container* getSelectFactionContainer() const { return selectFactionContainer; }
+    PlayerStatusContainer* getPlayerStatusContainer() const { return playerStatusContainer; }
 
 private:
     // Announces the player's change to the player manager's listeners (the lobby among them).
@@ -67,6 +69,7 @@ private:
     GUI& gameGUI;
     ferun::gui::TextBox* nameTextBox = nullptr;
     brennix::world::Player* player = nullptr;
+    PlayerStatusContainer* playerStatusContainer = nullptr;
     ferun::gui::Container* selectFactionContainer = nullptr;
     ferun::gui::DropList* teamDropList = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "Brennix/GUI/World/WorldHUD.h"
 
+#include "Brennix/GUI/ChatContainer.h"
+#include "Brennix/GUI/World/MinimapPanel.h"
+#include "Brennix/GUI/World/MixerPanel.h"
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/BattlePanel.h"
@@ -81,6 +84,9 @@ WorldHUD::WorldHUD(GUI& gui)
     registerComponent("selectionPortrait", selectionPortrait);
     registerComponent("statusLabel", statusLabel);
     registerComponent("topBar", topBar);
+    registerComponent("chatContainer", chatContainer);
+    registerComponent("minimapPanel", minimapPanel);
+    registerComponent("mixerPanel", mixerPanel);
     setBlueprint(&gui.getBlueprintManager().get("World/WorldHUD", true));
     tileHint = std::make_unique<TileHint>(*this);
     getVideo().getDisplay().getListeners().add(*this);
@@ -246,6 +252,10 @@ void WorldHUD::onMessage(const brennix::world::PlayerUpdatedMessage& message)
     if (player != nullptr && player == world.findControlledPlayer()) {
         refreshButtons();
     }
+    // A renamed or departed player changes the chat's destinations.
+    if (world.getWorldParameters().multiplayer) {
+        refreshChat();
+    }
 }
 
 void WorldHUD::onMessage(const brennix::world::WorldCreatedMessage&)
@@ -254,6 +264,7 @@ void WorldHUD::onMessage(const brennix::world::WorldCreatedMessage&)
         return;
     }
     refreshProcessing(true);
+    refreshChat();
 }
 
 void WorldHUD::onMessage(const brennix::world::TurnStartedMessage&)
@@ -368,9 +379,17 @@ void WorldHUD::refreshPlayersReady()
     playersReadyContainer->setVisible(true, true, true);
 }
 
+void WorldHUD::refreshChat()
+{
+    // Only a network game has others to talk to.
+    chatContainer->setVisible(world.getWorldParameters().multiplayer, false, false);
+    chatContainer->refreshDestinations();
+}
+
 void WorldHUD::refresh()
 {
     refreshProcessing(true);
+    refreshChat();
     refreshPlayersReady();
     refreshButtons();
     if (brennix::world::Player* player = world.findControlledPlayer()) {

@@ -20,6 +20,7 @@ class World;
 }
 
 namespace brennix::gui {
+class ChatContainer;
 class GUI;
 }
 
@@ -31,6 +32,8 @@ class CityBuildingsPanel;
 class CityNameContainer;
 class CityResourcesPanel;
 class EndTurnButton;
+class MinimapPanel;
+class MixerPanel;
 class NotificationList;
 class Overlay;
 class PlayerActionsPanel;
@@ -89,6 +92,8 @@ public:
     void refreshQuestsButton();
     // The row of the players' ready icons of a multiplayer game.
     void refreshPlayersReady();
+    // The chat's destinations, and the chat shown in a network game only.
+    void refreshChat();
     // The game GUI advances the map's overlay layer every frame a game is shown.
     void updateOverlay(double seconds);
 
@@ -127,6 +132,10 @@ public:
     }
     // The line that tells what the map waits for (a target to choose); null without blueprint.
     ferun::gui::Label* getStatusLabel() const { return statusLabel; }
+    // The map's tools and the chat of a network game.
+    ChatContainer* getChatContainer() const { return chatContainer; }
+    MinimapPanel* getMinimapPanel() const { return minimapPanel; }
+    MixerPanel* getMixerPanel() const { return mixerPanel; }
 
 private:
     // Whether the banner belongs up: others than the controlled player act now.
@@ -166,6 +175,9 @@ private:
     ferun::gui::Label* statusLabel = nullptr;
     std::unique_ptr<TileHint> tileHint;
     TopBar* topBar = nullptr;
+    ChatContainer* chatContainer = nullptr;
+    MinimapPanel* minimapPanel = nullptr;
+    MixerPanel* mixerPanel = nullptr;
 };
 
 } // namespace brennix::gui::world

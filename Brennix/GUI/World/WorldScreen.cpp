@@ -2,14 +2,17 @@
 
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/ChatContainer.h"
 #include "Brennix/GUI/LoadGameHUD.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/SaveGameHUD.h"
+#include "Brennix/GUI/SettingsHUD.h"
 #include "Brennix/GUI/World/MenuHUD.h"
 #include "Brennix/GUI/Menu/ConnectionController.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/World/CompendiumHUD.h"
 #include "Brennix/GUI/World/ItemShopHUD.h"
+#include "Brennix/GUI/World/MixerPanel.h"
 #include "Brennix/GUI/World/KeyboardScrollController.h"
 #include "Brennix/GUI/World/SceneSelectionOverlay.h"
 #include "Brennix/GUI/World/MouseDragScrollController.h"
@@ -74,6 +77,7 @@ WorldScreen::WorldScreen(GUI& gui) : Screen(gui), world(gui.getWorld())
     registerComponent("questHUD", questHUD);
     registerComponent("researchHUD", researchHUD);
     registerComponent("saveGameHUD", saveGameHUD);
+    registerComponent("settingsHUD", settingsHUD);
     registerComponent("messageLabel", messageLabel);
     registerComponent("worldHUD", worldHUD);
     setBlueprint(&gui.getBlueprintManager().get("World/WorldScreen", true));
@@ -151,6 +155,17 @@ bool WorldScreen::processInput()
             return true;
         }
     }
+    if (isControlPressed(*this, "Controls/ToggleMixerPanel")) {
+        if (worldHUD != nullptr && worldHUD->getMixerPanel() != nullptr) {
+            MixerPanel& mixer = *worldHUD->getMixerPanel();
+            mixer.setVisible(!mixer.isVisible(), true, true);
+        }
+        return true;
+    }
+    if (settingsHUD != nullptr && isControlPressed(*this, "Controls/ToggleSettingsScreen")) {
+        toggleSettingsScreen();
+        return true;
+    }
     if (isControlPressed(*this, "Controls/ToggleUnitOverlay")) {
         if (worldHUD != nullptr && worldHUD->getOverlay() != nullptr) {
             OverlayContainer* units = worldHUD->getOverlay()->getUnitOverlayContainer();
@@ -175,8 +190,27 @@ void WorldScreen::toggleSaveLoadScreen(SaveLoadHUD& screen)
         return;
     }
     hideHUD();
-    screen.setPreviousComponent(nullptr);
+    // During a hotseat hand-over the screen leads back to the menu that covers the map.
+    screen.setPreviousComponent(menuHUD != nullptr && menuHUD->isHotseatHandOver() ? menuHUD : nullptr);
     screen.setVisible(true, true, true);
+}
+
+void WorldScreen::toggleSettingsScreen()
+{
+    // Closed this way the changes stay in the configuration without being written: the next
+    // write takes them along.
+    if (settingsHUD->isVisible()) {
+        settingsHUD->setVisible(false, true, true);
+        if (menuHUD != nullptr && menuHUD->isHotseatHandOver()) {
+            menuHUD->setVisible(true, true, true);
+        } else if (worldHUD != nullptr) {
+            worldHUD->setVisible(true, true, true);
+        }
+        return;
+    }
+    hideHUD();
+    settingsHUD->setReturnHUD(menuHUD != nullptr && menuHUD->isHotseatHandOver() ? menuHUD : nullptr);
+    settingsHUD->setVisible(true, true, true);
 }
 
 void WorldScreen::setVisible(bool value, bool notify, bool withEffects)
@@ -305,6 +339,9 @@ void WorldScreen::finishReturnToMenu()
     gui.getLoadScreen()->setVisible(false, true, true);
     // Whatever the fade let through (a host's late message, a join) ends here too.
     leaveSession();
+    if (worldHUD != nullptr && worldHUD->getChatContainer() != nullptr) {
+        worldHUD->getChatContainer()->clear();
+    }
     world.clear(true);
     getVideo().getMemoryBudget().evict(0, 0);
 }

@@ -20,6 +20,7 @@ namespace brennix::gui {
 class LoadGameHUD;
 class SaveGameHUD;
 class SaveLoadHUD;
+class SettingsHUD;
 } // namespace brennix::gui
 
 namespace brennix::gui::world {
@@ -89,6 +90,7 @@ public:
     ResearchHUD* getResearchHUD() const { return researchHUD; }
     LoadGameHUD* getLoadGameHUD() const { return loadGameHUD; }
     SaveGameHUD* getSaveGameHUD() const { return saveGameHUD; }
+    SettingsHUD* getSettingsHUD() const { return settingsHUD; }
     ferun::gui::Label* getMessageLabel() const { return messageLabel; }
     bool isReturningToMenu() const { return returningToMenu; }
 
@@ -98,6 +100,8 @@ private:
     void finishReturnToMenu();
     // The save or load screen in place of the HUD, or the HUD again in place of the screen.
     void toggleSaveLoadScreen(SaveLoadHUD& screen);
+    // The settings in place of the HUD (of the in-game menu during a hand-over), or back.
+    void toggleSettingsScreen();
 
     brennix::world::World& world;
     std::unique_ptr<SelectionController> selectionController;
@@ -117,6 +121,7 @@ private:
     ResearchHUD* researchHUD = nullptr;
     LoadGameHUD* loadGameHUD = nullptr;
     SaveGameHUD* saveGameHUD = nullptr;
+    SettingsHUD* settingsHUD = nullptr;
     bool sceneReady = true;
     bool returningToMenu = false;
 };

@@ -7,6 +7,33 @@
 #include "Brennix/GUI/SaveGameHUD.h"
 #include "Brennix/GUI/SaveListItem.h"
 #include "Brennix/GUI/World/MenuHUD.h"
+#include "Brennix/GUI/ControlContainer.h"
+#include "Brennix/GUI/SettingsHUD.h"
+#include "Brennix/GUI/ChatContainer.h"
+#include "Brennix/GUI/PlayerStatusContainer.h"
+#include "Brennix/GUI/World/MinimapPanel.h"
+#include "Brennix/GUI/World/MixerPanel.h"
+#include "Brennix/Network/AnnounceMessage.h"
+#include "Brennix/Network/ChatMessage.h"
+#include "Brennix/Network/Server.h"
+#include "Brennix/Scene/Minimap.h"
+#include "Brennix/World/Message/WorldMessage.h"
+#include "Brennix/World/PlayerListener.h"
+#include "Ferun/Core/Limits.h"
+#include "Brennix/Network/CommunicatorListener.h"
+#include "Brennix/Network/Network.h"
+#include "Brennix/Network/PauseTurnTimerMessage.h"
+#include "Brennix/Network/SetAnimationSpeedMessage.h"
+#include "Brennix/Network/SurrenderMessage.h"
+#include "Brennix/Network/UnpauseTurnTimerMessage.h"
+#include "FaultCourier/Redactor.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/Mixer.h"
+#include "Ferun/GUI/CheckBox.h"
+#include "Ferun/GUI/Effect/EffectManager.h"
+#include "Ferun/GUI/Slider.h"
+#include "Ferun/Input/Control.h"
+#include "Ferun/Input/ControlManager.h"
 #include "Brennix/World/SaveGame.h"
 #include "Ferun/Core/Timer.h"
 #include "Ferun/GUI/TextBox.h"
@@ -385,6 +412,284 @@ TEST_F(GameGUI, TheStatusPanelKeepsAMessageThatWaitsForItsButton)
     EXPECT_FALSE(panel.isProgressive());
     panel.hideProgress();
     EXPECT_FALSE(panel.isVisible());
+}
+
+namespace {
+
+// The session's messages that the settings screen and the in-game menu hand to the game client.
+class ClientMessageRecord : public brennix::network::CommunicatorListener {
+public:
+    explicit ClientMessageRecord(brennix::network::Network& network) : network(network)
+    {
+        network.getClientListeners().add(*this);
+    }
+    ~ClientMessageRecord() override { network.getClientListeners().remove(*this); }
+
+    using brennix::network::CommunicatorListener::onMessage;
+    void onMessage(const brennix::network::SetAnimationSpeedMessage& message) override
+    {
+        animationSpeeds.push_back(message.getSpeed());
+    }
+    void onMessage(const brennix::network::PauseTurnTimerMessage&) override { requests.push_back("pause"); }
+    void onMessage(const brennix::network::UnpauseTurnTimerMessage&) override { requests.push_back("unpause"); }
+    void onMessage(const brennix::network::SurrenderMessage&) override { requests.push_back("surrender"); }
+
+    std::vector<float> animationSpeeds;
+    std::vector<std::string> requests;
+
+private:
+    brennix::network::Network& network;
+};
+
+std::vector<std::string> itemNames(const ferun::gui::DropList& list)
+{
+    std::vector<std::string> names;
+    const ferun::gui::List& items = *list.getList();
+    for (std::uint32_t index = 0; index < items.getItemCount(); ++index) {
+        names.push_back(items.getItem(index).getName());
+    }
+    return names;
+}
+
+std::string selected(const ferun::gui::DropList& list)
+{
+    return list.getSelectedItem() != nullptr ? list.getSelectedItem()->getName() : std::string();
+}
+
+} // namespace
+
+TEST_F(GameGUI, TheSettingsScreenAppliesEachChangeAtOnceRestoresAPageOnlyWhenConfirmedAndOKWritesTheFile)
+{
+    using brennix::gui::SettingsHUD;
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    brennix::gui::menu::MainMenuHUD& mainMenu = *gui().getMenuScreen()->getMainMenuHUD();
+    SettingsHUD& settings = *gui().getMenuScreen()->getSettingsHUD();
+    StatusPanel& panel = *gui().getStatusPanel();
+    ferun::audio::Mixer& mixer = application().getAudio()->getMixer();
+    ferun::video::Display& display = application().getVideo()->getDisplay();
+    ferun::input::Input& input = *application().getInput();
+    const auto click = [](ferun::gui::ComponentListener& listener, ferun::gui::Component& button) {
+        listener.onMessage(ferun::gui::ComponentClickedMessage(button));
+    };
+    const auto setting = [&settings](const std::string& name) -> SettingsHUD::Setting& {
+        SettingsHUD::Setting* found = settings.findSetting(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    };
+
+    // The main menu's entry opens the screen on the general page, each page from the stored keys.
+    ASSERT_TRUE(frameUntil([&] { return mainMenu.isVisible(); }, 60));
+    mainMenu.setVisible(false, false, false);
+    mainMenu.setVisible(true, true, false);
+    ASSERT_TRUE(mainMenu.getNavigationList()->findItem("settings")->isEnabled());
+    configuration.set("Video/CloudShadows", "0.5");
+    mainMenu.getNavigationList()->selectItem("settings", true);
+    ASSERT_TRUE(settings.isVisible());
+    EXPECT_FALSE(mainMenu.isVisible());
+    EXPECT_EQ(settings.getReturnHUD(), &mainMenu);
+    for (const char* page : {"Audio", "Controls", "General", "Network", "Video"}) {
+        EXPECT_EQ(settings.findPage(page)->getContainer()->isVisible(), std::string(page) == "General") << page;
+    }
+    EXPECT_TRUE(setting("videoSettings.cloudShadowsCheckBox").checkBox->isChecked());
+    EXPECT_EQ(setting("networkSettings.listenPortTextBox").textBox->getText(), configuration.get("Network/ListenPort"));
+
+    // Each change goes into the configuration and the system that uses it at once.
+    setting("audioSettings.masterVolumeSlider").slider->setValue(0.4, true);
+    EXPECT_FLOAT_EQ(mixer.getVolume(""), 0.4f);
+    EXPECT_DOUBLE_EQ(configuration.getDouble("Audio/MasterVolume"), 0.4);
+    setting("audioSettings.musicVolumeSlider").slider->setValue(0.7, true);
+    EXPECT_FLOAT_EQ(mixer.getVolume("Music"), 0.7f);
+    setting("audioSettings.hrtfCheckBox").checkBox->setChecked(true, true);
+    EXPECT_TRUE(mixer.getHRTF());
+    EXPECT_EQ(configuration.get("Audio/HRTF"), "1");
+    setting("generalSettings.showPerformanceCheckBox").checkBox->setChecked(true, true);
+    EXPECT_TRUE(gui().getStatisticsLabel()->isVisible());
+    setting("generalSettings.showPerformanceCheckBox").checkBox->setChecked(false, true);
+    EXPECT_FALSE(gui().getStatisticsLabel()->isVisible());
+    setting("videoSettings.brightnessSlider").slider->setValue(0.8, true);
+    EXPECT_FLOAT_EQ(display.getBrightness(), 0.8f);
+    // A frame-rate cap is the fraction times the slider's factor; the GUI takes it whole.
+    ferun::gui::Slider& cap = *setting("videoSettings.maxFocusedTickrateSlider").slider;
+    cap.setValue(61.0 / cap.getValueFactor(), true);
+    EXPECT_EQ(gui().getMaxFocusedTickrate(), 61u);
+    EXPECT_DOUBLE_EQ(std::round(configuration.getDouble("Video/MaxFocusedTickrate")), 61.0);
+
+    // Only modes from 1280 x 720 on are offered.
+    for (const auto& [width, height] : {std::pair{1280, 600}, {1024, 768}, {1280, 720}, {1600, 600}}) {
+        display.addResolution(ferun::video::Display::Resolution(static_cast<float>(width), static_cast<float>(height)));
+    }
+    settings.getVideoSettings().fillDropLists();
+    settings.getVideoSettings().refresh(false);
+    ferun::gui::DropList& resolutions = *setting("videoSettings.resolutionDropList").dropList;
+    const std::vector<std::string> offered = itemNames(resolutions);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "1280x720"), offered.end());
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "1600x600"), offered.end());
+    EXPECT_EQ(std::find(offered.begin(), offered.end(), "1280x600"), offered.end());
+    EXPECT_EQ(std::find(offered.begin(), offered.end(), "1024x768"), offered.end());
+    // Choosing one stores it for the current mode, recreates the window and lets the GUI scale
+    // itself again; another mode brings its own stored resolution, and a stored one the list does
+    // not offer selects nothing.
+    ASSERT_EQ(display.getMode(), ferun::video::Display::windowed);
+    const std::string fullScreen = configuration.get("Video/FullScreenResolution");
+    const std::string windowed = configuration.get("Video/WindowedResolution");
+    configuration.set("Video/GUIScale", "1.5");
+    resolutions.selectItem("1280x720", true);
+    EXPECT_EQ(configuration.get("Video/WindowedResolution"), "1280x720");
+    EXPECT_EQ(configuration.get("Video/FullScreenResolution"), fullScreen);
+    EXPECT_EQ(display.getWindowSize().x, 1280);
+    EXPECT_EQ(configuration.get("Video/GUIScale"), "1");
+    EXPECT_EQ(selected(*setting("videoSettings.guiScaleDropList").dropList), "1");
+    resolutions.selectItem(static_cast<ferun::gui::ListItem*>(nullptr), false);
+    ferun::gui::DropList& modes = *setting("videoSettings.displayModeDropList").dropList;
+    modes.selectItem("2", true);
+    EXPECT_EQ(display.getMode(), ferun::video::Display::windowedUndecorated);
+    EXPECT_EQ(configuration.get("Video/DisplayMode"), "2");
+    EXPECT_EQ(selected(resolutions), "1280x720");
+    configuration.set("Video/WindowedResolution", windowed);
+    modes.selectItem("1", true);
+    EXPECT_EQ(display.getMode(), ferun::video::Display::windowed);
+    EXPECT_EQ(display.getWindowSize().x, ferun::video::Display::Resolution::parse(windowed)->x);
+    EXPECT_EQ(selected(resolutions), "");
+    // A new filtering level reaches the samplers, which are made again at the textures' next use.
+    ferun::gui::DropList& anisotropy = *setting("videoSettings.anisotropicFilteringDropList").dropList;
+    ASSERT_EQ(selected(anisotropy), "4");
+    anisotropy.selectItem("8", true);
+    EXPECT_FLOAT_EQ(application().getVideo()->getTextureManager().getMaxAnisotropy(), 8.0f);
+    EXPECT_EQ(configuration.get("Video/AnisotropicFiltering"), "8");
+    anisotropy.selectItem("4", true);
+    // A scale no entry names gets one of its own on the next showing.
+    configuration.set("Video/GUIScale", "1.1");
+    settings.getVideoSettings().refresh(false);
+    EXPECT_EQ(selected(*setting("videoSettings.guiScaleDropList").dropList), "1.1");
+    configuration.set("Video/GUIScale", "-1");
+    gui().applyGUIScale();
+
+    // The categories show one page at a time; the controls page has a row per control, in order.
+    settings.getCategoryList()->selectItem("Controls", true);
+    EXPECT_TRUE(settings.getControlsSettings().getContainer()->isVisible());
+    EXPECT_FALSE(settings.getGeneralSettings().getContainer()->isVisible());
+    ferun::input::ControlManager& controls = input.getControlManager();
+    const std::vector<ferun::gui::Component*>& rows =
+        settings.getControlsSettings().getScrollableContainer()->getScrollableContent()->getChildren();
+    ASSERT_EQ(rows.size(), controls.getAll().size());
+    EXPECT_EQ(static_cast<brennix::gui::ControlContainer*>(rows.front())->getControl()->getName(), "Controls/Cancel");
+    EXPECT_EQ(static_cast<brennix::gui::ControlContainer*>(rows.back())->getControl()->getName(), "Controls/UnitItem9");
+
+    // A capture waits through a modifier's press and takes the next key with the held modifiers.
+    const auto row = [&](const char* name) -> brennix::gui::ControlContainer& {
+        return settings.getControlsSettings().getRow(*controls.find(name));
+    };
+    const auto key = [&](const char* name, std::int32_t type, std::int32_t mods) {
+        ferun::input::Event event;
+        event.type = type;
+        event.key = input.getKeyboard().getKey(name);
+        event.mods = mods;
+        dispatch(event);
+    };
+    // The prompt takes input once its fade-in is over. Only the effects advance: frames would
+    // also play the menu's clip, whose texture updates the suite's undrawn frames pile up.
+    const auto prompted = [&] {
+        for (int step = 0; step < 30 && !panel.isShown(); ++step) {
+            gui().getEffectManager().update(0.1);
+        }
+        return panel.isShown();
+    };
+    brennix::gui::ControlContainer& quickSave = row("Controls/QuickSave");
+    click(quickSave, *quickSave.getBindingButtons()[0]);
+    ASSERT_TRUE(prompted());
+    key("LeftControl", ferun::input::Event::KeyPressed, ferun::input::Keyboard::control);
+    EXPECT_EQ(configuration.get("Controls/QuickSave"), "F5");
+    key("F6", ferun::input::Event::KeyPressed, ferun::input::Keyboard::control);
+    EXPECT_EQ(configuration.get("Controls/QuickSave"), "Control+F6");
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_NE(caption(quickSave.getBindingButtons()[0]->getLabel()).find(" + F6"), std::string::npos);
+    key("LeftControl", ferun::input::Event::KeyReleased, 0);
+
+    // An input another action holds is taken from it, and the player is told which one.
+    brennix::gui::ControlContainer& quickLoad = row("Controls/QuickLoad");
+    quickLoad.onMessage(ferun::gui::ComponentMiddlePressedMessage(*quickLoad.getBindingButtons()[0]));
+    ASSERT_TRUE(prompted());
+    key("F6", ferun::input::Event::KeyPressed, ferun::input::Keyboard::control);
+    EXPECT_EQ(configuration.get("Controls/QuickLoad"), "F9 Control+F6");
+    EXPECT_EQ(configuration.get("Controls/QuickSave"), "");
+    ASSERT_EQ(quickSave.getBindingButtons().size(), 1u);
+    EXPECT_EQ(caption(quickSave.getBindingButtons()[0]->getLabel()), "");
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_NE(caption(panel.getInfoLabel()).find("Quick save"), std::string::npos) << caption(panel.getInfoLabel());
+    click(panel, *panel.getOKButton());
+    // A right click removes at once; the shared confirmation keeps what the chat holds.
+    quickLoad.onMessage(ferun::gui::ComponentRightPressedMessage(*quickLoad.getBindingButtons()[0]));
+    EXPECT_EQ(configuration.get("Controls/QuickLoad"), "Control+F6");
+    brennix::gui::ControlContainer& ok = row("Controls/OK");
+    ok.onMessage(ferun::gui::ComponentMiddlePressedMessage(*ok.getBindingButtons()[0]));
+    ASSERT_TRUE(prompted());
+    key("Tab", ferun::input::Event::KeyPressed, 0);
+    EXPECT_EQ(configuration.get("Controls/OK"), "Enter KPEnter Space Tab");
+    EXPECT_EQ(configuration.get("Controls/SelectNext"), "Tab");
+    EXPECT_FALSE(panel.isVisible());
+
+    // A mouse button is captured with the modifiers held.
+    brennix::gui::ControlContainer& toggleHUD = row("Controls/ToggleHUD");
+    click(toggleHUD, *toggleHUD.getBindingButtons()[0]);
+    ASSERT_TRUE(prompted());
+    ferun::input::Event press;
+    press.type = ferun::input::Event::ButtonPressed;
+    press.button = 1;
+    press.mods = ferun::input::Keyboard::control;
+    dispatch(press);
+    EXPECT_EQ(configuration.get("Controls/ToggleHUD"), "Control+MouseRight");
+
+    // Restoring asks first: cancel keeps every value, OK resets the page's whole section and
+    // applies it again as if each control had been set.
+    click(settings, *settings.getAudioSettings().getRestoreDefaultsButton());
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_NE(caption(panel.getInfoLabel()).find("default audio settings"), std::string::npos) << caption(panel.getInfoLabel());
+    click(panel, *panel.getCancelButton());
+    EXPECT_DOUBLE_EQ(configuration.getDouble("Audio/MasterVolume"), 0.4);
+    configuration.set("Audio/VoiceVolume", "0.1");
+    click(settings, *settings.getAudioSettings().getRestoreDefaultsButton());
+    click(panel, *panel.getOKButton());
+    EXPECT_DOUBLE_EQ(configuration.getDouble("Audio/MasterVolume"), 1.0);
+    EXPECT_EQ(configuration.get("Audio/VoiceVolume"), "1.0");
+    EXPECT_FLOAT_EQ(mixer.getVolume(""), 1.0f);
+    EXPECT_FLOAT_EQ(mixer.getVolume("Music"), 0.25f);
+    EXPECT_FALSE(mixer.getHRTF());
+    configuration.set("Network/ListenPort", "7000");
+    for (const char* page : {"Controls", "Network"}) {
+        click(settings, *settings.findPage(page)->getRestoreDefaultsButton());
+        click(panel, *panel.getOKButton());
+    }
+    EXPECT_EQ(configuration.get("Controls/QuickSave"), "F5");
+    EXPECT_EQ(configuration.get("Controls/OK"), "Enter KPEnter Space");
+    EXPECT_EQ(controls.find("Controls/QuickLoad")->getBindings().size(), 1u);
+    EXPECT_EQ(caption(quickSave.getBindingButtons()[0]->getLabel()), "F5");
+    EXPECT_EQ(setting("networkSettings.listenPortTextBox").textBox->getText(), "6120");
+    setting("videoSettings.brightnessSlider").slider->setValue(0.5, true);
+
+    // OK writes the file, logs every entry (the crash reporter keeps the player's name and the
+    // remote host out of a report), tells the session the animation speed and shows the menu.
+    ClientMessageRecord record(*application().getNetwork());
+    configuration.set("General/UserName", "Alice Liddell");
+    configuration.set("Network/RemoteAddress", "203.0.113.57");
+    setting("generalSettings.animationSpeedSlider").slider->setValue(0.75, true);
+    std::string written;
+    {
+        ferun::test::LogCapture log;
+        click(settings, *settings.getOKButton());
+        written = log.getText();
+    }
+    EXPECT_NE(ferun::test::readFile(configuration.getPath()).find("203.0.113.57"), std::string::npos);
+    EXPECT_NE(written.find("General/UserName: Alice Liddell"), std::string::npos);
+    EXPECT_NE(written.find("Network/RemoteAddress: 203.0.113.57"), std::string::npos);
+    faultcourier::Redactor(started->getDocuments(), "Alice Liddell").redact(written);
+    EXPECT_EQ(written.find("Alice"), std::string::npos) << written;
+    EXPECT_EQ(written.find("203.0.113.57"), std::string::npos);
+    EXPECT_NE(written.find("Network/RemoteAddress: 203.0.113.XXX"), std::string::npos);
+    EXPECT_EQ(record.animationSpeeds, std::vector<float>{0.75f});
+    EXPECT_FALSE(settings.isVisible());
+    EXPECT_TRUE(mainMenu.isVisible());
+    setting("generalSettings.animationSpeedSlider").slider->setValue(0.5, true);
+    configuration.set("Network/RemoteAddress", "127.0.0.1");
 }
 
 TEST_F(GameGUI, ANewGameGoesThroughTheLoadScreenToTheWorldScreenAndTurnsCanBeEnded)
@@ -1153,13 +1458,12 @@ TEST_F(GameGUI, TheMainMenuMarksTheLikelyEntryAndUnreadPatchNotesEachTimeItShows
         EXPECT_EQ(sameColor(entryLabel(mainMenu, "patchNotes")->getColor(), red), round.patchNotesRed)
             << round.situation;
         // Loading opens the list of whatever lies in the save folders; continuing needs a save
-        // this version can load (these files are none); the settings wait for their screen:
-        // never an entry that leads nowhere.
+        // this version can load (these files are none); the settings open their screen always.
         const ferun::gui::List& entries = *mainMenu.getNavigationList();
         EXPECT_EQ(entries.findItem("loadGame")->isEnabled(), round.singlePlayerSave || round.multiplayerSave)
             << round.situation;
         EXPECT_FALSE(entries.findItem("continue")->isEnabled()) << round.situation;
-        EXPECT_FALSE(entries.findItem("settings")->isEnabled()) << round.situation;
+        EXPECT_TRUE(entries.findItem("settings")->isEnabled()) << round.situation;
     }
     std::filesystem::remove(singlePlayerSave);
     std::filesystem::remove(multiplayerSave);
@@ -1560,4 +1864,330 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
         [&] { return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible(); }, 600));
     EXPECT_TRUE(world().isLoadedFromSave());
     leaveGame();
+}
+
+
+namespace {
+
+// What the host side hands its session: the announcements of the in-game menu.
+class ServerAnnouncementRecord : public brennix::network::CommunicatorListener {
+public:
+    explicit ServerAnnouncementRecord(brennix::network::Network& network) : network(network)
+    {
+        network.getServerListeners().add(*this);
+    }
+    ~ServerAnnouncementRecord() override { network.getServerListeners().remove(*this); }
+
+    using brennix::network::CommunicatorListener::onMessage;
+    void onMessage(const brennix::network::AnnounceMessage& message) override
+    {
+        announcements.push_back(message.getKey() + ":" + (message.getArguments().empty() ? "" : message.getArguments()[0]) +
+                                ":" + std::to_string(message.getConnectionID()));
+    }
+
+    std::vector<std::string> announcements;
+
+private:
+    brennix::network::Network& network;
+};
+
+std::string itemCaption(const ferun::gui::List& list, const std::string& name)
+{
+    const auto* item = dynamic_cast<const ferun::gui::LabeledListItem*>(list.findItem(name));
+    return item != nullptr ? caption(item->getLabel()) : std::string();
+}
+
+} // namespace
+
+// One started game for the in-game menu, the chat, the map's tool panels and the seat marks.
+TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
+{
+    namespace bw = brennix::world;
+    startGame();
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    brennix::gui::world::WorldHUD& hud = *worldScreen.getWorldHUD();
+    brennix::gui::world::MenuHUD& menu = *worldScreen.getMenuHUD();
+    brennix::gui::SettingsHUD& settings = *worldScreen.getSettingsHUD();
+    StatusPanel& panel = *gui().getStatusPanel();
+    ferun::gui::List& entries = *menu.getNavigationList();
+    bw::World& game = world();
+    bw::parameter::WorldParameters& parameters = game.getWorldParameters();
+    ferun::input::Keyboard& keyboard = application().getInput()->getKeyboard();
+    const auto click = [](ferun::gui::ComponentListener& listener, ferun::gui::Component& button) {
+        listener.onMessage(ferun::gui::ComponentClickedMessage(button));
+    };
+    const auto openMenu = [&] {
+        click(*hud.getTopBar(), *hud.getTopBar()->getMenuButton());
+        ASSERT_TRUE(menu.isVisible());
+    };
+    bw::Player& me = *game.findControlledPlayer();
+    bw::Player* other = nullptr;
+    game.getPlayerManager().forEach([&](bw::Player& player) {
+        if (&player != &me && !player.isNeutral() && other == nullptr) {
+            other = &player;
+        }
+    });
+    ASSERT_NE(other, nullptr);
+
+    // Without network the timer and turn commands stay out of the list; settings open from it
+    // and lead back to it, and the world screen's key opens them over the HUD.
+    openMenu();
+    EXPECT_FALSE(entries.findItem("pauseTurnTimer")->isVisible());
+    EXPECT_FALSE(entries.findItem("toggleSimultaneousTurns")->isVisible());
+    EXPECT_TRUE(entries.findItem("surrender")->isEnabled());
+    entries.selectItem("settings", true);
+    ASSERT_TRUE(settings.isVisible());
+    EXPECT_FALSE(menu.isVisible());
+    click(settings, *settings.getOKButton());
+    EXPECT_TRUE(menu.isVisible());
+    entries.selectItem("continue", true);
+    ASSERT_TRUE(frameUntil([&] { return hud.isShown(); }, 10));
+    pressKey(keyboard.getKey("E"), ferun::input::Keyboard::control);
+    ASSERT_TRUE(settings.isVisible());
+    EXPECT_FALSE(hud.isVisible());
+    click(settings, *settings.getOKButton());
+    EXPECT_TRUE(hud.isVisible());
+
+    // In a network game on the host: pausing stops the timer and tells everyone who did it.
+    ServerAnnouncementRecord record(*application().getNetwork());
+    parameters.multiplayer = true;
+    game.getTurnTimer().setDuration(120);
+    game.getTurnTimer().start();
+    openMenu();
+    ASSERT_TRUE(entries.findItem("pauseTurnTimer")->isVisible());
+    EXPECT_TRUE(entries.findItem("toggleSimultaneousTurns")->isVisible());
+    entries.selectItem("pauseTurnTimer", true);
+    EXPECT_FALSE(game.getTurnTimer().isRunning());
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(itemCaption(entries, "pauseTurnTimer"), "Start the turn timer");
+    openMenu();
+    entries.selectItem("pauseTurnTimer", true);
+    EXPECT_TRUE(game.getTurnTimer().isRunning());
+    EXPECT_EQ(record.announcements, (std::vector<std::string>{"Messages/TurnTimerPaused:" + me.getName() + ":-1",
+                                                              "Messages/TurnTimerUnpaused:" + me.getName() + ":-1"}));
+
+    // A joined machine only asks the host, for the timer as for a surrender.
+    {
+        ClientMessageRecord requests(*application().getNetwork());
+        game.setAuthoritative(false);
+        openMenu();
+        entries.selectItem("pauseTurnTimer", true);
+        menu.surrender();
+        game.setAuthoritative(true);
+        EXPECT_EQ(requests.requests, (std::vector<std::string>{"pause", "surrender"}));
+        EXPECT_TRUE(game.getTurnTimer().isRunning());
+        EXPECT_FALSE(me.isLost());
+        EXPECT_EQ(record.announcements.size(), 2u);
+    }
+
+    // Turns one after another: every player outside group 0 is ready; together again, nobody is.
+    ASSERT_TRUE(parameters.simultaneousTurns);
+    for (const bool together : {false, true}) {
+        ferun::test::LogCapture log;
+        openMenu();
+        entries.selectItem("toggleSimultaneousTurns", true);
+        EXPECT_EQ(parameters.simultaneousTurns, together);
+        EXPECT_TRUE(log.contains(together ? "Enabled simultaneous turns." : "Disabled simultaneous turns."));
+        EXPECT_EQ(itemCaption(entries, "toggleSimultaneousTurns"),
+                  together ? "Play turns one after another" : "Play turns together");
+        EXPECT_EQ(game.getPlayerManager().getCurrentTurnGroup(), 0);
+        game.getPlayerManager().forEach([&](const bw::Player& player) {
+            if (!player.isLost() || player.isComputer()) {
+                EXPECT_EQ(player.isTurnEnded(), !together && player.getTurnGroup() != 0) << player.getName();
+            }
+        });
+    }
+    game.getPlayerManager().setTurnProcessing(true);
+    parameters.multiplayer = false;
+    game.getTurnTimer().stop();
+    game.getTurnTimer().setDuration(0);
+
+    // A hotseat hand-over covers the map, passes the seat once the menu has faded in, ignores the
+    // cancel key and ends with "continue", which starts the next player's turn.
+    const std::string otherName = other->getName();
+    other->setName("<b>Evil");
+    game.getListeners().send(bw::ShowHotseatMenuMessage(game, *other));
+    EXPECT_TRUE(menu.isHotseatHandOver());
+    EXPECT_TRUE(menu.getBackgroundImage()->isVisible());
+    EXPECT_NE(caption(menu.getTitleLabel()).find("\\<b>Evil"), std::string::npos) << caption(menu.getTitleLabel());
+    EXPECT_FALSE(hud.isVisible());
+    ASSERT_TRUE(frameUntil([&] { return game.getControllerID() == other->getID(); }, 10));
+    EXPECT_FALSE(game.isUpdatesEnabled());
+    EXPECT_FALSE(worldScreen.isSceneReady());
+    pressKey(keyboard.getKey("Escape"), 0);
+    EXPECT_TRUE(menu.isVisible());
+    entries.selectItem("continue", true);
+    EXPECT_FALSE(menu.isHotseatHandOver());
+    EXPECT_FALSE(menu.getBackgroundImage()->isVisible());
+    EXPECT_TRUE(game.isUpdatesEnabled());
+    EXPECT_TRUE(worldScreen.isSceneReady());
+    EXPECT_TRUE(hud.isVisible());
+    other->setName(otherName);
+    game.setControllerID(me.getID());
+    game.getListeners().send(bw::ControllerChangedMessage(game));
+
+    // The mixer panel waits for its key; reload gives the sounds and distances their definition
+    // again and leaves the volumes alone.
+    ferun::audio::Mixer& mixer = application().getAudio()->getMixer();
+    brennix::gui::world::MixerPanel& mixerPanel = *hud.getMixerPanel();
+    EXPECT_FALSE(mixerPanel.isVisible());
+    pressKey(keyboard.getKey("M"), ferun::input::Keyboard::control);
+    EXPECT_TRUE(mixerPanel.isVisible());
+    const float musicVolume = mixer.getVolume("Music");
+    mixer.setVolume(0.3f, "Music");
+    boost::property_tree::ptree near;
+    near.put_value("10");
+    mixer.deserializeNode(ferun::core::Serializable::Node("referenceDistance", near));
+    ASSERT_FLOAT_EQ(mixer.getReferenceDistance(), 10.0f);
+    click(mixerPanel, *mixerPanel.getReloadButton());
+    EXPECT_FLOAT_EQ(mixer.getReferenceDistance(), 256.0f);
+    EXPECT_FLOAT_EQ(mixer.getVolume("Music"), 0.3f);
+    mixer.setVolume(musicVolume, "Music");
+    pressKey(keyboard.getKey("M"), ferun::input::Keyboard::control);
+    EXPECT_FALSE(mixerPanel.isVisible());
+
+    // A press on the minimap and a drag move the camera to the point under the cursor, past the
+    // edge too (the camera keeps to the map), until the button's release; the panel stays put.
+    brennix::gui::world::MinimapPanel& minimapPanel = *hud.getMinimapPanel();
+    brennix::scene::CameraManager& cameras = application().getScene()->getCameraManager();
+    EXPECT_FALSE(minimapPanel.isMovable());
+    gui().rearrange();
+    ferun::gui::Image& image = *minimapPanel.getImage();
+    const ferun::core::Vector corner = image.getPosition();
+    const ferun::core::Vector size = image.getSize();
+    ASSERT_GT(size.x, 0);
+    minimapPanel.onMessage(ferun::gui::ComponentPressedMessage(image));
+    ASSERT_TRUE(minimapPanel.isDragging());
+    dispatchMouse(ferun::input::Event::CursorMoved, corner.x + size.x / 2, corner.y + size.y / 2);
+    const ferun::core::Vector extent = game.getMapExtent();
+    EXPECT_NEAR(cameras.getDestination().x, extent.x / 2, 1.0);
+    EXPECT_NEAR(cameras.getDestination().y, extent.y / 2, 1.0);
+    dispatchMouse(ferun::input::Event::CursorMoved, corner.x - size.x, corner.y + size.y / 2);
+    const ferun::core::Vector clamped = cameras.getDestination();
+    EXPECT_EQ(cameras.clamp(clamped).x, clamped.x);
+    EXPECT_LT(clamped.x, extent.x / 2);
+    dispatchMouse(ferun::input::Event::CursorMoved, corner.x + size.x / 4, corner.y + size.y / 2);
+    dispatchMouse(ferun::input::Event::ButtonReleased, corner.x + size.x / 4, corner.y + size.y / 2, 0);
+    EXPECT_FALSE(minimapPanel.isDragging());
+    EXPECT_NEAR(cameras.getDestination().x, extent.x / 4, 1.0);
+    image.setPreferredSize(ferun::core::Vector(300, 200, 0, 0));
+    gui().rearrange();
+    EXPECT_EQ(application().getScene()->getMinimap()->getSize().x, 300);
+    image.setPreferredSize(size);
+    gui().rearrange();
+
+    // The chat of a network game: a line holding mark-up, control characters and 100 kB shows as
+    // its own text, cut at the longest line the host delivers; nothing goes without a destination.
+    parameters.multiplayer = true;
+    hud.refreshChat();
+    brennix::gui::ChatContainer& chat = *hud.getChatContainer();
+    EXPECT_TRUE(chat.isVisible());
+    EXPECT_EQ(itemNames(*chat.getDestinationDropList()), (std::vector<std::string>{"#All", "Player" + std::to_string(me.getID())}));
+    EXPECT_EQ(selected(*chat.getDestinationDropList()), "#All");
+    // The host's announcements came here too.
+    ASSERT_EQ(chat.getOutputList()->getItemCount(), 2u);
+    chat.clear();
+    const std::string hostile = "<style color='1 0 0 1'/>red\nline\ttab\x01" + std::string(100000, 'x');
+    chat.getInputTextBox()->setText(hostile);
+    chat.send();
+    ASSERT_EQ(chat.getOutputList()->getItemCount(), 1u);
+    const auto* line = dynamic_cast<const ferun::gui::LabeledListItem*>(&chat.getOutputList()->getItem(0));
+    ASSERT_NE(line, nullptr);
+    const std::string shown = caption(line->getLabel());
+    EXPECT_NE(shown.find("\\<style color='1 0 0 1'/>red line tab "), std::string::npos) << shown.substr(0, 200);
+    EXPECT_EQ(shown.find('\n'), std::string::npos);
+    EXPECT_EQ(shown.find('\t'), std::string::npos);
+    EXPECT_LT(shown.size(), ferun::core::limits::maxChatTextLength + 200);
+    EXPECT_TRUE(chat.getInputTextBox()->getText().empty());
+    // The host shows its own copies for another player only to that player.
+    application().getNetwork()->getServerListeners().send(
+        brennix::network::ChatMessage(&application().getNetwork()->getGameServer(), 7, me.getID(), 7, "for seven"));
+    EXPECT_EQ(chat.getOutputList()->getItemCount(), 1u);
+    chat.getDestinationDropList()->clear();
+    chat.getInputTextBox()->setText("nobody");
+    chat.send();
+    EXPECT_EQ(chat.getOutputList()->getItemCount(), 1u);
+    EXPECT_EQ(chat.getInputTextBox()->getText(), "nobody");
+    chat.clear();
+    parameters.multiplayer = false;
+    hud.refreshChat();
+
+    // Surrender asks first; confirmed, the player's headquarters are disbanded.
+    const auto headquarters = [&] {
+        std::size_t count = 0;
+        for (const bw::Unit* unit : me.getUnits()) {
+            count += unit->isHeadquarters() ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_GT(headquarters(), 0u);
+    openMenu();
+    entries.selectItem("surrender", true);
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_TRUE(menu.isVisible());
+    click(panel, *panel.getCancelButton());
+    EXPECT_GT(headquarters(), 0u);
+    entries.selectItem("surrender", true);
+    click(panel, *panel.getOKButton());
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_TRUE(frameUntil([&] { return headquarters() == 0 || me.isLost(); }, 30));
+    leaveGame();
+
+    // A lobby seat's marks: in a local game every other seat can go or change hands, but no
+    // seat changes hands while turns are played together; in a network game only the host
+    // kicks, and a human seat shows its ping in its class's colour.
+    gui().getMenuScreen()->getLobbyHUD()->setupNewGame();
+    bw::Player& host = *game.findControlledPlayer();
+    other = nullptr;
+    game.getPlayerManager().forEach([&](bw::Player& player) {
+        if (&player != &host && !player.isNeutral() && other == nullptr) {
+            other = &player;
+        }
+    });
+    ASSERT_NE(other, nullptr);
+    boost::property_tree::ptree empty;
+    std::unique_ptr<ferun::gui::Component> made =
+        gui().getFactory().createComponent(ferun::core::Serializable::Node("playerStatusContainer", empty));
+    auto* marks = dynamic_cast<brennix::gui::PlayerStatusContainer*>(made.get());
+    ASSERT_NE(marks, nullptr);
+    parameters.simultaneousTurns = true;
+    marks->setPlayer(other);
+    EXPECT_TRUE(marks->getKickButton()->isVisible());
+    EXPECT_TRUE(marks->getToggleHotseatButton()->isVisible());
+    EXPECT_FALSE(marks->getToggleHotseatButton()->isEnabled());
+    EXPECT_FALSE(marks->getLatencyImage()->isVisible());
+    parameters.multiplayer = true;
+    other->setHuman(true);
+    other->setComputer(false);
+    marks->setPlayer(other);
+    EXPECT_EQ(marks->getKickButton()->isVisible(), host.isHost());
+    EXPECT_FALSE(marks->getToggleHotseatButton()->isVisible());
+    ferun::core::ColorManager& colors = application().getCore()->getColorManager();
+    for (const auto& [ping, color] : {std::pair{0.499, "GUI/Green"}, {0.5, "GUI/Yellow"}, {1.0, "GUI/Red"}}) {
+        other->setPing(ping);
+        game.getPlayerManager().getListeners().send(bw::PlayerPingUpdatedMessage(*other, game));
+        EXPECT_TRUE(marks->getLatencyImage()->isVisible());
+        EXPECT_EQ(marks->getLatencyImage()->getColor().toString(), colors.get(color, false).toString()) << ping;
+    }
+    const auto* hint = dynamic_cast<const ferun::gui::Label*>(marks->getLatencyImage()->getHintComponent());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_NE(caption(hint).find("1000 ms"), std::string::npos) << caption(hint);
+    // The lobby's chat is the network game's.
+    brennix::gui::menu::LobbyHUD& lobby = *gui().getMenuScreen()->getLobbyHUD();
+    lobby.setVisible(true, true, false);
+    game.getListeners().send(bw::WorldParametersUpdatedMessage(game));
+    EXPECT_TRUE(lobby.getChatContainer()->isVisible());
+    EXPECT_EQ(selected(*lobby.getChatContainer()->getDestinationDropList()), "#All");
+    // Back in a local game, turns played together take every other human seat to the computer.
+    parameters.multiplayer = false;
+    game.getListeners().send(bw::WorldParametersUpdatedMessage(game));
+    EXPECT_FALSE(lobby.getChatContainer()->isVisible());
+    lobby.setVisible(false, true, false);
+    EXPECT_TRUE(other->isComputer());
+    EXPECT_FALSE(other->isHuman());
+    // A kick takes the seat out; the marks let go of it before it is destroyed.
+    const std::uint32_t otherID = other->getID();
+    click(*marks, *marks->getKickButton());
+    EXPECT_EQ(game.getPlayerManager().find(otherID), nullptr);
+    EXPECT_EQ(marks->getPlayer(), nullptr);
 }
