@@ -11,6 +11,7 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Logger.h"
 #include "Ferun/Core/MersenneTwister.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Video/Texture.h"
@@ -103,8 +104,24 @@ void PostEffects::applySettings()
     };
     for (const auto& [pass, key] : switches) {
         if (pass != nullptr) {
-            pass->setVisible(configuration.getBool(key));
+            pass->setVisible(isSwitchedOn(configuration, key));
         }
+    }
+}
+
+bool PostEffects::isSwitchedOn(const ferun::core::Configuration& configuration, const std::string& key)
+{
+    // The file is the user's to edit: the settings screen shows any number but 0 as on ("0.5"),
+    // and the chain follows what the screen shows rather than failing the frame.
+    try {
+        return configuration.getBool(key);
+    } catch (const ferun::core::Exception&) {
+    }
+    try {
+        return configuration.getDouble(key) != 0.0;
+    } catch (const ferun::core::Exception&) {
+        FERUN_LOG_WARNING("\"" + key + "\" is neither a switch nor a number; the effect stays off.");
+        return false;
     }
 }
 

@@ -4,6 +4,11 @@
 #include "Ferun/Scene/Container.h"
 
 #include <memory>
+#include <string>
+
+namespace ferun::core {
+class Configuration;
+}
 
 namespace brennix::scene {
 class Scene;
@@ -32,6 +37,8 @@ public:
     // The switchable passes the chain has, shown as "Video/CloudShadows", "Video/DepthFog",
     // "Video/DepthOfField" and "Video/FXAA" say.
     void applySettings();
+    // A switch of the configuration: "0" or "1", or any number but 0 for on.
+    static bool isSwitchedOn(const ferun::core::Configuration& configuration, const std::string& key);
 
     // Assert "fogOfWar", "depthOfField" or "depthFog" when the chain has no such pass.
     FogOfWar& getFogOfWar() const;

@@ -119,6 +119,14 @@ TEST(PostEffectsTest, ChainPassesSwitchesAndFades)
         EXPECT_TRUE(chain.findGlow()->isVisible());
         EXPECT_TRUE(chain.getFogOfWar().isVisible());
     }
+    // The file is the user's to edit: what the settings screen shows as on is on, and a value that
+    // is no number leaves the effect off with a warning instead of failing the frame.
+    for (const auto& [text, on] : std::vector<std::pair<const char*, bool>>{
+             {"0.5", true}, {"2", true}, {"0.0", false}, {"yes", false}, {"", false}}) {
+        harness.getVideo().getCore().getConfiguration().set("Video/CloudShadows", text);
+        scene.applySettings();
+        EXPECT_EQ(chain.findCloudShadows()->isVisible(), on) << '"' << text << '"';
+    }
     setEffects(harness, false);
 
     // The fades: (fading out, strength before, frame time, strength after).
