@@ -3,6 +3,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/AI/TileData.h"
+#include "Brennix/World/AI/ThreatSources.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/City.h"
@@ -303,7 +304,8 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
             record.explorationValue = gateFaction && gateNear ? 2.0 * value : value;
         }
 
-        const double threat = isThreatened(*tile) ? strategy.getThreat(*tile) : 0.0;
+        const double threat =
+            !isThreatened(*tile) ? 0.0 : threats != nullptr ? threats->getThreat(*tile, player) : strategy.getThreat(*tile);
         record.safety = enemyNearby > 0.0 ? 1.0 / (1.0 + threat) : 1.0;
         if (wireWeed || enemyNearby > ownNearby || threat > 0.0) {
             record.stagingValue = 0.0;

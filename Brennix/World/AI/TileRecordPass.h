@@ -14,6 +14,7 @@ class Tile;
 namespace ai {
 
 class PlayerStrategy;
+class ThreatSources;
 
 // One rewrite of a player strategy's tile records, in steps that several threads can share:
 // begin lists the explored tiles; then the records of any ranges of that list, each range on one
@@ -47,8 +48,10 @@ public:
         std::vector<Strengths> strengths;
     };
 
-    explicit TileRecordPass(PlayerStrategy& strategy, Room room = {})
-        : strategy(strategy), explored(std::move(room.explored)), marks(std::move(room.marks)),
+    // The threats come from the sources, which the passes of every player of an AI pass share;
+    // without them, the pass asks the strategy.
+    explicit TileRecordPass(PlayerStrategy& strategy, Room room = {}, ThreatSources* threats = nullptr)
+        : strategy(strategy), threats(threats), explored(std::move(room.explored)), marks(std::move(room.marks)),
           threatened(std::move(room.threatened)), unexploredNear(std::move(room.unexploredNear)),
           strengthNear(std::move(room.strengthNear)),
           strengthNearSize(room.strengthNearSize), strengths(std::move(room.strengths))
@@ -95,6 +98,7 @@ public:
 
 private:
     PlayerStrategy& strategy;
+    ThreatSources* threats = nullptr;
     std::vector<Tile*> explored;
     std::vector<const Tile*> marks;
     // By tile id: an enemy unit stands within the reach of a threat; a record with a strength

@@ -3,6 +3,7 @@
 // score runs on the order agent's workers and only reads the world.
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/AI/AttackForecasts.h"
 #include "Brennix/World/AI/ModifiersScore.h"
 #include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
@@ -292,12 +293,16 @@ double Move::getScore(const Tile* targetTile) const
 
     double attack = 0.0;
     if (const auto* attackAction = dynamic_cast<const Attack*>(unit->getActions().getAttack())) {
-        const std::uint32_t rangeMax = unit->getRangeMax();
-        const std::uint32_t rangeMin = unit->getRangeMin();
+        // The order agent's workers keep what the unit's attacks would do to each target.
+        ai::AttackForecasts* forecasts = ai::AttackForecasts::find();
+        const std::uint32_t rangeMax = forecasts != nullptr ? forecasts->getRangeMax(*unit) : unit->getRangeMax();
+        const std::uint32_t rangeMin = forecasts != nullptr ? forecasts->getRangeMin(*unit) : unit->getRangeMin();
         if (rangeMin <= rangeMax) {
             for (const Tile* tile : targetTile->getTilesInRangeWithSelf(static_cast<std::int32_t>(rangeMax),
                                                                          static_cast<std::int32_t>(rangeMin) - 1)) {
-                attack = std::max(attack, 0.99 * attackAction->getTargetScore(*targetTile, *tile));
+                const double score = forecasts != nullptr ? forecasts->getTargetScore(*attackAction, *targetTile, *tile)
+                                                          : attackAction->getTargetScore(*targetTile, *tile);
+                attack = std::max(attack, 0.99 * score);
             }
         }
     }

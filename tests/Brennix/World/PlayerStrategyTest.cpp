@@ -1,7 +1,11 @@
 #include "Brennix/World/AI/AI.h"
+#include "Brennix/World/AI/AttackForecasts.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/AI/StrategyAgent.h"
+#include "Brennix/World/AI/ThreatSources.h"
 #include "Brennix/World/AI/TileRecordPass.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/Type/BuildingTypeManager.h"
@@ -532,6 +536,101 @@ TEST_F(PlayerStrategyTest, TheSurroundingsAddUpEveryStrengthAndThreatWithinReach
         EXPECT_GT(walksSkipped, 0u);
     }
     EXPECT_GT(record(6, 5).enemyStrength, 0.0) << "the enemy out of sight is remembered";
+}
+
+// The threat to a tile is what the enemy units around it could do from where they stand. The
+// sources that every player of a pass shares must answer as the units themselves do, for empty
+// tiles and occupied ones, past forest, up a hill and on the map's edge, whichever of two workers
+// asks first; after a reset they answer for the units as they are then.
+TEST_F(PlayerStrategyTest, TheSharedThreatSourcesAnswerAsTheUnitsThemselves)
+{
+    map.addFeature(6, 4, "Forest");
+    map.setLevel(8, 6, 4);
+    const auto armed = [this](int column, int row, Player& owner, const std::string& type) {
+        map.addUnit(column, row, owner, type).createWeapons();
+    };
+    armed(5, 5, *enemy, "Alpha/Trooper");
+    armed(9, 3, *enemy, "Alpha/Bastion");
+    armed(7, 6, *enemy, "Beta/Swarmling");
+    armed(0, 5, *enemy, "Alpha/Trooper");
+    armed(6, 5, *computer, "Alpha/Trooper");
+    armed(8, 4, *computer, "Beta/Swarmling");
+    std::vector<const Tile*> tiles;
+    getWorld().getTileManager().forEach([&tiles](const Tile& tile) { tiles.push_back(&tile); });
+
+    ai::ThreatSources threats;
+    const auto expectTheUnitsOwn = [&](std::size_t workers) {
+        threats.reset(getWorld().getTileManager());
+        std::vector<std::vector<double>> asked(workers, std::vector<double>(tiles.size()));
+        std::vector<std::thread> others;
+        for (std::size_t worker = 0; worker < workers; ++worker) {
+            // Every other worker from the last tile back.
+            others.emplace_back([&, worker] {
+                for (std::size_t step = 0; step < tiles.size(); ++step) {
+                    const std::size_t index = worker % 2 == 0 ? step : tiles.size() - 1 - step;
+                    asked[worker][index] = threats.getThreat(*tiles[index], *computer);
+                }
+            });
+        }
+        for (std::thread& other : others) {
+            other.join();
+        }
+        std::size_t threatened = 0;
+        for (std::size_t index = 0; index < tiles.size(); ++index) {
+            const double threat = strategy().getThreat(*tiles[index]);
+            threatened += threat > 0.0 ? 1 : 0;
+            for (std::size_t worker = 0; worker < workers; ++worker) {
+                EXPECT_EQ(asked[worker][index], threat) << tiles[index]->getCoordinatesText() << ", worker " << worker;
+            }
+        }
+        EXPECT_GT(threatened, 0u);
+        EXPECT_LT(threatened, tiles.size());
+        EXPECT_GT(strategy().getThreat(map.tile(6, 5)), 0.0) << "an occupied tile is threatened too";
+    };
+    expectTheUnitsOwn(2);
+    armed(2, 2, *enemy, "Beta/Swarmling");
+    expectTheUnitsOwn(1);
+}
+
+// A move is worth the attacks its tile offers; while the order agent scores, its workers keep
+// what each unit's attacks would do to each target. The moves of two units scored in turn, one
+// unit's after the other's and back, must score as they do without.
+TEST_F(PlayerStrategyTest, MovesScoreTheSameWithTheAttackForecastsKept)
+{
+    map.addFeature(6, 4, "Forest");
+    std::vector<Unit*> movers;
+    for (const auto& [column, row, owner, type] :
+         {std::tuple{4, 4, computer, "Alpha/Trooper"}, std::tuple{3, 6, computer, "Beta/Swarmling"},
+          std::tuple{7, 4, enemy, "Alpha/Trooper"}, std::tuple{8, 6, enemy, "Beta/Swarmling"},
+          std::tuple{9, 2, enemy, "Alpha/Bastion"}}) {
+        Unit& unit = map.addUnit(column, row, *owner, type);
+        unit.setTypeAndPlayer(getWorld().getUnitTypeManager().get(type), *owner);
+        unit.setActionPoints(1.0);
+        unit.setMovement(unit.getMovementMax());
+        if (owner == computer) {
+            movers.push_back(&unit);
+        }
+    }
+    strategy().update();
+    std::vector<std::pair<const action::Action*, const Tile*>> moves;
+    for (int round = 0; round < 2; ++round) {
+        for (const Unit* mover : movers) {
+            getWorld().getTileManager().forEach([&](const Tile& tile) { moves.emplace_back(mover->getActions().getMove(), &tile); });
+        }
+    }
+    std::vector<double> alone;
+    for (const auto& [move, tile] : moves) {
+        alone.push_back(move->getScore(tile));
+    }
+    std::size_t attacking = 0;
+    {
+        const ai::AttackForecasts::Scope scope;
+        for (std::size_t index = 0; index < moves.size(); ++index) {
+            EXPECT_EQ(moves[index].first->getScore(moves[index].second), alone[index]) << moves[index].second->getCoordinatesText();
+            attacking += alone[index] > 0.01 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(attacking, 0u) << "some tiles offer an attack";
 }
 
 TEST_F(PlayerStrategyTest, ARangesSurroundingsReadOnlyRecordsOfThePartOfTheListItNames)
