@@ -1,7 +1,7 @@
 #include "Brennix/World/AI/OrderAgent.h"
 
 #include "Brennix/World/AI/AI.h"
-#include "Brennix/World/AI/AttackForecasts.h"
+#include "Brennix/World/AI/UnitScoreMemo.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/AI/TileData.h"
 #include "Brennix/World/Action/Action.h"
@@ -229,7 +229,7 @@ void OrderAgent::finish(unsigned)
     FERUN_ASSERT(chunksLeft != nullptr || count == 0);
     const std::size_t chunks = (count + chunkSize - 1) / chunkSize;
     const std::size_t blocks = (count + blockSize - 1) / blockSize;
-    const AttackForecasts::Scope forecasts;
+    const UnitScoreMemo::Scope memo;
     for (;;) {
         const std::size_t chunk = nextChunk.fetch_add(1, std::memory_order_relaxed);
         if (chunk >= chunks) {

@@ -122,6 +122,16 @@ double ThreatSources::getValue(const Tile& from, const Unit& unit) const
     return unit.getCurrentValue();
 }
 
+double ThreatSources::getThreatFrom(const Tile& from, const Tile& tile, const Player& player)
+{
+    double threat = 0.0;
+    const Unit* unit = from.getUnit();
+    if (unit != nullptr && unit->getPlayer().isEnemy(player) && canAttack(from, *unit, tile, tile.getUnit())) {
+        threat += getValue(from, *unit);
+    }
+    return threat;
+}
+
 double ThreatSources::getThreat(const Tile& tile, const Player& player)
 {
     double threat = 0.0;

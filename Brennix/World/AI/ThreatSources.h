@@ -35,6 +35,8 @@ public:
     // The current values of the player's enemy units within reach of the tile that can attack it,
     // added up in the order of the tile's neighbours (PlayerStrategy::getThreat).
     double getThreat(const Tile& tile, const Player& player);
+    // The same where the tile with the unit is the only one with an enemy unit within reach.
+    double getThreatFrom(const Tile& from, const Tile& tile, const Player& player);
 
 private:
     // The tiles within reach of a unit's, by their offset from it in the map's axial coordinates.

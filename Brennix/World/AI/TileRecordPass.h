@@ -42,6 +42,7 @@ public:
         std::vector<Tile*> explored;
         std::vector<const Tile*> marks;
         std::vector<std::uint8_t> threatened;
+        std::vector<const Tile*> threatSources;
         std::vector<std::uint8_t> unexploredNear;
         std::unique_ptr<std::atomic<bool>[]> strengthNear;
         std::size_t strengthNearSize;
@@ -52,7 +53,8 @@ public:
     // without them, the pass asks the strategy.
     explicit TileRecordPass(PlayerStrategy& strategy, Room room = {}, ThreatSources* threats = nullptr)
         : strategy(strategy), threats(threats), explored(std::move(room.explored)), marks(std::move(room.marks)),
-          threatened(std::move(room.threatened)), unexploredNear(std::move(room.unexploredNear)),
+          threatened(std::move(room.threatened)), threatSources(std::move(room.threatSources)),
+          unexploredNear(std::move(room.unexploredNear)),
           strengthNear(std::move(room.strengthNear)),
           strengthNearSize(room.strengthNearSize), strengths(std::move(room.strengths))
     {
@@ -61,7 +63,7 @@ public:
     // The room of the lists, which the pass no longer holds.
     Room takeRoom()
     {
-        return Room{std::move(explored), std::move(marks), std::move(threatened), std::move(unexploredNear),
+        return Room{std::move(explored), std::move(marks), std::move(threatened), std::move(threatSources), std::move(unexploredNear),
                     std::move(strengthNear), std::exchange(strengthNearSize, 0), std::move(strengths)};
     }
 
@@ -97,13 +99,18 @@ public:
 
 
 private:
+    // The threat to a tile whose surroundings are set (PlayerStrategy::getThreat).
+    double getThreat(const Tile& tile) const;
+
     PlayerStrategy& strategy;
     ThreatSources* threats = nullptr;
     std::vector<Tile*> explored;
     std::vector<const Tile*> marks;
-    // By tile id: an enemy unit stands within the reach of a threat; a record with a strength
-    // lies within the surroundings' reach (set by the workers setting the records).
+    // By tile id: how many tiles with an enemy unit lie within the reach of a threat (none, one
+    // or more), and the one; a record with a strength lies within the surroundings' reach (set by
+    // the workers setting the records).
     std::vector<std::uint8_t> threatened;
+    std::vector<const Tile*> threatSources;
     // By tile id: land the player has not explored lies within the exploration's reach; empty
     // while unexplored land is the most of the map, when every tile is walked.
     std::vector<std::uint8_t> unexploredNear;

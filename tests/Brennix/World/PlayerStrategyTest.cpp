@@ -1,5 +1,5 @@
 #include "Brennix/World/AI/AI.h"
-#include "Brennix/World/AI/AttackForecasts.h"
+#include "Brennix/World/AI/UnitScoreMemo.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/AI/StrategyAgent.h"
 #include "Brennix/World/AI/ThreatSources.h"
@@ -590,12 +590,25 @@ TEST_F(PlayerStrategyTest, TheSharedThreatSourcesAnswerAsTheUnitsThemselves)
     expectTheUnitsOwn(2);
     armed(2, 2, *enemy, "Beta/Swarmling");
     expectTheUnitsOwn(1);
+
+    // The records' pass asks the sources, and a tile with one enemy within reach asks that one
+    // alone.
+    strategy().update();
+    std::size_t unsafe = 0;
+    for (const Tile* tile : tiles) {
+        const ai::TileData& data = strategy().getTileData(*tile);
+        const double threat = strategy().getThreat(*tile);
+        EXPECT_EQ(data.safety, data.enemyStrengthNearby > 0.0 ? 1.0 / (1.0 + threat) : 1.0) << tile->getCoordinatesText();
+        unsafe += data.safety < 1.0 ? 1 : 0;
+    }
+    EXPECT_GT(unsafe, 0u);
 }
 
 // A move is worth the attacks its tile offers; while the order agent scores, its workers keep
-// what each unit's attacks would do to each target. The moves of two units scored in turn, one
-// unit's after the other's and back, must score as they do without.
-TEST_F(PlayerStrategyTest, MovesScoreTheSameWithTheAttackForecastsKept)
+// what each unit's attacks would do to each target, and what else its scores ask again and again.
+// The moves of two units scored in turn, one unit's after the other's and back, must score as
+// they do without.
+TEST_F(PlayerStrategyTest, MovesScoreTheSameWithTheWorkersMemo)
 {
     map.addFeature(6, 4, "Forest");
     std::vector<Unit*> movers;
@@ -611,6 +624,8 @@ TEST_F(PlayerStrategyTest, MovesScoreTheSameWithTheAttackForecastsKept)
             movers.push_back(&unit);
         }
     }
+    // A wounded unit weighs healing on the way too.
+    movers.front()->setHitpoints(0.6 * movers.front()->getHitpointsMax());
     strategy().update();
     std::vector<std::pair<const action::Action*, const Tile*>> moves;
     for (int round = 0; round < 2; ++round) {
@@ -624,7 +639,7 @@ TEST_F(PlayerStrategyTest, MovesScoreTheSameWithTheAttackForecastsKept)
     }
     std::size_t attacking = 0;
     {
-        const ai::AttackForecasts::Scope scope;
+        const ai::UnitScoreMemo::Scope scope;
         for (std::size_t index = 0; index < moves.size(); ++index) {
             EXPECT_EQ(moves[index].first->getScore(moves[index].second), alone[index]) << moves[index].second->getCoordinatesText();
             attacking += alone[index] > 0.01 ? 1 : 0;
