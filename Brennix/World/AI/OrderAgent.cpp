@@ -52,6 +52,7 @@ void OrderAgent::gather()
     World& world = getWorld();
     passSeed = getPassSeed();
     deciders.clear();
+    forecasts.clear();
 
     world.getUnitManager().forEach([this](Unit& unit) {
         if (!unit.isDead() && mayDecide(&unit.getPlayer())) {
@@ -229,7 +230,7 @@ void OrderAgent::finish(unsigned)
     FERUN_ASSERT(chunksLeft != nullptr || count == 0);
     const std::size_t chunks = (count + chunkSize - 1) / chunkSize;
     const std::size_t blocks = (count + blockSize - 1) / blockSize;
-    const UnitScoreMemo::Scope memo;
+    const UnitScoreMemo::Scope memo(&forecasts);
     for (;;) {
         const std::size_t chunk = nextChunk.fetch_add(1, std::memory_order_relaxed);
         if (chunk >= chunks) {
@@ -357,6 +358,7 @@ void OrderAgent::apply()
 void OrderAgent::reset()
 {
     candidates.clear();
+    forecasts.clear();
     deciders.clear();
     actorBlocks = 0;
     chunksLeft.reset();

@@ -18,9 +18,16 @@ thread_local UnitScoreMemo* openMemo = nullptr;
 
 } // namespace
 
-UnitScoreMemo::Scope::Scope()
+void UnitScoreMemo::Shared::clear()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    forecasts.clear();
+}
+
+UnitScoreMemo::Scope::Scope(Shared* shared)
 {
     workerMemo.clear();
+    workerMemo.shared = shared;
     openMemo = &workerMemo;
 }
 
@@ -28,6 +35,7 @@ UnitScoreMemo::Scope::~Scope()
 {
     openMemo = nullptr;
     workerMemo.clear();
+    workerMemo.shared = nullptr;
 }
 
 UnitScoreMemo* UnitScoreMemo::find() { return openMemo; }
@@ -98,6 +106,30 @@ double UnitScoreMemo::getHitpointsMax(const Unit& unit)
     return hitpointsMax;
 }
 
+void UnitScoreMemo::addForecasts(const Unit& unit, const Unit& target, const Tile& targetTile)
+{
+    const std::pair<const Unit*, std::uint32_t> key{&unit, targetTile.getID()};
+    if (shared != nullptr) {
+        const std::lock_guard<std::mutex> lock(shared->mutex);
+        const auto found = shared->forecasts.find(key);
+        if (found != shared->forecasts.end()) {
+            forecasts.insert(forecasts.end(), found->second.begin(), found->second.end());
+            return;
+        }
+    }
+    const std::size_t start = forecasts.size();
+    for (const Weapon* weapon : unit.getWeapons()) {
+        if (weapon->isEnabled()) {
+            forecasts.push_back(Armed{weapon, weapon->getForecast(target, targetTile, false)});
+        }
+    }
+    forecasts.push_back(Armed{nullptr, {}});
+    if (shared != nullptr) {
+        const std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->forecasts.try_emplace(key, forecasts.begin() + static_cast<std::ptrdiff_t>(start), forecasts.end());
+    }
+}
+
 double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile)
 {
     // As the attack's own: its unit's expected damage from the tile to the attackable unit there,
@@ -122,12 +154,7 @@ double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& f
         known = Target{stamp, static_cast<std::uint32_t>(forecasts.size())};
         known.unit = targetTile.getAttackableUnit(*player, false);
         if (known.unit != nullptr) {
-            for (const Weapon* weapon : unit->getWeapons()) {
-                if (weapon->isEnabled()) {
-                    forecasts.push_back(Armed{weapon, weapon->getForecast(*known.unit, targetTile, false)});
-                }
-            }
-            forecasts.push_back(Armed{nullptr, {}});
+            addForecasts(*unit, *known.unit, targetTile);
         }
     }
     const Unit* target = known.unit;

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace brennix::world {
@@ -26,11 +29,31 @@ namespace ai {
 // stands still while the agent scores, and a worker forgets all it kept when its scoring moves on
 // to another unit and when the scoring ends, so every score is the one asking the unit gives.
 class UnitScoreMemo {
+    // A weapon's forecast against one target.
+    struct Armed {
+        const Weapon* weapon;
+        Weapon::Forecast forecast;
+    };
+
 public:
-    // Opens the calling worker's memo for the scoring of one pass, and forgets it after.
+    // What the workers' memos of one pass share: each unit's forecasts for each target, worked
+    // out by whichever worker asks first (the same whoever does). Only looked up, never walked.
+    class Shared {
+    public:
+        // Not while a scope uses it.
+        void clear();
+
+    private:
+        friend class UnitScoreMemo;
+        std::mutex mutex;
+        std::map<std::pair<const Unit*, std::uint32_t>, std::vector<Armed>> forecasts;
+    };
+
+    // Opens the calling worker's memo for the scoring of one pass, sharing the forecasts when
+    // given somewhere to, and forgets it after.
     class Scope {
     public:
-        Scope();
+        explicit Scope(Shared* shared = nullptr);
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
         ~Scope();
@@ -48,10 +71,6 @@ public:
     double getHitpointsMax(const Unit& unit);
 
 private:
-    struct Armed {
-        const Weapon* weapon;
-        Weapon::Forecast forecast;
-    };
     // The attackable unit on a tile (none: null), its forecasts, and the scores of the last few
     // damages rated against it (the tiles around give one of a few: none, far or close).
     struct Target {
@@ -66,12 +85,16 @@ private:
         std::array<double, ratings> scores{};
     };
 
+    // Appends the forecasts of the unit's enabled weapons against the target there, and an
+    // entry without a weapon.
+    void addForecasts(const Unit& unit, const Unit& target, const Tile& targetTile);
     // Forgets what was kept about another unit.
     void select(const Unit& unit);
     void forget();
     // Forgets everything, the attack's actor as well.
     void clear();
 
+    Shared* shared = nullptr;
     const Unit* owner = nullptr;
     const action::Attack* lastAttack = nullptr;
     const Unit* lastAttackUnit = nullptr;

@@ -646,6 +646,25 @@ TEST_F(PlayerStrategyTest, MovesScoreTheSameWithTheWorkersMemo)
         }
     }
     EXPECT_GT(attacking, 0u) << "some tiles offer an attack";
+
+    // Two workers sharing their forecasts, one from the last move back.
+    ai::UnitScoreMemo::Shared shared;
+    std::vector<std::vector<double>> scored(2, std::vector<double>(moves.size()));
+    std::vector<std::thread> workers;
+    for (std::size_t worker = 0; worker < scored.size(); ++worker) {
+        workers.emplace_back([&, worker] {
+            const ai::UnitScoreMemo::Scope scope(&shared);
+            for (std::size_t step = 0; step < moves.size(); ++step) {
+                const std::size_t index = worker == 0 ? step : moves.size() - 1 - step;
+                scored[worker][index] = moves[index].first->getScore(moves[index].second);
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    EXPECT_EQ(scored[0], alone);
+    EXPECT_EQ(scored[1], alone);
 }
 
 TEST_F(PlayerStrategyTest, ARangesSurroundingsReadOnlyRecordsOfThePartOfTheListItNames)
