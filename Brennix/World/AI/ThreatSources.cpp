@@ -37,15 +37,37 @@ void ThreatSources::reset(const TileManager& tiles)
     if (allocated < count) {
         sources = std::make_unique<Source[]>(count);
         allocated = count;
+        generation = 1;
         return;
     }
-    for (std::size_t id = 0; id < count; ++id) {
-        Source& source = sources[id];
-        for (std::atomic<std::uint8_t>& answer : source.answers) {
-            answer.store(threatUnknown, std::memory_order_relaxed);
-        }
-        source.state.store(threatUnclaimed, std::memory_order_relaxed);
+    if (++generation <= generations) {
+        return;
     }
+    generation = 1;
+    for (std::size_t id = 0; id < allocated; ++id) {
+        Source& source = sources[id];
+        for (std::atomic<std::uint16_t>& answer : source.answers) {
+            answer.store(0, std::memory_order_relaxed);
+        }
+        source.state.store(0, std::memory_order_relaxed);
+    }
+}
+
+std::uint8_t ThreatSources::readAnswer(const std::atomic<std::uint16_t>& answer) const
+{
+    const std::uint32_t marked = answer.load(std::memory_order_relaxed);
+    return (marked >> 2U) == generation ? static_cast<std::uint8_t>(marked & 3U) : threatUnknown;
+}
+
+void ThreatSources::writeAnswer(std::atomic<std::uint16_t>& answer, std::uint8_t known) const
+{
+    answer.store(static_cast<std::uint16_t>(generation << 2U | known), std::memory_order_relaxed);
+}
+
+std::uint8_t ThreatSources::readState(const Source& source) const
+{
+    const std::uint32_t marked = source.state.load(std::memory_order_acquire);
+    return (marked >> 2U) == generation ? static_cast<std::uint8_t>(marked & 3U) : threatUnclaimed;
 }
 
 std::ptrdiff_t ThreatSources::getSlot(const Tile& from, const Tile& to)
@@ -61,9 +83,9 @@ std::ptrdiff_t ThreatSources::getSlot(const Tile& from, const Tile& to)
 
 bool ThreatSources::workOut(Source& source, const Tile& from, const Unit& unit)
 {
-    std::uint8_t state = source.state.load(std::memory_order_acquire);
-    if (state == threatUnclaimed &&
-        source.state.compare_exchange_strong(state, threatBeingWorkedOut, std::memory_order_acquire)) {
+    std::uint32_t marked = source.state.load(std::memory_order_acquire);
+    if ((marked >> 2U) != generation &&
+        source.state.compare_exchange_strong(marked, generation << 2U | threatBeingWorkedOut, std::memory_order_acquire)) {
         // Against an empty tile, what a weapon may do and how far it reaches are the same for
         // every tile: asked once, with the lines of fire traced per tile.
         struct Armed {
@@ -84,13 +106,13 @@ bool ThreatSources::workOut(Source& source, const Tile& from, const Unit& unit)
             const bool can = std::any_of(armed.begin(), armed.end(), [&](const Armed& weapon) {
                 return weapon.weapon->hasLineOfFire(weapon.reach, from, nullptr, *to);
             });
-            source.answers[static_cast<std::size_t>(slot)].store(can ? threatCan : threatCannot, std::memory_order_relaxed);
+            writeAnswer(source.answers[static_cast<std::size_t>(slot)], can ? threatCan : threatCannot);
         }
         source.value = unit.getCurrentValue();
-        source.state.store(threatWorkedOut, std::memory_order_release);
+        source.state.store(generation << 2U | threatWorkedOut, std::memory_order_release);
         return true;
     }
-    return state == threatWorkedOut || source.state.load(std::memory_order_acquire) == threatWorkedOut;
+    return readState(source) == threatWorkedOut;
 }
 
 bool ThreatSources::canAttack(const Tile& from, const Unit& unit, const Tile& to, const Unit* target)
@@ -100,23 +122,23 @@ bool ThreatSources::canAttack(const Tile& from, const Unit& unit, const Tile& to
         return unit.canAttack(from, target, to, false, false);
     }
     Source& source = sources[from.getID()];
-    std::atomic<std::uint8_t>& answer = source.answers[static_cast<std::size_t>(slot)];
-    std::uint8_t known = answer.load(std::memory_order_relaxed);
+    std::atomic<std::uint16_t>& answer = source.answers[static_cast<std::size_t>(slot)];
+    std::uint8_t known = readAnswer(answer);
     if (known == threatUnknown && workOut(source, from, unit)) {
-        known = answer.load(std::memory_order_relaxed);
+        known = readAnswer(answer);
     }
     // An occupied tile, a tile beyond the unit's own neighbours, or a unit another worker is
     // working out: whoever asks first stores the answer, the same for all.
     if (known == threatUnknown) {
         known = unit.canAttack(from, target, to, false, false) ? threatCan : threatCannot;
-        answer.store(known, std::memory_order_relaxed);
+        writeAnswer(answer, known);
     }
     return known == threatCan;
 }
 
 double ThreatSources::getValue(const Tile& from, const Unit& unit) const
 {
-    if (from.getID() < count && sources[from.getID()].state.load(std::memory_order_acquire) == threatWorkedOut) {
+    if (from.getID() < count && readState(sources[from.getID()]) == threatWorkedOut) {
         return sources[from.getID()].value;
     }
     return unit.getCurrentValue();

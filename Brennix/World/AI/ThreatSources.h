@@ -29,6 +29,8 @@ class ThreatSources {
 public:
     // How far from a tile the threat looks.
     static constexpr std::uint32_t reach = 3;
+    // The passes whose answers the sources tell apart; every so many resets, they are cleared.
+    static constexpr std::uint32_t generations = 0x3FFF;
 
     // Forgets every answer and makes room for the map's tiles; never while a pass asks.
     void reset(const TileManager& tiles);
@@ -42,14 +44,20 @@ private:
     // The tiles within reach of a unit's, by their offset from it in the map's axial coordinates.
     static constexpr std::uint32_t side = 2 * reach + 1;
 
+    // Each answer and state carries the pass it belongs to in its upper bits: one of another pass
+    // reads as unknown, so a reset has nothing to clear but every so many passes.
     struct alignas(64) Source {
-        // By offset: unknown (0), cannot attack (1), can attack (2).
-        std::array<std::atomic<std::uint8_t>, side * side> answers{};
-        // Unclaimed (0), being worked out (1), known (2): the value and the empty tiles' answers.
-        std::atomic<std::uint8_t> state{0};
+        // By offset: cannot attack (1), can attack (2); else unknown.
+        std::array<std::atomic<std::uint16_t>, side * side> answers{};
+        // Being worked out (1), known (2): the value and the empty tiles' answers; else unclaimed.
+        std::atomic<std::uint32_t> state{0};
         double value = 0.0;
     };
 
+    // An answer or a state of this pass (unknown, unclaimed when of another).
+    std::uint8_t readAnswer(const std::atomic<std::uint16_t>& answer) const;
+    void writeAnswer(std::atomic<std::uint16_t>& answer, std::uint8_t known) const;
+    std::uint8_t readState(const Source& source) const;
     // The offset's place in a source's answers; none beyond reach.
     static std::ptrdiff_t getSlot(const Tile& from, const Tile& to);
     bool canAttack(const Tile& from, const Unit& unit, const Tile& to, const Unit* target);
@@ -62,6 +70,8 @@ private:
     std::unique_ptr<Source[]> sources;
     std::size_t count = 0;
     std::size_t allocated = 0;
+    // The pass's mark, from 1; 0 is no pass's.
+    std::uint32_t generation = 0;
 };
 
 } // namespace ai

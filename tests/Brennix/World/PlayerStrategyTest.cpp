@@ -541,15 +541,18 @@ TEST_F(PlayerStrategyTest, TheSurroundingsAddUpEveryStrengthAndThreatWithinReach
 // The threat to a tile is what the enemy units around it could do from where they stand. The
 // sources that every player of a pass shares must answer as the units themselves do, for empty
 // tiles and occupied ones, past forest, up a hill and on the map's edge, whichever of two workers
-// asks first; after a reset they answer for the units as they are then.
+// asks first; after a reset they answer for the units as they are then, also once the passes
+// their answers tell apart have all gone by.
 TEST_F(PlayerStrategyTest, TheSharedThreatSourcesAnswerAsTheUnitsThemselves)
 {
     map.addFeature(6, 4, "Forest");
     map.setLevel(8, 6, 4);
-    const auto armed = [this](int column, int row, Player& owner, const std::string& type) {
-        map.addUnit(column, row, owner, type).createWeapons();
+    const auto armed = [this](int column, int row, Player& owner, const std::string& type) -> Unit& {
+        Unit& unit = map.addUnit(column, row, owner, type);
+        unit.createWeapons();
+        return unit;
     };
-    armed(5, 5, *enemy, "Alpha/Trooper");
+    Unit& rifleman = armed(5, 5, *enemy, "Alpha/Trooper");
     armed(9, 3, *enemy, "Alpha/Bastion");
     armed(7, 6, *enemy, "Beta/Swarmling");
     armed(0, 5, *enemy, "Alpha/Trooper");
@@ -587,6 +590,14 @@ TEST_F(PlayerStrategyTest, TheSharedThreatSourcesAnswerAsTheUnitsThemselves)
         EXPECT_LT(threatened, tiles.size());
         EXPECT_GT(strategy().getThreat(map.tile(6, 5)), 0.0) << "an occupied tile is threatened too";
     };
+    expectTheUnitsOwn(2);
+    // A unit of shorter reach in the rifleman's place, asked about once the marks start over.
+    getWorld().getUnitManager().remove(rifleman);
+    getWorld().getUnitManager().update(0.0);
+    armed(5, 5, *enemy, "Beta/Swarmling");
+    for (std::uint32_t pass = 1; pass < ai::ThreatSources::generations; ++pass) {
+        threats.reset(getWorld().getTileManager());
+    }
     expectTheUnitsOwn(2);
     armed(2, 2, *enemy, "Beta/Swarmling");
     expectTheUnitsOwn(1);
