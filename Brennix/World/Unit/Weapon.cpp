@@ -762,15 +762,19 @@ Weapon::Forecast Weapon::getForecast(const Unit& targetUnit, const Tile& to, boo
         // Against itself the attacker stands at no distance: always close.
         forecast.returned = getDamageAgainst(attacker, attacker, unit, closeMatters) * returned;
     }
-    forecast.self = getDamage(attacker) * getAttacks(attacker) * getTotalCount() *
-                        getAttributeValue<attribute::DamageSelfFactor>(0.0, attacker) +
-                    unit->getHitpointsMax() * getAttributeValue<attribute::DamageSelfFromHitpointsFactor>(0.0, attacker) *
-                        static_cast<double>(data->count);
+    // Without either factor the damage to itself is 0 (or no number): never above 0, never added.
+    const double selfFactor = getAttributeValue<attribute::DamageSelfFactor>(0.0, attacker);
+    const double selfFromHitpoints = getAttributeValue<attribute::DamageSelfFromHitpointsFactor>(0.0, attacker);
+    if (selfFactor != 0.0 || selfFromHitpoints != 0.0) {
+        forecast.self = getDamage(attacker) * getAttacks(attacker) * getTotalCount() * selfFactor +
+                        unit->getHitpointsMax() * selfFromHitpoints * static_cast<double>(data->count);
+    }
     // Stolen life is shared out among the allies around the tile attacked from; only a negative
     // theft gives them amounts above 0, and then each tile asks for its own.
+    const double stealFactor = getAttributeValue<attribute::LifeStealFactor>(0.0, attacker);
+    const double stealBase = getAttributeValue<attribute::LifeSteal>(0.0, attacker);
     for (const double expected : {forecast.expectedFar, forecast.expectedClose}) {
-        const double steal = getAttributeValue<attribute::LifeStealFactor>(0.0, attacker) * expected +
-                             getAttributeValue<attribute::LifeSteal>(0.0, attacker);
+        const double steal = stealFactor * expected + stealBase;
         const double stolen = steal <= target->getHitpoints() ? steal : target->getHitpoints();
         forecast.perTile = forecast.perTile || (stolen < 0.0 && std::isfinite(stolen));
     }

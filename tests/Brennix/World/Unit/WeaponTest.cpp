@@ -168,6 +168,7 @@ TEST_F(WeaponTest, AForecastGivesTheExpectedDamageFromEveryTile)
         {"Claws", {}, "Pair", {}, false, false, "a melee weapon's reach"},
         {"Leech", {}, "Big", {"Thorns"}, false, false, "returned damage and a theft shared out"},
         {"Tithe", {}, "Big", {}, false, false, "a gift to the neighbours of each tile"},
+        {"Recoil", {}, "Pair", {}, false, false, "damage to the attacker itself"},
         {"Probe", {}, "Pair", {"Invulnerable"}, false, false, "an invulnerable target"},
         {"Probe", {}, "Pair", {}, false, true, "a target out of sight"},
     };
