@@ -1,6 +1,7 @@
 #include "Brennix/World/AI/OrderAgent.h"
 
 #include "Brennix/World/AI/AI.h"
+#include "Brennix/World/AI/UnitScoreMemo.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/AI/TileData.h"
 #include "Brennix/World/Action/Action.h"
@@ -51,6 +52,7 @@ void OrderAgent::gather()
     World& world = getWorld();
     passSeed = getPassSeed();
     deciders.clear();
+    forecasts.clear();
 
     world.getUnitManager().forEach([this](Unit& unit) {
         if (!unit.isDead() && mayDecide(&unit.getPlayer())) {
@@ -228,6 +230,7 @@ void OrderAgent::finish(unsigned)
     FERUN_ASSERT(chunksLeft != nullptr || count == 0);
     const std::size_t chunks = (count + chunkSize - 1) / chunkSize;
     const std::size_t blocks = (count + blockSize - 1) / blockSize;
+    const UnitScoreMemo::Scope memo(&forecasts);
     for (;;) {
         const std::size_t chunk = nextChunk.fetch_add(1, std::memory_order_relaxed);
         if (chunk >= chunks) {
@@ -355,6 +358,7 @@ void OrderAgent::apply()
 void OrderAgent::reset()
 {
     candidates.clear();
+    forecasts.clear();
     deciders.clear();
     actorBlocks = 0;
     chunksLeft.reset();

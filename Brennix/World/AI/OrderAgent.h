@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/World/AI/Agent.h"
+#include "Brennix/World/AI/UnitScoreMemo.h"
 
 #include <algorithm>
 #include <atomic>
@@ -93,6 +94,8 @@ private:
     void mergeBlocks();
 
     std::vector<Candidate> candidates;
+    // The forecasts of the units' attacks the workers scoring them share.
+    UnitScoreMemo::Shared forecasts;
     // The root of the pass's per-candidate seeds.
     std::uint64_t passSeed = 0;
     // The targets one block of actors offered. Each block's list has a cache line of its own:

@@ -1,6 +1,7 @@
 #include "Brennix/World/AI/PlayerStrategy.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/AI/ThreatSources.h"
 #include "Brennix/World/AI/TileRecordPass.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
@@ -295,7 +296,9 @@ void PlayerStrategy::updateWeights()
 void PlayerStrategy::setTileData()
 {
     const std::lock_guard<std::mutex> lock(mutex);
-    TileRecordPass pass(*this);
+    ThreatSources threats;
+    threats.reset(player.getWorld().getTileManager());
+    TileRecordPass pass(*this, {}, &threats);
     const std::size_t count = pass.begin();
     std::vector<double> yields;
     pass.setRecords(0, count, yields);

@@ -29,6 +29,7 @@ void StrategyAgent::gather()
     passes.reserve(players.size());
     lists.resize(players.size());
     readRanges.resize(players.size());
+    threats.reset(getWorld().getTileManager());
     auto shares = std::make_unique<PlayerWork[]>(players.size());
     yieldCaches.resize(getAI().getWorkerCount());
     for (YieldCache& cache : yieldCaches) {
@@ -40,7 +41,7 @@ void StrategyAgent::gather()
             PlayerStrategy& strategy = player->getStrategy();
             locks.emplace_back(strategy.getMutex());
             const std::size_t index = passes.size();
-            passes.emplace_back(strategy, index < rooms.size() ? std::move(rooms[index]) : TileRecordPass::Room{});
+            passes.emplace_back(strategy, index < rooms.size() ? std::move(rooms[index]) : TileRecordPass::Room{}, &threats);
         }
     } catch (...) {
         releaseLocks();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/World/AI/PlayerAgent.h"
+#include "Brennix/World/AI/ThreatSources.h"
 #include "Brennix/World/AI/TileRecordPass.h"
 
 #include <atomic>
@@ -134,6 +135,8 @@ private:
     void announceProgress();
 
     std::size_t rangeSize = 256;
+    // What the units threaten, shared by every player's pass.
+    ThreatSources threats;
     std::vector<TileRecordPass> passes;
     // The room of the last pass's lists, by player (a player keeps its place from pass to pass).
     std::vector<TileRecordPass::Room> rooms;

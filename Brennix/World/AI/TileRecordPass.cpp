@@ -3,6 +3,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/AI/TileData.h"
+#include "Brennix/World/AI/ThreatSources.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/City.h"
@@ -100,7 +101,10 @@ std::size_t TileRecordPass::begin()
     // count steps over tiles off the map's edge both ways, and a tile on the edge, which no
     // range holds, is always looked at.
     const std::size_t slots = tiles.getAllocatedSize();
+    // A tile with one such tile near it has its threat from that one alone (the units in a
+    // transport's cargo stand on its tile).
     threatened.assign(slots, 0);
+    threatSources.resize(slots);
     world.getUnitManager().forEach([&](const Unit& unit) {
         const Tile* tile = unit.findTile();
         const Unit* standing = tile != nullptr ? tile->getUnit() : nullptr;
@@ -108,8 +112,15 @@ std::size_t TileRecordPass::begin()
             return;
         }
         for (const Tile* near : tile->getNeighborsInRangeCached(PlayerStrategy::threatReach)) {
-            if (near->getID() < slots) {
-                threatened[near->getID()] = 1;
+            const std::uint32_t id = near->getID();
+            if (id >= slots) {
+                continue;
+            }
+            if (threatened[id] == 0) {
+                threatened[id] = 1;
+                threatSources[id] = tile;
+            } else if (threatSources[id] != tile) {
+                threatened[id] = 2;
             }
         }
     });
@@ -243,6 +254,24 @@ bool TileRecordPass::hasUnexploredNear(const Tile& tile) const
            unexploredNear[tile.getID()] != 0;
 }
 
+double TileRecordPass::getThreat(const Tile& tile) const
+{
+    if (!isThreatened(tile)) {
+        return 0.0;
+    }
+    if (threats == nullptr) {
+        return strategy.getThreat(tile);
+    }
+    // Off the map's edge the ranges hold each other's tiles: the one tile with an enemy within
+    // whose reach this one lies is the one within this one's reach. A tile on the edge is within
+    // no tile's reach, though tiles lie within its own.
+    const std::uint32_t id = tile.getID();
+    if (id < threatened.size() && threatened[id] == 1 && !tile.isOnMapEdge() && !threatSources[id]->isOnMapEdge()) {
+        return threats->getThreatFrom(*threatSources[id], tile, strategy.getPlayer());
+    }
+    return threats->getThreat(tile, strategy.getPlayer());
+}
+
 bool TileRecordPass::isThreatened(const Tile& tile) const
 {
     return tile.isOnMapEdge() || tile.getID() >= threatened.size() || threatened[tile.getID()] != 0;
@@ -303,7 +332,7 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
             record.explorationValue = gateFaction && gateNear ? 2.0 * value : value;
         }
 
-        const double threat = isThreatened(*tile) ? strategy.getThreat(*tile) : 0.0;
+        const double threat = getThreat(*tile);
         record.safety = enemyNearby > 0.0 ? 1.0 / (1.0 + threat) : 1.0;
         if (wireWeed || enemyNearby > ownNearby || threat > 0.0) {
             record.stagingValue = 0.0;

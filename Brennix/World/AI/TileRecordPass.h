@@ -14,6 +14,7 @@ class Tile;
 namespace ai {
 
 class PlayerStrategy;
+class ThreatSources;
 
 // One rewrite of a player strategy's tile records, in steps that several threads can share:
 // begin lists the explored tiles; then the records of any ranges of that list, each range on one
@@ -41,15 +42,19 @@ public:
         std::vector<Tile*> explored;
         std::vector<const Tile*> marks;
         std::vector<std::uint8_t> threatened;
+        std::vector<const Tile*> threatSources;
         std::vector<std::uint8_t> unexploredNear;
         std::unique_ptr<std::atomic<bool>[]> strengthNear;
         std::size_t strengthNearSize;
         std::vector<Strengths> strengths;
     };
 
-    explicit TileRecordPass(PlayerStrategy& strategy, Room room = {})
-        : strategy(strategy), explored(std::move(room.explored)), marks(std::move(room.marks)),
-          threatened(std::move(room.threatened)), unexploredNear(std::move(room.unexploredNear)),
+    // The threats come from the sources, which the passes of every player of an AI pass share;
+    // without them, the pass asks the strategy.
+    explicit TileRecordPass(PlayerStrategy& strategy, Room room = {}, ThreatSources* threats = nullptr)
+        : strategy(strategy), threats(threats), explored(std::move(room.explored)), marks(std::move(room.marks)),
+          threatened(std::move(room.threatened)), threatSources(std::move(room.threatSources)),
+          unexploredNear(std::move(room.unexploredNear)),
           strengthNear(std::move(room.strengthNear)),
           strengthNearSize(room.strengthNearSize), strengths(std::move(room.strengths))
     {
@@ -58,7 +63,7 @@ public:
     // The room of the lists, which the pass no longer holds.
     Room takeRoom()
     {
-        return Room{std::move(explored), std::move(marks), std::move(threatened), std::move(unexploredNear),
+        return Room{std::move(explored), std::move(marks), std::move(threatened), std::move(threatSources), std::move(unexploredNear),
                     std::move(strengthNear), std::exchange(strengthNearSize, 0), std::move(strengths)};
     }
 
@@ -94,12 +99,18 @@ public:
 
 
 private:
+    // The threat to a tile whose surroundings are set (PlayerStrategy::getThreat).
+    double getThreat(const Tile& tile) const;
+
     PlayerStrategy& strategy;
+    ThreatSources* threats = nullptr;
     std::vector<Tile*> explored;
     std::vector<const Tile*> marks;
-    // By tile id: an enemy unit stands within the reach of a threat; a record with a strength
-    // lies within the surroundings' reach (set by the workers setting the records).
+    // By tile id: how many tiles with an enemy unit lie within the reach of a threat (none, one
+    // or more), and the one; a record with a strength lies within the surroundings' reach (set by
+    // the workers setting the records).
     std::vector<std::uint8_t> threatened;
+    std::vector<const Tile*> threatSources;
     // By tile id: land the player has not explored lies within the exploration's reach; empty
     // while unexplored land is the most of the map, when every tile is walked.
     std::vector<std::uint8_t> unexploredNear;

@@ -3,6 +3,7 @@
 // score runs on the order agent's workers and only reads the world.
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/AI/UnitScoreMemo.h"
 #include "Brennix/World/AI/ModifiersScore.h"
 #include "Brennix/World/AI/OrderAgent.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
@@ -42,7 +43,8 @@ double Heal::getScore(const Tile* target) const
 {
     FERUN_ASSERT(target);
     const Unit& unit = getUnit();
-    const double maximum = unit.getHitpointsMax();
+    ai::UnitScoreMemo* memo = ai::UnitScoreMemo::find();
+    const double maximum = memo != nullptr ? memo->getHitpointsMax(unit) : unit.getHitpointsMax();
     // Computed in double: a unit without maximum hitpoints has nothing to recover.
     if (maximum <= 0.0) {
         return 0.0;
@@ -60,7 +62,7 @@ double Heal::getScore(const Tile* target) const
     if (target == unit.findTile()) {
         return score;
     }
-    const double movement = std::max(0.0, std::round(unit.getMovementMax()));
+    const double movement = std::max(0.0, std::round(memo != nullptr ? memo->getMovementMax(unit) : unit.getMovementMax()));
     if (movement <= 0.0) {
         return 0.0;
     }
@@ -158,6 +160,27 @@ constexpr double marchDecay = 0.95;
 // guns, where the army gathers before it strikes.
 constexpr std::uint32_t marchRange = 5;
 constexpr std::uint32_t marchExclusion = 2;
+
+// body(tile) for each tile getTilesInRangeWithSelf(range, exclusion) lists, in no set order, read
+// off the tile's own range lists where it keeps one.
+template <typename Body>
+void forEachTileInRange(const Tile& centre, std::int32_t range, std::int32_t exclusion, const Body& body)
+{
+    if (range < 0 || static_cast<std::uint32_t>(range) >= Tile::cachedRanges) {
+        for (const Tile* tile : centre.getTilesInRangeWithSelf(range, exclusion)) {
+            body(*tile);
+        }
+        return;
+    }
+    for (const Tile* tile : centre.getNeighborsInRangeCached(static_cast<std::uint32_t>(range))) {
+        if (exclusion <= 0 || (tile != &centre && centre.getDistance(*tile) > static_cast<std::uint32_t>(exclusion))) {
+            body(*tile);
+        }
+    }
+    if (exclusion < 0) {
+        body(centre);
+    }
+}
 
 // Units that cross water and wire weed as if it were not there.
 bool isHovering(const Unit& unit)
@@ -290,22 +313,31 @@ double Move::getScore(const Tile* targetTile) const
     const bool hunting = isHunting(*unit);
     const bool hasFocus = strategy.isThreatened();
 
+    // The order agent's workers keep what the unit's candidates ask again and again.
+    ai::UnitScoreMemo* memo = ai::UnitScoreMemo::find();
     double attack = 0.0;
     if (const auto* attackAction = dynamic_cast<const Attack*>(unit->getActions().getAttack())) {
-        const std::uint32_t rangeMax = unit->getRangeMax();
-        const std::uint32_t rangeMin = unit->getRangeMin();
+        const std::uint32_t rangeMax = memo != nullptr ? memo->getRangeMax(*unit) : unit->getRangeMax();
+        const std::uint32_t rangeMin = memo != nullptr ? memo->getRangeMin(*unit) : unit->getRangeMin();
         if (rangeMin <= rangeMax) {
-            for (const Tile* tile : targetTile->getTilesInRangeWithSelf(static_cast<std::int32_t>(rangeMax),
-                                                                         static_cast<std::int32_t>(rangeMin) - 1)) {
-                attack = std::max(attack, 0.99 * attackAction->getTargetScore(*targetTile, *tile));
-            }
+            // The best of them, whatever their order.
+            forEachTileInRange(*targetTile, static_cast<std::int32_t>(rangeMax), static_cast<std::int32_t>(rangeMin) - 1,
+                               [&](const Tile& tile) {
+                                   // An empty tile offers nothing to attack.
+                                   if (tile.getUnit() == nullptr) {
+                                       return;
+                                   }
+                                   const double score = memo != nullptr ? memo->getTargetScore(*attackAction, *targetTile, tile)
+                                                                        : attackAction->getTargetScore(*targetTile, tile);
+                                   attack = std::max(attack, 0.99 * score);
+                               });
         }
     }
 
     // An outpost to take on the tile, else a unit to capture beside it.
     double capture = !unit->hasTrait(brennix::trait::flyer) && !hunting ? 0.05 * record.outpostValue : 0.0;
     if (capture == 0.0) {
-        for (const Tile* tile : targetTile->getTilesInRange(1, 0)) {
+        for (const Tile* tile : targetTile->getNeighborsInRangeCached(1)) {
             const Unit* capturable = tile->getCapturableUnit(*player, false);
             if (capturable != nullptr && unit->canCaptureUnit(*targetTile, capturable, *tile)) {
                 capture = capturable->findPlayer() != nullptr ? 0.05 * strategy.getTargetWeight(*unit, *capturable) : 0.0;
@@ -329,7 +361,8 @@ double Move::getScore(const Tile* targetTile) const
         const bool seeking = strategy.getMainEnemy() == nullptr && unit->getActions().getFoundCity() == nullptr;
         double exploration = hunting ? 0.0 : (seeking ? seekingWeight : 0.005) * record.explorationValue;
         if (exploration > 0.0) {
-            const double movement = std::max(1.0, std::round(unit->getMovementMax()));
+            const double movement =
+                std::max(1.0, std::round(memo != nullptr ? memo->getMovementMax(*unit) : unit->getMovementMax()));
             exploration *= std::pow(explorationDecay, std::ceil(static_cast<double>(own->getDistance(*targetTile)) / movement));
             if (seeking && anchor != nullptr) {
                 exploration *= std::pow(outwardGain, static_cast<double>(anchor->getDistance(*targetTile)));

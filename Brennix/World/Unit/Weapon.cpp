@@ -315,32 +315,54 @@ bool Weapon::canOverwatch() const
     return !isMelee() || getAttributeValue<attribute::MeleeOverwatch>(0.0, parameters) != 0.0;
 }
 
+Weapon::Reach Weapon::getReach(const Unit* target) const
+{
+    Reach reach;
+    if (isMelee()) {
+        reach.melee = true;
+        return reach;
+    }
+    FERUN_ASSERT(unit);
+    const ModifierParameters parameters(*unit, this, target);
+    reach.ignoresSight = getAttributeValue<attribute::IgnoreLineOfSight>(0.0, parameters) != 0.0;
+    reach.rangeMax = getRangeMax(parameters);
+    if (reach.ignoresSight) {
+        reach.rangeMin = getRangeMin(parameters);
+    }
+    return reach;
+}
+
+bool Weapon::hasLineOfFire(const Reach& reach, const Tile& from, const Unit* target, const Tile& to) const
+{
+    if (&from == &to) {
+        return true;
+    }
+    FERUN_ASSERT(unit);
+    if (reach.melee) {
+        return from.isInMeleeReach(to, *unit, target);
+    }
+    if (!reach.ignoresSight) {
+        bool visible = false;
+        bool explored = false;
+        from.traceLineOfSight(to, reach.rangeMax, visible, explored, unit, target);
+        return visible;
+    }
+    const std::uint32_t distance = from.getDistance(to);
+    return reach.rangeMin <= distance && distance <= reach.rangeMax;
+}
+
 bool Weapon::hasLineOfFire(const Tile& from, const Unit* target, const Tile& to) const
 {
     if (&from == &to) {
         return true;
     }
     FERUN_ASSERT(unit);
-    if (isMelee()) {
-        return from.isInMeleeReach(to, *unit, target);
-    }
-    const ModifierParameters parameters(*unit, this, target);
-    if (getAttributeValue<attribute::IgnoreLineOfSight>(0.0, parameters) == 0.0) {
-        bool visible = false;
-        bool explored = false;
-        from.traceLineOfSight(to, getRangeMax(parameters), visible, explored, unit, target);
-        return visible;
-    }
-    const std::uint32_t distance = from.getDistance(to);
-    return getRangeMin(parameters) <= distance && distance <= getRangeMax(parameters);
+    return hasLineOfFire(getReach(target), from, target, to);
 }
 
-bool Weapon::canAttack(const Tile& from, const Unit* target, const Tile& to, bool requireVisible,
-                       bool useControlledPlayer) const
+bool Weapon::mayAttack(const Unit* target) const
 {
-    const World& world = getWorld();
-    const bool temporary = world.isTemporary();
-    if (!temporary && unit != nullptr && !unit->getOverwatchTargets().empty() && !canOverwatch()) {
+    if (!getWorld().isTemporary() && unit != nullptr && !unit->getOverwatchTargets().empty() && !canOverwatch()) {
         return false;
     }
     if (target != nullptr && data->type != nullptr) {
@@ -355,19 +377,23 @@ bool Weapon::canAttack(const Tile& from, const Unit* target, const Tile& to, boo
             }
         }
     }
-    double accuracy = 0.0;
     if (unit != nullptr && target != nullptr) {
         const ModifierParameters attacker(*unit, this, target);
         const ModifierParameters defender(mutableUnit(*target), this, unit);
-        accuracy = getAccuracy(attacker, defender, target);
-    } else {
-        const ModifierParameters own(*this);
-        accuracy = getAccuracy(own, own, nullptr);
+        return getAccuracy(attacker, defender, target) != 0.0;
     }
-    if (accuracy == 0.0) {
+    const ModifierParameters own(*this);
+    return getAccuracy(own, own, nullptr) != 0.0;
+}
+
+bool Weapon::canAttack(const Tile& from, const Unit* target, const Tile& to, bool requireVisible,
+                       bool useControlledPlayer) const
+{
+    if (!mayAttack(target)) {
         return false;
     }
-    if (requireVisible && !temporary && unit != nullptr) {
+    const World& world = getWorld();
+    if (requireVisible && !world.isTemporary() && unit != nullptr) {
         const Player& player = useControlledPlayer ? world.getControlledPlayer() : unit->getPlayer();
         if (!player.isVisible(to)) {
             return false;
@@ -501,6 +527,15 @@ bool isClose(const Tile* from, const Tile* to, std::uint32_t rangeMax)
 double Weapon::getDamageAgainst(const ModifierParameters& attacker, const ModifierParameters& defender,
                                 const Tile* from, const Unit* target, const Tile* to) const
 {
+    const bool close = target != nullptr &&
+                       (getTraits().get(fusar) != nullptr || getTraits().find(rapidFire) != nullptr) &&
+                       isClose(from, to, getRangeMax(attacker));
+    return getDamageAgainst(attacker, defender, target, close);
+}
+
+double Weapon::getDamageAgainst(const ModifierParameters& attacker, const ModifierParameters& defender,
+                                const Unit* target, bool close) const
+{
     double damage = getDamage(attacker);
     double expected = 0.0;
     if (target == nullptr) {
@@ -517,7 +552,7 @@ double Weapon::getDamageAgainst(const ModifierParameters& attacker, const Modifi
         const double cap = members > 0.0 ? target->getHitpointsMax() / members : target->getHitpointsMax();
         double hit = std::min(cap, taken);
         double penetration = getArmorPenetration(attacker);
-        if (getTraits().get(fusar) != nullptr && isClose(from, to, getRangeMax(attacker))) {
+        if (getTraits().get(fusar) != nullptr && close) {
             penetration += 2.0;
         }
         applyDamageReduction(hit, attacker, defender, *target, penetration);
@@ -533,7 +568,7 @@ double Weapon::getDamageAgainst(const ModifierParameters& attacker, const Modifi
         attacks *= 0.5;
     }
     if (target != nullptr) {
-        if (getTraits().find(rapidFire) != nullptr && isClose(from, to, getRangeMax(attacker))) {
+        if (getTraits().find(rapidFire) != nullptr && close) {
             attacks *= 2.0;
         }
         attacks = target->getAttributeValue<attribute::AttacksTaken>(attacks, defender);
@@ -685,6 +720,80 @@ double Weapon::getExpectedDamage(const Tile* from, const Unit* target, const Til
     for (const Damage& damage : getEffectiveDamage(from, target, to, useControlledPlayer)) {
         if (damage.amount > 0.0) {
             sum += damage.amount;
+        }
+    }
+    return sum;
+}
+
+Weapon::Forecast Weapon::getForecast(const Unit& targetUnit, const Tile& to, bool useControlledPlayer) const
+{
+    Forecast forecast;
+    forecast.useControlledPlayer = useControlledPlayer;
+    if (unit == nullptr) {
+        forecast.perTile = true;
+        return forecast;
+    }
+    // What getEffectiveDamage asks before the tile attacked from.
+    if (targetUnit.isInvulnerable() ||
+        (targetUnit.hasTrait(psychicBlockTrait) && getTraits().get(psychicPowerTrait) != nullptr)) {
+        return forecast;
+    }
+    if (!mayAttack(&targetUnit)) {
+        return forecast;
+    }
+    const World& world = getWorld();
+    if (!world.isTemporary()) {
+        const Player& player = useControlledPlayer ? world.getControlledPlayer() : unit->getPlayer();
+        if (!player.isVisible(to)) {
+            return forecast;
+        }
+    }
+    forecast.possible = true;
+    forecast.reach = getReach(&targetUnit);
+    Unit* target = &mutableUnit(targetUnit);
+    const ModifierParameters attacker(*unit, this, target);
+    const ModifierParameters defender(*target, this, unit);
+    forecast.rangeMax = getRangeMax(attacker);
+    const bool closeMatters = getTraits().get(fusar) != nullptr || getTraits().find(rapidFire) != nullptr;
+    forecast.expectedFar = getDamageAgainst(attacker, defender, target, false);
+    forecast.expectedClose = closeMatters ? getDamageAgainst(attacker, defender, target, true) : forecast.expectedFar;
+    const double returned = target->getAttributeValue<attribute::DamageReturnFactor>(0.0, defender);
+    if (returned != 0.0) {
+        // Against itself the attacker stands at no distance: always close.
+        forecast.returned = getDamageAgainst(attacker, attacker, unit, closeMatters) * returned;
+    }
+    // Without either factor the damage to itself is 0 (or no number): never above 0, never added.
+    const double selfFactor = getAttributeValue<attribute::DamageSelfFactor>(0.0, attacker);
+    const double selfFromHitpoints = getAttributeValue<attribute::DamageSelfFromHitpointsFactor>(0.0, attacker);
+    if (selfFactor != 0.0 || selfFromHitpoints != 0.0) {
+        forecast.self = getDamage(attacker) * getAttacks(attacker) * getTotalCount() * selfFactor +
+                        unit->getHitpointsMax() * selfFromHitpoints * static_cast<double>(data->count);
+    }
+    // Stolen life is shared out among the allies around the tile attacked from; only a negative
+    // theft gives them amounts above 0, and then each tile asks for its own.
+    const double stealFactor = getAttributeValue<attribute::LifeStealFactor>(0.0, attacker);
+    const double stealBase = getAttributeValue<attribute::LifeSteal>(0.0, attacker);
+    for (const double expected : {forecast.expectedFar, forecast.expectedClose}) {
+        const double steal = stealFactor * expected + stealBase;
+        const double stolen = steal <= target->getHitpoints() ? steal : target->getHitpoints();
+        forecast.perTile = forecast.perTile || (stolen < 0.0 && std::isfinite(stolen));
+    }
+    return forecast;
+}
+
+double Weapon::getExpectedDamage(const Forecast& forecast, const Tile& from, const Unit& target, const Tile& to) const
+{
+    if (forecast.perTile) {
+        return getExpectedDamage(&from, &target, &to, forecast.useControlledPlayer);
+    }
+    if (!forecast.possible || !hasLineOfFire(forecast.reach, from, &target, to)) {
+        return 0.0;
+    }
+    const double expected = isClose(&from, &to, forecast.rangeMax) ? forecast.expectedClose : forecast.expectedFar;
+    double sum = 0.0;
+    for (const double amount : {expected, forecast.returned, forecast.self}) {
+        if (amount > 0.0) {
+            sum += amount;
         }
     }
     return sum;

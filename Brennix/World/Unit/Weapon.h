@@ -100,9 +100,25 @@ public:
     // An active "Melee" trait.
     bool isMelee() const;
     bool canOverwatch() const;
+    // What the line of fire at a target asks of the weapon whatever the tiles: melee reach, or
+    // the range, with the line of sight traced or not. Asserts "unit" for a ranged weapon.
+    struct Reach {
+        bool melee = false;
+        bool ignoresSight = false;
+        // Only asked when ignoring sight.
+        std::uint32_t rangeMin = 0;
+        std::uint32_t rangeMax = 0;
+    };
+    Reach getReach(const Unit* target) const;
     // The same tile always; a melee weapon needs reach, a ranged one the traced line of fire or,
-    // ignoring sight, the range. Asserts "unit" for two different tiles.
+    // ignoring sight, the range. Asserts "unit" for two different tiles. The reach must be the
+    // weapon's against the same target, in the same world: one reach serves the many tiles of
+    // a search.
     bool hasLineOfFire(const Tile& from, const Unit* target, const Tile& to) const;
+    bool hasLineOfFire(const Reach& reach, const Tile& from, const Unit* target, const Tile& to) const;
+    // The steps of canAttack that ask no tile: the overwatch restriction, the target's
+    // qualification and a non-zero accuracy.
+    bool mayAttack(const Unit* target) const;
     // Overwatch restriction, the target's qualification, a non-zero accuracy, the visible target
     // tile, then the line of fire. Overwatch and visibility are not asked inside a temporary
     // scope (previews).
@@ -132,6 +148,27 @@ public:
                                            bool useControlledPlayer) const;
     // The sum of the positive amounts of the records.
     double getExpectedDamage(const Tile* from, const Unit* target, const Tile* to, bool useControlledPlayer) const;
+    // What getExpectedDamage works out about a target on its tile apart from the tile attacked
+    // from, for searches that ask about many such tiles: all that is left per tile is the line of
+    // fire and whether it is close.
+    struct Forecast {
+        // The target takes the weapon's damage, and the weapon may fire at it there.
+        bool possible = false;
+        // The amounts depend on the tile attacked from in other ways too (stolen life shared
+        // out around it): each tile is asked in full.
+        bool perTile = false;
+        bool useControlledPlayer = false;
+        Reach reach;
+        std::uint32_t rangeMax = 0;
+        double expectedFar = 0.0;
+        double expectedClose = 0.0;
+        double returned = 0.0;
+        double self = 0.0;
+    };
+    Forecast getForecast(const Unit& target, const Tile& to, bool useControlledPlayer) const;
+    // getExpectedDamage(&from, &target, &to, the forecast's view), from the forecast about the
+    // same target and tile in the same world.
+    double getExpectedDamage(const Forecast& forecast, const Tile& from, const Unit& target, const Tile& to) const;
     // Combat's step after a record of this weapon was applied to the unit: the fight lists of
     // the weapon's traits act on it (nothing against a psychic block of a psychic weapon).
     void onHit(Unit& hitUnit) const;
@@ -177,6 +214,9 @@ private:
     // The record of the unit type's template weapon at the slot index; false when the index does
     // not name one.
     bool shareTemplateData();
+    // getDamageAgainst with the closeness of the tiles given.
+    double getDamageAgainst(const ModifierParameters& attacker, const ModifierParameters& defender, const Unit* target,
+                            bool close) const;
 
     action::Action* action = nullptr;
     std::shared_ptr<Data> data;

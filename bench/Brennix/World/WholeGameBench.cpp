@@ -32,8 +32,8 @@
 // line with what the computer players' passes held the world up for in that turn, the whole
 // turn's wall time and the units and cities on the map, and every 50 turns a line of what each
 // seat holds (cities/units, or lost); the counters give the thinking time per
-// unit around turns 50 and 300 (and at the last turn played), and their ratio: a game that does
-// not blow up late keeps the ratio at or below 1.
+// unit around turns 50 and 300 (and at the last turn played, and around it when the game ends
+// earlier), and their ratio: a game that does not blow up late keeps the ratio at or below 1.
 //
 // WholeGameOnOneAndFourWorkers plays the same seed on one worker and then on four: one seed
 // plays one game whatever the workers (the world's bytes are compared every 25 turns, and the
@@ -186,7 +186,8 @@ void printTurn(std::uint32_t seed, std::size_t workers, const WholeGameTurn& rec
     std::fflush(stdout);
 }
 
-// The thinking time per unit around turns 50 and 300 and their ratio, under the prefix.
+// The thinking time per unit around turns 50 and 300 and their ratio, under the prefix; and, for
+// a game won before turn 300, around its last turn ("end") and its ratio to turn 50.
 void countPerUnit(benchmark::State& state, const PlayedGame& game, const std::string& prefix)
 {
     const std::optional<WholeGameTurn> early = game.around(50);
@@ -199,6 +200,14 @@ void countPerUnit(benchmark::State& state, const PlayedGame& game, const std::st
     }
     if (early && late && early->perUnitMicroseconds() > 0.0) {
         state.counters[prefix + "t300_over_t50"] = late->perUnitMicroseconds() / early->perUnitMicroseconds();
+    }
+    const std::optional<WholeGameTurn> end =
+        game.getTurns().empty() || late ? std::nullopt : game.around(game.getTurns().back().turn);
+    if (end) {
+        state.counters[prefix + "us_per_unit_end"] = end->perUnitMicroseconds();
+        if (early && early->perUnitMicroseconds() > 0.0) {
+            state.counters[prefix + "end_over_t50"] = end->perUnitMicroseconds() / early->perUnitMicroseconds();
+        }
     }
 }
 

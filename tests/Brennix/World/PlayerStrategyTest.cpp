@@ -1,7 +1,11 @@
 #include "Brennix/World/AI/AI.h"
+#include "Brennix/World/AI/UnitScoreMemo.h"
 #include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/AI/StrategyAgent.h"
+#include "Brennix/World/AI/ThreatSources.h"
 #include "Brennix/World/AI/TileRecordPass.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/Type/BuildingTypeManager.h"
@@ -532,6 +536,146 @@ TEST_F(PlayerStrategyTest, TheSurroundingsAddUpEveryStrengthAndThreatWithinReach
         EXPECT_GT(walksSkipped, 0u);
     }
     EXPECT_GT(record(6, 5).enemyStrength, 0.0) << "the enemy out of sight is remembered";
+}
+
+// The threat to a tile is what the enemy units around it could do from where they stand. The
+// sources that every player of a pass shares must answer as the units themselves do, for empty
+// tiles and occupied ones, past forest, up a hill and on the map's edge, whichever of two workers
+// asks first; after a reset they answer for the units as they are then, also once the passes
+// their answers tell apart have all gone by.
+TEST_F(PlayerStrategyTest, TheSharedThreatSourcesAnswerAsTheUnitsThemselves)
+{
+    map.addFeature(6, 4, "Forest");
+    map.setLevel(8, 6, 4);
+    const auto armed = [this](int column, int row, Player& owner, const std::string& type) -> Unit& {
+        Unit& unit = map.addUnit(column, row, owner, type);
+        unit.createWeapons();
+        return unit;
+    };
+    Unit& rifleman = armed(5, 5, *enemy, "Alpha/Trooper");
+    armed(9, 3, *enemy, "Alpha/Bastion");
+    armed(7, 6, *enemy, "Beta/Swarmling");
+    armed(0, 5, *enemy, "Alpha/Trooper");
+    armed(6, 5, *computer, "Alpha/Trooper");
+    armed(8, 4, *computer, "Beta/Swarmling");
+    std::vector<const Tile*> tiles;
+    getWorld().getTileManager().forEach([&tiles](const Tile& tile) { tiles.push_back(&tile); });
+
+    ai::ThreatSources threats;
+    const auto expectTheUnitsOwn = [&](std::size_t workers) {
+        threats.reset(getWorld().getTileManager());
+        std::vector<std::vector<double>> asked(workers, std::vector<double>(tiles.size()));
+        std::vector<std::thread> others;
+        for (std::size_t worker = 0; worker < workers; ++worker) {
+            // Every other worker from the last tile back.
+            others.emplace_back([&, worker] {
+                for (std::size_t step = 0; step < tiles.size(); ++step) {
+                    const std::size_t index = worker % 2 == 0 ? step : tiles.size() - 1 - step;
+                    asked[worker][index] = threats.getThreat(*tiles[index], *computer);
+                }
+            });
+        }
+        for (std::thread& other : others) {
+            other.join();
+        }
+        std::size_t threatened = 0;
+        for (std::size_t index = 0; index < tiles.size(); ++index) {
+            const double threat = strategy().getThreat(*tiles[index]);
+            threatened += threat > 0.0 ? 1 : 0;
+            for (std::size_t worker = 0; worker < workers; ++worker) {
+                EXPECT_EQ(asked[worker][index], threat) << tiles[index]->getCoordinatesText() << ", worker " << worker;
+            }
+        }
+        EXPECT_GT(threatened, 0u);
+        EXPECT_LT(threatened, tiles.size());
+        EXPECT_GT(strategy().getThreat(map.tile(6, 5)), 0.0) << "an occupied tile is threatened too";
+    };
+    expectTheUnitsOwn(2);
+    // A unit of shorter reach in the rifleman's place, asked about once the marks start over.
+    getWorld().getUnitManager().remove(rifleman);
+    getWorld().getUnitManager().update(0.0);
+    armed(5, 5, *enemy, "Beta/Swarmling");
+    for (std::uint32_t pass = 1; pass < ai::ThreatSources::generations; ++pass) {
+        threats.reset(getWorld().getTileManager());
+    }
+    expectTheUnitsOwn(2);
+    armed(2, 2, *enemy, "Beta/Swarmling");
+    expectTheUnitsOwn(1);
+
+    // The records' pass asks the sources, and a tile with one enemy within reach asks that one
+    // alone.
+    strategy().update();
+    std::size_t unsafe = 0;
+    for (const Tile* tile : tiles) {
+        const ai::TileData& data = strategy().getTileData(*tile);
+        const double threat = strategy().getThreat(*tile);
+        EXPECT_EQ(data.safety, data.enemyStrengthNearby > 0.0 ? 1.0 / (1.0 + threat) : 1.0) << tile->getCoordinatesText();
+        unsafe += data.safety < 1.0 ? 1 : 0;
+    }
+    EXPECT_GT(unsafe, 0u);
+}
+
+// A move is worth the attacks its tile offers; while the order agent scores, its workers keep
+// what each unit's attacks would do to each target, and what else its scores ask again and again.
+// The moves of two units scored in turn, one unit's after the other's and back, must score as
+// they do without.
+TEST_F(PlayerStrategyTest, MovesScoreTheSameWithTheWorkersMemo)
+{
+    map.addFeature(6, 4, "Forest");
+    std::vector<Unit*> movers;
+    for (const auto& [column, row, owner, type] :
+         {std::tuple{4, 4, computer, "Alpha/Trooper"}, std::tuple{3, 6, computer, "Beta/Swarmling"},
+          std::tuple{7, 4, enemy, "Alpha/Trooper"}, std::tuple{8, 6, enemy, "Beta/Swarmling"},
+          std::tuple{9, 2, enemy, "Alpha/Bastion"}}) {
+        Unit& unit = map.addUnit(column, row, *owner, type);
+        unit.setTypeAndPlayer(getWorld().getUnitTypeManager().get(type), *owner);
+        unit.setActionPoints(1.0);
+        unit.setMovement(unit.getMovementMax());
+        if (owner == computer) {
+            movers.push_back(&unit);
+        }
+    }
+    // A wounded unit weighs healing on the way too.
+    movers.front()->setHitpoints(0.6 * movers.front()->getHitpointsMax());
+    strategy().update();
+    std::vector<std::pair<const action::Action*, const Tile*>> moves;
+    for (int round = 0; round < 2; ++round) {
+        for (const Unit* mover : movers) {
+            getWorld().getTileManager().forEach([&](const Tile& tile) { moves.emplace_back(mover->getActions().getMove(), &tile); });
+        }
+    }
+    std::vector<double> alone;
+    for (const auto& [move, tile] : moves) {
+        alone.push_back(move->getScore(tile));
+    }
+    std::size_t attacking = 0;
+    {
+        const ai::UnitScoreMemo::Scope scope;
+        for (std::size_t index = 0; index < moves.size(); ++index) {
+            EXPECT_EQ(moves[index].first->getScore(moves[index].second), alone[index]) << moves[index].second->getCoordinatesText();
+            attacking += alone[index] > 0.01 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(attacking, 0u) << "some tiles offer an attack";
+
+    // Two workers sharing their forecasts, one from the last move back.
+    ai::UnitScoreMemo::Shared shared;
+    std::vector<std::vector<double>> scored(2, std::vector<double>(moves.size()));
+    std::vector<std::thread> workers;
+    for (std::size_t worker = 0; worker < scored.size(); ++worker) {
+        workers.emplace_back([&, worker] {
+            const ai::UnitScoreMemo::Scope scope(&shared);
+            for (std::size_t step = 0; step < moves.size(); ++step) {
+                const std::size_t index = worker == 0 ? step : moves.size() - 1 - step;
+                scored[worker][index] = moves[index].first->getScore(moves[index].second);
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    EXPECT_EQ(scored[0], alone);
+    EXPECT_EQ(scored[1], alone);
 }
 
 TEST_F(PlayerStrategyTest, ARangesSurroundingsReadOnlyRecordsOfThePartOfTheListItNames)

@@ -23,8 +23,9 @@ namespace brennix::test {
 // ("Trio"), one of 5 ("Lone") and one of 20 ("Big"); weapons with round numbers: "Probe"
 // (accuracy 6, damage 10, range 3), "Piercer" (accuracy 12, damage 4, penetration 1), "Blast"
 // (accuracy 12, damage 2, one more member hit), "Jammed" (accuracy -999), "Wild" (accuracy 1),
-// "Dud" (no damage), "Leech" (accuracy 12, damage 6, steals 6 within 1 tile), "Sentry" (no
-// overwatch) and "Thorns" (a trait returning half the damage).
+// "Dud" (no damage), "Leech" (accuracy 12, damage 6, steals 6 within 1 tile), "Tithe" (as Leech,
+// but giving 2 to the attacker's wounded neighbours), "Recoil" (accuracy 12, damage 6, a quarter
+// of it to its own unit), "Sentry" (no overwatch) and "Thorns" (a trait returning half the damage).
 inline void writeCombatTypes(const DataDirectory& data)
 {
     const auto unit = [&data](const std::string& name, int members, double hitpoints, const std::string& more) {
@@ -63,6 +64,11 @@ inline void writeCombatTypes(const DataDirectory& data)
 		<lifeStealRadius base="1"/>)",
            R"(rangeMax="3")");
     weapon("Sentry", R"(<accuracy base="6"/><damage base="10"/><attacks base="1"/><preventOverwatch base="1"/>)",
+           R"(rangeMax="3")");
+    weapon("Tithe", R"(<accuracy base="12"/><damage base="6"/><attacks base="1"/><lifeSteal base="-2"/>
+		<lifeStealRadius base="1"/>)",
+           R"(rangeMax="3")");
+    weapon("Recoil", R"(<accuracy base="12"/><damage base="6"/><attacks base="1"/><damageSelfFactor base="0.25"/>)",
            R"(rangeMax="3")");
     data.write("Traits/Searing.xml", R"(<trait>
 	<onCombatOpponentModifiers><modifier><effects><hitpoints add="-1"/></effects></modifier></onCombatOpponentModifiers>

@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Type/Hintable.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
@@ -142,6 +143,64 @@ TEST_F(WeaponTest, ReturnedSelfAndStolenDamageFollowTheTargetsRecord)
     const std::vector<Damage> scarce = leech.getEffectiveDamage(nullptr, &target, nullptr, false);
     ASSERT_EQ(scarce.size(), 4u);
     EXPECT_DOUBLE_EQ(scarce[2].amount + scarce[3].amount, -1.5);
+}
+
+// A search that scores attacks from many tiles asks the weapon once about the target and then
+// each tile: the forecast must give what the full question gives, bit for bit, from every tile of
+// the map, past sight-blocking forest and a hill, near and far, for every kind of weapon whose
+// damage depends on the tile.
+TEST_F(WeaponTest, AForecastGivesTheExpectedDamageFromEveryTile)
+{
+    struct ForecastCase {
+        const char* weapon;
+        std::vector<std::string> weaponTraits;
+        const char* target;
+        std::vector<std::string> targetTraits;
+        bool moved;
+        bool hidden;
+        const char* why;
+    };
+    const std::vector<ForecastCase> cases = {
+        {"Probe", {}, "Pair", {}, false, false, "a plain ranged weapon"},
+        {"FusionBeam", {}, "Plated", {}, false, false, "a fusar pierces more when close"},
+        {"Probe", {"RapidFire"}, "Big", {}, false, false, "rapid fire attacks twice when close"},
+        {"Rockets", {}, "Big", {}, true, false, "a salvo after moving, with a minimum range"},
+        {"Claws", {}, "Pair", {}, false, false, "a melee weapon's reach"},
+        {"Leech", {}, "Big", {"Thorns"}, false, false, "returned damage and a theft shared out"},
+        {"Tithe", {}, "Big", {}, false, false, "a gift to the neighbours of each tile"},
+        {"Recoil", {}, "Pair", {}, false, false, "damage to the attacker itself"},
+        {"Probe", {}, "Pair", {"Invulnerable"}, false, false, "an invulnerable target"},
+        {"Probe", {}, "Pair", {}, false, true, "a target out of sight"},
+    };
+    map.addFeature(5, 3, "Forest");
+    map.setLevel(4, 6, 4);
+    Unit& wounded = map.addUnit(4, 5, *player, "Gunner");
+    wounded.setHitpoints(4.0);
+    for (const ForecastCase& test : cases) {
+        SCOPED_TRACE(test.why);
+        Unit& attacker = map.addUnit(3, 4, *player, "Gunner");
+        Weapon& weapon = arm(attacker, test.weapon, test.weaponTraits);
+        attacker.setMovedThisTurn(test.moved);
+        Unit& target = map.addUnit(6, 4, *enemy, test.target);
+        for (const std::string& trait : test.targetTraits) {
+            map.addTrait(target, trait);
+        }
+        Tile& targetTile = target.getTile();
+        player->setVisible(targetTile, !test.hidden);
+        const Weapon::Forecast forecast = weapon.getForecast(target, targetTile, false);
+        std::size_t hitting = 0;
+        getWorld().getTileManager().forEach([&](Tile& from) {
+            const double full = weapon.getExpectedDamage(&from, &target, &targetTile, false);
+            EXPECT_EQ(weapon.getExpectedDamage(forecast, from, target, targetTile), full) << from.getCoordinatesText();
+            hitting += full > 0.0 ? 1 : 0;
+        });
+        const bool harmless = test.hidden || (!test.targetTraits.empty() && test.targetTraits.front() == "Invulnerable");
+        EXPECT_EQ(hitting == 0, harmless) << hitting << " tiles hit";
+        player->setVisible(targetTile, true);
+        getWorld().getUnitManager().remove(target);
+        getWorld().getUnitManager().remove(attacker);
+        getWorld().getUnitManager().update(0.0);
+    }
 }
 
 TEST_F(WeaponTest, TargetingStepsRangesOverwatchVisibilityAndLineOfFire)

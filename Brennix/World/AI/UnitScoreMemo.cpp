@@ -1,0 +1,184 @@
+#include "Brennix/World/AI/UnitScoreMemo.h"
+
+#include "Brennix/World/Action/Unit/Attack.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/World.h"
+
+#include <algorithm>
+
+namespace brennix::world::ai {
+
+namespace {
+
+thread_local UnitScoreMemo workerMemo;
+thread_local UnitScoreMemo* openMemo = nullptr;
+
+} // namespace
+
+void UnitScoreMemo::Shared::clear()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    forecasts.clear();
+}
+
+UnitScoreMemo::Scope::Scope(Shared* shared)
+{
+    workerMemo.clear();
+    workerMemo.shared = shared;
+    openMemo = &workerMemo;
+}
+
+UnitScoreMemo::Scope::~Scope()
+{
+    openMemo = nullptr;
+    workerMemo.clear();
+    workerMemo.shared = nullptr;
+}
+
+UnitScoreMemo* UnitScoreMemo::find() { return openMemo; }
+
+void UnitScoreMemo::forget()
+{
+    owner = nullptr;
+    rangesKnown = false;
+    movementKnown = false;
+    hitpointsKnown = false;
+    forecasts.clear();
+    // A new stamp makes every target read as unknown.
+    if (++stamp == 0) {
+        std::fill(targets.begin(), targets.end(), Target{});
+        stamp = 1;
+    }
+}
+
+void UnitScoreMemo::clear()
+{
+    forget();
+    lastAttack = nullptr;
+    lastAttackUnit = nullptr;
+}
+
+void UnitScoreMemo::select(const Unit& unit)
+{
+    if (&unit != owner) {
+        forget();
+        owner = &unit;
+    }
+}
+
+std::uint32_t UnitScoreMemo::getRangeMax(const Unit& unit)
+{
+    select(unit);
+    if (!rangesKnown) {
+        rangeMax = unit.getRangeMax();
+        rangeMin = unit.getRangeMin();
+        rangesKnown = true;
+    }
+    return rangeMax;
+}
+
+std::uint32_t UnitScoreMemo::getRangeMin(const Unit& unit)
+{
+    getRangeMax(unit);
+    return rangeMin;
+}
+
+double UnitScoreMemo::getMovementMax(const Unit& unit)
+{
+    select(unit);
+    if (!movementKnown) {
+        movementMax = unit.getMovementMax();
+        movementKnown = true;
+    }
+    return movementMax;
+}
+
+double UnitScoreMemo::getHitpointsMax(const Unit& unit)
+{
+    select(unit);
+    if (!hitpointsKnown) {
+        hitpointsMax = unit.getHitpointsMax();
+        hitpointsKnown = true;
+    }
+    return hitpointsMax;
+}
+
+void UnitScoreMemo::addForecasts(const Unit& unit, const Unit& target, const Tile& targetTile)
+{
+    const std::pair<const Unit*, std::uint32_t> key{&unit, targetTile.getID()};
+    if (shared != nullptr) {
+        const std::lock_guard<std::mutex> lock(shared->mutex);
+        const auto found = shared->forecasts.find(key);
+        if (found != shared->forecasts.end()) {
+            forecasts.insert(forecasts.end(), found->second.begin(), found->second.end());
+            return;
+        }
+    }
+    const std::size_t start = forecasts.size();
+    for (const Weapon* weapon : unit.getWeapons()) {
+        if (weapon->isEnabled()) {
+            forecasts.push_back(Armed{weapon, weapon->getForecast(target, targetTile, false)});
+        }
+    }
+    forecasts.push_back(Armed{nullptr, {}});
+    if (shared != nullptr) {
+        const std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->forecasts.try_emplace(key, forecasts.begin() + static_cast<std::ptrdiff_t>(start), forecasts.end());
+    }
+}
+
+double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile)
+{
+    // As the attack's own: its unit's expected damage from the tile to the attackable unit there,
+    // rated.
+    // The attack's actor, asked once: it stays the same while the world stands still.
+    if (&attack != lastAttack) {
+        lastAttack = &attack;
+        lastAttackUnit = attack.findUnit();
+    }
+    const Unit* unit = lastAttackUnit;
+    const Player* player = unit != nullptr ? unit->findPlayer() : nullptr;
+    if (player == nullptr) {
+        return 0.0;
+    }
+    select(*unit);
+    const std::uint32_t id = targetTile.getID();
+    if (id >= targets.size()) {
+        targets.resize(std::max<std::size_t>(id + 1, unit->getWorld().getTileManager().getAllocatedSize()));
+    }
+    Target& known = targets[id];
+    if (known.stamp != stamp) {
+        known = Target{stamp, static_cast<std::uint32_t>(forecasts.size())};
+        known.unit = targetTile.getAttackableUnit(*player, false);
+        if (known.unit != nullptr) {
+            addForecasts(*unit, *known.unit, targetTile);
+        }
+    }
+    const Unit* target = known.unit;
+    if (target == nullptr) {
+        return 0.0;
+    }
+    double damage = 0.0;
+    for (std::size_t index = known.start; forecasts[index].weapon != nullptr; ++index) {
+        damage += forecasts[index].weapon->getExpectedDamage(forecasts[index].forecast, from, *target, targetTile);
+    }
+    // The same damage rates the same.
+    for (std::size_t rating = 0; rating < known.rated; ++rating) {
+        if (known.damages[rating] == damage) {
+            return known.scores[rating];
+        }
+    }
+    const double score = action::Attack::rateTarget(*unit, *target, targetTile, damage);
+    known.damages[known.next] = damage;
+    known.scores[known.next] = score;
+    known.next = static_cast<std::uint8_t>((known.next + 1) % Target::ratings);
+    if (known.rated < Target::ratings) {
+        ++known.rated;
+    }
+    return score;
+}
+
+} // namespace brennix::world::ai

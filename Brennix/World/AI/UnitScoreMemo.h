@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Brennix/World/Unit/Weapon.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace brennix::world {
+
+class Tile;
+class Unit;
+
+namespace action {
+class Attack;
+}
+
+namespace ai {
+
+// What the scores of one unit's candidates ask again and again, kept by the worker that scores
+// them while the order agent scores: the unit's ranges, its most movement and hitpoints, and what
+// its attacks would do to each target. A unit's many moves ask about the same few targets from
+// many tiles; a target's forecasts (everything its expected damage needs but the tile attacked
+// from) are worked out the first time, and each tile then asks only its lines of fire. The world
+// stands still while the agent scores, and a worker forgets all it kept when its scoring moves on
+// to another unit and when the scoring ends, so every score is the one asking the unit gives.
+class UnitScoreMemo {
+    // A weapon's forecast against one target.
+    struct Armed {
+        const Weapon* weapon;
+        Weapon::Forecast forecast;
+    };
+
+public:
+    // What the workers' memos of one pass share: each unit's forecasts for each target, worked
+    // out by whichever worker asks first (the same whoever does). Only looked up, never walked.
+    class Shared {
+    public:
+        // Not while a scope uses it.
+        void clear();
+
+    private:
+        friend class UnitScoreMemo;
+        std::mutex mutex;
+        std::map<std::pair<const Unit*, std::uint32_t>, std::vector<Armed>> forecasts;
+    };
+
+    // Opens the calling worker's memo for the scoring of one pass, sharing the forecasts when
+    // given somewhere to, and forgets it after.
+    class Scope {
+    public:
+        explicit Scope(Shared* shared = nullptr);
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        ~Scope();
+    };
+
+    // The calling worker's memo while a scope is open; null elsewhere.
+    static UnitScoreMemo* find();
+
+    // The attack's getTargetScore(from, targetTile).
+    double getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile);
+    // The unit's getRangeMax, getRangeMin, getMovementMax and getHitpointsMax.
+    std::uint32_t getRangeMax(const Unit& unit);
+    std::uint32_t getRangeMin(const Unit& unit);
+    double getMovementMax(const Unit& unit);
+    double getHitpointsMax(const Unit& unit);
+
+private:
+    // The attackable unit on a tile (none: null), its forecasts, and the scores of the last few
+    // damages rated against it (the tiles around give one of a few: none, far or close).
+    struct Target {
+        static constexpr std::size_t ratings = 3;
+
+        std::uint32_t stamp = 0;
+        std::uint32_t start = 0;
+        const Unit* unit = nullptr;
+        std::uint8_t rated = 0;
+        std::uint8_t next = 0;
+        std::array<double, ratings> damages{};
+        std::array<double, ratings> scores{};
+    };
+
+    // Appends the forecasts of the unit's enabled weapons against the target there, and an
+    // entry without a weapon.
+    void addForecasts(const Unit& unit, const Unit& target, const Tile& targetTile);
+    // Forgets what was kept about another unit.
+    void select(const Unit& unit);
+    void forget();
+    // Forgets everything, the attack's actor as well.
+    void clear();
+
+    Shared* shared = nullptr;
+    const Unit* owner = nullptr;
+    const action::Attack* lastAttack = nullptr;
+    const Unit* lastAttackUnit = nullptr;
+    bool rangesKnown = false;
+    bool movementKnown = false;
+    bool hitpointsKnown = false;
+    std::uint32_t rangeMax = 0;
+    std::uint32_t rangeMin = 0;
+    double movementMax = 0.0;
+    double hitpointsMax = 0.0;
+    // By the target's tile id, valid with this stamp.
+    std::vector<Target> targets;
+    std::uint32_t stamp = 0;
+    // Each target's forecasts, one per enabled weapon in the unit's order, each target's closed
+    // by an entry without a weapon.
+    std::vector<Armed> forecasts;
+};
+
+} // namespace ai
+} // namespace brennix::world
