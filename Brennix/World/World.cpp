@@ -1,6 +1,7 @@
 #include "Brennix/World/World.h"
 
 #include "Brennix/World/ComputerPlayers.h"
+#include "Brennix/World/MapGeneration.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
@@ -53,7 +54,6 @@
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/Unit/WeaponManager.h"
 #include "Brennix/World/Type/WeaponTypeManager.h"
-#include "Brennix/World/Generator/WorldGenerator.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
@@ -74,7 +74,7 @@ World::World(Application& application)
       effectFactory(std::make_unique<EffectFactory>(*this)),
       actionFactory(std::make_unique<action::ActionFactory>(*this)), notificationFactory(std::make_unique<NotificationFactory>(*this)),
       worldParameters(std::make_unique<parameter::WorldParameters>(*this)),
-      worldGenerator(std::make_unique<generator::WorldGenerator>(*this)),
+      worldGenerator(MapGeneration::create(*this)),
       actionTypeManager(std::make_unique<action::ActionTypeManager>()),
       cityTypeManager(std::make_unique<CityTypeManager>(*this)),
       upgradeManager(std::make_unique<UpgradeManager>(*this)),

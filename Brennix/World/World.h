@@ -48,6 +48,7 @@ class FeatureManager;
 class FeatureTypeManager;
 class ItemManager;
 class ItemTypeManager;
+class MapGeneration;
 class NotificationFactory;
 class NotificationManager;
 class Pathfinder;
@@ -197,8 +198,9 @@ public:
     action::ActionFactory& getActionFactory() const { return *actionFactory; }
     NotificationFactory& getNotificationFactory() const { return *notificationFactory; }
     parameter::WorldParameters& getWorldParameters() const { return *worldParameters; }
-    // Makes a new game's map (host and single player only).
-    generator::WorldGenerator& getWorldGenerator() const { return *worldGenerator; }
+    // Makes a new game's map (host and single player only). The generator defines it, as it stands
+    // above the world.
+    generator::WorldGenerator& getWorldGenerator() const;
 
     action::ActionTypeManager& getActionTypeManager() const { return *actionTypeManager; }
     // The factions' quest templates, by full name.
@@ -392,7 +394,7 @@ private:
     std::unique_ptr<action::ActionFactory> actionFactory;
     std::unique_ptr<NotificationFactory> notificationFactory;
     std::unique_ptr<parameter::WorldParameters> worldParameters;
-    std::unique_ptr<generator::WorldGenerator> worldGenerator;
+    std::unique_ptr<MapGeneration> worldGenerator;
     std::unique_ptr<action::ActionTypeManager> actionTypeManager;
     std::unique_ptr<CityTypeManager> cityTypeManager;
     std::unique_ptr<UpgradeManager> upgradeManager;
