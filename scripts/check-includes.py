@@ -61,14 +61,14 @@ LINKS = {
 }
 
 WORLD = "Brennix/World"
-# The world's folders from the bottom layer up: the types and models, the parameters, the map,
-# units, cities, conditions and effects, the actions, notifications, messages and quests, then the
-# world object with its players, turns and saves, and above it the map generator and the computer
-# players, which the world holds through interfaces of its own. A folder includes the folders below
-# it; an include of a folder above it is a back edge.
+# The world's folders from the bottom layer up: the models and types, the parameters, the map,
+# units, cities, conditions and effects, the actions, notifications and messages, then the world
+# object with its players, turns and saves, and above it the quests, the map generator and the
+# computer players, which read the whole world. A folder includes the folders below it; an include
+# of a folder above it is a back edge.
 WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Model", "/Type", "/Parameter", "/Map", "/Unit", "/City",
                                                    "/Condition", "/Effect", "/Action", "/Notification", "/Message",
-                                                   "/Quest", "", "/Generator", "/AI"))
+                                                   "", "/Quest", "/Generator", "/AI"))
 # The back edges the world still has: (from, to) folders and how many include lines make them
 # today. More lines or a pair not listed fail; a pair whose includes are all gone fails until it
 # leaves the list, and fewer lines are reported so the count can follow. A folder without a layer
@@ -90,8 +90,8 @@ EXPECTED_BACK_EDGES = {
     ("Effect", "Action"): 5, ("Effect", "Notification"): 3, ("Effect", "(top)"): 19,
     ("Action", "Notification"): 15, ("Action", "Message"): 2, ("Action", "(top)"): 76,
     ("Notification", "Quest"): 7, ("Notification", "(top)"): 35,
-    ("Message", "Quest"): 2, ("Message", "(top)"): 12,
-    ("Quest", "(top)"): 156,
+    ("Message", "(top)"): 12,
+    ("(top)", "Quest"): 7,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")
