@@ -75,23 +75,23 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Model", "/Type", "/Paramete
 # (one the list above does not name) is checked for cycles only.
 EXPECTED_BACK_EDGES = {
     ("Type", "Parameter"): 7, ("Type", "Map"): 2, ("Type", "Unit"): 5, ("Type", "City"): 3,
-    ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 33, ("Type", "Quest"): 3,
-    ("Type", "(top)"): 16,
+    ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 33, ("Type", "(top)"): 16,
+    ("Type", "Quest"): 3,
     ("Parameter", "Unit"): 2, ("Parameter", "City"): 2, ("Parameter", "(top)"): 5,
     ("Map", "Unit"): 26, ("Map", "City"): 10, ("Map", "Condition"): 14, ("Map", "Effect"): 2,
-    ("Map", "Action"): 6, ("Map", "Notification"): 11, ("Map", "Message"): 5, ("Map", "Quest"): 3,
-    ("Map", "(top)"): 30,
+    ("Map", "Action"): 6, ("Map", "Notification"): 11, ("Map", "Message"): 5, ("Map", "(top)"): 31,
+    ("Map", "Quest"): 1,
     ("Unit", "City"): 22, ("Unit", "Condition"): 27, ("Unit", "Action"): 30, ("Unit", "Notification"): 9,
-    ("Unit", "Message"): 10, ("Unit", "Quest"): 2, ("Unit", "(top)"): 55,
+    ("Unit", "Message"): 10, ("Unit", "(top)"): 56,
     ("City", "Condition"): 7, ("City", "Action"): 4, ("City", "Notification"): 6, ("City", "Message"): 8,
     ("City", "(top)"): 31,
     ("Condition", "Effect"): 2, ("Condition", "Action"): 7, ("Condition", "Notification"): 3,
-    ("Condition", "Quest"): 1, ("Condition", "(top)"): 28,
+    ("Condition", "(top)"): 29,
     ("Effect", "Action"): 5, ("Effect", "Notification"): 3, ("Effect", "(top)"): 19,
     ("Action", "Notification"): 15, ("Action", "Message"): 2, ("Action", "(top)"): 76,
-    ("Notification", "Quest"): 7, ("Notification", "(top)"): 35,
+    ("Notification", "(top)"): 35, ("Notification", "Quest"): 7,
     ("Message", "(top)"): 12,
-    ("(top)", "Quest"): 7,
+    ("(top)", "Quest"): 4,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")

@@ -32,7 +32,6 @@
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Quest/Quest.h"
 #include "Brennix/World/Quest/QuestListener.h"
-#include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/SaveGame.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Trait.h"
@@ -44,6 +43,7 @@
 #include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/PlayerQuests.h"
 #include "Brennix/World/Quest/QuestTypeManager.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/Map/TileManager.h"
@@ -794,7 +794,7 @@ void World::clear(bool full)
     updatesEnabled = true;
 
     // Objectives stop hearing the world before its removals reach them.
-    playerManager->forEach([](Player& player) { player.getQuests().removeFromListeners(); });
+    playerManager->forEach([](Player& player) { player.getPlayerQuests().removeFromListeners(); });
     // Every removal is announced while the whole game still exists.
     clearing = true;
     itemManager->announceAll();
@@ -1134,7 +1134,7 @@ void World::loadFromFile(const std::filesystem::path& path)
     playerManager->forEach([](Player& player) {
         player.setResourcesChanged(true);
         if (!player.isLost()) {
-            player.getQuests().addToListeners();
+            player.getPlayerQuests().addToListeners();
         }
     });
     loadedFromSave = true;
