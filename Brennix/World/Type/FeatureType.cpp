@@ -10,7 +10,7 @@
 #include "Brennix/World/Type/ItemTypeManager.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
-#include "Brennix/World/Quest/Rewards.h"
+#include "Brennix/World/Rewards.h"
 #include "Brennix/World/Type/TerrainObjects.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Unit/Unit.h"

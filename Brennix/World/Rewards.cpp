@@ -1,4 +1,4 @@
-#include "Brennix/World/Quest/Rewards.h"
+#include "Brennix/World/Rewards.h"
 
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/City.h"
