@@ -14,8 +14,6 @@
 #include "Brennix/World/Type/CityTypeManager.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Condition/Modifiers.h"
-#include "Brennix/World/Quest/Quest.h"
-#include "Brennix/World/Quest/QuestTypeManager.h"
 #include "Brennix/World/Type/UnitSpecifications.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/World.h"
@@ -153,27 +151,6 @@ void Faction::deserializeNode(const Node& node)
         startingUnits->deserialize(node);
     } else {
         ActorType::deserializeNode(node);
-    }
-}
-
-void Faction::readQuests(const Node& node)
-{
-    quest::QuestTypeManager& templates = world.getQuestTypeManager();
-    for (const Node& child : node.second) {
-        if (child.first != "quest") {
-            continue;
-        }
-        auto quest = std::make_unique<quest::Quest>(world);
-        quest->deserialize(child);
-        quest->validate();
-        const std::string fullName = "Factions/" + getName() + "/" + quest->getData().name;
-        // The registry keeps one template per name: a second quest of the same name would free
-        // the first while this faction still listed it.
-        if (templates.contains(fullName)) {
-            FERUN_THROW("Quest \"" + fullName + "\" is defined twice.");
-        }
-        quest->setFullName(fullName);
-        quests.push_back(templates.insert(fullName, std::move(quest)));
     }
 }
 
