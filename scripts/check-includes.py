@@ -87,7 +87,7 @@ EXPECTED_BACK_EDGES = {
     ("Condition", "(top)"): 29,
     ("Effect", "Action"): 5, ("Effect", "Notification"): 3, ("Effect", "(top)"): 19,
     ("Action", "Notification"): 15, ("Action", "Message"): 2, ("Action", "(top)"): 76,
-    ("Notification", "(top)"): 35, ("Notification", "Quest"): 7,
+    ("Notification", "(top)"): 34,
     ("Message", "(top)"): 12,
     ("(top)", "Quest"): 4,
 }
