@@ -89,7 +89,6 @@ EXPECTED_BACK_EDGES = {
     ("Action", "Notification"): 15, ("Action", "Message"): 2, ("Action", "(top)"): 76,
     ("Notification", "(top)"): 34,
     ("Message", "(top)"): 12,
-    ("(top)", "Quest"): 4,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")
