@@ -76,7 +76,6 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Model", "/Type", "/Paramete
 EXPECTED_BACK_EDGES = {
     ("Type", "Parameter"): 7, ("Type", "Map"): 2, ("Type", "Unit"): 5, ("Type", "City"): 3,
     ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 33, ("Type", "(top)"): 17,
-    ("Parameter", "Unit"): 2, ("Parameter", "City"): 2, ("Parameter", "(top)"): 5,
     ("Map", "Unit"): 26, ("Map", "City"): 10, ("Map", "Condition"): 14, ("Map", "Effect"): 2,
     ("Map", "Action"): 6, ("Map", "Notification"): 11, ("Map", "Message"): 5, ("Map", "(top)"): 32,
     ("Unit", "City"): 22, ("Unit", "Condition"): 27, ("Unit", "Action"): 30, ("Unit", "Notification"): 9,
