@@ -75,7 +75,7 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Model", "/Type", "/Paramete
 # (one the list above does not name) is checked for cycles only.
 EXPECTED_BACK_EDGES = {
     ("Type", "Parameter"): 7, ("Type", "Map"): 2, ("Type", "Unit"): 5, ("Type", "City"): 3,
-    ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 33, ("Type", "(top)"): 17,
+    ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 8, ("Type", "(top)"): 17,
     ("Map", "Unit"): 26, ("Map", "City"): 10, ("Map", "Condition"): 14, ("Map", "Effect"): 2,
     ("Map", "Action"): 6, ("Map", "Notification"): 11, ("Map", "Message"): 5, ("Map", "(top)"): 32,
     ("Unit", "City"): 22, ("Unit", "Condition"): 27, ("Unit", "Action"): 30, ("Unit", "Notification"): 9,
@@ -85,7 +85,7 @@ EXPECTED_BACK_EDGES = {
     ("Condition", "Effect"): 2, ("Condition", "Action"): 7, ("Condition", "Notification"): 3,
     ("Condition", "(top)"): 29,
     ("Effect", "Action"): 5, ("Effect", "Notification"): 3, ("Effect", "(top)"): 19,
-    ("Action", "Notification"): 15, ("Action", "Message"): 2, ("Action", "(top)"): 76,
+    ("Action", "Notification"): 15, ("Action", "Message"): 2, ("Action", "(top)"): 77,
     ("Notification", "(top)"): 34,
     ("Message", "(top)"): 12,
 }

@@ -1,19 +1,12 @@
 #include "Brennix/World/Type/Faction.h"
 
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/Action/Player/AddBuilding.h"
-#include "Brennix/World/Action/Player/AddFeature.h"
-#include "Brennix/World/Action/Player/AddUnit.h"
-#include "Brennix/World/Action/GenericAction.h"
-#include "Brennix/World/Action/Player/LowerGround.h"
-#include "Brennix/World/Action/Player/MarkTile.h"
-#include "Brennix/World/Action/Player/RaiseGround.h"
-#include "Brennix/World/Action/Player/RemoveFeature.h"
 #include "Brennix/World/Type/BuildingTypeManager.h"
 #include "Brennix/World/Type/CityType.h"
 #include "Brennix/World/Type/CityTypeManager.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Condition/Modifiers.h"
+#include "Brennix/World/Type/TypeActions.h"
 #include "Brennix/World/Type/UnitSpecifications.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/World.h"
@@ -57,21 +50,7 @@ void Faction::load()
 {
     const std::string prefix = getActionPrefix();
     action::Actions& actions = getActions();
-    actions.add(std::make_unique<action::GenericAction<action::LowerGround>>(world), prefix);
-    actions.add(std::make_unique<action::GenericAction<action::MarkTile>>(world), prefix);
-    actions.add(std::make_unique<action::GenericAction<action::RaiseGround>>(world), prefix);
-    actions.add(std::make_unique<action::GenericAction<action::RemoveFeature>>(world), prefix);
-    // The registries' lists do not change while the data loads: every type exists as an object
-    // from the directory scan on, loaded or not.
-    for (const BuildingType* type : world.getBuildingTypeManager().getAll()) {
-        actions.add(std::make_unique<action::GenericAction<action::AddBuilding>>(*type), prefix);
-    }
-    for (const FeatureType* type : world.getFeatureTypeManager().getAll()) {
-        actions.add(std::make_unique<action::GenericAction<action::AddFeature>>(*type), prefix);
-    }
-    for (const UnitType* type : world.getUnitTypeManager().getAll()) {
-        actions.add(std::make_unique<action::GenericAction<action::AddUnit>>(*type), prefix);
-    }
+    action::addFactionActions(actions, world, prefix);
     ferun::core::XMLLoader("faction", ferun::core::limits::maxDefinitionListLength).load(*this);
     ActorType::load();
 }
