@@ -61,7 +61,9 @@ void QuestRegistries::appendUpdatables(quest::QuestManager& running, std::vector
 
 void QuestRegistries::announceAdded(World& world, quest::QuestManager& running)
 {
-    running.forEach([&world, &running](quest::Quest& quest) { running.getListeners().send(quest::QuestAddedMessage(quest, world)); });
+    running.forEach([&world, &running](quest::Quest& quest) {
+        running.getListeners().send(quest::QuestAddedMessage(quest, world));
+    });
 }
 
 void QuestRegistries::announceAll(quest::QuestManager& running) { running.announceAll(); }
