@@ -61,38 +61,33 @@ LINKS = {
 }
 
 WORLD = "Brennix/World"
-# The world's folders from the bottom layer up: the types and models, the parameters, the map,
-# units, cities, conditions and effects, the actions, notifications, messages and quests, the
-# generator, then the world object with its players, turns and saves, and the computer players on
-# top. A folder includes the folders below it; an include of a folder above it is a back edge.
+# The world's folders from the bottom layer up: the models and types, the parameters, the map,
+# units, cities, conditions and effects, the actions, notifications and messages, then the world
+# object with its players, turns and saves, and above it the quests, the map generator and the
+# computer players, which read the whole world. A folder includes the folders below it; an include
+# of a folder above it is a back edge.
 WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Model", "/Type", "/Parameter", "/Map", "/Unit", "/City",
                                                    "/Condition", "/Effect", "/Action", "/Notification", "/Message",
-                                                   "/Quest", "/Generator", "", "/AI"))
+                                                   "", "/Quest", "/Generator", "/AI"))
 # The back edges the world still has: (from, to) folders and how many include lines make them
 # today. More lines or a pair not listed fail; a pair whose includes are all gone fails until it
 # leaves the list, and fewer lines are reported so the count can follow. A folder without a layer
 # (one the list above does not name) is checked for cycles only.
 EXPECTED_BACK_EDGES = {
-    ("Model", "Type"): 4,
     ("Type", "Parameter"): 7, ("Type", "Map"): 2, ("Type", "Unit"): 5, ("Type", "City"): 3,
-    ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 33, ("Type", "Quest"): 3,
-    ("Type", "(top)"): 16,
-    ("Parameter", "Unit"): 2, ("Parameter", "City"): 2, ("Parameter", "(top)"): 5,
+    ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 8, ("Type", "(top)"): 17,
     ("Map", "Unit"): 26, ("Map", "City"): 10, ("Map", "Condition"): 14, ("Map", "Effect"): 2,
-    ("Map", "Action"): 6, ("Map", "Notification"): 11, ("Map", "Message"): 5, ("Map", "Quest"): 3,
-    ("Map", "(top)"): 30,
+    ("Map", "Action"): 6, ("Map", "Notification"): 11, ("Map", "Message"): 5, ("Map", "(top)"): 32,
     ("Unit", "City"): 22, ("Unit", "Condition"): 27, ("Unit", "Action"): 30, ("Unit", "Notification"): 9,
-    ("Unit", "Message"): 10, ("Unit", "Quest"): 2, ("Unit", "(top)"): 55,
+    ("Unit", "Message"): 10, ("Unit", "(top)"): 56,
     ("City", "Condition"): 7, ("City", "Action"): 4, ("City", "Notification"): 6, ("City", "Message"): 8,
     ("City", "(top)"): 31,
     ("Condition", "Effect"): 2, ("Condition", "Action"): 7, ("Condition", "Notification"): 3,
-    ("Condition", "Quest"): 1, ("Condition", "(top)"): 28,
+    ("Condition", "(top)"): 29,
     ("Effect", "Action"): 5, ("Effect", "Notification"): 3, ("Effect", "(top)"): 19,
-    ("Action", "Notification"): 15, ("Action", "Message"): 2, ("Action", "(top)"): 76,
-    ("Notification", "Quest"): 7, ("Notification", "(top)"): 35,
-    ("Message", "Quest"): 2, ("Message", "(top)"): 12,
-    ("Quest", "(top)"): 156,
-    ("Generator", "(top)"): 30,
+    ("Action", "Notification"): 15, ("Action", "Message"): 2, ("Action", "(top)"): 77,
+    ("Notification", "(top)"): 34,
+    ("Message", "(top)"): 12,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")

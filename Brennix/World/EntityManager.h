@@ -157,4 +157,41 @@ private:
     UpdateMarks updateMarks;
 };
 
+// The manager's entity of the id, for the marked entries of the world's update list.
+template <typename Kind>
+Entity* findPlainEntity(const void* manager, std::uint32_t id)
+{
+    return static_cast<const ferun::core::EntityManager<Kind>*>(manager)->find(id);
+}
+
+// The manager's entities in id order, then the manager. Entities whose update only publishes
+// their change are one entry, walked through the manager's raise marks; others are read straight
+// from the slots (nothing is added meanwhile).
+template <typename Kind, typename List>
+void appendUpdatables(EntityManager<Kind>& manager, List& list)
+{
+    using Entry = typename List::value_type;
+    if constexpr (keepsEntityUpdate<Kind>) {
+        UpdateMarks& marks = manager.getUpdateMarks();
+        marks.startPass();
+        Entry entry;
+        entry.marks = &marks;
+        entry.manager = static_cast<const ferun::core::EntityManager<Kind>*>(&manager);
+        entry.find = &findPlainEntity<Kind>;
+        entry.end = static_cast<std::uint32_t>(manager.getAllocatedSize());
+        list.push_back(entry);
+    } else {
+        for (const std::unique_ptr<Kind>& slot : static_cast<const ferun::core::EntityManager<Kind>&>(manager).getEntities()) {
+            if (Kind* entity = slot.get()) {
+                Entry entry;
+                entry.updatable = static_cast<ferun::core::Updatable*>(entity);
+                list.push_back(entry);
+            }
+        }
+    }
+    Entry self;
+    self.updatable = static_cast<ferun::core::Updatable*>(&manager);
+    list.push_back(self);
+}
+
 } // namespace brennix::world

@@ -39,8 +39,7 @@
 #include "Brennix/World/Notification/PlayerWonEliminationNotification.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/City/PlayerResources.h"
-#include "Brennix/World/Quest/Quest.h"
-#include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/PlayerQuests.h"
 #include "Brennix/World/Notification/RegionDiscoveredNotification.h"
 #include "Brennix/World/Statistics.h"
 #include "Brennix/World/City/Research.h"
@@ -75,7 +74,7 @@ Player::Player(World& world, const Faction* faction)
       research(std::make_unique<Research>(*this)), resources(std::make_unique<resource::PlayerResources>(*this)),
       relations(std::make_unique<PlayerRelations>(*this)), strategy(ComputerPlayers::createStrategy(*this))
 {
-    quests = std::make_unique<quest::Quests>(*this);
+    quests = PlayerQuests::create(*this);
     statistics = std::make_unique<Statistics>(*this);
 }
 
@@ -522,11 +521,7 @@ void Player::startDiscoveryQuest(const UnitType& type)
     if (name.empty() || faction == nullptr || !getWorld().getWorldParameters().quests) {
         return;
     }
-    for (const quest::Quest* templateQuest : faction->getQuests()) {
-        if (templateQuest != nullptr && templateQuest->getData().name == name) {
-            quests->startScheduled(*templateQuest);
-        }
-    }
+    quests->startFactionQuests(*faction, name);
 }
 
 namespace {

@@ -20,6 +20,7 @@ namespace brennix::world {
 class City;
 class Faction;
 class Item;
+class PlayerQuests;
 class PlayerRelations;
 class Research;
 class Statistics;
@@ -235,8 +236,10 @@ public:
     // What the map's rules read of the strategy.
     const StrategyReadings& getStrategyReadings() const;
     Research& getResearch() const { return *research; }
-    // The quests the player follows and has completed.
-    quest::Quests& getQuests() const { return *quests; }
+    // The quests the player follows and has completed: what the rules below the quests ask of
+    // them, and what they are (defined with the quests, which stand above the player).
+    PlayerQuests& getPlayerQuests() const { return *quests; }
+    quest::Quests& getQuests() const;
     // What the player did over the game, turn by turn.
     Statistics& getStatistics() const { return *statistics; }
 
@@ -316,7 +319,7 @@ private:
     bool lost = false;
     std::string name;
     bool neutral = false;
-    std::unique_ptr<quest::Quests> quests;
+    std::unique_ptr<PlayerQuests> quests;
     std::unique_ptr<Statistics> statistics;
     std::unique_ptr<Research> research;
     std::unique_ptr<resource::PlayerResources> resources;

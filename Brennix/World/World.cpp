@@ -1,6 +1,7 @@
 #include "Brennix/World/World.h"
 
 #include "Brennix/World/ComputerPlayers.h"
+#include "Brennix/World/MapGeneration.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
@@ -29,9 +30,6 @@
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Quest/Quest.h"
-#include "Brennix/World/Quest/QuestListener.h"
-#include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/SaveGame.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Trait.h"
@@ -39,11 +37,10 @@
 #include "Ferun/Core/Configuration.h"
 #include "Brennix/World/Notification/NotificationFactory.h"
 #include "Brennix/World/Notification/NotificationManager.h"
-#include "Brennix/World/Quest/QuestManager.h"
 #include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Quest/QuestTypeManager.h"
+#include "Brennix/World/PlayerQuests.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/TraitManager.h"
@@ -53,7 +50,6 @@
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/Unit/WeaponManager.h"
 #include "Brennix/World/Type/WeaponTypeManager.h"
-#include "Brennix/World/Generator/WorldGenerator.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/BlueprintManager.h"
@@ -74,7 +70,7 @@ World::World(Application& application)
       effectFactory(std::make_unique<EffectFactory>(*this)),
       actionFactory(std::make_unique<action::ActionFactory>(*this)), notificationFactory(std::make_unique<NotificationFactory>(*this)),
       worldParameters(std::make_unique<parameter::WorldParameters>(*this)),
-      worldGenerator(std::make_unique<generator::WorldGenerator>(*this)),
+      worldGenerator(MapGeneration::create(*this)),
       actionTypeManager(std::make_unique<action::ActionTypeManager>()),
       cityTypeManager(std::make_unique<CityTypeManager>(*this)),
       upgradeManager(std::make_unique<UpgradeManager>(*this)),
@@ -85,7 +81,7 @@ World::World(Application& application)
       featureTypeManager(std::make_unique<FeatureTypeManager>(*this)),
       itemTypeManager(std::make_unique<ItemTypeManager>(*this)),
       unitTypeManager(std::make_unique<UnitTypeManager>(*this)),
-      questTypeManager(std::make_unique<quest::QuestTypeManager>()),
+      questTypeManager(QuestRegistries::createTemplates()),
       actionManager(std::make_unique<action::ActionManager>(*this)),
       traitManager(std::make_unique<TraitManager>(*this)), featureManager(std::make_unique<FeatureManager>(*this)),
       cityManager(std::make_unique<CityManager>(*this)),
@@ -93,7 +89,7 @@ World::World(Application& application)
       buildingManager(std::make_unique<BuildingManager>(*this)), itemManager(std::make_unique<ItemManager>(*this)),
       playerManager(std::make_unique<PlayerManager>(*this)), unitManager(std::make_unique<UnitManager>(*this)),
       weaponManager(std::make_unique<WeaponManager>(*this)),
-      tileManager(std::make_unique<TileManager>(*this)), questManager(std::make_unique<quest::QuestManager>()),
+      tileManager(std::make_unique<TileManager>(*this)), questManager(QuestRegistries::createRunning()),
       notificationManager(std::make_unique<NotificationManager>(*this)), events(std::make_unique<Events>(*this)), climate(std::make_unique<Climate>(*this))
 {
     const unsigned count = std::max(1u, ferun::core::CPU::getHardwareConcurrency());
@@ -340,7 +336,7 @@ void World::computeDataChecksum(unsigned threads)
     // only read, by the computer players' agents on many threads at once, so their lookups by
     // name take no lock.
     actionTypeManager->publish();
-    questTypeManager->publish();
+    QuestRegistries::publish(*questTypeManager);
     dataLoaded = true;
 }
 
@@ -374,45 +370,6 @@ void World::updateManagers()
     notificationManager->update(0.0);
 }
 
-namespace {
-
-template <typename Kind>
-Entity* findPlainEntity(const void* manager, std::uint32_t id)
-{
-    return static_cast<const ferun::core::EntityManager<Kind>*>(manager)->find(id);
-}
-
-// The manager's entities in id order, then the manager. Entities whose update only publishes
-// their change are one entry, walked through the manager's raise marks; others are read straight
-// from the slots (nothing is added meanwhile).
-template <typename Kind, typename List>
-void appendUpdatables(EntityManager<Kind>& manager, List& list)
-{
-    using Entry = typename List::value_type;
-    if constexpr (keepsEntityUpdate<Kind>) {
-        UpdateMarks& marks = manager.getUpdateMarks();
-        marks.startPass();
-        Entry entry;
-        entry.marks = &marks;
-        entry.manager = static_cast<const ferun::core::EntityManager<Kind>*>(&manager);
-        entry.find = &findPlainEntity<Kind>;
-        entry.end = static_cast<std::uint32_t>(manager.getAllocatedSize());
-        list.push_back(entry);
-    } else {
-        for (const std::unique_ptr<Kind>& slot : static_cast<const ferun::core::EntityManager<Kind>&>(manager).getEntities()) {
-            if (Kind* entity = slot.get()) {
-                Entry entry;
-                entry.updatable = static_cast<ferun::core::Updatable*>(entity);
-                list.push_back(entry);
-            }
-        }
-    }
-    Entry self;
-    self.updatable = static_cast<ferun::core::Updatable*>(&manager);
-    list.push_back(self);
-}
-
-} // namespace
 
 void World::rebuildUpdateList()
 {
@@ -434,7 +391,7 @@ void World::rebuildUpdateList()
     appendUpdatables(*traitManager, updateList);
     appendUpdatables(*buildingManager, updateList);
     appendUpdatables(*buildingGroupManager, updateList);
-    appendUpdatables(*questManager, updateList);
+    QuestRegistries::appendUpdatables(*questManager, updateList);
     appendUpdatables(*playerManager, updateList);
     appendUpdatables(*notificationManager, updateList);
     appendUpdatables(*weaponManager, updateList);
@@ -794,7 +751,7 @@ void World::clear(bool full)
     updatesEnabled = true;
 
     // Objectives stop hearing the world before its removals reach them.
-    playerManager->forEach([](Player& player) { player.getQuests().removeFromListeners(); });
+    playerManager->forEach([](Player& player) { player.getPlayerQuests().removeFromListeners(); });
     // Every removal is announced while the whole game still exists.
     clearing = true;
     itemManager->announceAll();
@@ -805,7 +762,7 @@ void World::clear(bool full)
     featureManager->announceAll();
     tileManager->announceAll();
     if (full) {
-        questManager->announceAll();
+        QuestRegistries::announceAll(*questManager);
         playerManager->announceAll();
     }
     // From here on nothing announces itself or joins the update list.
@@ -831,7 +788,7 @@ void World::clear(bool full)
     playerManager->forEach([](Player& player) { player.forgetMap(); });
     tileManager->clearEntities();
     if (full) {
-        questManager->clearEntities();
+        QuestRegistries::clearEntities(*questManager);
         playerManager->clearEntities();
         actionManager->clearEntities();
     }
@@ -914,31 +871,6 @@ public:
     void writeType(ferun::core::Packet&, const Unit&) const override {}
 };
 
-// A running quest is a copy of its faction's template, named before its id; a template this
-// data no longer holds gives the registry's fallback.
-class QuestTypeSerializer : public EntityTypeSerializer<quest::Quest> {
-public:
-    explicit QuestTypeSerializer(const quest::QuestTypeManager& templates) : templates(templates) {}
-
-    std::unique_ptr<quest::Quest> create(ferun::core::Packet& packet, World&) const override
-    {
-        std::string name;
-        packet.decode(name);
-        if (!packet.isValid()) {
-            return nullptr;
-        }
-        return std::make_unique<quest::Quest>(templates.get(name, true));
-    }
-
-    void writeType(ferun::core::Packet& packet, const quest::Quest& quest) const override
-    {
-        packet.encode(quest.getFullName());
-    }
-
-private:
-    const quest::QuestTypeManager& templates;
-};
-
 std::string joinMods(const std::vector<std::string>& mods)
 {
     std::string text;
@@ -995,7 +927,7 @@ void World::serialize(ferun::core::Packet& packet) const
     serializeEntityManager<Unit>(packet, *unitManager, UnitTypeSerializer(), pass);
     serializeEntityManager<Weapon>(packet, *weaponManager, DefaultEntityTypeSerializer<Weapon>(), pass);
     serializeEntityManager<Item>(packet, *itemManager, DefaultEntityTypeSerializer<Item>(), pass);
-    serializeEntityManager<quest::Quest>(packet, *questManager, QuestTypeSerializer(*questTypeManager), pass);
+    QuestRegistries::serialize(packet, *questManager, *questTypeManager, pass);
     notificationManager->serialize(packet, pass);
 }
 
@@ -1048,7 +980,7 @@ void World::deserialize(ferun::core::Packet& packet)
     readManager<Unit>(packet, *unitManager, UnitTypeSerializer(), *this, pass);
     readManager<Weapon>(packet, *weaponManager, DefaultEntityTypeSerializer<Weapon>(), *this, pass);
     readManager<Item>(packet, *itemManager, DefaultEntityTypeSerializer<Item>(), *this, pass);
-    readManager<quest::Quest>(packet, *questManager, QuestTypeSerializer(*questTypeManager), *this, pass);
+    QuestRegistries::deserialize(packet, *questManager, *questTypeManager, *this, pass);
     if (packet.isValid()) {
         notificationManager->deserialize(packet, pass);
     }
@@ -1134,7 +1066,7 @@ void World::loadFromFile(const std::filesystem::path& path)
     playerManager->forEach([](Player& player) {
         player.setResourcesChanged(true);
         if (!player.isLost()) {
-            player.getQuests().addToListeners();
+            player.getPlayerQuests().addToListeners();
         }
     });
     loadedFromSave = true;
@@ -1184,7 +1116,7 @@ void World::sendCreationMessages()
     sendingCreationMessages = true;
     getListeners().send(SendingCreationMessagesStartedMessage(*this));
     announceAdded<PlayerAddedMessage>(*this, *playerManager);
-    announceAdded<quest::QuestAddedMessage>(*this, *questManager);
+    QuestRegistries::announceAdded(*this, *questManager);
     announceAdded<TileAddedMessage>(*this, *tileManager);
     announceAdded<FeatureAddedMessage>(*this, *featureManager);
     announceAdded<CityAddedMessage>(*this, *cityManager);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Brennix/World/QuestRegistries.h"
 #include "Brennix/World/SaveGame.h"
 #include "Brennix/World/TurnEndWatch.h"
+#include "Brennix/World/UpdateEntry.h"
 #include "Brennix/World/Message/WorldListener.h"
 #include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/CPU.h"
@@ -48,6 +50,7 @@ class FeatureManager;
 class FeatureTypeManager;
 class ItemManager;
 class ItemTypeManager;
+class MapGeneration;
 class NotificationFactory;
 class NotificationManager;
 class Pathfinder;
@@ -197,8 +200,9 @@ public:
     action::ActionFactory& getActionFactory() const { return *actionFactory; }
     NotificationFactory& getNotificationFactory() const { return *notificationFactory; }
     parameter::WorldParameters& getWorldParameters() const { return *worldParameters; }
-    // Makes a new game's map (host and single player only).
-    generator::WorldGenerator& getWorldGenerator() const { return *worldGenerator; }
+    // Makes a new game's map (host and single player only). The generator defines it, as it stands
+    // above the world.
+    generator::WorldGenerator& getWorldGenerator() const;
 
     action::ActionTypeManager& getActionTypeManager() const { return *actionTypeManager; }
     // The factions' quest templates, by full name.
@@ -357,18 +361,6 @@ private:
     std::vector<std::unique_ptr<ferun::core::Updatable>> temporaryObjects;
     std::chrono::nanoseconds updateBudget = std::chrono::milliseconds(5);
     mutable std::mutex updateMutex;
-    // An entry of the update list: an object to update (null once destroyed), or, where marks
-    // is set, a manager's entities whose update only publishes their change. Those are walked in
-    // id order below end (the ids the manager had when the list was made) through the manager's
-    // raise marks: the pass reads an entity only where its mark is up, and runs it only if its
-    // flag is up, it was there when the list was made, and it still is.
-    struct UpdateEntry {
-        ferun::core::Updatable* updatable = nullptr;
-        UpdateMarks* marks = nullptr;
-        const void* manager = nullptr;
-        Entity* (*find)(const void* manager, std::uint32_t id) = nullptr;
-        std::uint32_t end = 0;
-    };
     std::vector<UpdateEntry> updateList;
     std::size_t updatePosition = 0;
     // The next id of the marked entry at the position.
@@ -392,7 +384,7 @@ private:
     std::unique_ptr<action::ActionFactory> actionFactory;
     std::unique_ptr<NotificationFactory> notificationFactory;
     std::unique_ptr<parameter::WorldParameters> worldParameters;
-    std::unique_ptr<generator::WorldGenerator> worldGenerator;
+    std::unique_ptr<MapGeneration> worldGenerator;
     std::unique_ptr<action::ActionTypeManager> actionTypeManager;
     std::unique_ptr<CityTypeManager> cityTypeManager;
     std::unique_ptr<UpgradeManager> upgradeManager;
@@ -404,7 +396,7 @@ private:
     std::unique_ptr<ItemTypeManager> itemTypeManager;
     std::unique_ptr<UnitTypeManager> unitTypeManager;
     // Quest templates name item, unit and trait types: they go before the registries.
-    std::unique_ptr<quest::QuestTypeManager> questTypeManager;
+    QuestRegistries::TemplatesPointer questTypeManager;
     std::unique_ptr<action::ActionManager> actionManager;
     std::unique_ptr<TraitManager> traitManager;
     std::unique_ptr<FeatureManager> featureManager;
@@ -416,7 +408,7 @@ private:
     std::unique_ptr<UnitManager> unitManager;
     std::unique_ptr<WeaponManager> weaponManager;
     std::unique_ptr<TileManager> tileManager;
-    std::unique_ptr<quest::QuestManager> questManager;
+    QuestRegistries::RunningPointer questManager;
     std::unique_ptr<NotificationManager> notificationManager;
     std::unique_ptr<Events> events;
     std::unique_ptr<Climate> climate;

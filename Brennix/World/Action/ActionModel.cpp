@@ -1,6 +1,6 @@
 #include "Brennix/World/Action/ActionModel.h"
 
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>

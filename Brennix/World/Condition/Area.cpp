@@ -15,7 +15,7 @@
 #include "Ferun/Core/LexicalCast.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Ferun/Core/Exception.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Brennix/World/Type/BoundedCount.h"
 #include "Ferun/Core/Limits.h"
 

@@ -16,7 +16,7 @@ bool Condition::matchesEncounter(const EncounterConditionParameters&, const Play
 
 bool Condition::matchesPlayer(const PlayerConditionParameters&, const Player*) const { return false; }
 
-bool Condition::matchesQuests(const quest::Quests&) const { return false; }
+bool Condition::matchesQuests(const PlayerQuests&) const { return false; }
 
 bool Condition::matchesTile(const TileConditionParameters&, const Player*) const { return false; }
 

@@ -10,13 +10,11 @@ class CityConditionParameters;
 class EncounterConditionParameters;
 class Player;
 class PlayerConditionParameters;
+class PlayerQuests;
 class TileConditionParameters;
 class UnitConditionParameters;
 class WeaponConditionParameters;
 class World;
-namespace quest {
-class Quests;
-}
 
 // A node of a condition tree, read once from a definition and then only asked. Every match
 // operation a node does not override answers false. Trees are never saved or sent: every
@@ -38,7 +36,7 @@ public:
     virtual bool matchesEncounter(const EncounterConditionParameters& parameters, const Player* askingPlayer) const;
     virtual bool matchesPlayer(const PlayerConditionParameters& parameters, const Player* askingPlayer) const;
     // The asking player's running and completed quests.
-    virtual bool matchesQuests(const quest::Quests& quests) const;
+    virtual bool matchesQuests(const PlayerQuests& quests) const;
     virtual bool matchesTile(const TileConditionParameters& parameters, const Player* askingPlayer) const;
     virtual bool matchesUnit(const UnitConditionParameters& parameters, const Player* askingPlayer) const;
     virtual bool matchesWeapon(const WeaponConditionParameters& parameters, const Player* askingPlayer) const;

@@ -74,7 +74,7 @@ bool Conditions::matchesPlayer(const PlayerConditionParameters& parameters, cons
     return evaluate([&](const Condition& child) { return child.matchesPlayer(parameters, askingPlayer); });
 }
 
-bool Conditions::matchesQuests(const quest::Quests& quests) const
+bool Conditions::matchesQuests(const PlayerQuests& quests) const
 {
     return evaluate([&](const Condition& child) { return child.matchesQuests(quests); });
 }

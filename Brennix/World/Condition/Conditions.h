@@ -33,7 +33,7 @@ public:
     bool matchesBuilding(const BuildingConditionParameters& parameters, const Player* askingPlayer) const override;
     bool matchesEncounter(const EncounterConditionParameters& parameters, const Player* askingPlayer) const override;
     bool matchesPlayer(const PlayerConditionParameters& parameters, const Player* askingPlayer) const override;
-    bool matchesQuests(const quest::Quests& quests) const override;
+    bool matchesQuests(const PlayerQuests& quests) const override;
     bool matchesTile(const TileConditionParameters& parameters, const Player* askingPlayer) const override;
     bool matchesUnit(const UnitConditionParameters& parameters, const Player* askingPlayer) const override;
     bool matchesWeapon(const WeaponConditionParameters& parameters, const Player* askingPlayer) const override;

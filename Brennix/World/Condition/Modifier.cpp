@@ -9,7 +9,7 @@
 #include "Brennix/World/City/Upgrades.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

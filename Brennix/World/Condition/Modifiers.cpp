@@ -21,7 +21,7 @@
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Brennix/World/Type/BoundedCount.h"
 #include "Ferun/Core/Limits.h"
 

@@ -1,6 +1,6 @@
 #include "Brennix/World/Condition/QuestsConditions.h"
 
-#include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/PlayerQuests.h"
 
 #include "Ferun/Core/Exception.h"
 
@@ -30,7 +30,7 @@ void QuestsConditions::CompletedCondition::deserializeNode(const Node& node)
     }
 }
 
-bool QuestsConditions::CompletedCondition::matchesQuests(const quest::Quests& quests) const
+bool QuestsConditions::CompletedCondition::matchesQuests(const PlayerQuests& quests) const
 {
     return quests.hasCompleted(name);
 }

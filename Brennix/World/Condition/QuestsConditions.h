@@ -19,7 +19,7 @@ public:
         using Condition::Condition;
 
         void deserializeNode(const Node& node) override;
-        bool matchesQuests(const quest::Quests& quests) const override;
+        bool matchesQuests(const PlayerQuests& quests) const override;
 
         const std::string& getName() const { return name; }
 

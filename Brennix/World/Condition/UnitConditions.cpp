@@ -19,7 +19,7 @@
 #include "Brennix/World/City/Upgrades.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -1,6 +1,6 @@
 #include "Brennix/World/Condition/ValueCondition.h"
 
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>

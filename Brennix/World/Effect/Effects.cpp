@@ -13,7 +13,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Effect/UnitEffect.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Effect/TileEffect.h"
 
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

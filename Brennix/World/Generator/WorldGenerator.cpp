@@ -105,3 +105,18 @@ void WorldGenerator::createNeutralPlayer()
 }
 
 } // namespace brennix::world::generator
+
+namespace brennix::world {
+
+std::unique_ptr<MapGeneration> MapGeneration::create(World& world)
+{
+    return std::make_unique<generator::WorldGenerator>(world);
+}
+
+// The world hands its generator out as what it is to the callers that include it.
+generator::WorldGenerator& World::getWorldGenerator() const
+{
+    return static_cast<generator::WorldGenerator&>(*worldGenerator);
+}
+
+} // namespace brennix::world

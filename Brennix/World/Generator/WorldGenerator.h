@@ -2,6 +2,7 @@
 
 #include "Brennix/World/Generator/Artefacts.h"
 #include "Brennix/World/Generator/Generator.h"
+#include "Brennix/World/MapGeneration.h"
 #include "Brennix/World/Generator/PlayerStarterUnits.h"
 #include "Brennix/World/Generator/Wildlife.h"
 
@@ -12,8 +13,8 @@ namespace brennix::world::generator {
 // Makes a new game's map on the host or the single player's machine: reseeds the thread's
 // random engine with the game's seed, builds the grid of the chosen size, adds the neutral
 // player, links the tiles and runs the steps in their fixed order. The same seed, options and
-// data give the same map.
-class WorldGenerator : public Generator {
+// data give the same map. The world holds it as its map generation.
+class WorldGenerator : public Generator, public MapGeneration {
 public:
     using Generator::Generator;
 

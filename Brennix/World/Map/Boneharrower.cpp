@@ -8,8 +8,7 @@
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Quest/Quest.h"
-#include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/PlayerQuests.h"
 #include "Brennix/World/Condition/SpawnLocationNearCityTileSelector.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
@@ -101,11 +100,7 @@ void Boneharrower::startQuests() const
         if (player.isNeutral() || faction == nullptr) {
             return;
         }
-        for (const quest::Quest* templateQuest : faction->getQuests()) {
-            if (templateQuest != nullptr && templateQuest->getData().name == "Boneharrower") {
-                player.getQuests().startScheduled(*templateQuest);
-            }
-        }
+        player.getPlayerQuests().startFactionQuests(*faction, "Boneharrower");
     });
 }
 

@@ -13,7 +13,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Notification/ResourcesGainedTileNotification.h"
-#include "Brennix/World/Quest/Rewards.h"
+#include "Brennix/World/Rewards.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Trait.h"

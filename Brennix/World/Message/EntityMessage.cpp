@@ -8,8 +8,6 @@
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Quest/QuestManager.h"
-#include "Brennix/World/Quest/QuestTypeManager.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -62,12 +60,6 @@ ferun::core::EntityManager<Player>& getEntityManager<Player>(World& world)
 }
 
 template <>
-ferun::core::EntityManager<quest::Quest>& getEntityManager<quest::Quest>(World& world)
-{
-    return world.getQuestManager();
-}
-
-template <>
 ferun::core::EntityManager<Tile>& getEntityManager<Tile>(World& world)
 {
     return world.getTileManager();
@@ -103,21 +95,6 @@ std::unique_ptr<action::Action> makeEmptyEntity<action::Action>(World&)
     return nullptr;
 }
 
-namespace {
-
-// The entry of the name, else the registry's fallback, else none: a peer may name anything.
-template <typename Registry>
-auto* findPrototype(const Registry& registry, const std::string& name)
-{
-    auto* found = registry.find(name);
-    if (found == nullptr && !registry.getFallbackName().empty()) {
-        found = &registry.get(name, true);
-    }
-    return found;
-}
-
-} // namespace
-
 template <>
 std::string getPrototypeName<action::Action>(const action::Action& entity)
 {
@@ -129,19 +106,6 @@ std::unique_ptr<action::Action> makeFromPrototype<action::Action>(World& world, 
 {
     const action::Action* prototype = findPrototype(world.getActionTypeManager(), name);
     return prototype != nullptr ? prototype->clone() : nullptr;
-}
-
-template <>
-std::string getPrototypeName<quest::Quest>(const quest::Quest& entity)
-{
-    return entity.getFullName();
-}
-
-template <>
-std::unique_ptr<quest::Quest> makeFromPrototype<quest::Quest>(World& world, const std::string& name)
-{
-    const quest::Quest* prototype = findPrototype(world.getQuestTypeManager(), name);
-    return prototype != nullptr ? std::make_unique<quest::Quest>(*prototype) : nullptr;
 }
 
 bool isAuthoritativeWorld(const World& world) { return world.isAuthoritative(); }

@@ -91,6 +91,18 @@ std::string getPrototypeName<quest::Quest>(const quest::Quest& entity);
 template <>
 std::unique_ptr<quest::Quest> makeFromPrototype<quest::Quest>(World& world, const std::string& name);
 
+// The entry of the name in a registry of prototypes, else the registry's fallback, else none: a
+// peer may name anything.
+template <typename Registry>
+auto* findPrototype(const Registry& registry, const std::string& name)
+{
+    auto* found = registry.find(name);
+    if (found == nullptr && !registry.getFallbackName().empty()) {
+        found = &registry.get(name, true);
+    }
+    return found;
+}
+
 // Whether the world runs the rules (a missing entity in a peer's message is then the peer's
 // problem) or is a client's replica (where it means the replica is out of step).
 bool isAuthoritativeWorld(const World& world);

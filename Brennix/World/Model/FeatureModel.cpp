@@ -1,5 +1,5 @@
 #include "Brennix/World/Model/FeatureModel.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

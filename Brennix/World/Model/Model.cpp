@@ -1,7 +1,7 @@
 #include "Brennix/World/Model/Model.h"
 
 #include "Ferun/Core/Exception.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -3,7 +3,7 @@
 #include "Ferun/Core/Logger.h"
 
 #include "Ferun/Core/Exception.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

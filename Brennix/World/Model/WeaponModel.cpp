@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Model/GenericModel.h"
 #include "Brennix/World/Model/WeaponModelFactory.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -8,7 +8,8 @@ namespace quest {
 class Quest;
 }
 
-// About one quest of the player; its report shows the quest. The kinds say what happened.
+// About one quest of the player; its report shows the quest. The kinds say what happened. This
+// class and its kinds are defined with the quests, whose texts they read.
 class QuestNotification : public Notification {
 public:
     QuestNotification(Player& player, quest::Quest& quest);

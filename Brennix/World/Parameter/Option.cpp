@@ -1,13 +1,11 @@
 #include "Brennix/World/Parameter/Option.h"
 
-#include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/World.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Parameter/ParameterReadings.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
-#include "Ferun/Core/XMLResource.h"
 
 #include <boost/format.hpp>
 #include <boost/property_tree/ptree.hpp>
@@ -18,15 +16,14 @@ namespace brennix::world::parameter {
 
 std::string Option::getFactionLabel(const Faction& faction) const
 {
-    return faction.getWorld().getLanguage().get("WorldParameters/" + getOptionName() + std::to_string(id) +
-                                                    faction.ferun::core::XMLResource::getName(),
-                                                true);
+    return parameter::getLanguage(faction).get(
+        "WorldParameters/" + getOptionName() + std::to_string(id) + parameter::getResourceName(faction), true);
 }
 
 std::string Option::getFactionHint(const Faction& faction) const
 {
     const std::string key = "WorldParameters/" + getOptionName() + std::to_string(id) + "FactionHint";
-    const std::string* hint = faction.getWorld().getLanguage().find(key);
+    const std::string* hint = parameter::getLanguage(faction).find(key);
     if (hint == nullptr) {
         return {};
     }

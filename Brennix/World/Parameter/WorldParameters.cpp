@@ -1,13 +1,6 @@
 #include "Brennix/World/Parameter/WorldParameters.h"
 
-#include "Brennix/World/Application.h"
-#include "Brennix/World/City/City.h"
-#include "Brennix/World/City/CityManager.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/UnitManager.h"
-#include "Brennix/World/World.h"
+#include "Brennix/World/Parameter/ParameterReadings.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
@@ -99,9 +92,9 @@ void WorldParameters::deserializeNode(const Node& node)
 
 void WorldParameters::loadFromConfiguration()
 {
-    const ferun::core::Configuration& configuration = world.getConfiguration();
+    const ferun::core::Configuration& configuration = parameter::getConfiguration(world);
     achievementsEnabled = true;
-    mods = world.getApplication().getModNames();
+    mods = parameter::getModNames(world);
     adaptiveTurnTimer = configuration.getBool("World/AdaptiveTurnTimer");
     aiControlDisconnectedPlayers = configuration.getBool("World/AIControlDisconnectedPlayers");
     setAnimationSpeed(configuration.getFloat("General/AnimationSpeed"));
@@ -260,20 +253,20 @@ private:
 
 void WorldParameters::serialize(ferun::core::Packet& packet) const
 {
-    if (world.getSerializerPass() != 1) {
+    if (parameter::getSerializerPass(world) != 1) {
         return;
     }
     // Writing leaves every member as it is; one row list serves both directions.
-    Rows rows(packet, world.getSerializerVersion(), true, world.isAuthoritative());
+    Rows rows(packet, parameter::getSerializerVersion(world), true, parameter::isAuthoritative(world));
     const_cast<WorldParameters&>(*this).visitRows(rows);
 }
 
 void WorldParameters::deserialize(ferun::core::Packet& packet)
 {
-    if (world.getSerializerPass() != 1) {
+    if (parameter::getSerializerPass(world) != 1) {
         return;
     }
-    Rows rows(packet, world.getSerializerVersion(), false, world.isAuthoritative());
+    Rows rows(packet, parameter::getSerializerVersion(world), false, parameter::isAuthoritative(world));
     visitRows(rows);
     rows.commit();
 }
@@ -355,24 +348,7 @@ double WorldParameters::getTurnTimerDuration() const
     if (!adaptiveTurnTimer) {
         return base;
     }
-    // Per human player by id, so the counts never depend on where the players live in memory.
-    std::map<std::uint64_t, std::uint32_t> cities;
-    std::map<std::uint64_t, std::uint32_t> units;
-    const auto count = [](std::map<std::uint64_t, std::uint32_t>& counts, const Player* owner) {
-        if (owner != nullptr && owner->isHuman()) {
-            ++counts[static_cast<std::uint64_t>(owner->getID())];
-        }
-    };
-    world.getCityManager().forEach([&](const City& city) { count(cities, city.findPlayer()); });
-    world.getUnitManager().forEach([&](const Unit& unit) { count(units, unit.findPlayer()); });
-    std::uint32_t largestCities = 0;
-    std::uint32_t largestUnits = 0;
-    for (const auto& [id, number] : cities) {
-        largestCities = std::max(largestCities, number);
-    }
-    for (const auto& [id, number] : units) {
-        largestUnits = std::max(largestUnits, number);
-    }
+    const auto [largestCities, largestUnits] = parameter::getLargestHumanHoldings(world);
     return base + base / 30.0 * largestCities + base / 60.0 * largestUnits;
 }
 
@@ -381,9 +357,7 @@ bool WorldParameters::isHotseat() const
     if (multiplayer || simultaneousTurns) {
         return false;
     }
-    std::uint32_t humans = 0;
-    world.getPlayerManager().forEach([&humans](const Player& player) { humans += player.isHuman() ? 1 : 0; });
-    return humans > 1;
+    return parameter::countHumanPlayers(world) > 1;
 }
 
 void WorldParameters::setAnimationSpeed(float slider)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace brennix::world::quest {
@@ -183,6 +184,25 @@ void Quests::onQuestCompleted(Quest& quest)
     completedQuests.push_back(&quest);
 }
 
+void Quests::startFactionQuests(const Faction& faction, const std::string& name)
+{
+    for (const Quest* templateQuest : faction.getQuests()) {
+        if (templateQuest != nullptr && templateQuest->getData().name == name) {
+            startScheduled(*templateQuest);
+        }
+    }
+}
+
+std::vector<std::string> Quests::getActiveQuestNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(activeQuests.size());
+    for (const Quest* quest : activeQuests) {
+        names.push_back(quest->getData().name);
+    }
+    return names;
+}
+
 bool Quests::hasCompleted(const std::string& name) const
 {
     return std::any_of(completedQuests.begin(), completedQuests.end(),
@@ -268,3 +288,12 @@ void Quests::updateSchedule()
 }
 
 } // namespace brennix::world::quest
+
+namespace brennix::world {
+
+std::unique_ptr<PlayerQuests> PlayerQuests::create(Player& player) { return std::make_unique<quest::Quests>(player); }
+
+// The player hands its quests out as what they are to the callers that include them.
+quest::Quests& Player::getQuests() const { return static_cast<quest::Quests&>(*quests); }
+
+} // namespace brennix::world

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ferun/Core/Serializable.h"
+#include "Brennix/World/PlayerQuests.h"
 
 #include <cstdint>
 #include <list>
@@ -19,7 +19,7 @@ class Quest;
 // the quests themselves live in the world's quest manager), and, within a turn, the templates
 // due to start. Each turn of the player it advances the running quests and may start one
 // quest of the faction for a human player.
-class Quests : public ferun::core::Serializable {
+class Quests : public PlayerQuests {
 public:
     struct ScheduleEntry {
         std::uint32_t turn = 0;
@@ -36,19 +36,20 @@ public:
     // Nothing for a player that lost, has no city or plays with quests off; otherwise picks a
     // scheduled quest (human players only), gives each running quest its turn and starts what
     // is due.
-    void processTurn();
+    void processTurn() override;
     // A copy of the template, added to the quest manager, owned here and started.
     Quest& startQuest(const Quest& templateQuest);
     // The same from within the turn (the schedule, a world event): a quest whose start the map
     // cannot satisfy is logged and dropped instead of ending the game.
     void startScheduled(const Quest& templateQuest);
+    void startFactionQuests(const Faction& faction, const std::string& name) override;
     // The faction's quest of the name (its template "Factions/<faction>/<name>"); null when the
     // faction has none.
     Quest* startQuest(const std::string& name);
     // The uncompleted objectives of each running quest's current stage start or stop hearing the
     // world (after a load; when the player loses or the world is cleared).
-    void addToListeners();
-    void removeFromListeners();
+    void addToListeners() override;
+    void removeFromListeners() override;
     // The quest completed its last stage: it moves to the completed list.
     void onQuestCompleted(Quest& quest);
     // A quest that cannot go on (a stage found no place on the map) leaves the list and stops
@@ -63,7 +64,8 @@ public:
 
     const std::vector<Quest*>& getActiveQuests() const { return activeQuests; }
     const std::vector<Quest*>& getCompletedQuests() const { return completedQuests; }
-    bool hasCompleted(const std::string& name) const;
+    std::vector<std::string> getActiveQuestNames() const override;
+    bool hasCompleted(const std::string& name) const override;
     Player& getPlayer() const { return player; }
 
 private:

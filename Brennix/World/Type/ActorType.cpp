@@ -1,9 +1,8 @@
 #include "Brennix/World/Type/ActorType.h"
 
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/Action/GenericAction.h"
-#include "Brennix/World/Action/Idle.h"
 #include "Brennix/World/Type/ActorResponses.h"
+#include "Brennix/World/Type/TypeActions.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -35,7 +34,7 @@ void ActorType::deserializeNode(const Node& node)
 void ActorType::load()
 {
     if (actions->getIdle() == nullptr) {
-        actions->add(std::make_unique<action::GenericAction<action::Idle>>(world), getActionPrefix());
+        action::addIdleAction(*actions, world, getActionPrefix());
     }
     ferun::core::Resource::load();
 }

@@ -2,19 +2,17 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/Action/GenericAction.h"
-#include "Brennix/World/Action/Skip.h"
-#include "Brennix/World/Action/Sleep.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
+#include "Brennix/World/Type/TypeActions.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -46,9 +44,7 @@ void BuildingType::load()
         faction = &world.getFactionManager().get(name.substr(0, name.find('/')), true);
         ActorType::load();
         if (getAttributeValue<attribute::Production>() > 0.0) {
-            getActions().add(std::make_unique<action::GenericAction<action::Sleep>>(world), getActionPrefix());
-            getActions().add(std::make_unique<action::GenericAction<action::Skip>>(world), getActionPrefix());
-            getActions().getSkip()->setVisible(false);
+            action::addProducingBuildingActions(getActions(), world, getActionPrefix());
         }
     } catch (const std::exception& exception) {
         // The loader's own signature goes in front of the cause.

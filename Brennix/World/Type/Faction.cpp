@@ -1,26 +1,17 @@
 #include "Brennix/World/Type/Faction.h"
 
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/Action/Player/AddBuilding.h"
-#include "Brennix/World/Action/Player/AddFeature.h"
-#include "Brennix/World/Action/Player/AddUnit.h"
-#include "Brennix/World/Action/GenericAction.h"
-#include "Brennix/World/Action/Player/LowerGround.h"
-#include "Brennix/World/Action/Player/MarkTile.h"
-#include "Brennix/World/Action/Player/RaiseGround.h"
-#include "Brennix/World/Action/Player/RemoveFeature.h"
 #include "Brennix/World/Type/BuildingTypeManager.h"
 #include "Brennix/World/Type/CityType.h"
 #include "Brennix/World/Type/CityTypeManager.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Condition/Modifiers.h"
-#include "Brennix/World/Quest/Quest.h"
-#include "Brennix/World/Quest/QuestTypeManager.h"
+#include "Brennix/World/Type/TypeActions.h"
 #include "Brennix/World/Type/UnitSpecifications.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Limits.h"
@@ -59,21 +50,7 @@ void Faction::load()
 {
     const std::string prefix = getActionPrefix();
     action::Actions& actions = getActions();
-    actions.add(std::make_unique<action::GenericAction<action::LowerGround>>(world), prefix);
-    actions.add(std::make_unique<action::GenericAction<action::MarkTile>>(world), prefix);
-    actions.add(std::make_unique<action::GenericAction<action::RaiseGround>>(world), prefix);
-    actions.add(std::make_unique<action::GenericAction<action::RemoveFeature>>(world), prefix);
-    // The registries' lists do not change while the data loads: every type exists as an object
-    // from the directory scan on, loaded or not.
-    for (const BuildingType* type : world.getBuildingTypeManager().getAll()) {
-        actions.add(std::make_unique<action::GenericAction<action::AddBuilding>>(*type), prefix);
-    }
-    for (const FeatureType* type : world.getFeatureTypeManager().getAll()) {
-        actions.add(std::make_unique<action::GenericAction<action::AddFeature>>(*type), prefix);
-    }
-    for (const UnitType* type : world.getUnitTypeManager().getAll()) {
-        actions.add(std::make_unique<action::GenericAction<action::AddUnit>>(*type), prefix);
-    }
+    action::addFactionActions(actions, world, prefix);
     ferun::core::XMLLoader("faction", ferun::core::limits::maxDefinitionListLength).load(*this);
     ActorType::load();
 }
@@ -153,27 +130,6 @@ void Faction::deserializeNode(const Node& node)
         startingUnits->deserialize(node);
     } else {
         ActorType::deserializeNode(node);
-    }
-}
-
-void Faction::readQuests(const Node& node)
-{
-    quest::QuestTypeManager& templates = world.getQuestTypeManager();
-    for (const Node& child : node.second) {
-        if (child.first != "quest") {
-            continue;
-        }
-        auto quest = std::make_unique<quest::Quest>(world);
-        quest->deserialize(child);
-        quest->validate();
-        const std::string fullName = "Factions/" + getName() + "/" + quest->getData().name;
-        // The registry keeps one template per name: a second quest of the same name would free
-        // the first while this faction still listed it.
-        if (templates.contains(fullName)) {
-            FERUN_THROW("Quest \"" + fullName + "\" is defined twice.");
-        }
-        quest->setFullName(fullName);
-        quests.push_back(templates.insert(fullName, std::move(quest)));
     }
 }
 

@@ -100,6 +100,7 @@ public:
     const std::string& getLumveyGate() const { return lumveyGate; }
 
 private:
+    // Defined with the quests, which read their templates.
     void readQuests(const Node& node);
 
     std::string actionsTitle;

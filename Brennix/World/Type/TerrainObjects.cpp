@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/TerrainObjects.h"
 
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
 

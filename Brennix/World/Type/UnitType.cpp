@@ -3,31 +3,20 @@
 #include "Ferun/Core/Logger.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/Action/Unit/Appear.h"
-#include "Brennix/World/Action/Unit/Capture.h"
-#include "Brennix/World/Action/Unit/Disappear.h"
-#include "Brennix/World/Action/Unit/Disband.h"
-#include "Brennix/World/Action/Unit/Endure.h"
-#include "Brennix/World/Action/GenericAction.h"
-#include "Brennix/World/Action/Unit/Heal.h"
-#include "Brennix/World/Action/Unit/HoldFire.h"
-#include "Brennix/World/Action/Unit/HoldPosition.h"
-#include "Brennix/World/Action/Unit/Overwatch.h"
-#include "Brennix/World/Action/Unit/Regroup.h"
-#include "Brennix/World/Action/Unit/Remove.h"
-#include "Brennix/World/Action/Skip.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
+#include "Brennix/World/Type/TypeActions.h"
 #include "Brennix/World/Model/UnitModel.h"
 #include "Brennix/World/Model/UnitModelFactory.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
@@ -77,33 +66,7 @@ void UnitType::load()
 {
     const std::string prefix = getActionPrefix();
     action::Actions& actions = getActions();
-    actions.add(std::make_unique<action::GenericAction<action::Appear>>(world), prefix);
-    actions.add(std::make_unique<action::GenericAction<action::Disappear>>(world), prefix);
-    actions.add(std::make_unique<action::GenericAction<action::Endure>>(world), prefix);
-    actions.add(std::make_unique<action::GenericAction<action::Regroup>>(world), prefix);
-    actions.add(std::make_unique<action::GenericAction<action::Remove>>(world), prefix);
-    actions.add(std::make_unique<action::GenericAction<action::Disband>>(world), prefix);
-    {
-        auto holdFire = std::make_unique<action::GenericAction<action::HoldFire>>(world);
-        holdFire->getData().passive = true;
-        holdFire->setEnabled(false);
-        holdFire->getData().visible = false;
-        actions.add(std::move(holdFire), prefix);
-    }
-    {
-        // Overwatch costs nothing to keep up; the player may switch it off.
-        auto overwatch = std::make_unique<action::GenericAction<action::Overwatch>>(world);
-        overwatch->getUnitData().consumedActionPoints = 0.0;
-        overwatch->getUnitData().requiredActionPoints = 0.0;
-        overwatch->getUnitData().consumedMovement = 0.0;
-        overwatch->getData().disableable = true;
-        overwatch->getData().passive = true;
-        actions.add(std::move(overwatch), prefix);
-    }
-    actions.add(std::make_unique<action::GenericAction<action::HoldPosition>>(world), prefix);
-    actions.add(std::make_unique<action::GenericAction<action::Heal>>(world), prefix);
-    actions.add(std::make_unique<action::GenericAction<action::Skip>>(world), prefix);
-    actions.add(std::make_unique<action::GenericAction<action::Capture>>(world), prefix);
+    action::addUnitTypeActions(actions, world, prefix);
 
     ferun::core::XMLLoader("unit", ferun::core::limits::maxDefinitionListLength).load(*this);
     if (faction == nullptr) {

@@ -7,7 +7,7 @@
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

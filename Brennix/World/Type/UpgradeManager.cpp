@@ -1,7 +1,7 @@
 #include "Brennix/World/Type/UpgradeManager.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -5,7 +5,7 @@
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/Model/WeaponModelFactory.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/XMLLoader.h"
 

@@ -16,10 +16,9 @@
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/StringManager.h"
 #include "Brennix/World/Type/FeatureCategory.h"
-#include "Brennix/World/Quest/Quest.h"
-#include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerQuests.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Type/UnitType.h"
@@ -332,8 +331,8 @@ std::string Unit::getBark() const
         bark = getBarkText("Cover", 5);
     }
     if (bark.empty() && findPlayer() != nullptr) {
-        for (const quest::Quest* running : getPlayer().getQuests().getActiveQuests()) {
-            bark = getBarkText("QuestStory" + running->getData().name, 5);
+        for (const std::string& name : getPlayer().getPlayerQuests().getActiveQuestNames()) {
+            bark = getBarkText("QuestStory" + name, 5);
             if (!bark.empty()) {
                 break;
             }

@@ -25,7 +25,7 @@
 #include "Brennix/World/Type/WeaponType.h"
 #include "Brennix/World/Type/WeaponTypeManager.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Language.h"

@@ -18,7 +18,7 @@
 #include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/Quest/Stage.h"
 #include "Brennix/World/Notification/QuestAddedNotification.h"
-#include "Brennix/World/Quest/Rewards.h"
+#include "Brennix/World/Rewards.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Unit/Unit.h"

@@ -25,7 +25,7 @@
 #include "Brennix/World/City/Upgrades.h"
 #include "Brennix/World/Type/ValueFormat.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 

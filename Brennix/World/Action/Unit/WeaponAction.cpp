@@ -4,7 +4,7 @@
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Type/WeaponType.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Objective/AccumulateResources.h"
 
 #include "Brennix/World/World.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Packet.h"
 

@@ -19,7 +19,7 @@
 #include "Brennix/World/Type/UnitSpecification.h"
 #include "Brennix/World/Type/UnitSpecifications.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Packet.h"

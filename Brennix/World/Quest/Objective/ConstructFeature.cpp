@@ -5,7 +5,7 @@
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

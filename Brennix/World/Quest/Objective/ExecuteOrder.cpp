@@ -3,7 +3,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Packet.h"

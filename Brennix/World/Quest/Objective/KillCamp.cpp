@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/LexicalCast.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -5,7 +5,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

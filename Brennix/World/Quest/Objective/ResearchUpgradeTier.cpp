@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Objective/ResearchUpgradeTier.h"
 
 #include "Brennix/World/Type/Upgrade.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/LexicalCast.h"
 
 #include <boost/property_tree/ptree.hpp>

@@ -10,7 +10,7 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Condition/TileSelector.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Packet.h"

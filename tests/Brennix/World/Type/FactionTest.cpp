@@ -13,7 +13,7 @@
 #include "Brennix/World/Quest/Quest.h"
 #include "Brennix/World/Quest/QuestTypeManager.h"
 #include "Brennix/World/Quest/Stage.h"
-#include "Brennix/World/Quest/Rewards.h"
+#include "Brennix/World/Rewards.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Type/UnitSpecifications.h"
 #include "Brennix/World/Type/UnitType.h"

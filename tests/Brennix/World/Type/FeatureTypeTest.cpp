@@ -5,7 +5,7 @@
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/ItemType.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
-#include "Brennix/World/Quest/Rewards.h"
+#include "Brennix/World/Rewards.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Type/TerrainObjects.h"
 #include "Brennix/World/Type/TraitType.h"

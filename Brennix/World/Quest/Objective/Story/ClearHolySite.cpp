@@ -5,7 +5,7 @@
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Feature.h"

@@ -1,3 +1,5 @@
+// Defined with the quests, which stand above the notifications: a quest's notification reads the
+// quest's texts and stages.
 #include "Brennix/World/Notification/QuestNotification.h"
 
 #include "Brennix/World/Quest/QuestManager.h"

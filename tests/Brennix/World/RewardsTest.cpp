@@ -1,7 +1,7 @@
 #include "Brennix/World/Type/ItemType.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
-#include "Brennix/World/Quest/Rewards.h"
+#include "Brennix/World/Rewards.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Support/TestMap.h"
 #include "Brennix/World/Support/TestWorld.h"

@@ -1,4 +1,4 @@
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 
 #include <boost/property_tree/ptree.hpp>
 

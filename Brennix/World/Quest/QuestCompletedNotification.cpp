@@ -1,3 +1,4 @@
+// Defined with the quests, which stand above the notifications, as QuestNotification is.
 #include "Brennix/World/Notification/QuestCompletedNotification.h"
 
 #include "Brennix/World/Notification/NotificationNames.h"

@@ -1,4 +1,4 @@
-#include "Brennix/World/Quest/Rewards.h"
+#include "Brennix/World/Rewards.h"
 
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/City.h"
@@ -31,7 +31,7 @@
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/World.h"
-#include "Brennix/World/Type/XMLValue.h"
+#include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"

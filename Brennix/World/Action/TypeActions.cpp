@@ -1,0 +1,100 @@
+#include "Brennix/World/Type/TypeActions.h"
+
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/GenericAction.h"
+#include "Brennix/World/Action/Idle.h"
+#include "Brennix/World/Action/Player/AddBuilding.h"
+#include "Brennix/World/Action/Player/AddFeature.h"
+#include "Brennix/World/Action/Player/AddUnit.h"
+#include "Brennix/World/Action/Player/LowerGround.h"
+#include "Brennix/World/Action/Player/MarkTile.h"
+#include "Brennix/World/Action/Player/RaiseGround.h"
+#include "Brennix/World/Action/Player/RemoveFeature.h"
+#include "Brennix/World/Action/Skip.h"
+#include "Brennix/World/Action/Sleep.h"
+#include "Brennix/World/Action/Unit/Appear.h"
+#include "Brennix/World/Action/Unit/Capture.h"
+#include "Brennix/World/Action/Unit/Disappear.h"
+#include "Brennix/World/Action/Unit/Disband.h"
+#include "Brennix/World/Action/Unit/Endure.h"
+#include "Brennix/World/Action/Unit/Heal.h"
+#include "Brennix/World/Action/Unit/HoldFire.h"
+#include "Brennix/World/Action/Unit/HoldPosition.h"
+#include "Brennix/World/Action/Unit/Overwatch.h"
+#include "Brennix/World/Action/Unit/Regroup.h"
+#include "Brennix/World/Action/Unit/Remove.h"
+#include "Brennix/World/Type/BuildingType.h"
+#include "Brennix/World/Type/BuildingTypeManager.h"
+#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/World.h"
+
+#include <memory>
+
+namespace brennix::world::action {
+
+void addIdleAction(Actions& actions, World& world, const std::string& prefix)
+{
+    actions.add(std::make_unique<GenericAction<Idle>>(world), prefix);
+}
+
+void addUnitTypeActions(Actions& actions, World& world, const std::string& prefix)
+{
+    actions.add(std::make_unique<GenericAction<Appear>>(world), prefix);
+    actions.add(std::make_unique<GenericAction<Disappear>>(world), prefix);
+    actions.add(std::make_unique<GenericAction<Endure>>(world), prefix);
+    actions.add(std::make_unique<GenericAction<Regroup>>(world), prefix);
+    actions.add(std::make_unique<GenericAction<Remove>>(world), prefix);
+    actions.add(std::make_unique<GenericAction<Disband>>(world), prefix);
+    {
+        auto holdFire = std::make_unique<GenericAction<HoldFire>>(world);
+        holdFire->getData().passive = true;
+        holdFire->setEnabled(false);
+        holdFire->getData().visible = false;
+        actions.add(std::move(holdFire), prefix);
+    }
+    {
+        // Overwatch costs nothing to keep up; the player may switch it off.
+        auto overwatch = std::make_unique<GenericAction<Overwatch>>(world);
+        overwatch->getUnitData().consumedActionPoints = 0.0;
+        overwatch->getUnitData().requiredActionPoints = 0.0;
+        overwatch->getUnitData().consumedMovement = 0.0;
+        overwatch->getData().disableable = true;
+        overwatch->getData().passive = true;
+        actions.add(std::move(overwatch), prefix);
+    }
+    actions.add(std::make_unique<GenericAction<HoldPosition>>(world), prefix);
+    actions.add(std::make_unique<GenericAction<Heal>>(world), prefix);
+    actions.add(std::make_unique<GenericAction<Skip>>(world), prefix);
+    actions.add(std::make_unique<GenericAction<Capture>>(world), prefix);
+}
+
+void addFactionActions(Actions& actions, World& world, const std::string& prefix)
+{
+    actions.add(std::make_unique<GenericAction<LowerGround>>(world), prefix);
+    actions.add(std::make_unique<GenericAction<MarkTile>>(world), prefix);
+    actions.add(std::make_unique<GenericAction<RaiseGround>>(world), prefix);
+    actions.add(std::make_unique<GenericAction<RemoveFeature>>(world), prefix);
+    // The registries' lists do not change while the data loads: every type exists as an object
+    // from the directory scan on, loaded or not.
+    for (const BuildingType* type : world.getBuildingTypeManager().getAll()) {
+        actions.add(std::make_unique<GenericAction<AddBuilding>>(*type), prefix);
+    }
+    for (const FeatureType* type : world.getFeatureTypeManager().getAll()) {
+        actions.add(std::make_unique<GenericAction<AddFeature>>(*type), prefix);
+    }
+    for (const UnitType* type : world.getUnitTypeManager().getAll()) {
+        actions.add(std::make_unique<GenericAction<AddUnit>>(*type), prefix);
+    }
+}
+
+void addProducingBuildingActions(Actions& actions, World& world, const std::string& prefix)
+{
+    actions.add(std::make_unique<GenericAction<Sleep>>(world), prefix);
+    actions.add(std::make_unique<GenericAction<Skip>>(world), prefix);
+    actions.getSkip()->setVisible(false);
+}
+
+} // namespace brennix::world::action
