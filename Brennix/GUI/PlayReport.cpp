@@ -79,27 +79,6 @@ bool isCovered(const ferun::gui::Container& container, const ferun::core::Vector
     return false;
 }
 
-// Whether a shown widget of the map's overlay layers (unit panels, city banners, ...) lies over
-// the point: a click there goes to the widget, not to the map.
-bool isUnderOverlayWidget(const world::Overlay& overlay, const ferun::core::Vector& point)
-{
-    const std::vector<const ferun::gui::Container*> layers{
-        overlay.getUnitOverlayContainer(),     overlay.getCityOverlayContainer(),
-        overlay.getBuildingOverlayContainer(), overlay.getConstructionOverlayContainer(),
-        overlay.getRegionOverlayContainer(),   overlay.getYieldOverlayContainer()};
-    for (const ferun::gui::Container* layer : layers) {
-        if (layer == nullptr) {
-            continue;
-        }
-        for (const ferun::gui::Component* widget : layer->getChildren()) {
-            if (widget->isShown() && widget->getBox().contains(point)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 bool isHumans(const brennix::world::Player* player) { return player != nullptr && player->isHuman(); }
 
 } // namespace
@@ -196,7 +175,10 @@ void PlayReport::onMessage(const brennix::world::CityOrderEnqueuedMessage& messa
 std::optional<PlayReport::State> PlayReport::sample() const
 {
     scene::Scene* scene = gui.getApplication().getScene();
-    if (scene == nullptr || !gui.isSceneShown() || !world.isGameLoaded() || world.getAI().isRunning()) {
+    // At rest: no computer player thinking, no update pass under way (whose changes are still to
+    // be sent) and no actor busy with an order.
+    if (scene == nullptr || !gui.isSceneShown() || !world.isGameLoaded() || world.getAI().isRunning() ||
+        world.isBusy()) {
         return std::nullopt;
     }
     const scene::CameraManager& camera = scene->getCameraManager();
@@ -212,6 +194,12 @@ std::optional<PlayReport::State> PlayReport::sample() const
 
 void PlayReport::update()
 {
+    const brennix::world::Player* player = world.isGameLoaded() ? world.findControlledPlayer() : nullptr;
+    const std::optional<bool> ended = player != nullptr ? std::optional<bool>(player->isTurnEnded()) : std::nullopt;
+    if (ended && ended != turnEnded) {
+        ferun::core::logger.log(*ended ? "Own turn ended." : "Own turn open.");
+    }
+    turnEnded = ended;
     const Clock::time_point now = Clock::now();
     if (now < nextSample) {
         return;
@@ -284,6 +272,25 @@ void PlayReport::logPositions() const
         ferun::core::logger.log("City " + std::to_string(city->getID()) + " on tile " +
                                 std::to_string(city->findTile()->getID()) + " at " + pointText(centre) + ".");
     }
+}
+
+bool PlayReport::isUnderOverlayWidget(const world::Overlay& overlay, const ferun::core::Vector& point)
+{
+    const std::vector<const ferun::gui::Container*> layers{
+        overlay.getUnitOverlayContainer(),     overlay.getCityOverlayContainer(),
+        overlay.getBuildingOverlayContainer(), overlay.getConstructionOverlayContainer(),
+        overlay.getRegionOverlayContainer(),   overlay.getYieldOverlayContainer()};
+    for (const ferun::gui::Container* layer : layers) {
+        if (layer == nullptr) {
+            continue;
+        }
+        for (const ferun::gui::Component* widget : layer->getChildren()) {
+            if (widget->isShown() && widget->getBox().contains(point)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::optional<ferun::core::Vector> PlayReport::findClickPoint(GUI& gui, scene::Scene& scene,

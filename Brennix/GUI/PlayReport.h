@@ -27,6 +27,9 @@ class World;
 namespace brennix::gui {
 
 class GUI;
+namespace world {
+class Overlay;
+}
 
 // Log lines for a program that plays the game through its window and reads what happened from
 // the log (the command-line option "playReport"): the screens as they show, the world's checksum
@@ -43,6 +46,7 @@ class GUI;
 //   Selected unit <id>. / Selected city <id>.
 //   Unit <id> begins <action>[ to tile <id>].   (units of human players)
 //   City <id> queues <action>.                  (cities of human players)
+//   Own turn ended. / Own turn open.            (the controlled player's turn, as it changes)
 class PlayReport : public ferun::gui::ComponentListener,
                    public world::SelectionControllerListener,
                    public brennix::world::UnitListener,
@@ -54,7 +58,7 @@ public:
     PlayReport(const PlayReport&) = delete;
     PlayReport& operator=(const PlayReport&) = delete;
 
-    // Once a frame, after the world's update. The world is looked at twice a second.
+    // Once a frame, after the world's update. The world's bytes are looked at twice a second.
     void update();
 
     // A display point over the tile that a click reaches the map through: the tile's centre, or
@@ -62,6 +66,10 @@ public:
     // overlay widget of the world screen covers. Empty when there is none.
     static std::optional<ferun::core::Vector> findClickPoint(GUI& gui, scene::Scene& scene,
                                                               const brennix::world::Tile& tile);
+
+    // Whether a shown widget of the map's overlay layers (unit panels, city banners, ...) lies over
+    // the point in GUI units: a click there goes to the widget, not to the map.
+    static bool isUnderOverlayWidget(const world::Overlay& overlay, const ferun::core::Vector& point);
 
     using ferun::gui::ComponentListener::onMessage;
     void onMessage(const ferun::gui::ComponentShownMessage& message) override;
@@ -97,6 +105,7 @@ private:
     std::chrono::steady_clock::time_point nextSample;
     std::optional<State> lastSample;
     std::optional<State> lastLogged;
+    std::optional<bool> turnEnded;
 };
 
 } // namespace brennix::gui

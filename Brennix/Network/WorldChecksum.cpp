@@ -1,6 +1,8 @@
 #include "Brennix/Network/WorldChecksum.h"
 
 #include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/World.h"
@@ -25,11 +27,17 @@ public:
     {
         world.setControllerID(0);
         world::Order::setLastID(0);
+        world.getPlayerManager().forEach([this](world::Player& player) {
+            pings.push_back(player.getPing());
+            player.setPing(0.0);
+        });
     }
     FixedMachineState(const FixedMachineState&) = delete;
     FixedMachineState& operator=(const FixedMachineState&) = delete;
     ~FixedMachineState()
     {
+        std::size_t index = 0;
+        world.getPlayerManager().forEach([&](world::Player& player) { player.setPing(pings.at(index++)); });
         world.getSerializer().setPass(pass);
         world.setControllerID(controller);
         world::Order::setLastID(lastOrderID);
@@ -40,6 +48,7 @@ private:
     std::uint32_t controller;
     std::uint32_t lastOrderID;
     int pass;
+    std::vector<double> pings;
 };
 
 } // namespace
