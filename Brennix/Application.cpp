@@ -2,6 +2,9 @@
 
 #include "Brennix/Data.h"
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Menu/DirectConnectHUD.h"
+#include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/JoinAddress.h"
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/Server.h"
 #include "Brennix/Scene/Scene.h"
@@ -31,7 +34,10 @@
 #include "Ferun/Distribution/EOS/EOS.h"
 #include "Ferun/Distribution/Steam/Matchmaking.h"
 #include "Ferun/Distribution/Steam/Steam.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/GUI.h"
+#include "Ferun/GUI/TextBox.h"
 #include "Ferun/Input/ControlManager.h"
 #include "Ferun/Input/Input.h"
 #include "Ferun/Network/ServerInfoMessage.h"
@@ -179,10 +185,68 @@ void Application::initialize(int argc, char** argv, char** envp)
     logger.log("Initializing GUI ...");
     gui = std::make_unique<gui::GUI>(this);
     gui->setNetwork(network.get());
+    startFromCommandLine();
     data->addGUIDirectories();
     data->createLoadScreen();
     gui->initialize();
     data->loadInBackground();
+}
+
+namespace {
+
+// Outside text for a log line: at most 64 characters, each byte outside printable ASCII as '?',
+// so that no argument writes a line of its own.
+std::string printableExcerpt(const std::string& text)
+{
+    std::string excerpt = text.substr(0, 64);
+    for (char& character : excerpt) {
+        if (character < ' ' || character > '~') {
+            character = '?';
+        }
+    }
+    return excerpt;
+}
+
+gui::menu::DirectConnectHUD& showDirectConnect(gui::menu::MenuScreen& menu)
+{
+    menu.hideHUD();
+    gui::menu::DirectConnectHUD& screen = *menu.getDirectConnectHUD();
+    screen.setVisible(true, true, false);
+    return screen;
+}
+
+void press(ferun::gui::Button& button) { button.getListeners().send(ferun::gui::ComponentClickedMessage(button)); }
+
+} // namespace
+
+void Application::startFromCommandLine()
+{
+    const ferun::core::CommandLine& commandLine = core->getCommandLine();
+    gui->setPlayReported(commandLine.isSet("playReport"));
+    if (commandLine.isSet("host")) {
+        // As the direct-connect screen's host button does it, on the stored listen port.
+        gui->setMenuReadyAction([this] {
+            gui::menu::DirectConnectHUD& screen = showDirectConnect(*gui->getMenuScreen());
+            press(*screen.getHostButton());
+        });
+    } else if (commandLine.isSet("join")) {
+        // An address from outside the game: one that does not read joins nothing.
+        const std::string text = commandLine.getValue("join");
+        const std::optional<JoinAddress> address = JoinAddress::parse(text);
+        if (!address) {
+            FERUN_LOG_WARNING("\"" + printableExcerpt(text) +
+                              "\" is no address to join (<host>:<port>, the port 1 to 65535).");
+            return;
+        }
+        // Typed into the direct-connect screen and connected from there: the screen stays behind
+        // the join's panels and stores the address, as a typed one.
+        gui->setMenuReadyAction([this, address = *address] {
+            gui::menu::DirectConnectHUD& screen = showDirectConnect(*gui->getMenuScreen());
+            screen.getRemoteAddressTextBox()->setText(address.host);
+            screen.getRemotePortTextBox()->setText(std::to_string(address.port));
+            press(*screen.getConnectButton());
+        });
+    }
 }
 
 void Application::quit()
@@ -280,6 +344,11 @@ void Application::initializeCore(int argc, char** argv, char** envp)
     commandLine.addOption("help", "", "Display help and exit.", false);
     commandLine.addOption("simulateHighNetworkLatency", "", "Delay network processing to simulate high latency.", false);
     commandLine.addOption("version", "", "Display version information and exit.", false);
+    // For scripted play (the tests that drive the program's window): hidden, so the help text
+    // stays the players' own.
+    commandLine.addOption("host", "", "Host a network game once the main menu shows.", true);
+    commandLine.addOption("join", "<address>:<port>", "Join the network game there once the main menu shows.", true);
+    commandLine.addOption("playReport", "", "Log screens, world checksums and click points for scripted play.", true);
     commandLine.parse();
     if (commandLine.isSet("version")) {
         std::exit(0);

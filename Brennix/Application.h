@@ -72,6 +72,9 @@ public:
     void initializeInput();
     void initializeVideo();
     void initializeAudio();
+    // The command line's scripted start: the play report, and a game hosted or joined once the
+    // main menu shows.
+    void startFromCommandLine();
 
     // Every key's default. Without reset only missing keys are set; with it every key of the
     // section is overwritten.

@@ -7,6 +7,7 @@
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/PlayReport.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/World/TipPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
@@ -81,6 +82,8 @@ GUI::GUI(Application* application)
 // reaches a freed child.
 GUI::~GUI()
 {
+    // The report listens to the screens: it goes before them.
+    playReport.reset();
     // The screens go while this is still the game's GUI: they reach it as such on their way out.
     onBlueprintBuild();
     musicSource.reset();
@@ -136,6 +139,9 @@ void GUI::update(double frameTime)
             hud->updateOverlay(frameTime);
         }
     }
+    if (playReport) {
+        playReport->update();
+    }
     ferun::gui::GUI::update(frameTime);
     if (loadingFinished && menuScreen != nullptr && isMenuReady()) {
         loadScreen->bringToFront();
@@ -145,6 +151,11 @@ void GUI::update(double frameTime)
         loadingFinished = false;
         ferun::core::logger.log("Complete.");
         showFirstRunMessages();
+        if (menuReadyAction) {
+            std::function<void()> action = std::move(menuReadyAction);
+            menuReadyAction = nullptr;
+            action();
+        }
     }
     Data* data = application.getData();
     if (!screensCreated && loadScreen && loadScreen->isVisible() && data != nullptr && data->isLoaded()) {
@@ -241,6 +252,9 @@ void GUI::createScreens()
     // Built once and let go: a reload of the file must not rebuild the screens under a game.
     setBlueprint(blueprint);
     setBlueprint(nullptr);
+    if (playReported) {
+        playReport = std::make_unique<PlayReport>(*this);
+    }
     loadingFinished = true;
     screensCreatedAt = std::chrono::steady_clock::now();
     // From here on a crash goes straight to the engine's report; the mods stay switched on.

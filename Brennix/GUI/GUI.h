@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@ class World;
 namespace brennix::gui {
 
 class LoadScreen;
+class PlayReport;
 class StatusPanel;
 
 namespace menu {
@@ -69,6 +71,10 @@ public:
     void nextMusicTrack();
     // The track that plays ends without a successor.
     void clearMusicPlaylist();
+    // Runs once, on the frame the main menu first takes the load screen's place.
+    void setMenuReadyAction(std::function<void()> action) { menuReadyAction = std::move(action); }
+    // Whether the screens, once made, are followed by a PlayReport in the log.
+    void setPlayReported(bool value) { playReported = value; }
 
     Application& getApplication() const { return application; }
     brennix::world::World& getWorld() const;
@@ -106,6 +112,7 @@ private:
     Application& application;
     std::unique_ptr<LoadScreen> loadScreen;
     menu::MenuScreen* menuScreen = nullptr;
+    std::function<void()> menuReadyAction;
     std::uint32_t musicTrackIndex = 0;
     std::vector<std::string> musicPlaylist;
     std::set<std::string> missingTracks;
@@ -113,6 +120,8 @@ private:
     ferun::video::RenderQueue* guiRenderQueue = nullptr;
     std::unique_ptr<Drawing> drawing;
     bool loadingFinished = false;
+    bool playReported = false;
+    std::unique_ptr<PlayReport> playReport;
     bool screensCreated = false;
     std::thread::id mainThread = std::this_thread::get_id();
     std::chrono::steady_clock::time_point screensCreatedAt;

@@ -2,6 +2,7 @@
 #include "Brennix/Data.h"
 #include "Brennix/GUI/Factory.h"
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/PlayReport.h"
 #include "Brennix/GUI/LoadGameHUD.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/SaveGameHUD.h"
@@ -907,27 +908,6 @@ std::optional<ferun::core::Vector> displayPointOf(brennix::scene::Scene& scene, 
     return std::nullopt;
 }
 
-// Whether a shown widget of the map's overlay layers (unit panels, city banners, ...) lies over
-// the point in GUI units: a click there goes to the widget, not to the map.
-bool isUnderOverlayWidget(const brennix::gui::world::Overlay& overlay, const ferun::core::Vector& point)
-{
-    const std::vector<const ferun::gui::Container*> layers{
-        overlay.getUnitOverlayContainer(),         overlay.getCityOverlayContainer(),
-        overlay.getBuildingOverlayContainer(),     overlay.getConstructionOverlayContainer(),
-        overlay.getRegionOverlayContainer(),       overlay.getYieldOverlayContainer()};
-    for (const ferun::gui::Container* layer : layers) {
-        if (layer == nullptr) {
-            continue;
-        }
-        for (const ferun::gui::Component* widget : layer->getChildren()) {
-            if (widget->isShown() && widget->getBox().contains(point)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 // The player's own mouse on the map, through the X server as a real one: a left click on a unit
@@ -1019,7 +999,8 @@ TEST_F(GameGUI, APlayersClicksSelectAUnitMoveItToATileAndEndTheTurnWithTheButton
     // Well inside the window, away from the HUD's bars and panels and off every overlay widget.
     const auto isClickable = [&](const ferun::core::Vector& at) {
         return at.x > 120 && at.x < 680 && at.y > 120 && at.y < 440 &&
-               !isUnderOverlayWidget(*hud.getOverlay(), ferun::core::Vector(at.x / scale, at.y / scale, 0, 1));
+               !brennix::gui::PlayReport::isUnderOverlayWidget(*hud.getOverlay(),
+                                                               ferun::core::Vector(at.x / scale, at.y / scale, 0, 1));
     };
     const std::optional<ferun::core::Vector> unitPoint = displayPointOf(scene, world(), start);
     ASSERT_TRUE(unitPoint.has_value()) << start.getPositionKey();

@@ -1,5 +1,7 @@
-// The real game program on a virtual display, played with keys the X server fakes for it: the X11
-// headers' macros (None, Bool, Status) stay in this file, which is built on its own.
+// The real game program on a virtual display, played with keys and clicks the X server fakes for
+// it: the X11 headers' macros (None, Bool, Status) stay in this file, which is built on its own.
+// The program runs with its play report ("--playReport"), whose log lines say which screen shows,
+// the world's checksum at each rest, and where the player's units and cities can be clicked.
 #include "Support/ChildProgram.h"
 #include "Support/LogCapture.h"
 #include "Support/TempDirectory.h"
@@ -12,11 +14,22 @@
 #include <X11/keysym.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using ferun::test::ChildProgram;
@@ -25,12 +38,10 @@ using ferun::test::TempDocuments;
 
 namespace {
 
-std::filesystem::path logPath(const std::filesystem::path& documents)
-{
-    return documents / "Ferunsoft" / "Brennix" / "Logs" / "Brennix.log";
-}
+using Clock = std::chrono::steady_clock;
+using Settings = std::vector<std::pair<std::string, std::string>>;
 
-// Keys pressed through the X server's test extension, as a player's keyboard would press them.
+// Keys and buttons pressed through the X server's test extension, as a player's would be.
 class FakeKeyboard {
 public:
     explicit FakeKeyboard(const std::string& displayName)
@@ -52,6 +63,8 @@ public:
             dlclose(library);
         }
     }
+    FakeKeyboard(const FakeKeyboard&) = delete;
+    FakeKeyboard& operator=(const FakeKeyboard&) = delete;
 
     bool isReady() const
     {
@@ -84,36 +97,55 @@ public:
         return found;
     }
 
-    // The left button pressed and released over a point of the screen.
-    void click(int x, int y)
+    void moveTo(int x, int y)
     {
         fakeMotion(display, -1, x, y, 0);
         XFlush(display);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        fakeButton(display, 1, True, 0);
+    }
+
+    // A button (1 left, 3 right) pressed and released where the pointer is.
+    void pressButton(unsigned int button)
+    {
+        fakeButton(display, button, True, 0);
         XFlush(display);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        fakeButton(display, 1, False, 0);
+        fakeButton(display, button, False, 0);
         XFlush(display);
     }
 
+    // A button pressed and released over a point of the screen.
+    void click(int x, int y, unsigned int button = 1)
+    {
+        moveTo(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        pressButton(button);
+    }
+
     // The pointer goes over the window first: without a window manager the focus follows it.
-    void press(KeySym key, KeySym modifier = 0)
+    void press(KeySym key, std::initializer_list<KeySym> modifiers = {})
     {
         fakeMotion(display, -1, hoverX, hoverY, 0);
         const unsigned int code = XKeysymToKeycode(display, key);
-        const unsigned int modifierCode = modifier != 0 ? XKeysymToKeycode(display, modifier) : 0;
-        if (modifierCode != 0) {
-            fakeKey(display, modifierCode, True, 0);
+        for (const KeySym modifier : modifiers) {
+            fakeKey(display, XKeysymToKeycode(display, modifier), True, 0);
         }
         fakeKey(display, code, True, 0);
         XFlush(display);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         fakeKey(display, code, False, 0);
-        if (modifierCode != 0) {
-            fakeKey(display, modifierCode, False, 0);
+        for (const KeySym modifier : modifiers) {
+            fakeKey(display, XKeysymToKeycode(display, modifier), False, 0);
         }
         XFlush(display);
+    }
+
+    // Lower-case letters and digits, one key each.
+    void type(const std::string& text)
+    {
+        for (const char character : text) {
+            press(static_cast<KeySym>(character));
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
     }
 
 private:
@@ -132,158 +164,863 @@ public:
     int hoverY = 100;
 };
 
-bool logHas(const std::filesystem::path& log, const std::string& line)
-{
-    const std::vector<std::string> lines = ferun::test::readLogLines(log);
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-// Presses the key every one and a half seconds until the line is in the log.
-bool pressUntil(FakeKeyboard& keyboard, KeySym key, KeySym modifier, const std::filesystem::path& log,
-                const std::string& line, std::chrono::seconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        keyboard.press(key, modifier);
-        for (int wait = 0; wait < 15; ++wait) {
-            if (logHas(log, line)) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
-    return false;
-}
-
-// The log's last lines but the frame timings, for a failure's message.
-std::string tail(const std::filesystem::path& log)
-{
-    std::vector<std::string> lines = ferun::test::readLogLines(log);
-    std::erase_if(lines, [](const std::string& line) { return line.find("submitFrame") != std::string::npos; });
-    std::string text;
-    for (std::size_t index = lines.size() > 30 ? lines.size() - 30 : 0; index < lines.size(); ++index) {
-        text += lines[index] + "\n";
-    }
-    return text;
-}
-
-} // namespace
-
-// Where the menu's controls lie in a window of 800 x 600 (the menu blueprints' layout).
+// A point of the game's window of 800 x 600.
 struct Point {
     int x;
     int y;
 };
+
+// The build folder, where the runs keep their pictures and logs.
+std::filesystem::path artefactFolder(const std::string& run)
+{
+    const std::filesystem::path folder = ferun::test::getRuntimeDirectory().parent_path().parent_path() / run;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return folder;
+}
+
+// One game program on a display of its own, with its own documents folder and log. A sanitized
+// build among a full machine's tests draws a frame a second or slower: every wait has a bound,
+// and the bounds are generous.
+class ScriptedGame {
+public:
+    ScriptedGame(std::string name, const Settings& settings, const std::vector<std::string>& arguments)
+        : name(std::move(name)), keyboard(display.getName())
+    {
+        const std::filesystem::path configurationFolder = getUserData() / "Configuration";
+        ferun::core::Configuration configuration(nullptr, "configuration");
+        configuration.setDirectory(configurationFolder);
+        configuration.setFileName("Brennix.xml");
+        configuration.set("Video/WindowedResolution", "800x600");
+        configuration.set("Video/DisplayMode", "1");
+        configuration.set("Video/ValidationLayers", "1");
+        for (const auto& [key, value] : settings) {
+            configuration.set(key, value);
+        }
+        configuration.save();
+        std::vector<std::string> all{"--playReport"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        program = std::make_unique<ChildProgram>(
+            ferun::test::getRuntimeDirectory() / "Brennix", all,
+            // Sound goes to OpenAL Soft's null output.
+            std::map<std::string, std::string>{{"XDG_DOCUMENTS_DIR", documents.getPath().string()},
+                                               {"DISPLAY", display.getName()},
+                                               {"ALSOFT_CONF", "/dev/null"},
+                                               {"ALSOFT_DRIVERS", "null"},
+                                               {"ALSOFT_LOGLEVEL", "0"}},
+            output.getPath());
+    }
+
+    const std::string& getName() const { return name; }
+    std::filesystem::path getUserData() const { return documents.getPath() / "Ferunsoft" / "Brennix"; }
+    std::filesystem::path getLog() const { return getUserData() / "Logs" / "Brennix.log"; }
+    ChildProgram& getProgram() { return *program; }
+    FakeKeyboard& getKeyboard() { return keyboard; }
+
+    // The log's lines without their time stamps.
+    std::vector<std::string> lines() const { return ferun::test::readLogLines(getLog()); }
+    std::size_t lineCount() const { return lines().size(); }
+
+    // The first line from the index on that matches the pattern, with its groups.
+    std::optional<std::smatch> find(const std::regex& pattern, std::size_t from, std::vector<std::string>& read) const
+    {
+        read = lines();
+        for (std::size_t index = from; index < read.size(); ++index) {
+            std::smatch match;
+            if (std::regex_match(read[index], match, pattern)) {
+                return match;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The groups of the first line from the index on that matches the pattern; empty when none
+    // came within the time or the program ended first.
+    std::vector<std::string> waitFor(const std::string& pattern, std::size_t from, std::chrono::seconds limit)
+    {
+        const std::regex expression(pattern);
+        const Clock::time_point end = Clock::now() + limit;
+        while (true) {
+            std::vector<std::string> read;
+            if (const std::optional<std::smatch> match = find(expression, from, read)) {
+                std::vector<std::string> groups;
+                for (std::size_t index = 0; index < match->size(); ++index) {
+                    groups.push_back((*match)[index].str());
+                }
+                return groups;
+            }
+            if (Clock::now() > end || ended()) {
+                return {};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
+    // The window once it shows, with the pointer resting in it.
+    bool findWindow()
+    {
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(60);
+        while (!keyboard.findWindow(800, 600, window.x, window.y)) {
+            if (Clock::now() > end) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        // In the top right corner: over the map the pointer would raise the hovered tile's hint,
+        // which hides what lies under it from the clicks.
+        keyboard.hoverX = window.x + 790;
+        keyboard.hoverY = window.y + 8;
+        return true;
+    }
+
+    void click(Point point) { keyboard.click(window.x + point.x, window.y + point.y); }
+    void rightClick(Point point) { keyboard.click(window.x + point.x, window.y + point.y, 3); }
+
+    // Presses the key every two seconds until a line matches; the groups of that line.
+    std::vector<std::string> pressUntil(KeySym key, std::initializer_list<KeySym> modifiers, const std::string& pattern,
+                                        std::size_t from, std::chrono::seconds limit)
+    {
+        const Clock::time_point end = Clock::now() + limit;
+        while (Clock::now() < end && !ended()) {
+            keyboard.press(key, modifiers);
+            std::vector<std::string> groups = waitFor(pattern, from, std::chrono::seconds(2));
+            if (!groups.empty()) {
+                return groups;
+            }
+        }
+        return {};
+    }
+
+    // Clicks the point every four seconds until a line matches (a frame may miss a click).
+    std::vector<std::string> clickUntil(Point point, const std::string& pattern, std::size_t from,
+                                        std::chrono::seconds limit)
+    {
+        const Clock::time_point end = Clock::now() + limit;
+        while (Clock::now() < end && !ended()) {
+            click(point);
+            std::vector<std::string> groups = waitFor(pattern, from, std::chrono::seconds(4));
+            if (!groups.empty()) {
+                return groups;
+            }
+        }
+        return {};
+    }
+
+    // The text typed into a box in place of what it holds.
+    void typeInto(Point box, const std::string& text)
+    {
+        click(box);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        for (int key = 0; key < 12; ++key) {
+            keyboard.press(XK_End);
+            keyboard.press(XK_BackSpace);
+        }
+        keyboard.type(text);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+
+    // Control+Space until the player's turn is over, pressed again only when a press did not
+    // come through within a few seconds (a second press on a joined machine takes it back).
+    bool endTurn(std::chrono::seconds limit)
+    {
+        const Clock::time_point end = Clock::now() + limit;
+        while (Clock::now() < end && !ended()) {
+            const std::size_t since = lineCount();
+            keyboard.press(XK_space, {XK_Control_L});
+            if (!waitFor("Own turn ended\\.", since, std::chrono::seconds(8)).empty()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A click on the map over the tile, once the game has seen the pointer over it (its hovered
+    // tile is the one the click goes to), until a line matches; the groups of that line.
+    std::vector<std::string> clickTileUntil(Point point, const std::string& tile, unsigned int button,
+                                            const std::string& pattern, std::chrono::seconds limit)
+    {
+        const std::size_t from = lineCount();
+        const Clock::time_point end = Clock::now() + limit;
+        while (Clock::now() < end && !ended()) {
+            const std::size_t moved = lineCount();
+            // Off the tile first, so that coming back to it is seen again.
+            keyboard.moveTo(window.x + point.x + 60, window.y + point.y + 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            keyboard.moveTo(window.x + point.x, window.y + point.y);
+            waitFor("Hovering tile " + tile + "\\.", moved, std::chrono::seconds(10));
+            keyboard.pressButton(button);
+            std::vector<std::string> groups = waitFor(pattern, from, std::chrono::seconds(5));
+            if (!groups.empty()) {
+                return groups;
+            }
+        }
+        return {};
+    }
+
+    // The window's picture (a PNG file: Control+Alt+P) kept as the file name in the folder; false
+    // without one.
+    bool keepScreenShot(const std::filesystem::path& target)
+    {
+        const std::filesystem::path folder = getUserData() / "ScreenShots";
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+        for (int attempt = 0; attempt < 4 && !ended(); ++attempt) {
+            keyboard.press(XK_p, {XK_Control_L, XK_Alt_L});
+            // Written once its size stays the same between two looks.
+            std::uintmax_t lastSize = 0;
+            const Clock::time_point end = Clock::now() + std::chrono::seconds(8);
+            while (Clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+                    const std::uintmax_t size = entry.is_regular_file() ? entry.file_size(error) : 0;
+                    if (size > 0 && size == lastSize) {
+                        std::filesystem::copy_file(entry.path(), target.string() + entry.path().extension().string(),
+                                                   std::filesystem::copy_options::overwrite_existing, error);
+                        return !error;
+                    }
+                    lastSize = size;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The log and the error output, kept beside the pictures.
+    void keepLog(const std::filesystem::path& folder) const
+    {
+        std::error_code error;
+        std::filesystem::copy_file(getLog(), folder / (name + ".log"), std::filesystem::copy_options::overwrite_existing,
+                                   error);
+        std::ofstream(folder / (name + ".stderr.txt")) << program->getErrors();
+    }
+
+    // The last "Selected ..." line, empty before the first.
+    std::string lastSelection() const
+    {
+        const std::vector<std::string> all = lines();
+        const auto found = std::find_if(all.rbegin(), all.rend(),
+                                        [](const std::string& line) { return line.rfind("Selected ", 0) == 0; });
+        return found != all.rend() ? *found : std::string();
+    }
+
+    // The log's last lines, for a failure's message.
+    std::string tail() const
+    {
+        const std::vector<std::string> all = lines();
+        std::string text;
+        for (std::size_t index = all.size() > 40 ? all.size() - 40 : 0; index < all.size(); ++index) {
+            text += all[index] + "\n";
+        }
+        return text;
+    }
+
+    bool ended()
+    {
+        if (exitCode == -1) {
+            exitCode = program->wait(std::chrono::seconds(0));
+        }
+        return exitCode != -1;
+    }
+    // The exit code once the program has ended; -1 when it does not within the time.
+    int end(std::chrono::seconds limit)
+    {
+        if (exitCode == -1) {
+            exitCode = program->wait(limit);
+        }
+        return exitCode;
+    }
+
+private:
+    std::string name;
+    ferun::test::VirtualDisplay display{800, 600};
+    TempDocuments documents;
+    TempDirectory output;
+    FakeKeyboard keyboard;
+    std::unique_ptr<ChildProgram> program;
+    Point window{0, 0};
+    int exitCode = -1;
+};
+
+// The steps of a run, each timed and pictured: its screenshot is kept in the run's folder in the
+// build folder as "<number>-<step>"; a failed step keeps "<number>-<step>-failed" and the logs,
+// and its failure names the step.
+class Steps {
+public:
+    Steps(std::string run, std::vector<ScriptedGame*> games) : run(std::move(run)), games(std::move(games)) {}
+
+    // The body returns what went wrong, empty when the step reached its screen.
+    bool step(const std::string& name, const std::function<std::string()>& body)
+    {
+        const Clock::time_point start = Clock::now();
+        const std::string failure = body();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        times.emplace_back(name, seconds);
+        ++number;
+        char prefix[8];
+        std::snprintf(prefix, sizeof prefix, "%02d-", number);
+        const std::filesystem::path folder = artefactFolder(run);
+        for (ScriptedGame* game : games) {
+            const std::string picture = std::string(prefix) + (games.size() > 1 ? game->getName() + "-" : "") + name +
+                                        (failure.empty() ? "" : "-failed");
+            game->keepScreenShot(folder / picture);
+        }
+        std::cout << "[ step     ] " << name << ": " << seconds << " s" << (failure.empty() ? "" : " (failed)")
+                  << std::endl;
+        if (failure.empty()) {
+            return true;
+        }
+        std::string message = "Step \"" + name + "\" failed: " + failure + " (pictures and logs in " + folder.string() + ")\n";
+        for (ScriptedGame* game : games) {
+            game->keepLog(folder);
+            message += "--- " + game->getName() + "'s log:\n" + game->tail() + game->getProgram().getErrors();
+        }
+        ADD_FAILURE() << message;
+        return false;
+    }
+
+    // Every step's time and the whole run's, for the test's output.
+    void report() const
+    {
+        double total = 0;
+        for (const auto& [name, seconds] : times) {
+            total += seconds;
+        }
+        std::cout << "[ steps    ] " << times.size() << " steps in " << total << " s" << std::endl;
+    }
+
+    const std::string& getRun() const { return run; }
+
+private:
+    std::string run;
+    std::vector<ScriptedGame*> games;
+    std::vector<std::pair<std::string, double>> times;
+    int number = 0;
+};
+
+// The kinds of warning the game gives today whatever the player does, each with its reason:
+// every other warning fails the run (the validation layer's reports are warnings too). Add a kind
+// only with its reason.
+struct ExpectedWarning {
+    const char* pattern;
+    const char* reason;
+};
+const ExpectedWarning expectedWarnings[] = {
+    {R"re("[^"]+" does not exist\. Using fallback "[^"]+"\.)re", "icons and pictures not drawn yet take the fallback"},
+    {R"re("[^"]+" not found\.)re", "the same names listed again as their manager closes, and music not recorded yet"},
+    {R"re(Music "[^"]+" not found\.)re", "music not recorded yet"},
+    {R"re(The render queue "[^"]+" has no pipeline "[^"]+"\.)re", "the map's water, features and vegetation are not drawn yet"},
+    {R"re(\[VK_EXT_debug_utils\] Error: Validation Error: \[ VUID-vkFreeDescriptorSets-pDescriptorSets-00309 \].*)re",
+     "a fault of the video layer not mended yet: as the load screen takes over from the lobby and the world is made, "
+     "a descriptor set is now and then freed while a frame in flight still uses it"},
+};
+
+// The warnings of the game's log that no step expects, one line per text.
+std::string unexpectedWarnings(ScriptedGame& game)
+{
+    static const std::string marker = ": Warning: ";
+    std::vector<std::regex> expected;
+    for (const ExpectedWarning& warning : expectedWarnings) {
+        expected.emplace_back(warning.pattern);
+    }
+    std::map<std::string, int> found;
+    for (const std::string& line : game.lines()) {
+        const std::size_t at = line.find(marker);
+        if (at == std::string::npos) {
+            continue;
+        }
+        const std::string text = line.substr(at + marker.size());
+        if (std::none_of(expected.begin(), expected.end(),
+                         [&](const std::regex& pattern) { return std::regex_match(text, pattern); })) {
+            ++found[text];
+        }
+    }
+    std::string report;
+    for (const auto& [text, count] : found) {
+        report += text + (count > 1 ? " (" + std::to_string(count) + " times)" : "") + "\n";
+    }
+    return report;
+}
+
+std::string sanitizerReports(ScriptedGame& game)
+{
+    const std::string errors = game.getProgram().getErrors();
+    for (const char* marker : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"}) {
+        if (errors.find(marker) != std::string::npos) {
+            return errors;
+        }
+    }
+    return {};
+}
+
+// Where the menu's controls lie in a window of 800 x 600 (the blueprints' layout).
 constexpr Point newGameEntry{400, 192};
 constexpr Point lobbyFactionImage{36, 93};
 constexpr Point lobbyBackButton{323, 535};
 constexpr Point lobbyStartButton{429, 535};
 constexpr Point betaFactionEntry{220, 180};
 constexpr Point factionOKButton{362, 462};
+constexpr Point lobbySeedBox{228, 490};
+constexpr Point topBarMenuButton{22, 13};
+constexpr Point menuSaveEntry{329, 232};
+constexpr Point menuMainMenuEntry{329, 328};
+constexpr Point menuQuitEntry{301, 360};
+constexpr Point mainMenuLoadEntry{330, 256};
+constexpr Point saveNameBox{400, 475};
+constexpr Point saveButton{632, 475};
+constexpr Point firstSaveRow{490, 110};
+constexpr Point loadButton{500, 511};
 
-// The program's newest screen shot, once one is written.
-std::filesystem::path waitForScreenShot(const std::filesystem::path& folder)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            if (entry.is_regular_file() && entry.file_size() > 0) {
-                return entry.path();
+// A map of the smallest size whose start shows two units with somewhere to go and a city.
+const std::string worldSeed = "4711";
+
+constexpr auto screenBound = std::chrono::seconds(60);
+// A turn's end waits on the computer players, whose passes wait on frames.
+constexpr auto turnBound = std::chrono::seconds(300);
+
+const std::string checksumLine = R"(World checksum at turn (\d+)\.(\d+): (\d+))";
+// Where the player's units and cities could be clicked when the world last came to rest: the
+// lines after the last checksum line.
+struct Positions {
+    struct Place {
+        std::string id;
+        std::string tile;
+        Point at{0, 0};
+        std::string targetTile;
+        Point target{0, 0};
+    };
+    std::vector<Place> units;
+    std::vector<Place> cities;
+
+    static Positions read(const std::vector<std::string>& lines)
+    {
+        static const std::regex rest(R"(World checksum at turn \d+\.\d+: \d+)");
+        static const std::regex unit(R"(Unit (\d+) on tile (\d+) at (\d+),(\d+) moves to tile (\d+) at (\d+),(\d+)\.)");
+        static const std::regex city(R"(City (\d+) on tile (\d+) at (\d+),(\d+)\.)");
+        std::size_t last = lines.size();
+        for (std::size_t index = lines.size(); index-- > 0;) {
+            if (std::regex_match(lines[index], rest)) {
+                last = index;
+                break;
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Positions positions;
+        for (std::size_t index = last; index < lines.size(); ++index) {
+            std::smatch match;
+            if (std::regex_match(lines[index], match, unit)) {
+                positions.units.push_back({match[1], match[2], {std::stoi(match[3]), std::stoi(match[4])}, match[5],
+                                           {std::stoi(match[6]), std::stoi(match[7])}});
+            } else if (std::regex_match(lines[index], match, city)) {
+                positions.cities.push_back({match[1], match[2], {std::stoi(match[3]), std::stoi(match[4])}, {}, {}});
+            }
+        }
+        return positions;
     }
-    return {};
-}
 
-TEST(GameRun, ANewGameFromTheMenuThroughTheLobbyIsPlayedToTheNextTurnAndTheProgramQuitsCleanly)
-{
-    ferun::test::VirtualDisplay display;
-    TempDocuments documents;
-    TempDirectory output;
-    const std::filesystem::path configurationFolder = documents.getPath() / "Ferunsoft" / "Brennix" / "Configuration";
+    const Place* findUnit(const std::string& id) const
     {
-        ferun::core::Configuration configuration(nullptr, "configuration");
-        configuration.setDirectory(configurationFolder);
-        configuration.setFileName("Brennix.xml");
-        configuration.set("Video/WindowedResolution", "800x600");
-        configuration.set("Video/DisplayMode", "1");
-        configuration.set("World/Size", "0");
-        configuration.set("World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,2,Beta,0");
-        configuration.save();
+        const auto found = std::find_if(units.begin(), units.end(), [&](const Place& place) { return place.id == id; });
+        return found != units.end() ? &*found : nullptr;
     }
-    FakeKeyboard keyboard(display.getName());
-    ASSERT_TRUE(keyboard.isReady());
-    const std::filesystem::path log = logPath(documents.getPath());
-    ChildProgram game(ferun::test::getRuntimeDirectory() / "Brennix", {},
-                      {{"XDG_DOCUMENTS_DIR", documents.getPath().string()}}, output.getPath());
-    ASSERT_TRUE(ferun::test::waitForText(log, "Complete.")) << tail(log) << game.getErrors();
-    // The window stands where the X server put it; the menu shows once its clip has a frame.
-    Point window{0, 0};
-    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!keyboard.findWindow(800, 600, window.x, window.y) && std::chrono::steady_clock::now() < shownBy) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    keyboard.hoverX = window.x + 400;
-    keyboard.hoverY = window.y + 300;
-    std::this_thread::sleep_for(std::chrono::seconds(6));
-    // The menu's fades take a quarter second, but a frame of a sanitized build on a busy machine
-    // can take a second: each click waits well past the page it opens.
-    const auto clickAndWait = [&keyboard, &window](Point point) {
-        keyboard.click(window.x + point.x, window.y + point.y);
-        std::this_thread::sleep_for(std::chrono::seconds(4));
+};
+
+} // namespace
+
+TEST(GameRun, ANewGameFromTheMenuIsPlayedForTurnsSavedLoadedAndQuit)
+{
+    ScriptedGame game("game", {{"World/Size", "0"}, {"World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,2,Beta,0"}},
+                      {});
+    ASSERT_TRUE(game.getKeyboard().isReady());
+    Steps steps("GameRun", {&game});
+    std::size_t from = 0;
+    const auto screen = [&](const std::string& name) { return "Shown " + name + "\\."; };
+    const auto missing = [&](const std::string& what) { return what + " not in the log"; };
+
+    ASSERT_TRUE(steps.step("menu", [&]() -> std::string {
+        if (game.waitFor("Complete\\.", 0, std::chrono::seconds(180)).empty()) {
+            return missing("Complete.");
+        }
+        if (!game.findWindow()) {
+            return "no window of 800 x 600";
+        }
+        // The menu's fades take a quarter second, a frame of a sanitized build up to a second.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        return {};
+    }));
+    // Into the lobby and back to the menu, which stores the lobby's settings; then again, choosing
+    // the faction on its own screen.
+    ASSERT_TRUE(steps.step("lobby", [&]() -> std::string {
+        from = game.lineCount();
+        if (game.clickUntil(newGameEntry, screen("lobbyHUD"), from, screenBound).empty()) {
+            return missing("the lobby");
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        from = game.lineCount();
+        if (game.clickUntil(lobbyBackButton, screen("mainMenuHUD"), from, screenBound).empty()) {
+            return missing("the main menu after the lobby's back button");
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        from = game.lineCount();
+        if (game.clickUntil(newGameEntry, screen("lobbyHUD"), from, screenBound).empty()) {
+            return missing("the lobby again");
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        return {};
+    }));
+    ASSERT_TRUE(steps.step("faction", [&]() -> std::string {
+        from = game.lineCount();
+        if (game.clickUntil(lobbyFactionImage, screen("selectFactionHUD"), from, screenBound).empty()) {
+            return missing("the faction screen");
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        game.click(betaFactionEntry);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        from = game.lineCount();
+        if (game.clickUntil(factionOKButton, screen("lobbyHUD"), from, screenBound).empty()) {
+            return missing("the lobby after the faction's OK");
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        // One map every run.
+        game.typeInto(lobbySeedBox, worldSeed);
+        return {};
+    }));
+    std::string turnChecksum;
+    const auto atRest = [&](const std::string& turn, std::size_t since) -> std::string {
+        const std::vector<std::string> rest =
+            game.waitFor("World checksum at turn " + turn + "\\.0: (\\d+)", since, turnBound);
+        if (rest.empty()) {
+            return missing("the world at rest in turn " + turn);
+        }
+        turnChecksum = rest[1];
+        return {};
     };
-    // Into the lobby and back to the menu, which stores the lobby's settings.
-    clickAndWait(newGameEntry);
-    clickAndWait(lobbyBackButton);
-    // Again, this time choosing the faction on its own screen, then starting.
-    clickAndWait(newGameEntry);
-    clickAndWait(lobbyFactionImage);
-    clickAndWait(betaFactionEntry);
-    clickAndWait(factionOKButton);
-    keyboard.click(window.x + lobbyStartButton.x, window.y + lobbyStartButton.y);
-    ASSERT_TRUE(ferun::test::waitForText(log, "World created.")) << tail(log) << game.getErrors();
-    // The intro of the chosen faction plays first; Space then does what the end-turn button
-    // names, until the turn ends, the computer players take theirs and ours begins.
-    // The world screen's picture, kept in the build folder as the given name: what the player
-    // sees, also when the turn does not end.
-    const auto keepScreenShot = [&](const std::string& name) {
-        const std::filesystem::path folder = documents.getPath() / "Ferunsoft" / "Brennix" / "ScreenShots";
+    ASSERT_TRUE(steps.step("world screen", [&]() -> std::string {
+        from = game.lineCount();
+        game.click(lobbyStartButton);
+        if (game.waitFor("World created\\.", from, std::chrono::seconds(180)).empty()) {
+            return missing("World created.");
+        }
+        // Escape skips the faction's intro, should it still play.
+        if (game.pressUntil(XK_Escape, {}, screen("worldScreen"), from, std::chrono::seconds(180)).empty()) {
+            return missing("the world screen");
+        }
+        return atRest("1", from);
+    }));
+    // The positions once the world and the camera rest after what went before (a selection may
+    // move the camera): a new rest line, or none within a few seconds.
+    const auto positionsAfter = [&](std::size_t since) {
+        game.waitFor(checksumLine, since, std::chrono::seconds(5));
+        return Positions::read(game.lines());
+    };
+    // A city is chosen on its banner (the faction starts with one). Its production waits for the
+    // city's own panel, which the world's HUD does not have yet.
+    ASSERT_TRUE(steps.step("city selected", [&]() -> std::string {
+        const Positions positions = positionsAfter(from);
+        if (positions.cities.empty()) {
+            return "no city of the player on screen";
+        }
+        const Positions::Place& city = positions.cities.front();
+        if (game.clickUntil(city.at, "Selected city " + city.id + "\\.", game.lineCount(), screenBound).empty()) {
+            return missing("the selection of city " + city.id);
+        }
+        return {};
+    }));
+    std::string unit;
+    ASSERT_TRUE(steps.step("unit selected", [&]() -> std::string {
+        const Positions positions = positionsAfter(game.lineCount());
+        if (positions.units.empty()) {
+            return "no unit of the player that can move on screen";
+        }
+        const Positions::Place& place = positions.units.front();
+        unit = place.id;
+        if (game.lastSelection() != "Selected unit " + unit + "." &&
+            game.clickTileUntil(place.at, place.tile, 1, "Selected unit " + unit + "\\.", screenBound).empty()) {
+            return missing("the selection of unit " + unit);
+        }
+        return {};
+    }));
+    ASSERT_TRUE(steps.step("unit moved", [&]() -> std::string {
+        const Positions positions = positionsAfter(game.lineCount());
+        const Positions::Place* place = positions.findUnit(unit);
+        if (place == nullptr) {
+            return "unit " + unit + " is no longer on screen";
+        }
+        if (game.clickTileUntil(place->target, place->targetTile, 3,
+                                "Unit " + unit + " begins Move to tile " + place->targetTile + "\\.", screenBound)
+                .empty()) {
+            return missing("unit " + unit + "'s move to tile " + place->targetTile);
+        }
+        return {};
+    }));
+    // Space does what the end-turn button names (the next unit that waits for orders, then the
+    // turn's end) until the turn ends; Control+Space ends it at once. The computer players then
+    // take theirs, and ours begins.
+    constexpr int savedTurnNumber = 5;
+    for (int turn = 1; turn < savedTurnNumber; ++turn) {
+        const std::string number = std::to_string(turn);
+        const std::string next = std::to_string(turn + 1);
+        ASSERT_TRUE(steps.step("turn " + number + " ended", [&]() -> std::string {
+            const std::size_t since = game.lineCount();
+            const std::string ended = "Turn " + number + "\\.0 ended\\.";
+            const bool done = turn == 1 ? !game.pressUntil(XK_space, {}, ended, since, turnBound).empty()
+                                        : !game.pressUntil(XK_space, {XK_Control_L}, ended, since, turnBound).empty();
+            return done ? std::string() : missing("the end of turn " + number);
+        }));
+        ASSERT_TRUE(steps.step("computer players' turn " + number, [&]() -> std::string {
+            const std::size_t since = game.lineCount() > 0 ? game.lineCount() - 1 : 0;
+            if (game.waitFor("Turn " + number + "\\.1 ended\\.", since, turnBound).empty()) {
+                return missing("the end of the computer players' turn " + number);
+            }
+            if (game.waitFor("Turn " + next + "\\.0 started\\.", since, turnBound).empty()) {
+                return missing("the start of turn " + next);
+            }
+            return atRest(next, since);
+        }));
+    }
+    const std::string savedChecksum = turnChecksum;
+    const std::string savedTurn = std::to_string(savedTurnNumber);
+    ASSERT_TRUE(steps.step("in-game menu", [&]() -> std::string {
+        if (game.clickUntil(topBarMenuButton, screen("menuHUD"), game.lineCount(), screenBound).empty()) {
+            return missing("the in-game menu");
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        return {};
+    }));
+    // The save screen over the in-game menu: a name typed into its box, then its save button.
+    std::filesystem::path savePath;
+    ASSERT_TRUE(steps.step("saved", [&]() -> std::string {
+        if (game.clickUntil(menuSaveEntry, screen("saveGameHUD"), game.lineCount(), screenBound).empty()) {
+            return missing("the save screen");
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        game.click(saveNameBox);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        game.getKeyboard().type("endtoend");
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const std::size_t since = game.lineCount();
+        const std::vector<std::string> saving =
+            game.clickUntil(saveButton, R"re(Saving game to "(.*endtoend\.\w+)" \.\.\.)re", since, screenBound);
+        if (saving.empty()) {
+            return missing("the save under the typed name");
+        }
+        savePath = saving[1];
+        // Back to the in-game menu, with the file written.
+        if (game.waitFor(screen("menuHUD"), since, screenBound).empty()) {
+            return missing("the in-game menu after the save");
+        }
+        const Clock::time_point end = Clock::now() + screenBound;
         std::error_code error;
-        std::filesystem::remove_all(folder, error);
-        // A busy frame may miss one press: the keys are pressed again until the picture is written.
-        std::filesystem::path shot;
-        for (int attempt = 0; attempt < 6 && shot.empty(); ++attempt) {
-            keyboard.press(XK_p, XK_Control_L);
-            shot = waitForScreenShot(folder);
+        while (!(std::filesystem::exists(savePath, error) && std::filesystem::file_size(savePath, error) > 0)) {
+            if (Clock::now() > end) {
+                return "no save at " + savePath.string();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        if (!shot.empty()) {
-            std::filesystem::copy_file(shot, ferun::test::getRuntimeDirectory().parent_path().parent_path() / (name + shot.extension().string()),
-                                       std::filesystem::copy_options::overwrite_existing, error);
+        return {};
+    }));
+    ASSERT_TRUE(steps.step("main menu", [&]() -> std::string {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (game.clickUntil(menuMainMenuEntry, screen("mainMenuHUD"), game.lineCount(), screenBound).empty()) {
+            return missing("the main menu");
         }
-        return !shot.empty() && !error;
-    };
-    // A sanitized build among a full machine's tests draws a frame a second or slower, and the
-    // computer players' passes wait on frames: the bounds are generous.
-    if (!pressUntil(keyboard, XK_space, 0, log, "Turn 1.0 ended.", std::chrono::seconds(300))) {
-        keepScreenShot("GameRunTurnNotEnded");
-        FAIL() << "Space did not end turn 1 (picture: GameRunTurnNotEnded in the build folder)\n" << tail(log)
-               << game.getErrors();
-    }
-    ASSERT_TRUE(ferun::test::waitForText(log, "Turn 2.0 started.", std::chrono::seconds(300))) << tail(log)
-                                                                                              << game.getErrors();
-    EXPECT_TRUE(keepScreenShot("GameRunWorldScreen")) << tail(log) << game.getErrors();
-    game.signal(SIGTERM);
-    EXPECT_EQ(game.wait(), 0) << tail(log) << game.getErrors();
-    const std::vector<std::string> lines = ferun::test::readLogLines(log);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        return {};
+    }));
+    // The newest save stands first in the load screen's list.
+    ASSERT_TRUE(steps.step("loaded", [&]() -> std::string {
+        if (game.clickUntil(mainMenuLoadEntry, screen("menuLoadGameHUD"), game.lineCount(), screenBound).empty()) {
+            return missing("the load screen");
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const std::size_t since = game.lineCount();
+        game.click(firstSaveRow);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (game.clickUntil(loadButton, "Loading game from \"" + savePath.string() + "\".*", since, screenBound).empty()) {
+            return missing("the load of " + savePath.string());
+        }
+        if (game.waitFor("Game loaded\\.", since, screenBound).empty()) {
+            return missing("Game loaded.");
+        }
+        return atRest(savedTurn, since);
+    }));
+    EXPECT_EQ(turnChecksum, savedChecksum) << "the loaded world differs from the saved one";
+    ASSERT_TRUE(steps.step("quit", [&]() -> std::string {
+        if (game.clickUntil(topBarMenuButton, screen("menuHUD"), game.lineCount(), screenBound).empty()) {
+            return missing("the in-game menu");
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        game.click(menuQuitEntry);
+        if (game.end(std::chrono::seconds(120)) != 0) {
+            return "the program did not end with 0";
+        }
+        return {};
+    }));
+    steps.report();
+    game.keepLog(artefactFolder(steps.getRun()));
+    const std::vector<std::string> lines = game.lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Quit.");
+    EXPECT_EQ(unexpectedWarnings(game), "");
+    EXPECT_EQ(sanitizerReports(game), "");
     // The lobby stored the seats as they were started: the faction chosen on its screen.
     ferun::core::Configuration stored(nullptr, "configuration");
-    stored.setDirectory(configurationFolder);
+    stored.setDirectory(game.getUserData() / "Configuration");
     stored.setFileName("Brennix.xml");
     stored.load();
     ASSERT_NE(stored.find("World/Players"), nullptr);
     EXPECT_EQ(*stored.find("World/Players"), "Porvin Blue,2,Beta,0,Evil Vrox Scarlet,2,Beta,0");
+}
+
+namespace {
+
+// The seats of the network game: the host's, the one the joining player takes, and the computer's.
+const Settings networkGame{{"World/Size", "0"},
+                           {"World/Players", "Porvin Blue,2,Alpha,0,Evil Vrox Scarlet,2,Beta,0,Tundle Green,2,Beta,0"},
+                           {"Network/ListenAddress", "127.0.0.1"},
+                           {"Network/ListenPort", "0"}};
+
+// The latest positions once they hold a unit that can move (the first rest of a turn may come
+// before the units' moves are known).
+Positions waitForUnits(ScriptedGame& game, std::chrono::seconds limit)
+{
+    const Clock::time_point end = Clock::now() + limit;
+    Positions positions = Positions::read(game.lines());
+    while (positions.units.empty() && Clock::now() < end && !game.ended()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        positions = Positions::read(game.lines());
+    }
+    return positions;
+}
+
+// One human's part of a turn on its own screen: a unit of its own selected and moved, as the play
+// report places them; empty when it worked.
+std::string moveAUnit(ScriptedGame& game, ScriptedGame& host)
+{
+    const Positions positions = waitForUnits(game, screenBound);
+    if (positions.units.empty()) {
+        return game.getName() + " has no unit that can move on screen";
+    }
+    // A selection moves the camera, and may leave the unit with no free neighbour in view: the
+    // next unit is tried then.
+    for (const Positions::Place& place : positions.units) {
+        // The turn's start may have selected it already.
+        if (game.lastSelection() != "Selected unit " + place.id + "." &&
+            game.clickTileUntil(place.at, place.tile, 1, "Selected unit " + place.id + "\\.", screenBound).empty()) {
+            return game.getName() + "'s selection of unit " + place.id + " not in the log";
+        }
+        game.waitFor(checksumLine, game.lineCount(), std::chrono::seconds(5));
+        const Positions selected = Positions::read(game.lines());
+        const Positions::Place* now = selected.findUnit(place.id);
+        if (now == nullptr) {
+            continue;
+        }
+        // The host carries out every order, its own and its clients'.
+        const std::size_t hostSince = host.lineCount();
+        game.clickTileUntil(now->target, now->targetTile, 3, "Hovering tile " + now->targetTile + "\\.", screenBound);
+        const std::string begun = "Unit " + place.id + " begins Move to tile " + now->targetTile + "\\.";
+        if (host.waitFor(begun, hostSince, screenBound).empty()) {
+            return "the host did not move " + game.getName() + "'s unit " + place.id + " to tile " + now->targetTile;
+        }
+        return {};
+    }
+    return "none of " + game.getName() + "'s units kept a free neighbour in view once selected";
+}
+
+} // namespace
+
+// A host and a client, each a game program on a screen of its own, joined by direct connection
+// over 127.0.0.1 (the command line's "--host" and "--join"): a human on each side and a computer
+// player play three turns, and at the start of each the client's world holds the host's bytes.
+TEST(GameRunNetwork, TwoProgramsOnLoopbackPlayTurnsWithTheSameWorld)
+{
+    ScriptedGame host("host", networkGame, {"--host"});
+    ASSERT_TRUE(host.getKeyboard().isReady());
+    std::string port;
+    const auto screen = [](const std::string& name) { return "Shown " + name + "\\."; };
+    ASSERT_NO_FATAL_FAILURE([&] {
+        const std::vector<std::string> listening =
+            host.waitFor(R"(Listening on 127\.0\.0\.1:(\d+) for up to \d+ clients\.)", 0, std::chrono::seconds(180));
+        ASSERT_FALSE(listening.empty()) << host.tail() << host.getProgram().getErrors();
+        port = listening[1];
+    }());
+    ScriptedGame client("client", {{"General/UserName", "Ann"}}, {"--join=127.0.0.1:" + port});
+    Steps steps("GameRunNetwork", {&host, &client});
+    const auto missing = [](ScriptedGame& game, const std::string& what) { return what + " not in " + game.getName() + "'s log"; };
+
+    ASSERT_TRUE(steps.step("lobbies", [&]() -> std::string {
+        if (host.waitFor(screen("lobbyHUD"), 0, screenBound).empty()) {
+            return missing(host, "the host's lobby");
+        }
+        if (client.waitFor(screen("lobbyHUD"), 0, std::chrono::seconds(180)).empty()) {
+            return missing(client, "the joined lobby");
+        }
+        if (!host.findWindow() || !client.findWindow()) {
+            return "no window of 800 x 600";
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        host.typeInto(lobbySeedBox, worldSeed);
+        return {};
+    }));
+    // The game starts when the last human is ready: the client first, then the host.
+    ASSERT_TRUE(steps.step("world screens", [&]() -> std::string {
+        client.click(lobbyStartButton);
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const std::size_t since = host.lineCount();
+        if (host.clickUntil(lobbyStartButton, "World created\\.", since, screenBound).empty()) {
+            return missing(host, "World created.");
+        }
+        for (ScriptedGame* game : {&host, &client}) {
+            if (game->pressUntil(XK_Escape, {}, screen("worldScreen"), 0, std::chrono::seconds(180)).empty()) {
+                return missing(*game, "the world screen");
+            }
+        }
+        return {};
+    }));
+    for (int turn = 1; turn <= 3; ++turn) {
+        const std::string number = std::to_string(turn);
+        ASSERT_TRUE(steps.step("turn " + number + " alike", [&]() -> std::string {
+            const std::vector<std::string> rest =
+                host.waitFor("World checksum at turn " + number + "\\.0: (\\d+)", 0, turnBound);
+            if (rest.empty()) {
+                return missing(host, "the world at rest in turn " + number);
+            }
+            // The client's world comes to rest in the host's state once all it was sent has come.
+            if (client.waitFor("World checksum at turn " + number + "\\.0: " + rest[1], 0, screenBound).empty()) {
+                return "the client's world never held the host's checksum " + rest[1] + " in turn " + number;
+            }
+            return {};
+        }));
+        ASSERT_TRUE(steps.step("turn " + number + " played", [&]() -> std::string {
+            for (ScriptedGame* game : {&client, &host}) {
+                if (const std::string failure = moveAUnit(*game, host); !failure.empty()) {
+                    return failure;
+                }
+            }
+            // Control+Space ends the turn at once; on the client it asks the host, and a second
+            // press would take the end back: a press is repeated only when none came through.
+            const std::size_t since = host.lineCount();
+            for (ScriptedGame* game : {&client, &host}) {
+                if (!game->endTurn(screenBound)) {
+                    return missing(*game, "the end of " + game->getName() + "'s turn " + number);
+                }
+            }
+            if (host.waitFor("Turn " + std::to_string(turn + 1) + "\\.0 started\\.", since, turnBound).empty()) {
+                return missing(host, "the start of turn " + std::to_string(turn + 1));
+            }
+            return {};
+        }));
+    }
+    steps.report();
+    // Both quit cleanly on SIGTERM in the middle of the game.
+    for (ScriptedGame* game : {&host, &client}) {
+        game->getProgram().signal(SIGTERM);
+    }
+    for (ScriptedGame* game : {&client, &host}) {
+        EXPECT_EQ(game->end(std::chrono::seconds(120)), 0) << game->getName() << "\n" << game->tail();
+        game->keepLog(artefactFolder(steps.getRun()));
+        const std::vector<std::string> lines = game->lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "Quit.") << game->getName();
+        EXPECT_EQ(unexpectedWarnings(*game), "") << game->getName();
+        EXPECT_EQ(sanitizerReports(*game), "") << game->getName();
+    }
 }

@@ -7,7 +7,7 @@
 //   SessionPeer join <port> <turns> <name>      joins that game and plays the seat it is given
 //
 // Both log "World checksum at turn <n>: <crc>" once per turn, the CRC-32 of the world's
-// serialized bytes (checksumOf). The host logs its own when the turn's world first comes to
+// serialized bytes (WorldChecksum). The host logs its own when the turn's world first comes to
 // rest and then announces the turn to its players; the client logs the checksum of its replica
 // when that announcement arrives, after everything the host sent before it, so the two lines of
 // a turn describe the same moment of the game. The host logs "Seat <id> left: ..." with the
@@ -21,6 +21,7 @@
 #include "Brennix/Network/Server.h"
 #include "Brennix/Network/Support/GameMachine.h"
 #include "Brennix/Network/VersionMessage.h"
+#include "Brennix/Network/WorldChecksum.h"
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
@@ -30,8 +31,6 @@
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Notification/NotificationManager.h"
-#include "Brennix/World/Serializer.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/Unit/Order.h"
@@ -39,9 +38,7 @@
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
-#include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/Logger.h"
-#include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Network/TCP/ConnectParameters.h"
 
@@ -73,58 +70,6 @@ constexpr std::uint32_t clientSeat = 1;
 // A peer whose partner never comes, or never goes, ends by itself: the test's own bound kills
 // both long before, so this only keeps a stray process from outliving a broken run.
 constexpr auto lifetime = std::chrono::minutes(5);
-
-// What each machine keeps of its own, set to fixed values for the life of the object: the seat
-// it controls and the last order id it handed out (only the host numbers orders).
-class MachineState {
-public:
-    explicit MachineState(brennix::world::World& world)
-        : world(world), controller(world.getControllerID()), lastOrderID(brennix::world::Order::getLastID())
-    {
-        world.setControllerID(0);
-        brennix::world::Order::setLastID(0);
-    }
-    MachineState(const MachineState&) = delete;
-    MachineState& operator=(const MachineState&) = delete;
-    ~MachineState()
-    {
-        world.setControllerID(controller);
-        brennix::world::Order::setLastID(lastOrderID);
-    }
-
-private:
-    brennix::world::World& world;
-    std::uint32_t controller;
-    std::uint32_t lastOrderID;
-};
-
-// The CRC-32 of the world's bytes as its save holds them (the wandering unit's event among
-// them), but for the machine's own state (above) and the notifications, which a client holds
-// only for its own player: they end each of the five passes and are cut off.
-std::uint32_t checksumOf(brennix::world::World& world)
-{
-    const MachineState fixed(world);
-    brennix::world::Serializer& serializer = world.getSerializer();
-    const int previousPass = serializer.getPass();
-    ferun::core::CRC32 crc;
-    for (int pass = 1; pass <= brennix::world::Serializer::passCount; ++pass) {
-        serializer.setPass(pass);
-        ferun::core::Packet whole;
-        world.serialize(whole);
-        ferun::core::Packet notifications;
-        world.getNotificationManager().serialize(notifications, pass);
-        const std::vector<char>& bytes = whole.getData();
-        const std::vector<char>& tail = notifications.getData();
-        if (tail.size() > bytes.size() ||
-            !std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(tail.size()))) {
-            serializer.setPass(previousPass);
-            throw std::logic_error("The world's pass " + std::to_string(pass) + " does not end with its notifications.");
-        }
-        crc.process(bytes.data(), bytes.size() - tail.size());
-    }
-    serializer.setPass(previousPass);
-    return crc.value();
-}
 
 void logChecksum(std::uint32_t turn, std::uint32_t checksum)
 {
@@ -227,7 +172,7 @@ int host(std::uint32_t turns)
         }
     };
     // The client has just been sent the whole world, and nothing has changed since.
-    announce(checksumOf(world));
+    announce(brennix::network::WorldChecksum::compute(world));
     // A change is sent when the update pass after it reaches the changed entity, so the host's
     // bytes run ahead of what it has sent until the world comes to rest: a whole pass (with the
     // computer players idle) that changes none of its bytes. Each turn is announced at its first
@@ -241,7 +186,7 @@ int host(std::uint32_t turns)
         if (world.getAI().isRunning()) {
             lastPass.reset();
         } else {
-            const std::uint32_t checksum = checksumOf(world);
+            const std::uint32_t checksum = brennix::network::WorldChecksum::compute(world);
             if (lastPass == checksum && announced != game.getTurn()) {
                 announce(checksum);
             }
@@ -284,7 +229,7 @@ public:
             return;
         }
         const std::uint32_t turn = static_cast<std::uint32_t>(std::stoul(message.getArguments().front()));
-        logChecksum(turn, checksumOf(client.getWorld()));
+        logChecksum(turn, brennix::network::WorldChecksum::compute(client.getWorld()));
         checkedTurn = turn;
         done = turn >= turns;
     }

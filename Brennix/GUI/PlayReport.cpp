@@ -1,0 +1,331 @@
+#include "Brennix/GUI/PlayReport.h"
+
+#include "Brennix/Application.h"
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadGameHUD.h"
+#include "Brennix/GUI/LoadScreen.h"
+#include "Brennix/GUI/Menu/CinematicScreen.h"
+#include "Brennix/GUI/Menu/DirectConnectHUD.h"
+#include "Brennix/GUI/Menu/LobbyHUD.h"
+#include "Brennix/GUI/Menu/MainMenuHUD.h"
+#include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/Menu/MultiplayerHUD.h"
+#include "Brennix/GUI/Menu/SelectFactionHUD.h"
+#include "Brennix/GUI/SaveGameHUD.h"
+#include "Brennix/GUI/World/MenuHUD.h"
+#include "Brennix/GUI/World/Overlay.h"
+#include "Brennix/GUI/World/OverlayContainer.h"
+#include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/GUI/World/SelectionControllerMessage.h"
+#include "Brennix/GUI/World/WorldHUD.h"
+#include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Network/WorldChecksum.h"
+#include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/Scene/ScreenProjection.h"
+#include "Brennix/World/AI/AI.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Logger.h"
+#include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/Container.h"
+#include "Ferun/Scene/Camera.h"
+
+#include <cmath>
+
+namespace brennix::gui {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto samplePeriod = std::chrono::milliseconds(500);
+
+std::string pointText(const ferun::core::Vector& point)
+{
+    return std::to_string(static_cast<long>(point.x)) + "," + std::to_string(static_cast<long>(point.y));
+}
+
+// Whether a component that takes the mouse lies over the point, as the input goes down the tree:
+// a shown and interactive component that is no container, or a container that handles input
+// itself. Layers that only hold others let the point through.
+bool isCovered(const ferun::gui::Container& container, const ferun::core::Vector& point)
+{
+    for (const ferun::gui::Component* child : container.getChildren()) {
+        if (!child->isInteractive() || !child->isShown()) {
+            continue;
+        }
+        const auto* inner = dynamic_cast<const ferun::gui::Container*>(child);
+        if (inner == nullptr || inner->isHandleSelf()) {
+            if (child->getBox().contains(point)) {
+                return true;
+            }
+        }
+        if (inner != nullptr && isCovered(*inner, point)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isHumans(const brennix::world::Player* player) { return player != nullptr && player->isHuman(); }
+
+} // namespace
+
+PlayReport::PlayReport(GUI& gui) : gui(gui), world(gui.getWorld())
+{
+    const auto listen = [this](ferun::gui::Component* component, const std::string& name) {
+        if (component != nullptr) {
+            screens.emplace(component, name);
+            component->getListeners().add(*this);
+            listened.push_back(component);
+        }
+    };
+    if (menu::MenuScreen* menu = gui.getMenuScreen()) {
+        listen(menu->getMainMenuHUD(), "mainMenuHUD");
+        listen(menu->getLobbyHUD(), "lobbyHUD");
+        listen(menu->getSelectFactionHUD(), "selectFactionHUD");
+        listen(menu->getMultiplayerHUD(), "multiplayerHUD");
+        listen(menu->getDirectConnectHUD(), "directConnectHUD");
+        listen(menu->getLoadGameHUD(), "menuLoadGameHUD");
+    }
+    if (world::WorldScreen* screen = gui.getWorldScreen()) {
+        listen(screen, "worldScreen");
+        listen(screen->getWorldHUD(), "worldHUD");
+        listen(screen->getMenuHUD(), "menuHUD");
+        listen(screen->getSaveGameHUD(), "saveGameHUD");
+        listen(screen->getLoadGameHUD(), "worldLoadGameHUD");
+        screen->getSelectionController().getSelectionListeners().add(*this);
+    }
+    listen(gui.getLoadScreen(), "loadScreen");
+    listen(gui.getCinematicScreen(), "cinematicScreen");
+    world.getUnitManager().getListeners().add(*this);
+    world.getCityManager().getListeners().add(*this);
+}
+
+PlayReport::~PlayReport()
+{
+    world.getCityManager().getListeners().remove(*this);
+    world.getUnitManager().getListeners().remove(*this);
+    if (world::WorldScreen* screen = gui.getWorldScreen()) {
+        screen->getSelectionController().getSelectionListeners().remove(*this);
+    }
+    for (ferun::gui::Component* component : listened) {
+        component->getListeners().remove(*this);
+    }
+}
+
+void PlayReport::onMessage(const ferun::gui::ComponentShownMessage& message)
+{
+    const auto found = screens.find(&message.component);
+    if (found != screens.end()) {
+        ferun::core::logger.log("Shown " + found->second + ".");
+    }
+}
+
+void PlayReport::onMessage(const world::UnitSelectedMessage& message)
+{
+    ferun::core::logger.log("Selected unit " + std::to_string(message.selected.getID()) + ".");
+}
+
+void PlayReport::onMessage(const world::TileHoveredMessage& message)
+{
+    if (message.tile != nullptr) {
+        ferun::core::logger.log("Hovering tile " + std::to_string(message.tile->getID()) + ".");
+    }
+}
+
+void PlayReport::onMessage(const world::CitySelectedMessage& message)
+{
+    ferun::core::logger.log("Selected city " + std::to_string(message.selected.getID()) + ".");
+}
+
+void PlayReport::onMessage(const brennix::world::UnitOrderBegunMessage& message)
+{
+    const brennix::world::Unit& unit = message.getEntity();
+    if (!isHumans(unit.findPlayer()) || unit.getOrders().empty()) {
+        return;
+    }
+    const brennix::world::Order& order = unit.getOrders().front();
+    ferun::core::logger.log("Unit " + std::to_string(unit.getID()) + " begins " + order.getAction().getData().getName() +
+                            (order.target != nullptr ? " to tile " + std::to_string(order.target->getID()) : "") + ".");
+}
+
+void PlayReport::onMessage(const brennix::world::CityOrderEnqueuedMessage& message)
+{
+    const brennix::world::City* city = message.findEntity();
+    if (city == nullptr || !isHumans(city->findPlayer())) {
+        return;
+    }
+    ferun::core::logger.log("City " + std::to_string(city->getID()) + " queues " +
+                            message.getOrder().getAction().getData().getName() + ".");
+}
+
+std::optional<PlayReport::State> PlayReport::sample() const
+{
+    scene::Scene* scene = gui.getApplication().getScene();
+    // At rest: no computer player thinking, no update pass under way (whose changes are still to
+    // be sent) and no actor busy with an order.
+    if (scene == nullptr || !gui.isSceneShown() || !world.isGameLoaded() || world.getAI().isRunning() ||
+        world.isBusy()) {
+        return std::nullopt;
+    }
+    const scene::CameraManager& camera = scene->getCameraManager();
+    State state;
+    state.checksum = network::WorldChecksum::compute(world);
+    state.turn = world.getWorldParameters().getTurn();
+    state.group = world.getPlayerManager().getCurrentTurnGroup();
+    state.lookAtX = camera.getLookAt().x;
+    state.lookAtY = camera.getLookAt().y;
+    state.zoom = camera.getZoom();
+    return state;
+}
+
+void PlayReport::update()
+{
+    const brennix::world::Player* player = world.isGameLoaded() ? world.findControlledPlayer() : nullptr;
+    const std::optional<bool> ended = player != nullptr ? std::optional<bool>(player->isTurnEnded()) : std::nullopt;
+    if (ended && ended != turnEnded) {
+        ferun::core::logger.log(*ended ? "Own turn ended." : "Own turn open.");
+    }
+    turnEnded = ended;
+    const Clock::time_point now = Clock::now();
+    if (now < nextSample) {
+        return;
+    }
+    nextSample = now + samplePeriod;
+    const std::optional<State> state = sample();
+    if (!state) {
+        // A world left, cleared or loaded anew is logged again at its next rest.
+        if (!world.isGameLoaded() || !gui.isSceneShown()) {
+            lastLogged.reset();
+        }
+        lastSample.reset();
+        return;
+    }
+    if (state == lastSample && state != lastLogged) {
+        ferun::core::logger.log("World checksum at turn " + std::to_string(state->turn) + "." +
+                                std::to_string(state->group) + ": " + std::to_string(state->checksum));
+        logPositions();
+        lastLogged = state;
+    }
+    lastSample = state;
+}
+
+void PlayReport::logPositions() const
+{
+    scene::Scene* scene = gui.getApplication().getScene();
+    brennix::world::Player* player = world.findControlledPlayer();
+    if (scene == nullptr || player == nullptr) {
+        return;
+    }
+    for (const brennix::world::Unit* unit : player->getUnits()) {
+        const brennix::world::Tile* tile = unit->findTile();
+        if (tile == nullptr || !unit->isSelectable()) {
+            continue;
+        }
+        const std::optional<ferun::core::Vector> at = findClickPoint(gui, *scene, *tile);
+        if (!at) {
+            continue;
+        }
+        std::string line =
+            "Unit " + std::to_string(unit->getID()) + " on tile " + std::to_string(tile->getID()) + " at " + pointText(*at);
+        // The first free neighbouring tile the unit can step onto, as a right click would order it.
+        if (brennix::world::action::Action* move = unit->getActions().getMove()) {
+            for (brennix::world::Tile* neighbor : tile->getNeighbors()) {
+                if (neighbor == nullptr || neighbor->getUnit() != nullptr || neighbor->getCity() != nullptr ||
+                    !move->canBegin(neighbor)) {
+                    continue;
+                }
+                if (const std::optional<ferun::core::Vector> to = findClickPoint(gui, *scene, *neighbor)) {
+                    line += " moves to tile " + std::to_string(neighbor->getID()) + " at " + pointText(*to);
+                    break;
+                }
+            }
+        }
+        ferun::core::logger.log(line + ".");
+    }
+    // A city is chosen through its banner over the map.
+    const world::WorldScreen* screen = gui.getWorldScreen();
+    const world::Overlay* overlay =
+        screen != nullptr && screen->getWorldHUD() != nullptr ? screen->getWorldHUD()->getOverlay() : nullptr;
+    for (const brennix::world::City* city : player->getCities()) {
+        const ferun::gui::Container* banner = overlay != nullptr ? overlay->getCityContentContainer(*city) : nullptr;
+        if (banner == nullptr || !banner->isShown() || city->findTile() == nullptr) {
+            continue;
+        }
+        const ferun::core::Box box = banner->getBox();
+        const double scale = gui.getScale() > 0 ? gui.getScale() : 1.0;
+        const ferun::core::Vector centre(static_cast<float>(std::round((box.getMin().x + box.getMax().x) / 2 * scale)),
+                                         static_cast<float>(std::round((box.getMin().y + box.getMax().y) / 2 * scale)), 0, 1);
+        ferun::core::logger.log("City " + std::to_string(city->getID()) + " on tile " +
+                                std::to_string(city->findTile()->getID()) + " at " + pointText(centre) + ".");
+    }
+}
+
+bool PlayReport::isUnderOverlayWidget(const world::Overlay& overlay, const ferun::core::Vector& point)
+{
+    const std::vector<const ferun::gui::Container*> layers{
+        overlay.getUnitOverlayContainer(),     overlay.getCityOverlayContainer(),
+        overlay.getBuildingOverlayContainer(), overlay.getConstructionOverlayContainer(),
+        overlay.getRegionOverlayContainer(),   overlay.getYieldOverlayContainer()};
+    for (const ferun::gui::Container* layer : layers) {
+        if (layer == nullptr) {
+            continue;
+        }
+        for (const ferun::gui::Component* widget : layer->getChildren()) {
+            if (widget->isShown() && widget->getBox().contains(point)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::optional<ferun::core::Vector> PlayReport::findClickPoint(GUI& gui, scene::Scene& scene,
+                                                              const brennix::world::Tile& tile)
+{
+    world::WorldScreen* screen = gui.getWorldScreen();
+    if (screen == nullptr || screen->getWorldHUD() == nullptr) {
+        return std::nullopt;
+    }
+    const world::WorldHUD& hud = *screen->getWorldHUD();
+    const world::Overlay* overlay = hud.getOverlay();
+    const ferun::core::Box area = hud.getBox();
+    const double scale = gui.getScale() > 0 ? gui.getScale() : 1.0;
+    const ferun::core::Vector projected = scene.getSceneCamera().project(scene.getGround().getPosition(tile.getPosition()));
+    // A projection of its own: the scene's follows the cursor.
+    scene::ScreenProjection projection(scene);
+    const brennix::world::TileManager& tiles = gui.getWorld().getTileManager();
+    for (int radius = 0; radius <= 40; radius += 4) {
+        for (int dy = -radius; dy <= radius; dy += 4) {
+            for (int dx = -radius; dx <= radius; dx += 4) {
+                const ferun::core::Vector point(std::round(projected.x) + dx, std::round(projected.y) + dy, 0, 1);
+                // The panels' boxes are in GUI units, the display's pixels over the GUI's scale.
+                const ferun::core::Vector scaled(static_cast<float>(point.x / scale), static_cast<float>(point.y / scale), 0, 1);
+                if (!area.contains(scaled) || isCovered(hud, scaled) ||
+                    (overlay != nullptr && isUnderOverlayWidget(*overlay, scaled))) {
+                    continue;
+                }
+                projection.update(point);
+                if (tiles.getTileAt(projection.getGroundPoint(0.0f)) == &tile) {
+                    return point;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace brennix::gui
