@@ -25,12 +25,16 @@ namespace brennix::scene {
 
 class CameraManager;
 class Cull;
+class DecalsManager;
+class Environment;
 class Ground;
 class Groundmap;
 class Heightmap;
 class Portrait;
 class ScreenProjection;
 class Tile;
+class WallsManager;
+class Water;
 namespace overlay {
 class Overlay;
 }
@@ -74,7 +78,7 @@ public:
     // The terrain again on the calling thread (tiles, models and camera stay), after the device
     // is idle.
     void rebuild();
-    // The video settings again: the overlays' and the map's post effects'.
+    // The video settings again: the environment's, the overlays' and the map's post effects'.
     void applySettings();
     // The map's depth of field fades out (true) or in (false); asserts "depthOfField" without one.
     void setDepthOfFieldFadeOut(bool fadeOut);
@@ -109,6 +113,10 @@ public:
     unit::UnitGroupManager& getUnitGroupManager() const;
     // Null before set-up.
     Portrait* getPortrait() const { return portrait.get(); }
+    Water* getWater() const { return water.get(); }
+    Environment* getEnvironment() const { return environment.get(); }
+    DecalsManager* getDecalsManager() const { return decalsManager.get(); }
+    WallsManager* getWallsManager() const { return wallsManager.get(); }
     // The map's post-effect chain; asserts that the scene is set up.
     posteffect::PostEffects& getPostEffects() const;
     // The portrait's queues only, recorded on the calling thread into the frame's command buffer.
@@ -128,7 +136,9 @@ private:
     std::unique_ptr<ferun::scene::Camera> camera;
     std::unique_ptr<CameraManager> cameraManager;
     std::unique_ptr<Cull> cull;
+    std::unique_ptr<DecalsManager> decalsManager;
     ferun::video::Texture* displayBuffer = nullptr;
+    std::unique_ptr<Environment> environment;
     std::unique_ptr<Ground> ground;
     std::unique_ptr<Groundmap> groundmap;
     std::unique_ptr<Heightmap> heightmap;
@@ -141,6 +151,8 @@ private:
     std::unique_ptr<ferun::scene::ShadowMap> shadowMap;
     std::unique_ptr<ferun::core::EntityManager<Tile>> tiles;
     std::unique_ptr<unit::GameUnitScene> units;
+    std::unique_ptr<WallsManager> wallsManager;
+    std::unique_ptr<Water> water;
     world::World& world;
 };
 

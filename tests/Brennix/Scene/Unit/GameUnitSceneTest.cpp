@@ -156,6 +156,7 @@ TEST(GameUnitSceneTest, UnitsAroundTheStartMatchTheirGoldenImage)
             }
         }
     }
+    harness.hideWeather();
     const std::vector<std::uint8_t> shown = harness.drawFrame();
     ASSERT_EQ(shown.size(), 320u * 240u * 4u);
     for (brennix::scene::unit::UnitGroup* group : groups) {
