@@ -457,6 +457,12 @@ def main():
     texture("Groundmap1", "RGBA_8")
     texture("Portrait", "RGBA_8", "64 64")
     texture("PortraitDepth", "DEPTH_32F", "64 64")
+    # The portrait is drawn into its buffer; its glow pass writes the picture into "Portrait",
+    # which FXAA smooths through its own scratch. The glow's blurs work at a quarter size.
+    for name in ("PortraitBuffer", "PortraitFXAA", "PortraitGlow"):
+        texture(name, "RGBA_8", "64 64")
+    for name in ("PortraitBlur1", "PortraitBlur2"):
+        texture(name, "RGBA_8", "16 16")
     texture("Overlay", "RGBA_8", display=True)
     texture("WaterMask", "RGBA_8", display=True)
 
@@ -476,9 +482,9 @@ def main():
     framebuffer("Groundmap0Continue", "GroundmapContinue", ["Groundmap0"])
     framebuffer("Groundmap1Continue", "GroundmapContinue", ["Groundmap1"])
     framebuffer("Occluders", "ShadowMap", ["ShadowMapColor", "ShadowMapDepth"])
-    framebuffer("Portrait", "Default", ["Portrait", "PortraitDepth"])
+    framebuffer("Portrait", "Default", ["PortraitBuffer", "PortraitDepth"])
     for name in ("PortraitSecondaryGlow", "PortraitEffects", "PortraitPrimaryGlow"):
-        framebuffer(name, "Continue", ["Portrait", "PortraitDepth"])
+        framebuffer(name, "Continue", ["PortraitBuffer", "PortraitDepth"])
     framebuffer("Overlay", "Mask", ["Overlay"])
     framebuffer("WaterMask", "Mask", ["WaterMask"])
     # The map is drawn into "DisplayBuffer" (make-post-effect-data.py): its glow pass writes the

@@ -172,6 +172,7 @@ void Scene::setup()
     postEffects = std::make_unique<posteffect::PostEffects>(*this);
     add(*postEffects);
     postEffects->applySettings();
+    portrait->getPostEffects().applySettings();
 
     setBlueprint(&getBlueprintManager().get("Scene", true));
     setShadowQuality(getCore().getConfiguration().getUnsignedInt("Video/ShadowQuality"), false);
@@ -342,6 +343,9 @@ void Scene::applySettings()
     }
     if (postEffects) {
         postEffects->applySettings();
+    }
+    if (portrait) {
+        portrait->getPostEffects().applySettings();
     }
 }
 
