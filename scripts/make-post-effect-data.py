@@ -32,10 +32,7 @@ def alpha_pipeline(name, comment, vertex, fragment, pass_name, sets, layout):
               % (comment, vertex, fragment, pass_name, sets_text, layout_text))
 
 
-def material(name, comment, textures):
-    body = "".join('        <texture name="%s"/>\n' % texture for texture in textures)
-    scene.xml("Video/Materials/%s.xml" % name, "<!-- %s -->\n<material>\n    <textures>\n%s    </textures>\n</material>"
-              % (comment, body))
+material = scene.material
 
 
 def fog_tile():

@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cached="$root/Data/Audio/Sounds/Cached"
 streamed="$root/Data/Audio/Sounds/Streamed"
-mkdir -p "$cached/Actions" "$cached/Interface" "$cached/Units" "$cached/Voices/Alpha/Trooper" "$cached/Voices/Cities/Alpha" \
+mkdir -p "$cached/Actions" "$cached/Buildings/Alpha" "$cached/Interface" "$cached/Units" "$cached/Voices/Alpha/Trooper" "$cached/Voices/Cities/Alpha" \
     "$streamed/Ambient" "$streamed/Music"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -62,3 +62,35 @@ sox -R -n -r 44100 -c 2 -b 16 "$work/MenuTheme.wav" synth 6 sine 165 sine 247.5 
 oggenc -Q -q 0 --serial 1 -o "$streamed/Ambient/Rain.ogg" "$work/Rain.wav"
 oggenc -Q -q 0 --serial 2 -o "$streamed/Music/Theme.ogg" "$work/Theme.wav"
 oggenc -Q -q 0 --serial 3 -o "$streamed/Music/MenuTheme.ogg" "$work/MenuTheme.wav"
+
+# The tiles' ambient loops, each a whole number of its pulses long so that the loop joins
+# without a jump: a forest's rustle (soft pink noise swaying) under a bird's two chirps, a ruin's
+# hollow wind (low brown noise through a narrow band, slowly swelling), and wire weed's
+# metallic hum (two close square tones beating over a hiss).
+sox -R -n -r 22050 -c 1 -b 16 "$work/Rustle.wav" synth 4 pinknoise lowpass 1800 tremolo 0.5 40 vol 0.25
+sox -R -n -r 22050 -c 1 -b 16 "$work/Chirp1.wav" synth 0.12 sine 2600-3400 fade 0 0.12 0.05 vol 0.2
+sox -R -n -r 22050 -c 1 -b 16 "$work/Chirp2.wav" synth 0.12 sine 3000-3800 fade 0 0.12 0.05 vol 0.2
+sox -R "$work/Chirp1.wav" "$work/Chirp2.wav" "$work/Chirps.wav" pad 0.9 2.66 pad 0.2@1.02
+sox -R -m "$work/Rustle.wav" "$work/Chirps.wav" "$work/Forest.wav"
+sox -R -n -r 22050 -c 1 -b 16 "$work/Ruin.wav" synth 4 brownnoise bandpass 300 80 tremolo 0.25 60 vol 0.6
+sox -R -n -r 22050 -c 1 -b 16 "$work/Hum.wav" synth 4 square 110 vol 0.2
+sox -R -n -r 22050 -c 1 -b 16 "$work/Beat.wav" synth 4 square 113 vol 0.2
+sox -R -n -r 22050 -c 1 -b 16 "$work/Buzz.wav" synth 4 pinknoise vol 0.3 highpass 4000
+sox -R -m "$work/Hum.wav" "$work/Beat.wav" "$work/Buzz.wav" "$work/WireWeed.wav" lowpass 2500 vol 0.6
+oggenc -Q -q 0 --serial 4 -o "$streamed/Ambient/Forest.ogg" "$work/Forest.wav"
+oggenc -Q -q 0 --serial 5 -o "$streamed/Ambient/Ruin.ogg" "$work/Ruin.wav"
+oggenc -Q -q 0 --serial 6 -o "$streamed/Ambient/WireWeed.ogg" "$work/WireWeed.wav"
+# A city's murmur (band-limited noise, a little brighter for each faction's city) and an
+# outpost's generator (a low sawtooth with a slow pulse).
+for city in AlphaCity:700 BetaCity:900 NeutralCity:500; do
+	name="${city%%:*}"
+	band="${city##*:}"
+	sox -R -n -r 22050 -c 1 -b 16 "$work/$name.wav" synth 4 pinknoise bandpass "$band" 400 tremolo 1 30 vol 0.5
+	oggenc -Q -q 0 --serial "$band" -o "$streamed/Ambient/$name.ogg" "$work/$name.wav"
+done
+sox -R -n -r 22050 -c 1 -b 16 "$work/Outpost.wav" synth 4 sawtooth 60 lowpass 400 tremolo 2 40 vol 0.4
+oggenc -Q -q 0 --serial 7 -o "$streamed/Ambient/Outpost.ogg" "$work/Outpost.wav"
+# Walls going up round an Alpha city: three hammer knocks (short low thuds) and a settling rumble.
+sox -R -n -r 22050 -c 1 -b 16 "$work/Knock.wav" synth 0.08 brownnoise lowpass 700 fade 0 0.08 0.07 pad 0 0.17 repeat 2 vol 0.9
+sox -R -n -r 22050 -c 1 -b 16 "$work/Settle.wav" synth 0.75 brownnoise lowpass 300 fade 0.3 0.75 0.4 vol 0.5
+sox -R -m "$work/Knock.wav" "$work/Settle.wav" "$cached/Buildings/Alpha/Construct.wav"

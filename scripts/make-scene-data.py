@@ -128,6 +128,24 @@ def cell_mask():
     return png(size, size, pixel)
 
 
+def water_ripples():
+    # A tiling pattern of crossing waves: whole periods across the picture, so that the water's
+    # flow, which shifts it by whole pictures as its phases wrap, never shows a seam.
+    size = 128
+    generator = random.Random(114)
+    waves = [(generator.randint(1, 5), generator.randint(-5, 5), generator.uniform(0, 6.283), generator.uniform(0.4, 1))
+             for _ in range(7)]
+    total = sum(weight for _, _, _, weight in waves)
+
+    def pixel(x, y):
+        u, v = x / size, y / size
+        value = sum(weight * math.sin(2 * math.pi * (a * u + b * v) + phase) for a, b, phase, weight in waves) / total
+        byte = max(0, min(255, round(127.5 + 127.5 * value)))
+        return (byte, byte, byte, 255)
+
+    return png(size, size, pixel)
+
+
 # -- Targets, passes and framebuffers -------------------------------------------------------------
 
 def texture(name, fmt, size="1 1", display=False, filtering="Linear"):
@@ -151,22 +169,30 @@ def framebuffer(name, pass_name, textures):
 
 
 def pipeline(name, comment, vertex, fragment, pass_name, sets, layout, topology="TriangleList", blend=None,
-             depth=True):
+             depth=True, factors=("One", "One"), depth_write=None):
     sets_text = "".join("        <set>%s</set>\n" % "".join("<%s/>" % binding for binding in bindings) for bindings in sets)
     layout_text = "".join('<attribute size="%d"/>' % size for size in layout)
     if blend is None:
         blending = "    <blending>false</blending>\n"
     else:
         blending = ("    <blending>true</blending>\n    <blendOperation>%s</blendOperation>\n"
-                    "    <sourceBlendFactor>One</sourceBlendFactor>\n    <destinationBlendFactor>One</destinationBlendFactor>\n"
-                    % blend)
+                    "    <sourceBlendFactor>%s</sourceBlendFactor>\n    <destinationBlendFactor>%s</destinationBlendFactor>\n"
+                    % ((blend,) + tuple(factors)))
+    if depth_write is None:
+        depth_write = depth
     xml("Video/Pipelines/%s.xml" % name,
         "<!-- %s -->\n<pipeline>\n    <vertexShader>%s</vertexShader>\n    <fragmentShader>%s</fragmentShader>\n"
         "    <renderPass>%s</renderPass>\n    <bindings>\n%s    </bindings>\n    <vertexLayout>%s</vertexLayout>\n"
         "    <primitiveTopology>%s</primitiveTopology>\n    <cullMode>None</cullMode>\n%s"
         "    <depthTest>%s</depthTest>\n    <depthWrite>%s</depthWrite>\n</pipeline>"
         % (comment, vertex, fragment, pass_name, sets_text, layout_text, topology, blending,
-           "true" if depth else "false", "true" if depth else "false"))
+           "true" if depth else "false", "true" if depth_write else "false"))
+
+
+def material(name, comment, textures):
+    body = "".join('        <texture name="%s"/>\n' % texture for texture in textures)
+    xml("Video/Materials/%s.xml" % name, "<!-- %s -->\n<material>\n    <textures>\n%s    </textures>\n</material>"
+        % (comment, body))
 
 
 def shader(relative, source):
@@ -331,11 +357,99 @@ void main()
 }
 """
 
+WATER_VERTEX = """
+// The water's quad on the plane z = -16, with its map point for the ripples.
+layout(set = 0, binding = 0) uniform VertexUniforms {
+    mat4 inverseModelView;
+    vec4 lightPosition;
+    mat4 modelView;
+    mat4 modelViewProjection;
+    mat4 shadowMatrix;
+} vertexUniforms;
+
+layout(location = 0) in vec3 vertexPosition;
+
+layout(location = 0) out vec2 mapPoint;
+layout(location = 1) out vec3 viewPosition;
+
+void main()
+{
+    mapPoint = vertexPosition.xy;
+    viewPosition = (vertexUniforms.modelView * vec4(vertexPosition, 1.0)).xyz;
+    gl_Position = vertexUniforms.modelViewProjection * vec4(vertexPosition, 1.0);
+}
+"""
+
+WATER_FRAGMENT = """
+// Two layers of ripples drifting with the flow phases, deep blue in the troughs and lighter on
+// the crests, a glint where both crests meet; more opaque where the view grazes the surface.
+layout(set = 0, binding = 1) uniform FragmentUniforms {
+    vec4 bounds[4];
+    float flowPhase1;
+    float flowPhase2;
+} fragmentUniforms;
+
+layout(set = 1, binding = 0) uniform sampler2D ripples;
+
+layout(location = 0) in vec2 mapPoint;
+layout(location = 1) in vec3 viewPosition;
+
+layout(location = 0) out vec4 color;
+
+void main()
+{
+    vec2 slow = fract(mapPoint / 1024.0 + vec2(fragmentUniforms.flowPhase1, fragmentUniforms.flowPhase1 * 0.5));
+    vec2 fast = fract(mapPoint / 512.0 + vec2(-fragmentUniforms.flowPhase2, fragmentUniforms.flowPhase2));
+    float wave = texture(ripples, slow).r * 0.6 + texture(ripples, fast).r * 0.4;
+    vec3 deep = vec3(0.05, 0.17, 0.27);
+    vec3 crest = vec3(0.22, 0.42, 0.5);
+    float glint = smoothstep(0.75, 0.95, wave) * 0.3;
+    float graze = 1.0 - abs(normalize(viewPosition).z);
+    color = vec4(mix(deep, crest, wave) + glint, mix(0.75, 0.92, graze));
+}
+"""
+
+WATER_PLAIN_VERTEX = """
+// The water's quad through the camera's view-projection alone: its mask and its depth.
+layout(set = 0, binding = 0) uniform VertexUniforms {
+    mat4 viewProjection;
+} vertexUniforms;
+
+layout(location = 0) in vec3 vertexPosition;
+
+void main()
+{
+    gl_Position = vertexUniforms.viewProjection * vec4(vertexPosition, 1.0);
+}
+"""
+
+WATER_MASK_FRAGMENT = """
+// Where the screen shows the water's plane.
+layout(location = 0) out vec4 color;
+
+void main()
+{
+    color = vec4(1.0);
+}
+"""
+
+WATER_DEPTH_FRAGMENT = """
+// The colour is blended away: only the surface's depth stays, for the depth fog and the depth
+// of field.
+layout(location = 0) out vec4 color;
+
+void main()
+{
+    color = vec4(0.0);
+}
+"""
+
 
 def main():
     write("Video/Meshes/DualHexagon.msh", dual_hexagon())
     write("Video/Textures/Terrain/HeightfieldsMask.png", heightfields_mask())
     write("Video/Textures/Terrain/CellMask.png", cell_mask())
+    write("Video/Textures/Terrain/WaterRipples.png", water_ripples())
 
     # One byte per terrain sample: the ground reads it back.
     texture("Heightmap", "R_8")
@@ -343,6 +457,12 @@ def main():
     texture("Groundmap1", "RGBA_8")
     texture("Portrait", "RGBA_8", "64 64")
     texture("PortraitDepth", "DEPTH_32F", "64 64")
+    # The portrait is drawn into its buffer; its glow pass writes the picture into "Portrait",
+    # which FXAA smooths through its own scratch. The glow's blurs work at a quarter size.
+    for name in ("PortraitBuffer", "PortraitFXAA", "PortraitGlow"):
+        texture(name, "RGBA_8", "64 64")
+    for name in ("PortraitBlur1", "PortraitBlur2"):
+        texture(name, "RGBA_8", "16 16")
     texture("Overlay", "RGBA_8", display=True)
     texture("WaterMask", "RGBA_8", display=True)
 
@@ -362,9 +482,9 @@ def main():
     framebuffer("Groundmap0Continue", "GroundmapContinue", ["Groundmap0"])
     framebuffer("Groundmap1Continue", "GroundmapContinue", ["Groundmap1"])
     framebuffer("Occluders", "ShadowMap", ["ShadowMapColor", "ShadowMapDepth"])
-    framebuffer("Portrait", "Default", ["Portrait", "PortraitDepth"])
+    framebuffer("Portrait", "Default", ["PortraitBuffer", "PortraitDepth"])
     for name in ("PortraitSecondaryGlow", "PortraitEffects", "PortraitPrimaryGlow"):
-        framebuffer(name, "Continue", ["Portrait", "PortraitDepth"])
+        framebuffer(name, "Continue", ["PortraitBuffer", "PortraitDepth"])
     framebuffer("Overlay", "Mask", ["Overlay"])
     framebuffer("WaterMask", "Mask", ["WaterMask"])
     # The map is drawn into "DisplayBuffer" (make-post-effect-data.py): its glow pass writes the
@@ -383,6 +503,13 @@ def main():
              "Default", [UNIFORMS, ["texture2D", "texture2D"]], [3, 3, 4], topology="TriangleStrip")
     pipeline("GroundOccluder", "The terrain's tiles as shadow casters.", "Vertex/GroundOccluder",
              "Fragment/SimpleModelOccluder", "ShadowMap", [UNIFORMS], [3, -3, -4], topology="TriangleStrip")
+    pipeline("Water", "The water over the ground below its plane, which the depth test leaves showing.",
+             "Vertex/Water", "Fragment/Water", "Continue", [UNIFORMS, ["texture2D"]], [3], blend="Add",
+             factors=("SourceAlpha", "OneMinusSourceAlpha"), depth_write=False)
+    pipeline("WaterMask", "The water's plane into the water mask.", "Vertex/WaterPlain", "Fragment/WaterMask", "Mask",
+             [UNIFORMS, ["texture2D"]], [3], depth=False)
+    pipeline("WaterDepth", "The water's plane into the depth alone: the colour is blended away.", "Vertex/WaterPlain",
+             "Fragment/WaterDepth", "Continue", [UNIFORMS], [3], blend="Add", factors=("Zero", "One"))
     pipeline("Blur", "A full-screen quad through the five-tap horizontal blur.", "Vertex/Blur",
              "Fragment/HorizontalBlur5", "ShadowMap", [UNIFORMS, ["texture2D"]], [2], depth=False)
 
@@ -393,18 +520,19 @@ def main():
     shader("Vertex/Ground.vert", GROUND_VERTEX)
     shader("Fragment/Ground.frag", GROUND_FRAGMENT)
     shader("Vertex/GroundOccluder.vert", GROUND_OCCLUDER_VERTEX)
+    shader("Vertex/Water.vert", WATER_VERTEX)
+    shader("Fragment/Water.frag", WATER_FRAGMENT)
+    shader("Vertex/WaterPlain.vert", WATER_PLAIN_VERTEX)
+    shader("Fragment/WaterMask.frag", WATER_MASK_FRAGMENT)
+    shader("Fragment/WaterDepth.frag", WATER_DEPTH_FRAGMENT)
 
-    xml("Video/Materials/Terrain/Ground.xml",
-        "<!-- What the terrain samples as set 1: the two groundmaps. -->\n<material>\n    <textures>\n"
-        '        <texture name="Groundmap0"/>\n        <texture name="Groundmap1"/>\n    </textures>\n</material>')
+    material("Terrain/Ground", "What the terrain samples as set 1: the two groundmaps.", ["Groundmap0", "Groundmap1"])
     # The materials the map's queues bind before their items; until their own art exists they
     # sample the cell mask.
     # The overlays' materials come from make-overlay-data.py.
-    for name in ("Terrain/RiverSand", "Terrain/RiverMask", "Terrain/WaterMask",
-                 "Terrain/RiverWater", "Terrain/Water"):
-        xml("Video/Materials/%s.xml" % name,
-            "<!-- Bound by the queue of the same role. -->\n<material>\n    <textures>\n"
-            '        <texture name="Terrain/CellMask"/>\n    </textures>\n</material>')
+    for name in ("Terrain/RiverSand", "Terrain/RiverMask", "Terrain/WaterMask", "Terrain/RiverWater"):
+        material(name, "Bound by the queue of the same role.", ["Terrain/CellMask"])
+    material("Terrain/Water", "The water's ripples, drawn twice at two scales.", ["Terrain/WaterRipples"])
     xml("Scene/Blueprints/Scene.xml", "<!-- The game scene's root: at the map's origin. -->\n<scene position=\"0 0 0\"/>")
 
 

@@ -1,5 +1,6 @@
 #include "Brennix/Scene/Portrait.h"
 
+#include "Brennix/Scene/PostEffect/PostEffects.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/Unit.h"
@@ -11,6 +12,7 @@
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/PointLight.h"
+#include "Ferun/Scene/ShadowMap.h"
 #include "Ferun/Scene/SimpleModel.h"
 #include "Ferun/Scene/SimpleModelOccluder.h"
 #include "Ferun/Video/Framebuffer.h"
@@ -64,7 +66,6 @@ Portrait::Portrait(Scene& scene) : ferun::scene::Container(&scene), scene(scene)
     desiredCameraPosition.w = 1.0f;
     camera->setPosition(desiredCameraPosition);
     aimCamera();
-    setSize(ferun::core::Vector(64.0f, 64.0f, 0.0f, 0.0f));
 
     light = std::make_unique<ferun::scene::PointLight>(&scene, ferun::core::Vector(5773.5027f, -5773.5027f, 5773.5027f, 1.0f));
     light->setAmbient(ferun::core::Vector(0.2f, 0.2f, 0.2f, 1.0f));
@@ -74,6 +75,20 @@ Portrait::Portrait(Scene& scene) : ferun::scene::Container(&scene), scene(scene)
     add(*light);
 
     ferun::video::Video& video = scene.getVideo();
+    // The same shadow textures as the map's: the portrait is drawn in a pass of its own.
+    shadowMap = std::make_unique<ferun::scene::ShadowMap>(&scene);
+    add(*shadowMap);
+    shadowMap->setColorFramebuffer(video.getFramebufferManager().find("ShadowMapColor"));
+    shadowMap->setDepthFramebuffer(video.getFramebufferManager().find("ShadowMapDepth"));
+    shadowMap->setSceneCamera(camera.get());
+    ferun::scene::Camera& lightCamera = shadowMap->getLightCamera();
+    lightCamera.setPosition(light->getPosition());
+    lightCamera.updateTransformation();
+    lightCamera.lookAt(ferun::core::Vector(0.0f, 0.0f, 0.0f, 1.0f), up);
+    lightCamera.updateTransformation();
+    shadowMap->addUpdateQueue(queues.get("Parallel1"));
+    fitShadowMap();
+
     ground = std::make_unique<ferun::scene::SimpleModel>(&scene);
     ground->setMesh(&video.getMeshManager().get("PortraitGround", true));
     ground->setMaterial(video.getMaterialManager().find("PortraitGround"));
@@ -82,14 +97,31 @@ Portrait::Portrait(Scene& scene) : ferun::scene::Container(&scene), scene(scene)
     ground->addRenderQueue("PortraitSimpleModels", nullptr);
     ground->addRenderQueue("PortraitSimpleModelOccluders", std::make_unique<ferun::scene::SimpleModelOccluder>(*ground));
     add(*ground);
+
+    postEffects = std::make_unique<posteffect::PostEffects>(scene, *this);
+    add(*postEffects);
+    setSize(ferun::core::Vector(64.0f, 64.0f, 0.0f, 0.0f));
 }
 
 Portrait::~Portrait()
 {
     unit.reset();
+    shadowMap.reset();
+    postEffects.reset();
     light.reset();
     ground.reset();
     camera.reset();
+}
+
+ferun::scene::ShadowMap* Portrait::getShadowMap() const { return shadowMap.get(); }
+
+void Portrait::fitShadowMap()
+{
+    if (shadowMap->getTexelSize().x != 0) {
+        return;
+    }
+    shadowMap->fit({ferun::core::Vector(-307.2f, -307.2f, 0.0f, 1.0f), ferun::core::Vector(307.2f, -307.2f, 0.0f, 1.0f),
+                    ferun::core::Vector(307.2f, 307.2f, 0.0f, 1.0f), ferun::core::Vector(-307.2f, 307.2f, 0.0f, 1.0f)});
 }
 
 ferun::scene::Camera* Portrait::getCamera() const
@@ -148,10 +180,24 @@ void Portrait::setSize(const ferun::core::Vector& size)
     const float height = std::max(size.y, 1.0f);
     ferun::video::Video& video = scene.getVideo();
     std::vector<ferun::video::Texture*> resized;
+    const char* const names[] = {"Portrait", "PortraitBuffer", "PortraitDepth", "PortraitBlur1", "PortraitBlur2",
+                                 "PortraitFXAA", "PortraitGlow"};
+    std::vector<std::pair<ferun::video::Texture*, ferun::core::Vector>> before;
+    for (const char* name : names) {
+        if (ferun::video::Texture* texture = video.getTextureManager().find(name)) {
+            before.emplace_back(texture, texture->getSize());
+        }
+    }
     for (const char* name : {"Portrait", "PortraitBuffer", "PortraitDepth"}) {
-        ferun::video::Texture* texture = video.getTextureManager().find(name);
-        if (texture != nullptr && (texture->getSize().x != width || texture->getSize().y != height)) {
+        if (ferun::video::Texture* texture = video.getTextureManager().find(name)) {
             texture->setSize(ferun::core::Vector(width, height, 0.0f, 0.0f));
+        }
+    }
+    if (postEffects) {
+        postEffects->setPortraitSize(ferun::core::Vector(width, height, 0.0f, 0.0f));
+    }
+    for (const auto& [texture, old] : before) {
+        if (texture->getSize().x != old.x || texture->getSize().y != old.y) {
             resized.push_back(texture);
         }
     }
@@ -167,6 +213,17 @@ void Portrait::setSize(const ferun::core::Vector& size)
             if (framebuffer != nullptr && framebuffer->isBuilt()) {
                 framebuffer->release();
                 framebuffers.push_back(framebuffer);
+            }
+        }
+        // The chain's filters draw through framebuffers of their own over these textures; they
+        // build them again with their next use.
+        for (ferun::video::Framebuffer* framebuffer : video.getFramebufferManager().getAll()) {
+            const std::vector<ferun::video::Texture*>& attachments = framebuffer->getAttachments();
+            const bool over = std::any_of(attachments.begin(), attachments.end(), [&resized](const ferun::video::Texture* texture) {
+                return std::find(resized.begin(), resized.end(), texture) != resized.end();
+            });
+            if (over && framebuffer->isBuilt()) {
+                framebuffer->release();
             }
         }
         for (ferun::video::Texture* texture : resized) {
@@ -200,6 +257,7 @@ void Portrait::resetView()
 
 void Portrait::update(double frameTime)
 {
+    fitShadowMap();
     if (unit) {
         const ferun::core::Matrix turned = turnAboutZ(-(frameTime / 10.0 * 360.0)) * ground->getRotation();
         ground->setRotation(turned);

@@ -9,6 +9,7 @@
 namespace ferun::scene {
 class Camera;
 class PointLight;
+class ShadowMap;
 class SimpleModel;
 } // namespace ferun::scene
 
@@ -19,6 +20,9 @@ class Unit;
 namespace brennix::scene {
 
 class Scene;
+namespace posteffect {
+class PostEffects;
+}
 namespace unit {
 class Unit;
 }
@@ -26,7 +30,7 @@ class Unit;
 // The selected unit alone on a small turning piece of ground, seen by a camera and lit by a
 // light of its own, for the selection panel. The map's passes skip it: the panel draws and
 // advances it through the scene's renderPortrait and updatePortrait, into the "Portrait" queues
-// and textures. It is the view of its components: they take its camera and light.
+// and textures. It is the view of its components: they take its camera, light and shadow map.
 class Portrait : public ferun::scene::Container, public ferun::scene::View {
 public:
     // The point the portrait's camera keeps from what it looks at: (0, -1, 0.5) normalised, 250 long.
@@ -41,14 +45,13 @@ public:
 
     ferun::scene::Camera* getCamera() const override;
     ferun::scene::Light* getLight() const override;
-    // The portrait casts no shadows of its own yet.
-    ferun::scene::ShadowMap* getShadowMap() const override { return nullptr; }
+    ferun::scene::ShadowMap* getShadowMap() const override;
 
     // Shows the world unit's scene unit, built by the scene's unit factory while the creating flag is set
     // and started on the unit's current action; none shows the ground alone. The camera eases
     // to the unit's framing from where it is.
     void setActor(const world::Unit* actor);
-    // The portrait textures' size, the camera's frustum of that aspect.
+    // The portrait textures' size and its chain's, the camera's frustum of that aspect.
     void setSize(const ferun::core::Vector& size);
     // The camera and the target jump to their framing.
     void resetView();
@@ -56,12 +59,15 @@ public:
     bool isCreatingUnit() const { return creatingUnit; }
     unit::Unit* getUnit() const { return unit.get(); }
     ferun::scene::SimpleModel& getGround() const { return *ground; }
+    posteffect::PostEffects& getPostEffects() const { return *postEffects; }
     const ferun::core::Vector& getTarget() const { return target; }
     const ferun::core::Vector& getDesiredTarget() const { return desiredTarget; }
     const ferun::core::Vector& getDesiredCameraPosition() const { return desiredCameraPosition; }
 
 private:
     void aimCamera();
+    // Fits the shadow map to 1.2 tile widths around the ground once its target has a size.
+    void fitShadowMap();
 
     std::unique_ptr<ferun::scene::Camera> camera;
     ferun::core::Vector target{0.0f, 0.0f, 32.0f, 1.0f};
@@ -70,7 +76,9 @@ private:
     bool creatingUnit = false;
     std::unique_ptr<ferun::scene::SimpleModel> ground;
     std::unique_ptr<ferun::scene::PointLight> light;
+    std::unique_ptr<posteffect::PostEffects> postEffects;
     Scene& scene;
+    std::unique_ptr<ferun::scene::ShadowMap> shadowMap;
     std::unique_ptr<unit::Unit> unit;
 };
 

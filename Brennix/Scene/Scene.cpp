@@ -2,6 +2,9 @@
 
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Cull.h"
+#include "Brennix/Scene/DecalsManager.h"
+#include "Brennix/Scene/Environment.h"
+#include "Brennix/Scene/Factory.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Groundmap.h"
 #include "Brennix/Scene/Heightmap.h"
@@ -17,6 +20,8 @@
 #include "Brennix/Scene/Tile.h"
 #include "Brennix/Scene/Unit/GameUnitScene.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/Scene/WallsManager.h"
+#include "Brennix/Scene/Water.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/World.h"
@@ -53,6 +58,7 @@ Scene::Scene(ferun::video::Video& video, ferun::audio::Audio* audio, world::Worl
     // The scene is made before the data loads: what the data does not hold yet stays null.
     displayBuffer = video.getTextureManager().find("DisplayBuffer");
     getRenderQueueManager().multiThreaded = getCore().getConfiguration().getBool("Video/MultiThreadedRendering");
+    setFactory(std::make_unique<Factory>(*this));
     tiles = std::make_unique<ferun::core::EntityManager<Tile>>();
     world.getListeners().add(*this);
     video.getDisplay().getListeners().add(*this);
@@ -61,6 +67,10 @@ Scene::Scene(ferun::video::Video& video, ferun::audio::Audio* audio, world::Worl
 Scene::~Scene()
 {
     stopBuild();
+    environment.reset();
+    water.reset();
+    wallsManager.reset();
+    decalsManager.reset();
     // The parts go before the engine scene, the overlays, the units and then the tiles first so
     // that no model hangs under a freed one.
     overlay.reset();
@@ -149,14 +159,22 @@ void Scene::setup()
 
     ground = std::make_unique<Ground>(*this);
     units = std::make_unique<unit::GameUnitScene>(*this);
+    decalsManager = std::make_unique<DecalsManager>(*this);
+    wallsManager = std::make_unique<WallsManager>(*this);
     overlay = std::make_unique<overlay::Overlay>(*this);
     add(*overlay);
     overlay->applySettings();
     portrait = std::make_unique<Portrait>(*this);
     add(*portrait);
+    water = std::make_unique<Water>(*this);
+    add(*water);
+    environment = std::make_unique<Environment>(*this);
+    add(*environment);
+    environment->applySettings();
     postEffects = std::make_unique<posteffect::PostEffects>(*this);
     add(*postEffects);
     postEffects->applySettings();
+    portrait->getPostEffects().applySettings();
     minimap = std::make_unique<Minimap>(*this);
 
     setBlueprint(&getBlueprintManager().get("Scene", true));
@@ -286,6 +304,10 @@ void Scene::build()
     if (buildAborted.load()) {
         return;
     }
+    environment->buildWeather();
+    if (buildAborted.load()) {
+        return;
+    }
     cameraManager->focusStartTile();
     logger.log("Scene built.");
     built.store(true);
@@ -316,11 +338,17 @@ void Scene::buildTiles()
 
 void Scene::applySettings()
 {
+    if (environment) {
+        environment->applySettings();
+    }
     if (overlay) {
         overlay->applySettings();
     }
     if (postEffects) {
         postEffects->applySettings();
+    }
+    if (portrait) {
+        portrait->getPostEffects().applySettings();
     }
 }
 
@@ -332,6 +360,7 @@ void Scene::rebuild()
     heightmap->build();
     ground->build();
     groundmap->build();
+    environment->buildWeather();
 }
 
 void Scene::update(double frameTime)

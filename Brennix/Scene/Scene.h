@@ -25,6 +25,8 @@ namespace brennix::scene {
 
 class CameraManager;
 class Cull;
+class DecalsManager;
+class Environment;
 class Ground;
 class Groundmap;
 class Heightmap;
@@ -32,6 +34,8 @@ class Minimap;
 class Portrait;
 class ScreenProjection;
 class Tile;
+class WallsManager;
+class Water;
 namespace overlay {
 class Overlay;
 }
@@ -75,7 +79,7 @@ public:
     // The terrain again on the calling thread (tiles, models and camera stay), after the device
     // is idle.
     void rebuild();
-    // The video settings again: the overlays' and the map's post effects'.
+    // The video settings again: the environment's, the overlays' and the map's post effects'.
     void applySettings();
     // The map's depth of field fades out (true) or in (false); asserts "depthOfField" without one.
     void setDepthOfFieldFadeOut(bool fadeOut);
@@ -110,6 +114,10 @@ public:
     unit::UnitGroupManager& getUnitGroupManager() const;
     // Null before set-up.
     Portrait* getPortrait() const { return portrait.get(); }
+    Water* getWater() const { return water.get(); }
+    Environment* getEnvironment() const { return environment.get(); }
+    DecalsManager* getDecalsManager() const { return decalsManager.get(); }
+    WallsManager* getWallsManager() const { return wallsManager.get(); }
     // The map's post-effect chain; asserts that the scene is set up.
     posteffect::PostEffects& getPostEffects() const;
     // Null before set-up.
@@ -131,7 +139,9 @@ private:
     std::unique_ptr<ferun::scene::Camera> camera;
     std::unique_ptr<CameraManager> cameraManager;
     std::unique_ptr<Cull> cull;
+    std::unique_ptr<DecalsManager> decalsManager;
     ferun::video::Texture* displayBuffer = nullptr;
+    std::unique_ptr<Environment> environment;
     std::unique_ptr<Ground> ground;
     std::unique_ptr<Groundmap> groundmap;
     std::unique_ptr<Heightmap> heightmap;
@@ -145,6 +155,8 @@ private:
     std::unique_ptr<ferun::scene::ShadowMap> shadowMap;
     std::unique_ptr<ferun::core::EntityManager<Tile>> tiles;
     std::unique_ptr<unit::GameUnitScene> units;
+    std::unique_ptr<WallsManager> wallsManager;
+    std::unique_ptr<Water> water;
     world::World& world;
 };
 

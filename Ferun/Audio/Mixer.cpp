@@ -352,6 +352,13 @@ void Mixer::setOutputDevice(const std::string& next)
     audio.buildResources();
 }
 
+float Mixer::findVolume(const std::string& name) const
+{
+    std::lock_guard<std::mutex> lock(volumeMutex);
+    const auto volume = volumes.find(name);
+    return volume != volumes.end() ? volume->second : 0.0f;
+}
+
 float Mixer::getVolume(const std::string& name) const
 {
     std::lock_guard<std::mutex> lock(volumeMutex);

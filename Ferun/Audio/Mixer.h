@@ -56,6 +56,8 @@ public:
 
     // The gain of a named volume; "" is the master volume. Unknown names throw.
     float getVolume(const std::string& name) const;
+    // The same without throwing: 0 for a volume never set, on which nothing is heard.
+    float findVolume(const std::string& name) const;
     void setVolume(float gain, const std::string& name);
     void setDistanceModel(const std::string& name);
     float getSoundGain(const void* sound) const;

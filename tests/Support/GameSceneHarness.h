@@ -1,6 +1,7 @@
 #pragma once
 
 // Header-only: only the game scene's tests include it.
+#include "Brennix/Scene/Environment.h"
 #include "Brennix/Scene/PostEffect/FogOfWar.h"
 #include "Brennix/Scene/PostEffect/PostEffects.h"
 #include "Brennix/Scene/Scene.h"
@@ -9,11 +10,16 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Support/GeneratedWorld.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/CachedSoundManager.h"
+#include "Ferun/Audio/Mixer.h"
+#include "Ferun/Audio/StreamedSoundManager.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/ColorManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Scene/ShadowMap.h"
+#include "Ferun/Scene/SimpleParticleSystem.h"
 #include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/FramebufferManager.h"
@@ -30,10 +36,38 @@
 
 #include "Support/VideoHarness.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace brennix::test {
+
+// An audio system on OpenAL Soft's null output (null when it does not open), with the game's
+// cached and streamed sounds loaded and the named volumes at full gain.
+inline std::unique_ptr<ferun::audio::Audio> makeNullAudio(const std::vector<std::string>& volumes)
+{
+    ::setenv("ALSOFT_CONF", "/dev/null", 1);
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ::setenv("ALSOFT_LOGLEVEL", "0", 1);
+    // The sounds' file extensions are lowered through the locale the game installs.
+    ferun::core::Core::setUTF8Locale();
+    auto audio = std::make_unique<ferun::audio::Audio>();
+    audio->getMixer().initialize();
+    if (!audio->getMixer().isOpen()) {
+        return nullptr;
+    }
+    for (const std::string& volume : volumes) {
+        audio->getMixer().setVolume(1.0f, volume);
+    }
+    const std::filesystem::path sounds = std::filesystem::path(FERUN_DATA_DIRECTORY) / "Audio" / "Sounds";
+    audio->getCachedSoundManager().addDirectory(sounds / "Cached");
+    audio->getCachedSoundManager().loadAll(1);
+    audio->getStreamedSoundManager().addDirectory(sounds / "Streamed");
+    audio->getStreamedSoundManager().loadUnloaded(1);
+    return audio;
+}
 
 // The game scene set up on the virtual display over the game's own data, above a world the
 // generator made of a seed (the small preset unless told), with the first player controlled;
@@ -48,6 +82,9 @@ public:
         ferun::core::Configuration& configuration = video.getCore().getConfiguration();
         configuration.set("Video/MultiThreadedRendering", "0");
         configuration.set("Video/ShadowQuality", "0");
+        // The game's own defaults of the day's cycle.
+        configuration.set("Video/FixedTimeOfDay", "0");
+        configuration.set("Video/FixedTimeOfDayAt", "0.5");
         // The game's own defaults of the map aids.
         configuration.set("Video/ShowCliffHighlights", "1");
         configuration.set("Video/ShowGrid", "0");
@@ -124,6 +161,18 @@ public:
             const std::uint32_t distance = start != nullptr ? tile->getDistance(*start) : explored + 1;
             player.setVisible(*tile, distance <= sight);
             player.setExplored(*tile, distance <= explored);
+        }
+    }
+
+    // The weather's particles left out of the picture: the update workers' own engines place
+    // them, so a frame with them differs from run to run.
+    void hideWeather()
+    {
+        scene::Environment& environment = *scene->getEnvironment();
+        for (ferun::scene::SimpleParticleSystem* system :
+             {&environment.getDustDrift(), &environment.getEmberDrift(), &environment.getRain(), &environment.getSnow(),
+              &environment.getSnowChunks(), &environment.getSnowDrift()}) {
+            system->setVisible(false);
         }
     }
 

@@ -82,6 +82,31 @@ PostEffects::PostEffects(Scene& scene) : ferun::scene::Container(&scene), gameSc
     add(*depthFog);
 }
 
+PostEffects::PostEffects(Scene& scene, Portrait&) : ferun::scene::Container(&scene), gameScene(scene)
+{
+    // The portrait's shadow casters take a quarter of the shared shadow textures each way.
+    shadowMapBlur = std::make_unique<ShadowMapBlur>(scene, true, 0.25f);
+    add(*shadowMapBlur);
+    glow = std::make_unique<Glow>(scene, true);
+    add(*glow);
+    fxaa = std::make_unique<FXAA>(scene, true);
+    add(*fxaa);
+}
+
+void PostEffects::setPortraitSize(const ferun::core::Vector& size)
+{
+    FERUN_ASSERT(fxaa);
+    FERUN_ASSERT(glow);
+    ferun::video::TextureManager& textures = gameScene.getVideo().getTextureManager();
+    const ferun::core::Vector quarter(size.x * 0.25f, size.y * 0.25f, size.z * 0.25f, size.w);
+    for (const auto& [name, scaled] : {std::pair<const char*, const ferun::core::Vector*>{"PortraitBlur1", &quarter},
+                                       {"PortraitBlur2", &quarter}, {"PortraitFXAA", &size}, {"PortraitGlow", &size}}) {
+        if (ferun::video::Texture* texture = textures.find(name)) {
+            texture->setSize(*scaled);
+        }
+    }
+}
+
 PostEffects::~PostEffects()
 {
     shadowMapBlur.reset();

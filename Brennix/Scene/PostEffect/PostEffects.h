@@ -11,8 +11,9 @@ class Configuration;
 }
 
 namespace brennix::scene {
+class Portrait;
 class Scene;
-}
+} // namespace brennix::scene
 
 namespace brennix::scene::posteffect {
 
@@ -32,6 +33,9 @@ class PostEffects : public ferun::scene::Container {
 public:
     // The map's chain, with its work textures in the texture manager.
     explicit PostEffects(Scene& scene);
+    // The portrait's shorter chain: its shadow-map blur, glow and FXAA, over the textures the
+    // data defines.
+    PostEffects(Scene& scene, Portrait& portrait);
     ~PostEffects() override;
 
     // The switchable passes the chain has, shown as "Video/CloudShadows", "Video/DepthFog",
@@ -39,6 +43,10 @@ public:
     void applySettings();
     // A switch of the configuration: "0" or "1", or any number but 0 for on.
     static bool isSwitchedOn(const ferun::core::Configuration& configuration, const std::string& key);
+
+    // The portrait chain's scratch at the portrait's size (the glow's blurs at a quarter of it);
+    // asserts "fxaa" or "glow" on a chain without them. The caller rebuilds what was built.
+    void setPortraitSize(const ferun::core::Vector& size);
 
     // Assert "fogOfWar", "depthOfField" or "depthFog" when the chain has no such pass.
     FogOfWar& getFogOfWar() const;

@@ -6,6 +6,8 @@
 #include "Brennix/Scene/RenderQueue/MaskedGroundDecals.h"
 #include "Brennix/Scene/RenderQueue/ShadowCasters.h"
 #include "Brennix/Scene/RenderQueue/Vegetation.h"
+#include "Brennix/Scene/Scene.h"
+#include "Ferun/Video/RenderQueueManager.h"
 
 #include <cstring>
 #include <functional>
@@ -112,6 +114,12 @@ std::vector<std::unique_ptr<RenderQueue>> createRenderQueues(Scene& scene)
                                                 : std::make_unique<RenderQueue>(scene, definition));
     }
     return queues;
+}
+
+bool hasPipeline(const Scene& scene, const std::string& queue)
+{
+    const ferun::video::RenderQueue* found = scene.getRenderQueueManager().find(queue);
+    return found != nullptr && found->getPipeline() != nullptr;
 }
 
 } // namespace brennix::scene::renderqueue

@@ -60,13 +60,15 @@ void TerrainObjects::readMeshes(const Node& node)
     }
 }
 
-const std::string& TerrainObjects::getRandomMesh() const
+const std::string& TerrainObjects::getRandomMesh() const { return getRandomMesh(ferun::core::Random::getEngine()); }
+
+const std::string& TerrainObjects::getRandomMesh(ferun::core::MersenneTwister& random) const
 {
     {
         const bool id = totalWeight > 0;
         FERUN_ASSERT(id);
     }
-    const std::int32_t drawn = ferun::core::Random::getInt(0, totalWeight - 1);
+    const std::int32_t drawn = ferun::core::Random::getInt(random, 0, totalWeight - 1);
     std::int64_t sum = 0;
     for (std::size_t index = 0; index < meshWeights.size(); ++index) {
         sum += meshWeights[index];

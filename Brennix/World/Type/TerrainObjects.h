@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace ferun::core {
+class MersenneTwister;
+}
+
 namespace brennix::world {
 
 // The scenery a feature scatters over its tile: a weighted list of mesh names drawn with one
@@ -29,6 +33,8 @@ public:
     // One mesh name drawn with the calling thread's random engine, each mesh with the chance of
     // its weight; asserts "id" for a set without weight.
     const std::string& getRandomMesh() const;
+    // The same draw from the caller's own generator: the scene's seeded layouts.
+    const std::string& getRandomMesh(ferun::core::MersenneTwister& random) const;
 
     // Lays this set over the target: the meshes and their weights when this set has any, the
     // material when this one names one, the size and scale ranges always. The target keeps its

@@ -54,6 +54,9 @@ public:
         ferun::core::Configuration& configuration = engine.getCore().getConfiguration();
         configuration.set("Video/MultiThreadedRendering", "0");
         configuration.set("Video/ShadowQuality", "0");
+        // The game's own defaults of the day's cycle.
+        configuration.set("Video/FixedTimeOfDay", "0");
+        configuration.set("Video/FixedTimeOfDayAt", "0.5");
         // The game's own defaults of the settings the scene reads.
         configuration.set("Video/ShowCliffHighlights", "1");
         configuration.set("Video/ShowGrid", "0");

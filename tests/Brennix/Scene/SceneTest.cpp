@@ -285,6 +285,7 @@ TEST(SceneTest, FrameShowsTheTerrain)
         shown += near ? 1 : 0;
     }
     EXPECT_GT(shown, 20u);
+    harness.hideWeather();
     const std::vector<std::uint8_t>& pixels = harness.drawFrame();
     ASSERT_EQ(pixels.size(), 320u * 240u * 4u);
     // BRENNIX_SCENE_PICTURE=<file.png> keeps the frame for a look.

@@ -7,6 +7,7 @@
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
+#include "Brennix/Scene/Water.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/PlayerManager.h"
@@ -28,6 +29,9 @@
 #include "Ferun/Scene/Frustum.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/DisplayMessage.h"
+#include "Ferun/Video/Indices.h"
+#include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/Vertices.h"
 
 #include "Support/GameSceneHarness.h"
 #include "Support/LogCapture.h"
@@ -209,6 +213,24 @@ TEST(ViewTest, ScreenProjectionAndCulling)
         EXPECT_NEAR(distance(wider[corner], area[corner]), 100, 0.05f) << corner;
     }
 
+    // The water's quad is the screen's footprint on its plane, 128 wider, its corners in reverse
+    // order; the mask and the depth draw it through their proxies.
+    brennix::scene::Water::Model& water = scene.getWater()->getModel();
+    water.update(0);
+    const std::vector<Vector> footprint = projection.getGroundArea(-16, 128);
+    const std::vector<float>& vertices = water.getMesh()->getVertices().getData();
+    ASSERT_EQ(vertices.size(), 12u);
+    for (std::size_t corner = 0; corner < 4; ++corner) {
+        const Vector& expected = footprint[3 - corner];
+        EXPECT_EQ(Vector(vertices[corner * 3], vertices[corner * 3 + 1], vertices[corner * 3 + 2], 1), expected) << corner;
+    }
+    EXPECT_EQ(water.getMesh()->getIndices()->getData(), (std::vector<std::uint32_t>{0, 1, 2, 2, 3, 0}));
+    std::vector<std::string> waterQueues;
+    for (const auto& entry : water.getRenderQueues()) {
+        waterQueues.push_back(entry.queue + (entry.proxy != nullptr ? " proxy" : ""));
+    }
+    EXPECT_EQ(waterQueues, (std::vector<std::string>{"WaterMask proxy", "Water", "WaterDepth proxy"}));
+
     // The culling shows the tiles around the look-at point and hides those far off the view; a
     // shown tile's layers follow what the controlled player knows of it.
     scene.update(0.01);
@@ -318,6 +340,21 @@ TEST(ViewTest, ScreenProjectionAndCulling)
     }
 }
 
+// The flow phases grow by 0.005 and 0.01 a second and wrap while they exceed 1: exactly 1 stays.
+TEST(ViewTest, WaterPhasesWrap)
+{
+    struct Case {
+        float phase;
+        double step;
+        float expected;
+    };
+    const Case cases[] = {{0.0f, 300 * 0.005, 0.5f}, {0.0f, 300 * 0.01, 1.0f}, {0.25f, 0.75, 1.0f}, {0.75f, 2.5, 0.25f}};
+    for (const Case& testCase : cases) {
+        EXPECT_FLOAT_EQ(brennix::scene::Water::Model::advance(testCase.phase, testCase.step), testCase.expected)
+            << testCase.phase << " + " << testCase.step;
+    }
+}
+
 // A tile level beyond what the heightmap's byte holds is drawn as the highest, with one warning.
 // On a map of one level the terrain is flat, and the cursor's ray meets it where it meets the
 // plane of the terrain's height raised by the offset.
@@ -374,17 +411,9 @@ TEST(ViewTest, FlatTerrainAndLevelsBeyondTheByte)
 // controlled player sees.
 TEST(ViewTest, TileSoundsPlayOnlyWhereSeenWhenAsked)
 {
-    ::setenv("ALSOFT_CONF", "/dev/null", 1);
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
-    ::setenv("ALSOFT_LOGLEVEL", "0", 1);
-    // The sounds' file extensions are lowered through the locale the game installs.
-    ferun::core::Core::setUTF8Locale();
-    ferun::audio::Audio audio;
-    audio.getMixer().initialize();
-    ASSERT_TRUE(audio.getMixer().isOpen());
-    audio.getMixer().setVolume(1.0f, "Effect");
-    audio.getCachedSoundManager().addDirectory(GameSceneHarness::dataDirectory() / "Audio" / "Sounds" / "Cached");
-    audio.getCachedSoundManager().loadAll(1);
+    const std::unique_ptr<ferun::audio::Audio> nullAudio = brennix::test::makeNullAudio({"Effect"});
+    ASSERT_NE(nullAudio, nullptr);
+    ferun::audio::Audio& audio = *nullAudio;
     const ferun::audio::CachedSound* sound = &audio.getCachedSoundManager().get("Actions/MarkTile", false);
     GameSceneHarness harness(5, 0, &audio);
     brennix::scene::Scene& scene = harness.get();

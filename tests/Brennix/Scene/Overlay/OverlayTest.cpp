@@ -630,6 +630,7 @@ TEST_F(OverlayTest, FrameShowsSelectionAreaAndPath)
             group->setVisible(false);
         }
     }
+    harness.hideWeather();
     const std::vector<std::uint8_t>& pixels = harness.drawFrame();
     ASSERT_EQ(pixels.size(), 320u * 240u * 4u);
     // BRENNIX_SCENE_PICTURE=<file.png> keeps the frame and the overlay layer for a look.

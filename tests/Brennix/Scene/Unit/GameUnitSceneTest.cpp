@@ -16,6 +16,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Portrait.h"
+#include "Brennix/Scene/PostEffect/PostEffects.h"
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/ShadowMap.h"
 #include "Ferun/Scene/SimpleModel.h"
@@ -31,6 +32,8 @@
 #include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +159,7 @@ TEST(GameUnitSceneTest, UnitsAroundTheStartMatchTheirGoldenImage)
             }
         }
     }
+    harness.hideWeather();
     const std::vector<std::uint8_t> shown = harness.drawFrame();
     ASSERT_EQ(shown.size(), 320u * 240u * 4u);
     for (brennix::scene::unit::UnitGroup* group : groups) {
@@ -417,7 +421,25 @@ TEST(GameUnitSceneTest, ThePortraitShowsTheSelectedUnitOnItsTurningGround)
     ASSERT_EQ(withUnit.size(), empty.size());
     EXPECT_GT(countDiffering(withUnit, empty, 12), 40u);
 
+    // Its own shadow map, fitted around the ground, and its own chain: glow and FXAA, whose
+    // scratch follows the portrait's size, the glow's blurs at a quarter of it.
+    ASSERT_NE(portrait.getShadowMap(), nullptr);
+    EXPECT_NE(portrait.getShadowMap(), scene.getShadowMap());
+    // Fitted once the shared shadow targets exist (the map's first frame builds them).
+    scene.getSceneShadowMap().build();
+    scene.updatePortrait(0);
+    EXPECT_GT(portrait.getShadowMap()->getTexelSize().x, 0.0f);
+    ASSERT_NE(portrait.getPostEffects().findGlow(), nullptr);
+    ASSERT_NE(portrait.getPostEffects().findFXAA(), nullptr);
+    EXPECT_EQ(portrait.getPostEffects().findCloudShadows(), nullptr);
     portrait.setSize(ferun::core::Vector(400.0f, 200.0f, 0.0f, 0.0f));
+    ferun::video::TextureManager& textures = harness.getVideo().getVideo().getTextureManager();
+    for (const auto& [name, width, height] : {std::tuple<const char*, float, float>{"PortraitBlur1", 100, 50},
+                                              {"PortraitBlur2", 100, 50}, {"PortraitFXAA", 400, 200},
+                                              {"PortraitGlow", 400, 200}, {"PortraitBuffer", 400, 200}}) {
+        EXPECT_EQ(textures.get(name, false).getSize().x, width) << name;
+        EXPECT_EQ(textures.get(name, false).getSize().y, height) << name;
+    }
     EXPECT_FLOAT_EQ(portrait.getCamera()->getFrustum().left, -0.5f);
     EXPECT_FLOAT_EQ(portrait.getCamera()->getFrustum().right, 0.5f);
     EXPECT_FLOAT_EQ(portrait.getCamera()->getFrustum().bottom, -0.25f);
