@@ -2,6 +2,7 @@
 
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Cull.h"
+#include "Brennix/Scene/Feature/FeatureManager.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Groundmap.h"
 #include "Brennix/Scene/Heightmap.h"
@@ -61,6 +62,7 @@ Scene::~Scene()
     // that no model hangs under a freed one.
     overlay.reset();
     portrait.reset();
+    features.reset();
     units.reset();
     tiles.reset();
     shadowMap.reset();
@@ -136,6 +138,7 @@ void Scene::setup()
     setShadowMap(shadowMap.get());
 
     ground = std::make_unique<Ground>(*this);
+    features = std::make_unique<feature::FeatureManager>(*this);
     units = std::make_unique<unit::GameUnitScene>(*this);
     overlay = std::make_unique<overlay::Overlay>(*this);
     add(*overlay);
@@ -272,7 +275,11 @@ void Scene::build()
 
 void Scene::buildTiles()
 {
-    // The world announces its units again after the tiles: the groups of an earlier build go.
+    // The world announces its features and units again after the tiles: those of an earlier
+    // build go.
+    if (features) {
+        features->clear();
+    }
     if (units) {
         units->getUnitGroupManager().clear();
     }
@@ -308,6 +315,12 @@ void Scene::update(double frameTime)
     if (units) {
         units->getUnitGroupManager().sendOverlayUpdates();
     }
+}
+
+feature::FeatureManager& Scene::getFeatureManager() const
+{
+    FERUN_ASSERT(features);
+    return *features;
 }
 
 unit::UnitGroupManager& Scene::getUnitGroupManager() const
@@ -360,6 +373,10 @@ void Scene::updatePortrait(double frameTime)
 
 void Scene::onMessage(const world::WorldDestroyedMessage&)
 {
+    // Features go without a message of their own as well.
+    if (features) {
+        features->clear();
+    }
     // The world's units go without a message of their own: their groups go with them.
     if (units) {
         units->getUnitGroupManager().clear();

@@ -31,6 +31,9 @@ class Heightmap;
 class Portrait;
 class ScreenProjection;
 class Tile;
+namespace feature {
+class FeatureManager;
+}
 namespace overlay {
 class Overlay;
 }
@@ -100,6 +103,8 @@ public:
     overlay::Overlay& getOverlay() const;
     world::World& getWorld() const { return world; }
     unit::UnitGroupManager& getUnitGroupManager() const;
+    // The map's features; asserts that the scene is set up.
+    feature::FeatureManager& getFeatureManager() const;
     // Null before set-up.
     Portrait* getPortrait() const { return portrait.get(); }
     // The portrait's queues only, recorded on the calling thread into the frame's command buffer.
@@ -121,6 +126,7 @@ private:
     std::unique_ptr<Cull> cull;
     ferun::video::Texture* displayBuffer = nullptr;
     std::unique_ptr<Ground> ground;
+    std::unique_ptr<feature::FeatureManager> features;
     std::unique_ptr<Groundmap> groundmap;
     std::unique_ptr<Heightmap> heightmap;
     std::unique_ptr<Portrait> portrait;

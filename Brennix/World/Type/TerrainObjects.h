@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace ferun::core {
+class MersenneTwister;
+}
+
 namespace brennix::world {
 
 // The scenery a feature scatters over its tile: a weighted list of mesh names drawn with one
@@ -25,10 +29,16 @@ public:
     // number, or that makes the hundredths overflow (alone or summed) fails the definition:
     // the draw could otherwise never reach some meshes or pick outside the list.
     void deserializeNode(const Node& node) override;
+    // The element, then its cluster sizes: from 0 to limits::maxClusterSize, the least not
+    // above the most, or the definition fails (the scene draws that many objects a place).
+    void deserialize(const Node& node) override;
+    using ferun::core::Serializable::deserialize;
 
     // One mesh name drawn with the calling thread's random engine, each mesh with the chance of
     // its weight; asserts "id" for a set without weight.
     const std::string& getRandomMesh() const;
+    // The same draw from the caller's own generator: the scene's seeded layouts.
+    const std::string& getRandomMesh(ferun::core::MersenneTwister& random) const;
 
     // Lays this set over the target: the meshes and their weights when this set has any, the
     // material when this one names one, the size and scale ranges always. The target keeps its
