@@ -105,7 +105,7 @@ def box(out, centre, size, colour, roof=None):
     triangle(out, d, a, ridge0, colour)
 
 
-def lump(out, centre, size, colour, seed, sides=7):
+def lump(out, centre, size, colour, seed, sides=5):
     """An irregular rock: a frustum whose ring points are pushed in and out."""
     generator = random.Random(seed)
     cx, cy, cz = centre
@@ -339,18 +339,17 @@ def plant_meshes():
     """Few sides and no hidden caps: a forest tile holds a hundred plants."""
     plants = {}
     pine = []
-    prism(pine, (0, 0, 0), 2.4, 9, 4, TRUNK, top_radius=0)
-    cone(pine, (0, 0, 6), 12, 17, 6, PINE)
-    cone(pine, (0, 0, 17), 8.5, 15, 6, PINE, turn=30)
-    cone(pine, (0, 0, 27), 5, 12, 5, PINE)
+    prism(pine, (0, 0, 0), 2.4, 9, 3, TRUNK, top_radius=0)
+    cone(pine, (0, 0, 6), 12, 18, 6, PINE)
+    cone(pine, (0, 0, 18), 8, 18, 5, PINE, turn=30)
     plants["Pine"] = pine
     oak = []
-    prism(oak, (0, 0, 0), 2.8, 15, 4, TRUNK, top_radius=0)
-    cone(oak, (0, 0, 10), 13, 10, 6, OAK, bottom=2)
-    cone(oak, (0, 0, 16), 10, 14, 6, OAK, turn=30)
+    prism(oak, (0, 0, 0), 2.8, 15, 3, TRUNK, top_radius=0)
+    cone(oak, (0, 0, 10), 13, 10, 5, OAK, bottom=2)
+    cone(oak, (0, 0, 16), 10, 14, 5, OAK, turn=36)
     plants["Oak"] = oak
     dead = []
-    prism(dead, (0, 0, 0), 2.2, 24, 4, DEAD, top_radius=0)
+    prism(dead, (0, 0, 0), 2.2, 24, 3, DEAD, top_radius=0)
     prism(dead, (3, 0, 12), 1.1, 9, 3, DEAD, top_radius=0)
     plants["DeadTree"] = dead
     fern = []
@@ -388,8 +387,8 @@ STONE, DARK, ORE, PALE, RUST = range(5)
 # The rock meshes under Terrain/Rocks/ and the blueprints of the rock descriptions that place them.
 ROCK_MESHES = {
     "Boulder": lambda out: lump(out, (0, 0, 0), (12, 10, 12), STONE, 1),
-    "Pebbles": lambda out: [lump(out, (x, y, 0), (4, 3.5, 3.5), STONE, 10 + k) for k, (x, y) in
-                            enumerate(((0, 0), (7, 3), (-5, 6), (3, -6)))],
+    "Pebbles": lambda out: [lump(out, (x, y, 0), (4, 3.5, 3.5), STONE, 10 + k, sides=4) for k, (x, y) in
+                            enumerate(((0, 0), (7, 3), (-5, 6)))],
     "Slab": lambda out: lump(out, (0, 0, 0), (16, 11, 6), DARK, 2, sides=5),
     "Spire": lambda out: lump(out, (0, 0, 0), (7, 7, 28), DARK, 3, sides=6),
     "Rubble": lambda out: [lump(out, (x, y, 0), (5, 4, 4), PALE, 20 + k, sides=5) for k, (x, y) in

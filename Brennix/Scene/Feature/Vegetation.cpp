@@ -19,6 +19,7 @@
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/SimpleModelOccluder.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
+#include "Ferun/Video/Indices.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/UniformBuffer.h"
 #include "Ferun/Video/UniformBufferManager.h"
@@ -94,7 +95,16 @@ void Vegetation::refresh()
         return a.position.y != b.position.y ? a.position.y < b.position.y : a.position.x < b.position.x;
     });
 
-    ferun::video::Mesh& mesh = generated.get();
+    // The plants first, then their vertices in one list sized once: a forest tile holds a
+    // hundred plants, a large map thousands of forests.
+    struct Plant {
+        const ferun::video::Mesh* mesh;
+        ferun::core::Matrix transformation;
+        ferun::core::Vector origin;
+    };
+    std::vector<Plant> plants;
+    plants.reserve(placements.size());
+    std::size_t vertexCount = 0;
     FeatureManager& manager = gameScene.getFeatureManager();
     for (const Placement& placement : placements) {
         const world::TerrainObjects& set = *placement.set;
@@ -108,21 +118,29 @@ void Vegetation::refresh()
         if (isCovered(ferun::core::Vector(p.x, p.y, 0, 1), 0)) {
             continue;
         }
-        const ferun::core::Matrix transformation =
-            ferun::core::Math::getTranslationMatrix(ferun::core::Vector(p.x, p.y, p.z, 1)) *
-            ferun::core::Math::getRotationMatrix(ferun::core::Vector(0, 0, 1, 0), angle) *
-            ferun::core::Math::getScalingMatrix(ferun::core::Vector(scale, scale, scale, 1));
-        const std::uint32_t first = appendMesh(mesh, plant, transformation);
-        std::vector<float>& data = mesh.getVertices().getData();
-        const std::uint32_t origin = mesh.getVertices().getLayout().getOffset("vertexOrigin");
-        for (std::size_t at = std::size_t(first) * vertexSize + origin; at < data.size(); at += vertexSize) {
-            data[at] = p.x;
-            data[at + 1] = p.y;
-            data[at + 2] = p.z;
-            data[at + 3] = phase;
-        }
-        ++plantCount;
+        plants.push_back({&plant,
+                          ferun::core::Math::getTranslationMatrix(ferun::core::Vector(p.x, p.y, p.z, 1)) *
+                              ferun::core::Math::getRotationMatrix(ferun::core::Vector(0, 0, 1, 0), angle) *
+                              ferun::core::Math::getScalingMatrix(ferun::core::Vector(scale, scale, scale, 1)),
+                          ferun::core::Vector(p.x, p.y, p.z, phase)});
+        const ferun::video::Indices* indices = plant.getIndices();
+        vertexCount += indices != nullptr && !indices->getData().empty() ? indices->getData().size()
+                                                                         : plant.getVertices().getCount();
     }
+    ferun::video::Mesh& mesh = generated.get();
+    std::vector<float>& data = mesh.getVertices().getData();
+    data.reserve(vertexCount * vertexSize);
+    const std::uint32_t origin = mesh.getVertices().getLayout().getOffset("vertexOrigin");
+    for (const Plant& plant : plants) {
+        const std::uint32_t first = appendMesh(mesh, *plant.mesh, plant.transformation);
+        for (std::size_t at = std::size_t(first) * vertexSize + origin; at < data.size(); at += vertexSize) {
+            data[at] = plant.origin.x;
+            data[at + 1] = plant.origin.y;
+            data[at + 2] = plant.origin.z;
+            data[at + 3] = plant.origin.w;
+        }
+    }
+    plantCount = static_cast<std::uint32_t>(plants.size());
     setVisible(!mesh.getVertices().getData().empty());
     generated.invalidate();
 }
@@ -181,6 +199,20 @@ void Vegetation::update(double frameTime)
     const ferun::core::Vector& position = getPosition();
     setPosition(ferun::core::Vector(position.x, position.y, position.z - static_cast<float>(64.0 * frameTime), position.w));
     updateTransformation();
+}
+
+void Vegetation::enqueueUpdate()
+{
+    ferun::scene::Component::enqueueUpdate();
+    if (!effect || !effect->isActive() || !isVisible() || !effect->isVisible()) {
+        return;
+    }
+    for (const ferun::scene::Container* above = getParent(); above != nullptr; above = above->getParent()) {
+        if (!above->isVisible()) {
+            return;
+        }
+    }
+    effect->enqueueUpdate();
 }
 
 void Vegetation::updateUniforms(ferun::video::UniformBuffer& uniformBuffer)

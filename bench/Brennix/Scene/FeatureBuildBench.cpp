@@ -148,6 +148,8 @@ void FeatureVegetationFrameWalk(benchmark::State& state)
 {
     brennix::test::GameSceneHarness& harness = builtLargestScene();
     brennix::scene::Scene& scene = harness.get();
+    // The first walk builds the meshes it meets.
+    scene.ferun::scene::Scene::render();
     for (auto _ : state) {
         scene.ferun::scene::Scene::render();
         benchmark::DoNotOptimize(scene.getDrawList().data());
@@ -172,6 +174,9 @@ void FeatureVegetationBareInstances(benchmark::State& state)
         }
     }
     std::vector<ferun::video::Renderable*> queue;
+    for (ferun::video::Renderable* plant : plants) {
+        plant->markUsed();
+    }
     for (auto _ : state) {
         queue.clear();
         for (ferun::video::Renderable* plant : plants) {
@@ -183,5 +188,30 @@ void FeatureVegetationBareInstances(benchmark::State& state)
     state.counters["vegetationItems"] = static_cast<double>(plants.size());
 }
 BENCHMARK(FeatureVegetationBareInstances)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
+
+// A frame's update of the whole scene (camera, culling, units, features, their effects) with
+// the features as they are, then with every feature's component inactive, so that the
+// difference is what the features' updates (flows, herds, outposts, leaves and sparks where the
+// tiles are drawn) and their walk cost.
+void FeatureSceneUpdate(benchmark::State& state)
+{
+    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    brennix::scene::Scene& scene = harness.get();
+    const bool active = state.range(0) != 0;
+    for (feature::Feature* shown : scene.getFeatureManager().getAll()) {
+        if (shown != nullptr) {
+            shown->getComponent()->setActive(active);
+        }
+    }
+    for (auto _ : state) {
+        scene.update(1.0 / 60.0);
+    }
+    for (feature::Feature* shown : scene.getFeatureManager().getAll()) {
+        if (shown != nullptr) {
+            shown->getComponent()->setActive(true);
+        }
+    }
+}
+BENCHMARK(FeatureSceneUpdate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Teardown(releaseLargestScene);
 
 } // namespace

@@ -620,3 +620,26 @@ TEST(FeatureFlowTest, WeightAndPhasesFollowTheTime)
     EXPECT_NEAR(flow.getTime(), 1.5f, 1e-5f);
     EXPECT_NEAR(flow.getWeight(), 0.7f, 1e-5f);
 }
+
+// A forest's leaves drift only while its tile is drawn: on a hidden tile its effect is not
+// updated and emits nothing.
+TEST_F(FeatureSceneTest, LeavesDriftOnlyWhereTheTileIsDrawn)
+{
+    feature::Vegetation* forest = nullptr;
+    for (feature::Vegetation* plants : all<feature::Vegetation>()) {
+        if (plants->getEffect() != nullptr && !plants->getEffect()->getEmitters().empty()) {
+            forest = plants;
+            break;
+        }
+    }
+    ASSERT_NE(forest, nullptr);
+    brennix::scene::Tile& tile = scene().getTiles().get(forest->getWorldTile().getID());
+    forest->getEffect()->getParticles().clear();
+    for (const bool shown : {false, true}) {
+        // The walk that enqueues the updates comes before this frame's culling.
+        tile.setVisible(shown);
+        tile.getLayer(1).setVisible(shown);
+        scene().update(2.0);
+        EXPECT_EQ(forest->getEffect()->getParticles().empty(), !shown) << shown;
+    }
+}
