@@ -60,7 +60,7 @@ const world::Faction& getBuildingsFaction(const world::Tile& tile)
 }
 
 // A blueprint's particle emitter placed at the point.
-void addEmitter(ferun::scene::ParticleSystem& system, FeatureManager& manager, const std::string& name,
+void addBuildingEmitter(ferun::scene::ParticleSystem& system, FeatureManager& manager, const std::string& name,
                 const ferun::core::Vector& position)
 {
     ferun::core::Blueprint* blueprint = manager.findBlueprint(name);
@@ -247,7 +247,7 @@ void Buildings::putUpDust(const Block& block)
     }
     auto dust = std::make_unique<ferun::scene::SimpleParticleSystem>(&gameScene);
     dust->setBlueprint(blueprint);
-    addEmitter(*dust, manager, "Effects/BuildingDustEmitter", gameScene.getGround().getPosition(block.position));
+    addBuildingEmitter(*dust, manager, "Effects/BuildingDustEmitter", gameScene.getGround().getPosition(block.position));
     model->add(*dust);
     dust->updateTransformation();
     gameScene.addToDeletionQueue(std::move(dust));
@@ -337,8 +337,8 @@ void Buildings::disappear()
             continue;
         }
         const ferun::core::Vector ground = gameScene.getGround().getPosition(block->position);
-        addEmitter(*destruction->dust, manager, "Effects/BuildingDustEmitter", ground);
-        addEmitter(*destruction->explosions, manager, "Effects/BuildingExplosionsEmitter", ground);
+        addBuildingEmitter(*destruction->dust, manager, "Effects/BuildingDustEmitter", ground);
+        addBuildingEmitter(*destruction->explosions, manager, "Effects/BuildingExplosionsEmitter", ground);
     }
     add(*destruction->dust);
     add(*destruction->explosions);

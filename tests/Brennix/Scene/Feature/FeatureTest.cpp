@@ -7,7 +7,6 @@
 #include "Brennix/Scene/Feature/Outpost.h"
 #include "Brennix/Scene/Feature/River.h"
 #include "Brennix/Scene/Feature/Rocks.h"
-#include "Brennix/Scene/Feature/SimpleModel.h"
 #include "Brennix/Scene/Feature/Vegetation.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Scene.h"
@@ -47,10 +46,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <typeinfo>
 #include <vector>
 
@@ -642,4 +639,42 @@ TEST_F(FeatureSceneTest, LeavesDriftOnlyWhereTheTileIsDrawn)
         scene().update(2.0);
         EXPECT_EQ(forest->getEffect()->getParticles().empty(), !shown) << shown;
     }
+}
+
+// A city tile lost in play: its blocks sink 64 units a second amid dust and explosions while
+// the ground mask fades over 6 s, drawn from the deletion list until then; the tile's id may
+// carry a new block field meanwhile.
+TEST_F(FeatureSceneTest, ALostCityTileSinksBeforeItGoes)
+{
+    feature::Buildings* lost = nullptr;
+    for (feature::Buildings* buildings : all<feature::Buildings>()) {
+        if (buildings->getBlockCount() > 0) {
+            lost = buildings;
+            break;
+        }
+    }
+    ASSERT_NE(lost, nullptr);
+    world::Feature& marker = const_cast<world::Feature&>(lost->getWorldFeature());
+    const std::size_t waiting = scene().getDeletionQueueSize();
+    const float start = lost->getModel().getPosition().z;
+    features().onMessage(world::FeatureRemovedMessage(marker, gameWorld()));
+    EXPECT_EQ(features().find(marker.getID()), nullptr);
+    EXPECT_TRUE(lost->isDestroying());
+    EXPECT_NE(lost->getParent(), nullptr);
+    EXPECT_EQ(scene().getDeletionQueueSize(), waiting + 1);
+    // The dust and the explosions stand over the blocks.
+    EXPECT_EQ(lost->getChildren().size(), 4u);
+
+    features().onMessage(world::FeatureAddedMessage(marker, gameWorld()));
+    ASSERT_NE(features().find(marker.getID()), nullptr);
+    EXPECT_NE(features().find(marker.getID()), lost);
+
+    scene().update(3.0);
+    EXPECT_NEAR(lost->getModel().getPosition().z, start - 192.0f, 1e-3f);
+    EXPECT_NEAR(lost->getGroundMask().getColor().w, 0.5f, 1e-4f);
+    EXPECT_FALSE(lost->isDeletable());
+    for (int step = 0; step < 4; ++step) {
+        scene().update(2.0);
+    }
+    EXPECT_LE(scene().getDeletionQueueSize(), waiting);
 }
