@@ -572,6 +572,24 @@ def effects():
         '<sphereEmitter emissionVolumeMin="-180 0 0" emissionVolumeMax="180 60 30" flow="Outward" interval="0.8" '
         'spawn="3" shots="4" particleLifeTimeMin="0.6" particleLifeTimeMax="1" particleSizeMin="16 16" '
         'particleSizeMax="30 30" particleVelocityMin="4" particleVelocityMax="10"/>')
+    xml("Scene/Blueprints/Effects/TombMist.xml",
+        "<!-- A pale mist seeping from a tomb; its emitters lie along the tomb's walls. -->\n"
+        '<simpleParticleSystem material="Particles/Dust" particleAlignment="MiddleCenter" particleOrientation="Billboarded">\n'
+        + queues +
+        "    <affectors>\n        <colorAffector>\n            <colors>\n"
+        '                <color progress="0" value="0.7 1 0.8 0"/>\n                <color progress="0.3" value="0.7 1 0.8 0.5"/>\n'
+        '                <color progress="1" value="0.7 1 0.8 0"/>\n'
+        "            </colors>\n        </colorAffector>\n    </affectors>\n</simpleParticleSystem>")
+    xml("Scene/Blueprints/Effects/TombMistEmitter.xml",
+        "<!-- Mist from one strip of a tomb; the strip's length comes from the tomb. -->\n"
+        '<boxEmitter emissionVolumeMin="-2 0 -2" emissionVolumeMax="2 0 2" flowDirection="0 0 1" interval="2" spawn="2" '
+        'randomSpawnTimes="true" particleLifeTimeMin="3" particleLifeTimeMax="4" particleSizeMin="18 18" '
+        'particleSizeMax="28 28" particleVelocityMin="2" particleVelocityMax="5"/>')
+    xml("Scene/Blueprints/Features/OssurnTomb.xml",
+        "<!-- The mist strips along a tomb's sunken walls. -->\n<tomb>\n"
+        '    <model position="-30 0 0" rotation="0 0 0 1" scale="50 1 1"/>\n'
+        '    <model position="30 0 0" rotation="0 0 0 1" scale="50 1 1"/>\n'
+        '    <model position="0 28 0" rotation="%s" scale="40 1 1"/>\n</tomb>' % quaternion_z(90))
     for name, texture, colour, size, speed in (("Leaves", "Particles/Leaf", "0.8 1 0.6", "3 3", "3"),
                                                ("Sparks", "Particles/Spark", "1 0.9 0.6", "2 2", "6")):
         xml("Scene/Blueprints/Effects/%s.xml" % name,
@@ -934,6 +952,8 @@ def materials():
     material("Features/Bedrock", "Features/Bedrock", "The bare rock a city leaves.")
     write("Video/Textures/Features/StructureGround.png", soft_disc((112, 104, 92), noise=0.3, seed=13))
     material("Features/StructureGround", "Features/StructureGround", "The trodden ground a structure stands on.")
+    write("Video/Textures/Features/TombGround.png", soft_disc((84, 92, 78), noise=0.35, seed=15))
+    material("Features/TombGround", "Features/TombGround", "The dead ground around a tomb.")
     write("Video/Textures/Features/Outpost.png", soft_disc((120, 110, 96), noise=0.3, seed=11))
     material("Features/Outpost", "Features/Outpost", "The trodden ground around an outpost.")
 

@@ -4,6 +4,7 @@
 #include "Brennix/Scene/Feature/FeatureManager.h"
 #include "Brennix/Scene/Feature/Flow.h"
 #include "Brennix/Scene/Feature/MaskedGroundDecal.h"
+#include "Brennix/Scene/Feature/OssurnTomb.h"
 #include "Brennix/Scene/Feature/Outpost.h"
 #include "Brennix/Scene/Feature/River.h"
 #include "Brennix/Scene/Feature/Rocks.h"
@@ -145,6 +146,7 @@ TEST_F(FeatureSceneTest, EveryFeatureWithAModelStandsOnItsTile)
         {world::FeatureCategory::Rocks, &typeid(feature::Rocks)},
         {world::FeatureCategory::Building, &typeid(feature::Buildings)},
         {world::FeatureCategory::Outpost, &typeid(feature::Outpost)},
+        {world::FeatureCategory::OssurnTomb, &typeid(feature::OssurnTomb)},
     };
     std::map<world::FeatureCategory, std::size_t> counts;
     std::size_t withoutModel = 0;
@@ -464,7 +466,7 @@ TEST_F(FeatureSceneTest, CityBlocksFollowConstructedBuildingsAndPopulation)
 
 // In play a feature comes with its effect and goes with its removal effect: bedrock raises
 // dust, then fades for a second on the deletion list while a new feature may take its id;
-// plants sink for a second; rocks go at once. While the world is not live (cleared, loading)
+// a tomb lays its strips of mist and goes at once; plants sink for a second; rocks go at once. While the world is not live (cleared, loading)
 // a removed feature goes at once without effects.
 TEST_F(FeatureSceneTest, FeaturesAddedAndRemovedInPlayShowTheirEffects)
 {
@@ -497,6 +499,21 @@ TEST_F(FeatureSceneTest, FeaturesAddedAndRemovedInPlayShowTheirEffects)
     EXPECT_NEAR(bedrock->getSurface().getColor().w, 0.5f, 1e-4f);
     scene().update(0.6);
     EXPECT_LE(scene().getDeletionQueueSize(), waiting + 2) << "the bedrock is gone";
+
+    // A tomb placed in play: its blueprint's three strips of mist over its own ground.
+    const world::FeatureType& tombType = played.getFeatureTypeManager().get("OssurnTomb", false);
+    world::Feature* tombFeature = played.getFeatureManager().add(std::make_unique<world::Feature>(*open, tombType, nullptr));
+    played.getFeatureManager().getListeners().send(world::FeatureAddedMessage(*tombFeature, played));
+    const auto* tomb = dynamic_cast<const feature::OssurnTomb*>(features().find(tombFeature->getID()));
+    ASSERT_NE(tomb, nullptr);
+    EXPECT_EQ(tomb->getEffect().getEmitters().size(), 3u);
+    EXPECT_NE(tomb->getGroundDecal(), nullptr);
+    const std::size_t beforeTomb = scene().getDeletionQueueSize();
+    const std::uint32_t tombID = tombFeature->getID();
+    played.getFeatureManager().remove(*tombFeature);
+    played.getFeatureManager().update(0);
+    EXPECT_EQ(features().find(tombID), nullptr);
+    EXPECT_EQ(scene().getDeletionQueueSize(), beforeTomb);
 
     // Plants sink, rocks go at once.
     feature::Vegetation* plants = all<feature::Vegetation>().front();
