@@ -685,6 +685,10 @@ def write_game():
                '    </textures>\n</material>\n')
     for faction, kind, parts, colours, element, keys in UNITS:
         name = faction + "/" + kind
+        if element == "structureUnit":
+            # Structures stand on a patch of trodden ground (make-feature-data.py writes it).
+            keys += ' groundMaterial="Features/StructureGround"'
+
         write_binary("Video/Meshes/Units/%s.msh" % name, game_mesh(parts))
         write_binary("Video/Textures/Units/%s.png" % name, palette(colours))
         write_text("Video/Materials/Units/%s.xml" % name,

@@ -5,6 +5,7 @@
 #include "Brennix/Scene/DecalsManager.h"
 #include "Brennix/Scene/Environment.h"
 #include "Brennix/Scene/Factory.h"
+#include "Brennix/Scene/Feature/FeatureManager.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Groundmap.h"
 #include "Brennix/Scene/Heightmap.h"
@@ -77,6 +78,7 @@ Scene::~Scene()
     postEffects.reset();
     portrait.reset();
     minimap.reset();
+    features.reset();
     units.reset();
     tiles.reset();
     shadowMap.reset();
@@ -158,6 +160,7 @@ void Scene::setup()
     setShadowMap(shadowMap.get());
 
     ground = std::make_unique<Ground>(*this);
+    features = std::make_unique<feature::FeatureManager>(*this);
     units = std::make_unique<unit::GameUnitScene>(*this);
     decalsManager = std::make_unique<DecalsManager>(*this);
     wallsManager = std::make_unique<WallsManager>(*this);
@@ -315,7 +318,11 @@ void Scene::build()
 
 void Scene::buildTiles()
 {
-    // The world announces its units again after the tiles: the groups of an earlier build go.
+    // The world announces its features and units again after the tiles: those of an earlier
+    // build go.
+    if (features) {
+        features->clear();
+    }
     if (units) {
         units->getUnitGroupManager().clear();
     }
@@ -372,6 +379,12 @@ void Scene::update(double frameTime)
     }
 }
 
+feature::FeatureManager& Scene::getFeatureManager() const
+{
+    FERUN_ASSERT(features);
+    return *features;
+}
+
 unit::UnitGroupManager& Scene::getUnitGroupManager() const
 {
     FERUN_ASSERT(units);
@@ -422,6 +435,10 @@ void Scene::updatePortrait(double frameTime)
 
 void Scene::onMessage(const world::WorldDestroyedMessage&)
 {
+    // Features go without a message of their own as well.
+    if (features) {
+        features->clear();
+    }
     // The world's units go without a message of their own: their groups go with them.
     if (units) {
         units->getUnitGroupManager().clear();

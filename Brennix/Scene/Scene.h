@@ -36,6 +36,9 @@ class ScreenProjection;
 class Tile;
 class WallsManager;
 class Water;
+namespace feature {
+class FeatureManager;
+}
 namespace overlay {
 class Overlay;
 }
@@ -112,6 +115,8 @@ public:
     overlay::Overlay& getOverlay() const;
     world::World& getWorld() const { return world; }
     unit::UnitGroupManager& getUnitGroupManager() const;
+    // The map's features; asserts that the scene is set up.
+    feature::FeatureManager& getFeatureManager() const;
     // Null before set-up.
     Portrait* getPortrait() const { return portrait.get(); }
     Water* getWater() const { return water.get(); }
@@ -143,6 +148,7 @@ private:
     ferun::video::Texture* displayBuffer = nullptr;
     std::unique_ptr<Environment> environment;
     std::unique_ptr<Ground> ground;
+    std::unique_ptr<feature::FeatureManager> features;
     std::unique_ptr<Groundmap> groundmap;
     std::unique_ptr<Heightmap> heightmap;
     std::unique_ptr<Minimap> minimap;

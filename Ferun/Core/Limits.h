@@ -338,6 +338,12 @@ inline constexpr std::uint32_t maxTextureSide = 16384;
 // drawn cut to this size, never written past its textures.
 inline constexpr std::uint32_t maxTerrainTiles = (maxTextureSide - 17) / 32;
 
+// The most plants, rocks or decals of one set a tile's place may draw (a feature type's
+// cluster size). A tile has nine places and a feature two plant sets, so a forest tile holds at
+// most 9 x 32 x 2 = 576 plants, about 2 MiB of vertices with the game's meshes; the game's own
+// sets stay below 8.
+inline constexpr std::int32_t maxClusterSize = 32;
+
 // The most bytes one decoded image may take: a 16,384-pixel square of 8-bit RGBA is
 // 16,384^2 x 4 = 1 GiB (2^30). 16-bit RGBA of that size would be 2 GiB and is refused.
 inline constexpr std::uint64_t maxDecodedTextureSize = std::uint64_t(1) << 30;

@@ -1,5 +1,7 @@
 #include "Brennix/Scene/Unit/GameUnitScene.h"
 
+#include "Brennix/Scene/Feature/FeatureManager.h"
+#include "Brennix/Scene/Feature/GroundDecal.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Portrait.h"
 #include "Brennix/Scene/Scene.h"
@@ -113,6 +115,14 @@ bool GameUnitScene::isBuildingPortrait() const
 ferun::scene::View* GameUnitScene::getPortraitView() const
 {
     return scene.getPortrait();
+}
+
+std::unique_ptr<ferun::scene::Component> GameUnitScene::createGroundDecal(const std::string& material,
+                                                                          const ferun::core::Vector& position,
+                                                                          float scale) const
+{
+    return std::make_unique<feature::GroundDecal>(scene, scene.getFeatureManager().getMaterial(material), position, scale,
+                                                  false);
 }
 
 } // namespace brennix::scene::unit

@@ -38,6 +38,10 @@ public:
     // While the scene's portrait builds its unit.
     bool isBuildingPortrait() const override;
     ferun::scene::View* getPortraitView() const override;
+    // The features' ground decal, without flow.
+    std::unique_ptr<ferun::scene::Component> createGroundDecal(const std::string& material,
+                                                               const ferun::core::Vector& position,
+                                                               float scale) const override;
 
 private:
     Scene& scene;

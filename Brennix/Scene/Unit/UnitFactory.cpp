@@ -1,5 +1,7 @@
 #include "Brennix/Scene/Unit/UnitFactory.h"
 
+#include "Brennix/Scene/Unit/LumveyGate.h"
+#include "Brennix/Scene/Unit/StructureUnit.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/World/Model/LumveyGateModel.h"
 #include "Brennix/World/Model/StructureUnitModel.h"
@@ -24,15 +26,15 @@ const world::Unit& UnitFactory::getObject() const
     return *object;
 }
 
-// Gates and structures are members like any other until their own scene classes take them.
+// Structures stand on a patch of ground of their own; gates are structures.
 void UnitFactory::create(const world::LumveyGateModel& model)
 {
-    create(static_cast<const world::UnitModel&>(model));
+    result = std::make_unique<LumveyGate>(scene, const_cast<world::Unit&>(getObject()), model);
 }
 
 void UnitFactory::create(const world::StructureUnitModel& model)
 {
-    create(static_cast<const world::UnitModel&>(model));
+    result = std::make_unique<StructureUnit>(scene, const_cast<world::Unit&>(getObject()), model);
 }
 
 void UnitFactory::create(const world::UnitModel& model)

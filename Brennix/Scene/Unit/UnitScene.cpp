@@ -1,6 +1,7 @@
 #include "Brennix/Scene/Unit/UnitScene.h"
 
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Scene/Component.h"
 
 #include <array>
 
@@ -42,6 +43,16 @@ ferun::core::Vector UnitScene::getSmoothedNormal(const ferun::core::Vector& poin
     }
     normal.w = 0.0f;
     return normal;
+}
+
+std::unique_ptr<ferun::scene::Component> UnitScene::createGroundDecal(const std::string& material,
+                                                                      const ferun::core::Vector& position,
+                                                                      float scale) const
+{
+    static_cast<void>(material);
+    static_cast<void>(position);
+    static_cast<void>(scale);
+    return nullptr;
 }
 
 } // namespace brennix::scene::unit

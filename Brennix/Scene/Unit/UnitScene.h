@@ -52,6 +52,11 @@ public:
     virtual bool isBuildingPortrait() const { return false; }
     // The view a member built for the portrait is drawn with; null keeps the scene's.
     virtual ferun::scene::View* getPortraitView() const { return nullptr; }
+    // A patch of the terrain under a tile drawn with the material (the material manager's entry),
+    // scaled: what a structure stands on. None in a scene without terrain.
+    virtual std::unique_ptr<ferun::scene::Component> createGroundDecal(const std::string& material,
+                                                                       const ferun::core::Vector& position,
+                                                                       float scale) const;
 
     // (x, y, height there, 1).
     ferun::core::Vector getPosition(float x, float y) const { return {x, y, getHeight(x, y), 1.0f}; }

@@ -10,6 +10,10 @@ namespace brennix::world {
 class VegetationModel : public FeatureModel {
 public:
     void deserializeNode(const Node& node) override;
+    // The keys, then the effect: its blueprint and its emitter's come together or not at all
+    // (the scene hangs the emitters on the effect), or the definition fails.
+    void deserialize(const Node& node) override;
+    using FeatureModel::deserialize;
 
     const std::string& getEffectBlueprint() const { return effectBlueprint; }
     const std::string& getEffectEmitterBlueprint() const { return effectEmitterBlueprint; }

@@ -2,12 +2,14 @@
 
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Random.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace brennix::world {
 
@@ -32,6 +34,15 @@ void TerrainObjects::deserializeNode(const Node& node)
         scaleMin = readValue<double>(node.second);
     } else {
         ferun::core::Serializable::deserializeNode(node);
+    }
+}
+
+void TerrainObjects::deserialize(const Node& node)
+{
+    ferun::core::Serializable::deserialize(node);
+    if (clusterSizeMin < 0 || clusterSizeMax < clusterSizeMin || clusterSizeMax > ferun::core::limits::maxClusterSize) {
+        FERUN_THROW("Invalid cluster sizes " + std::to_string(clusterSizeMin) + " to " + std::to_string(clusterSizeMax) +
+                    " of \"" + node.first + "\" (0 to " + std::to_string(ferun::core::limits::maxClusterSize) + ").");
     }
 }
 

@@ -29,6 +29,10 @@ public:
     // number, or that makes the hundredths overflow (alone or summed) fails the definition:
     // the draw could otherwise never reach some meshes or pick outside the list.
     void deserializeNode(const Node& node) override;
+    // The element, then its cluster sizes: from 0 to limits::maxClusterSize, the least not
+    // above the most, or the definition fails (the scene draws that many objects a place).
+    void deserialize(const Node& node) override;
+    using ferun::core::Serializable::deserialize;
 
     // One mesh name drawn with the calling thread's random engine, each mesh with the chance of
     // its weight; asserts "id" for a set without weight.

@@ -1,3 +1,4 @@
+#include "Brennix/Scene/Feature/FeatureManager.h"
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Groundmap.h"
 #include "Brennix/Scene/Heightmap.h"
@@ -141,14 +142,15 @@ void SceneBuildGroundmaps(benchmark::State& state)
 }
 BENCHMARK(SceneBuildGroundmaps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Teardown(releaseLargestScene);
 
-// The models: the previous unit groups and tile marks go, as the build's tile step clears them,
-// and the world sends its creation messages again.
+// The models: the previous unit groups, features and tile marks go, as the build's tile step
+// clears them, and the world sends its creation messages again.
 void SceneBuildModels(benchmark::State& state)
 {
     brennix::test::GameSceneHarness& harness = builtLargestScene();
     brennix::scene::Scene& scene = harness.get();
     for (auto _ : state) {
         scene.getUnitGroupManager().clear();
+        scene.getFeatureManager().clear();
         scene.getOverlay().clearTiles();
         harness.getWorld().sendCreationMessages();
     }

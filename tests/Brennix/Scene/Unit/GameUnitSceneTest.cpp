@@ -1,4 +1,8 @@
 #include "Brennix/Scene/Unit/GameUnitScene.h"
+#include "Brennix/Scene/Unit/StructureUnit.h"
+#include "Brennix/World/Model/StructureUnitModel.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Ferun/Video/Mesh.h"
 
 #include "Brennix/Scene/Tile.h"
 #include "Brennix/Scene/Unit/Unit.h"
@@ -79,6 +83,40 @@ TEST(GameUnitSceneTest, AGeneratedGameShowsEveryUnitOnItsTile)
             scene.update(0.05);
         }
     }
+
+    // Structures stand on a patch of the terrain under their tile, drawn with their model's
+    // ground material; the portrait shows one without it.
+    const brennix::world::Unit* structure = nullptr;
+    for (brennix::world::Unit* unit : world.getUnitManager().getAll()) {
+        if (unit == nullptr) {
+            continue;
+        }
+        const auto* model = dynamic_cast<const brennix::world::StructureUnitModel*>(unit->getType().findModel());
+        for (const auto& member : scene.getUnitGroupManager().get(unit->getID()).getMembers()) {
+            const auto* standing = dynamic_cast<const brennix::scene::unit::StructureUnit*>(member.get());
+            EXPECT_EQ(standing != nullptr, model != nullptr) << unit->getName();
+            if (standing == nullptr) {
+                continue;
+            }
+            structure = unit;
+            ASSERT_EQ(standing->getGroundDecal() != nullptr, !model->getGroundMaterial().empty()) << unit->getName();
+            const auto* decal = dynamic_cast<const ferun::video::Renderable*>(standing->getGroundDecal());
+            ASSERT_NE(decal, nullptr);
+            const std::vector<float>& vertices = decal->getMesh()->getVertices().getData();
+            ASSERT_FALSE(vertices.empty());
+            for (std::size_t at = 0; at < vertices.size(); at += 12) {
+                const ferun::core::Vector& centre = unit->getTile().getPosition();
+                EXPECT_LE(std::hypot(vertices[at] - centre.x, vertices[at + 1] - centre.y), 160.0f);
+            }
+        }
+    }
+    ASSERT_NE(structure, nullptr);
+    brennix::scene::Portrait& portrait = *scene.getPortrait();
+    portrait.setActor(structure);
+    const auto* shown = dynamic_cast<const brennix::scene::unit::StructureUnit*>(portrait.getUnit());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getGroundDecal(), nullptr);
+    portrait.setActor(nullptr);
 }
 
 // Pixels of two frames of one size whose colour differs by more than the tolerance in a channel.

@@ -154,8 +154,16 @@ TEST(Model, FeatureModelsReadTheirKindsKeys)
 
     // One key from each of the three readers of a vegetation model.
     const std::unique_ptr<FeatureModel> vegetation =
-        featureModel("<vegetation effectBlueprint=\"Leaves\" groundMaterial=\"Moss\" mesh=\"Trees/Pine\" groundFlow=\"1\"/>");
+        featureModel("<vegetation effectBlueprint=\"Leaves\" effectEmitterBlueprint=\"LeavesEmitter\" groundMaterial=\"Moss\" "
+                     "mesh=\"Trees/Pine\" groundFlow=\"1\"/>");
     EXPECT_EQ(static_cast<const VegetationModel&>(*vegetation).getEffectBlueprint(), "Leaves");
+    EXPECT_EQ(static_cast<const VegetationModel&>(*vegetation).getEffectEmitterBlueprint(), "LeavesEmitter");
+    // The effect and its emitter come as a pair: the scene hangs one on the other.
+    EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([] { featureModel("<vegetation effectBlueprint=\"Leaves\"/>"); }),
+                                      "The effect \"Leaves\" has no emitter blueprint."));
+    EXPECT_TRUE(ferun::test::endsWith(
+        ferun::test::messageOf([] { featureModel("<vegetation effectEmitterBlueprint=\"LeavesEmitter\"/>"); }),
+        "The emitter \"LeavesEmitter\" has no effect blueprint."));
     EXPECT_EQ(vegetation->getGroundMaterial(), "Moss");
     EXPECT_EQ(vegetation->getMesh(), "Trees/Pine");
     EXPECT_TRUE(vegetation->isGroundFlow());

@@ -93,6 +93,12 @@ TEST(TerrainObjects, WeightsThatCouldNeverBeDrawnRightAreRefused)
         </meshes></rocks>)")
                   .getTotalWeight(),
               2147483647);
+    // Cluster sizes are how many objects the scene draws at each of a tile's places.
+    for (const char* sizes : {R"(clusterSizeMin="-1")", R"(clusterSizeMin="4" clusterSizeMax="3")", R"(clusterSizeMax="33")"}) {
+        const std::string message = failureOf(std::string("<rocks ") + sizes + "/>");
+        EXPECT_NE(message.find("Invalid cluster sizes"), std::string::npos) << sizes << ": " << message;
+    }
+    EXPECT_EQ(load<TerrainObjects>(R"(<rocks clusterSizeMin="32" clusterSizeMax="32"/>)").getClusterSizeMax(), 32);
     // Not a number, or no name: the tree's own errors.
     EXPECT_NE(failureOf(R"(<rocks><meshes><mesh name="A" weight="heavy"/></meshes></rocks>)").find("conversion"),
               std::string::npos);

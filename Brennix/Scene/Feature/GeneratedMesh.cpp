@@ -1,0 +1,56 @@
+#include "Brennix/Scene/Feature/GeneratedMesh.h"
+
+#include "Ferun/Video/DeletionQueue.h"
+#include "Ferun/Video/Indices.h"
+#include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/MeshManager.h"
+#include "Ferun/Video/Vertices.h"
+#include "Ferun/Video/Video.h"
+
+#include <memory>
+
+namespace brennix::scene::feature {
+
+GeneratedMesh::GeneratedMesh(ferun::video::Video& video, bool indexed, const Attributes& extra) : video(video)
+{
+    auto made = std::make_unique<ferun::video::Mesh>(video, "");
+    ferun::video::VertexLayout& layout = made->getVertices().getLayout();
+    layout.clear();
+    for (const auto& [attribute, size] : Attributes{{"vertexPosition", 3}, {"vertexTextureCoordinate", 2},
+                                                    {"vertexNormal", 3}, {"vertexTangent", 4}}) {
+        layout.addAttribute(attribute, size);
+    }
+    for (const auto& [attribute, size] : extra) {
+        layout.addAttribute(attribute, size);
+    }
+    if (!indexed) {
+        made->setIndices(nullptr, false);
+    }
+    // Rebuilt from its CPU data whenever it changes: the budget must never drop it.
+    made->setUsage(ferun::video::Mesh::Usage::DYNAMIC);
+    made->setEvictable(false);
+    mesh = video.getMeshManager().add(std::move(made));
+    name = mesh->getName();
+}
+
+GeneratedMesh::~GeneratedMesh()
+{
+    if (video.getMeshManager().find(name) != mesh) {
+        return;
+    }
+    if (std::unique_ptr<ferun::video::Mesh> removed = video.getMeshManager().remove(name)) {
+        video.getDeletionQueue().add(std::move(removed));
+    }
+}
+
+void GeneratedMesh::clear()
+{
+    mesh->getVertices().getData().clear();
+    if (ferun::video::Indices* indices = mesh->getIndices()) {
+        indices->getData().clear();
+    }
+}
+
+void GeneratedMesh::invalidate() { mesh->invalidate(); }
+
+} // namespace brennix::scene::feature

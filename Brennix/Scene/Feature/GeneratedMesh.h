@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ferun::video {
+class Mesh;
+class Video;
+} // namespace ferun::video
+
+namespace brennix::scene::feature {
+
+// A mesh a feature builds from code, registered in the mesh manager under a generated name:
+// the ground layout (position 3, texture coordinate 2, normal 3, tangent 4) and the attributes
+// added to it, indexed or a plain triangle list. The owner takes it out of the manager when it
+// goes and hands it to the deferred deletion, since frames in flight may still draw it.
+class GeneratedMesh {
+public:
+    using Attributes = std::vector<std::pair<std::string, std::uint32_t>>;
+
+    GeneratedMesh(ferun::video::Video& video, bool indexed, const Attributes& extra = {});
+    GeneratedMesh(const GeneratedMesh&) = delete;
+    GeneratedMesh& operator=(const GeneratedMesh&) = delete;
+    ~GeneratedMesh();
+
+    // Empties the vertex list and the index list.
+    void clear();
+    // The CPU data changed: the next draw uploads it again.
+    void invalidate();
+
+    ferun::video::Mesh& get() const { return *mesh; }
+
+private:
+    ferun::video::Mesh* mesh;
+    std::string name;
+    ferun::video::Video& video;
+};
+
+} // namespace brennix::scene::feature

@@ -1,0 +1,217 @@
+#include "Brennix/Scene/Feature/Buildings.h"
+#include "Brennix/Scene/Feature/FeatureManager.h"
+#include "Brennix/Scene/Feature/River.h"
+#include "Brennix/Scene/Feature/Rocks.h"
+#include "Brennix/Scene/Feature/Vegetation.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Map/FeatureManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Scene/SimpleModel.h"
+#include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/Renderable.h"
+#include "Ferun/Video/Vertices.h"
+
+#include "Support/GameSceneHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The scene features of a generated map of the largest preset (128 x 96), on the software driver
+// under the virtual X server. Per kind (plants, rocks, rivers, city blocks) the kind's features
+// made anew from the world's announcement, as the scene's build makes them, beside a bare loop
+// that writes the same vertices the kind's meshes end up with (the least placing those
+// instances can cost). Then the plants' share of a frame's tree walk, which hands every tile's
+// plants to the "Vegetation" queue, beside a bare loop handing the same plant models over.
+
+namespace {
+
+constexpr std::uint32_t largestPreset = 2;
+
+namespace feature = brennix::scene::feature;
+
+std::unique_ptr<brennix::test::GameSceneHarness>& largestScene()
+{
+    static std::unique_ptr<brennix::test::GameSceneHarness> harness;
+    return harness;
+}
+
+brennix::test::GameSceneHarness& builtLargestScene()
+{
+    std::unique_ptr<brennix::test::GameSceneHarness>& harness = largestScene();
+    if (!harness) {
+        harness = std::make_unique<brennix::test::GameSceneHarness>(5, largestPreset, nullptr, false);
+        harness->build();
+    }
+    return *harness;
+}
+
+void releaseLargestScene(const benchmark::State&) { largestScene().reset(); }
+
+// The world features whose scene features are of the kind, in id order.
+template <class Kind>
+std::vector<const brennix::world::Feature*> featuresOfKind(brennix::scene::Scene& scene)
+{
+    std::vector<const brennix::world::Feature*> found;
+    for (feature::Feature* shown : scene.getFeatureManager().getAll()) {
+        if (dynamic_cast<Kind*>(shown) != nullptr) {
+            found.push_back(&shown->getWorldFeature());
+        }
+    }
+    return found;
+}
+
+// The vertex lists the kind's feature draws.
+std::vector<const std::vector<float>*> meshesOf(feature::Feature& shown)
+{
+    std::vector<const std::vector<float>*> meshes;
+    const auto add = [&meshes](const ferun::video::Renderable& drawn) {
+        if (drawn.getMesh() != nullptr) {
+            meshes.push_back(&drawn.getMesh()->getVertices().getData());
+        }
+    };
+    if (auto* buildings = dynamic_cast<feature::Buildings*>(&shown)) {
+        add(buildings->getModel());
+    } else if (auto* rocks = dynamic_cast<feature::Rocks*>(&shown)) {
+        add(rocks->getModel());
+    } else if (auto* drawn = dynamic_cast<ferun::video::Renderable*>(&shown)) {
+        add(*drawn);
+    }
+    return meshes;
+}
+
+template <class Kind>
+void FeatureBuild(benchmark::State& state)
+{
+    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    brennix::scene::Scene& scene = harness.get();
+    feature::FeatureManager& features = scene.getFeatureManager();
+    const std::vector<const brennix::world::Feature*> kind = featuresOfKind<Kind>(scene);
+    std::size_t floats = 0;
+    for (auto _ : state) {
+        for (const brennix::world::Feature* worldFeature : kind) {
+            features.remove(worldFeature->getID()).reset();
+        }
+        for (const brennix::world::Feature* worldFeature : kind) {
+            features.onMessage(brennix::world::FeatureAddedMessage(const_cast<brennix::world::Feature&>(*worldFeature),
+                                                                   harness.getWorld()));
+        }
+    }
+    for (const brennix::world::Feature* worldFeature : kind) {
+        for (const std::vector<float>* mesh : meshesOf(features.get(worldFeature->getID()))) {
+            floats += mesh->size();
+        }
+    }
+    state.counters["features"] = static_cast<double>(kind.size());
+    state.counters["vertexFloats"] = static_cast<double>(floats);
+}
+
+// The same vertices written into one reused list, feature by feature.
+template <class Kind>
+void FeatureBareVertices(benchmark::State& state)
+{
+    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    brennix::scene::Scene& scene = harness.get();
+    std::vector<const std::vector<float>*> meshes;
+    for (const brennix::world::Feature* worldFeature : featuresOfKind<Kind>(scene)) {
+        for (const std::vector<float>* mesh : meshesOf(scene.getFeatureManager().get(worldFeature->getID()))) {
+            meshes.push_back(mesh);
+        }
+    }
+    std::vector<float> out;
+    for (auto _ : state) {
+        for (const std::vector<float>* mesh : meshes) {
+            out.clear();
+            out.insert(out.end(), mesh->begin(), mesh->end());
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.counters["meshes"] = static_cast<double>(meshes.size());
+}
+
+BENCHMARK_TEMPLATE(FeatureBuild, feature::Vegetation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Teardown(releaseLargestScene);
+BENCHMARK_TEMPLATE(FeatureBareVertices, feature::Vegetation)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
+BENCHMARK_TEMPLATE(FeatureBuild, feature::Rocks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Teardown(releaseLargestScene);
+BENCHMARK_TEMPLATE(FeatureBareVertices, feature::Rocks)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
+BENCHMARK_TEMPLATE(FeatureBuild, feature::River)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Teardown(releaseLargestScene);
+BENCHMARK_TEMPLATE(FeatureBareVertices, feature::River)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
+BENCHMARK_TEMPLATE(FeatureBuild, feature::Buildings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Teardown(releaseLargestScene);
+BENCHMARK_TEMPLATE(FeatureBareVertices, feature::Buildings)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
+
+// The whole map's tree walk into the render queues, every tile shown: the plants among all else.
+void FeatureVegetationFrameWalk(benchmark::State& state)
+{
+    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    brennix::scene::Scene& scene = harness.get();
+    // The first walk builds the meshes it meets.
+    scene.ferun::scene::Scene::render();
+    for (auto _ : state) {
+        scene.ferun::scene::Scene::render();
+        benchmark::DoNotOptimize(scene.getDrawList().data());
+    }
+    std::size_t plants = 0;
+    for (const auto& [queue, drawable] : scene.getDrawList()) {
+        plants += queue == "Vegetation" ? 1 : 0;
+    }
+    state.counters["vegetationItems"] = static_cast<double>(plants);
+    state.counters["items"] = static_cast<double>(scene.getDrawList().size());
+}
+BENCHMARK(FeatureVegetationFrameWalk)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
+
+// The plant models handed to a list, as the walk hands them to their queue.
+void FeatureVegetationBareInstances(benchmark::State& state)
+{
+    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    std::vector<ferun::video::Renderable*> plants;
+    for (feature::Feature* shown : harness.get().getFeatureManager().getAll()) {
+        if (auto* vegetation = dynamic_cast<feature::Vegetation*>(shown)) {
+            plants.push_back(vegetation);
+        }
+    }
+    std::vector<ferun::video::Renderable*> queue;
+    for (ferun::video::Renderable* plant : plants) {
+        plant->markUsed();
+    }
+    for (auto _ : state) {
+        queue.clear();
+        for (ferun::video::Renderable* plant : plants) {
+            plant->markUsed();
+            queue.push_back(plant);
+        }
+        benchmark::DoNotOptimize(queue.data());
+    }
+    state.counters["vegetationItems"] = static_cast<double>(plants.size());
+}
+BENCHMARK(FeatureVegetationBareInstances)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
+
+// A frame's update of the whole scene (camera, culling, units, features, their effects) with
+// the features as they are, then with every feature's component inactive, so that the
+// difference is what the features' updates (flows, herds, outposts, leaves and sparks where the
+// tiles are drawn) and their walk cost.
+void FeatureSceneUpdate(benchmark::State& state)
+{
+    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    brennix::scene::Scene& scene = harness.get();
+    const bool active = state.range(0) != 0;
+    for (feature::Feature* shown : scene.getFeatureManager().getAll()) {
+        if (shown != nullptr) {
+            shown->getComponent()->setActive(active);
+        }
+    }
+    for (auto _ : state) {
+        scene.update(1.0 / 60.0);
+    }
+    for (feature::Feature* shown : scene.getFeatureManager().getAll()) {
+        if (shown != nullptr) {
+            shown->getComponent()->setActive(true);
+        }
+    }
+}
+BENCHMARK(FeatureSceneUpdate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Teardown(releaseLargestScene);
+
+} // namespace

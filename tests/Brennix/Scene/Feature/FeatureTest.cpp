@@ -1,0 +1,697 @@
+#include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Feature/Bedrock.h"
+#include "Brennix/Scene/Feature/Buildings.h"
+#include "Brennix/Scene/Feature/FeatureManager.h"
+#include "Brennix/Scene/Feature/Flow.h"
+#include "Brennix/Scene/Feature/MaskedGroundDecal.h"
+#include "Brennix/Scene/Feature/OssurnTomb.h"
+#include "Brennix/Scene/Feature/Outpost.h"
+#include "Brennix/Scene/Feature/River.h"
+#include "Brennix/Scene/Feature/Rocks.h"
+#include "Brennix/Scene/Feature/Vegetation.h"
+#include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/Scene/Tile.h"
+#include "Brennix/World/City/Building.h"
+#include "Brennix/World/City/BuildingListener.h"
+#include "Brennix/World/City/BuildingManager.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityListener.h"
+#include "Brennix/World/City/CityManager.h"
+#include "Brennix/World/City/CityResources.h"
+#include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Map/FeatureManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Model/RiverModel.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FeatureCategory.h"
+#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Ferun/Core/MersenneTwister.h"
+#include "Ferun/Core/Random.h"
+#include "Ferun/Scene/Camera.h"
+#include "Ferun/Scene/ParticleSystem.h"
+#include "Ferun/Scene/SimpleParticleSystem.h"
+#include "Ferun/Video/Mesh.h"
+#include "Ferun/Video/PNG.h"
+
+#include "Support/GameSceneHarness.h"
+#include "Support/LogCapture.h"
+#include "Support/LogWarnings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+using brennix::test::GameSceneHarness;
+using ferun::core::Vector;
+namespace feature = brennix::scene::feature;
+namespace world = brennix::world;
+
+namespace {
+
+// One generated game, begun as after the load screen (the players see around their units),
+// shown by one scene: the suite's tests look at its features and put back what they change.
+class FeatureSceneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        shared = std::make_unique<GameSceneHarness>();
+        world::World& gameWorld = shared->getWorld();
+        gameWorld.setGameLoaded(true);
+        for (world::Player* player : gameWorld.getPlayerManager().getAll()) {
+            player->updateVisibility();
+        }
+        shared->build();
+    }
+    static void TearDownTestSuite() { shared.reset(); }
+
+    static brennix::scene::Scene& scene() { return shared->get(); }
+    static world::World& gameWorld() { return shared->getWorld(); }
+    static feature::FeatureManager& features() { return scene().getFeatureManager(); }
+
+    // The scene features of one class, by world feature.
+    template <class Kind>
+    static std::vector<Kind*> all()
+    {
+        std::vector<Kind*> found;
+        for (feature::Feature* each : features().getAll()) {
+            if (auto* kind = dynamic_cast<Kind*>(each)) {
+                found.push_back(kind);
+            }
+        }
+        return found;
+    }
+
+    static std::unique_ptr<GameSceneHarness> shared;
+};
+
+std::unique_ptr<GameSceneHarness> FeatureSceneTest::shared;
+
+const std::vector<float>& verticesOf(const ferun::scene::Component& component)
+{
+    return dynamic_cast<const ferun::video::Renderable&>(component).getMesh()->getVertices().getData();
+}
+
+// Pixels of two frames within the square of the radius around a screen point whose colour
+// differs by more than the tolerance in a channel, and the mean blue-over-red of the first frame
+// there.
+struct RegionDifference {
+    std::size_t differing = 0;
+    double blueOverRed = 0;
+};
+
+RegionDifference compareRegion(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int x, int y,
+                               int radius)
+{
+    RegionDifference result;
+    std::size_t count = 0;
+    for (int row = std::max(0, y - radius); row < std::min(240, y + radius); ++row) {
+        for (int column = std::max(0, x - radius); column < std::min(320, x + radius); ++column) {
+            const std::size_t index = 4 * (std::size_t(row) * 320 + std::size_t(column));
+            bool differs = false;
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                differs = differs || std::abs(int(a[index + channel]) - int(b[index + channel])) > 16;
+            }
+            result.differing += differs ? 1 : 0;
+            result.blueOverRed += int(a[index + 2]) - int(a[index]);
+            ++count;
+        }
+    }
+    result.blueOverRed /= std::max<std::size_t>(count, 1);
+    return result;
+}
+
+} // namespace
+
+// Building the scene of a game makes one scene feature per world feature whose type has a
+// model, of the class its model's kind names, hung in layer 1 of its tile's scene node; types
+// without a model (the ground, deposits) get none. The announcement of a loaded game plays no
+// construction effect: nothing waits on the deletion list and no city block puts up dust.
+TEST_F(FeatureSceneTest, EveryFeatureWithAModelStandsOnItsTile)
+{
+    const std::map<world::FeatureCategory, const std::type_info*> kinds = {
+        {world::FeatureCategory::Forest, &typeid(feature::Vegetation)},
+        {world::FeatureCategory::Brush, &typeid(feature::Vegetation)},
+        {world::FeatureCategory::River, &typeid(feature::River)},
+        {world::FeatureCategory::Rocks, &typeid(feature::Rocks)},
+        {world::FeatureCategory::Building, &typeid(feature::Buildings)},
+        {world::FeatureCategory::Outpost, &typeid(feature::Outpost)},
+        {world::FeatureCategory::OssurnTomb, &typeid(feature::OssurnTomb)},
+    };
+    std::map<world::FeatureCategory, std::size_t> counts;
+    std::size_t withoutModel = 0;
+    for (world::Feature* worldFeature : gameWorld().getFeatureManager().getEntities()) {
+        if (worldFeature == nullptr) {
+            continue;
+        }
+        const feature::Feature* shown = features().find(worldFeature->getID());
+        if (worldFeature->getType().getModel() == nullptr) {
+            EXPECT_EQ(shown, nullptr) << worldFeature->getType().getName();
+            ++withoutModel;
+            continue;
+        }
+        ASSERT_NE(shown, nullptr) << worldFeature->getType().getName();
+        EXPECT_EQ(&shown->getWorldFeature(), worldFeature);
+        const auto kind = kinds.find(worldFeature->getType().getCategory());
+        if (kind != kinds.end()) {
+            EXPECT_EQ(typeid(*shown), *kind->second) << worldFeature->getType().getName();
+            ++counts[kind->first];
+        }
+        const brennix::scene::Tile& tile = scene().getTiles().get(worldFeature->getTile().getID());
+        EXPECT_EQ(const_cast<feature::Feature*>(shown)->getComponent()->getParent(), &tile.getLayer(1));
+    }
+    EXPECT_GT(withoutModel, 0u);
+    for (const world::FeatureCategory category :
+         {world::FeatureCategory::Forest, world::FeatureCategory::River, world::FeatureCategory::Rocks,
+          world::FeatureCategory::Building}) {
+        EXPECT_GT(counts[category], 0u) << static_cast<int>(category);
+    }
+    EXPECT_EQ(scene().getDeletionQueueSize(), 0u);
+    for (const feature::Buildings* buildings : all<feature::Buildings>()) {
+        // The block field holds its model and its ground mask and no dust.
+        EXPECT_EQ(buildings->getChildren().size(), 2u);
+        EXPECT_EQ(buildings->getModel().getChildren().size(), 0u);
+    }
+}
+
+// The map of a generated game drawn on the software driver: where forests, rocks, rivers and
+// cities stand the picture changes when the scene's features are hidden, and a river tile's
+// region turns bluer with its water.
+TEST_F(FeatureSceneTest, AGeneratedMapShowsForestsRocksRiversAndCities)
+{
+    struct Sample {
+        const char* kind;
+        world::FeatureCategory category;
+        std::size_t regions = 0;
+        std::size_t changed = 0;
+        double bluer = 0;
+    };
+    std::vector<Sample> samples = {{"forest", world::FeatureCategory::Forest},
+                                   {"rocks", world::FeatureCategory::Rocks},
+                                   {"river", world::FeatureCategory::River},
+                                   {"city", world::FeatureCategory::Building}};
+    brennix::scene::CameraManager& camera = scene().getCameraManager();
+    camera.setTargetZoom(0.2);
+    // Each kind in view in its turn: the camera over one of its tiles, the tiles around shown.
+    for (Sample& sample : samples) {
+        std::vector<const world::Feature*> placed;
+        for (const world::Feature* worldFeature : gameWorld().getFeatureManager().getEntities()) {
+            if (worldFeature != nullptr && worldFeature->getType().getCategory() == sample.category &&
+                features().find(worldFeature->getID()) != nullptr) {
+                placed.push_back(worldFeature);
+            }
+        }
+        ASSERT_FALSE(placed.empty()) << sample.kind;
+        // One of each kind, from the middle of the map's list.
+        {
+            const world::Tile& tile = placed[placed.size() / 2]->getTile();
+            camera.moveTo(tile.getPosition(), 0);
+            for (int frame = 0; frame < 3; ++frame) {
+                scene().update(0.05);
+            }
+            // The culling hides what the player has not explored: here the tiles around are
+            // shown as a player who knows them sees them.
+            for (brennix::scene::Tile* sceneTile : scene().getTiles().getAll()) {
+                const Vector& position = sceneTile->getWorldTile().getPosition();
+                sceneTile->setVisible(std::abs(position.x - tile.getPosition().x) < 600 &&
+                                      std::abs(position.y - tile.getPosition().y) < 500);
+                sceneTile->getLayer(1).setVisible(true);
+            }
+            const std::vector<std::uint8_t> shown = shared->drawFrame();
+            for (feature::Feature* each : features().getAll()) {
+                if (each != nullptr) {
+                    each->getComponent()->setVisible(false);
+                }
+            }
+            const std::vector<std::uint8_t> hidden = shared->drawFrame();
+            for (feature::Feature* each : features().getAll()) {
+                if (each != nullptr) {
+                    each->refresh();
+                    each->getComponent()->setVisible(true);
+                }
+            }
+            // On the screen: the river's tile centre, a block that stands, the first rock or plant.
+            const feature::Feature& shownFeature = *features().find(placed[placed.size() / 2]->getID());
+            Vector point = tile.getPosition();
+            if (const auto* buildings = dynamic_cast<const feature::Buildings*>(&shownFeature)) {
+                for (const auto& block : buildings->getBlocks()) {
+                    if (block->level > 0) {
+                        point = block->position;
+                        break;
+                    }
+                }
+            } else if (const auto* rocks = dynamic_cast<const feature::Rocks*>(&shownFeature)) {
+                const std::vector<float>& vertices = verticesOf(rocks->getModel());
+                if (vertices.size() >= 3) {
+                    point = Vector(vertices[0], vertices[1], 0, 1);
+                }
+            } else if (const auto* plants = dynamic_cast<const feature::Vegetation*>(&shownFeature)) {
+                const std::vector<float>& vertices = verticesOf(*plants);
+                if (vertices.size() >= feature::Vegetation::vertexSize) {
+                    point = Vector(vertices[12], vertices[13], 0, 1);
+                }
+            }
+            const Vector centre = scene().getGround().getPosition(point);
+            const Vector clip = scene().getSceneCamera().getViewProjection() * centre;
+            ASSERT_GT(clip.w, 0) << sample.kind;
+            const int x = static_cast<int>((clip.x / clip.w + 1) * 160);
+            const int y = static_cast<int>((clip.y / clip.w + 1) * 120);
+
+            ASSERT_TRUE(x >= 0 && x < 320 && y >= 0 && y < 240) << sample.kind << " " << x << " " << y;
+            const RegionDifference withFeatures = compareRegion(shown, hidden, x, y, 12);
+            const RegionDifference without = compareRegion(hidden, hidden, x, y, 12);
+            ++sample.regions;
+            sample.changed += withFeatures.differing > 20 ? 1 : 0;
+            sample.bluer += withFeatures.blueOverRed - without.blueOverRed;
+            if (const char* picture = std::getenv("BRENNIX_SCENE_PICTURE")) {
+                ferun::video::PNG::write(std::string(picture) + "." + sample.kind + ".png", shown,
+                                         Vector(320, 240, 0, 1), 32);
+            }
+        }
+    }
+    for (const Sample& sample : samples) {
+        EXPECT_GT(sample.regions, 0u) << sample.kind;
+        EXPECT_EQ(sample.changed, sample.regions) << sample.kind;
+    }
+    EXPECT_GT(samples[2].bluer / std::max<std::size_t>(samples[2].regions, 1), 4.0);
+    for (brennix::scene::Tile* sceneTile : scene().getTiles().getAll()) {
+        sceneTile->setVisible(true);
+    }
+    EXPECT_TRUE(shared->getVideo().getValidationReports().empty());
+}
+
+namespace {
+
+// Every float a feature's layout wrote: its meshes' vertices, one after the other.
+std::vector<float> layoutOf(const feature::Feature& shown)
+{
+    std::vector<float> floats;
+    const auto append = [&floats](const ferun::video::Renderable& drawn) {
+        if (drawn.getMesh() != nullptr) {
+            const std::vector<float>& data = drawn.getMesh()->getVertices().getData();
+            floats.insert(floats.end(), data.begin(), data.end());
+        }
+    };
+    if (const auto* buildings = dynamic_cast<const feature::Buildings*>(&shown)) {
+        append(buildings->getModel());
+        append(buildings->getGroundMask());
+        for (const auto& block : buildings->getBlocks()) {
+            floats.push_back(static_cast<float>(block->level));
+            floats.push_back(static_cast<float>(block->variant));
+        }
+    } else if (const auto* rocks = dynamic_cast<const feature::Rocks*>(&shown)) {
+        append(rocks->getModel());
+    } else if (const auto* bedrock = dynamic_cast<const feature::Bedrock*>(&shown)) {
+        append(bedrock->getSurface());
+    } else if (const auto* drawn = dynamic_cast<const ferun::video::Renderable*>(&shown)) {
+        append(*drawn);
+    }
+    return floats;
+}
+
+} // namespace
+
+// Plants, rocks, city blocks, rivers and bedrock come out the same on every refresh and when
+// the scene is made anew from the world (as after loading the game), and none of it draws from
+// the thread's generator, which the game's rules use. A refresh replaces the plants' ground
+// emitters instead of adding to them.
+TEST_F(FeatureSceneTest, LayoutsRepeatOnRefreshAndReloadAndLeaveTheThreadGenerator)
+{
+    std::map<std::uint32_t, std::vector<float>> first;
+    std::map<std::uint32_t, std::size_t> emitters;
+    for (feature::Feature* shown : features().getAll()) {
+        if (shown != nullptr) {
+            first[shown->getID()] = layoutOf(*shown);
+        }
+    }
+    for (const feature::Vegetation* plants : all<feature::Vegetation>()) {
+        if (plants->getEffect() != nullptr) {
+            emitters[plants->getID()] = plants->getEffect()->getEmitters().size();
+        }
+    }
+    ASSERT_FALSE(emitters.empty());
+
+    ferun::core::Random::seed(1234);
+    const ferun::core::MersenneTwister before = ferun::core::Random::getEngine();
+    for (feature::Feature* shown : features().getAll()) {
+        if (shown != nullptr) {
+            shown->refresh();
+        }
+    }
+    EXPECT_TRUE(ferun::core::Random::getEngine() == before);
+    for (feature::Feature* shown : features().getAll()) {
+        if (shown != nullptr) {
+            EXPECT_TRUE(layoutOf(*shown) == first[shown->getID()]) << typeid(*shown).name() << " " << shown->getID();
+        }
+    }
+    for (const feature::Vegetation* plants : all<feature::Vegetation>()) {
+        if (plants->getEffect() != nullptr) {
+            EXPECT_EQ(plants->getEffect()->getEmitters().size(), emitters[plants->getID()]);
+            // One a place for each of the two sets.
+            EXPECT_EQ(plants->getEffect()->getEmitters().size(), 18u);
+        }
+    }
+
+    // As after loading: every feature made anew, in the world's order.
+    features().clear();
+    for (world::Feature* worldFeature : gameWorld().getFeatureManager().getEntities()) {
+        if (worldFeature != nullptr) {
+            features().onMessage(world::FeatureAddedMessage(*worldFeature, gameWorld()));
+        }
+    }
+    EXPECT_TRUE(ferun::core::Random::getEngine() == before);
+    std::size_t compared = 0;
+    for (feature::Feature* shown : features().getAll()) {
+        if (shown != nullptr) {
+            EXPECT_TRUE(layoutOf(*shown) == first[shown->getID()]) << typeid(*shown).name() << " " << shown->getID();
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, first.size());
+    // The world is live here: the blocks went up with their dust.
+    scene().clearDeletionQueue();
+}
+
+// A city tile shows three blocks for each constructed building on it (the founding tile three
+// fewer, on its outer places only, its inner places carrying ground alone) and builds them up
+// with its population; any constructed building of the city refreshes all its tiles. Blocks
+// keep their place and variant, and in play each block going up raises its dust.
+TEST_F(FeatureSceneTest, CityBlocksFollowConstructedBuildingsAndPopulation)
+{
+    const auto target = [](const world::Tile& tile) {
+        std::uint32_t constructed = 0;
+        for (const world::Building* building : tile.getBuildings()) {
+            constructed += building->isConstructed() ? 1 : 0;
+        }
+        const std::uint32_t blocks = std::min<std::uint32_t>(3 * constructed, 9);
+        return &tile.getCity()->getTile() == &tile ? (blocks > 3 ? blocks - 3 : 0) : blocks;
+    };
+    std::size_t cityTiles = 0;
+    for (world::City* city : gameWorld().getCityManager().getEntities()) {
+        if (city == nullptr || city->getFaction().getName() != "Alpha") {
+            continue;
+        }
+        world::Tile& home = city->getTile();
+        auto& buildings = dynamic_cast<feature::Buildings&>(features().get(home.getCityFeature()->getID()));
+        const auto check = [&](const char* when) {
+            EXPECT_EQ(buildings.getBlockCount(), target(home)) << when;
+            std::uint32_t levels = 0;
+            for (const auto& block : buildings.getBlocks()) {
+                EXPECT_TRUE(block->slot >= 3 || block->level == 0) << when << " slot " << block->slot;
+                levels += block->level > 0 ? block->level - 1 : 0;
+            }
+            const std::uint32_t population = city->getResources().getPopulation();
+            const auto density = static_cast<std::uint32_t>(std::lround(population / 3.0 * buildings.getBlockCount() / 9.0));
+            EXPECT_EQ(levels, std::min(density, 2 * buildings.getBlockCount())) << when;
+            EXPECT_EQ(buildings.getExtraLevels(), levels) << when;
+            // The inner places' ground is laid whether blocks stand or not.
+            EXPECT_FALSE(buildings.getGroundMask().getMesh()->getVertices().getData().empty()) << when;
+        };
+        check("after the build");
+        ++cityTiles;
+
+        // The founding tile's buildings taken down and put up again: its three outer blocks go
+        // and come back, each with its dust, then grow with the population; the variants stay.
+        std::vector<world::Building*> standing;
+        for (world::Building* other : home.getBuildings()) {
+            if (other->isConstructed()) {
+                standing.push_back(other);
+            }
+        }
+        if (standing.size() < 2) {
+            continue;
+        }
+        std::vector<std::uint32_t> variants;
+        for (const auto& block : buildings.getBlocks()) {
+            variants.push_back(block->variant);
+        }
+        const auto constructed = [&](bool value) {
+            for (world::Building* other : standing) {
+                other->setConstructed(value);
+            }
+            gameWorld().getBuildingManager().getListeners().send(world::BuildingConstructedMessage(*standing.front(), gameWorld()));
+        };
+        constructed(false);
+        check("its buildings taken down");
+        EXPECT_EQ(buildings.getBlockCount(), 0u);
+        const std::size_t dust = buildings.getModel().getChildren().size();
+        constructed(true);
+        check("its buildings put up");
+        EXPECT_EQ(buildings.getModel().getChildren().size(), dust + buildings.getBlockCount());
+        const std::uint32_t population = city->getResources().getPopulation();
+        city->getResources().setPopulation(27);
+        gameWorld().getCityManager().getListeners().send(world::CityPopulationChangedMessage(*city, gameWorld()));
+        check("a grown population");
+        EXPECT_GT(buildings.getExtraLevels(), 0u);
+        city->getResources().setPopulation(population);
+        gameWorld().getCityManager().getListeners().send(world::CityPopulationChangedMessage(*city, gameWorld()));
+        check("back as it was");
+        for (std::size_t slot = 0; slot < variants.size(); ++slot) {
+            EXPECT_EQ(buildings.getBlocks()[slot]->variant, variants[slot]);
+        }
+    }
+    EXPECT_GT(cityTiles, 0u);
+    scene().clearDeletionQueue();
+}
+
+// In play a feature comes with its effect and goes with its removal effect: bedrock raises
+// dust, then fades for a second on the deletion list while a new feature may take its id;
+// a tomb lays its strips of mist and goes at once; plants sink for a second; rocks go at once. While the world is not live (cleared, loading)
+// a removed feature goes at once without effects.
+TEST_F(FeatureSceneTest, FeaturesAddedAndRemovedInPlayShowTheirEffects)
+{
+    world::World& played = gameWorld();
+    const world::FeatureType& bedrockType = played.getFeatureTypeManager().get("Bedrock", false);
+    world::Tile* open = nullptr;
+    for (world::Tile* tile : played.getTileManager().getEntities()) {
+        if (tile->getCity() == nullptr && tile->getFeatureByCategory(world::FeatureCategory::Bedrock) == nullptr &&
+            tile->getLevel() > 1) {
+            open = tile;
+            break;
+        }
+    }
+    ASSERT_NE(open, nullptr);
+    const std::size_t waiting = scene().getDeletionQueueSize();
+    world::Feature* added = played.getFeatureManager().add(std::make_unique<world::Feature>(*open, bedrockType, nullptr));
+    played.getFeatureManager().getListeners().send(world::FeatureAddedMessage(*added, played));
+    auto* bedrock = dynamic_cast<feature::Bedrock*>(features().find(added->getID()));
+    ASSERT_NE(bedrock, nullptr);
+    EXPECT_EQ(scene().getDeletionQueueSize(), waiting + 1) << "the dust";
+    EXPECT_FALSE(bedrock->getSurface().getMesh()->getVertices().getData().empty());
+
+    const std::uint32_t id = added->getID();
+    played.getFeatureManager().remove(*added);
+    played.getFeatureManager().update(0);
+    EXPECT_EQ(features().find(id), nullptr);
+    EXPECT_EQ(scene().getDeletionQueueSize(), waiting + 3) << "the dust, the fading bedrock and its dust";
+    EXPECT_NE(bedrock->getParent(), nullptr);
+    scene().update(0.5);
+    EXPECT_NEAR(bedrock->getSurface().getColor().w, 0.5f, 1e-4f);
+    scene().update(0.6);
+    EXPECT_LE(scene().getDeletionQueueSize(), waiting + 2) << "the bedrock is gone";
+
+    // A tomb placed in play: its blueprint's three strips of mist over its own ground.
+    const world::FeatureType& tombType = played.getFeatureTypeManager().get("OssurnTomb", false);
+    world::Feature* tombFeature = played.getFeatureManager().add(std::make_unique<world::Feature>(*open, tombType, nullptr));
+    played.getFeatureManager().getListeners().send(world::FeatureAddedMessage(*tombFeature, played));
+    const auto* tomb = dynamic_cast<const feature::OssurnTomb*>(features().find(tombFeature->getID()));
+    ASSERT_NE(tomb, nullptr);
+    EXPECT_EQ(tomb->getEffect().getEmitters().size(), 3u);
+    EXPECT_NE(tomb->getGroundDecal(), nullptr);
+    const std::size_t beforeTomb = scene().getDeletionQueueSize();
+    const std::uint32_t tombID = tombFeature->getID();
+    played.getFeatureManager().remove(*tombFeature);
+    played.getFeatureManager().update(0);
+    EXPECT_EQ(features().find(tombID), nullptr);
+    EXPECT_EQ(scene().getDeletionQueueSize(), beforeTomb);
+
+    // Plants sink, rocks go at once.
+    feature::Vegetation* plants = all<feature::Vegetation>().front();
+    feature::Rocks* rocks = all<feature::Rocks>().front();
+    const float ground = plants->getPosition().z;
+    const std::size_t beforePlants = scene().getDeletionQueueSize();
+    played.getFeatureManager().remove(const_cast<world::Feature&>(plants->getWorldFeature()));
+    played.getFeatureManager().remove(const_cast<world::Feature&>(rocks->getWorldFeature()));
+    played.getFeatureManager().update(0);
+    EXPECT_EQ(scene().getDeletionQueueSize(), beforePlants + 2) << "the sinking plants and their dust";
+    scene().update(0.5);
+    EXPECT_NEAR(plants->getPosition().z, ground - 32.0f, 1e-3f);
+    EXPECT_FALSE(plants->isDeletable());
+
+    // Not live: at once.
+    played.setGameLoaded(false);
+    feature::Vegetation* more = all<feature::Vegetation>().back();
+    const std::size_t beforeQuiet = scene().getDeletionQueueSize();
+    played.getFeatureManager().remove(const_cast<world::Feature&>(more->getWorldFeature()));
+    played.getFeatureManager().update(0);
+    EXPECT_EQ(scene().getDeletionQueueSize(), beforeQuiet);
+    played.setGameLoaded(true);
+    scene().clearDeletionQueue();
+}
+
+// The scene's blueprints have no fallback and the materials none either: a feature naming a
+// missing one goes without it (a blueprint) or takes "Features/Missing" (a material), after one
+// warning per name; meshes fall back as their manager does.
+TEST_F(FeatureSceneTest, MissingNamesFallBackWithOneWarningEach)
+{
+    ferun::test::LogCapture log;
+    EXPECT_EQ(features().findBlueprint("Effects/NoSuchEffect"), nullptr);
+    EXPECT_EQ(features().findBlueprint("Effects/NoSuchEffect"), nullptr);
+    EXPECT_NE(features().findBlueprint("Effects/CircularDust"), nullptr);
+    ferun::video::Material* missing = features().getMaterial("Features/NoSuchMaterial");
+    EXPECT_NE(missing, nullptr);
+    EXPECT_EQ(features().getMaterial("Features/NoSuchMaterial"), missing);
+    EXPECT_EQ(features().getMaterial("Features/Missing"), missing);
+    // A mesh falls back as its manager does; a rock or mine mesh without a bounding sphere
+    // measures 16 units.
+    const ferun::video::Mesh& fallback = features().getMesh("Terrain/Rocks/NoSuchRock");
+    EXPECT_EQ(&features().getMesh("Terrain/Rocks/NoSuchRock"), &fallback);
+    ferun::video::Mesh bare(scene().getVideo(), "Bare");
+    EXPECT_EQ(features().getRadius(bare), 16.0f);
+    EXPECT_EQ(features().getRadius(bare), 16.0f);
+    EXPECT_GT(features().getRadius(features().getMesh("Terrain/Rocks/Boulder")), 8.0f);
+    EXPECT_EQ(ferun::test::getWarnings(log),
+              (std::vector<std::string>{"Blueprint \"Effects/NoSuchEffect\" does not exist.",
+                                        "Material \"Features/NoSuchMaterial\" does not exist.",
+                                        "\"Terrain/Rocks/NoSuchRock\" does not exist. Using fallback \"QuadTexturedNormalized\".",
+                                        "Bounding volume of mesh \"Bare\" does not exist."}));
+}
+
+// The river piece and its turn follow the tile's directions: the piece's -x side faces the
+// inflow, its named end the outflow; and a river's footprint is its piece turned onto the tile.
+TEST_F(FeatureSceneTest, RiversPickThePieceAndTurnOfTheirDirections)
+{
+    struct Case {
+        std::int32_t in, out;
+        const char* piece;
+        std::int32_t turns;
+    };
+    const Case cases[] = {
+        {0, 3, "Terrain/Rivers/RiverStraight", -3},      {2, 0, "Terrain/Rivers/RiverFarCurveUp", -1},
+        {5, 4, "Terrain/Rivers/RiverNearCurveUp", 2},    {1, 3, "Terrain/Rivers/RiverFarCurveDown", -2},
+        {3, 4, "Terrain/Rivers/RiverNearCurveDown", 0},  {-1, 4, "Terrain/Rivers/RiverStart", 4},
+        {4, -1, "Terrain/Rivers/RiverEnd", 1},           {-1, -1, "Terrain/Rivers/RiverStart", -1},
+        {3, 0, "Terrain/Rivers/RiverStraight", 0},
+    };
+    for (const Case& test : cases) {
+        const feature::River::Piece piece = feature::River::choosePiece(test.in, test.out);
+        EXPECT_EQ(piece.name, test.piece) << test.in << " " << test.out;
+        EXPECT_EQ(piece.turns, test.turns) << test.in << " " << test.out;
+    }
+
+    // A real river tile rebuilt with the water coming from the north-west and leaving east:
+    // points towards both edges lie in it, the opposite ones do not.
+    feature::River* river = all<feature::River>().front();
+    world::Tile& tile = const_cast<world::Tile&>(river->getWorldTile());
+    const std::int32_t in = tile.getRiverInDirection();
+    const std::int32_t out = tile.getRiverOutDirection();
+    tile.setRiverDirections(2, 0);
+    const auto* model = dynamic_cast<const world::RiverModel*>(river->getWorldFeature().getType().getModel());
+    ASSERT_NE(model, nullptr);
+    feature::River turned(scene(), river->getWorldFeature(), *model);
+    tile.setRiverDirections(in, out);
+    EXPECT_EQ(turned.getRotation(), -60.0f);
+    const Vector& centre = tile.getPosition();
+    const auto toward = [&centre](std::int32_t direction, float distance) {
+        const float radians = 60.0f * static_cast<float>(direction) * 3.14159265f / 180.0f;
+        return Vector(centre.x + distance * std::cos(radians), centre.y + distance * std::sin(radians), 0, 1);
+    };
+    EXPECT_TRUE(turned.contains(toward(0, 110), 0));
+    EXPECT_TRUE(turned.contains(toward(2, 110), 0));
+    EXPECT_FALSE(turned.contains(toward(3, 110), 0));
+    EXPECT_FALSE(turned.contains(toward(5, 110), 0));
+    // A point just off the water's edge counts within the tolerance only.
+    EXPECT_FALSE(turned.contains(toward(1, 80), 0));
+    EXPECT_TRUE(turned.contains(toward(1, 80), 60));
+}
+
+// A flow's weight is a triangle wave over its period and its two phases run half a cycle apart.
+TEST(FeatureFlowTest, WeightAndPhasesFollowTheTime)
+{
+    struct Case {
+        float time, weight, first, second;
+    };
+    for (const Case& test : {Case{0, 1, 0, 0.5f}, Case{2.5f, 0, 0.5f, 0}, Case{3.75f, 0.5f, 0.75f, 0.25f}}) {
+        const brennix::scene::Flow flow(5.0f, test.time);
+        float uniforms[3];
+        flow.getUniforms(uniforms);
+        EXPECT_FLOAT_EQ(uniforms[0], test.weight) << test.time;
+        EXPECT_FLOAT_EQ(uniforms[1], test.first) << test.time;
+        EXPECT_FLOAT_EQ(uniforms[2], test.second) << test.time;
+    }
+    brennix::scene::Flow flow(10.0f, 9.0f);
+    flow.update(2.5);
+    EXPECT_NEAR(flow.getTime(), 1.5f, 1e-5f);
+    EXPECT_NEAR(flow.getWeight(), 0.7f, 1e-5f);
+}
+
+// A forest's leaves drift only while its tile is drawn: on a hidden tile its effect is not
+// updated and emits nothing.
+TEST_F(FeatureSceneTest, LeavesDriftOnlyWhereTheTileIsDrawn)
+{
+    feature::Vegetation* forest = nullptr;
+    for (feature::Vegetation* plants : all<feature::Vegetation>()) {
+        if (plants->getEffect() != nullptr && !plants->getEffect()->getEmitters().empty()) {
+            forest = plants;
+            break;
+        }
+    }
+    ASSERT_NE(forest, nullptr);
+    brennix::scene::Tile& tile = scene().getTiles().get(forest->getWorldTile().getID());
+    forest->getEffect()->getParticles().clear();
+    for (const bool shown : {false, true}) {
+        // The walk that enqueues the updates comes before this frame's culling.
+        tile.setVisible(shown);
+        tile.getLayer(1).setVisible(shown);
+        scene().update(2.0);
+        EXPECT_EQ(forest->getEffect()->getParticles().empty(), !shown) << shown;
+    }
+}
+
+// A city tile lost in play: its blocks sink 64 units a second amid dust and explosions while
+// the ground mask fades over 6 s, drawn from the deletion list until then; the tile's id may
+// carry a new block field meanwhile.
+TEST_F(FeatureSceneTest, ALostCityTileSinksBeforeItGoes)
+{
+    feature::Buildings* lost = nullptr;
+    for (feature::Buildings* buildings : all<feature::Buildings>()) {
+        if (buildings->getBlockCount() > 0) {
+            lost = buildings;
+            break;
+        }
+    }
+    ASSERT_NE(lost, nullptr);
+    world::Feature& marker = const_cast<world::Feature&>(lost->getWorldFeature());
+    const std::size_t waiting = scene().getDeletionQueueSize();
+    const float start = lost->getModel().getPosition().z;
+    features().onMessage(world::FeatureRemovedMessage(marker, gameWorld()));
+    EXPECT_EQ(features().find(marker.getID()), nullptr);
+    EXPECT_TRUE(lost->isDestroying());
+    EXPECT_NE(lost->getParent(), nullptr);
+    EXPECT_EQ(scene().getDeletionQueueSize(), waiting + 1);
+    // The dust and the explosions stand over the blocks.
+    EXPECT_EQ(lost->getChildren().size(), 4u);
+
+    features().onMessage(world::FeatureAddedMessage(marker, gameWorld()));
+    ASSERT_NE(features().find(marker.getID()), nullptr);
+    EXPECT_NE(features().find(marker.getID()), lost);
+
+    scene().update(3.0);
+    EXPECT_NEAR(lost->getModel().getPosition().z, start - 192.0f, 1e-3f);
+    EXPECT_NEAR(lost->getGroundMask().getColor().w, 0.5f, 1e-4f);
+    EXPECT_FALSE(lost->isDeletable());
+    for (int step = 0; step < 4; ++step) {
+        scene().update(2.0);
+    }
+    EXPECT_LE(scene().getDeletionQueueSize(), waiting);
+}
