@@ -10,6 +10,8 @@
 #include "Brennix/Scene/Feature/Rocks.h"
 #include "Brennix/Scene/Feature/Vegetation.h"
 #include "Brennix/Scene/Ground.h"
+#include "Brennix/Scene/PostEffect/FogOfWar.h"
+#include "Brennix/Scene/PostEffect/PostEffects.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Tile.h"
 #include "Brennix/World/City/Building.h"
@@ -202,6 +204,11 @@ TEST_F(FeatureSceneTest, AGeneratedMapShowsForestsRocksRiversAndCities)
                                    {"city", world::FeatureCategory::Building}};
     brennix::scene::CameraManager& camera = scene().getCameraManager();
     camera.setTargetZoom(0.2);
+    // The player knows and sees the whole map, so that no fog lies over what is compared, and the
+    // weather's particles, which move differently on every run, stay out of the pictures.
+    shared->exploreAroundStart(1000, 1000);
+    scene().getPostEffects().getFogOfWar().update(1.0);
+    shared->hideWeather();
     // Each kind in view in its turn: the camera over one of its tiles, the tiles around shown.
     for (Sample& sample : samples) {
         std::vector<const world::Feature*> placed;
@@ -227,6 +234,8 @@ TEST_F(FeatureSceneTest, AGeneratedMapShowsForestsRocksRiversAndCities)
                                       std::abs(position.y - tile.getPosition().y) < 500);
                 sceneTile->getLayer(1).setVisible(true);
             }
+            shared->drawFrame();
+            for (const feature::Buildings* cb : all<feature::Buildings>()) { auto* b = const_cast<feature::Buildings*>(cb); fprintf(stderr, "DEBUG after1 built %u\n", b->getModel().getMesh()->getVertices().getBuiltCount()); }
             const std::vector<std::uint8_t> shown = shared->drawFrame();
             for (feature::Feature* each : features().getAll()) {
                 if (each != nullptr) {
