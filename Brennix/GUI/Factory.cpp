@@ -20,6 +20,7 @@
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BattlePanel.h"
+#include "Brennix/GUI/World/Chart.h"
 #include "Brennix/GUI/World/CityActionsPanel.h"
 #include "Brennix/GUI/World/CityBuildingsPanel.h"
 #include "Brennix/GUI/World/CityNameContainer.h"
@@ -39,6 +40,7 @@
 #include "Brennix/GUI/World/ResearchingTechnologyContainer.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
+#include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/GUI/World/TipPanel.h"
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/WorldHUD.h"
@@ -117,6 +119,9 @@ void Factory::registerCreators()
     add<world::SelectionPortrait>("world:selectionPortrait");
     addWithBlueprint<ferun::gui::Button>("world:shadowedButton", "ShadowedButton");
     addWithBlueprint<ferun::gui::Button>("world:shadowedEmphasizedButton", "ShadowedEmphasizedButton");
+    // The statistics: the panel and its chart.
+    add<world::Chart>("chart");
+    add<world::StatsPanel>("world:statsPanel");
     add<world::TipPanel>("tipPanel");
     add<world::TopBar>("world:topBar");
     add<world::WorldHUD>("world:worldHUD");

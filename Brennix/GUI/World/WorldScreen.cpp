@@ -19,6 +19,7 @@
 #include "Brennix/GUI/World/QuestHUD.h"
 #include "Brennix/GUI/World/ResearchHUD.h"
 #include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/ZoomController.h"
 #include "Brennix/Scene/Scene.h"
@@ -29,6 +30,7 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Audio/Audio.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/Audio/CachedSoundManager.h"
@@ -151,6 +153,11 @@ bool WorldScreen::processInput()
             return true;
         }
     }
+    // The statistics would tell an ordinary player of a network game about the others.
+    if (isControlPressed(*this, "Controls/ToggleStatsPanel")) {
+        toggleStatsPanel();
+        return true;
+    }
     if (isControlPressed(*this, "Controls/ToggleUnitOverlay")) {
         if (worldHUD != nullptr && worldHUD->getOverlay() != nullptr) {
             OverlayContainer* units = worldHUD->getOverlay()->getUnitOverlayContainer();
@@ -166,6 +173,17 @@ bool WorldScreen::processInput()
         return true;
     }
     return Screen::processInput();
+}
+
+void WorldScreen::toggleStatsPanel()
+{
+    brennix::world::Player* player = world.isGameLoaded() ? world.findControlledPlayer() : nullptr;
+    if (worldHUD == nullptr || worldHUD->getStatsPanel() == nullptr || player == nullptr ||
+        (world.getWorldParameters().multiplayer && !player->isSpectator())) {
+        return;
+    }
+    StatsPanel& panel = *worldHUD->getStatsPanel();
+    panel.setVisible(!panel.isVisible(), true, true);
 }
 
 void WorldScreen::toggleSaveLoadScreen(SaveLoadHUD& screen)

@@ -98,6 +98,8 @@ private:
     void finishReturnToMenu();
     // The save or load screen in place of the HUD, or the HUD again in place of the screen.
     void toggleSaveLoadScreen(SaveLoadHUD& screen);
+    // The world HUD's statistics, except for an ordinary player of a network game.
+    void toggleStatsPanel();
 
     brennix::world::World& world;
     std::unique_ptr<SelectionController> selectionController;
