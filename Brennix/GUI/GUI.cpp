@@ -6,8 +6,11 @@
 #include "Brennix/GUI/Factory.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
+#include "Brennix/GUI/Menu/LobbyHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
+#include "Brennix/GUI/RichPresenceController.h"
 #include "Brennix/GUI/StatusPanel.h"
+#include "Brennix/GUI/UserStatsController.h"
 #include "Brennix/GUI/World/TipPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
@@ -81,6 +84,8 @@ GUI::GUI(Application* application)
 // reaches a freed child.
 GUI::~GUI()
 {
+    userStatsController.reset();
+    richPresenceController.reset();
     // The screens go while this is still the game's GUI: they reach it as such on their way out.
     onBlueprintBuild();
     musicSource.reset();
@@ -241,6 +246,12 @@ void GUI::createScreens()
     // Built once and let go: a reload of the file must not rebuild the screens under a game.
     setBlueprint(blueprint);
     setBlueprint(nullptr);
+    // The platform's view of this player and the user's achievements follow the screens.
+    if (ferun::distribution::Distribution* distribution = application.getDistribution()) {
+        richPresenceController = std::make_unique<RichPresenceController>(
+            getWorld(), *distribution, menuScreen, menuScreen != nullptr ? menuScreen->getLobbyHUD() : nullptr);
+    }
+    userStatsController = std::make_unique<UserStatsController>(getWorld(), application.getDistribution());
     loadingFinished = true;
     screensCreatedAt = std::chrono::steady_clock::now();
     // From here on a crash goes straight to the engine's report; the mods stay switched on.

@@ -5,6 +5,7 @@
 #include "Brennix/GUI/LoadGameHUD.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/SaveGameHUD.h"
+#include "Brennix/GUI/UserStatsController.h"
 #include "Brennix/GUI/World/MenuHUD.h"
 #include "Brennix/GUI/Menu/ConnectionController.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
@@ -120,6 +121,10 @@ void WorldScreen::updateScene(double seconds)
 
 void WorldScreen::onSceneBuilt()
 {
+    // What the build's re-sent creation messages asked for, now on the main thread.
+    if (UserStatsController* statistics = getGameGUI().getUserStatsController()) {
+        statistics->afterSceneBuild();
+    }
     if (worldHUD != nullptr) {
         worldHUD->refresh();
     }
