@@ -26,6 +26,7 @@
 #include "Brennix/GUI/World/CityNameContainer.h"
 #include "Brennix/GUI/World/CityResourcesPanel.h"
 #include "Brennix/GUI/World/CompendiumHUD.h"
+#include "Brennix/GUI/World/DebugPanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/ForceEndTurnButton.h"
 #include "Brennix/GUI/World/ItemShopHUD.h"
@@ -119,9 +120,10 @@ void Factory::registerCreators()
     add<world::SelectionPortrait>("world:selectionPortrait");
     addWithBlueprint<ferun::gui::Button>("world:shadowedButton", "ShadowedButton");
     addWithBlueprint<ferun::gui::Button>("world:shadowedEmphasizedButton", "ShadowedEmphasizedButton");
-    // The statistics: the panel and its chart.
+    // The statistics, the panel and its chart, and the developer's panel.
     add<world::Chart>("chart");
     add<world::StatsPanel>("world:statsPanel");
+    add<world::DebugPanel>("world:debugPanel");
     add<world::TipPanel>("tipPanel");
     add<world::TopBar>("world:topBar");
     add<world::WorldHUD>("world:worldHUD");

@@ -8,6 +8,7 @@
 #include "Brennix/GUI/World/CityNameContainer.h"
 #include "Brennix/GUI/World/CityResourcesPanel.h"
 #include "Brennix/GUI/World/CompendiumHUD.h"
+#include "Brennix/GUI/World/DebugPanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/NotificationList.h"
 #include "Brennix/GUI/World/Overlay.h"
@@ -82,6 +83,7 @@ WorldHUD::WorldHUD(GUI& gui)
     registerComponent("researchingTechnologyContainer", researchingTechnologyContainer);
     registerComponent("selectionPanel", selectionPanel);
     registerComponent("selectionPortrait", selectionPortrait);
+    registerComponent("debugPanel", debugPanel);
     registerComponent("statsButton", statsButton);
     registerComponent("statsPanel", statsPanel);
     registerComponent("statusLabel", statusLabel);
@@ -410,6 +412,9 @@ void WorldHUD::refresh()
     }
     if (endTurnButton != nullptr) {
         endTurnButton->refresh();
+    }
+    if (debugPanel != nullptr) {
+        debugPanel->refresh();
     }
     // The scene's build announced the world on its own thread: the overlays are made again.
     if (overlay != nullptr) {

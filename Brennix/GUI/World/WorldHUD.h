@@ -30,6 +30,7 @@ class CityActionsPanel;
 class CityBuildingsPanel;
 class CityNameContainer;
 class CityResourcesPanel;
+class DebugPanel;
 class EndTurnButton;
 class NotificationList;
 class Overlay;
@@ -107,6 +108,7 @@ public:
     // The players' statistics over the turns, where the game's end leads.
     ferun::gui::Component* getStatisticsPanel() const;
     StatsPanel* getStatsPanel() const { return statsPanel; }
+    DebugPanel* getDebugPanel() const { return debugPanel; }
     ferun::gui::Button* getStatsButton() const { return statsButton; }
     // Switches the achievements off for the running game (saved with it) and tells the world's
     // listeners through its parameters' update.
@@ -155,6 +157,7 @@ private:
     NotificationList* notificationList = nullptr;
     ReportPanel* reportPanel = nullptr;
     StatsPanel* statsPanel = nullptr;
+    DebugPanel* debugPanel = nullptr;
     ferun::gui::Button* statsButton = nullptr;
     ferun::gui::Container* leftPanelsContainer = nullptr;
     Overlay* overlay = nullptr;

@@ -10,6 +10,7 @@
 #include "Brennix/GUI/Menu/ConnectionController.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/World/CompendiumHUD.h"
+#include "Brennix/GUI/World/DebugPanel.h"
 #include "Brennix/GUI/World/ItemShopHUD.h"
 #include "Brennix/GUI/World/KeyboardScrollController.h"
 #include "Brennix/GUI/World/SceneSelectionOverlay.h"
@@ -161,6 +162,12 @@ bool WorldScreen::processInput()
     // The statistics would tell an ordinary player of a network game about the others.
     if (isControlPressed(*this, "Controls/ToggleStatsPanel")) {
         toggleStatsPanel();
+        return true;
+    }
+    if (isControlPressed(*this, "Controls/ToggleDebugPanel")) {
+        if (DebugPanel* panel = worldHUD != nullptr ? worldHUD->getDebugPanel() : nullptr) {
+            panel->setVisible(!panel->isVisible(), true, true);
+        }
         return true;
     }
     if (isControlPressed(*this, "Controls/ToggleUnitOverlay")) {
