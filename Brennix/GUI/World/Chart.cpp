@@ -14,6 +14,7 @@
 #include "Ferun/Video/Video.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <string>
 
@@ -38,16 +39,18 @@ ChartPoint chartDirection(const ChartPoint& from, const ChartPoint& to)
     return {dx / length, dy / length};
 }
 
-void appendChartPair(std::vector<float>& vertices, const ChartPoint& point, const ChartPoint& direction,
-                     const ferun::core::Vector& color)
+// Writes the pair of vertices across the point for the direction, 16 floats from out on.
+float* writeChartPair(float* out, const ChartPoint& point, const ChartPoint& direction, const ferun::core::Vector& color)
 {
     // The normal (dy, -dx) of a unit direction is a unit vector already.
     const double nx = direction.y * Chart::halfWidth;
     const double ny = -direction.x * Chart::halfWidth;
-    vertices.insert(vertices.end(), {static_cast<float>(point.x + nx), static_cast<float>(point.y + ny), 0.0f, 0.0f,
-                                     color.x, color.y, color.z, color.w});
-    vertices.insert(vertices.end(), {static_cast<float>(point.x - nx), static_cast<float>(point.y - ny), 0.0f, 1.0f,
-                                     color.x, color.y, color.z, color.w});
+    const float vertices[16] = {static_cast<float>(point.x + nx), static_cast<float>(point.y + ny), 0.0f, 0.0f,
+                                color.x, color.y, color.z, color.w,
+                                static_cast<float>(point.x - nx), static_cast<float>(point.y - ny), 0.0f, 1.0f,
+                                color.x, color.y, color.z, color.w};
+    std::copy(std::begin(vertices), std::end(vertices), out);
+    return out + 16;
 }
 
 } // namespace
@@ -80,20 +83,24 @@ void Chart::appendSeries(std::vector<float>& vertices, const std::vector<double>
     if (count == 0) {
         return;
     }
-    vertices.reserve(vertices.size() + count * floatsPerPoint);
+    const std::size_t first = vertices.size();
+    vertices.resize(first + count * floatsPerPoint);
+    float* out = vertices.data() + first;
     const double step = count >= 2 ? width / static_cast<double>(count - 1) : width;
     const auto point = [&](std::size_t index) {
         const double value = std::isfinite(series[index]) ? series[index] : 0.0;
         return ChartPoint{static_cast<double>(index) * step, (1.0 - value) * height};
     };
-    ChartPoint previous{};
+    ChartPoint incoming{1.0, 0.0};
     ChartPoint current = point(0);
     for (std::size_t index = 0; index < count; ++index) {
-        const ChartPoint next = index + 1 < count ? point(index + 1) : ChartPoint{};
-        appendChartPair(vertices, current, index > 0 ? chartDirection(previous, current) : ChartPoint{1.0, 0.0}, color);
-        appendChartPair(vertices, current, index + 1 < count ? chartDirection(current, next) : ChartPoint{1.0, 0.0},
-                        color);
-        previous = current;
+        const bool last = index + 1 == count;
+        const ChartPoint next = last ? ChartPoint{} : point(index + 1);
+        const ChartPoint outgoing = last ? ChartPoint{1.0, 0.0} : chartDirection(current, next);
+        out = writeChartPair(out, current, incoming, color);
+        out = writeChartPair(out, current, outgoing, color);
+        // The segment's direction is the next point's incoming one.
+        incoming = outgoing;
         current = next;
     }
 }
