@@ -64,6 +64,9 @@ for faction in ("Alpha", "Beta", "Brannockhelder", "Morvrins", "Neutral", "None"
     # The faction's picture on the faction selection screen and in the lobby's rows.
     PICTURES["Images/" + faction + "/Faction"] = (shade, 255 - shade, 128, 255)
     PICTURES["Images/" + faction + "/FactionSmall"] = (shade, 255 - shade, 128, 255)
+# The statistics panel's picture and the winner's mark of its legend.
+PICTURES["Images/Statistics"] = (170, 190, 220, 255)
+PICTURES["Icons/Notifications/PlayerWon"] = (240, 200, 60, 255)
 
 
 def png(width, height, pixel):

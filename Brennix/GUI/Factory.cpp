@@ -23,11 +23,13 @@
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BattlePanel.h"
+#include "Brennix/GUI/World/Chart.h"
 #include "Brennix/GUI/World/CityActionsPanel.h"
 #include "Brennix/GUI/World/CityBuildingsPanel.h"
 #include "Brennix/GUI/World/CityNameContainer.h"
 #include "Brennix/GUI/World/CityResourcesPanel.h"
 #include "Brennix/GUI/World/CompendiumHUD.h"
+#include "Brennix/GUI/World/DebugPanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/ForceEndTurnButton.h"
 #include "Brennix/GUI/World/ItemShopHUD.h"
@@ -42,6 +44,7 @@
 #include "Brennix/GUI/World/ResearchingTechnologyContainer.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
+#include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/GUI/World/TipPanel.h"
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/WorldHUD.h"
@@ -125,6 +128,10 @@ void Factory::registerCreators()
     add<world::SelectionPortrait>("world:selectionPortrait");
     addWithBlueprint<ferun::gui::Button>("world:shadowedButton", "ShadowedButton");
     addWithBlueprint<ferun::gui::Button>("world:shadowedEmphasizedButton", "ShadowedEmphasizedButton");
+    // The statistics, the panel and its chart, and the developer's panel.
+    add<world::Chart>("chart");
+    add<world::StatsPanel>("world:statsPanel");
+    add<world::DebugPanel>("world:debugPanel");
     add<world::TipPanel>("tipPanel");
     add<world::TopBar>("world:topBar");
     add<world::WorldHUD>("world:worldHUD");

@@ -6,9 +6,12 @@
 #include "Brennix/GUI/Factory.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/CinematicScreen.h"
+#include "Brennix/GUI/Menu/LobbyHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/PlayReport.h"
+#include "Brennix/GUI/RichPresenceController.h"
 #include "Brennix/GUI/StatusPanel.h"
+#include "Brennix/GUI/UserStatsController.h"
 #include "Brennix/GUI/World/TipPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
@@ -84,6 +87,8 @@ GUI::~GUI()
 {
     // The report listens to the screens: it goes before them.
     playReport.reset();
+    userStatsController.reset();
+    richPresenceController.reset();
     // The screens go while this is still the game's GUI: they reach it as such on their way out.
     onBlueprintBuild();
     musicSource.reset();
@@ -255,6 +260,12 @@ void GUI::createScreens()
     if (playReported) {
         playReport = std::make_unique<PlayReport>(*this);
     }
+    // The platform's view of this player and the user's achievements follow the screens.
+    if (ferun::distribution::Distribution* distribution = application.getDistribution()) {
+        richPresenceController = std::make_unique<RichPresenceController>(
+            getWorld(), *distribution, menuScreen, menuScreen != nullptr ? menuScreen->getLobbyHUD() : nullptr);
+    }
+    userStatsController = std::make_unique<UserStatsController>(getWorld(), application.getDistribution());
     loadingFinished = true;
     screensCreatedAt = std::chrono::steady_clock::now();
     // From here on a crash goes straight to the engine's report; the mods stay switched on.

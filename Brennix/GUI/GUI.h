@@ -29,7 +29,9 @@ namespace brennix::gui {
 
 class LoadScreen;
 class PlayReport;
+class RichPresenceController;
 class StatusPanel;
+class UserStatsController;
 
 namespace menu {
 class CinematicScreen;
@@ -84,6 +86,10 @@ public:
     StatusPanel* getStatusPanel() const { return statusPanel; }
     world::TipPanel* getTipPanel() const { return tipPanel; }
     world::WorldScreen* getWorldScreen() const { return worldScreen; }
+    // Made with the screens: what the platform shows of this player, and the user's
+    // statistics and achievements.
+    RichPresenceController* getRichPresenceController() const { return richPresenceController.get(); }
+    UserStatsController* getUserStatsController() const { return userStatsController.get(); }
     // The scene's queue the GUI draws itself through; null before the scene is set up.
     ferun::video::RenderQueue* getGUIRenderQueue() const { return guiRenderQueue; }
     // Whether this frame draws the scene under the GUI: the world screen is shown over a scene
@@ -126,6 +132,8 @@ private:
     std::thread::id mainThread = std::this_thread::get_id();
     std::chrono::steady_clock::time_point screensCreatedAt;
     StatusPanel* statusPanel = nullptr;
+    std::unique_ptr<RichPresenceController> richPresenceController;
+    std::unique_ptr<UserStatsController> userStatsController;
     world::TipPanel* tipPanel = nullptr;
     world::WorldScreen* worldScreen = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "Brennix/GUI/World/CityNameContainer.h"
 #include "Brennix/GUI/World/CityResourcesPanel.h"
 #include "Brennix/GUI/World/CompendiumHUD.h"
+#include "Brennix/GUI/World/DebugPanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/NotificationList.h"
 #include "Brennix/GUI/World/Overlay.h"
@@ -22,6 +23,7 @@
 #include "Brennix/GUI/World/ResearchingTechnologyContainer.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
+#include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/GUI/World/TileHint.h"
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/WorldScreen.h"
@@ -43,6 +45,8 @@
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/Core/XMLParser.h"
+#include "Ferun/Distribution/Distribution.h"
+#include "Ferun/Distribution/Steam/Steam.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Effect/EffectManager.h"
@@ -82,6 +86,9 @@ WorldHUD::WorldHUD(GUI& gui)
     registerComponent("researchingTechnologyContainer", researchingTechnologyContainer);
     registerComponent("selectionPanel", selectionPanel);
     registerComponent("selectionPortrait", selectionPortrait);
+    registerComponent("debugPanel", debugPanel);
+    registerComponent("statsButton", statsButton);
+    registerComponent("statsPanel", statsPanel);
     registerComponent("statusLabel", statusLabel);
     registerComponent("topBar", topBar);
     registerComponent("chatContainer", chatContainer);
@@ -124,7 +131,8 @@ void WorldHUD::onBlueprintBuilt()
     for (ferun::gui::Component* opener : {static_cast<ferun::gui::Component*>(compendiumButton),
                                           static_cast<ferun::gui::Component*>(questsButton),
                                           static_cast<ferun::gui::Component*>(researchButton),
-                                          static_cast<ferun::gui::Component*>(researchingTechnologyContainer)}) {
+                                          static_cast<ferun::gui::Component*>(researchingTechnologyContainer),
+                                          static_cast<ferun::gui::Component*>(statsButton)}) {
         opener->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
     }
     overlay->sendToBack();
@@ -163,6 +171,20 @@ void WorldHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
         openView(worldScreen.getQuestHUD());
     } else if (&message.component == compendiumButton) {
         openView(worldScreen.getCompendiumHUD());
+    } else if (&message.component == statsButton) {
+        statsPanel->setVisible(!statsPanel->isVisible(), true, true);
+    }
+}
+
+ferun::gui::Component* WorldHUD::getStatisticsPanel() const { return statsPanel; }
+
+void WorldHUD::disableAchievements()
+{
+    world.getWorldParameters().achievementsEnabled = false;
+    world.getListeners().send(brennix::world::WorldParametersUpdatedMessage(world));
+    ferun::distribution::Distribution* distribution = getDistribution();
+    if (distribution != nullptr && distribution->getSteam().isInitialized()) {
+        worldScreen.showMessage(getText(*this, "GUI/AchievementsDisabled"));
     }
 }
 
@@ -203,6 +225,9 @@ void WorldHUD::refreshButtons()
 {
     refreshQuestsButton();
     brennix::world::Player* player = world.isGameLoaded() ? world.findControlledPlayer() : nullptr;
+    if (player != nullptr) {
+        statsButton->setVisible(player->isSpectator() || player->isLost() || player->isWon(), true, true);
+    }
     if (player == nullptr) {
         researchButton->setEnabled(false);
         researchingTechnologyContainer->setVisible(false, true, true);
@@ -406,6 +431,9 @@ void WorldHUD::refresh()
     }
     if (endTurnButton != nullptr) {
         endTurnButton->refresh();
+    }
+    if (debugPanel != nullptr) {
+        debugPanel->refresh();
     }
     // The scene's build announced the world on its own thread: the overlays are made again.
     if (overlay != nullptr) {

@@ -31,6 +31,7 @@ class CityActionsPanel;
 class CityBuildingsPanel;
 class CityNameContainer;
 class CityResourcesPanel;
+class DebugPanel;
 class EndTurnButton;
 class MinimapPanel;
 class MixerPanel;
@@ -42,6 +43,7 @@ class ReportPanel;
 class ResearchingTechnologyContainer;
 class SelectionPanel;
 class SelectionPortrait;
+class StatsPanel;
 class TileHint;
 class TopBar;
 class WorldScreen;
@@ -108,9 +110,14 @@ public:
     EndTurnButton* getEndTurnButton() const { return endTurnButton; }
     NotificationList* getNotificationList() const { return notificationList; }
     ReportPanel* getReportPanel() const { return reportPanel; }
-    // The players' statistics over the turns, where the game's end leads; null while the HUD
-    // has none.
-    ferun::gui::Component* getStatisticsPanel() const { return statisticsPanel; }
+    // The players' statistics over the turns, where the game's end leads.
+    ferun::gui::Component* getStatisticsPanel() const;
+    StatsPanel* getStatsPanel() const { return statsPanel; }
+    DebugPanel* getDebugPanel() const { return debugPanel; }
+    ferun::gui::Button* getStatsButton() const { return statsButton; }
+    // Switches the achievements off for the running game (saved with it) and tells the world's
+    // listeners through its parameters' update.
+    void disableAchievements();
     Overlay* getOverlay() const { return overlay; }
     ferun::gui::Container* getProcessingContainer() const { return processingContainer; }
     ferun::gui::Label* getProcessingLabel() const { return processingLabel; }
@@ -158,7 +165,9 @@ private:
     EndTurnButton* endTurnButton = nullptr;
     NotificationList* notificationList = nullptr;
     ReportPanel* reportPanel = nullptr;
-    ferun::gui::Component* statisticsPanel = nullptr;
+    StatsPanel* statsPanel = nullptr;
+    DebugPanel* debugPanel = nullptr;
+    ferun::gui::Button* statsButton = nullptr;
     ferun::gui::Container* leftPanelsContainer = nullptr;
     Overlay* overlay = nullptr;
     PlayerActionsPanel* playerActionsPanel = nullptr;

@@ -7,10 +7,12 @@
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/SaveGameHUD.h"
 #include "Brennix/GUI/SettingsHUD.h"
+#include "Brennix/GUI/UserStatsController.h"
 #include "Brennix/GUI/World/MenuHUD.h"
 #include "Brennix/GUI/Menu/ConnectionController.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/World/CompendiumHUD.h"
+#include "Brennix/GUI/World/DebugPanel.h"
 #include "Brennix/GUI/World/ItemShopHUD.h"
 #include "Brennix/GUI/World/MixerPanel.h"
 #include "Brennix/GUI/World/KeyboardScrollController.h"
@@ -22,6 +24,7 @@
 #include "Brennix/GUI/World/QuestHUD.h"
 #include "Brennix/GUI/World/ResearchHUD.h"
 #include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/ZoomController.h"
 #include "Brennix/Scene/Scene.h"
@@ -32,6 +35,7 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Audio/Audio.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/Audio/CachedSoundManager.h"
@@ -122,6 +126,10 @@ void WorldScreen::updateScene(double seconds)
 
 void WorldScreen::onSceneBuilt()
 {
+    // What the build's re-sent creation messages asked for, now on the main thread.
+    if (UserStatsController* statistics = getGameGUI().getUserStatsController()) {
+        statistics->afterSceneBuild();
+    }
     if (worldHUD != nullptr) {
         worldHUD->refresh();
     }
@@ -166,6 +174,17 @@ bool WorldScreen::processInput()
         toggleSettingsScreen();
         return true;
     }
+    // The statistics would tell an ordinary player of a network game about the others.
+    if (isControlPressed(*this, "Controls/ToggleStatsPanel")) {
+        toggleStatsPanel();
+        return true;
+    }
+    if (isControlPressed(*this, "Controls/ToggleDebugPanel")) {
+        if (DebugPanel* panel = worldHUD != nullptr ? worldHUD->getDebugPanel() : nullptr) {
+            panel->setVisible(!panel->isVisible(), true, true);
+        }
+        return true;
+    }
     if (isControlPressed(*this, "Controls/ToggleUnitOverlay")) {
         if (worldHUD != nullptr && worldHUD->getOverlay() != nullptr) {
             OverlayContainer* units = worldHUD->getOverlay()->getUnitOverlayContainer();
@@ -181,6 +200,17 @@ bool WorldScreen::processInput()
         return true;
     }
     return Screen::processInput();
+}
+
+void WorldScreen::toggleStatsPanel()
+{
+    brennix::world::Player* player = world.isGameLoaded() ? world.findControlledPlayer() : nullptr;
+    if (worldHUD == nullptr || worldHUD->getStatsPanel() == nullptr || player == nullptr ||
+        (world.getWorldParameters().multiplayer && !player->isSpectator())) {
+        return;
+    }
+    StatsPanel& panel = *worldHUD->getStatsPanel();
+    panel.setVisible(!panel.isVisible(), true, true);
 }
 
 void WorldScreen::toggleSaveLoadScreen(SaveLoadHUD& screen)

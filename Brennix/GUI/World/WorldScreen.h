@@ -102,6 +102,8 @@ private:
     void toggleSaveLoadScreen(SaveLoadHUD& screen);
     // The settings in place of the HUD (of the in-game menu during a hand-over), or back.
     void toggleSettingsScreen();
+    // The world HUD's statistics, except for an ordinary player of a network game.
+    void toggleStatsPanel();
 
     brennix::world::World& world;
     std::unique_ptr<SelectionController> selectionController;

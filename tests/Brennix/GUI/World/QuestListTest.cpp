@@ -8,6 +8,7 @@
 #include "Brennix/World/Quest/Quest.h"
 #include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/Quest/Stage.h"
+#include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/BuildingType.h"
 #include "Brennix/World/Type/BuildingTypeManager.h"
 #include "Brennix/World/Type/UnitType.h"

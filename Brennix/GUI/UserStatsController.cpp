@@ -1,0 +1,925 @@
+#include "Brennix/GUI/UserStatsController.h"
+
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionListener.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/Unit/Capture.h"
+#include "Brennix/World/Action/Unit/DeployDrone.h"
+#include "Brennix/World/Action/Unit/Move.h"
+#include "Brennix/World/City/Building.h"
+#include "Brennix/World/City/BuildingManager.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityManager.h"
+#include "Brennix/World/City/BuildingGroupManager.h"
+#include "Brennix/World/City/Research.h"
+#include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Map/FeatureManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Notification/FeatureExploredNotification.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Notification/PlayerWonEliminationNotification.h"
+#include "Brennix/World/Notification/PlayerWonQuestNotification.h"
+#include "Brennix/World/Notification/ResearchCompletedNotification.h"
+#include "Brennix/World/Notification/TileAcquiredNotification.h"
+#include "Brennix/World/Notification/TileCapturedNotification.h"
+#include "Brennix/World/Notification/TileClearedNotification.h"
+#include "Brennix/World/Notification/UnitAttackedNotification.h"
+#include "Brennix/World/Notification/UnitGainedTraitNotification.h"
+#include "Brennix/World/Notification/UnitKilledNotification.h"
+#include "Brennix/World/Notification/UnitTransformedNotification.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Statistics.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FeatureType.h"
+#include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Type/TraitType.h"
+#include "Brennix/World/Type/UnitSpecifications.h"
+#include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Unit/Item.h"
+#include "Brennix/World/Unit/ItemManager.h"
+#include "Brennix/World/Unit/Itemizable.h"
+#include "Brennix/World/Unit/Traits.h"
+#include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/Message/WorldMessage.h"
+#include "Ferun/Core/XMLResource.h"
+#include "Ferun/Distribution/Distribution.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+namespace brennix::gui {
+
+namespace bw = brennix::world;
+
+namespace {
+
+// The data name of a type ("Halvorenites/Scout"), not its localised name.
+std::string typeName(const ferun::core::XMLResource& type) { return type.getName(); }
+
+std::string factionName(const bw::Player& player) { return typeName(player.getFaction()); }
+
+bool hasTrait(const bw::Unit& unit, const std::string& name) { return unit.getTraits().get(name) != nullptr; }
+
+bool carriesTrait(const bw::Unit& unit, const std::string& name) { return unit.getTraits().find(name) != nullptr; }
+
+// Whether an action is the gun rig's construction, asked through the action's own visitor (the
+// generated kinds have no header of their own).
+class GunrigOrderTest : public bw::action::ActionListener {
+public:
+    void animateAction(const bw::action::ConstructCorlanskGunrig&) override { found = true; }
+
+    bool found = false;
+};
+
+bool isGunrigConstruction(bw::action::Action& action)
+{
+    GunrigOrderTest visitor;
+    action.accept(visitor);
+    return visitor.found;
+}
+
+// The unit of a notification's id; none for an id below 0.
+bw::Unit* findStatsUnit(bw::World& world, std::int32_t id)
+{
+    return id < 0 ? nullptr : world.getUnitManager().find(static_cast<std::uint32_t>(id));
+}
+
+} // namespace
+
+UserStatsController::UserStatsController(bw::World& world, ferun::distribution::Distribution* distribution)
+    : world(world), distribution(distribution)
+{
+    refreshRegistration();
+    world.getListeners().add(*this);
+}
+
+UserStatsController::~UserStatsController() = default;
+
+void UserStatsController::unlock(const std::string& name) const
+{
+    if (distribution != nullptr) {
+        distribution->unlockAchievement(name);
+    }
+}
+
+void UserStatsController::add(const std::string& name, std::int32_t delta) const
+{
+    if (distribution != nullptr) {
+        distribution->incrementUserStat(name, delta);
+    }
+}
+
+bool UserStatsController::isControlled(const bw::Player* player) const
+{
+    return player != nullptr && player == world.findControlledPlayer();
+}
+
+void UserStatsController::refreshRegistration()
+{
+    if (!world.isGameLoaded()) {
+        return;
+    }
+    const bool on = world.getWorldParameters().achievementsEnabled;
+    const auto change = [on](ferun::core::BasicListeners& list, ferun::core::Listener& listener) {
+        if (on) {
+            list.add(listener);
+        } else {
+            list.remove(listener);
+        }
+    };
+    change(world.getNotificationManager().getListeners(), static_cast<bw::NotificationListener&>(*this));
+    change(world.getBuildingGroupManager().getListeners(), static_cast<bw::BuildingGroupListener&>(*this));
+    change(world.getBuildingManager().getListeners(), static_cast<bw::BuildingListener&>(*this));
+    change(world.getCityManager().getListeners(), static_cast<bw::CityListener&>(*this));
+    change(world.getFeatureManager().getListeners(), static_cast<bw::FeatureListener&>(*this));
+    change(world.getItemManager().getListeners(), static_cast<bw::ItemListener&>(*this));
+    change(world.getPlayerManager().getListeners(), static_cast<bw::PlayerListener&>(*this));
+    change(world.getUnitManager().getListeners(), static_cast<bw::UnitListener&>(*this));
+    registered = on;
+}
+
+void UserStatsController::onMessage(const bw::WorldParametersUpdatedMessage&)
+{
+    if (isMainThread()) {
+        refreshRegistration();
+    } else {
+        creationPending = true;
+    }
+}
+
+void UserStatsController::onMessage(const bw::SendingCreationMessagesCompleteMessage&)
+{
+    if (isMainThread()) {
+        onCreationComplete();
+    } else {
+        creationPending = true;
+    }
+}
+
+void UserStatsController::afterSceneBuild()
+{
+    if (creationPending.exchange(false)) {
+        onCreationComplete();
+    }
+}
+
+void UserStatsController::onCreationComplete()
+{
+    refreshRegistration();
+    const bw::Player* controlled = world.findControlledPlayer();
+    if (controlled == nullptr || controlled->getTeam() == 0) {
+        return;
+    }
+    const std::int32_t team = controlled->getTeam();
+    const bool qir = factionName(*controlled) == "Qir";
+    std::uint32_t allies = 0;
+    std::uint32_t enemies = 0;
+    std::int32_t enemyTeam = 0;
+    for (bw::Player* player : world.getPlayerManager().getEntities()) {
+        if (player == nullptr || player->isNeutral()) {
+            continue;
+        }
+        if (player->getTeam() == 0) {
+            return;
+        }
+        if (player->getTeam() != team) {
+            if ((enemyTeam != 0 && enemyTeam != player->getTeam()) || player->isHuman()) {
+                return;
+            }
+            ++enemies;
+            enemyTeam = player->getTeam();
+        } else {
+            if (player->isComputer()) {
+                return;
+            }
+            ++allies;
+            if (qir && factionName(*player) == "Qir") {
+                unlock("QirCoop");
+            }
+        }
+    }
+    if (world.getWorldParameters().multiplayer && allies >= 2 && enemies >= 2) {
+        unlock("StartMultiplayerCompStomp");
+    }
+    gunrigsThisTurn = 0;
+}
+
+void UserStatsController::onMessage(const bw::TurnStartedMessage&)
+{
+    if (!isMainThread()) {
+        return;
+    }
+    dozeruKills.clear();
+    gunrigsThisTurn = 0;
+    const bw::Player* controlled = world.findControlledPlayer();
+    if (controlled == nullptr) {
+        return;
+    }
+    if (factionName(*controlled) == "Ghollari") {
+        const std::map<std::string, double>& gained = controlled->getStatistics().getResourcesGained();
+        const auto influence = gained.find("Influence");
+        if (influence != gained.end() && influence->second >= 1000.0) {
+            unlock("GhollariInfluence");
+        }
+    }
+}
+
+// -- Notifications ---------------------------------------------------------------------------------
+
+void UserStatsController::onMessage(const bw::NotificationOccuredMessage<bw::FeatureExploredNotification>& message)
+{
+    const bw::FeatureExploredNotification* notification = message.findNotification();
+    if (notification == nullptr) {
+        return;
+    }
+    const bw::Player* controlled = world.findControlledPlayer();
+    if (controlled != nullptr && factionName(*controlled) == "VowsOfValsennet") {
+        const bw::Tile* explored = &notification->getTile();
+        bool remaining = false;
+        world.getFeatureManager().forEach([&](const bw::Feature& feature) {
+            if (!remaining && feature.findTile() != explored && typeName(feature.getType()) == "HolySite" &&
+                !feature.isExplored()) {
+                remaining = true;
+            }
+        });
+        if (!remaining) {
+            unlock("HolySites");
+        }
+    }
+    if (isControlled(notification->findPlayer())) {
+        add("RuinsExploredByPlayer", 1);
+    }
+}
+
+void UserStatsController::onMessage(const bw::NotificationOccuredMessage<bw::ResearchCompletedNotification>& message)
+{
+    const bw::ResearchCompletedNotification* notification = message.findNotification();
+    if (notification == nullptr || !isControlled(notification->findPlayer())) {
+        return;
+    }
+    unlock("ResearchTechnology");
+    const bw::Research& research = notification->getPlayer().getResearch();
+    if (research.getResearched().size() >= research.getResearchableCount()) {
+        unlock("ResearchAllTechnologies");
+    }
+}
+
+void UserStatsController::onMessage(const bw::NotificationOccuredMessage<bw::TileAcquiredNotification>& message)
+{
+    if (const bw::Notification* notification = message.findNotification();
+        notification != nullptr && isControlled(notification->findPlayer())) {
+        unlock("AcquireTile");
+    }
+}
+
+void UserStatsController::onMessage(const bw::NotificationOccuredMessage<bw::TileCapturedNotification>& message)
+{
+    const bw::Notification* notification = message.findNotification();
+    if (notification == nullptr || !isControlled(notification->findPlayer())) {
+        return;
+    }
+    unlock("CaptureOutpost");
+    const bw::Player& player = notification->getPlayer();
+    if (factionName(player) != "Ghollari") {
+        return;
+    }
+    bool foreign = false;
+    world.getTileManager().forEach([&](const bw::Tile& tile) {
+        const bw::Player* owner = tile.getPlayer();
+        foreign = foreign || (owner != nullptr && owner != &player);
+    });
+    if (!foreign) {
+        unlock("GhollariOutposts");
+    }
+}
+
+void UserStatsController::onMessage(const bw::NotificationOccuredMessage<bw::TileClearedNotification>& message)
+{
+    if (const bw::Notification* notification = message.findNotification();
+        notification != nullptr && isControlled(notification->findPlayer())) {
+        unlock("ClearTile");
+    }
+}
+
+void UserStatsController::onMessage(const bw::NotificationOccuredMessage<bw::UnitGainedTraitNotification>& message)
+{
+    const bw::UnitGainedTraitNotification* notification = message.findNotification();
+    if (notification != nullptr && isControlled(notification->findPlayer()) &&
+        typeName(notification->getTraitType()) == "EclipseHalvorenites/Bloated") {
+        unlock("Bloated");
+    }
+}
+
+void UserStatsController::onMessage(const bw::NotificationOccuredMessage<bw::UnitTransformedNotification>& message)
+{
+    const bw::UnitTransformedNotification* notification = message.findNotification();
+    if (notification == nullptr || !isControlled(notification->findPlayer()) ||
+        typeName(notification->getOldUnitType()) != "EclipseHalvorenites/EclipseCultist") {
+        return;
+    }
+    const std::string& next = typeName(notification->getNewUnitType());
+    if (next == "EclipseHalvorenites/EclipseSpawn") {
+        unlock("TransformEclipseCultistIntoEclipseSpawn");
+    } else if (next == "EclipseHalvorenites/Morthavelsir") {
+        unlock("TransformEclipseCultistIntoMorthavelsir");
+    }
+}
+
+void UserStatsController::onMessage(const bw::NotificationOccuredMessage<bw::UnitAttackedNotification>& message)
+{
+    if (const bw::UnitAttackedNotification* notification = message.findNotification()) {
+        onEncounter(*notification);
+    }
+}
+
+void UserStatsController::onMessage(const bw::NotificationOccuredMessage<bw::UnitKilledNotification>& message)
+{
+    const bw::UnitKilledNotification* notification = message.findNotification();
+    if (notification == nullptr) {
+        return;
+    }
+    onEncounter(*notification);
+    bw::Unit* attacker = findStatsUnit(world, notification->getAttackerUnitID());
+    bw::Unit* victim = findStatsUnit(world, notification->getDefenderUnitID());
+    if (attacker != nullptr && victim != nullptr && attacker != victim && isControlled(attacker->findPlayer())) {
+        onKill(*attacker, *victim);
+    }
+}
+
+void UserStatsController::onEncounter(const bw::UnitEncounterNotification& notification)
+{
+    bw::Unit* attacker = findStatsUnit(world, notification.getAttackerUnitID());
+    bw::Unit* defender = findStatsUnit(world, notification.getDefenderUnitID());
+    if (defender == nullptr) {
+        return;
+    }
+    const double before = notification.getDefenderHitpointsBefore();
+    const double after = notification.getDefenderHitpoints();
+    const bool attackerControlled = attacker != nullptr && isControlled(attacker->findPlayer());
+    if (attackerControlled) {
+        if (typeName(attacker->getType()) == "Torvaskelandrites/KnightCrusader" &&
+            typeName(defender->getType()) == "Brannockhelder/KelvorsenBattleTank") {
+            unlock("CanonicallyFaster");
+        }
+        if (hasTrait(*attacker, "Ghollari/RaidersTacticsDamage") && before - after >= 20.0) {
+            unlock("GhollariDisembarkDamage");
+        }
+    }
+    if (isControlled(defender->findPlayer()) &&
+        typeName(defender->getType()) == "Torvaskelandrites/FulguriteSparkCantorer" &&
+        carriesTrait(*defender, "Torvaskelandrites/SiphonedVigour")) {
+        unlock("SiphonVigour");
+    }
+    // Only the group members the hit killed count.
+    const int killed = defender->getGroupSize(before) - defender->getGroupSize(after);
+    if (killed == 0) {
+        return;
+    }
+    const bool byPlayer = attackerControlled && attacker != defender;
+    if (typeName(defender->getType().getFaction()) == "Morvrins") {
+        add("MorvrinsKilled", killed);
+        if (byPlayer) {
+            add("MorvrinsKilledByPlayer", killed);
+        }
+    }
+    if (typeName(defender->getType()) == "EclipseHalvorenites/EclipseCultist") {
+        add("EclipseCultistsKilled", killed);
+        if (byPlayer) {
+            add("EclipseCultistsKilledByPlayer", killed);
+        }
+    }
+    if (!byPlayer) {
+        return;
+    }
+    if (after <= 0.0) {
+        add("UnitsKilledByPlayer", 1);
+        if (typeName(attacker->getType()) == "Brannockhelder/Burrowkin" && hasTrait(*defender, "Hero")) {
+            unlock("RingBearer");
+        }
+    }
+}
+
+void UserStatsController::onKill(bw::Unit& attacker, bw::Unit& victim)
+{
+    const std::string& attackerType = typeName(attacker.getType());
+    const std::string& victimType = typeName(victim.getType());
+    if (typeName(attacker.getType().getFaction()) == "Qir" && attacker.hasMeleeWeapon()) {
+        unlock("QirMeleeKill");
+    }
+    // At most one row of the attacker's type; a row whose test fails lets the checks below run.
+    if (attackerType == "Torvaskelandrites/TreadbornBreacher") {
+        if (victimType == "Torvaskelandrites/TreadbornDestroyer") {
+            unlock("TreadbornSiblings");
+        }
+    } else if (attackerType == "EclipseHalvorenites/GreaterCopperstingerOfOskrel") {
+        if (victimType == "Neutral/BrallethDevil") {
+            unlock("BugOnBug");
+        }
+    } else if (attackerType == "Ghollari/Dozeru") {
+        // By id: a unit made later at the address of a dead one inherits nothing.
+        if (++dozeruKills[attacker.getID()] > 1) {
+            unlock("DozeruKills");
+        }
+    } else if (attackerType == "Oravi/Solkavrin") {
+        if (hasTrait(attacker, "Oravi/LinkedFire")) {
+            unlock("LinkedFire");
+        }
+    } else if (attackerType == "VowsOfValsennet/AvengerStrikeFighter") {
+        if (hasTrait(attacker, "VowsOfValsennet/AvengingZeal") || hasTrait(attacker, "VowsOfValsennet/BloodyResolution")) {
+            unlock("AdValsennetAvenger");
+        }
+    } else if (attackerType == "VowsOfValsennet/Prioress") {
+        if (hasTrait(victim, "Mentic")) {
+            unlock("PrioressWitchHunt");
+        }
+    } else if (attackerType == "VowsOfValsennet/PellarisKnightLancer") {
+        if (victimType == "Torvaskelandrites/KnightCrusader") {
+            unlock("KillKnightCrusader");
+        }
+    } else if (attackerType == "VowsOfValsennet/Trellavine") {
+        if (victim.getUsedCargoSlots() != 0) {
+            unlock("SteamCooking");
+        }
+    } else if (attackerType == "VowsOfValsennet/SaintMiravelle") {
+        if (carriesTrait(victim, "Hero")) {
+            add("SaintMiravelleHeroKillsByPlayer", 1);
+        }
+    } else if (attackerType == "Qir/Luminary") {
+        unlock("LuminaryKill");
+    } else if (attackerType == "Morvrins/SporeMine") {
+        add("SporeMineKillsByPlayer", 1);
+    }
+    if (hasTrait(victim, "Enslaved")) {
+        unlock("KillEnslavedUnit");
+    }
+    if (hasTrait(victim, "Fortification") && attackerType == "EclipseHalvorenites/Gnashengine") {
+        unlock("DestroyFortificationWithGnashengine");
+    }
+    if (hasTrait(victim, "Mentic") && attackerType == "EclipseHalvorenites/CarvossitCrown") {
+        unlock("CarvossitCrownKillMentic");
+    }
+    if (hasTrait(victim, "SuperHeavy") && hasTrait(victim, "Flyer") && attackerType == "Ossurns/Arcspindle") {
+        unlock("ArcspindleKillFlyer");
+    }
+    if (factionName(attacker.getPlayer()) == "VowsOfValsennet" && hasTrait(attacker, "VowsOfValsennet/OathOfFaith")) {
+        unlock("AdValsennetSacredRites");
+    }
+    // The first row of the victim's type decides.
+    if (victimType == "Ossurns/TranscendentVhor") {
+        unlock("KillVhor");
+    } else if (victimType == "Neutral/BrallethDevilLair") {
+        unlock("DestroyBrallethDevilLair");
+    } else if (victimType == "Neutral/Boneharrower") {
+        unlock("KillBoneharrower");
+    } else if (victimType == "Neutral/NeophyteHybrid") {
+        if (hasTrait(victim, "Shrouded")) {
+            unlock("KillShroudedNeophyteHybrids");
+        }
+    } else if (victimType == "Neutral/SkeshHound") {
+        unlock("KillSkeshHounds");
+        if (attackerType == "Neutral/SkeshHound") {
+            unlock("IAmSkesh");
+        }
+    } else if (victimType == "Zubs/Gruntar") {
+        if (attackerType == "Brannockhelder/HighDiscipler") {
+            unlock("HighDisciplerKillGruntar");
+        }
+    } else if (victimType == "Morvrins/ScythedVantigore") {
+        if (carriesTrait(attacker, "Flyer")) {
+            unlock("VantigoreAircraft");
+        }
+    } else if (victimType == "Halvorenites/Warstrider") {
+        if (carriesTrait(attacker, "Qir/SupportSystems")) {
+            unlock("BattlesuitsKill");
+        }
+    } else if (victim.isHeadquarters()) {
+        unlock("DestroyEnemyCity");
+        if (const bw::Player* owner = victim.findPlayer(); owner != nullptr && owner->getCities().size() <= 1) {
+            unlock("EliminateFaction");
+        }
+    }
+}
+
+void UserStatsController::onMessage(const bw::NotificationOccuredMessage<bw::PlayerWonEliminationNotification>& message)
+{
+    if (const bw::PlayerWonNotification* notification = message.findNotification()) {
+        onVictory(*notification, false);
+    }
+}
+
+void UserStatsController::onMessage(const bw::NotificationOccuredMessage<bw::PlayerWonQuestNotification>& message)
+{
+    if (const bw::PlayerWonNotification* notification = message.findNotification()) {
+        onVictory(*notification, true);
+    }
+}
+
+void UserStatsController::onVictory(const bw::PlayerWonNotification& notification, bool quest)
+{
+    const bw::Player* winner = notification.findPlayer();
+    if (winner == nullptr) {
+        return;
+    }
+    const bw::parameter::WorldParameters& parameters = world.getWorldParameters();
+    const std::vector<bw::Player*> slots = world.getPlayerManager().getEntities();
+    std::uint32_t computers = 0;
+    std::uint32_t humans = 0;
+    std::uint32_t lowestDifficulty = std::numeric_limits<std::uint32_t>::max();
+    for (const bw::Player* player : slots) {
+        if (player == nullptr || player->isNeutral()) {
+            continue;
+        }
+        if (player->isComputer()) {
+            ++computers;
+            lowestDifficulty = std::min(lowestDifficulty, player->getDifficulty());
+        }
+        if (player->isHuman()) {
+            ++humans;
+        }
+    }
+    const std::string& faction = factionName(*winner);
+    const bw::Statistics& statistics = winner->getStatistics();
+    const std::map<std::string, std::uint32_t>& created = statistics.getUnitsAdded();
+    const std::map<std::string, std::uint32_t>& kills = statistics.getUnitsKilled();
+    const bool controlled = isControlled(winner);
+    if (parameters.multiplayer && humans >= 2) {
+        unlock("FinishMultiplayerGameAgainstHuman");
+        if (controlled) {
+            unlock("PvP");
+            add("MultiplayerGamesWonByPlayer", 1);
+            const bw::UnitTypeManager& unitTypes = world.getUnitTypeManager();
+            const auto& starting = winner->getFaction().getStartingUnits().get();
+            const bool heroesOnly = std::all_of(created.begin(), created.end(), [&](const auto& entry) {
+                if (entry.first == faction + "/Headquarters") {
+                    return true;
+                }
+                if (const bw::UnitType* type = unitTypes.find(entry.first); type != nullptr && type->isHero()) {
+                    return true;
+                }
+                return std::any_of(starting.begin(), starting.end(), [&](const bw::UnitSpecification& specification) {
+                    return typeName(specification.getType()) == entry.first && specification.getCount() == entry.second;
+                });
+            });
+            if (heroesOnly) {
+                unlock("WinHeroMultiplayer");
+            }
+        }
+    }
+    if (parameters.isHotseat()) {
+        unlock("FinishHotseatGame");
+    }
+    if (const bw::Player* local = world.findControlledPlayer(); local != nullptr && local->isSpectator()) {
+        unlock("WinAsPelto");
+    }
+    if (!controlled) {
+        return;
+    }
+    struct FactionWin {
+        const char* faction;
+        const char* win;
+        const char* story;
+    };
+    static const FactionWin factionWins[] = {
+        {"Torvaskelandrites", "WinAsTorvas", "FinishTorvasStory"},
+        {"Brannockhelder", "WinAsBrannockhelder", "FinishBrannockhelderStory"},
+        {"EclipseHalvorenites", "WinAsEclipseHalvorenites", "FinishEclipseHalvorenitesStory"},
+        {"Ghollari", "WinAsGhollari", "FinishGhollariStory"},
+        {"Oravi", "WinAsOravine", "FinishOravineStory"},
+        {"Ossurns", "WinAsOssurns", "FinishOssurnsStory"},
+        {"Zubs", "WinAsZubs", "FinishZubsStory"},
+        {"VowsOfValsennet", "WinAsAdValsennet", "FinishAdValsennetStory"},
+        {"Halvorenites", "WinAsHalvorenites", "FinishHalvorenitesStory"},
+        {"Qir", "WinAsQir", "FinishQirStory"},
+        {"Morvrins", "WinAsMorvrins", "FinishMorvrinsStory"},
+    };
+    const FactionWin* own = nullptr;
+    for (const FactionWin& row : factionWins) {
+        if (faction == row.faction) {
+            own = &row;
+        }
+    }
+    if (own != nullptr) {
+        unlock(own->win);
+    }
+    if (faction == "Oravi") {
+        const auto first = std::find_if(slots.begin(), slots.end(), [](const bw::Player* player) { return player != nullptr; });
+        if (first != slots.end() && (*first)->getStatistics().getUnitsKilled().count("Oravi/LumveyGate") == 0) {
+            unlock("OravineMaxGates");
+        }
+    } else if (faction == "Qir") {
+        if (const bw::UnitType* commander = world.getUnitTypeManager().find("Qir/Commander");
+            commander != nullptr && winner->hasUnitOfType(*commander)) {
+            unlock("QirCommander");
+        }
+    }
+    if (distribution != nullptr) {
+        distribution->unlockAchievementIfAllUnlocked(
+            "WinAsAll", {"WinAsTorvas", "WinAsAdValsennet", "WinAsOravine", "WinAsBrannockhelder", "WinAsEclipseHalvorenites",
+                         "WinAsGhollari", "WinAsOssurns", "WinAsZubs", "WinAsHalvorenites", "WinAsQir", "WinAsMorvrins"});
+    }
+    if (quest && own != nullptr) {
+        unlock(own->story);
+    }
+    if (computers == 0 || winner->getDifficulty() > 2) {
+        return;
+    }
+    if (faction == "Ghollari" && winner->getTeam() != 0) {
+        std::set<std::string> allies;
+        std::set<std::string> enemies;
+        std::int32_t enemyTeam = 0;
+        for (const bw::Player* player : slots) {
+            if (player == nullptr || player->isNeutral() || player->isSpectator() || player == winner) {
+                continue;
+            }
+            const std::string& other = factionName(*player);
+            if (player->getTeam() == winner->getTeam() && player->getDifficulty() <= 2 && allies.count(other) == 0) {
+                allies.insert(other);
+            } else if ((enemyTeam == 0 || player->getTeam() == enemyTeam) && player->getDifficulty() >= 6 &&
+                       enemies.count(other) == 0) {
+                enemies.insert(other);
+                enemyTeam = player->getTeam();
+            } else {
+                allies.clear();
+                enemies.clear();
+                break;
+            }
+        }
+        if (allies == std::set<std::string>{"Oravi"} && enemies.size() == 4 && enemies.count("VowsOfValsennet") != 0 &&
+            enemies.count("Torvaskelandrites") != 0 && enemies.count("Brannockhelder") != 0 &&
+            enemies.count("Halvorenites") != 0) {
+            unlock("OraviAlliance");
+        }
+    }
+    if (humans > 1) {
+        return;
+    }
+    if (winner->getTeam() != 0 && std::any_of(slots.begin(), slots.end(), [&](const bw::Player* player) {
+            return player != nullptr && player != winner && player->getTeam() == winner->getTeam();
+        })) {
+        return;
+    }
+    if (std::all_of(kills.begin(), kills.end(),
+                    [](const auto& entry) { return entry.first.find("Headquarters") != std::string::npos; })) {
+        unlock("ThereIsNoWar");
+    }
+    const auto createdOnly = [&created](const std::set<std::string>& names) {
+        return std::all_of(created.begin(), created.end(), [&names](const auto& entry) { return names.count(entry.first) != 0; });
+    };
+    if (faction == "Ghollari" &&
+        createdOnly({"Ghollari/Gristlevane", "Ghollari/Hellion", "Ghollari/StravineWarrior", "Ghollari/SlivrakinJetfighter",
+                     "Ghollari/Succubus", "Ghollari/Venom", "Ghollari/Wrack", "Ghollari/LumveyPortal",
+                     "Ghollari/Headquarters"})) {
+        unlock("GhollariPoison");
+    } else if (faction == "Morvrins" && std::all_of(created.begin(), created.end(), [](const auto& entry) {
+                   return (entry.first == "Morvrins/Chitterin" && entry.second == 3) ||
+                          (entry.first == "Morvrins/Ovasquelmir" && entry.second == 1) ||
+                          entry.first == "Morvrins/Headquarters" || entry.first == "Morvrins/Glottrax";
+               })) {
+        unlock("GlottraxWin");
+    }
+    const std::uint32_t size = parameters.getSizes().getActive().getID();
+    if (size == 0 && computers == 10) {
+        unlock("WinVs10");
+    }
+    static const char* const ladder[] = {"WinMediumDifficulty", "WinHardDifficulty", "WinVeryHardDifficulty",
+                                         "WinUltraHardDifficulty"};
+    for (std::uint32_t step = 0; step < 4; ++step) {
+        if (lowestDifficulty > step + 1) {
+            unlock(ladder[step]);
+        }
+    }
+    if (lowestDifficulty < 6) {
+        return;
+    }
+    unlock("WinImpossibleDifficulty");
+    if (quest) {
+        unlock("ImpossibleStory");
+    }
+    if (faction == "Torvaskelandrites") {
+        if (std::all_of(created.begin(), created.end(), [](const auto& entry) {
+                return (entry.first == "Torvaskelandrites/CorvanelVanguard" && entry.second <= 2) ||
+                       entry.first == "Torvaskelandrites/GolemvanticBinrithar" ||
+                       entry.first == "Torvaskelandrites/FulguriteSparkCantorer" ||
+                       entry.first == "Torvaskelandrites/Headquarters" ||
+                       entry.first == "Torvaskelandrites/CogMendantDominus" ||
+                       entry.first == "Torvaskelandrites/CogMendantManipulus";
+            })) {
+            unlock("ImpossibleCogMendants");
+        }
+    } else if (faction == "VowsOfValsennet") {
+        if (!statistics.hasBrokenUnit()) {
+            unlock("ImpossibleNoBrokenMorale");
+        }
+        static const char* const purged[] = {"Ossurns", "Oravi", "Qir", "Morvrins", "EclipseHalvorenites", "Zubs"};
+        const bool purge = std::all_of(std::begin(purged), std::end(purged), [&slots](const char* name) {
+            return std::any_of(slots.begin(), slots.end(),
+                               [name](const bw::Player* player) { return player != nullptr && factionName(*player) == name; });
+        });
+        if (purge) {
+            unlock("ImpossiblePurge");
+        }
+    }
+    if (faction != "Halvorenites" && std::none_of(created.begin(), created.end(), [&faction](const auto& entry) {
+            return (entry.first == faction + "/Headquarters" && entry.second >= 2) || entry.first == "VowsOfValsennet/Enclave";
+        })) {
+        unlock("ImpossibleOneCity");
+    }
+    if (size != 4) {
+        return;
+    }
+    if (std::any_of(slots.begin(), slots.end(), [](const bw::Player* player) {
+            return player != nullptr && player->isComputer() && factionName(*player) == "Brannockhelder";
+        })) {
+        unlock("WinImpossibleHugeAgainstBrannockhelder");
+    }
+    if (faction == "Oravi" && computers == 2) {
+        std::int32_t previous = -1;
+        for (const bw::Player* player : slots) {
+            if (player == nullptr || !player->isComputer() || player->getTeam() == 0 ||
+                factionName(*player) != "EclipseHalvorenites") {
+                continue;
+            }
+            if (player->getTeam() == previous) {
+                unlock("WinOravineVsEclipse");
+            }
+            previous = player->getTeam();
+        }
+    }
+}
+
+// -- Entity messages -----------------------------------------------------------------------------
+
+void UserStatsController::onMessage(const bw::BuildingConstructedMessage& message)
+{
+    const bw::Building* building = message.findEntity();
+    if (building == nullptr || !isMainThread() || !isControlled(building->findPlayer())) {
+        return;
+    }
+    unlock("ConstructBuilding");
+    const bw::City* city = building->findCity();
+    if (city != nullptr && factionName(*building->findPlayer()) == "Qir" && city->getBuildingGroups().size() == 14 &&
+        std::all_of(city->getBuildingGroups().begin(), city->getBuildingGroups().end(),
+                    [](const bw::BuildingGroup* group) { return group->getBuildings().size() <= 1; })) {
+        unlock("Utopia");
+    }
+}
+
+void UserStatsController::onMessage(const bw::CityFoundedMessage& message)
+{
+    const bw::City* city = message.findEntity();
+    if (city == nullptr || !isMainThread() || !isControlled(city->findPlayer())) {
+        return;
+    }
+    unlock("FoundCity");
+    if (city->findPlayer()->getCities().size() >= 2) {
+        unlock("FoundSecondCity");
+    }
+}
+
+void UserStatsController::onMessage(const bw::FeatureAddedMessage& message)
+{
+    const bw::Feature* feature = message.findEntity();
+    if (feature == nullptr || !isMainThread() || typeName(feature->getType()) != "Bedrock") {
+        return;
+    }
+    const bw::FeatureType& bedrock = feature->getType();
+    bool covered = true;
+    world.getTileManager().forEach([&](const bw::Tile& tile) {
+        covered = covered && (tile.isBlockingSight() || tile.getLevel() < 2 || tile.getFeature(bedrock) != nullptr);
+    });
+    if (covered) {
+        unlock("Bedrock");
+    }
+}
+
+void UserStatsController::onMessage(const bw::ItemAddedMessage& message)
+{
+    bw::Item* item = message.findEntity();
+    if (item != nullptr && isMainThread() && item->getHolder() != nullptr &&
+        isControlled(item->getHolder()->getHoldingActor().findPlayer())) {
+        unlock("BuyItem");
+    }
+}
+
+void UserStatsController::onMessage(const bw::PlayerUpdatedMessage& message)
+{
+    const bw::Player* player = message.findEntity();
+    if (player == nullptr || !isMainThread() || !isControlled(player)) {
+        return;
+    }
+    if (!player->isSpectator()) {
+        const ferun::core::Vector& dimension = world.getWorldParameters().getSizes().getActive().getDimension();
+        const float width = dimension.x;
+        const float height = dimension.y;
+        const std::vector<std::uint8_t>& explored = player->getExploredTiles();
+        const auto count = static_cast<float>(std::count_if(explored.begin(), explored.end(),
+                                                            [](std::uint8_t flag) { return flag != 0; }));
+        if (width * height - 2.0f * width - 2.0f * height + 4.0f <= count) {
+            unlock("ExploreMap");
+        }
+    }
+    if (player->getSkravaBalance() >= 10.0) {
+        unlock("ReachMaxSkrava");
+    }
+}
+
+void UserStatsController::onMessage(const bw::UnitUpdatedMessage& message)
+{
+    const bw::Unit* unit = message.findEntity();
+    if (unit == nullptr || !isMainThread() || !isControlled(unit->findPlayer())) {
+        return;
+    }
+    const double levelMax = unit->getLevelMax();
+    if (levelMax > 0.0 && unit->getLevel() >= levelMax) {
+        unlock("AttainMaxUnitLevel");
+        const std::string& type = typeName(unit->getType());
+        if (type == "Halvorenites/Scout") {
+            unlock("ScoutLevel");
+        } else if (type == "Qir/Ostlanvarie") {
+            unlock("OstlanvarieLevel");
+        }
+    }
+}
+
+void UserStatsController::onMessage(const bw::UnitRemovedMessage& message)
+{
+    const bw::Unit* removed = message.findEntity();
+    const bw::Player* controlled = world.findControlledPlayer();
+    if (removed == nullptr || !isMainThread() || removed->findPlayer() == nullptr || !removed->findPlayer()->isNeutral() ||
+        controlled == nullptr || controlled->isSpectator()) {
+        return;
+    }
+    bool natives = false;
+    world.getUnitManager().forEach([&](const bw::Unit& unit) {
+        natives = natives || (&unit != removed && unit.findPlayer() == removed->findPlayer() && !unit.isInvulnerable());
+    });
+    if (!natives) {
+        unlock("EliminateNatives");
+    }
+}
+
+void UserStatsController::onMessage(const bw::UnitProducedMessage& message)
+{
+    const bw::Unit* unit = message.findEntity();
+    if (unit == nullptr || !isMainThread() || !isControlled(unit->findPlayer())) {
+        return;
+    }
+    unlock("ProduceUnit");
+    if (hasTrait(*unit, "Hero")) {
+        unlock("RecruitHero");
+    }
+    if (typeName(unit->getType()) == "Oravi/AvatarOfSarnek") {
+        unlock("ProduceAvatarOfSarnek");
+    }
+    if (factionName(*unit->findPlayer()) == "Qir" && carriesTrait(*unit, "Qir/SupportSystems")) {
+        std::uint32_t count = 0;
+        world.getUnitManager().forEach([&](const bw::Unit& other) {
+            count += other.findPlayer() == unit->findPlayer() && carriesTrait(other, "Qir/SupportSystems") ? 1 : 0;
+        });
+        if (count >= 10) {
+            unlock("BattlesuitsCount");
+        }
+    }
+}
+
+void UserStatsController::onMessage(const bw::UnitOrderEndedMessage& message)
+{
+    bw::Unit* unit = message.findEntity();
+    if (unit == nullptr || !isMainThread() || !isControlled(unit->findPlayer())) {
+        return;
+    }
+    bw::action::Action* action = unit->getCurrentOrder().findAction();
+    if (action == nullptr) {
+        return;
+    }
+    const bw::Tile* target = unit->getCurrentOrder().target;
+    if (dynamic_cast<bw::action::Capture*>(action) != nullptr) {
+        if (target != nullptr && target->getUnit() != nullptr && hasTrait(*target->getUnit(), "Artefact")) {
+            unlock("CaptureArtefact");
+        }
+    } else if (dynamic_cast<bw::action::DeployDrone*>(action) != nullptr) {
+        add("DronesCreatedByPlayer", 1);
+    } else if (dynamic_cast<bw::action::Move*>(action) != nullptr) {
+        if (unit->getActionPoints() == 0.0) {
+            unlock("BattleFocus");
+        }
+        const std::vector<bw::Tile*>& path = unit->getPath();
+        if (!path.empty() && path.front() != nullptr && path.front()->getUnit() != nullptr &&
+            typeName(path.front()->getUnit()->getType()) == "Halvorenites/Trackbarge") {
+            unlock("DisembarkUnitFromTrackbarge");
+        }
+    } else if (isGunrigConstruction(*action)) {
+        if (++gunrigsThisTurn == 5) {
+            unlock("ConstructCorlanskGunrigs");
+        }
+    }
+}
+
+} // namespace brennix::gui

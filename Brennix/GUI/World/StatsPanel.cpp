@@ -1,0 +1,220 @@
+#include "Brennix/GUI/World/StatsPanel.h"
+
+#include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/Texts.h"
+#include "Brennix/GUI/World/Chart.h"
+#include "Brennix/GUI/World/PlayerStatsContainer.h"
+#include "Brennix/GUI/World/ReportPanel.h"
+#include "Brennix/GUI/World/WorldHUD.h"
+#include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/World/Notification/Notification.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Statistics.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/World.h"
+#include "Brennix/World/Message/WorldMessage.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/UTF32String.h"
+#include "Ferun/Core/XMLParser.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/Image.h"
+#include "Ferun/GUI/Label.h"
+
+namespace brennix::gui::world {
+
+namespace bw = brennix::world;
+
+StatsPanel::StatsPanel(GUI& gui) : ferun::gui::Panel(gui, nullptr), worldHUD(*gui.getWorldScreen()->getWorldHUD())
+{
+    registerComponent("chart", chart);
+    registerComponent("detailsButton", detailsButton);
+    registerComponent("detailsContainer", detailsContainer);
+    registerComponent("detailsHeadingContainer", detailsHeadingContainer);
+    registerComponent("economyButton", economyButton);
+    registerComponent("exitToMainMenuButton", exitToMainMenuButton);
+    registerComponent("image", image);
+    registerComponent("justOneMoreTurnButton", justOneMoreTurnButton);
+    registerComponent("militaryButton", militaryButton);
+    registerComponent("playerLabelsContainer", playerLabelsContainer);
+    registerComponent("researchButton", researchButton);
+    registerComponent("totalButton", totalButton);
+    applyOwnBlueprint(&gui.getBlueprintManager().get("World/StatsPanel", true));
+    setVisible(false, false, false);
+    getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    worldHUD.getWorld().getListeners().add(*this);
+}
+
+StatsPanel::~StatsPanel()
+{
+    worldHUD.getWorld().getListeners().remove(*this);
+    playerLabels.clear();
+    playerRows.clear();
+}
+
+void StatsPanel::onBlueprintBuilt()
+{
+    ferun::gui::Panel::onBlueprintBuilt();
+    for (ferun::gui::Button* button : {detailsButton, economyButton, exitToMainMenuButton, justOneMoreTurnButton,
+                                       militaryButton, researchButton, totalButton}) {
+        button->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    }
+}
+
+std::vector<bw::Player*> StatsPanel::getListedPlayers() const
+{
+    std::vector<bw::Player*> listed;
+    worldHUD.getWorld().getPlayerManager().forEach([&listed](bw::Player& player) {
+        if (!player.isNeutral() && !player.isSpectator()) {
+            listed.push_back(&player);
+        }
+    });
+    return listed;
+}
+
+ferun::gui::Container& StatsPanel::getDetailsContent() const
+{
+    auto* content = dynamic_cast<ferun::gui::ContentContainer*>(detailsContainer);
+    return content != nullptr && content->getContent() != nullptr ? *content->getContent() : *detailsContainer;
+}
+
+void StatsPanel::selectCategory(ferun::gui::Button& button)
+{
+    for (ferun::gui::Button* category : {detailsButton, economyButton, militaryButton, researchButton, totalButton}) {
+        category->setKeepHighlighted(false);
+        category->setHighlighted(false);
+    }
+    button.setKeepHighlighted(true);
+    button.setHighlighted(true);
+    highlightedButton = &button;
+}
+
+void StatsPanel::onMessage(const bw::WorldCreatedMessage&)
+{
+    if (!isOnMainThread(*this)) {
+        return;
+    }
+    setVisible(false, true, true);
+    refreshPlayerRows();
+    selectCategory(*totalButton);
+}
+
+void StatsPanel::onMessage(const ferun::gui::ComponentShownMessage& message)
+{
+    if (&message.component != this) {
+        return;
+    }
+    bw::World& world = worldHUD.getWorld();
+    if (!world.getPlayerManager().hasWinner()) {
+        worldHUD.disableAchievements();
+    }
+    const bw::Player* controlled = world.findControlledPlayer();
+    exitToMainMenuButton->setVisible(controlled != nullptr && (controlled->isLost() || controlled->isWon()), true,
+                                     true);
+    // The chosen view is made again, without the lines' reveal.
+    ferun::gui::Button& current = highlightedButton != nullptr ? *highlightedButton : *totalButton;
+    getListeners().send(ferun::gui::ComponentClickedMessage(current));
+}
+
+void StatsPanel::onMessage(const ferun::gui::ComponentHiddenMessage& message)
+{
+    if (&message.component == this) {
+        chart->setProgressive(false);
+    }
+}
+
+void StatsPanel::onMessage(const ferun::gui::ComponentEffectEndedMessage& message)
+{
+    if (&message.component == this && isVisible()) {
+        chart->setProgressive(true);
+    }
+}
+
+void StatsPanel::showChart(ferun::gui::Button& button)
+{
+    chart->clear(&button != highlightedButton);
+    selectCategory(button);
+    const bool withSpectators = &button == economyButton;
+    worldHUD.getWorld().getPlayerManager().forEach([&](bw::Player& player) {
+        if (player.isNeutral() || (!withSpectators && player.isSpectator())) {
+            return;
+        }
+        const bw::Statistics& statistics = player.getStatistics();
+        const std::vector<double> series = &button == economyButton    ? statistics.getEconomyChart()
+                                           : &button == militaryButton ? statistics.getMilitaryChart()
+                                           : &button == researchButton ? statistics.getResearchChart()
+                                                                       : statistics.getTotalChart();
+        chart->addSeries(series, player.getColor());
+    });
+    detailsContainer->setVisible(false, true, true);
+    chart->setVisible(true, true, true);
+    refreshPlayerLabels();
+}
+
+void StatsPanel::onMessage(const ferun::gui::ComponentClickedMessage& message)
+{
+    if (&message.component == detailsButton) {
+        selectCategory(*detailsButton);
+        for (const std::unique_ptr<PlayerStatsContainer>& row : playerRows) {
+            row->refresh();
+        }
+        chart->setVisible(false, true, true);
+        detailsContainer->setVisible(true, true, true);
+        refreshPlayerLabels();
+    } else if (&message.component == economyButton || &message.component == militaryButton ||
+               &message.component == researchButton || &message.component == totalButton) {
+        showChart(static_cast<ferun::gui::Button&>(message.component));
+    } else if (&message.component == exitToMainMenuButton) {
+        worldHUD.getWorldScreen().returnToMenu();
+    } else if (&message.component == justOneMoreTurnButton) {
+        setVisible(false, true, true);
+        worldHUD.getReportPanel()->showNextReport();
+    }
+}
+
+void StatsPanel::refreshPlayerRows()
+{
+    for (std::unique_ptr<PlayerStatsContainer>& row : playerRows) {
+        row->removeFromParent();
+        gui.addToDeletionQueue(std::move(row));
+    }
+    playerRows.clear();
+    ferun::gui::Container& content = getDetailsContent();
+    for (bw::Player* player : getListedPlayers()) {
+        auto row = std::make_unique<PlayerStatsContainer>(worldHUD.getGameGUI(), *player);
+        content.addChild(*row);
+        playerRows.push_back(std::move(row));
+    }
+}
+
+void StatsPanel::refreshPlayerLabels()
+{
+    playerLabels.clear();
+    for (bw::Player* player : getListedPlayers()) {
+        auto label = std::make_unique<ferun::gui::Label>(gui);
+        label->setPreferredSize(ferun::core::Vector(-1, 20, 0, 1));
+        label->setCaption(ferun::core::UTF32String(getPlayerLabelText(*player)));
+        playerLabelsContainer->addChild(*label);
+        playerLabels.push_back(std::move(label));
+    }
+    // Beside the details the legend clears the table's heading row.
+    const float top = chart->isVisible() ? 0.0f : 24.0f;
+    const ferun::core::Vector corner(0, top, 0, 1);
+    playerLabelsContainer->setMargin(corner, corner);
+}
+
+std::string StatsPanel::getPlayerLabelText(const bw::Player& player) const
+{
+    std::string text = "<hint>" + player.getFaction().getLocalizedName() + "</hint>" +
+                       bw::Notification::getIconMarkup(&player) + " <hint/>" +
+                       ferun::core::XMLParser::escape(player.getName());
+    if (player.isWon()) {
+        text += " <hint><string name='GUI/Victorious'/></hint><icon texture='Icons/Notifications/PlayerWon' height='20'/>";
+    } else if (player.isLost()) {
+        text += " <hint><string name='GUI/Defeated'/></hint><icon texture='Icons/Notifications/PlayerLost' height='20'/>";
+    }
+    return text;
+}
+
+} // namespace brennix::gui::world

@@ -1,0 +1,244 @@
+#include "Brennix/GUI/World/Chart.h"
+#include "Brennix/GUI/World/PlayerStatsContainer.h"
+#include "Brennix/GUI/World/ReportPanel.h"
+#include "Brennix/GUI/World/StatsPanel.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Statistics.h"
+#include "Brennix/World/Message/WorldListener.h"
+#include "Brennix/World/Message/WorldMessage.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/Label.h"
+#include "Ferun/Video/FontManager.h"
+#include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/Video.h"
+
+#include "Brennix/GUI/Support/HUDPanels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace bw = brennix::world;
+using brennix::gui::world::Chart;
+using brennix::gui::world::StatsPanel;
+using brennix::test::HUDPanels;
+
+StatsPanel& statsPanel() { return *HUDPanels::hud().getStatsPanel(); }
+Chart& chart() { return *statsPanel().getChart(); }
+
+// The parameters' updates the world's listeners hear.
+class ParametersUpdates : public bw::WorldListener {
+public:
+    ParametersUpdates() { HUDPanels::world().getListeners().add(*this); }
+    ~ParametersUpdates() override { HUDPanels::world().getListeners().remove(*this); }
+    using bw::WorldListener::onMessage;
+    void onMessage(const bw::WorldParametersUpdatedMessage&) override { ++count; }
+    int count = 0;
+};
+
+// One whole frame drawn as the main loop draws it.
+void drawChartFrame()
+{
+    ferun::video::Video& video = *HUDPanels::application().getVideo();
+    HUDPanels::gui().rearrange();
+    video.getFontManager().buildAll(1);
+    HUDPanels::gui().render();
+    video.getRenderer().submitFrame();
+    video.getRenderer().waitForDeviceToIdle();
+}
+
+void closeStatsPanel()
+{
+    statsPanel().setVisible(false, true, false);
+    HUDPanels::world().getWorldParameters().achievementsEnabled = true;
+}
+
+// Points (x, y) of the vertices, one pair of floats per vertex.
+std::vector<float> chartPositions(const std::vector<float>& vertices)
+{
+    std::vector<float> positions;
+    for (std::size_t at = 0; at + 1 < vertices.size(); at += Chart::floatsPerVertex) {
+        positions.push_back(vertices[at]);
+        positions.push_back(vertices[at + 1]);
+    }
+    return positions;
+}
+
+} // namespace
+
+// The vertex build needs no GPU: each case is a series in a box of 100 x 50.
+TEST(ChartVertices, PointsFallWhereTheirValuesSayAndBadSeriesStayFinite)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::string name;
+        std::vector<double> series;
+        double width;
+        // The expected (x, y) of the four vertices of each point.
+        std::vector<float> positions;
+    };
+    const std::vector<Case> cases = {
+        {"one value at the left edge, horizontal both ways", {0.5}, 100, {0, 23, 0, 27, 0, 23, 0, 27}},
+        {"all zero along the bottom", {0, 0}, 100, {0, 48, 0, 52, 0, 48, 0, 52, 100, 48, 100, 52, 100, 48, 100, 52}},
+        {"all one along the top", {1, 1}, 100, {0, -2, 0, 2, 0, -2, 0, 2, 100, -2, 100, 2, 100, -2, 100, 2}},
+        {"a value that is not a number lies at 0", {nan, 0}, 100,
+         {0, 48, 0, 52, 0, 48, 0, 52, 100, 48, 100, 52, 100, 48, 100, 52}},
+        {"no width: the points meet and turn horizontal", {0.5, 0.5, 0.5}, 0,
+         {0, 23, 0, 27, 0, 23, 0, 27, 0, 23, 0, 27, 0, 23, 0, 27, 0, 23, 0, 27, 0, 23, 0, 27}},
+    };
+    const ferun::core::Vector color(1, 0, 0, 1);
+    for (const Case& c : cases) {
+        std::vector<float> vertices;
+        Chart::appendSeries(vertices, c.series, color, c.width, 50);
+        ASSERT_EQ(vertices.size(), c.series.size() * Chart::floatsPerPoint) << c.name;
+        const std::vector<float> positions = chartPositions(vertices);
+        ASSERT_EQ(positions.size(), c.positions.size()) << c.name;
+        for (std::size_t at = 0; at < positions.size(); ++at) {
+            EXPECT_NEAR(positions[at], c.positions[at], 1e-4) << c.name << ", coordinate " << at;
+        }
+        // Texture coordinates run across the line, the colour rides along.
+        EXPECT_EQ(vertices[2], 0.0f) << c.name;
+        EXPECT_EQ(vertices[3], 0.0f) << c.name;
+        EXPECT_EQ(vertices[Chart::floatsPerVertex + 3], 1.0f) << c.name;
+        EXPECT_EQ(vertices[4], 1.0f) << c.name;
+        EXPECT_EQ(vertices[7], 1.0f) << c.name;
+    }
+    // A rising segment: the line's width lies across it, not across the x axis.
+    std::vector<float> rising;
+    Chart::appendSeries(rising, {0, 1}, color, 50, 50);
+    const float offset = static_cast<float>(2.0 / std::sqrt(2.0));
+    EXPECT_NEAR(rising[2 * Chart::floatsPerVertex], -offset, 1e-4);
+    EXPECT_NEAR(rising[2 * Chart::floatsPerVertex + 1], 50 - offset, 1e-4);
+}
+
+TEST_F(HUDPanels, TheChartRevealsItsLinesOverTheLongerOfASecondAndTwentyPointsASecond)
+{
+    Chart lines(gui());
+    lines.setSize(ferun::core::Vector(200, 100, 0, 1));
+    // Lines added before the first clear stay hidden: the reveal never advances.
+    lines.addSeries({0.1, 0.2}, ferun::core::Vector(1, 1, 1, 1));
+    lines.update(5.0);
+    EXPECT_EQ(lines.getProgress(), 0.0);
+    EXPECT_FLOAT_EQ(lines.getUniforms().revealPosition, -32.0f);
+
+    lines.clear(true);
+    lines.addSeries(std::vector<double>(40, 0.5), ferun::core::Vector(1, 0, 0, 1));
+    lines.addSeries(std::vector<double>(10, 0.5), ferun::core::Vector(0, 1, 0, 1));
+    EXPECT_DOUBLE_EQ(lines.getRevealSpeed(), 0.5);
+    lines.update(1.0);
+    EXPECT_DOUBLE_EQ(lines.getProgress(), 0.5);
+    lines.update(1.5);
+    EXPECT_DOUBLE_EQ(lines.getProgress(), 1.0);
+    lines.refresh();
+    EXPECT_EQ(lines.getVertices().size(), 50 * Chart::floatsPerPoint);
+
+    lines.clear(true);
+    lines.addSeries(std::vector<double>(10, 0.5), ferun::core::Vector(1, 0, 0, 1));
+    EXPECT_DOUBLE_EQ(lines.getRevealSpeed(), 1.0);
+
+    // Without the animation the next lines show at once, 32 units past the right edge.
+    lines.clear(false);
+    lines.addSeries({0.3, 0.6, 0.9}, ferun::core::Vector(0, 0, 1, 1));
+    lines.update(0.25);
+    EXPECT_FLOAT_EQ(lines.getUniforms().revealPosition, 232.0f);
+    EXPECT_EQ(Chart::Uniforms::getVertexUniformsSize(), 64u);
+    EXPECT_EQ(Chart::Uniforms::getFragmentUniformsSize(), 4u);
+
+    // Lines given to a chart of no size (hidden, never laid out) are made again at its size.
+    Chart unsized(gui());
+    unsized.clear(true);
+    unsized.addSeries({0.0, 1.0, 0.5}, ferun::core::Vector(1, 1, 1, 1));
+    unsized.refresh();
+    for (float value : unsized.getVertices()) {
+        EXPECT_TRUE(std::isfinite(value));
+    }
+    unsized.setSize(ferun::core::Vector(100, 50, 0, 1));
+    unsized.refresh();
+    EXPECT_NEAR(unsized.getVertices()[2 * Chart::floatsPerPoint], 100.0f, 2.0f);
+}
+
+TEST_F(HUDPanels, TheStatisticsPanelDrawsEachPlayersCategoryAndSwitchesAchievementsOffWhileNobodyHasWon)
+{
+    ASSERT_FALSE(world().getPlayerManager().hasWinner());
+    ASSERT_TRUE(world().getWorldParameters().achievementsEnabled);
+    std::size_t listed = 0;
+    world().getPlayerManager().forEach([&listed](const bw::Player& each) {
+        listed += !each.isNeutral() && !each.isSpectator() ? 1 : 0;
+    });
+    // Two processed turns of every player: lines of two points.
+    world().getPlayerManager().forEach([](bw::Player& each) {
+        for (int turn = 0; turn < 2; ++turn) {
+            each.getStatistics().onMessage(bw::WorldProcessingCompleteMessage(each));
+        }
+    });
+    ParametersUpdates updates;
+
+    // The HUD's button shows only once the game is over for the player.
+    EXPECT_FALSE(hud().getStatsButton()->isVisible());
+    click(*hud().getStatsButton());
+    ASSERT_TRUE(statsPanel().isVisible());
+    EXPECT_FALSE(world().getWorldParameters().achievementsEnabled);
+    EXPECT_EQ(updates.count, 1);
+    EXPECT_FALSE(statsPanel().getExitToMainMenuButton()->isVisible());
+    // The first showing draws the total, at once: Total was chosen when the world was made.
+    EXPECT_EQ(statsPanel().getHighlightedButton(), statsPanel().getTotalButton());
+    EXPECT_EQ(chart().getSeriesCount(), listed);
+    EXPECT_LT(chart().getProgress(), 0.0);
+    EXPECT_EQ(statsPanel().getPlayerLabels().size(), listed);
+    EXPECT_EQ(statsPanel().getPlayerLabelsContainer()->getNearMargin().y, 0.0f);
+    // The reveal advances only once the panel's fade has ended.
+    EXPECT_FALSE(chart().isProgressive());
+    ASSERT_TRUE(frameUntil([] { return statsPanel().getEffectModel() == nullptr; }));
+    EXPECT_TRUE(chart().isProgressive());
+
+    // Another view animates its lines in; the details put the legend below their heading row.
+    click(*statsPanel().getMilitaryButton());
+    EXPECT_EQ(chart().getProgress(), 0.0);
+    EXPECT_TRUE(statsPanel().getMilitaryButton()->isKeepHighlighted());
+    EXPECT_FALSE(statsPanel().getTotalButton()->isKeepHighlighted());
+    click(*statsPanel().getDetailsButton());
+    EXPECT_FALSE(chart().isVisible());
+    EXPECT_TRUE(statsPanel().getDetailsContainer()->isVisible());
+    EXPECT_EQ(statsPanel().getPlayerRows().size(), listed);
+    EXPECT_EQ(statsPanel().getPlayerLabelsContainer()->getNearMargin().y, 24.0f);
+    EXPECT_EQ(statsPanel().getPlayerLabelsContainer()->getFarMargin().y, 24.0f);
+    click(*statsPanel().getEconomyButton());
+    EXPECT_TRUE(chart().isVisible());
+    EXPECT_EQ(statsPanel().getPlayerLabelsContainer()->getNearMargin().y, 0.0f);
+
+    // Shown again on Economy: the same view, drawn without the reveal. The frames that follow
+    // draw it (the vertices fit the laid-out chart).
+    statsPanel().setVisible(false, true, false);
+    statsPanel().setVisible(true, true, false);
+    EXPECT_EQ(statsPanel().getHighlightedButton(), statsPanel().getEconomyButton());
+    EXPECT_LT(chart().getProgress(), 0.0);
+    frame();
+    // The first submission begins the frame cycle that the next draws into.
+    drawChartFrame();
+    drawChartFrame();
+    EXPECT_FALSE(chart().isGeometryChanged());
+    EXPECT_GT(chart().getSize().x, 0.0f);
+    EXPECT_EQ(chart().getVertices().size() % Chart::floatsPerPoint, 0u);
+
+    // A player who has lost leaves from here; the legend marks the defeat.
+    player().setLost(true);
+    statsPanel().setVisible(false, true, false);
+    statsPanel().setVisible(true, true, false);
+    EXPECT_TRUE(statsPanel().getExitToMainMenuButton()->isVisible());
+    const std::string text = statsPanel().getPlayerLabelText(player());
+    EXPECT_NE(text.find("<hint><string name='GUI/Defeated'/></hint><icon texture='Icons/Notifications/PlayerLost'"),
+              std::string::npos)
+        << text;
+    player().setLost(false);
+
+    // One more turn hides the panel and lets the next report come.
+    click(*statsPanel().getJustOneMoreTurnButton());
+    EXPECT_FALSE(statsPanel().isVisible());
+    closeStatsPanel();
+}
