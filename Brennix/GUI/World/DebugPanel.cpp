@@ -41,6 +41,7 @@
 #include "Ferun/GUI/DropList.h"
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/List.h"
 #include "Ferun/GUI/TextBox.h"
 
 #include <charconv>
