@@ -16,6 +16,7 @@
 #include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/MeshManager.h"
+#include "Ferun/Video/PipelineManager.h"
 #include "Ferun/Video/VertexLayout.h"
 #include "Ferun/Video/Vertices.h"
 #include "Ferun/Video/Video.h"
@@ -78,7 +79,12 @@ Walls::Walls(WallsManager& manager, const world::Tile& tile)
     setScale(Vector(1, 1, 1, 1));
     if (renderqueue::hasPipeline(scene, "IndividualFeatures")) {
         addRenderQueue("IndividualFeatures", nullptr);
-        addRenderQueue("SimpleModelOccluders", std::make_unique<ferun::scene::SimpleModelOccluder>(*this));
+        // The pieces carry the features' vertex layout (position, texture coordinate, normal,
+        // tangent): the plain occluder's pipeline reads six floats a vertex and would throw
+        // stray triangles into the shadow map.
+        auto occluder = std::make_unique<ferun::scene::SimpleModelOccluder>(*this);
+        occluder->setPipeline(video.getPipelineManager().find("FeatureOccluder"));
+        addRenderQueue("SimpleModelOccluders", std::move(occluder));
     }
     attach();
 

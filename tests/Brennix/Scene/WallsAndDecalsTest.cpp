@@ -20,6 +20,9 @@
 #include "Ferun/Core/Random.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/MeshManager.h"
+#include "Ferun/Video/Pipeline.h"
+#include "Ferun/Video/RenderQueue.h"
+#include "Ferun/Video/RenderQueueManager.h"
 #include "Ferun/Video/Vertices.h"
 
 #include "Support/GameSceneHarness.h"
@@ -120,6 +123,21 @@ TEST(WallsAndDecalsTest, WallsFollowTheCitysTiles)
     // The first wall faces east, 134 out; the first tower stands at 30 degrees, 154 out.
     const std::vector<float>& data = ring->getMesh()->getVertices().getData();
     const std::uint32_t stride = ring->getMesh()->getVertices().getLayout().getSize();
+    // Each pass that draws the ring reads its vertices with their own stride (a shorter one
+    // throws stray triangles into the shadow map).
+    for (const auto& entry : ring->getRenderQueues()) {
+        const ferun::video::Pipeline* pipeline = entry.proxy != nullptr ? entry.proxy->getPipeline() : nullptr;
+        if (pipeline == nullptr) {
+            pipeline = scene.getRenderQueueManager().get(entry.queue).getPipeline();
+        }
+        if (pipeline != nullptr) {
+            std::uint32_t read = 0;
+            for (const std::int32_t size : pipeline->getVertexLayout()) {
+                read += static_cast<std::uint32_t>(std::abs(size));
+            }
+            EXPECT_EQ(read, stride) << entry.queue;
+        }
+    }
     const auto vertexAt = [&](std::uint32_t index) {
         return Vector(data[index * stride], data[index * stride + 1], data[index * stride + 2], 1);
     };

@@ -14,6 +14,8 @@
 #include "Brennix/Scene/PostEffect/PostEffects.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Tile.h"
+#include "Brennix/Scene/Walls.h"
+#include "Brennix/Scene/WallsManager.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingListener.h"
 #include "Brennix/World/City/BuildingManager.h"
@@ -234,8 +236,14 @@ TEST_F(FeatureSceneTest, AGeneratedMapShowsForestsRocksRiversAndCities)
                                       std::abs(position.y - tile.getPosition().y) < 500);
                 sceneTile->getLayer(1).setVisible(true);
             }
+            // A city's walls are no feature: from this height its front wall stands between the
+            // camera and the blocks it rings.
+            for (brennix::scene::Walls* walls : scene().getWallsManager()->getAll()) {
+                if (walls != nullptr) {
+                    walls->setVisible(false);
+                }
+            }
             shared->drawFrame();
-            for (const feature::Buildings* cb : all<feature::Buildings>()) { auto* b = const_cast<feature::Buildings*>(cb); fprintf(stderr, "DEBUG after1 built %u\n", b->getModel().getMesh()->getVertices().getBuiltCount()); }
             const std::vector<std::uint8_t> shown = shared->drawFrame();
             for (feature::Feature* each : features().getAll()) {
                 if (each != nullptr) {
@@ -295,6 +303,11 @@ TEST_F(FeatureSceneTest, AGeneratedMapShowsForestsRocksRiversAndCities)
     EXPECT_GT(samples[2].bluer / std::max<std::size_t>(samples[2].regions, 1), 4.0);
     for (brennix::scene::Tile* sceneTile : scene().getTiles().getAll()) {
         sceneTile->setVisible(true);
+    }
+    for (brennix::scene::Walls* walls : scene().getWallsManager()->getAll()) {
+        if (walls != nullptr) {
+            walls->setVisible(true);
+        }
     }
     EXPECT_TRUE(shared->getVideo().getValidationReports().empty());
 }
