@@ -265,13 +265,44 @@ void PlayReport::logPositions() const
         if (banner == nullptr || !banner->isShown() || city->findTile() == nullptr) {
             continue;
         }
-        const ferun::core::Box box = banner->getBox();
+        const ferun::core::Vector point = findBannerPoint(*overlay, *banner);
         const double scale = gui.getScale() > 0 ? gui.getScale() : 1.0;
-        const ferun::core::Vector centre(static_cast<float>(std::round((box.getMin().x + box.getMax().x) / 2 * scale)),
-                                         static_cast<float>(std::round((box.getMin().y + box.getMax().y) / 2 * scale)), 0, 1);
+        const ferun::core::Vector at(static_cast<float>(std::round(point.x * scale)),
+                                     static_cast<float>(std::round(point.y * scale)), 0, 1);
         ferun::core::logger.log("City " + std::to_string(city->getID()) + " on tile " +
-                                std::to_string(city->findTile()->getID()) + " at " + pointText(centre) + ".");
+                                std::to_string(city->findTile()->getID()) + " at " + pointText(at) + ".");
     }
+}
+
+ferun::core::Vector PlayReport::findBannerPoint(const world::Overlay& overlay, const ferun::gui::Component& banner)
+{
+    const ferun::core::Box box = banner.getBox();
+    const ferun::core::Vector& low = box.getMin();
+    const ferun::core::Vector& high = box.getMax();
+    for (const float row : {0.5f, 0.25f, 0.75f}) {
+        for (const float column : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f, 0.08f, 0.92f}) {
+            const ferun::core::Vector candidate(low.x + (high.x - low.x) * column, low.y + (high.y - low.y) * row, 0, 1);
+            if (!isUnderUnitOverlay(overlay, candidate)) {
+                return candidate;
+            }
+        }
+    }
+    return ferun::core::Vector((low.x + high.x) / 2, (low.y + high.y) / 2, 0, 1);
+}
+
+bool PlayReport::isUnderUnitOverlay(const world::Overlay& overlay, const ferun::core::Vector& point)
+{
+    const ferun::gui::Container* unitLayer = overlay.getUnitOverlayContainer();
+    const ferun::gui::Container* floatingLayer = overlay.getUnitFloatingOverlayContainer();
+    for (const ferun::gui::Container* layer : {unitLayer, floatingLayer}) {
+        if (layer == nullptr) {
+            continue;
+        }
+        if (takesClick(*layer, point)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PlayReport::isUnderOverlayWidget(const world::Overlay& overlay, const ferun::core::Vector& point)
@@ -284,10 +315,27 @@ bool PlayReport::isUnderOverlayWidget(const world::Overlay& overlay, const ferun
         if (layer == nullptr) {
             continue;
         }
-        for (const ferun::gui::Component* widget : layer->getChildren()) {
-            if (widget->isShown() && widget->getBox().contains(point)) {
-                return true;
-            }
+        if (takesClick(*layer, point)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PlayReport::takesClick(const ferun::gui::Component& component, const ferun::core::Vector& point)
+{
+    // As a click is handed down: a hidden or non-interactive part and all inside it pass it on,
+    // a container takes it only through its parts unless it handles clicks itself.
+    if (!component.isShown() || !component.isInteractive()) {
+        return false;
+    }
+    const auto* container = dynamic_cast<const ferun::gui::Container*>(&component);
+    if (container == nullptr || container->isHandleSelf()) {
+        return component.getBox().contains(point);
+    }
+    for (const ferun::gui::Component* child : container->getChildren()) {
+        if (takesClick(*child, point)) {
+            return true;
         }
     }
     return false;

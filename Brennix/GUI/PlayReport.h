@@ -70,6 +70,15 @@ public:
     // Whether a shown widget of the map's overlay layers (unit panels, city banners, ...) lies over
     // the point in GUI units: a click there goes to the widget, not to the map.
     static bool isUnderOverlayWidget(const world::Overlay& overlay, const ferun::core::Vector& point);
+    // A point of a city's banner in GUI units that a click reaches it through: the unit overlays
+    // lie above the banners and take a click first (a city's headquarters stands under its
+    // banner), so the first point from the banner's middle outwards that none of them covers, or
+    // the middle when they cover it all.
+    static ferun::core::Vector findBannerPoint(const world::Overlay& overlay, const ferun::gui::Component& banner);
+    // Whether a click on the point would be taken by the component or a part of it.
+    static bool takesClick(const ferun::gui::Component& component, const ferun::core::Vector& point);
+    // Whether a unit's overlay, which lies above the city banners, covers the point.
+    static bool isUnderUnitOverlay(const world::Overlay& overlay, const ferun::core::Vector& point);
 
     using ferun::gui::ComponentListener::onMessage;
     void onMessage(const ferun::gui::ComponentShownMessage& message) override;

@@ -4,6 +4,8 @@
 #include "Brennix/Scene/Ground.h"
 #include "Brennix/Scene/Scene.h"
 #include "Ferun/GUI/GUI.h"
+#include "Ferun/Input/Input.h"
+#include "Ferun/Input/Mouse.h"
 #include "Ferun/Scene/Camera.h"
 
 #include <cmath>
@@ -34,6 +36,16 @@ void Overlay::OverlayEntity::update(double seconds)
 bool Overlay::OverlayEntity::processInput()
 {
     if (overlay.getSelectionController().isSelectingTarget()) {
+        return false;
+    }
+    // An overlay takes only the left button's press and release (a banner or a panel selects
+    // what it shows). The cursor's moves, the wheel and the other buttons go on to the map under
+    // it, so that the hovered tile and the right button's orders work over a panel as beside it;
+    // its own buttons still see the moves, for their hints.
+    ferun::input::Mouse& mouse = getInput().getMouse();
+    const bool leftButton = (mouse.isAnyButtonPressed() || mouse.isAnyButtonReleased()) && mouse.isEventButton(0);
+    if (mouse.isMouseEvent() && !leftButton) {
+        ferun::gui::Container::processInput();
         return false;
     }
     return ferun::gui::Container::processInput();

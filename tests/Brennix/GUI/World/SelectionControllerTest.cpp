@@ -11,6 +11,7 @@
 #include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BattlePanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
+#include "Brennix/GUI/PlayReport.h"
 #include "Brennix/GUI/World/Overlay.h"
 #include "Brennix/GUI/World/OverlayContainer.h"
 #include "Brennix/GUI/World/PlayerActionsPanel.h"
@@ -327,7 +328,17 @@ protected:
         const ferun::core::Vector projected = scene.getSceneCamera().project(tile.getPosition());
         ferun::core::Vector at(projected.x, projected.y, 0, 1);
         brennix::scene::ScreenProjection& projection = scene.getScreenProjection();
+        // The overlays placed for this camera: a point under a banner or a unit's panel is theirs,
+        // not the map's.
+        brennix::gui::world::Overlay& overlay = *screen().getWorldHUD()->getOverlay();
+        overlay.update(0.0);
+        gui().rearrangeIfRequired();
+        const auto scale = static_cast<float>(gui().getScale() > 0 ? gui().getScale() : 1.0);
         const auto lands = [&](const ferun::core::Vector& point) {
+            if (brennix::gui::PlayReport::isUnderOverlayWidget(
+                    overlay, ferun::core::Vector(point.x / scale, point.y / scale, 0, 1))) {
+                return false;
+            }
             projection.update(point);
             return world().getTileManager().getTileAt(projection.getGroundPoint(0.0f)) == &tile;
         };
@@ -675,6 +686,29 @@ TEST_F(SelectionControllerTest, ClicksSelectAnOwnUnitWithItsResponseAndEmptyGrou
     click(*made.free);
     EXPECT_EQ(controller().getSelectedUnit(), nullptr);
     EXPECT_EQ(heard.names, (std::vector<std::string>{"Unit", "Nothing"}));
+}
+
+// A click on the city's banner over the map selects the city, not the headquarters under it.
+TEST_F(SelectionControllerTest, AClickOnACitysBannerSelectsTheCity)
+{
+    ASSERT_FALSE(player().getCities().empty());
+    bw::City& city = *player().getCities().front();
+    controller().deselect();
+    hover(city.getTile());
+    // Frames drawn until the banner has its size and place over the map.
+    const ferun::gui::Container* banner = screen().getWorldHUD()->getOverlay()->getCityContentContainer(city);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(frameUntil([banner] { return banner->isShown() && banner->getBox().getWidth() > 0; }, 30));
+    const ferun::core::Vector point =
+        brennix::gui::PlayReport::findBannerPoint(*screen().getWorldHUD()->getOverlay(), *banner);
+    const auto scale = static_cast<float>(gui().getScale());
+    const ferun::core::Vector at(point.x * scale, point.y * scale, 0, 1);
+    mouse(ferun::input::Event::CursorMoved, at);
+    mouse(ferun::input::Event::ButtonPressed, at, 0);
+    mouse(ferun::input::Event::ButtonReleased, at, 0);
+    EXPECT_EQ(controller().getSelectedCity(), &city);
+    EXPECT_EQ(controller().getSelectedUnit(), nullptr);
+    controller().deselect();
 }
 
 TEST_F(SelectionControllerTest, ARightReleaseOverAnEnemyQueuesTheApproachThenTheAttack)
@@ -2415,3 +2449,7 @@ TEST_F(SelectionControllerTest, TheModsScreenStoresItsSwitchesAndAsksForARestart
     EXPECT_FALSE(panel.isVisible());
     menu.getExtraHUD()->setVisible(false, false, false);
 }
+
+
+
+
