@@ -60,7 +60,8 @@ std::string pointText(const ferun::core::Vector& point)
 // Whether a component that takes the mouse lies over the point, as the input goes down the tree:
 // a shown and interactive component that is no container, or a container that handles input
 // itself. Layers that only hold others let the point through.
-bool isCovered(const ferun::gui::Container& container, const ferun::core::Vector& point)
+// The shown interactive part of the container that takes a click on the point, if any.
+const ferun::gui::Component* findCover(const ferun::gui::Container& container, const ferun::core::Vector& point)
 {
     for (const ferun::gui::Component* child : container.getChildren()) {
         if (!child->isInteractive() || !child->isShown()) {
@@ -69,14 +70,21 @@ bool isCovered(const ferun::gui::Container& container, const ferun::core::Vector
         const auto* inner = dynamic_cast<const ferun::gui::Container*>(child);
         if (inner == nullptr || inner->isHandleSelf()) {
             if (child->getBox().contains(point)) {
-                return true;
+                return child;
             }
         }
-        if (inner != nullptr && isCovered(*inner, point)) {
-            return true;
+        if (inner != nullptr) {
+            if (const ferun::gui::Component* found = findCover(*inner, point)) {
+                return found;
+            }
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool isCovered(const ferun::gui::Container& container, const ferun::core::Vector& point)
+{
+    return findCover(container, point) != nullptr;
 }
 
 bool isHumans(const brennix::world::Player* player) { return player != nullptr && player->isHuman(); }
@@ -237,6 +245,16 @@ void PlayReport::logPositions() const
         }
         const std::optional<ferun::core::Vector> at = findClickPoint(gui, *scene, *tile);
         if (!at) {
+            // Said once per rest, so that a run that finds no unit to click can tell why.
+            const ferun::core::Vector projected =
+                scene->getSceneCamera().project(scene->getGround().getPosition(tile->getPosition()));
+            const double scale = gui.getScale() > 0 ? gui.getScale() : 1.0;
+            const ferun::core::Vector scaled(static_cast<float>(projected.x / scale), static_cast<float>(projected.y / scale), 0, 1);
+            const world::WorldHUD* hud = gui.getWorldScreen() != nullptr ? gui.getWorldScreen()->getWorldHUD() : nullptr;
+            const ferun::gui::Component* cover = hud != nullptr ? findCover(*hud, scaled) : nullptr;
+            ferun::core::logger.log("Unit " + std::to_string(unit->getID()) + " on tile " + std::to_string(tile->getID()) +
+                                    " has no point a click reaches at " + pointText(projected) +
+                                    (cover != nullptr ? " (under \"" + cover->getName() + "\")" : "") + ".");
             continue;
         }
         std::string line =

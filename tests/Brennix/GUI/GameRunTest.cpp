@@ -554,16 +554,19 @@ std::string sanitizerReports(ScriptedGame& game)
 
 // Where the menu's controls lie in a window of 800 x 600 (the blueprints' layout).
 constexpr Point newGameEntry{400, 192};
-constexpr Point lobbyFactionImage{36, 93};
-constexpr Point lobbyBackButton{323, 535};
-constexpr Point lobbyStartButton{429, 535};
+constexpr Point lobbyFactionImage{36, 108};
+constexpr Point lobbyBackButton{323, 520};
+constexpr Point lobbyStartButton{429, 520};
+// A network game's lobby holds its chat below the buttons and stands higher.
+constexpr Point networkLobbyStartButton{429, 468};
+constexpr Point networkLobbySeedBox{228, 431};
 constexpr Point betaFactionEntry{220, 180};
 constexpr Point factionOKButton{362, 462};
-constexpr Point lobbySeedBox{228, 490};
+constexpr Point lobbySeedBox{228, 483};
 constexpr Point topBarMenuButton{22, 13};
-constexpr Point menuSaveEntry{329, 232};
-constexpr Point menuMainMenuEntry{329, 328};
-constexpr Point menuQuitEntry{301, 360};
+constexpr Point menuSaveEntry{329, 171};
+constexpr Point menuMainMenuEntry{329, 363};
+constexpr Point menuQuitEntry{301, 395};
 constexpr Point mainMenuLoadEntry{330, 256};
 constexpr Point saveNameBox{400, 475};
 constexpr Point saveButton{632, 475};
@@ -957,15 +960,15 @@ TEST(GameRunNetwork, TwoProgramsOnLoopbackPlayTurnsWithTheSameWorld)
             return "no window of 800 x 600";
         }
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        host.typeInto(lobbySeedBox, worldSeed);
+        host.typeInto(networkLobbySeedBox, worldSeed);
         return {};
     }));
     // The game starts when the last human is ready: the client first, then the host.
     ASSERT_TRUE(steps.step("world screens", [&]() -> std::string {
-        client.click(lobbyStartButton);
+        client.click(networkLobbyStartButton);
         std::this_thread::sleep_for(std::chrono::seconds(3));
         const std::size_t since = host.lineCount();
-        if (host.clickUntil(lobbyStartButton, "World created\\.", since, screenBound).empty()) {
+        if (host.clickUntil(networkLobbyStartButton, "World created\\.", since, screenBound).empty()) {
             return missing(host, "World created.");
         }
         for (ScriptedGame* game : {&host, &client}) {
