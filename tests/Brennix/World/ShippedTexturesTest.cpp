@@ -133,6 +133,15 @@ TEST(ShippedTextures, EveryIconAndColourTheDataAndTheCodeNameIsShipped)
     names.addIcons(data.getItemTypeManager());
     names.addIcons(data.getCityTypeManager());
     names.addIcons(data.getFactionManager());
+    for (const world::Faction* faction : data.getFactionManager().getAll()) {
+        // The lobby's rows; the reports of a player's quests, research and victory.
+        names.texture(faction->getImage() + "Small", "the lobby");
+        for (const char* report : {"/Quest", "/Research", "/Won"}) {
+            if (faction->isPlayable()) {
+                names.texture("Images/" + faction->getName() + report, "the reports of " + faction->getName());
+            }
+        }
+    }
     for (const world::UnitType* type : data.getUnitTypeManager().getAll()) {
         names.texture(type->getOverlayIcon(), "the overlay of Units/" + type->getName());
     }
