@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the icons the game's types, notifications and screens name and no other script draws:
 of every unit (and its overlay mark), building, feature, trait, weapon, upgrade, item, city type,
-action, quest and kind of notification in Data/World and the code, of the attributes the texts
-show inline, and the few surfaces the screens set from the code. Each is a small picture of its
+action, quest and kind of notification in Data/World and the code, of the attributes and the
+bullets the texts and the code's mark-up show inline, and the few surfaces the screens set from
+the code. Each is a small picture of its
 own: a glyph for its kind (a figure for a unit, a house for a building, a shield for a trait ...),
 tinted by its faction or, where it has none, by its name.
 
@@ -68,6 +69,7 @@ KIND_TINTS = {
     "action": None,
     "notification": None,
     "quest": (230, 200, 100),
+    "bullet": (215, 205, 180),
     "attribute": None,
 }
 
@@ -131,6 +133,12 @@ def collect():
         for path in sorted(folder.rglob("*.xml")):
             for name in re.findall(r"""\btexture=["']([^"'<>]+)["']""", path.read_text()):
                 names.setdefault(name, "attribute" if name.startswith("Icons/Attributes/") else "action")
+    # The mark-up the code writes itself: the bullets of the hints, the attributes' icons.
+    for folder in (Path("Brennix"), Path("Ferun")):
+        for path in sorted(folder.rglob("*.cpp")):
+            for name in re.findall(r"texture='([A-Za-z0-9_/]+)'", path.read_text()):
+                glyph = "bullet" if name == "GUI/Bullet" else "attribute" if name.startswith("Icons/Attributes/") else "action"
+                names.setdefault(name, glyph)
     for name in SURFACES:
         names[name] = "surface"
     return names
@@ -211,6 +219,9 @@ def glyph_tests(glyph):
     elif glyph == "attribute":
         body = lambda x, y: disc(x, y, 16, 16, 13)
         detail = lambda x, y: disc(x, y, 13, 13, 5)
+    elif glyph == "bullet":
+        body = lambda x, y: disc(x, y, 16, 18, 7)
+        detail = lambda x, y: disc(x, y, 14, 16, 3)
     elif glyph == "notification":
         body = lambda x, y: disc(x, y, 16, 16, 13)
         detail = lambda x, y: (abs(x - 16) <= 2 and 7 <= y <= 19) or disc(x, y, 16, 24, 2.2)
@@ -311,7 +322,7 @@ def main():
         if glyph == "surface":
             pixels = draw_surface(*SURFACES[name])
         else:
-            pixels = draw_icon(name, glyph, 16 if glyph == "attribute" else 32)
+            pixels = draw_icon(name, glyph, 16 if glyph in ("attribute", "bullet") else 32)
         path = ROOT / (name + ".png")
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(png(pixels))

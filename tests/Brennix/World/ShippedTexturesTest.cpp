@@ -32,7 +32,6 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 
 namespace brennix::test {
 namespace {
@@ -44,27 +43,31 @@ public:
     void texture(const std::string& name, const std::string& user) { textures.emplace(name, user); }
     void colour(const std::string& name, const std::string& user) { colours.emplace(name, user); }
 
-    // The names of textures and colours in the attributes of the XML files below a folder,
-    // e.g. texture="GUI/Surface" or the mark-up color='GUI/Red' inside a text.
-    void scan(const std::filesystem::path& folder)
+    // The names of textures and colours in the attributes of the files below a folder with the
+    // extension: texture="GUI/Surface" in a blueprint, the mark-up color='GUI/Red' in a text or
+    // in the code's string literals (a name the code pieces together is not matched).
+    void scan(const std::filesystem::path& folder, const std::string& extension)
     {
-        static const std::regex attribute(R"re(\b([A-Za-z]*(?:texture|Texture|color|Color))=["']([^"'<>]+)["'])re");
+        static const std::regex attribute(R"re(\b([A-Za-z]*(?:texture|Texture|color|Color))=(["'])([A-Za-z0-9_/ .]+)\2)re");
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-            if (entry.path().extension() != ".xml") {
+            if (entry.path().extension() != extension) {
                 continue;
             }
+            const std::string user = std::filesystem::relative(entry.path(), getDataDirectory().parent_path()).string();
             std::ifstream stream(entry.path());
-            std::stringstream content;
-            content << stream.rdbuf();
-            const std::string text = content.str();
-            const std::string user = std::filesystem::relative(entry.path(), getDataDirectory()).string();
-            for (std::sregex_iterator match(text.begin(), text.end(), attribute), end; match != end; ++match) {
-                const std::string key = (*match)[1];
-                const std::string value = (*match)[2];
-                if (key.find("olor") == std::string::npos) {
-                    texture(value, user);
-                } else if (value.find('/') != std::string::npos) {
-                    colour(value, user); // colours by value ("1 0 0 1") name nothing
+            for (std::string line; std::getline(stream, line);) {
+                // Most lines name nothing; the expression is slow to try on all of them.
+                if (line.find("exture=") == std::string::npos && line.find("olor=") == std::string::npos) {
+                    continue;
+                }
+                for (std::sregex_iterator match(line.begin(), line.end(), attribute), end; match != end; ++match) {
+                    const std::string key = (*match)[1];
+                    const std::string value = (*match)[3];
+                    if (key.find("olor") == std::string::npos) {
+                        texture(value, user);
+                    } else if (value.find('/') != std::string::npos) {
+                        colour(value, user); // colours by value ("1 0 0 1") name nothing
+                    }
                 }
             }
         }
@@ -172,10 +175,9 @@ TEST(ShippedTextures, EveryIconAndColourTheDataAndTheCodeNameIsShipped)
         names.texture(notification->getIcon(), "the notification " + kind);
     }
 
-    // The colours the world's texts and the GUI's code style their words with.
-    for (const char* colour : {"GUI/Buff", "GUI/Debuff", "GUI/Upgrade", "GUI/Uncommon", "GUI/Elite",
-                               "GUI/LevelableAction", "GUI/Disabled", "GUI/Red", "GUI/Green", "GUI/Yellow",
-                               "GUI/Gray", "GUI/Text", "GUI/White"}) {
+    // The colours the code hands to the mark-up or takes by name.
+    for (const char* colour : {"GUI/Buff", "GUI/Debuff", "GUI/Upgrade", "GUI/LevelableAction", "GUI/Disabled",
+                               "GUI/Gray", "GUI/Text", "GUI/White", "GUI/Red", "GUI/Green", "GUI/Yellow"}) {
         names.colour(colour, "the code");
     }
     // The surfaces the game's screens set from the code.
@@ -183,8 +185,11 @@ TEST(ShippedTextures, EveryIconAndColourTheDataAndTheCodeNameIsShipped)
                                 "GUI/ColoredSurface", "Images/Compendium", "Images/Lost"}) {
         names.texture(texture, "the code");
     }
-    names.scan(getDataDirectory() / "GUI");
-    names.scan(getDataDirectory() / "Core" / "Languages");
+    names.scan(getDataDirectory() / "GUI", ".xml");
+    names.scan(getDataDirectory() / "Core" / "Languages", ".xml");
+    for (const char* code : {"Brennix", "Ferun"}) {
+        names.scan(getDataDirectory().parent_path() / code, ".cpp");
+    }
 
     ferun::core::ColorManager colours(nullptr, "colors");
     colours.setFromDirectory(getDataDirectory() / "Core" / "Colors");
