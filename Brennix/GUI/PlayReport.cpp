@@ -197,6 +197,11 @@ std::optional<PlayReport::State> PlayReport::sample() const
     state.lookAtX = camera.getLookAt().x;
     state.lookAtY = camera.getLookAt().y;
     state.zoom = camera.getZoom();
+    if (const world::WorldScreen* screen = gui.getWorldScreen()) {
+        const world::SelectionController& selection = screen->getSelectionController();
+        state.selected = selection.getSelectedUnit() != nullptr ? static_cast<const void*>(selection.getSelectedUnit())
+                                                                : static_cast<const void*>(selection.getSelectedCity());
+    }
     return state;
 }
 

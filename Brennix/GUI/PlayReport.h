@@ -100,6 +100,8 @@ private:
         double lookAtX = 0;
         double lookAtY = 0;
         double zoom = 0;
+        // What is selected: the panels that show it change what a click on the map reaches.
+        const void* selected = nullptr;
         bool operator==(const State&) const = default;
     };
 
