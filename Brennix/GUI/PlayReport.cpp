@@ -15,6 +15,7 @@
 #include "Brennix/GUI/World/MenuHUD.h"
 #include "Brennix/GUI/World/Overlay.h"
 #include "Brennix/GUI/World/OverlayContainer.h"
+#include "Brennix/GUI/World/ReportPanel.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/WorldHUD.h"
@@ -39,6 +40,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Logger.h"
+#include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Container.h"
 #include "Ferun/Scene/Camera.h"
@@ -201,6 +203,8 @@ std::optional<PlayReport::State> PlayReport::sample() const
         const world::SelectionController& selection = screen->getSelectionController();
         state.selected = selection.getSelectedUnit() != nullptr ? static_cast<const void*>(selection.getSelectedUnit())
                                                                 : static_cast<const void*>(selection.getSelectedCity());
+        const world::ReportPanel* report = screen->getWorldHUD() != nullptr ? screen->getWorldHUD()->getReportPanel() : nullptr;
+        state.reportShown = report != nullptr && report->isShown();
     }
     return state;
 }
@@ -278,6 +282,16 @@ void PlayReport::logPositions() const
             }
         }
         ferun::core::logger.log(line + ".");
+    }
+    // A report of the turn's news stands over the middle of the map until the player closes it.
+    const world::WorldHUD* reportHUD = gui.getWorldScreen() != nullptr ? gui.getWorldScreen()->getWorldHUD() : nullptr;
+    const world::ReportPanel* report = reportHUD != nullptr ? reportHUD->getReportPanel() : nullptr;
+    if (report != nullptr && report->isShown() && report->getOKButton() != nullptr && report->getOKButton()->isShown()) {
+        const ferun::core::Box box = report->getOKButton()->getBox();
+        const double reportScale = gui.getScale() > 0 ? gui.getScale() : 1.0;
+        const ferun::core::Vector at(static_cast<float>(std::round((box.getMin().x + box.getMax().x) / 2 * reportScale)),
+                                     static_cast<float>(std::round((box.getMin().y + box.getMax().y) / 2 * reportScale)), 0, 1);
+        ferun::core::logger.log("Report shown, its OK at " + pointText(at) + ".");
     }
     // A city is chosen through its banner over the map.
     const world::WorldScreen* screen = gui.getWorldScreen();

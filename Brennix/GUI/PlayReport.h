@@ -102,6 +102,8 @@ private:
         double zoom = 0;
         // What is selected: the panels that show it change what a click on the map reaches.
         const void* selected = nullptr;
+        // Whether a report of the turn's news covers the map.
+        bool reportShown = false;
         bool operator==(const State&) const = default;
     };
 

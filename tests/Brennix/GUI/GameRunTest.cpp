@@ -593,12 +593,15 @@ struct Positions {
     };
     std::vector<Place> units;
     std::vector<Place> cities;
+    // The OK button of a report of the turn's news over the map, when one shows.
+    std::optional<Point> reportOK;
 
     static Positions read(const std::vector<std::string>& lines)
     {
         static const std::regex rest(R"(World checksum at turn \d+\.\d+: \d+)");
         static const std::regex unit(R"(Unit (\d+) on tile (\d+) at (\d+),(\d+) moves to tile (\d+) at (\d+),(\d+)\.)");
         static const std::regex city(R"(City (\d+) on tile (\d+) at (\d+),(\d+)\.)");
+        static const std::regex report(R"(Report shown, its OK at (\d+),(\d+)\.)");
         std::size_t last = lines.size();
         for (std::size_t index = lines.size(); index-- > 0;) {
             if (std::regex_match(lines[index], rest)) {
@@ -614,6 +617,8 @@ struct Positions {
                                            {std::stoi(match[6]), std::stoi(match[7])}});
             } else if (std::regex_match(lines[index], match, city)) {
                 positions.cities.push_back({match[1], match[2], {std::stoi(match[3]), std::stoi(match[4])}, {}, {}});
+            } else if (std::regex_match(lines[index], match, report)) {
+                positions.reportOK = Point{std::stoi(match[1]), std::stoi(match[2])};
             }
         }
         return positions;
@@ -888,6 +893,13 @@ Positions waitForUnits(ScriptedGame& game, std::chrono::seconds limit)
     const Clock::time_point end = Clock::now() + limit;
     Positions positions = Positions::read(game.lines());
     while (positions.units.empty() && Clock::now() < end && !game.ended()) {
+        // A report of the turn's news over the map is read and closed, as a player would.
+        if (positions.reportOK) {
+            // Once, then the next rest (the report's close is one) says what is left.
+            const std::size_t since = game.lineCount();
+            game.click(*positions.reportOK);
+            game.waitFor(checksumLine, since, std::chrono::seconds(20));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         positions = Positions::read(game.lines());
     }
