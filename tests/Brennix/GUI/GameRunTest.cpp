@@ -799,14 +799,20 @@ TEST(GameRun, ANewGameFromTheMenuIsPlayedForTurnsSavedLoadedAndQuit)
         if (game.clickUntil(menuSaveEntry, screen("saveGameHUD"), game.lineCount(), screenBound).empty()) {
             return missing("the save screen");
         }
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        game.click(saveNameBox);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        game.getKeyboard().type("endtoend");
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        // The name typed into its box, and typed again should a slow frame of a loaded machine
+        // have shown the box only after the first keys (the save button stays greyed then).
         const std::size_t since = game.lineCount();
-        const std::vector<std::string> saving =
-            game.clickUntil(saveButton, R"re(Saving game to "(.*endtoend\.\w+)" \.\.\.)re", since, screenBound);
+        std::vector<std::string> saving;
+        const Clock::time_point giveUp = Clock::now() + screenBound;
+        while (saving.empty() && Clock::now() < giveUp && !game.ended()) {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            game.click(saveNameBox);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            game.getKeyboard().type("endtoend");
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            saving = game.clickUntil(saveButton, R"re(Saving game to "(.*endtoend\.\w+)" \.\.\.)re", since,
+                                     std::chrono::seconds(20));
+        }
         if (saving.empty()) {
             return missing("the save under the typed name");
         }
@@ -1005,8 +1011,15 @@ TEST(GameRunNetwork, TwoProgramsOnLoopbackPlayTurnsWithTheSameWorld)
             return {};
         }));
         ASSERT_TRUE(steps.step("turn " + number + " played", [&]() -> std::string {
+            // A selection moves the camera and the panels: on a slow frame the places read may
+            // be gone, and the units are looked for again.
             for (ScriptedGame* game : {&client, &host}) {
-                if (const std::string failure = moveAUnit(*game, host); !failure.empty()) {
+                std::string failure = moveAUnit(*game, host);
+                for (int attempt = 1; attempt < 3 && !failure.empty(); ++attempt) {
+                    game->waitFor(checksumLine, game->lineCount(), std::chrono::seconds(10));
+                    failure = moveAUnit(*game, host);
+                }
+                if (!failure.empty()) {
                     return failure;
                 }
             }
