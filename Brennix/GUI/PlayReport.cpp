@@ -59,34 +59,26 @@ std::string pointText(const ferun::core::Vector& point)
     return std::to_string(static_cast<long>(point.x)) + "," + std::to_string(static_cast<long>(point.y));
 }
 
-// Whether a component that takes the mouse lies over the point, as the input goes down the tree:
-// a shown and interactive component that is no container, or a container that handles input
-// itself. Layers that only hold others let the point through.
-// The shown interactive part of the container that takes a click on the point, if any.
-const ferun::gui::Component* findCover(const ferun::gui::Container& container, const ferun::core::Vector& point)
+// The part of the component that takes a click on the point, as the input goes down the tree: a
+// hidden or non-interactive part and all inside it pass it on; a container offers it to its parts
+// first, the topmost first, and takes it itself only if it handles clicks itself. Layers that only
+// hold others let the point through.
+const ferun::gui::Component* findCover(const ferun::gui::Component& component, const ferun::core::Vector& point)
 {
-    for (const ferun::gui::Component* child : container.getChildren()) {
-        if (!child->isInteractive() || !child->isShown()) {
-            continue;
-        }
-        const auto* inner = dynamic_cast<const ferun::gui::Container*>(child);
-        if (inner == nullptr || inner->isHandleSelf()) {
-            if (child->getBox().contains(point)) {
-                return child;
-            }
-        }
-        if (inner != nullptr) {
-            if (const ferun::gui::Component* found = findCover(*inner, point)) {
-                return found;
-            }
+    if (!component.isShown() || !component.isInteractive()) {
+        return nullptr;
+    }
+    const auto* container = dynamic_cast<const ferun::gui::Container*>(&component);
+    if (container == nullptr) {
+        return component.getBox().contains(point) ? &component : nullptr;
+    }
+    const std::vector<ferun::gui::Component*>& children = container->getChildren();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (const ferun::gui::Component* found = findCover(**child, point)) {
+            return found;
         }
     }
-    return nullptr;
-}
-
-bool isCovered(const ferun::gui::Container& container, const ferun::core::Vector& point)
-{
-    return findCover(container, point) != nullptr;
+    return container->isHandleSelf() && component.getBox().contains(point) ? &component : nullptr;
 }
 
 bool isHumans(const brennix::world::Player* player) { return player != nullptr && player->isHuman(); }
@@ -361,21 +353,7 @@ bool PlayReport::isUnderOverlayWidget(const world::Overlay& overlay, const ferun
 
 bool PlayReport::takesClick(const ferun::gui::Component& component, const ferun::core::Vector& point)
 {
-    // As a click is handed down: a hidden or non-interactive part and all inside it pass it on,
-    // a container takes it only through its parts unless it handles clicks itself.
-    if (!component.isShown() || !component.isInteractive()) {
-        return false;
-    }
-    const auto* container = dynamic_cast<const ferun::gui::Container*>(&component);
-    if (container == nullptr || container->isHandleSelf()) {
-        return component.getBox().contains(point);
-    }
-    for (const ferun::gui::Component* child : container->getChildren()) {
-        if (takesClick(*child, point)) {
-            return true;
-        }
-    }
-    return false;
+    return findCover(component, point) != nullptr;
 }
 
 std::optional<ferun::core::Vector> PlayReport::findClickPoint(GUI& gui, scene::Scene& scene,
@@ -399,7 +377,7 @@ std::optional<ferun::core::Vector> PlayReport::findClickPoint(GUI& gui, scene::S
                 const ferun::core::Vector point(std::round(projected.x) + dx, std::round(projected.y) + dy, 0, 1);
                 // The panels' boxes are in GUI units, the display's pixels over the GUI's scale.
                 const ferun::core::Vector scaled(static_cast<float>(point.x / scale), static_cast<float>(point.y / scale), 0, 1);
-                if (!area.contains(scaled) || isCovered(hud, scaled) ||
+                if (!area.contains(scaled) || takesClick(hud, scaled) ||
                     (overlay != nullptr && isUnderOverlayWidget(*overlay, scaled))) {
                     continue;
                 }

@@ -252,8 +252,9 @@ void NotificationList::onMessage(const bw::WorldDestroyedMessage&)
     pendingNotifications.clear();
 }
 
-void NotificationList::onMessage(const bw::SendingCreationMessagesCompleteMessage&)
+void NotificationList::rebuildNowOrOnRefresh()
 {
+    // Off the main thread the list may not be touched: the next refresh makes it again.
     if (!isOnMainThread(*this)) {
         rebuildWanted = true;
         return;
@@ -261,14 +262,9 @@ void NotificationList::onMessage(const bw::SendingCreationMessagesCompleteMessag
     rebuild();
 }
 
-void NotificationList::onMessage(const bw::ControllerChangedMessage&)
-{
-    if (!isOnMainThread(*this)) {
-        rebuildWanted = true;
-        return;
-    }
-    rebuild();
-}
+void NotificationList::onMessage(const bw::SendingCreationMessagesCompleteMessage&) { rebuildNowOrOnRefresh(); }
+
+void NotificationList::onMessage(const bw::ControllerChangedMessage&) { rebuildNowOrOnRefresh(); }
 
 void NotificationList::onMessage(const bw::NotificationOccuredMessage<bw::CityGrownNotification>& message)
 {

@@ -103,6 +103,8 @@ private:
                       const brennix::world::Player& actor);
     // The newest entry in view, while the controlled player may act.
     void scrollToEndWhileActing();
+    // The list made again at once on the main thread, else at the next refresh.
+    void rebuildNowOrOnRefresh();
     void moveCamera(const brennix::world::Tile& tile) const;
     void selectCity(const brennix::world::Tile& tile) const;
     // The compendium in place of the HUD, at the entry of that name.
