@@ -3,6 +3,8 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/XMLLoader.h"
 #include "Ferun/Video/CommandBuffer.h"
+#include "Ferun/Video/DeletionQueue.h"
+#include "Ferun/Video/DescriptorSetDeletable.h"
 #include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/Pipeline.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
@@ -113,18 +115,13 @@ void Material::build(CommandBuffer& commandBuffer)
 void Material::release()
 {
     if (descriptorSet != VK_NULL_HANDLE && descriptorPool != VK_NULL_HANDLE) {
-        VkResult result;
-        {
-            std::lock_guard<std::mutex> lock(materialManager.getMutex());
-            result = vkFreeDescriptorSets(video.getRenderer().getDevice(), descriptorPool, 1, &descriptorSet);
-        }
+        // A frame in flight may still bind the set: it goes back to its pool once those frames
+        // are done.
+        video.getDeletionQueue().add(std::make_unique<DescriptorSetDeletable>(
+            video.getRenderer().getDevice(), descriptorPool, descriptorSet, materialManager.getMutex()));
         descriptorSet = VK_NULL_HANDLE;
         descriptorSetLayout = VK_NULL_HANDLE;
         descriptorPool = VK_NULL_HANDLE;
-        built = false;
-        if (result != VK_SUCCESS) {
-            FERUN_VULKAN_THROW("Failed to free descriptor set.", result);
-        }
     }
     built = false;
 }

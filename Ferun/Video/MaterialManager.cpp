@@ -1,6 +1,7 @@
 #include "Ferun/Video/MaterialManager.h"
 
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Video/DeletionQueue.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Video.h"
 #include "Ferun/Video/VulkanError.h"
@@ -17,6 +18,9 @@ MaterialManager::MaterialManager(Video& video)
 MaterialManager::~MaterialManager()
 {
     clear();
+    // The sets the materials gave back wait in the deletion queue; they go before their pools.
+    // The device is idle by now.
+    video.getDeletionQueue().deleteAll();
     VkDevice device = renderer.getDevice();
     for (VkDescriptorPool pool : descriptorPools) {
         if (pool != VK_NULL_HANDLE) {

@@ -6,6 +6,7 @@
 #include "Ferun/Video/BufferDeletable.h"
 #include "Ferun/Video/CommandBuffer.h"
 #include "Ferun/Video/DeletionQueue.h"
+#include "Ferun/Video/DescriptorSetDeletable.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/FramebufferManager.h"
@@ -482,15 +483,10 @@ void Texture::release()
     }
     VkDevice device = video.getRenderer().getDevice();
     if (descriptorSet != VK_NULL_HANDLE) {
-        VkResult result;
-        {
-            std::lock_guard<std::mutex> lock(textureManager.getMutex());
-            result = vkFreeDescriptorSets(device, textureManager.getDescriptorPool(), 1, &descriptorSet);
-        }
+        // A frame in flight may still bind the set: it goes back to the pool after those frames.
+        video.getDeletionQueue().add(std::make_unique<DescriptorSetDeletable>(
+            device, textureManager.getDescriptorPool(), descriptorSet, textureManager.getMutex()));
         descriptorSet = VK_NULL_HANDLE;
-        if (result != VK_SUCCESS) {
-            FERUN_VULKAN_THROW("Failed to free descriptor set.", result);
-        }
     }
     if (imageView != VK_NULL_HANDLE && image != VK_NULL_HANDLE && allocation != nullptr) {
         vkDestroyImageView(device, imageView, nullptr);

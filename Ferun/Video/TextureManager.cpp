@@ -1,5 +1,6 @@
 #include "Ferun/Video/TextureManager.h"
 
+#include "Ferun/Video/DeletionQueue.h"
 #include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Video.h"
 #include "Ferun/Video/VulkanError.h"
@@ -16,6 +17,9 @@ TextureManager::TextureManager(Video& video)
 TextureManager::~TextureManager()
 {
     clear();
+    // The sets the textures (and the materials sampling them) gave back wait in the deletion
+    // queue; they go before their pools. The device is idle by now.
+    video.getDeletionQueue().deleteAll();
     VkDevice device = renderer.getDevice();
     if (descriptorPool != VK_NULL_HANDLE) {
         vkDestroyDescriptorPool(device, descriptorPool, nullptr);

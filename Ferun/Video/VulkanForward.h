@@ -15,6 +15,8 @@ typedef struct VkBuffer_T* VkBuffer;
 typedef struct VkCommandBuffer_T* VkCommandBuffer;
 typedef struct VkCommandPool_T* VkCommandPool;
 typedef struct VkDebugUtilsMessengerEXT_T* VkDebugUtilsMessengerEXT;
+typedef struct VkDescriptorPool_T* VkDescriptorPool;
+typedef struct VkDescriptorSet_T* VkDescriptorSet;
 typedef struct VkDevice_T* VkDevice;
 typedef struct VkDeviceMemory_T* VkDeviceMemory;
 typedef struct VkImage_T* VkImage;

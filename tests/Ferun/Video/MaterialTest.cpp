@@ -1,6 +1,8 @@
 #include "Ferun/Video/Material.h"
 
+#include "Ferun/Video/DeletionQueue.h"
 #include "Ferun/Video/MaterialManager.h"
+#include "Ferun/Video/Renderer.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/Pipeline.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using ferun::core::Vector;
 using ferun::test::VideoHarness;
@@ -169,6 +173,53 @@ TEST(Material, GameMaterialOfThreeDisplayTargets)
             EXPECT_EQ(texture->getImageHeight(), 240u) << texture->getName();
         }
         video.getRenderer().waitForDeviceToIdle();
+    }
+    harness.destroyVideo();
+    EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
+}
+
+// A frame still in flight may bind a set the material or texture lets go of: the sets wait in
+// the deletion queue until their frame slot comes round again, and a video shut down with sets
+// still waiting frees them before their pools.
+TEST(Material, ReleasedSetsWaitForTheFramesInFlight)
+{
+    VideoHarness harness;
+    ferun::video::Video& video = harness.getVideo();
+    {
+        Texture& red = addTexture(video, "Red", {255, 0, 0, 255});
+        MaterialManager& manager = video.getMaterialManager();
+        Material& material = *manager.add(std::make_unique<Material>(video, "Red", std::filesystem::path()));
+        material.setTextures({&red});
+        material.build();
+        ASSERT_TRUE(material.isBuilt());
+        ASSERT_TRUE(red.isBuilt());
+        ASSERT_NE(red.getDescriptorSet(), nullptr);
+        ferun::video::DeletionQueue& queue = video.getDeletionQueue();
+        const std::size_t before = queue.getWaitingCount();
+
+        material.release();
+        EXPECT_FALSE(material.isBuilt());
+        EXPECT_EQ(queue.getWaitingCount(), before + 1);
+        // The texture's own set waits too, and so does the set of the material built again on it.
+        material.build();
+        red.release();
+        EXPECT_FALSE(material.isBuilt());
+        EXPECT_EQ(queue.getWaitingCount(), before + 3);
+
+        video.getRenderer().advanceToNextFrame();
+        video.getRenderer().advanceToNextFrame();
+        for (int wait = 0; wait < 200 && queue.getWaitingCount() > before; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(queue.getWaitingCount(), before);
+        // The pool took its sets back: both build again.
+        material.markUsed();
+        EXPECT_TRUE(material.isBuilt());
+        EXPECT_TRUE(red.isBuilt());
+
+        // Sets still waiting at shut-down.
+        material.release();
+        EXPECT_GT(queue.getWaitingCount(), before);
     }
     harness.destroyVideo();
     EXPECT_EQ(harness.getValidationReports(), std::vector<std::string>());
