@@ -168,6 +168,8 @@ public:
 struct Point {
     int x;
     int y;
+
+    bool operator==(const Point&) const = default;
 };
 
 // The build folder, where the runs keep their pictures and logs.
@@ -509,9 +511,6 @@ const ExpectedWarning expectedWarnings[] = {
     {R"re("[^"]+" not found\.)re", "the same names listed again as their manager closes, and music not recorded yet"},
     {R"re(Music "[^"]+" not found\.)re", "music not recorded yet"},
     {R"re(The render queue "[^"]+" has no pipeline "[^"]+"\.)re", "the map's water, features and vegetation are not drawn yet"},
-    {R"re(\[VK_EXT_debug_utils\] Error: Validation Error: \[ VUID-vkFreeDescriptorSets-pDescriptorSets-00309 \].*)re",
-     "a fault of the video layer not mended yet: as the load screen takes over from the lobby and the world is made, "
-     "a descriptor set is now and then freed while a frame in flight still uses it"},
 };
 
 // The warnings of the game's log that no step expects, one line per text.
@@ -629,7 +628,35 @@ struct Positions {
         const auto found = std::find_if(units.begin(), units.end(), [&](const Place& place) { return place.id == id; });
         return found != units.end() ? &*found : nullptr;
     }
+
+    bool operator==(const Positions& other) const
+    {
+        const auto same = [](const std::vector<Place>& left, const std::vector<Place>& right) {
+            return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](const Place& a, const Place& b) {
+                return a.id == b.id && a.tile == b.tile && a.at == b.at && a.targetTile == b.targetTile &&
+                       a.target == b.target;
+            });
+        };
+        return same(units, other.units) && same(cities, other.cities) && reportOK == other.reportOK;
+    }
 };
+
+// The latest rest's positions once their lines are all written: the report writes a rest line by
+// line, and a slow frame of a loaded machine may leave a read between its first line and its last.
+template<class Game>
+Positions readPositions(const Game& game)
+{
+    Positions positions = Positions::read(game.lines());
+    for (int read = 0; read < 20; ++read) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Positions again = Positions::read(game.lines());
+        if (again == positions) {
+            break;
+        }
+        positions = std::move(again);
+    }
+    return positions;
+}
 
 } // namespace
 
@@ -715,9 +742,10 @@ TEST(GameRun, ANewGameFromTheMenuIsPlayedForTurnsSavedLoadedAndQuit)
     }));
     // The positions once the world and the camera rest after what went before (a selection may
     // move the camera): a new rest line, or none within a few seconds.
-    const auto positionsAfter = [&](std::size_t since) {
-        game.waitFor(checksumLine, since, std::chrono::seconds(5));
-        return Positions::read(game.lines());
+    // A selection logs a rest of its own, which a loaded machine may take many seconds to reach.
+    const auto positionsAfter = [&](std::size_t since, std::chrono::seconds limit = std::chrono::seconds(5)) {
+        game.waitFor(checksumLine, since, limit);
+        return readPositions(game);
     };
     // A city is chosen on its banner (the faction starts with one). Its production waits for the
     // city's own panel, which the world's HUD does not have yet.
@@ -733,6 +761,8 @@ TEST(GameRun, ANewGameFromTheMenuIsPlayedForTurnsSavedLoadedAndQuit)
         return {};
     }));
     std::string unit;
+    // Where the log stood as the unit was selected: the rest its selection logs comes after it.
+    std::size_t selectedSince = 0;
     ASSERT_TRUE(steps.step("unit selected", [&]() -> std::string {
         const Positions positions = positionsAfter(game.lineCount());
         if (positions.units.empty()) {
@@ -740,6 +770,7 @@ TEST(GameRun, ANewGameFromTheMenuIsPlayedForTurnsSavedLoadedAndQuit)
         }
         const Positions::Place& place = positions.units.front();
         unit = place.id;
+        selectedSince = game.lineCount();
         if (game.lastSelection() != "Selected unit " + unit + "." &&
             game.clickTileUntil(place.at, place.tile, 1, "Selected unit " + unit + "\\.", screenBound).empty()) {
             return missing("the selection of unit " + unit);
@@ -747,7 +778,7 @@ TEST(GameRun, ANewGameFromTheMenuIsPlayedForTurnsSavedLoadedAndQuit)
         return {};
     }));
     ASSERT_TRUE(steps.step("unit moved", [&]() -> std::string {
-        const Positions positions = positionsAfter(game.lineCount());
+        const Positions positions = positionsAfter(selectedSince, std::chrono::seconds(20));
         const Positions::Place* place = positions.findUnit(unit);
         if (place == nullptr) {
             return "unit " + unit + " is no longer on screen";
@@ -897,7 +928,7 @@ const Settings networkGame{{"World/Size", "0"},
 Positions waitForUnits(ScriptedGame& game, std::chrono::seconds limit)
 {
     const Clock::time_point end = Clock::now() + limit;
-    Positions positions = Positions::read(game.lines());
+    Positions positions = readPositions(game);
     while (positions.units.empty() && Clock::now() < end && !game.ended()) {
         // A report of the turn's news over the map is read and closed, as a player would.
         if (positions.reportOK) {
@@ -907,7 +938,7 @@ Positions waitForUnits(ScriptedGame& game, std::chrono::seconds limit)
             game.waitFor(checksumLine, since, std::chrono::seconds(20));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        positions = Positions::read(game.lines());
+        positions = readPositions(game);
     }
     return positions;
 }
@@ -923,13 +954,15 @@ std::string moveAUnit(ScriptedGame& game, ScriptedGame& host)
     // A selection moves the camera, and may leave the unit with no free neighbour in view: the
     // next unit is tried then.
     for (const Positions::Place& place : positions.units) {
-        // The turn's start may have selected it already.
+        // The turn's start may have selected it already. The rest the selection logs comes
+        // after the click.
+        const std::size_t selectedSince = game.lineCount();
         if (game.lastSelection() != "Selected unit " + place.id + "." &&
             game.clickTileUntil(place.at, place.tile, 1, "Selected unit " + place.id + "\\.", screenBound).empty()) {
             return game.getName() + "'s selection of unit " + place.id + " not in the log";
         }
-        game.waitFor(checksumLine, game.lineCount(), std::chrono::seconds(5));
-        const Positions selected = Positions::read(game.lines());
+        game.waitFor(checksumLine, selectedSince, std::chrono::seconds(20));
+        const Positions selected = readPositions(game);
         const Positions::Place* now = selected.findUnit(place.id);
         if (now == nullptr) {
             continue;
