@@ -50,13 +50,20 @@ struct Deeds {
     std::string faction;
     std::size_t cities = 0;
     std::size_t mostCities = 0;
+    // Units added to it, a founded city's headquarters among them, and of those the ones its
+    // cities trained.
     std::uint32_t unitsTrained = 0;
+    std::uint32_t unitsProduced = 0;
     std::size_t upgrades = 0;
     // Orders its construction groups were given, by id.
     std::set<std::uint32_t> constructionOrders;
     double damageDealt = 0.0;
     // Of that, dealt to units of the other computer players' factions.
     double damageToRivals = 0.0;
+    // The turn by which it had trained its first unit, and the turn after which it had neither a
+    // city nor a unit (0: never).
+    std::uint32_t firstTrainedTurn = 0;
+    std::uint32_t outTurn = 0;
 };
 
 struct Game {
@@ -76,6 +83,16 @@ std::uint32_t sum(const std::map<std::string, std::uint32_t>& counts)
     std::uint32_t total = 0;
     for (const auto& [name, count] : counts) {
         total += count;
+    }
+    return total;
+}
+
+// The units of the counts that a city trains: a founded city's headquarters is no training.
+std::uint32_t sumTrainable(const World& world, const std::map<std::string, std::uint32_t>& counts)
+{
+    std::uint32_t total = 0;
+    for (const auto& [name, count] : counts) {
+        total += world.getUnitTypeManager().get(name).hasTrait("Headquarters") ? 0 : count;
     }
     return total;
 }
@@ -113,10 +130,12 @@ Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::siz
     Game result;
     result.players.resize(computers.size());
     std::vector<std::uint32_t> startingUnits;
+    std::vector<std::uint32_t> startingTrainable;
     std::vector<std::size_t> startingUpgrades;
     for (std::size_t index = 0; index < computers.size(); ++index) {
         result.players[index].faction = factions[index];
         startingUnits.push_back(sum(computers[index]->getStatistics().getUnitsAdded()));
+        startingTrainable.push_back(sumTrainable(world, computers[index]->getStatistics().getUnitsAdded()));
         startingUpgrades.push_back(computers[index]->getResearch().getResearched().size());
     }
     const std::uint32_t firstTurn = parameters.getTurn();
@@ -149,6 +168,13 @@ Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::siz
             const std::uint32_t played = turn - firstTurn;
             for (std::size_t index = 0; index < computers.size(); ++index) {
                 const Player& seat = *computers[index];
+                if (result.players[index].firstTrainedTurn == 0 &&
+                    sumTrainable(world, seat.getStatistics().getUnitsAdded()) > startingTrainable[index]) {
+                    result.players[index].firstTrainedTurn = played;
+                }
+                if (result.players[index].outTurn == 0 && seat.getCities().empty() && seat.getUnits().empty()) {
+                    result.players[index].outTurn = played;
+                }
                 if (seat.isWon() && result.winner.empty()) {
                     result.winner = seat.getFaction().getName();
                     result.winTurn = played;
@@ -217,6 +243,7 @@ Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::siz
         const Player& player = *computers[index];
         deeds.cities = player.getCities().size();
         deeds.unitsTrained = sum(player.getStatistics().getUnitsAdded()) - startingUnits[index];
+        deeds.unitsProduced = sumTrainable(world, player.getStatistics().getUnitsAdded()) - startingTrainable[index];
         deeds.upgrades = player.getResearch().getResearched().size() - startingUpgrades[index];
         for (const auto& [type, damage] : player.getStatistics().getDamageDealt()) {
             deeds.damageDealt += damage;
@@ -236,9 +263,11 @@ std::string describe(const Game& game)
          << ", fight " << game.fightTurn << ", winner " << (game.winner.empty() ? "none" : game.winner) << " "
          << game.winTurn << ":";
     for (const Deeds& deeds : game.players) {
-        text << " " << deeds.faction << " cities " << deeds.cities << "/" << deeds.mostCities << " trained "
-             << deeds.unitsTrained << " upgrades " << deeds.upgrades << " constructions "
-             << deeds.constructionOrders.size() << " damage " << deeds.damageDealt << " to rivals " << deeds.damageToRivals
+        text << " " << deeds.faction << " cities " << deeds.cities << "/" << deeds.mostCities << " added "
+             << deeds.unitsTrained << " trained " << deeds.unitsProduced << " (first " << deeds.firstTrainedTurn
+             << ") upgrades " << deeds.upgrades << " constructions "
+             << deeds.constructionOrders.size() << (deeds.outTurn != 0 ? " out " + std::to_string(deeds.outTurn) : "")
+             << " damage " << deeds.damageDealt << " to rivals " << deeds.damageToRivals
              << ";";
     }
     return text.str();
