@@ -353,6 +353,47 @@ TEST(PlayableFactionsTest, EverySecondaryHeadquartersFeedsItsPeopleAndTrains)
     EXPECT_GE(looked, 1u) << "the outposts of the playable factions were all looked at";
 }
 
+// The troops a playable faction's first city trains hold their own against the others': a unit
+// stands for its members, each with the type's hitpoints and weapons, so a faction whose line
+// troops are one member where the others' are squads loses its first fights and its cities with
+// them. The sturdiest fighting unit each headquarters trains, in hitpoints of all its members per
+// point of production, is at least half of the best faction's.
+TEST(PlayableFactionsTest, EveryPlayableFactionsHeadquartersTrainsTroopsAsSturdyAsTheOthers)
+{
+    TestWorld world;
+    std::map<std::string, double> sturdiest;
+    for (const Faction* faction : world->getFactionManager().getAll()) {
+        if (!faction->isPlayable() || faction->isAuxiliary()) {
+            continue;
+        }
+        const BuildingType& headquarters = world->getBuildingTypeManager().get(faction->getName() + "/Headquarters");
+        double& best = sturdiest[faction->getName()];
+        const std::string produces = "/ProduceUnit/";
+        for (const action::Action* action : headquarters.getActions().getActions()) {
+            const std::string& name = action->getRegisteredName();
+            const std::size_t produce = name.find(produces);
+            if (produce == std::string::npos) {
+                continue;
+            }
+            const UnitType& type = world->getUnitTypeManager().get(name.substr(produce + produces.size()));
+            const double cost = type.getAttributeValue<attribute::ProductionCost>();
+            if (type.getWeapons().empty() || !(cost > 0.0)) {
+                continue;
+            }
+            const double hitpoints = type.getAttributeValue<attribute::HitpointsMax>() * type.getGroup().getSize();
+            best = std::max(best, hitpoints / cost);
+        }
+    }
+    ASSERT_GE(sturdiest.size(), 3u) << "the playable factions were all looked at";
+    double most = 0.0;
+    for (const auto& [faction, value] : sturdiest) {
+        most = std::max(most, value);
+    }
+    for (const auto& [faction, value] : sturdiest) {
+        EXPECT_GE(value, 0.5 * most) << faction;
+    }
+}
+
 // A wounded unit of a computer player rests until its hitpoints are whole again, and only a turn
 // of rest heals it: every moving unit of a playable faction must heal by some part of its
 // hitpoints in such a turn, or the first wound would keep it resting for the rest of the game.
