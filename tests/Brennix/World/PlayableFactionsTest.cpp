@@ -50,13 +50,20 @@ struct Deeds {
     std::string faction;
     std::size_t cities = 0;
     std::size_t mostCities = 0;
+    // Units added to it, a founded city's headquarters among them, and of those the ones its
+    // cities trained.
     std::uint32_t unitsTrained = 0;
+    std::uint32_t unitsProduced = 0;
     std::size_t upgrades = 0;
     // Orders its construction groups were given, by id.
     std::set<std::uint32_t> constructionOrders;
     double damageDealt = 0.0;
     // Of that, dealt to units of the other computer players' factions.
     double damageToRivals = 0.0;
+    // The turn by which it had trained its first unit, and the turn after which it had neither a
+    // city nor a unit (0: never).
+    std::uint32_t firstTrainedTurn = 0;
+    std::uint32_t outTurn = 0;
 };
 
 struct Game {
@@ -76,6 +83,16 @@ std::uint32_t sum(const std::map<std::string, std::uint32_t>& counts)
     std::uint32_t total = 0;
     for (const auto& [name, count] : counts) {
         total += count;
+    }
+    return total;
+}
+
+// The units of the counts that a city trains: a founded city's headquarters is no training.
+std::uint32_t sumTrainable(const World& world, const std::map<std::string, std::uint32_t>& counts)
+{
+    std::uint32_t total = 0;
+    for (const auto& [name, count] : counts) {
+        total += world.getUnitTypeManager().get(name).hasTrait("Headquarters") ? 0 : count;
     }
     return total;
 }
@@ -113,10 +130,12 @@ Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::siz
     Game result;
     result.players.resize(computers.size());
     std::vector<std::uint32_t> startingUnits;
+    std::vector<std::uint32_t> startingTrainable;
     std::vector<std::size_t> startingUpgrades;
     for (std::size_t index = 0; index < computers.size(); ++index) {
         result.players[index].faction = factions[index];
         startingUnits.push_back(sum(computers[index]->getStatistics().getUnitsAdded()));
+        startingTrainable.push_back(sumTrainable(world, computers[index]->getStatistics().getUnitsAdded()));
         startingUpgrades.push_back(computers[index]->getResearch().getResearched().size());
     }
     const std::uint32_t firstTurn = parameters.getTurn();
@@ -149,6 +168,13 @@ Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::siz
             const std::uint32_t played = turn - firstTurn;
             for (std::size_t index = 0; index < computers.size(); ++index) {
                 const Player& seat = *computers[index];
+                if (result.players[index].firstTrainedTurn == 0 &&
+                    sumTrainable(world, seat.getStatistics().getUnitsAdded()) > startingTrainable[index]) {
+                    result.players[index].firstTrainedTurn = played;
+                }
+                if (result.players[index].outTurn == 0 && seat.getCities().empty() && seat.getUnits().empty()) {
+                    result.players[index].outTurn = played;
+                }
                 if (seat.isWon() && result.winner.empty()) {
                     result.winner = seat.getFaction().getName();
                     result.winTurn = played;
@@ -217,6 +243,7 @@ Game play(const std::vector<std::string>& factions, std::uint32_t seed, std::siz
         const Player& player = *computers[index];
         deeds.cities = player.getCities().size();
         deeds.unitsTrained = sum(player.getStatistics().getUnitsAdded()) - startingUnits[index];
+        deeds.unitsProduced = sumTrainable(world, player.getStatistics().getUnitsAdded()) - startingTrainable[index];
         deeds.upgrades = player.getResearch().getResearched().size() - startingUpgrades[index];
         for (const auto& [type, damage] : player.getStatistics().getDamageDealt()) {
             deeds.damageDealt += damage;
@@ -236,9 +263,11 @@ std::string describe(const Game& game)
          << ", fight " << game.fightTurn << ", winner " << (game.winner.empty() ? "none" : game.winner) << " "
          << game.winTurn << ":";
     for (const Deeds& deeds : game.players) {
-        text << " " << deeds.faction << " cities " << deeds.cities << "/" << deeds.mostCities << " trained "
-             << deeds.unitsTrained << " upgrades " << deeds.upgrades << " constructions "
-             << deeds.constructionOrders.size() << " damage " << deeds.damageDealt << " to rivals " << deeds.damageToRivals
+        text << " " << deeds.faction << " cities " << deeds.cities << "/" << deeds.mostCities << " added "
+             << deeds.unitsTrained << " trained " << deeds.unitsProduced << " (first " << deeds.firstTrainedTurn
+             << ") upgrades " << deeds.upgrades << " constructions "
+             << deeds.constructionOrders.size() << (deeds.outTurn != 0 ? " out " + std::to_string(deeds.outTurn) : "")
+             << " damage " << deeds.damageDealt << " to rivals " << deeds.damageToRivals
              << ";";
     }
     return text.str();
@@ -322,6 +351,47 @@ TEST(PlayableFactionsTest, EverySecondaryHeadquartersFeedsItsPeopleAndTrains)
         })) << name;
     }
     EXPECT_GE(looked, 1u) << "the outposts of the playable factions were all looked at";
+}
+
+// The troops a playable faction's first city trains hold their own against the others': a unit
+// stands for its members, each with the type's hitpoints and weapons, so a faction whose line
+// troops are one member where the others' are squads loses its first fights and its cities with
+// them. The sturdiest fighting unit each headquarters trains, in hitpoints of all its members per
+// point of production, is at least half of the best faction's.
+TEST(PlayableFactionsTest, EveryPlayableFactionsHeadquartersTrainsTroopsAsSturdyAsTheOthers)
+{
+    TestWorld world;
+    std::map<std::string, double> sturdiest;
+    for (const Faction* faction : world->getFactionManager().getAll()) {
+        if (!faction->isPlayable() || faction->isAuxiliary()) {
+            continue;
+        }
+        const BuildingType& headquarters = world->getBuildingTypeManager().get(faction->getName() + "/Headquarters");
+        double& best = sturdiest[faction->getName()];
+        const std::string produces = "/ProduceUnit/";
+        for (const action::Action* action : headquarters.getActions().getActions()) {
+            const std::string& name = action->getRegisteredName();
+            const std::size_t produce = name.find(produces);
+            if (produce == std::string::npos) {
+                continue;
+            }
+            const UnitType& type = world->getUnitTypeManager().get(name.substr(produce + produces.size()));
+            const double cost = type.getAttributeValue<attribute::ProductionCost>();
+            if (type.getWeapons().empty() || !(cost > 0.0)) {
+                continue;
+            }
+            const double hitpoints = type.getAttributeValue<attribute::HitpointsMax>() * type.getGroup().getSize();
+            best = std::max(best, hitpoints / cost);
+        }
+    }
+    ASSERT_GE(sturdiest.size(), 3u) << "the playable factions were all looked at";
+    double most = 0.0;
+    for (const auto& [faction, value] : sturdiest) {
+        most = std::max(most, value);
+    }
+    for (const auto& [faction, value] : sturdiest) {
+        EXPECT_GE(value, 0.5 * most) << faction;
+    }
 }
 
 // A wounded unit of a computer player rests until its hitpoints are whole again, and only a turn
