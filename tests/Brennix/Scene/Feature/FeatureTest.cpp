@@ -39,6 +39,7 @@
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/ParticleSystem.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
+#include "Ferun/Video/Buffer.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/PNG.h"
 
@@ -51,6 +52,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <typeinfo>
@@ -273,7 +275,7 @@ TEST_F(FeatureSceneTest, AGeneratedMapShowsForestsRocksRiversAndCities)
                     point = Vector(vertices[0], vertices[1], 0, 1);
                 }
             } else if (const auto* plants = dynamic_cast<const feature::Vegetation*>(&shownFeature)) {
-                const std::vector<float>& vertices = verticesOf(*plants);
+                const std::vector<float> vertices = plants->getVertexData();
                 if (vertices.size() >= feature::Vegetation::vertexSize) {
                     point = Vector(vertices[12], vertices[13], 0, 1);
                 }
@@ -335,6 +337,8 @@ std::vector<float> layoutOf(const feature::Feature& shown)
         append(rocks->getModel());
     } else if (const auto* bedrock = dynamic_cast<const feature::Bedrock*>(&shown)) {
         append(bedrock->getSurface());
+    } else if (const auto* plants = dynamic_cast<const feature::Vegetation*>(&shown)) {
+        floats = plants->getVertexData();
     } else if (const auto* drawn = dynamic_cast<const ferun::video::Renderable*>(&shown)) {
         append(*drawn);
     }
@@ -402,6 +406,44 @@ TEST_F(FeatureSceneTest, LayoutsRepeatOnRefreshAndReloadAndLeaveTheThreadGenerat
     EXPECT_EQ(compared, first.size());
     // The world is live here: the blocks went up with their dust.
     scene().clearDeletionQueue();
+}
+
+// A tile's plants keep their places alone: refreshed, their mesh holds no vertex list; built,
+// its GPU buffer holds exactly the vertices the plants write, and the list is freed again; the
+// budget may release the buffer, which the next use writes again.
+TEST_F(FeatureSceneTest, PlantsKeepNoVertexListBesideTheirBuffer)
+{
+    std::size_t checked = 0;
+    for (feature::Vegetation* plants : all<feature::Vegetation>()) {
+        if (plants->getVertexCount() == 0 || checked == 4) {
+            continue;
+        }
+        ++checked;
+        ferun::video::Mesh& mesh = *plants->getMesh();
+        plants->refresh();
+        EXPECT_FALSE(mesh.isBuilt());
+        EXPECT_EQ(mesh.getVertices().getData().capacity(), 0u);
+        mesh.markUsed();
+        ASSERT_TRUE(mesh.isBuilt());
+        EXPECT_EQ(mesh.getVertices().getData().capacity(), 0u);
+        EXPECT_EQ(mesh.getVertices().getBuiltCount(), plants->getVertexCount());
+        const std::vector<float> written = plants->getVertexData();
+        ASSERT_EQ(written.size(), plants->getVertexCount() * feature::Vegetation::vertexSize);
+        const ferun::video::Buffer& buffer = mesh.getVertices().getCurrentBuffer();
+        ASSERT_NE(buffer.getMappedData(), nullptr);
+        ASSERT_GE(buffer.getSize(), written.size() * sizeof(float));
+        EXPECT_EQ(std::memcmp(buffer.getMappedData(), written.data(), written.size() * sizeof(float)), 0);
+        // Released as the budget releases what has not been drawn for a while, it is written
+        // again at its next use.
+        EXPECT_TRUE(mesh.isEvictionCandidate());
+        mesh.release();
+        EXPECT_FALSE(mesh.getVertices().getCurrentBuffer().isBuilt());
+        mesh.markUsed();
+        const ferun::video::Buffer& again = mesh.getVertices().getCurrentBuffer();
+        ASSERT_NE(again.getMappedData(), nullptr);
+        EXPECT_EQ(std::memcmp(again.getMappedData(), written.data(), written.size() * sizeof(float)), 0);
+    }
+    EXPECT_EQ(checked, 4u);
 }
 
 // A city tile shows three blocks for each constructed building on it (the founding tile three
