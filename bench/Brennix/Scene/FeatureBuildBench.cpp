@@ -30,8 +30,10 @@
 // under the virtual X server. Per kind (plants, rocks, rivers, city blocks) the kind's features
 // made anew from the world's announcement, as the scene's build makes them, beside a bare loop
 // that writes the same vertices the kind's meshes end up with (the least placing those
-// instances can cost). Then the plants' share of a frame's tree walk, which hands every tile's
-// plants to the "Vegetation" queue, beside a bare loop handing the same plant models over.
+// instances can cost); plants and rocks write their vertices only as their meshes are built,
+// which the walk after a load does (below), and "listMB" is what the kind's meshes keep in
+// their own lists meanwhile. Then the plants' share of a frame's tree walk, which hands every
+// tile's plants to the "Vegetation" queue, beside a bare loop handing the same plant models over.
 
 namespace {
 
@@ -70,23 +72,36 @@ std::vector<const brennix::world::Feature*> featuresOfKind(brennix::scene::Scene
     return found;
 }
 
-// The vertex lists the kind's feature draws (the plants' written anew: their mesh keeps none).
+// The meshes the kind's feature draws.
+std::vector<const ferun::video::Mesh*> drawnMeshesOf(feature::Feature& shown)
+{
+    ferun::video::Renderable* drawn = nullptr;
+    if (auto* buildings = dynamic_cast<feature::Buildings*>(&shown)) {
+        drawn = &buildings->getModel();
+    } else if (auto* rocks = dynamic_cast<feature::Rocks*>(&shown)) {
+        drawn = &rocks->getModel();
+    } else {
+        drawn = dynamic_cast<ferun::video::Renderable*>(&shown);
+    }
+    if (drawn == nullptr || drawn->getMesh() == nullptr) {
+        return {};
+    }
+    return {drawn->getMesh()};
+}
+
+// The vertex lists those meshes draw (the plants' and rocks' written anew: their meshes keep
+// none).
 std::vector<std::vector<float>> meshesOf(feature::Feature& shown)
 {
-    std::vector<std::vector<float>> meshes;
-    const auto add = [&meshes](const ferun::video::Renderable& drawn) {
-        if (drawn.getMesh() != nullptr) {
-            meshes.push_back(drawn.getMesh()->getVertices().getData());
-        }
-    };
     if (auto* plants = dynamic_cast<feature::Vegetation*>(&shown)) {
-        meshes.push_back(plants->getVertexData());
-    } else if (auto* buildings = dynamic_cast<feature::Buildings*>(&shown)) {
-        add(buildings->getModel());
-    } else if (auto* rocks = dynamic_cast<feature::Rocks*>(&shown)) {
-        add(rocks->getModel());
-    } else if (auto* drawn = dynamic_cast<ferun::video::Renderable*>(&shown)) {
-        add(*drawn);
+        return {plants->getVertexData()};
+    }
+    if (auto* rocks = dynamic_cast<feature::Rocks*>(&shown)) {
+        return {rocks->getVertexData()};
+    }
+    std::vector<std::vector<float>> meshes;
+    for (const ferun::video::Mesh* mesh : drawnMeshesOf(shown)) {
+        meshes.push_back(mesh->getVertices().getData());
     }
     return meshes;
 }
@@ -116,13 +131,19 @@ void FeatureBuild(benchmark::State& state)
     for (auto _ : state) {
         remake(harness, kind);
     }
+    // What the meshes' own lists hold between their builds, as reserved.
+    double listBytes = 0;
     for (const brennix::world::Feature* worldFeature : kind) {
         for (const std::vector<float>& mesh : meshesOf(features.get(worldFeature->getID()))) {
             floats += mesh.size();
         }
+        for (const ferun::video::Mesh* mesh : drawnMeshesOf(features.get(worldFeature->getID()))) {
+            listBytes += static_cast<double>(mesh->getVertices().getData().capacity() * sizeof(float));
+        }
     }
     state.counters["features"] = static_cast<double>(kind.size());
     state.counters["vertexFloats"] = static_cast<double>(floats);
+    state.counters["listMB"] = listBytes / 1e6;
 }
 
 // The same vertices written into one reused list, feature by feature.
