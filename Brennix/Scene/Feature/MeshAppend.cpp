@@ -47,13 +47,29 @@ void turnDirection(const float* m, float* value, const float* fallback)
 
 } // namespace
 
+std::size_t getAppendedVertexCount(const ferun::video::Mesh& source)
+{
+    const std::uint32_t stride = source.getVertices().getLayout().getSize();
+    const std::vector<float>& data = source.getVertices().getData();
+    if (stride == 0 || data.size() < stride) {
+        return 0;
+    }
+    const ferun::video::Indices* indices = source.getIndices();
+    const bool indexed = indices != nullptr && !indices->getData().empty();
+    return indexed ? indices->getData().size() / 3 * 3 : data.size() / stride / 3 * 3;
+}
+
 std::uint32_t appendMesh(ferun::video::Mesh& target, const ferun::video::Mesh& source, const ferun::core::Matrix& matrix)
 {
+    return appendMesh(target.getVertices().getData(), target.getVertices().getLayout().getSize(), source, matrix);
+}
+
+std::uint32_t appendMesh(std::vector<float>& out, std::uint32_t targetStride, const ferun::video::Mesh& source,
+                         const ferun::core::Matrix& matrix)
+{
     using ferun::video::VertexLayout;
-    std::vector<float>& out = target.getVertices().getData();
-    const std::uint32_t targetStride = target.getVertices().getLayout().getSize();
     FERUN_ASSERT(targetStride >= 12);
-    const std::uint32_t first = target.getVertices().getCount();
+    const auto first = static_cast<std::uint32_t>(out.size() / targetStride);
     const VertexLayout& layout = source.getVertices().getLayout();
     const std::uint32_t stride = layout.getSize();
     const std::vector<float>& data = source.getVertices().getData();
@@ -72,7 +88,7 @@ std::uint32_t appendMesh(ferun::video::Mesh& target, const ferun::video::Mesh& s
     }
     const ferun::video::Indices* indices = source.getIndices();
     const bool indexed = indices != nullptr && !indices->getData().empty();
-    const std::size_t count = indexed ? indices->getData().size() / 3 * 3 : vertexCount / 3 * 3;
+    const std::size_t count = getAppendedVertexCount(source);
     const std::size_t start = out.size();
     // Whole vertices at once: one growth of the list per mesh, the rest of each vertex 0.
     out.resize(start + count * targetStride, 0.0f);

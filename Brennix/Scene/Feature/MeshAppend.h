@@ -3,6 +3,7 @@
 #include "Ferun/Core/Matrix.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace ferun::video {
 class Mesh;
@@ -16,5 +17,10 @@ namespace brennix::scene::feature {
 // layout gets a default (an upward normal, a tangent along x), so a mesh of any layout
 // merges. Returns the first vertex appended; nothing is built.
 std::uint32_t appendMesh(ferun::video::Mesh& target, const ferun::video::Mesh& source, const ferun::core::Matrix& matrix);
+// The same onto a list of vertices of the stride (at least the ground layout's 12 floats).
+std::uint32_t appendMesh(std::vector<float>& out, std::uint32_t targetStride, const ferun::video::Mesh& source,
+                         const ferun::core::Matrix& matrix);
+// The vertices appendMesh appends for the source: its whole triangles' corners.
+std::size_t getAppendedVertexCount(const ferun::video::Mesh& source);
 
 } // namespace brennix::scene::feature

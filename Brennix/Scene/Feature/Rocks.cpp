@@ -16,7 +16,8 @@
 namespace brennix::scene::feature {
 
 Rocks::Rocks(Scene& scene, const world::Feature& feature, const world::RocksModel&)
-    : GenericFeature<ferun::scene::Container>(scene, feature), generated(scene.getVideo(), false)
+    : GenericFeature<ferun::scene::Container>(scene, feature),
+      generated(scene.getVideo(), false, {}, [this](ferun::video::Mesh& mesh) { writeVertices(mesh.getVertices().getData()); })
 {
     FeatureManager& manager = scene.getFeatureManager();
     model = std::make_unique<ferun::scene::SimpleModel>(&scene);
@@ -35,7 +36,7 @@ Rocks::~Rocks() { model.reset(); }
 void Rocks::refresh()
 {
     generated.clear();
-    rockCount = 0;
+    pieces.clear();
     const world::Tile& tile = getWorldTile();
     const world::Rocks rocks = tile.getRocks();
     if (rocks.getClusterSizeMax() <= 0 || rocks.getMeshes().empty() || rocks.getTotalWeight() <= 0) {
@@ -60,7 +61,30 @@ void Rocks::refresh()
             currentRandom = nullptr;
         }
     }
+    if (pieces.capacity() > pieces.size()) {
+        pieces.shrink_to_fit();
+    }
     generated.invalidate();
+}
+
+void Rocks::writeVertices(std::vector<float>& out) const
+{
+    std::size_t vertexCount = 0;
+    for (const Piece& piece : pieces) {
+        vertexCount += getAppendedVertexCount(*piece.mesh);
+    }
+    const std::uint32_t stride = generated.get().getVertices().getLayout().getSize();
+    out.reserve(out.size() + vertexCount * stride);
+    for (const Piece& piece : pieces) {
+        appendMesh(out, stride, *piece.mesh, piece.transformation);
+    }
+}
+
+std::vector<float> Rocks::getVertexData() const
+{
+    std::vector<float> data;
+    writeVertices(data);
+    return data;
 }
 
 void Rocks::deserializeNode(const Node& node)
@@ -99,8 +123,7 @@ void Rocks::deserializeNode(const Node& node)
     const float tilt = normal.getAngle(ferun::core::Vector(0, 0, 1, 0));
     const ferun::core::Vector position(p.x, p.y, ground.getHeight(p) - tilt / 5.0f, 1);
     const ferun::core::Matrix placed = ferun::core::Math::getTransformationMatrix(position, along, across, normal, size);
-    appendMesh(generated.get(), rock, placed);
-    ++rockCount;
+    pieces.push_back({&rock, placed});
 }
 
 } // namespace brennix::scene::feature

@@ -19,7 +19,6 @@
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/SimpleModelOccluder.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
-#include "Ferun/Video/Indices.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/UniformBuffer.h"
 #include "Ferun/Video/UniformBufferManager.h"
@@ -33,7 +32,8 @@ namespace brennix::scene::feature {
 Vegetation::Vegetation(Scene& scene, const world::Feature& feature, const world::VegetationModel& model)
     : GenericFeature<ferun::scene::SimpleModel>(scene, feature),
       worldModel(model),
-      generated(scene.getVideo(), false, {{"vertexOrigin", 4}})
+      generated(scene.getVideo(), false, {{"vertexOrigin", 4}},
+                [this](ferun::video::Mesh& mesh) { writeVertices(mesh.getVertices().getData()); })
 {
     FeatureManager& manager = scene.getFeatureManager();
     setAbsoluteCoordinates(true);
@@ -65,7 +65,8 @@ Vegetation::~Vegetation()
 void Vegetation::refresh()
 {
     generated.clear();
-    plantCount = 0;
+    plants.clear();
+    vertexCount = 0;
     // The emitters come back with the clusters: a refresh replaces them.
     if (effect) {
         effect->clearEmitters();
@@ -80,12 +81,12 @@ void Vegetation::refresh()
     // whenever it describes plants, and takes the ground's meshes when it names none.
     world::Vegetation merged;
     if (const world::Feature* ground = tile.getFeatureByCategory(world::FeatureCategory::Ground)) {
-        if (const world::Vegetation* plants = ground->getType().getVegetation()) {
-            plants->mergeInto(merged);
+        if (const world::Vegetation* described = ground->getType().getVegetation()) {
+            described->mergeInto(merged);
         }
     }
-    if (const world::Vegetation* plants = worldFeature.getType().getVegetation()) {
-        plants->mergeInto(merged);
+    if (const world::Vegetation* described = worldFeature.getType().getVegetation()) {
+        described->mergeInto(merged);
     }
     std::vector<Placement> placements;
     scatter(placements, merged.getBushes(), base, random);
@@ -95,16 +96,9 @@ void Vegetation::refresh()
         return a.position.y != b.position.y ? a.position.y < b.position.y : a.position.x < b.position.x;
     });
 
-    // The plants first, then their vertices in one list sized once: a forest tile holds a
-    // hundred plants, a large map thousands of forests.
-    struct Plant {
-        const ferun::video::Mesh* mesh;
-        ferun::core::Matrix transformation;
-        ferun::core::Vector origin;
-    };
-    std::vector<Plant> plants;
+    // A forest tile holds a hundred plants, a large map thousands of forests: the list is
+    // sized once, and given back what the footprints around left out.
     plants.reserve(placements.size());
-    std::size_t vertexCount = 0;
     FeatureManager& manager = gameScene.getFeatureManager();
     for (const Placement& placement : placements) {
         const world::TerrainObjects& set = *placement.set;
@@ -118,31 +112,41 @@ void Vegetation::refresh()
         if (isCovered(ferun::core::Vector(p.x, p.y, 0, 1), 0)) {
             continue;
         }
-        plants.push_back({&plant,
-                          ferun::core::Math::getTranslationMatrix(ferun::core::Vector(p.x, p.y, p.z, 1)) *
-                              ferun::core::Math::getRotationMatrix(ferun::core::Vector(0, 0, 1, 0), angle) *
-                              ferun::core::Math::getScalingMatrix(ferun::core::Vector(scale, scale, scale, 1)),
-                          ferun::core::Vector(p.x, p.y, p.z, phase)});
-        const ferun::video::Indices* indices = plant.getIndices();
-        vertexCount += indices != nullptr && !indices->getData().empty() ? indices->getData().size()
-                                                                         : plant.getVertices().getCount();
+        plants.push_back({&plant, ferun::core::Vector(p.x, p.y, p.z, phase), angle, scale});
+        vertexCount += getAppendedVertexCount(plant);
     }
-    ferun::video::Mesh& mesh = generated.get();
-    std::vector<float>& data = mesh.getVertices().getData();
-    data.reserve(vertexCount * vertexSize);
-    const std::uint32_t origin = mesh.getVertices().getLayout().getOffset("vertexOrigin");
+    if (plants.capacity() > plants.size()) {
+        plants.shrink_to_fit();
+    }
+    setVisible(vertexCount != 0);
+    generated.invalidate();
+}
+
+void Vegetation::writeVertices(std::vector<float>& out) const
+{
+    const std::uint32_t origin = generated.get().getVertices().getLayout().getOffset("vertexOrigin");
+    out.reserve(out.size() + vertexCount * vertexSize);
     for (const Plant& plant : plants) {
-        const std::uint32_t first = appendMesh(mesh, *plant.mesh, plant.transformation);
-        for (std::size_t at = std::size_t(first) * vertexSize + origin; at < data.size(); at += vertexSize) {
-            data[at] = plant.origin.x;
-            data[at + 1] = plant.origin.y;
-            data[at + 2] = plant.origin.z;
-            data[at + 3] = plant.origin.w;
+        const ferun::core::Vector& p = plant.origin;
+        const ferun::core::Matrix transformation =
+            ferun::core::Math::getTranslationMatrix(ferun::core::Vector(p.x, p.y, p.z, 1)) *
+            ferun::core::Math::getRotationMatrix(ferun::core::Vector(0, 0, 1, 0), plant.angle) *
+            ferun::core::Math::getScalingMatrix(ferun::core::Vector(plant.scale, plant.scale, plant.scale, 1));
+        const std::uint32_t first = appendMesh(out, vertexSize, *plant.mesh, transformation);
+        for (std::size_t at = std::size_t(first) * vertexSize + origin; at < out.size(); at += vertexSize) {
+            out[at] = p.x;
+            out[at + 1] = p.y;
+            out[at + 2] = p.z;
+            out[at + 3] = p.w;
         }
     }
-    plantCount = static_cast<std::uint32_t>(plants.size());
-    setVisible(!mesh.getVertices().getData().empty());
-    generated.invalidate();
+}
+
+std::vector<float> Vegetation::getVertexData() const
+{
+    std::vector<float> data;
+    writeVertices(data);
+    return data;
 }
 
 void Vegetation::scatter(std::vector<Placement>& placements, const world::TerrainObjects& set,

@@ -9,15 +9,19 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Scene/SimpleModel.h"
+#include "Ferun/Scene/SimpleParticleSystem.h"
+#include "Ferun/Video/MemoryBudget.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/Renderable.h"
 #include "Ferun/Video/Vertices.h"
+#include "Ferun/Video/Video.h"
 
 #include "Support/GameSceneHarness.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,8 +30,10 @@
 // under the virtual X server. Per kind (plants, rocks, rivers, city blocks) the kind's features
 // made anew from the world's announcement, as the scene's build makes them, beside a bare loop
 // that writes the same vertices the kind's meshes end up with (the least placing those
-// instances can cost). Then the plants' share of a frame's tree walk, which hands every tile's
-// plants to the "Vegetation" queue, beside a bare loop handing the same plant models over.
+// instances can cost); plants and rocks write their vertices only as their meshes are built,
+// which the walk after a load does (below), and "listMB" is what the kind's meshes keep in
+// their own lists meanwhile. Then the plants' share of a frame's tree walk, which hands every
+// tile's plants to the "Vegetation" queue, beside a bare loop handing the same plant models over.
 
 namespace {
 
@@ -66,23 +72,52 @@ std::vector<const brennix::world::Feature*> featuresOfKind(brennix::scene::Scene
     return found;
 }
 
-// The vertex lists the kind's feature draws.
-std::vector<const std::vector<float>*> meshesOf(feature::Feature& shown)
+// The meshes the kind's feature draws.
+std::vector<const ferun::video::Mesh*> drawnMeshesOf(feature::Feature& shown)
 {
-    std::vector<const std::vector<float>*> meshes;
-    const auto add = [&meshes](const ferun::video::Renderable& drawn) {
-        if (drawn.getMesh() != nullptr) {
-            meshes.push_back(&drawn.getMesh()->getVertices().getData());
-        }
-    };
+    ferun::video::Renderable* drawn = nullptr;
     if (auto* buildings = dynamic_cast<feature::Buildings*>(&shown)) {
-        add(buildings->getModel());
+        drawn = &buildings->getModel();
     } else if (auto* rocks = dynamic_cast<feature::Rocks*>(&shown)) {
-        add(rocks->getModel());
-    } else if (auto* drawn = dynamic_cast<ferun::video::Renderable*>(&shown)) {
-        add(*drawn);
+        drawn = &rocks->getModel();
+    } else {
+        drawn = dynamic_cast<ferun::video::Renderable*>(&shown);
+    }
+    if (drawn == nullptr || drawn->getMesh() == nullptr) {
+        return {};
+    }
+    return {drawn->getMesh()};
+}
+
+// The vertex lists those meshes draw (the plants' and rocks' written anew: their meshes keep
+// none).
+std::vector<std::vector<float>> meshesOf(feature::Feature& shown)
+{
+    if (auto* plants = dynamic_cast<feature::Vegetation*>(&shown)) {
+        return {plants->getVertexData()};
+    }
+    if (auto* rocks = dynamic_cast<feature::Rocks*>(&shown)) {
+        return {rocks->getVertexData()};
+    }
+    std::vector<std::vector<float>> meshes;
+    for (const ferun::video::Mesh* mesh : drawnMeshesOf(shown)) {
+        meshes.push_back(mesh->getVertices().getData());
     }
     return meshes;
+}
+
+// The scene features of the world features deleted and made anew from the world's
+// announcement, as the scene's build makes them.
+void remake(brennix::test::GameSceneHarness& harness, const std::vector<const brennix::world::Feature*>& kind)
+{
+    feature::FeatureManager& features = harness.get().getFeatureManager();
+    for (const brennix::world::Feature* worldFeature : kind) {
+        features.remove(worldFeature->getID()).reset();
+    }
+    for (const brennix::world::Feature* worldFeature : kind) {
+        features.onMessage(
+            brennix::world::FeatureAddedMessage(const_cast<brennix::world::Feature&>(*worldFeature), harness.getWorld()));
+    }
 }
 
 template <class Kind>
@@ -94,21 +129,21 @@ void FeatureBuild(benchmark::State& state)
     const std::vector<const brennix::world::Feature*> kind = featuresOfKind<Kind>(scene);
     std::size_t floats = 0;
     for (auto _ : state) {
-        for (const brennix::world::Feature* worldFeature : kind) {
-            features.remove(worldFeature->getID()).reset();
-        }
-        for (const brennix::world::Feature* worldFeature : kind) {
-            features.onMessage(brennix::world::FeatureAddedMessage(const_cast<brennix::world::Feature&>(*worldFeature),
-                                                                   harness.getWorld()));
-        }
+        remake(harness, kind);
     }
+    // What the meshes' own lists hold between their builds, as reserved.
+    double listBytes = 0;
     for (const brennix::world::Feature* worldFeature : kind) {
-        for (const std::vector<float>* mesh : meshesOf(features.get(worldFeature->getID()))) {
-            floats += mesh->size();
+        for (const std::vector<float>& mesh : meshesOf(features.get(worldFeature->getID()))) {
+            floats += mesh.size();
+        }
+        for (const ferun::video::Mesh* mesh : drawnMeshesOf(features.get(worldFeature->getID()))) {
+            listBytes += static_cast<double>(mesh->getVertices().getData().capacity() * sizeof(float));
         }
     }
     state.counters["features"] = static_cast<double>(kind.size());
     state.counters["vertexFloats"] = static_cast<double>(floats);
+    state.counters["listMB"] = listBytes / 1e6;
 }
 
 // The same vertices written into one reused list, feature by feature.
@@ -117,17 +152,17 @@ void FeatureBareVertices(benchmark::State& state)
 {
     brennix::test::GameSceneHarness& harness = builtLargestScene();
     brennix::scene::Scene& scene = harness.get();
-    std::vector<const std::vector<float>*> meshes;
+    std::vector<std::vector<float>> meshes;
     for (const brennix::world::Feature* worldFeature : featuresOfKind<Kind>(scene)) {
-        for (const std::vector<float>* mesh : meshesOf(scene.getFeatureManager().get(worldFeature->getID()))) {
-            meshes.push_back(mesh);
+        for (std::vector<float>& mesh : meshesOf(scene.getFeatureManager().get(worldFeature->getID()))) {
+            meshes.push_back(std::move(mesh));
         }
     }
     std::vector<float> out;
     for (auto _ : state) {
-        for (const std::vector<float>* mesh : meshes) {
+        for (const std::vector<float>& mesh : meshes) {
             out.clear();
-            out.insert(out.end(), mesh->begin(), mesh->end());
+            out.insert(out.end(), mesh.begin(), mesh.end());
             benchmark::DoNotOptimize(out.data());
         }
     }
@@ -142,6 +177,79 @@ BENCHMARK_TEMPLATE(FeatureBuild, feature::River)->Unit(benchmark::kMillisecond)-
 BENCHMARK_TEMPLATE(FeatureBareVertices, feature::River)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
 BENCHMARK_TEMPLATE(FeatureBuild, feature::Buildings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Teardown(releaseLargestScene);
 BENCHMARK_TEMPLATE(FeatureBareVertices, feature::Buildings)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
+
+// The process's resident bytes, from the kernel's page count.
+double residentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0;
+    double resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096.0 / 1e6;
+}
+
+// A geometry list's bytes: its CPU data as reserved, its GPU buffers as allocated.
+template <class List>
+void addListBytes(const List& list, double& cpu, double& gpu)
+{
+    cpu += static_cast<double>(list.getData().capacity() * sizeof(list.getData()[0]));
+    gpu += static_cast<double>(list.getBuffer(0).getAllocatedSize() + list.getBuffer(1).getAllocatedSize());
+}
+
+// What the plants of the whole map hold once drawn, made anew each iteration as the scene's
+// build makes them: their merged meshes' CPU data (with the plants' places) and GPU buffers,
+// and their leaves' effects (emitters, particles and the particles' mesh). Beside it the bytes
+// the plants' vertices need drawn once ("drawnMB"), the least a merged mesh per tile can take.
+// Megabytes of 1,000,000 bytes; the video memory's budget and the process's resident size for
+// the whole scene.
+void FeatureVegetationMemory(benchmark::State& state)
+{
+    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    brennix::scene::Scene& scene = harness.get();
+    feature::FeatureManager& features = scene.getFeatureManager();
+    const std::vector<const brennix::world::Feature*> kind = featuresOfKind<feature::Vegetation>(scene);
+    for (auto _ : state) {
+        remake(harness, kind);
+        // The walk builds the meshes it meets.
+        scene.ferun::scene::Scene::render();
+    }
+    double cpu = 0;
+    double gpu = 0;
+    double drawn = 0;
+    double effects = 0;
+    double plants = 0;
+    for (const brennix::world::Feature* worldFeature : kind) {
+        auto& shown = dynamic_cast<feature::Vegetation&>(features.get(worldFeature->getID()));
+        const ferun::video::Mesh& mesh = *shown.getMesh();
+        addListBytes(mesh.getVertices(), cpu, gpu);
+        if (mesh.getIndices() != nullptr) {
+            addListBytes(*mesh.getIndices(), cpu, gpu);
+        }
+        drawn += static_cast<double>(mesh.getVertices().getBuiltCount()) * mesh.getVertices().getLayout().getSize() *
+                 sizeof(float);
+        plants += shown.getPlantCount();
+        cpu += static_cast<double>(shown.getPlantBytes());
+        if (const ferun::scene::SimpleParticleSystem* effect = shown.getEffect()) {
+            double effectGpu = 0;
+            effects += sizeof(*effect) + static_cast<double>(effect->getParticles().capacity() * sizeof(ferun::scene::Particle));
+            for (const auto& emitter : effect->getEmitters()) {
+                effects += sizeof(*emitter) + static_cast<double>(emitter->getSpawnTimes().capacity() * sizeof(float));
+            }
+            addListBytes(effect->getMesh()->getVertices(), effects, effectGpu);
+            addListBytes(*effect->getMesh()->getIndices(), effects, effectGpu);
+            effects += effectGpu;
+        }
+    }
+    state.counters["features"] = static_cast<double>(kind.size());
+    state.counters["plants"] = plants;
+    state.counters["cpuMB"] = cpu / 1e6;
+    state.counters["gpuMB"] = gpu / 1e6;
+    state.counters["effectsMB"] = effects / 1e6;
+    state.counters["drawnMB"] = drawn / 1e6;
+    state.counters["videoMemoryMB"] = static_cast<double>(scene.getVideo().getMemoryBudget().getUsed()) / 1e6;
+    state.counters["residentMB"] = residentMegabytes();
+}
+BENCHMARK(FeatureVegetationMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Teardown(releaseLargestScene);
 
 // The whole map's tree walk into the render queues, every tile shown: the plants among all else.
 void FeatureVegetationFrameWalk(benchmark::State& state)
@@ -162,6 +270,30 @@ void FeatureVegetationFrameWalk(benchmark::State& state)
     state.counters["items"] = static_cast<double>(scene.getDrawList().size());
 }
 BENCHMARK(FeatureVegetationFrameWalk)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
+
+// The same walk when every tile's plants are drawn for the first time since their refresh, as
+// after a load: each plant mesh writes its vertices and uploads them as the walk meets it.
+void FeatureVegetationFirstWalk(benchmark::State& state)
+{
+    brennix::test::GameSceneHarness& harness = builtLargestScene();
+    brennix::scene::Scene& scene = harness.get();
+    std::vector<ferun::video::Mesh*> meshes;
+    for (feature::Feature* shown : scene.getFeatureManager().getAll()) {
+        if (auto* vegetation = dynamic_cast<feature::Vegetation*>(shown)) {
+            meshes.push_back(vegetation->getMesh());
+        }
+    }
+    scene.ferun::scene::Scene::render();
+    for (auto _ : state) {
+        for (ferun::video::Mesh* mesh : meshes) {
+            mesh->invalidate();
+        }
+        scene.ferun::scene::Scene::render();
+        benchmark::DoNotOptimize(scene.getDrawList().data());
+    }
+    state.counters["vegetationMeshes"] = static_cast<double>(meshes.size());
+}
+BENCHMARK(FeatureVegetationFirstWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Teardown(releaseLargestScene);
 
 // The plant models handed to a list, as the walk hands them to their queue.
 void FeatureVegetationBareInstances(benchmark::State& state)

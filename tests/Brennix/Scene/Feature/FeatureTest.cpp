@@ -39,6 +39,7 @@
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/ParticleSystem.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
+#include "Ferun/Video/Buffer.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/PNG.h"
 
@@ -51,6 +52,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <typeinfo>
@@ -100,11 +102,6 @@ protected:
 };
 
 std::unique_ptr<GameSceneHarness> FeatureSceneTest::shared;
-
-const std::vector<float>& verticesOf(const ferun::scene::Component& component)
-{
-    return dynamic_cast<const ferun::video::Renderable&>(component).getMesh()->getVertices().getData();
-}
 
 // Pixels of two frames within the square of the radius around a screen point whose colour
 // differs by more than the tolerance in a channel, and the mean blue-over-red of the first frame
@@ -268,12 +265,12 @@ TEST_F(FeatureSceneTest, AGeneratedMapShowsForestsRocksRiversAndCities)
                     }
                 }
             } else if (const auto* rocks = dynamic_cast<const feature::Rocks*>(&shownFeature)) {
-                const std::vector<float>& vertices = verticesOf(rocks->getModel());
+                const std::vector<float> vertices = rocks->getVertexData();
                 if (vertices.size() >= 3) {
                     point = Vector(vertices[0], vertices[1], 0, 1);
                 }
             } else if (const auto* plants = dynamic_cast<const feature::Vegetation*>(&shownFeature)) {
-                const std::vector<float>& vertices = verticesOf(*plants);
+                const std::vector<float> vertices = plants->getVertexData();
                 if (vertices.size() >= feature::Vegetation::vertexSize) {
                     point = Vector(vertices[12], vertices[13], 0, 1);
                 }
@@ -332,9 +329,11 @@ std::vector<float> layoutOf(const feature::Feature& shown)
             floats.push_back(static_cast<float>(block->variant));
         }
     } else if (const auto* rocks = dynamic_cast<const feature::Rocks*>(&shown)) {
-        append(rocks->getModel());
+        floats = rocks->getVertexData();
     } else if (const auto* bedrock = dynamic_cast<const feature::Bedrock*>(&shown)) {
         append(bedrock->getSurface());
+    } else if (const auto* plants = dynamic_cast<const feature::Vegetation*>(&shown)) {
+        floats = plants->getVertexData();
     } else if (const auto* drawn = dynamic_cast<const ferun::video::Renderable*>(&shown)) {
         append(*drawn);
     }
@@ -402,6 +401,51 @@ TEST_F(FeatureSceneTest, LayoutsRepeatOnRefreshAndReloadAndLeaveTheThreadGenerat
     EXPECT_EQ(compared, first.size());
     // The world is live here: the blocks went up with their dust.
     scene().clearDeletionQueue();
+}
+
+// A tile's plants and rocks keep their places alone: refreshed, their mesh holds no vertex
+// list; built, its GPU buffer holds exactly the vertices they write, and the list is freed
+// again; the budget may release the buffer, which the next use writes again.
+TEST_F(FeatureSceneTest, PlantsAndRocksKeepNoVertexListBesideTheirBuffers)
+{
+    const auto check = [](feature::Feature& shown, ferun::video::Mesh& mesh, const auto& write) {
+        shown.refresh();
+        EXPECT_FALSE(mesh.isBuilt());
+        EXPECT_EQ(mesh.getVertices().getData().capacity(), 0u);
+        const std::vector<float> written = write();
+        for (const bool released : {false, true}) {
+            if (released) {
+                // As the budget releases what has not been drawn for a while.
+                EXPECT_TRUE(mesh.isEvictionCandidate());
+                mesh.release();
+                EXPECT_FALSE(mesh.getVertices().getCurrentBuffer().isBuilt());
+            }
+            mesh.markUsed();
+            ASSERT_TRUE(mesh.isBuilt());
+            EXPECT_EQ(mesh.getVertices().getData().capacity(), 0u);
+            EXPECT_EQ(std::size_t(mesh.getVertices().getBuiltCount()) * mesh.getVertices().getLayout().getSize(),
+                      written.size());
+            const ferun::video::Buffer& buffer = mesh.getVertices().getCurrentBuffer();
+            ASSERT_NE(buffer.getMappedData(), nullptr);
+            ASSERT_GE(buffer.getSize(), written.size() * sizeof(float));
+            EXPECT_EQ(std::memcmp(buffer.getMappedData(), written.data(), written.size() * sizeof(float)), 0);
+        }
+    };
+    std::size_t checked = 0;
+    for (feature::Vegetation* plants : all<feature::Vegetation>()) {
+        if (plants->getVertexCount() != 0 && checked < 3) {
+            ++checked;
+            check(*plants, *plants->getMesh(), [plants] { return plants->getVertexData(); });
+            EXPECT_EQ(plants->getMesh()->getVertices().getBuiltCount(), plants->getVertexCount());
+        }
+    }
+    for (feature::Rocks* rocks : all<feature::Rocks>()) {
+        if (rocks->getRockCount() != 0 && checked < 5) {
+            ++checked;
+            check(*rocks, *rocks->getModel().getMesh(), [rocks] { return rocks->getVertexData(); });
+        }
+    }
+    EXPECT_EQ(checked, 5u);
 }
 
 // A city tile shows three blocks for each constructed building on it (the founding tile three
