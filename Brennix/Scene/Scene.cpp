@@ -179,6 +179,7 @@ void Scene::setup()
     postEffects->applySettings();
     portrait->getPostEffects().applySettings();
     minimap = std::make_unique<Minimap>(*this);
+    add(*minimap);
 
     setBlueprint(&getBlueprintManager().get("Scene", true));
     setShadowQuality(getCore().getConfiguration().getUnsignedInt("Video/ShadowQuality"), false);
@@ -297,6 +298,10 @@ void Scene::build()
     if (buildAborted.load()) {
         return;
     }
+    minimap->buildBackground();
+    if (buildAborted.load()) {
+        return;
+    }
     // Every tile unexplored at first, fading to what the player knows.
     getPostEffects().getFogOfWar().build();
     if (buildAborted.load()) {
@@ -367,6 +372,7 @@ void Scene::rebuild()
     heightmap->build();
     ground->build();
     groundmap->build();
+    minimap->buildBackground();
     environment->buildWeather();
 }
 

@@ -53,8 +53,9 @@ class UnitGroupManager;
 // The game's 3-D scene, root of everything drawn for the map. Set up once after the data has
 // loaded (camera, light, shadow map, the render queues in their fixed order, the terrain's
 // parts), then built for each game on a thread of its own while the load screen is shown: one
-// scene tile per world tile, the heightmap, the ground and its groundmaps, then the world's
-// creation messages, through which the scene's listeners make their models.
+// scene tile per world tile, the heightmap, the ground and its groundmaps, the minimap's
+// terrain, then the world's creation messages, through which the scene's listeners make their
+// models.
 class Scene : public ferun::scene::Scene, public world::WorldListener, public ferun::video::DisplayListener {
 public:
     Scene(ferun::video::Video& video, ferun::audio::Audio* audio, world::World& world);

@@ -3,13 +3,13 @@
 #include "Brennix/Scene/Cull.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
+#include "Brennix/Scene/StreamingMesh.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/Camera.h"
-#include "Ferun/Video/DeletionQueue.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/Framebuffer.h"
 #include "Ferun/Video/FramebufferManager.h"
@@ -17,7 +17,6 @@
 #include "Ferun/Video/Material.h"
 #include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/Mesh.h"
-#include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/Pipeline.h"
 #include "Ferun/Video/PipelineManager.h"
 #include "Ferun/Video/RenderPass.h"
@@ -31,7 +30,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <string>
 
 namespace brennix::scene::posteffect {
@@ -46,40 +44,15 @@ namespace {
 const std::string maskMeshName = "Dynamic/FogOfWarMask";
 const std::string groundMeshName = "Dynamic/FogOfWarGround";
 
-// A mesh of the layout, rebuilt from its CPU data whenever it is drawn after a change: one
-// buffer per frame in flight, never dropped by the budget.
-ferun::video::Mesh* makeFogMesh(ferun::video::Video& video, const std::string& name,
-                                std::initializer_list<std::pair<const char*, std::uint32_t>> attributes)
-{
-    auto made = std::make_unique<ferun::video::Mesh>(video, name);
-    ferun::video::VertexLayout& layout = made->getVertices().getLayout();
-    layout.clear();
-    for (const auto& [attribute, size] : attributes) {
-        layout.addAttribute(attribute, size);
-    }
-    made->setUsage(ferun::video::Mesh::Usage::STREAMING);
-    made->setEvictable(false);
-    return video.getMeshManager().add(std::move(made));
-}
-
-void removeFogMesh(ferun::video::Video& video, const std::string& name, const ferun::video::Mesh* mesh)
-{
-    if (video.getMeshManager().find(name) != mesh) {
-        return;
-    }
-    if (std::unique_ptr<ferun::video::Mesh> removed = video.getMeshManager().remove(name)) {
-        video.getDeletionQueue().add(std::move(removed));
-    }
-}
-
 } // namespace
 
 FogOfWar::FogOfWar(Scene& scene, float phase0, float phase1)
     : ferun::scene::Component(&scene), phase0(phase0), phase1(phase1), gameScene(scene)
 {
     ferun::video::Video& video = scene.getVideo();
-    maskMesh = makeFogMesh(video, maskMeshName, {{"vertexPosition", 3}, {"vertexTextureCoordinate", 2}, {"vertexColor", 4}});
-    groundMesh = makeFogMesh(video, groundMeshName, {{"vertexPosition", 3}});
+    maskMesh = StreamingMesh::add(video, maskMeshName,
+                                  {{"vertexPosition", 3}, {"vertexTextureCoordinate", 2}, {"vertexColor", 4}});
+    groundMesh = StreamingMesh::add(video, groundMeshName, {{"vertexPosition", 3}});
     groundMesh->getVertices().getData().assign(12, 0.0f);
     groundMesh->getIndices()->getData() = {0, 1, 2, 2, 3, 0};
     maskFramebuffer = &video.getFramebufferManager().get("FogOfWarMask", true);
@@ -99,8 +72,8 @@ FogOfWar::~FogOfWar()
 {
     world::WorldListener::clearFromListeners();
     ferun::video::Video& video = gameScene.getVideo();
-    removeFogMesh(video, maskMeshName, maskMesh);
-    removeFogMesh(video, groundMeshName, groundMesh);
+    StreamingMesh::remove(video, maskMesh);
+    StreamingMesh::remove(video, groundMesh);
 }
 
 void FogOfWar::build()

@@ -1,20 +1,27 @@
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Cull.h"
+#include "Brennix/Scene/Minimap.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/Tile.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
+#include "Brennix/World/Player.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/Frustum.h"
+#include "Ferun/Video/Indices.h"
+#include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/PrimaryCommandBuffer.h"
 #include "Ferun/Video/Renderer.h"
+#include "Ferun/Video/Vertices.h"
 #include "Ferun/Video/Video.h"
 
 #include "Support/GameSceneHarness.h"
+#include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -102,6 +109,48 @@ void BareSphereLoop(benchmark::State& state)
     state.counters["tiles"] = static_cast<double>(centres.size());
 }
 BENCHMARK(BareSphereLoop)->Unit(benchmark::kMicrosecond)->Teardown(releaseViewScene);
+
+// The minimap's three meshes of the largest map made anew, the whole map explored and every
+// other tile in sight (a knowledge cell per tile, a unit's disc where one stands in sight), beside
+// a bare copy of the same vertex and index bytes; "ratioToBareCopy" from batches of each in turn.
+void MinimapUpdateOfTheLargestMap(benchmark::State& state)
+{
+    brennix::scene::Scene& scene = cullingScene();
+    brennix::world::Player& player = scene.getWorld().getControlledPlayer();
+    for (brennix::world::Tile* tile : scene.getWorld().getTileManager().getEntities()) {
+        player.setExplored(*tile, true);
+        player.setVisible(*tile, tile->getID() % 2 == 0);
+    }
+    brennix::scene::Minimap& minimap = *scene.getMinimap();
+    scene.getCull().update(0.016);
+    minimap.update(0.016);
+    std::vector<std::vector<float>> vertices;
+    std::vector<std::vector<std::uint32_t>> indices;
+    const ferun::video::Mesh* meshes[] = {&minimap.getKnowledgeMesh(), &minimap.getIconMesh(),
+                                          &minimap.getFrustumMesh()};
+    for (const ferun::video::Mesh* mesh : meshes) {
+        vertices.push_back(mesh->getVertices().getData());
+        indices.push_back(mesh->getIndices() != nullptr ? mesh->getIndices()->getData() : std::vector<std::uint32_t>{});
+    }
+    std::vector<std::vector<float>> vertexCopies = vertices;
+    std::vector<std::vector<std::uint32_t>> indexCopies = indices;
+    const auto bareCopy = [&] {
+        for (std::size_t mesh = 0; mesh < vertices.size(); ++mesh) {
+            std::copy(vertices[mesh].begin(), vertices[mesh].end(), vertexCopies[mesh].begin());
+            std::copy(indices[mesh].begin(), indices[mesh].end(), indexCopies[mesh].begin());
+        }
+        benchmark::DoNotOptimize(vertexCopies.data());
+        benchmark::ClobberMemory();
+    };
+    for (auto _ : state) {
+        minimap.update(0.016);
+    }
+    state.counters["quads"] =
+        static_cast<double>((vertices[0].size() + vertices[1].size()) / (4 * brennix::scene::Minimap::quadStride));
+    state.counters["ratioToBareCopy"] =
+        ferun::bench::interleavedRatio([&] { minimap.update(0.016); }, bareCopy, 10, 10);
+}
+BENCHMARK(MinimapUpdateOfTheLargestMap)->Unit(benchmark::kMicrosecond)->Teardown(releaseViewScene);
 
 // Argument: every post effect on (1) or the switchable ones off (0); the small map, built.
 void FrameWithPostEffects(benchmark::State& state)

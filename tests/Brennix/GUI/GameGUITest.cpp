@@ -136,6 +136,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -780,12 +781,37 @@ TEST_F(GameGUI, TheWorldScreenShowsTheMapUnderTheHUDAndItsControllersMoveTheCame
     application().getCore()->getConfiguration().set("Video/DepthFog", "0");
     application().getScene()->applySettings();
     application().getScene()->getPostEffects().getFogOfWar().update(1.0);
+    brennix::scene::Minimap& minimap = *application().getScene()->getMinimap();
+    minimap.update(0);
     {
         ferun::test::LogCapture log;
         hud.setVisible(false, false, false);
         const std::vector<std::uint8_t> map = drawFrame();
         hud.setVisible(true, false, false);
         const std::vector<std::uint8_t> withHUD = drawFrame();
+        // The minimap panel's image shows the minimap's picture, drawn at the image's size: with the
+        // whole map known, the terrain fills it.
+        const ferun::gui::Image& minimapImage = *hud.getMinimapPanel()->getImage();
+        ASSERT_EQ(minimapImage.getTexture(), &minimap.getTexture());
+        ferun::video::Texture& minimapTexture = minimap.getTexture();
+        minimapTexture.setPixelsFromImage();
+        const std::vector<std::uint8_t> minimapPixels = std::move(minimapTexture.getPixels());
+        minimapTexture.getPixels().clear();
+        const int minimapWidth = int(minimapTexture.getSize().x);
+        const int minimapHeight = int(minimapTexture.getSize().y);
+        EXPECT_EQ(minimapWidth, int(minimapImage.getSize().x));
+        EXPECT_EQ(minimapHeight, int(minimapImage.getSize().y));
+        std::size_t known = 0;
+        std::size_t middle = 0;
+        for (int y = minimapHeight / 8; y < minimapHeight * 7 / 8; ++y) {
+            for (int x = minimapWidth / 8; x < minimapWidth * 7 / 8; ++x) {
+                const std::size_t index = std::size_t(y) * std::size_t(minimapWidth) + std::size_t(x);
+                const std::uint8_t* texel = &minimapPixels[index * 4];
+                ++middle;
+                known += texel[0] + texel[1] + texel[2] > 30 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(known, middle * 9 / 10) << known << " of " << middle;
         ASSERT_EQ(map.size(), withHUD.size());
         const std::size_t count = map.size() / 4;
         std::size_t terrain = 0;
@@ -2054,6 +2080,9 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
     image.setPreferredSize(ferun::core::Vector(300, 200, 0, 0));
     gui().rearrange();
     EXPECT_EQ(application().getScene()->getMinimap()->getSize().x, 300);
+    // With a game, the pictures are made anew at once at the new size.
+    EXPECT_EQ(application().getScene()->getMinimap()->getTexture().getImageWidth(), 300u);
+    EXPECT_EQ(application().getScene()->getMinimap()->getBackgroundTexture().getImageHeight(), 200u);
     image.setPreferredSize(size);
     gui().rearrange();
 
