@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -54,6 +55,7 @@ double strengthOf(const Unit& unit) { return unit.getCurrentValueWithCargo(); }
 constexpr std::uint32_t surroundingsReach = 4;
 // How far from a tile the exploration value looks for land unexplored.
 constexpr std::uint32_t explorationReach = 2;
+static_assert(surroundingsReach <= TileManager::neighborIDReach, "the map keeps the ids of the surroundings' tiles");
 
 } // namespace
 
@@ -280,6 +282,7 @@ bool TileRecordPass::isThreatened(const Tile& tile) const
 void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
 {
     Player& player = strategy.getPlayer();
+    const TileManager& tiles = player.getWorld().getTileManager();
     const Tile* frontTile = strategy.getFrontTile();
     last = std::min(last, explored.size());
     for (std::size_t index = first; index < last; ++index) {
@@ -291,13 +294,25 @@ void TileRecordPass::setSurroundings(std::size_t first, std::size_t last) const
             const std::uint32_t id = tile->getID();
             std::uint32_t lowest = id;
             std::uint32_t highest = id;
-            for (const Tile* near : tile->getNeighborsInRangeCached(surroundingsReach)) {
-                lowest = std::min(lowest, near->getID());
-                highest = std::max(highest, near->getID());
-                if (near->getID() < strengths.size()) {
-                    const Strengths& around = strengths[near->getID()];
-                    enemyNearby += around.enemy;
-                    ownNearby += around.own;
+            // The same tiles in the same order, read by id where the map keeps their ids.
+            const std::vector<Tile*>& around = tile->getNeighborsInRangeCached(surroundingsReach);
+            const std::span<const std::uint32_t> ids = tiles.getNeighborIDs(id, surroundingsReach);
+            const auto add = [&](std::uint32_t near) {
+                lowest = std::min(lowest, near);
+                highest = std::max(highest, near);
+                if (near < strengths.size()) {
+                    const Strengths& strength = strengths[near];
+                    enemyNearby += strength.enemy;
+                    ownNearby += strength.own;
+                }
+            };
+            if (ids.size() == around.size()) {
+                for (const std::uint32_t near : ids) {
+                    add(near);
+                }
+            } else {
+                for (const Tile* near : around) {
+                    add(near->getID());
                 }
             }
             // Other workers may still be setting the records beyond this span.

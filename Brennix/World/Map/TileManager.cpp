@@ -160,6 +160,32 @@ void TileManager::updateTiles()
             countOccupant(tile, 1);
         }
     });
+    neighborIDs.clear();
+    neighborIDEnds.assign(getAllocatedSize(), {});
+    for (std::uint32_t id = 0; id < getAllocatedSize(); ++id) {
+        std::array<std::uint32_t, neighborIDReach + 1>& ends = neighborIDEnds[id];
+        ends.fill(static_cast<std::uint32_t>(neighborIDs.size()));
+        const Tile* tile = find(id);
+        if (tile == nullptr) {
+            continue;
+        }
+        // Each range's list is a prefix of the next one's.
+        for (const Tile* near : tile->getNeighborsInRangeCached(neighborIDReach)) {
+            neighborIDs.push_back(near->getID());
+        }
+        for (std::uint32_t range = 1; range <= neighborIDReach; ++range) {
+            ends[range] = ends[0] + static_cast<std::uint32_t>(tile->getNeighborsInRangeCached(range).size());
+        }
+    }
+}
+
+std::span<const std::uint32_t> TileManager::getNeighborIDs(std::uint32_t id, std::uint32_t range) const
+{
+    if (id >= neighborIDEnds.size() || range > neighborIDReach) {
+        return {};
+    }
+    const std::array<std::uint32_t, neighborIDReach + 1>& ends = neighborIDEnds[id];
+    return {neighborIDs.data() + ends[0], ends[range] - ends[0]};
 }
 
 void TileManager::countOccupant(const Tile& tile, int change)

@@ -6,8 +6,10 @@
 #include "Ferun/Core/Listenable.h"
 #include "Ferun/Core/Vector.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,14 @@ public:
     // tile is not copied. Main thread.
     const std::vector<std::uint32_t>& getOutpostTiles();
 
+    // The ids of the tiles within a range (0 to neighborIDReach) of the tile in the slot, in the
+    // order of its range cache (getNeighborsInRangeCached); empty for a slot without a tile or
+    // one past those linked last. The computer players' sums over the tiles around each explored
+    // tile walk these thousands of times a pass: ids side by side stay in the processor's cache,
+    // where the tiles they would otherwise read each id from do not.
+    static constexpr std::uint32_t neighborIDReach = 4;
+    std::span<const std::uint32_t> getNeighborIDs(std::uint32_t id, std::uint32_t range) const;
+
     // The removal pass only forgets what was queued: tiles leave with the world.
     void update(double) override { clearRemovals(); }
 
@@ -98,6 +108,9 @@ private:
     std::vector<std::uint64_t> modifierStamps;
     std::uint64_t lastModifierStamp = 0;
     std::vector<std::uint32_t> outpostTiles;
+    // By slot, where its ids start and where those within each range up to the reach end.
+    std::vector<std::uint32_t> neighborIDs;
+    std::vector<std::array<std::uint32_t, neighborIDReach + 1>> neighborIDEnds;
     // The last modifier stamp when the outposts were listed; none while nothing is kept.
     std::optional<std::uint64_t> outpostsStamp;
 };

@@ -31,7 +31,8 @@
 // middle map size (64 x 48 tiles) play 300 turns or until one of them wins. Each turn prints a
 // line with what the computer players' passes held the world up for in that turn, the whole
 // turn's wall time and the units and cities on the map, and every 50 turns a line of what each
-// seat holds (cities/units, or lost); the counters give the thinking time per
+// seat holds (cities/units, or lost) and one of the world's checksum, by which two builds tell
+// whether they play the same game; the counters give the thinking time per
 // unit around turns 50 and 300 (and at the last turn played, and around it when the game ends
 // earlier), and their ratio: a game that does not blow up late keeps the ratio at or below 1.
 //
@@ -227,6 +228,8 @@ void WholeGameOfEightComputerPlayers(benchmark::State& state)
             printTurn(seed, workers, game.getTurns().back());
             if (game.getTurns().back().turn % 50 == 0 || game.isOver(lastTurn)) {
                 std::printf("seed %u, %zu workers: seats (cities/units):%s\n", seed, workers, game.describeSeats().c_str());
+                std::printf("seed %u, %zu workers: world checksum at turn %u: %08x\n", seed, workers,
+                            game.getTurns().back().turn, game.getChecksum());
             }
         }
         if (!stall.empty()) {

@@ -15,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -177,6 +178,28 @@ TEST_F(GridTest, RangeListsMatchAPlainSearchAndNeverListEdgeTiles)
     // Two rows from the edge: only the non-edge neighbours.
     EXPECT_EQ(map.tile(1, 1).getNeighborsInRangeCached(1).size(), 3u);
     EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([&centre] { centre.getNeighborsInRangeCached(9); }), "Assertion \"neighborsInRange.size() > range\" failed."));
+}
+
+TEST_F(GridTest, NeighbourIdListsAreTheRangeCachesInTheirOrder)
+{
+    for (std::uint32_t id = 0; id < tiles().getAllocatedSize(); ++id) {
+        const Tile* tile = tiles().find(id);
+        if (tile == nullptr) {
+            EXPECT_TRUE(tiles().getNeighborIDs(id, 1).empty());
+            continue;
+        }
+        for (std::uint32_t range = 0; range <= TileManager::neighborIDReach; ++range) {
+            std::vector<std::uint32_t> cached;
+            for (const Tile* near : tile->getNeighborsInRangeCached(range)) {
+                cached.push_back(near->getID());
+            }
+            const std::span<const std::uint32_t> ids = tiles().getNeighborIDs(id, range);
+            EXPECT_EQ(std::vector<std::uint32_t>(ids.begin(), ids.end()), cached) << id << " range " << range;
+        }
+    }
+    // Beyond the reach and past the slots nothing is listed, rather than another tile's ids.
+    EXPECT_TRUE(tiles().getNeighborIDs(0, TileManager::neighborIDReach + 1).empty());
+    EXPECT_TRUE(tiles().getNeighborIDs(static_cast<std::uint32_t>(tiles().getAllocatedSize()), 1).empty());
 }
 
 TEST_F(GridTest, OccupancyFollowsUnitsArrivingMovingAndLeaving)
