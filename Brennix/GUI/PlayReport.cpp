@@ -35,6 +35,7 @@
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/TurnEndWatch.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
@@ -53,6 +54,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto samplePeriod = std::chrono::milliseconds(500);
+// How long a shown game may go without a rest before the report says why.
+constexpr auto unrestReportDelay = std::chrono::seconds(30);
 
 std::string pointText(const ferun::core::Vector& point)
 {
@@ -215,6 +218,18 @@ void PlayReport::update()
     }
     nextSample = now + samplePeriod;
     const std::optional<State> state = sample();
+    const bool atRest = state && state == lastSample;
+    // A run that waits for a rest in vain can read why from the log: once per long unrest.
+    if (atRest || !world.isGameLoaded()) {
+        unrestSince.reset();
+        unrestLogged = false;
+    } else if (!unrestSince) {
+        unrestSince = now;
+    } else if (!unrestLogged && now - *unrestSince >= unrestReportDelay) {
+        ferun::core::logger.log("No rest for " + std::to_string(unrestReportDelay.count()) +
+                                " s: " + describeUnrest(state) + ".");
+        unrestLogged = true;
+    }
     if (!state) {
         // A world left, cleared or loaded anew is logged again at its next rest.
         if (!world.isGameLoaded() || !gui.isSceneShown()) {
@@ -230,6 +245,50 @@ void PlayReport::update()
         lastLogged = state;
     }
     lastSample = state;
+}
+
+std::string PlayReport::describeUnrest(const std::optional<State>& state) const
+{
+    if (!gui.isSceneShown()) {
+        const scene::Scene* scene = gui.getApplication().getScene();
+        const world::WorldScreen* screen = gui.getWorldScreen();
+        std::string why = "the map is not shown (";
+        why += scene == nullptr ? "no scene" : scene->isBuilding() ? "the scene is building" :
+                                               !scene->isBuilt()   ? "the scene is not built" : "the scene is built";
+        why += screen == nullptr        ? ", no world screen" :
+               !screen->isVisible()     ? ", the world screen is hidden" :
+               !screen->isSceneReady()  ? ", the world screen waits for the scene" : "";
+        return why + ")";
+    }
+    if (!state) {
+        if (world.getAI().isRunning()) {
+            return "the computer players are thinking";
+        }
+        const std::vector<brennix::world::TurnEndWatch::BusyActor> busy =
+            brennix::world::TurnEndWatch::findBusyActors(world);
+        return busy.empty() ? "an update pass is under way"
+                            : "busy: " + brennix::world::TurnEndWatch::describe(busy);
+    }
+    std::vector<std::string> changed;
+    if (!lastSample || lastSample->checksum != state->checksum || lastSample->turn != state->turn ||
+        lastSample->group != state->group) {
+        changed.emplace_back("the world");
+    }
+    if (lastSample && (lastSample->lookAtX != state->lookAtX || lastSample->lookAtY != state->lookAtY ||
+                       lastSample->zoom != state->zoom)) {
+        changed.emplace_back("the camera");
+    }
+    if (lastSample && lastSample->selected != state->selected) {
+        changed.emplace_back("the selection");
+    }
+    if (lastSample && lastSample->reportShown != state->reportShown) {
+        changed.emplace_back("the report");
+    }
+    std::string text = "changing";
+    for (std::size_t index = 0; index < changed.size(); ++index) {
+        text += (index == 0 ? " " : ", ") + changed[index];
+    }
+    return text;
 }
 
 void PlayReport::logPositions() const

@@ -109,6 +109,8 @@ private:
 
     std::optional<State> sample() const;
     void logPositions() const;
+    // Why the world is not at rest: what keeps it busy, or what changed between two samples.
+    std::string describeUnrest(const std::optional<State>& state) const;
 
     GUI& gui;
     brennix::world::World& world;
@@ -119,6 +121,9 @@ private:
     std::optional<State> lastSample;
     std::optional<State> lastLogged;
     std::optional<bool> turnEnded;
+    // Since when a shown game has had no rest, and whether that was said.
+    std::optional<std::chrono::steady_clock::time_point> unrestSince;
+    bool unrestLogged = false;
 };
 
 } // namespace brennix::gui
