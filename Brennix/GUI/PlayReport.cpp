@@ -219,16 +219,20 @@ void PlayReport::update()
     nextSample = now + samplePeriod;
     const std::optional<State> state = sample();
     const bool atRest = state && state == lastSample;
-    // A run that waits for a rest in vain can read why from the log: once per long unrest.
+    // A run that waits for a rest in vain can read why from the log: every 30 s of unrest whose
+    // reason is not the one said last.
     if (atRest || !world.isGameLoaded()) {
         unrestSince.reset();
-        unrestLogged = false;
+        unrestReason.clear();
     } else if (!unrestSince) {
         unrestSince = now;
-    } else if (!unrestLogged && now - *unrestSince >= unrestReportDelay) {
-        ferun::core::logger.log("No rest for " + std::to_string(unrestReportDelay.count()) +
-                                " s: " + describeUnrest(state) + ".");
-        unrestLogged = true;
+    } else if (now - *unrestSince >= unrestReportDelay) {
+        const std::string reason = describeUnrest(state);
+        if (reason != unrestReason) {
+            ferun::core::logger.log("No rest for " + std::to_string(unrestReportDelay.count()) + " s: " + reason + ".");
+            unrestReason = reason;
+        }
+        unrestSince = now;
     }
     if (!state) {
         // A world left, cleared or loaded anew is logged again at its next rest.

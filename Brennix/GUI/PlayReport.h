@@ -121,9 +121,10 @@ private:
     std::optional<State> lastSample;
     std::optional<State> lastLogged;
     std::optional<bool> turnEnded;
-    // Since when a shown game has had no rest, and whether that was said.
+    // Since when a loaded game has had no rest (or since its reason was last looked at), and the
+    // reason said last.
     std::optional<std::chrono::steady_clock::time_point> unrestSince;
-    bool unrestLogged = false;
+    std::string unrestReason;
 };
 
 } // namespace brennix::gui

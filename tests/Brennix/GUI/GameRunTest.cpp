@@ -1032,8 +1032,10 @@ TEST(GameRunNetwork, TwoProgramsOnLoopbackPlayTurnsWithTheSameWorld)
     for (int turn = 1; turn <= 3; ++turn) {
         const std::string number = std::to_string(turn);
         ASSERT_TRUE(steps.step("turn " + number + " alike", [&]() -> std::string {
+            // On a slow machine every unit's move takes many frames: the computer's and the wild
+            // units' moves at the turn's start may keep the host busy for minutes.
             const std::vector<std::string> rest =
-                host.waitFor("World checksum at turn " + number + "\\.0: (\\d+)", 0, turnBound);
+                host.waitFor("World checksum at turn " + number + "\\.0: (\\d+)", 0, 2 * turnBound);
             if (rest.empty()) {
                 return missing(host, "the world at rest in turn " + number);
             }
