@@ -1,5 +1,6 @@
 #include "Brennix/Scene/Unit/Unit.h"
 
+#include "Brennix/Scene/Unit/Effect/Effects.h"
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
@@ -16,6 +17,7 @@
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/AnimatedModelOccluder.h"
 #include "Ferun/Scene/Scene.h"
+#include "Ferun/Scene/SphereParticleEmitter.h"
 #include "Ferun/Video/Animation.h"
 #include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/BoundingVolumes.h"
@@ -91,6 +93,8 @@ Unit::Unit(UnitScene& scene, world::Unit& unit, const world::UnitModel& model)
     ferun::video::Video& video = getVideo();
     setMesh(&video.getMeshManager().get(model.getMesh(), true));
     resetBones();
+    // Bones the model names but the mesh lacks fail the member here, before it is shown.
+    effects = std::make_unique<effect::Effects>(*this);
     // The material manager keeps no fallback (a material of the wrong textures would fail only
     // when bound): a member whose material is missing is not drawn at all, after one warning.
     ferun::video::Material* found = video.getMaterialManager().find(model.getMaterial());
@@ -123,6 +127,7 @@ Unit::~Unit()
 {
     // The states may hold sources and effects that point back at the member: they go first.
     stateMachine.reset();
+    effects.reset();
 }
 
 void Unit::update(double frameTime)
@@ -143,6 +148,7 @@ void Unit::update(double frameTime)
 void Unit::step(double frameTime)
 {
     setBonesFromAnimation(frameTime);
+    effects->onUnitTransformed();
     bool heard = false;
     if (isVisible() && unit.isBusy(true)) {
         // Nobody watches a world without a controlled player: nothing is heard.
@@ -157,6 +163,7 @@ void Unit::step(double frameTime)
     }
     audible = heard;
     stateMachine->update(frameTime);
+    effects->update(frameTime);
 }
 
 void Unit::playAnimation(ferun::video::Animation* animation, std::int32_t mode, double speed)
@@ -230,6 +237,33 @@ float Unit::getSizeFactor() const
         radius = mesh->getBoundingVolumes()->getBoundingSpheres().front().getRadius();
     }
     return std::pow(radius / 55.0f * model.getScale().z, 1.5f);
+}
+
+void Unit::scaleEmitter(ferun::scene::SphereParticleEmitter& emitter) const
+{
+    const ferun::video::Mesh* mesh = getMesh();
+    float radius = 0.0f;
+    if (mesh != nullptr && mesh->getBoundingVolumes() != nullptr && !mesh->getBoundingVolumes()->getBoundingSpheres().empty()) {
+        radius = mesh->getBoundingVolumes()->getBoundingSpheres().front().getRadius();
+    }
+    const float s = std::clamp(radius / 55.0f * model.getScale().z, 1.0f, 2.0f);
+    ferun::core::Vector minimum = emitter.getEmissionVolumeMin();
+    ferun::core::Vector maximum = emitter.getEmissionVolumeMax();
+    minimum.z *= s;
+    maximum.z *= s;
+    emitter.setEmissionVolumeMin(minimum);
+    emitter.setEmissionVolumeMax(maximum);
+    ferun::core::Vector sizeMin = emitter.getParticleSizeMin();
+    ferun::core::Vector sizeMax = emitter.getParticleSizeMax();
+    for (ferun::core::Vector* size : {&sizeMin, &sizeMax}) {
+        size->x *= s * s;
+        size->y *= s * s;
+        size->z *= s * s;
+    }
+    emitter.setParticleSizeMin(sizeMin);
+    emitter.setParticleSizeMax(sizeMax);
+    emitter.setParticleVelocityMin(emitter.getParticleVelocityMin() * s);
+    emitter.setParticleVelocityMax(emitter.getParticleVelocityMax() * s);
 }
 
 ferun::core::Vector Unit::getPortraitFocus() const

@@ -7,6 +7,10 @@
 #include <memory>
 #include <mutex>
 
+namespace ferun::scene {
+class SphereParticleEmitter;
+}
+
 namespace brennix::world {
 class Unit;
 class UnitModel;
@@ -14,6 +18,9 @@ class UnitModel;
 
 namespace brennix::scene::unit {
 
+namespace effect {
+class Effects;
+}
 namespace state {
 class StateMachine;
 }
@@ -84,11 +91,16 @@ public:
     virtual void onPlayerChanged() {}
     void refreshWeapons() {}
 
+    // Grows the emitter with the member's size s (its bounding sphere's radius over 55 times the
+    // model's scale z, within [1, 2]): the volume's height and the speeds by s, the sizes by s².
+    void scaleEmitter(ferun::scene::SphereParticleEmitter& emitter) const;
+
     // The update reads the world unit's hover traits and group each frame.
     world::Unit& getUnit() const { return unit; }
     const world::UnitModel& getModel() const { return model; }
     UnitScene& getUnitScene() const { return scene; }
     state::StateMachine& getStateMachine() const { return *stateMachine; }
+    effect::Effects& getEffects() const { return *effects; }
     UnitGroup* getGroup() const { return group; }
     void setGroup(UnitGroup* next) { group = next; }
 
@@ -130,6 +142,7 @@ private:
     bool finished = true;
     UnitScene& scene;
     std::unique_ptr<state::StateMachine> stateMachine;
+    std::unique_ptr<effect::Effects> effects;
     bool meleeWeaponsFiring = false;
     world::Unit& unit;
     float uvOffset = 0.0f;
