@@ -125,6 +125,20 @@ def main():
             'particleLifeTimeMin="0.4" particleLifeTimeMax="0.6" particleSizeMin="24 24" particleSizeMax="32 32" '
             'particleVelocityMin="0" particleVelocityMax="4"')
 
+    # The rifle's shots: a streak flying a tile in a quarter second, and a flash at the muzzle.
+    system("RifleProjectiles", "A rifle's shots in flight; an emitter at each muzzle.",
+           "simpleParticleSystem", "Particles/Spark", "GlowingSimpleParticleSystems")
+    emitter("RifleProjectilesEmitter", "One volley from a muzzle: a quarter second a tile, straight ahead.",
+            'emissionVolumeMin="-1 -1 0" emissionVolumeMax="1 1 0" flow="Outward" interval="0.05" spawn="1" shots="0" '
+            'particleLifeTimeMin="0.25" particleLifeTimeMax="0.25" particleSizeMin="3 3" particleSizeMax="3 3" '
+            'particleVelocityMin="1024" particleVelocityMax="1024"')
+    system("RifleMuzzleFlashes", "The flash at a rifle's muzzle as it fires.",
+           "simpleParticleSystem", "Particles/Ember", "GlowingSimpleParticleSystems", fade("1 0.9 0.6", 0.05))
+    emitter("RifleMuzzleFlashesEmitter", "One flash, where the shot leaves.",
+            'emissionVolumeMin="-180 0 0" emissionVolumeMax="180 1 0" flow="Outward" interval="0.05" spawn="1" shots="0" '
+            'particleLifeTimeMin="0.06" particleLifeTimeMax="0.08" particleSizeMin="8 8" particleSizeMax="10 10" '
+            'particleVelocityMin="0" particleVelocityMax="0"')
+
 
 if __name__ == "__main__":
     main()

@@ -16,9 +16,15 @@ GroundExplosionsEmitter::GroundExplosionsEmitter(const unit::UnitScene& scene)
 }
 
 GroundExplosionsEmitter::GroundExplosionsEmitter(const unit::UnitScene& scene, const world::WeaponType& type)
+    : GroundExplosionsEmitter(scene, type, type.getModel())
+{
+}
+
+GroundExplosionsEmitter::GroundExplosionsEmitter(const unit::UnitScene& scene, const world::WeaponType& type,
+                                                 const world::WeaponModel* model)
     : GroundExplosionsEmitter(scene)
 {
-    weaponModel = type.getModel();
+    weaponModel = model;
     FERUN_ASSERT(weaponModel);
     if (!weaponModel->getExplosionsEmitterBlueprint().empty()) {
         EffectBlueprints::apply(scene.getComponentScene(), *this, weaponModel->getExplosionsEmitterBlueprint());

@@ -21,6 +21,8 @@ public:
     explicit GroundExplosionsEmitter(const unit::UnitScene& scene);
     // The type's model is required ("weaponModel"); its "explosionsEmitterBlueprint" is applied.
     GroundExplosionsEmitter(const unit::UnitScene& scene, const world::WeaponType& type);
+    // The type's damage with a model of the weapon's own (a unit type may dress its weapon anew).
+    GroundExplosionsEmitter(const unit::UnitScene& scene, const world::WeaponType& type, const world::WeaponModel* model);
 
     void initializeParticle(ferun::scene::Particle& particle) override;
 

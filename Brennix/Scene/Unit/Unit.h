@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace ferun::scene {
 class SphereParticleEmitter;
@@ -15,6 +16,10 @@ namespace brennix::world {
 class Unit;
 class UnitModel;
 } // namespace brennix::world
+
+namespace brennix::scene::weapon {
+class Weapon;
+}
 
 namespace brennix::scene::unit {
 
@@ -84,6 +89,7 @@ public:
     ferun::core::Vector getWorldForward() const;
     ferun::core::Vector getWorldPosition() const;
 
+    // False stops every weapon; true starts those of the unit's attack, melee ones only when asked.
     void setWeaponsFiring(bool firing, bool includeMelee, bool charge);
     void setMeleeWeaponsFiring(bool firing);
 
@@ -101,6 +107,7 @@ public:
     UnitScene& getUnitScene() const { return scene; }
     state::StateMachine& getStateMachine() const { return *stateMachine; }
     effect::Effects& getEffects() const { return *effects; }
+    const std::vector<std::unique_ptr<scene::weapon::Weapon>>& getWeapons() const { return weapons; }
     UnitGroup* getGroup() const { return group; }
     void setGroup(UnitGroup* next) { group = next; }
 
@@ -127,6 +134,8 @@ public:
 private:
     // The update's work; what it throws drops the member's visual.
     void step(double frameTime);
+    // Weapons on a bone take its place; the others follow the member's bones with their muzzles.
+    void attachWeapons();
 
     bool alive = true;
     bool audible = false;
@@ -143,6 +152,7 @@ private:
     UnitScene& scene;
     std::unique_ptr<state::StateMachine> stateMachine;
     std::unique_ptr<effect::Effects> effects;
+    std::vector<std::unique_ptr<scene::weapon::Weapon>> weapons;
     bool meleeWeaponsFiring = false;
     world::Unit& unit;
     float uvOffset = 0.0f;

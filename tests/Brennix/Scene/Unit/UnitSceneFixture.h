@@ -130,7 +130,7 @@ inline std::vector<std::string> getKinds(const scene::unit::state::StateMachine&
 // with a rifle and claws) and a one-member vehicle ("Testers/Tank"), both with models and with
 // clips for idling, moving, attacking, striking and dying, an unarmed scout, a squad of three
 // without a die action, an armoured flyer with a glow ("Testers/Gunship"), a squad whose effect
-// names a missing bone, a type whose mesh and material are missing and a type without model; a component scene without window that draws nothing; the scene units over the world.
+// names a missing bone, riflemen whose rifles fire, one whose rifle names a missing muzzle, a type whose mesh and material are missing and a type without model; a component scene without window that draws nothing; the scene units over the world.
 class UnitSceneFixture {
 public:
     static void writeTypes(const DataDirectory& data)
@@ -194,6 +194,23 @@ public:
 		<effects><effect blueprint="Effects/Glow" bone="Antenna"/></effects>
 	</unit></model>
 	<modifiers><modifier><effects><hitpointsMax add="9"/><movementMax add="3"/></effects></modifier></modifiers>
+	<actions>)" + actions + R"(</actions>
+</unit>)");
+        // Riflemen whose rifles fire from both muzzles in turn, and claws for melee.
+        data.write("Units/Testers/Riflemen.xml", R"(<unit faction="Testers">
+	<group size="3" rowSize="3" memberDeltaX="48" memberDeltaY="40"/>
+	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="9"/><movementMax add="3"/></effects></modifier></modifiers>
+	<weapons><weapon name="Rifle" slotName="Rifle"><model><projectileWeapon muzzleBone="Muzzle" muzzleCount="2"
+		fireSound="Weapons/Rifle" fireSoundCount="3" fireInterval="0.3" explosionsBlueprint="Effects/Explosions/Default"/>
+		</model></weapon><weapon name="Claws" slotName="Claws"/></weapons>
+	<actions>)" + actions + R"(</actions>
+</unit>)");
+        // A rifle whose muzzle the trooper's mesh lacks.
+        data.write("Units/Testers/Jammed.xml", R"(<unit faction="Testers">
+	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="4"/></effects></modifier></modifiers>
+	<weapons><weapon name="Rifle" slotName="Rifle"><model><projectileWeapon muzzleBone="Barrel"/></model></weapon></weapons>
 	<actions>)" + actions + R"(</actions>
 </unit>)");
         data.write("Units/Testers/Shapeless.xml", R"(<unit faction="Testers">
