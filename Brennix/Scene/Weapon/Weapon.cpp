@@ -75,7 +75,8 @@ Weapon::Effects::~Effects() = default;
 
 bool Weapon::Effects::isDeletable() const
 {
-    return groundExplosions == nullptr || groundExplosions->getParticles().empty();
+    // Explosions added but not yet out count as well as those still burning.
+    return groundExplosions == nullptr || groundExplosions->isFinished();
 }
 
 void Weapon::Effects::addExplosion(const ferun::core::Vector& position)

@@ -49,7 +49,7 @@ public:
         virtual void fireMuzzle(std::uint32_t muzzle) = 0;
         // Local to the weapon: rotation rows and position of the muzzle.
         virtual void setMuzzleTransformation(std::uint32_t muzzle, const ferun::core::Matrix& transformation) = 0;
-        // The ground explosions are over, or there are none.
+        // The ground explosions are over (none waiting to go off either), or there are none.
         bool isDeletable() const override;
 
         // One explosion at the point (the ground finds its height), when the model has explosions.
