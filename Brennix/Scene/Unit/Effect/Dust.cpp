@@ -69,6 +69,9 @@ void Dust::onMovementEnd()
 
 void Dust::update(double frameTime)
 {
+    if (!active && getParticles().empty()) {
+        return;
+    }
     if (active) {
         const Unit& member = effects.getMember();
         const ferun::core::Vector position = member.getWorldPosition();

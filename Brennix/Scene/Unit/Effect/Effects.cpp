@@ -17,6 +17,7 @@
 #include "Ferun/Core/Matrix.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Scene/Component.h"
+#include "Ferun/Scene/ParticleSystem.h"
 #include "Ferun/Video/AxisAlignedBoundingBox.h"
 #include "Ferun/Video/BoundingSphere.h"
 #include "Ferun/Video/BoundingVolumes.h"
@@ -35,11 +36,14 @@ Effects::Effects(Unit& member) : member(member), engine(scene::effect::EffectBlu
     }
     if (!member.getUnit().hasTrait("Flyer")) {
         addEffect(std::make_unique<Dust>(*this));
+        // A moving member's dust off over deep water must still look for land: it decides itself.
+        systems.back() = nullptr;
     }
     if (!model.getExplosionsBone().empty()) {
         addEffect(std::make_unique<Explosions>(*this));
     }
-    addEffect(std::make_unique<Sparks>(*this));
+    Sparks& sparks = addEffect(std::make_unique<Sparks>(*this));
+    systems.back() = &sparks.getStripes();
     for (const std::unique_ptr<world::UnitEffectModel>& entry : model.getEffects()) {
         SimpleParticleSystem& system = addEffect(std::make_unique<SimpleParticleSystem>(*this, *entry));
         if (!entry->getName().empty()) {
@@ -66,15 +70,25 @@ T& Effects::addEffect(std::unique_ptr<T> effect)
     // named would run them beside the impacts of other units' weapons.
     component.clearUpdateQueues();
     member.add(component);
+    systems.push_back(dynamic_cast<ferun::scene::ParticleSystem*>(&component));
     effects.push_back(effect.get());
     owned.push_back(std::move(effect));
     return component;
 }
 
+bool Effects::isIdle(std::size_t index) const
+{
+    // Nothing to show and nothing to emit: where it stands and its step change nothing seen,
+    // and most members' bursts wait for a hit most of the time.
+    return systems[index] != nullptr && systems[index]->isFinished();
+}
+
 void Effects::onUnitTransformed()
 {
-    for (Effect* effect : effects) {
-        effect->onUnitTransformed();
+    for (std::size_t index = 0; index < effects.size(); ++index) {
+        if (!isIdle(index)) {
+            effects[index]->onUnitTransformed();
+        }
     }
 }
 
@@ -154,8 +168,9 @@ void Effects::update(double frameTime)
         const std::lock_guard<std::mutex> lock(mutex);
         impactLoad = std::max(0.0, impactLoad - 4.0 * frameTime);
     }
-    for (Effect* effect : effects) {
-        if (ferun::scene::Component* component = effect->getComponent()) {
+    for (std::size_t index = 0; index < effects.size(); ++index) {
+        ferun::scene::Component* component = effects[index]->getComponent();
+        if (component != nullptr && !isIdle(index)) {
             component->update(frameTime);
         }
     }

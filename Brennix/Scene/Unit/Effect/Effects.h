@@ -15,7 +15,8 @@ class Matrix;
 }
 namespace ferun::scene {
 class Component;
-}
+class ParticleSystem;
+} // namespace ferun::scene
 namespace brennix::scene::unit {
 class Unit;
 }
@@ -31,7 +32,8 @@ namespace brennix::scene::unit::effect {
 //
 // The effects' particle systems are children of the member but run in no update queue of their
 // own: the hub advances them in the member's update, under the member's lock, so an impact that
-// another unit's weapon delivers (which locks the member) never meets a system half-way.
+// another unit's weapon delivers never meets a system half-way. A system with nothing to show or
+// emit is neither placed nor advanced: a thousand members mostly wait for a hit.
 class Effects : public Effect {
 public:
     // Blood, dust, explosions, sparks, then the unit model's systems in list order; the missing
@@ -76,10 +78,14 @@ private:
     void impact(bool heat);
     template <typename T>
     T& addEffect(std::unique_ptr<T> effect);
+    // The effect's particle system has no particle left and nothing to emit.
+    bool isIdle(std::size_t index) const;
 
     Unit& member;
     std::int32_t impactClass = 0;
     std::vector<Effect*> effects;
+    // Each effect's particle system (the sparks' stripes for the sparks), beside the effects.
+    std::vector<ferun::scene::ParticleSystem*> systems;
     // Owned here; their components are children of the member.
     std::vector<std::unique_ptr<Effect>> owned;
     std::map<std::string, Effect*> names;
