@@ -54,6 +54,30 @@ sox -R -n -r 22050 -c 1 -b 16 "$cached/Units/Melee0.wav" synth 0.3 pinknoise hig
     vol 0.9
 sox -R -n -r 22050 -c 1 -b 16 "$cached/Units/Die.wav" synth 0.6 sine 300-80 brownnoise mix lowpass 1200 fade 0 0.6 0.4 vol 0.5
 
+# Hits on units: a heat weapon's hiss (high noise) and a kinetic one's smack
+# (a low thump); on armour each rings with a metallic tone. Explosions on the ground by size, from
+# a small pop to a huge rolling blast, three variants each: the bigger, the longer and lower.
+mkdir -p "$cached/Impacts" "$cached/Explosions"
+# Four heat variants and six kinetic ones, as many as a unit model plays unless it says otherwise.
+for variant in 0 1 2 3 4 5; do
+	ring=$((1400 + 180 * variant))
+	if [ "$variant" -lt 4 ]; then
+		sox -R -n -r 11025 -c 1 -b 16 "$cached/Impacts/HeatUnarmored$variant.wav" synth 0.15 whitenoise highpass $((1500 + 300 * variant)) fade 0 0.15 0.12 vol 0.4
+		sox -R -n -r 11025 -c 1 -b 16 "$cached/Impacts/HeatArmored$variant.wav" synth 0.2 sine "$ring" whitenoise mix highpass 800 fade 0 0.2 0.16 vol 0.4
+	fi
+	sox -R -n -r 11025 -c 1 -b 16 "$cached/Impacts/KineticUnarmored$variant.wav" synth 0.12 brownnoise lowpass $((500 + 100 * variant)) fade 0 0.12 0.1 vol 0.8
+	sox -R -n -r 11025 -c 1 -b 16 "$cached/Impacts/KineticArmored$variant.wav" synth 0.18 sine "$ring" brownnoise mix lowpass 3000 fade 0 0.18 0.15 vol 0.6
+done
+size=0
+for name in Small Medium Large Huge; do
+	for variant in 0 1 2; do
+		length=$(printf '0.%d' $((3 + 2 * size)))
+		sox -R -n -r 11025 -c 1 -b 16 "$cached/Explosions/Default$name$variant.wav" synth "$length" brownnoise \
+			lowpass $((1800 - 350 * size - 60 * variant)) fade q 0.005 "$length" "$length" vol 0.9
+	done
+	size=$((size + 1))
+done
+
 # Mono rain: filtered pink noise. Stereo music: a slow chord, a fifth apart on each side.
 sox -R -n -r 22050 -c 1 -b 16 "$work/Rain.wav" synth 3 pinknoise lowpass 3000 vol 0.4
 sox -R -n -r 44100 -c 2 -b 16 "$work/Theme.wav" synth 4 sine 220 sine 330 tremolo 0.5 40 fade 0.5 4 0.5 vol 0.4

@@ -1,21 +1,27 @@
 #include "Brennix/Scene/Unit/Unit.h"
 
+#include "Brennix/Scene/Unit/Effect/Effects.h"
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
+#include "Brennix/Scene/Weapon/Weapon.h"
+#include "Brennix/Scene/Weapon/WeaponFactory.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
+#include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Model/UnitModel.h"
+#include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/UpdateQueueManager.h"
 #include "Ferun/Scene/AnimatedModelOccluder.h"
 #include "Ferun/Scene/Scene.h"
+#include "Ferun/Scene/SphereParticleEmitter.h"
 #include "Ferun/Video/Animation.h"
 #include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/BoundingVolumes.h"
@@ -91,6 +97,22 @@ Unit::Unit(UnitScene& scene, world::Unit& unit, const world::UnitModel& model)
     ferun::video::Video& video = getVideo();
     setMesh(&video.getMeshManager().get(model.getMesh(), true));
     resetBones();
+    // Bones the model names but the mesh lacks fail the member here, before it is shown.
+    effects = std::make_unique<effect::Effects>(*this);
+    scene::weapon::WeaponFactory factory;
+    for (const world::Weapon* worldWeapon : unit.getWeapons()) {
+        if (worldWeapon == nullptr || worldWeapon->getModel() == nullptr) {
+            continue;
+        }
+        std::unique_ptr<scene::weapon::Weapon> visual = factory.build(*this, *worldWeapon);
+        const std::uint32_t bone = findBone(worldWeapon->getModel()->getBone());
+        visual->setAttachmentBoneID(bone == static_cast<std::uint32_t>(-1) ? -1 : static_cast<std::int32_t>(bone));
+        // A muzzle the skeleton lacks fails the member here.
+        visual->addMuzzles();
+        add(*visual);
+        weapons.push_back(std::move(visual));
+    }
+    attachWeapons();
     // The material manager keeps no fallback (a material of the wrong textures would fail only
     // when bound): a member whose material is missing is not drawn at all, after one warning.
     ferun::video::Material* found = video.getMaterialManager().find(model.getMaterial());
@@ -123,6 +145,8 @@ Unit::~Unit()
 {
     // The states may hold sources and effects that point back at the member: they go first.
     stateMachine.reset();
+    weapons.clear();
+    effects.reset();
 }
 
 void Unit::update(double frameTime)
@@ -143,6 +167,8 @@ void Unit::update(double frameTime)
 void Unit::step(double frameTime)
 {
     setBonesFromAnimation(frameTime);
+    attachWeapons();
+    effects->onUnitTransformed();
     bool heard = false;
     if (isVisible() && unit.isBusy(true)) {
         // Nobody watches a world without a controlled player: nothing is heard.
@@ -157,6 +183,7 @@ void Unit::step(double frameTime)
     }
     audible = heard;
     stateMachine->update(frameTime);
+    effects->update(frameTime);
 }
 
 void Unit::playAnimation(ferun::video::Animation* animation, std::int32_t mode, double speed)
@@ -230,6 +257,33 @@ float Unit::getSizeFactor() const
         radius = mesh->getBoundingVolumes()->getBoundingSpheres().front().getRadius();
     }
     return std::pow(radius / 55.0f * model.getScale().z, 1.5f);
+}
+
+void Unit::scaleEmitter(ferun::scene::SphereParticleEmitter& emitter) const
+{
+    const ferun::video::Mesh* mesh = getMesh();
+    float radius = 0.0f;
+    if (mesh != nullptr && mesh->getBoundingVolumes() != nullptr && !mesh->getBoundingVolumes()->getBoundingSpheres().empty()) {
+        radius = mesh->getBoundingVolumes()->getBoundingSpheres().front().getRadius();
+    }
+    const float s = std::clamp(radius / 55.0f * model.getScale().z, 1.0f, 2.0f);
+    ferun::core::Vector minimum = emitter.getEmissionVolumeMin();
+    ferun::core::Vector maximum = emitter.getEmissionVolumeMax();
+    minimum.z *= s;
+    maximum.z *= s;
+    emitter.setEmissionVolumeMin(minimum);
+    emitter.setEmissionVolumeMax(maximum);
+    ferun::core::Vector sizeMin = emitter.getParticleSizeMin();
+    ferun::core::Vector sizeMax = emitter.getParticleSizeMax();
+    for (ferun::core::Vector* size : {&sizeMin, &sizeMax}) {
+        size->x *= s * s;
+        size->y *= s * s;
+        size->z *= s * s;
+    }
+    emitter.setParticleSizeMin(sizeMin);
+    emitter.setParticleSizeMax(sizeMax);
+    emitter.setParticleVelocityMin(emitter.getParticleVelocityMin() * s);
+    emitter.setParticleVelocityMax(emitter.getParticleVelocityMax() * s);
 }
 
 ferun::core::Vector Unit::getPortraitFocus() const
@@ -363,16 +417,47 @@ void Unit::placeAt(const ferun::core::Vector& target, const ferun::core::Vector&
     updateTransformation();
 }
 
+void Unit::attachWeapons()
+{
+    for (const std::unique_ptr<scene::weapon::Weapon>& visual : weapons) {
+        if (!visual->isVisible()) {
+            continue;
+        }
+        if (visual->getAttachmentBoneID() == -1) {
+            visual->updateMuzzles();
+            continue;
+        }
+        const ferun::core::Matrix bone = getBoneTransformation(static_cast<std::uint32_t>(visual->getAttachmentBoneID()));
+        ferun::core::Matrix rotation = bone;
+        rotation[12] = 0.0f;
+        rotation[13] = 0.0f;
+        rotation[14] = 0.0f;
+        visual->setRotation(rotation);
+        visual->setPosition({bone[12], bone[13], bone[14], 1.0f});
+        visual->updateTransformation();
+    }
+}
+
 void Unit::setWeaponsFiring(bool firing, bool includeMelee, bool charge)
 {
-    static_cast<void>(includeMelee);
-    static_cast<void>(charge);
     weaponsFiring = firing;
+    for (const std::unique_ptr<scene::weapon::Weapon>& visual : weapons) {
+        if (!firing) {
+            visual->setFiring(false, charge);
+        } else if (includeMelee || !visual->getWeapon().isMelee()) {
+            visual->setFiring(true, charge);
+        }
+    }
 }
 
 void Unit::setMeleeWeaponsFiring(bool firing)
 {
     meleeWeaponsFiring = firing;
+    for (const std::unique_ptr<scene::weapon::Weapon>& visual : weapons) {
+        if (visual->getWeapon().isMelee()) {
+            visual->setFiring(firing, false);
+        }
+    }
 }
 
 } // namespace brennix::scene::unit

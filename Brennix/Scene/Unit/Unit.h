@@ -6,14 +6,26 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+namespace ferun::scene {
+class SphereParticleEmitter;
+}
 
 namespace brennix::world {
 class Unit;
 class UnitModel;
 } // namespace brennix::world
 
+namespace brennix::scene::weapon {
+class Weapon;
+}
+
 namespace brennix::scene::unit {
 
+namespace effect {
+class Effects;
+}
 namespace state {
 class StateMachine;
 }
@@ -77,6 +89,7 @@ public:
     ferun::core::Vector getWorldForward() const;
     ferun::core::Vector getWorldPosition() const;
 
+    // False stops every weapon; true starts those of the unit's attack, melee ones only when asked.
     void setWeaponsFiring(bool firing, bool includeMelee, bool charge);
     void setMeleeWeaponsFiring(bool firing);
 
@@ -84,11 +97,17 @@ public:
     virtual void onPlayerChanged() {}
     void refreshWeapons() {}
 
+    // Grows the emitter with the member's size s (its bounding sphere's radius over 55 times the
+    // model's scale z, within [1, 2]): the volume's height and the speeds by s, the sizes by s².
+    void scaleEmitter(ferun::scene::SphereParticleEmitter& emitter) const;
+
     // The update reads the world unit's hover traits and group each frame.
     world::Unit& getUnit() const { return unit; }
     const world::UnitModel& getModel() const { return model; }
     UnitScene& getUnitScene() const { return scene; }
     state::StateMachine& getStateMachine() const { return *stateMachine; }
+    effect::Effects& getEffects() const { return *effects; }
+    const std::vector<std::unique_ptr<scene::weapon::Weapon>>& getWeapons() const { return weapons; }
     UnitGroup* getGroup() const { return group; }
     void setGroup(UnitGroup* next) { group = next; }
 
@@ -115,6 +134,8 @@ public:
 private:
     // The update's work; what it throws drops the member's visual.
     void step(double frameTime);
+    // Weapons on a bone take its place; the others follow the member's bones with their muzzles.
+    void attachWeapons();
 
     bool alive = true;
     bool audible = false;
@@ -130,6 +151,8 @@ private:
     bool finished = true;
     UnitScene& scene;
     std::unique_ptr<state::StateMachine> stateMachine;
+    std::unique_ptr<effect::Effects> effects;
+    std::vector<std::unique_ptr<scene::weapon::Weapon>> weapons;
     bool meleeWeaponsFiring = false;
     world::Unit& unit;
     float uvOffset = 0.0f;

@@ -23,6 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace brennix::scene::unit {
 
@@ -47,8 +50,7 @@ UnitGroup::UnitGroup(UnitScene& scene, world::Unit& unit)
       unit(unit)
 {
     addUpdateQueue(scene.getComponentScene().getUpdateQueueManager().get("Parallel0"));
-    while (members.size() < getMemberCount(unit)) {
-        addMember(true);
+    while (members.size() < getMemberCount(unit) && addMember(true)) {
     }
     // Every member built here starts alive: the count says so, also for a fractional maximum
     // (counting its truncation would leave one alive member uncounted, and reviving it later
@@ -68,10 +70,29 @@ UnitGroup::~UnitGroup()
     members.clear();
 }
 
-void UnitGroup::addMember(bool alive)
+bool UnitGroup::addMember(bool alive)
 {
+    if (unbuildable) {
+        return false;
+    }
     UnitFactory& factory = scene.getUnitGroupManager().getUnitFactory();
-    std::unique_ptr<Unit> member = factory.build(unit);
+    std::unique_ptr<Unit> member;
+    try {
+        member = factory.build(unit);
+    } catch (const std::exception& error) {
+        // The world goes on without this unit's visuals: with no member, its timed orders are
+        // over at once. One line per type, or every unit of it would log again.
+        unbuildable = true;
+        members.clear();
+        aliveCount = 0;
+        static std::mutex warnedMutex;
+        static std::set<std::string> warned;
+        const std::lock_guard<std::mutex> lock(warnedMutex);
+        if (warned.insert(unit.getType().getName()).second) {
+            FERUN_LOG_WARNING("Units of \"" + unit.getType().getName() + "\" are not shown: " + error.what());
+        }
+        return false;
+    }
     member->setGroup(this);
     member->setAlive(alive);
     if (!alive) {
@@ -79,12 +100,12 @@ void UnitGroup::addMember(bool alive)
     }
     add(*member);
     members.push_back(std::move(member));
+    return true;
 }
 
 void UnitGroup::refreshOrder()
 {
-    while (members.size() < getMemberCount(unit)) {
-        addMember(false);
+    while (members.size() < getMemberCount(unit) && addMember(false)) {
     }
     // A unit that has not begun any order yet (one just made or read) stands idle: there is
     // nothing to animate.

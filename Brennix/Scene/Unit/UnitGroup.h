@@ -60,7 +60,9 @@ public:
     const world::Tile* getTile() const { return tile; }
 
 private:
-    void addMember(bool alive);
+    // False when the member could not be built (its model names what its mesh lacks): the
+    // error is logged once for the type, and the group shows no member from then on.
+    bool addMember(bool alive);
 
     bool waitingForAnimation = false;
     ferun::core::Vector direction;
@@ -69,6 +71,8 @@ private:
     std::vector<std::unique_ptr<Unit>> members;
     std::mutex mutex;
     bool overlayRequested = false;
+    // A member failed to build: the unit is shown without visuals.
+    bool unbuildable = false;
     UnitScene& scene;
     const world::Tile* tile = nullptr;
     world::Unit& unit;

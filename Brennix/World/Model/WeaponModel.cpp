@@ -4,9 +4,11 @@
 #include "Brennix/World/Model/WeaponModelFactory.h"
 #include "Brennix/World/Model/XMLValue.h"
 #include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Logger.h"
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <string>
 #include <type_traits>
 
 namespace brennix::world {
@@ -47,9 +49,32 @@ void WeaponModel::deserializeNode(const Node& node)
         readField(node, "impactDelay", impactDelay) || readField(node, "muzzleBone", muzzleBone) ||
         readField(node, "muzzleCount", muzzleCount) || readField(node, "unavailableMaterial", unavailableMaterial) ||
         readField(node, "unavailableMesh", unavailableMesh)) {
+        checkCounts();
         return;
     }
     Model::deserializeNode(node);
+}
+
+void WeaponModel::checkCounts()
+{
+    // Mods give these: a muzzle count names bones (and divides the interval), the sound counts
+    // name files, and an interval of none would fire a volley every frame.
+    const auto bound = [](const char* name, std::int32_t& value, std::int32_t low, std::int32_t high) {
+        if (value < low || value > high) {
+            const std::int32_t used = value < low ? low : high;
+            FERUN_LOG_WARNING(std::string(name) + " " + std::to_string(value) + " is not between " + std::to_string(low)
+                              + " and " + std::to_string(high) + "; " + std::to_string(used) + " is used.");
+            value = used;
+        }
+    };
+    bound("Muzzle count", muzzleCount, 1, maxMuzzleCount);
+    bound("Fire sound count", fireSoundCount, 0, maxSoundVariants);
+    bound("Explosion sound count", explosionSoundCount, 0, maxSoundVariants);
+    bound("Emitter shots", emitterShots, 0, maxSoundVariants);
+    if (!(fireInterval > 0.0f)) {
+        FERUN_LOG_WARNING("Fire interval " + std::to_string(fireInterval) + " is not above 0; 0.1 is used.");
+        fireInterval = 0.1f;
+    }
 }
 
 BeamWeaponModel::BeamWeaponModel() { fireInterval = 0.5f; }
@@ -110,6 +135,11 @@ void MissileWeaponModel::deserializeNode(const Node& node)
         !readField(node, "smokeBlueprint", smokeBlueprint) &&
         !readField(node, "smokeEmitterBlueprint", smokeEmitterBlueprint)) {
         WeaponModel::deserializeNode(node);
+    }
+    // A flight lasts the distance over the scale: none would never land.
+    if (!(missileScale > 0.0f)) {
+        FERUN_LOG_WARNING("Missile scale " + std::to_string(missileScale) + " is not above 0; 1 is used.");
+        missileScale = 1.0f;
     }
 }
 

@@ -40,7 +40,15 @@ public:
     const std::string& getUnavailableMaterial() const { return unavailableMaterial; }
     const std::string& getUnavailableMesh() const { return unavailableMesh; }
 
+    // A weapon's muzzles are bones of a mesh, which draws at most 128 of them.
+    static constexpr std::int32_t maxMuzzleCount = 64;
+    // Variants are files by number; more than this is a slip of the keyboard.
+    static constexpr std::int32_t maxSoundVariants = 64;
+
 protected:
+    // Keeps the counts and the interval read so far within their bounds, after a warning.
+    void checkCounts();
+
     std::string animationSuffix;
     std::string bone;
     float chargeFireDelay = 0.0f;

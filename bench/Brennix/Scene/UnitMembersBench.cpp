@@ -23,6 +23,7 @@
 #include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/MeshManager.h"
 
+#include "Support/BenchUnitScene.h"
 #include "Support/BenchVideo.h"
 #include "Support/Timing.h"
 #include "Support/WorldData.h"
@@ -46,62 +47,13 @@ using ferun::bench::Clock;
 using ferun::bench::dataDirectory;
 using ferun::bench::secondsSince;
 
-// The scene the members stand in: flat ground, no scene tiles, no sounds, every tile in view.
-class BenchUnitScene : public brennix::scene::unit::UnitScene {
-public:
-    BenchUnitScene(ferun::scene::Scene& componentScene, brennix::world::World& world)
-        : componentScene(componentScene), world(world)
-    {
-        manager = std::make_unique<brennix::scene::unit::UnitGroupManager>(*this);
-    }
-    ~BenchUnitScene() override { manager.reset(); }
-
-    ferun::scene::Scene& getComponentScene() const override { return componentScene; }
-    brennix::world::World& getWorld() const override { return world; }
-    brennix::scene::unit::UnitGroupManager& getUnitGroupManager() const override { return *manager; }
-    float getHeight(float, float) const override { return 0.0f; }
-    ferun::core::Vector getNormal(float, float) const override { return {0.0f, 0.0f, 1.0f, 0.0f}; }
-    void addComponent(const brennix::world::Tile&, ferun::scene::Component& component, int, bool) const override
-    {
-        componentScene.add(component);
-    }
-    void playSound(const brennix::world::Tile&, const std::string&, const ferun::core::Vector&,
-                   const ferun::core::Vector&, float, bool) const override
-    {
-    }
-    bool isTileInView(const brennix::world::Tile&) const override { return true; }
-
-private:
-    ferun::scene::Scene& componentScene;
-    brennix::world::World& world;
-    std::unique_ptr<brennix::scene::unit::UnitGroupManager> manager;
-};
-
-// The game's unit meshes, clips and materials in the shared benchmark video system, once.
-void loadUnitData()
-{
-    static const bool loaded = [] {
-        ferun::video::Video& video = ferun::bench::getVideo().get();
-        const std::filesystem::path folder = dataDirectory / "Video";
-        video.getTextureManager().addDirectory(folder / "Textures");
-        video.getMeshManager().addDirectory(folder / "Meshes");
-        video.getAnimationManager().addDirectory(folder / "Animations");
-        video.getMaterialManager().addDirectory(folder / "Materials");
-        video.getMeshManager().loadUnloaded(1);
-        video.getAnimationManager().loadUnloaded(1);
-        video.getMaterialManager().loadUnloaded(1);
-        return true;
-    }();
-    static_cast<void>(loaded);
-}
-
 class UnitCrowd {
 public:
     static constexpr int squads = 400;
 
     UnitCrowd() : application(ferun::bench::withLocale()), world(application)
     {
-        loadUnitData();
+        ferun::bench::loadUnitData();
         world.addDataDirectory(dataDirectory / "World");
         world.computeDataChecksum(1);
         brennix::world::Player& player = *world.getPlayerManager().add(
@@ -119,7 +71,7 @@ public:
             }
             units.push_back(&unit);
         }
-        unitScene = std::make_unique<BenchUnitScene>(componentScene, world);
+        unitScene = std::make_unique<ferun::bench::BenchUnitScene>(componentScene, world);
         for (brennix::world::Unit* unit : units) {
             world.getUnitManager().getListeners().send(brennix::world::UnitAddedMessage(*unit, world));
             for (const auto& member : unitScene->getUnitGroupManager().get(unit->getID()).getMembers()) {
@@ -133,7 +85,7 @@ public:
     brennix::world::HeadlessApplication application;
     brennix::world::World world;
     ferun::scene::Scene componentScene{ferun::bench::getVideo().get(), nullptr};
-    std::unique_ptr<BenchUnitScene> unitScene;
+    std::unique_ptr<ferun::bench::BenchUnitScene> unitScene;
     std::vector<brennix::scene::unit::Unit*> members;
 };
 

@@ -1,5 +1,6 @@
 #include "Brennix/Scene/Unit/State/Die.h"
 
+#include "Brennix/Scene/Unit/Effect/Effects.h"
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
@@ -37,6 +38,7 @@ void Die::begin()
     }
     unit.setWeaponsFiring(false, false, false);
     unit.setMeleeWeaponsFiring(false);
+    unit.getEffects().onDieBegin();
     if (unit.getUnit().isImmobile()) {
         // Buildings and fortifications collapse in a cloud of dust.
         ferun::scene::Scene& scene = unit.getUnitScene().getComponentScene();

@@ -1,5 +1,6 @@
 #include "Brennix/Scene/Unit/State/Move.h"
 
+#include "Brennix/Scene/Unit/Effect/Effects.h"
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
@@ -179,6 +180,16 @@ void Move::begin()
         motionEnd = duration - 0.75 * endLength / speed;
     }
     onMoveBegin();
+}
+
+void Move::onMoveBegin()
+{
+    unit.getEffects().onMovementBegin();
+}
+
+void Move::onMoveEnd()
+{
+    unit.getEffects().onMovementEnd();
 }
 
 void Move::update(double timeStep)

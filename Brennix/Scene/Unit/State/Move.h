@@ -24,8 +24,9 @@ public:
     void end() override;
     void update(double timeStep) override;
 
-    virtual void onMoveBegin() {}
-    virtual void onMoveEnd() {}
+    // The member's unit effects hear that the movement begins or ends.
+    virtual void onMoveBegin();
+    virtual void onMoveEnd();
     virtual void setProgress(double progress);
 
     // Appends the point on the ground (a hovering unit never below -16).

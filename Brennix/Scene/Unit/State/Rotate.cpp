@@ -1,5 +1,6 @@
 #include "Brennix/Scene/Unit/State/Rotate.h"
 
+#include "Brennix/Scene/Unit/Effect/Effects.h"
 #include "Brennix/Scene/Unit/State/StateMachine.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitScene.h"
@@ -78,6 +79,8 @@ void Rotate::begin()
     }
     // Models with a rotation speed of 0 or below are refused when the unit types load.
     getStateMachine().setDuration(factor * 0.25 / unit.getModel().getRotationSpeed() * std::fabs(angle) / 180.0);
+    // A turn moves the member as a step does, whether or not it is heard.
+    unit.getEffects().onMovementBegin();
 
     ferun::audio::Audio* audio = unit.getUnitScene().getComponentScene().getAudio();
     if (hasTurningSound() && audio != nullptr) {
@@ -110,6 +113,7 @@ void Rotate::update(double timeStep)
 
 void Rotate::end()
 {
+    unit.getEffects().onMovementEnd();
     if (hasTurningSound() && soundSource) {
         stopMoveSound(*soundSource);
     }

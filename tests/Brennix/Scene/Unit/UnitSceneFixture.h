@@ -129,7 +129,8 @@ inline std::vector<std::string> getKinds(const scene::unit::state::StateMachine&
 // A world on a 6 x 4 map of the test types, a squad of five ("Testers/Squad", walking infantry
 // with a rifle and claws) and a one-member vehicle ("Testers/Tank"), both with models and with
 // clips for idling, moving, attacking, striking and dying, an unarmed scout, a squad of three
-// without a die action, a type whose mesh and material are missing and a type without model; a component scene without window that draws nothing; the scene units over the world.
+// without a die action, an armoured flyer with a glow ("Testers/Gunship"), a squad whose effect
+// names a missing bone, riflemen whose rifles fire, one whose rifle names a missing muzzle, a type whose mesh and material are missing and a type without model; a component scene without window that draws nothing; the scene units over the world.
 class UnitSceneFixture {
 public:
     static void writeTypes(const DataDirectory& data)
@@ -174,6 +175,43 @@ public:
 	<model><unit mesh="Units/Nowhere" material="Units/Nowhere" bloodBone="Chest" walker="1"/></model>
 	<modifiers><modifier><effects><hitpointsMax add="4"/></effects></modifier></modifiers>
 	<actions><move/><die/></actions>
+</unit>)");
+        // An armoured flyer with a glow of its model's own, a hull that explodes, no heat impact
+        // sounds and kinetic ones of its own.
+        data.write("Units/Testers/Gunship.xml", R"(<unit faction="Testers">
+	<model><unit mesh="Units/Alpha/Transport" material="Units/Alpha/Transport" explosionsBone="Body"
+		heatImpactSoundCount="0" kineticImpactSound="Impacts/Gunship" kineticImpactSoundCount="2">
+		<effects><effect blueprint="Effects/Glow" bone="Muzzle0" name="Glow" position="0 0 4"/></effects>
+	</unit></model>
+	<modifiers><modifier><effects><hitpointsMax add="10"/><armor base="6"/></effects></modifier></modifiers>
+	<actions>)" + actions + R"(</actions>
+	<traits><trait name="Flyer"/></traits>
+</unit>)");
+        // A model whose effect names a bone its mesh lacks.
+        data.write("Units/Testers/Misbuilt.xml", R"(<unit faction="Testers">
+	<group size="3" rowSize="3" memberDeltaX="48" memberDeltaY="40"/>
+	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1">
+		<effects><effect blueprint="Effects/Glow" bone="Antenna"/></effects>
+	</unit></model>
+	<modifiers><modifier><effects><hitpointsMax add="9"/><movementMax add="3"/></effects></modifier></modifiers>
+	<actions>)" + actions + R"(</actions>
+</unit>)");
+        // Riflemen whose rifles fire from both muzzles in turn, and claws for melee.
+        data.write("Units/Testers/Riflemen.xml", R"(<unit faction="Testers">
+	<group size="3" rowSize="3" memberDeltaX="48" memberDeltaY="40"/>
+	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="9"/><movementMax add="3"/></effects></modifier></modifiers>
+	<weapons><weapon name="Rifle" slotName="Rifle"><model><projectileWeapon muzzleBone="Muzzle" muzzleCount="2"
+		fireSound="Weapons/Rifle" fireSoundCount="3" fireInterval="0.3" explosionsBlueprint="Effects/Explosions/Default"/>
+		</model></weapon><weapon name="Claws" slotName="Claws"/></weapons>
+	<actions>)" + actions + R"(</actions>
+</unit>)");
+        // A rifle whose muzzle the trooper's mesh lacks.
+        data.write("Units/Testers/Jammed.xml", R"(<unit faction="Testers">
+	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="4"/></effects></modifier></modifiers>
+	<weapons><weapon name="Rifle" slotName="Rifle"><model><projectileWeapon muzzleBone="Barrel"/></model></weapon></weapons>
+	<actions>)" + actions + R"(</actions>
 </unit>)");
         data.write("Units/Testers/Shapeless.xml", R"(<unit faction="Testers">
 	<modifiers><modifier><effects><hitpointsMax add="4"/></effects></modifier></modifiers>

@@ -204,10 +204,11 @@ TEST_F(UnitTypeTest, WeaponsKeepTheirOrderTypeAndModel)
     // Each entry copies its type's model and may change its copy only.
     ASSERT_NE(weapons[0]->getModel(), nullptr);
     EXPECT_NE(weapons[0]->getModel(), weapons[0]->getType().getModel());
-    EXPECT_EQ(weapons[0]->getModel()->getMuzzleCount(), 1);
+    // The rifle fires from both muzzles of the troopers' meshes; the entry's copy takes four.
+    EXPECT_EQ(weapons[0]->getModel()->getMuzzleCount(), 2);
     EXPECT_EQ(weapons[2]->getModel()->getMuzzleCount(), 4);
     EXPECT_EQ(weapons[2]->getModel()->getFireSound(), "Weapons/Rifle");
-    EXPECT_EQ(weapons[2]->getType().getModel()->getMuzzleCount(), 1);
+    EXPECT_EQ(weapons[2]->getType().getModel()->getMuzzleCount(), 2);
     // A copy shares the entry's record.
     const brennix::world::Weapon copy(*weapons[2]);
     EXPECT_EQ(&copy.getData(), &weapons[2]->getData());

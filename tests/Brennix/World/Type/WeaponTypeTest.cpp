@@ -178,3 +178,29 @@ TEST(WeaponModel, KindsTakeTheirDefaultsThenTheElement)
     EXPECT_NE(ferun::test::anyMessageOf([] { weaponModel(R"(<weapon muzzleCount="many"/>)"); }).find("conversion"),
               std::string::npos);
 }
+
+// A mod's counts and intervals that would name no bone or file, or fire a volley every frame, or
+// a missile that would never land, are brought within bounds as the model loads.
+TEST(WeaponModel, CountsAndIntervalsStayInBounds)
+{
+    const struct {
+        const char* xml;
+        std::int32_t muzzles;
+        std::int32_t fireSounds;
+        float interval;
+    } cases[] = {
+        {R"(<weapon muzzleCount="0"/>)", 1, 0, 0.1f},
+        {R"(<weapon muzzleCount="1000" fireSoundCount="-2"/>)", WeaponModel::maxMuzzleCount, 0, 0.1f},
+        {R"(<weapon fireSoundCount="900" fireInterval="0"/>)", 1, WeaponModel::maxSoundVariants, 0.1f},
+        {R"(<weapon muzzleCount="3" fireSoundCount="2" fireInterval="-1"/>)", 3, 2, 0.1f},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.xml);
+        const auto model = weaponModel(entry.xml);
+        EXPECT_EQ(model->getMuzzleCount(), entry.muzzles);
+        EXPECT_EQ(model->getFireSoundCount(), entry.fireSounds);
+        EXPECT_EQ(model->getFireInterval(), entry.interval);
+    }
+    const auto missile = weaponModel(R"(<missileWeapon missileScale="0"/>)");
+    EXPECT_EQ(dynamic_cast<const brennix::world::MissileWeaponModel&>(*missile).getMissileScale(), 1.0f);
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "Ferun/Core/Matrix.h"
+#include "Ferun/Core/MersenneTwister.h"
+#include "Ferun/Core/Vector.h"
+#include "Ferun/Scene/AnimatedModel.h"
+#include "Ferun/Scene/Container.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace brennix::world {
+class Tile;
+class Weapon;
+class WeaponModel;
+class WeaponType;
+} // namespace brennix::world
+
+namespace brennix::scene::effect {
+class GroundExplosions;
+}
+
+namespace brennix::scene::unit {
+class Unit;
+class UnitScene;
+} // namespace brennix::scene::unit
+
+namespace brennix::scene::weapon {
+
+// The visual of one world weapon on a squad member: a model hung on a bone of the member (or
+// drawn as part of its mesh), muzzle bones, an aim point on the opponent's tile and a firing
+// cycle. While the member fires it, the weapon waits its start delay, then fires a volley each
+// interval through its kind's effects, plays its fire sound and, for a melee weapon, lands a
+// kinetic hit on the nearest member of the opponent. When firing stops the effects go to the
+// scene's deletion list, so that shots in flight still land.
+class Weapon : public ferun::scene::AnimatedModel {
+public:
+    // What a kind shows while it fires: its particle systems at the muzzles and the explosions
+    // where its shots land on the opponent's tile. Lives from the start of firing until its shots
+    // are over.
+    class Effects : public ferun::scene::Container {
+    public:
+        explicit Effects(Weapon& weapon);
+        ~Effects() override;
+
+        virtual void begin() {}
+        virtual void end() {}
+        virtual void fireMuzzle(std::uint32_t muzzle) = 0;
+        // Local to the weapon: rotation rows and position of the muzzle.
+        virtual void setMuzzleTransformation(std::uint32_t muzzle, const ferun::core::Matrix& transformation) = 0;
+        // The ground explosions are over (none waiting to go off either), or there are none.
+        bool isDeletable() const override;
+
+        // One explosion at the point (the ground finds its height), when the model has explosions.
+        void addExplosion(const ferun::core::Vector& position);
+        // One explosion within 64 of the aim point.
+        void addExplosionNearTarget();
+        // The nearest member of the unit on the opponent's tile hears of the hit, under its lock.
+        void impactNearest(const ferun::core::Vector& position, bool heat);
+
+        float getEffectScale() const { return effectScale; }
+        const world::Tile& getOpponentTile() const { return opponentTile; }
+        const ferun::core::Vector& getTarget() const { return target; }
+        effect::GroundExplosions* getGroundExplosions() const { return groundExplosions.get(); }
+
+    protected:
+        float effectScale;
+        std::unique_ptr<effect::GroundExplosions> groundExplosions;
+        const world::Tile& opponentTile;
+        const unit::UnitScene& scene;
+        ferun::core::Vector target;
+        const world::WeaponType& weaponType;
+        const world::WeaponModel& weaponModel;
+        // The effects' own draws; never the thread's engine.
+        ferun::core::MersenneTwister engine;
+    };
+
+    // The mesh and material of the model's names (none without a mesh name: the weapon is part
+    // of the member's mesh, and still fires).
+    Weapon(unit::Unit& unit, const world::Weapon& weapon, const world::WeaponModel& model);
+    ~Weapon() override;
+
+    // The muzzle bones: the model's "muzzleBone", numbered from 0 when it has more than one. A
+    // bone the skeleton lacks fails the member with "boneID != -1" and the names.
+    void addMuzzles();
+    // Starts or stops firing; the same value again does nothing.
+    void setFiring(bool firing, bool charge);
+    // The weapon's own animation, then the start delay, the melee hit and the volleys.
+    void update(double frameTime) override;
+    void onBonesUpdated() override { updateMuzzles(); }
+    // Each muzzle's transformation, turned towards the aim point by the model's face weight,
+    // handed to the effects.
+    virtual void updateMuzzles();
+    // The kind's effects for one firing; none for a weapon that only shows its mesh.
+    virtual std::unique_ptr<Effects> createEffects() { return nullptr; }
+
+    // The member of the unit on the tile nearest to the point hears of the hit; a tile without
+    // a unit shown takes none. Each candidate is locked while its place is read.
+    static void impactNearest(const unit::UnitScene& scene, const world::Tile& tile, const ferun::core::Vector& position,
+                              bool heat);
+
+    // Asserts "opponentWorldTile".
+    const world::Tile& getOpponentWorldTile() const;
+    const world::WeaponModel& getModel() const { return model; }
+    const world::Weapon& getWeapon() const { return weapon; }
+    unit::Unit& getUnit() const { return unit; }
+    const std::vector<std::uint32_t>& getMuzzles() const { return muzzles; }
+    const ferun::core::Vector& getTarget() const { return target; }
+    Effects* getEffects() const { return effects.get(); }
+    bool isFiring() const { return firing; }
+    double getStartDelay() const { return startDelay; }
+    double getShotCountdown() const { return shotCountdown; }
+    std::uint32_t getMuzzleIndex() const { return muzzleIndex; }
+    std::int32_t getAttachmentBoneID() const { return attachmentBoneID; }
+    void setAttachmentBoneID(std::int32_t value) { attachmentBoneID = value; }
+
+private:
+    // The mesh whose bones carry the muzzles: the weapon's own, else the member's.
+    const ferun::scene::AnimatedModel& getSkeleton() const;
+    void playFireSound();
+
+    std::int32_t attachmentBoneID = -1;
+    std::unique_ptr<Effects> effects;
+    double startDelay = 0.0;
+    double shotCountdown = 0.0;
+    bool firing = false;
+    std::uint32_t muzzleIndex = 0;
+    const world::WeaponModel& model;
+    std::vector<std::uint32_t> muzzles;
+    const world::Tile* opponentWorldTile = nullptr;
+    ferun::core::Vector target{0.0f, 0.0f, 0.0f, 1.0f};
+    unit::Unit& unit;
+    const world::Weapon& weapon;
+    ferun::core::MersenneTwister engine;
+};
+
+} // namespace brennix::scene::weapon

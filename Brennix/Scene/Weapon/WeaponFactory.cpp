@@ -1,0 +1,69 @@
+#include "Brennix/Scene/Weapon/WeaponFactory.h"
+
+#include "Brennix/Scene/Weapon/ProjectileWeapon.h"
+#include "Brennix/Scene/Weapon/Weapon.h"
+#include "Brennix/World/Model/WeaponModel.h"
+#include "Brennix/World/Unit/Weapon.h"
+#include "Ferun/Core/Exception.h"
+
+namespace brennix::scene::weapon {
+
+std::unique_ptr<Weapon> WeaponFactory::build(unit::Unit& member, const world::Weapon& weapon)
+{
+    const world::WeaponModel* model = weapon.getModel();
+    FERUN_ASSERT(model);
+    parent = &member;
+    object = &weapon;
+    model->accept(*this);
+    parent = nullptr;
+    object = nullptr;
+    return std::move(result);
+}
+
+const world::Weapon& WeaponFactory::getObject() const
+{
+    FERUN_ASSERT(object);
+    return *object;
+}
+
+void WeaponFactory::create(const world::WeaponModel& model)
+{
+    result = std::make_unique<Weapon>(*parent, getObject(), model);
+}
+
+void WeaponFactory::create(const world::ProjectileWeaponModel& model)
+{
+    result = std::make_unique<ProjectileWeapon>(*parent, getObject(), model);
+}
+
+void WeaponFactory::create(const world::PowerWeaponModel& model)
+{
+    create(static_cast<const world::WeaponModel&>(model));
+}
+
+void WeaponFactory::create(const world::MissileWeaponModel& model)
+{
+    create(static_cast<const world::WeaponModel&>(model));
+}
+
+void WeaponFactory::create(const world::GrenadeWeaponModel& model)
+{
+    create(static_cast<const world::WeaponModel&>(model));
+}
+
+void WeaponFactory::create(const world::FlamerWeaponModel& model)
+{
+    create(static_cast<const world::WeaponModel&>(model));
+}
+
+void WeaponFactory::create(const world::ExplosiveWeaponModel& model)
+{
+    create(static_cast<const world::WeaponModel&>(model));
+}
+
+void WeaponFactory::create(const world::BeamWeaponModel& model)
+{
+    create(static_cast<const world::WeaponModel&>(model));
+}
+
+} // namespace brennix::scene::weapon

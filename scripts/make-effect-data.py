@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Writes the blueprints of the units' effects and of the explosions on the ground under Data/:
+blood and explosion bursts, dust under moving units, sparks on armoured hulls, the heal's balls
+and bands, a jump's thruster fire and smoke, and the default explosions of weapons, with the two
+particle textures they add (blood and heal) and their materials. The sounds they play are made by
+make-sample-sounds.sh.
+
+The unit effects name no update queue: the member that owns them advances them under its lock.
+Bursts that a hit or a death asks for start with no shots left; the scene adds them.
+
+Run from anywhere; the files are kept in git, so run it again after changing it and commit what
+it wrote. The output is repeatable: running it again changes no file.
+"""
+
+import importlib.util
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def load(name, file):
+    spec = importlib.util.spec_from_file_location(name, os.path.join(HERE, file))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+scene = load("scene_data", "make-scene-data.py")
+features = load("feature_data", "make-feature-data.py")
+
+write = scene.write
+xml = scene.xml
+
+
+def queues(render):
+    return "    <renderQueues>\n        <renderQueue>%s</renderQueue>\n    </renderQueues>\n" % render
+
+
+def fade(colour, rise=0.1):
+    return ("    <affectors>\n        <colorAffector>\n            <colors>\n"
+            '                <color progress="0" value="%s 0"/>\n'
+            '                <color progress="%s" value="%s 1"/>\n'
+            '                <color progress="1" value="%s 0"/>\n'
+            "            </colors>\n        </colorAffector>\n    </affectors>\n" % (colour, rise, colour, colour))
+
+
+def system(name, comment, kind, material, render, body="", extra=""):
+    xml("Scene/Blueprints/Effects/%s.xml" % name,
+        "<!-- %s -->\n<%s material=\"%s\" particleAlignment=\"MiddleCenter\" particleOrientation=\"Billboarded\"%s>\n"
+        % (comment, kind, material, extra) + queues(render) + body + "</%s>" % kind)
+
+
+def emitter(name, comment, attributes, kind="sphereEmitter"):
+    xml("Scene/Blueprints/Effects/%s.xml" % name, "<!-- %s -->\n<%s %s/>" % (comment, kind, attributes))
+
+
+def main():
+    write("Video/Textures/Particles/Blood.png", features.soft_disc((150, 20, 20), size=16, noise=0.4, seed=7))
+    features.material("Particles/Blood", "Particles/Blood", "A drop of blood.")
+    write("Video/Textures/Particles/Heal.png", features.soft_disc((140, 255, 170), size=16, seed=8))
+    features.material("Particles/Heal", "Particles/Heal", "A mote of healing light.")
+
+    # The member's own bursts: the first emitter is what the scene fits to the member's size.
+    system("Blood", "Blood spurting from a hit organic unit; a burst for each hit, five as it dies.",
+           "simpleParticleSystem", "Particles/Blood", "SimpleParticleSystems",
+           "    <emitters>\n"
+           '        <sphereEmitter emissionVolumeMin="-180 0 0" emissionVolumeMax="180 4 0" flow="Outward" interval="0.15" '
+           'spawn="6" shots="0" particleLifeTimeMin="0.3" particleLifeTimeMax="0.6" particleSizeMin="3 3" '
+           'particleSizeMax="6 6" particleVelocityMin="30" particleVelocityMax="60"/>\n'
+           "    </emitters>\n"
+           "    <affectors>\n        <gravityAffector>\n            <force value=\"0 0 -200\"/>\n        </gravityAffector>\n    </affectors>\n")
+    system("Dust", "Dust kicked up behind a moving ground unit, while it moves over land.",
+           "simpleParticleSystem", "Particles/Dust", "SimpleParticleSystems",
+           "    <emitters>\n"
+           '        <sphereEmitter emissionVolumeMin="-30 0 2" emissionVolumeMax="30 6 6" flow="Outward" interval="0.2" '
+           'spawn="2" particleLifeTimeMin="0.8" particleLifeTimeMax="1.4" particleSizeMin="10 10" '
+           'particleSizeMax="18 18" particleVelocityMin="4" particleVelocityMax="10"/>\n'
+           "    </emitters>\n" + fade("0.85 0.78 0.65", 0.2))
+    system("Explosions", "Explosions over a vehicle's hull as it is destroyed: five bursts.",
+           "animatedParticleSystem", "Particles/Ember", "GlowingAnimatedParticleSystems",
+           "    <emitters>\n"
+           '        <boxEmitter emissionVolumeMin="-1 -1 -1" emissionVolumeMax="1 1 1" flowDirection="0 0 1" interval="0.3" '
+           'spawn="4" shots="0" particleLifeTimeMin="0.5" particleLifeTimeMax="0.8" particleSizeMin="14 14" '
+           'particleSizeMax="26 26" particleVelocityMin="4" particleVelocityMax="12"/>\n'
+           "    </emitters>\n", ' frameCount="2 2" loops="1" variationCount="1 1"')
+    system("SparksStripes", "Sparks where an armoured hull is hit; an emitter for each hit.",
+           "simpleParticleSystem", "Particles/Spark", "GlowingSimpleParticleSystems", fade("1 0.9 0.6", 0.05))
+    emitter("SparksStripesEmitter", "One hit's sparks, along the surface's normal, once.",
+            'emissionVolumeMin="-30 0 0" emissionVolumeMax="30 2 0" flow="Outward" interval="1" spawn="8" shots="1" '
+            'particleLifeTimeMin="0.15" particleLifeTimeMax="0.3" particleSizeMin="1 6" particleSizeMax="2 10" '
+            'particleVelocityMin="80" particleVelocityMax="160"')
+
+    # A heal wraps the member in rising motes and a slow band for two seconds.
+    system("Heal", "Healing light around a member; its particles move with it.",
+           "simpleParticleSystem", "Particles/Heal", "GlowingSimpleParticleSystems", fade("0.6 1 0.7", 0.2))
+    emitter("HealBallsEmitter", "Motes rising around the member.",
+            'emissionVolumeMin="-180 10 -10" emissionVolumeMax="180 20 10" flowDirection="0 0 1" interval="0.25" '
+            'spawn="3" shots="8" particleLifeTimeMin="0.8" particleLifeTimeMax="1.2" particleSizeMin="3 3" '
+            'particleSizeMax="5 5" particleVelocityMin="10" particleVelocityMax="20"')
+    emitter("HealBandsEmitter", "A band of light turning round the member.",
+            'emissionVolumeMin="-180 18 -2" emissionVolumeMax="180 20 2" flow="Outward" interval="0.5" spawn="8" '
+            'shots="4" randomSpawnTimes="false" particleLifeTimeMin="0.6" particleLifeTimeMax="0.6" '
+            'particleSizeMin="4 4" particleSizeMax="4 4" particleVelocityMin="2" particleVelocityMax="2"')
+
+    # A jump's thrusters, one emitter each bone.
+    system("ThrustersFire", "The flame of a jump pack's thrusters.",
+           "simpleParticleSystem", "Particles/Ember", "GlowingSimpleParticleSystems", fade("1 0.7 0.3", 0.05))
+    emitter("ThrustersFireEmitter", "One thruster's flame, pointing down.",
+            'emissionVolumeMin="-20 0 0" emissionVolumeMax="20 1 0" flowDirection="0 0 -1" interval="0.05" spawn="2" '
+            'particleLifeTimeMin="0.1" particleLifeTimeMax="0.2" particleSizeMin="4 4" particleSizeMax="6 6" '
+            'particleVelocityMin="60" particleVelocityMax="90"', "boxEmitter")
+    system("ThrustersSmoke", "The smoke a jump pack's thrusters leave behind.",
+           "simpleParticleSystem", "Particles/Dust", "SimpleParticleSystems", fade("0.6 0.6 0.6", 0.1))
+    emitter("ThrustersSmokeEmitter", "One thruster's smoke.",
+            'emissionVolumeMin="-20 0 0" emissionVolumeMax="20 2 0" flowDirection="0 0 -1" interval="0.1" spawn="1" '
+            'particleLifeTimeMin="0.6" particleLifeTimeMax="1" particleSizeMin="8 8" particleSizeMax="14 14" '
+            'particleVelocityMin="10" particleVelocityMax="20"', "boxEmitter")
+
+    # The explosions weapons leave on the ground; the scene adds an emitter for each shot.
+    system("Explosions/Default", "Explosions on the ground where shots land; a shot's emitter each.",
+           "animatedParticleSystem", "Particles/Ember", "GlowingAnimatedParticleSystems", "",
+           ' frameCount="2 2" loops="1" variationCount="1 1"')
+    emitter("Explosions/DefaultEmitter", "One shot's explosion, on the ground, once.",
+            'emissionVolumeMin="-180 0 4" emissionVolumeMax="180 8 12" flow="Outward" interval="1" spawn="1" shots="1" '
+            'particleLifeTimeMin="0.4" particleLifeTimeMax="0.6" particleSizeMin="24 24" particleSizeMax="32 32" '
+            'particleVelocityMin="0" particleVelocityMax="4"')
+
+    # The rifle's shots: a streak flying a tile in a quarter second, and a flash at the muzzle.
+    system("RifleProjectiles", "A rifle's shots in flight; an emitter at each muzzle.",
+           "simpleParticleSystem", "Particles/Spark", "GlowingSimpleParticleSystems")
+    emitter("RifleProjectilesEmitter", "One volley from a muzzle: a quarter second a tile, straight ahead.",
+            'emissionVolumeMin="-1 -1 0" emissionVolumeMax="1 1 0" flow="Outward" interval="0.05" spawn="1" shots="0" '
+            'particleLifeTimeMin="0.25" particleLifeTimeMax="0.25" particleSizeMin="3 3" particleSizeMax="3 3" '
+            'particleVelocityMin="1024" particleVelocityMax="1024"')
+    system("RifleMuzzleFlashes", "The flash at a rifle's muzzle as it fires.",
+           "simpleParticleSystem", "Particles/Ember", "GlowingSimpleParticleSystems", fade("1 0.9 0.6", 0.05))
+    emitter("RifleMuzzleFlashesEmitter", "One flash, where the shot leaves.",
+            'emissionVolumeMin="-180 0 0" emissionVolumeMax="180 1 0" flow="Outward" interval="0.05" spawn="1" shots="0" '
+            'particleLifeTimeMin="0.06" particleLifeTimeMax="0.08" particleSizeMin="8 8" particleSizeMax="10 10" '
+            'particleVelocityMin="0" particleVelocityMax="0"')
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,337 @@
+#include "Brennix/Scene/Effect/GroundExplosions.h"
+#include "Brennix/Scene/Effect/GroundExplosionsEmitter.h"
+#include "Brennix/Scene/Unit/Effect/Effects.h"
+#include "Brennix/Scene/Unit/Effect/Heal.h"
+#include "Brennix/Scene/Unit/Effect/Sparks.h"
+#include "Brennix/Scene/Unit/Effect/Thrusters.h"
+#include "Brennix/World/Model/GenericModel.h"
+#include "Brennix/World/Model/WeaponModel.h"
+#include "Brennix/World/Model/WeaponModelFactory.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Scene/ParticleEmitter.h"
+#include "Ferun/Scene/ParticleSystem.h"
+
+#include "Brennix/Scene/Unit/UnitSceneFixture.h"
+
+#include "Support/LogCapture.h"
+#include "Support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+
+#include <fstream>
+#include <set>
+
+using brennix::scene::unit::Unit;
+using brennix::scene::unit::effect::Effect;
+using brennix::scene::unit::effect::Effects;
+using std::string;
+using std::vector;
+using WeaponLook = brennix::world::GenericModel<brennix::world::WeaponModel, brennix::world::WeaponModelFactory>;
+
+namespace {
+
+// The class of an effect without its namespace: "Blood".
+string effectKind(const Effect& effect)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(effect).name(), nullptr, nullptr, &status);
+    string kind = status == 0 ? name : typeid(effect).name();
+    std::free(name);
+    return kind.substr(kind.rfind("::") + 2);
+}
+
+ferun::scene::ParticleSystem& system(Effect& effect)
+{
+    return dynamic_cast<ferun::scene::ParticleSystem&>(*effect.getComponent());
+}
+
+Effect* findKind(const Effects& effects, const string& kind)
+{
+    for (Effect* effect : effects.getEffects()) {
+        if (effectKind(*effect) == kind) {
+            return effect;
+        }
+    }
+    return nullptr;
+}
+
+// The effects' blueprints as the game's are made, without materials (the test scene loads none):
+// bursts that wait for their shots, dust, sparks, a heal and a glow.
+class UnitEffects : public testing::Test, public brennix::test::UnitSceneFixture {
+protected:
+    void SetUp() override
+    {
+        const string sphere = R"(<sphereEmitter emissionVolumeMin="-180 0 0" emissionVolumeMax="180 4 0" interval="0.1" )"
+                              R"(spawn="6" particleLifeTimeMin="0.3" particleLifeTimeMax="0.3")";
+        write("Effects/Blood", "<simpleParticleSystem><emitters>" + sphere + R"( shots="0"/></emitters></simpleParticleSystem>)");
+        write("Effects/Dust", "<simpleParticleSystem><emitters>" + sphere + "/></emitters></simpleParticleSystem>");
+        write("Effects/Explosions", R"(<animatedParticleSystem><emitters><boxEmitter interval="0.1" spawn="4" shots="0"/>)"
+                                    "</emitters></animatedParticleSystem>");
+        write("Effects/SparksStripes", "<simpleParticleSystem/>");
+        write("Effects/SparksStripesEmitter", sphere + R"( shots="1"/>)");
+        write("Effects/Glow", "<simpleParticleSystem><emitters>" + sphere + "/></emitters></simpleParticleSystem>");
+        write("Effects/Heal", "<simpleParticleSystem/>");
+        write("Effects/HealBallsEmitter", sphere + R"( shots="3"/>)");
+        write("Effects/HealBandsEmitter", sphere + R"( shots="2"/>)");
+        ferun::core::BlueprintManager& blueprints = componentScene.getBlueprintManager();
+        blueprints.addDirectory(blueprintFolder.getPath());
+        blueprints.loadUnloaded(1);
+    }
+
+    void write(const string& name, const string& body) const
+    {
+        const std::filesystem::path file = blueprintFolder / (name + ".xml");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << R"(<?xml version="1.0" encoding="utf-8"?>)" << "\n" << body << "\n";
+    }
+
+    // The first member of a unit of each type, each on a tile of its own, heard by the scene.
+    vector<Unit*> showMembers(const vector<string>& types)
+    {
+        vector<brennix::world::Unit*> units;
+        for (const string& type : types) {
+            units.push_back(&addUnit(type, 1 + static_cast<int>(units.size()) % 4, 1 + static_cast<int>(units.size()) / 4,
+                                     *player));
+        }
+        showUnits();
+        vector<Unit*> members;
+        for (brennix::world::Unit* unit : units) {
+            announce(*unit);
+            members.push_back(getGroup(*unit).getMembers().front().get());
+            members.back()->setAudible(true);
+        }
+        return members;
+    }
+
+    ferun::test::TempDirectory blueprintFolder;
+};
+
+// Every member gets the effects its model and traits call for, as children that move with it.
+TEST_F(UnitEffects, MembersCarryTheEffectsTheirModelCallsFor)
+{
+    const struct {
+        const char* type;
+        vector<string> kinds;
+    } cases[] = {
+        {"Testers/Squad", {"Blood", "Dust", "Sparks"}},
+        {"Testers/Tank", {"Dust", "Explosions", "Sparks"}},
+        // A flyer raises no dust; the model's glow comes last, found by its name.
+        {"Testers/Gunship", {"Explosions", "Sparks", "SimpleParticleSystem"}},
+    };
+    const vector<Unit*> members = showMembers({"Testers/Squad", "Testers/Tank", "Testers/Gunship"});
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        const auto& entry = cases[index];
+        SCOPED_TRACE(entry.type);
+        Unit& member = *members[index];
+        const Effects& effects = member.getEffects();
+        vector<string> kinds;
+        for (Effect* effect : effects.getEffects()) {
+            kinds.push_back(effectKind(*effect));
+            EXPECT_EQ(effect->getComponent()->getParent(), &member);
+            // The member drives them under its lock: no queue of their own.
+            EXPECT_TRUE(effect->getComponent()->getUpdateQueues().empty());
+        }
+        EXPECT_EQ(kinds, entry.kinds);
+        EXPECT_EQ(effects.find("Glow") != nullptr, string(entry.type) == "Testers/Gunship");
+    }
+    // The glow sits on its bone (Muzzle0 at 14 -4 22), moved by the entry's offset.
+    const Effect* glow = members.back()->getEffects().find("Glow");
+    ASSERT_NE(glow, nullptr);
+    const ferun::core::Vector& position = const_cast<Effect*>(glow)->getComponent()->getPosition();
+    EXPECT_FLOAT_EQ(position.x, 14.0f);
+    EXPECT_FLOAT_EQ(position.y, -4.0f);
+    EXPECT_FLOAT_EQ(position.z, 26.0f);
+}
+
+// A thousand hits in one frame are cut to a handful: each accepted one halves the chance of the
+// next, and the load decays by four a second. Unarmoured hits bleed and play the unarmoured
+// sound; armoured ones spark and play the model's own sound; a model without heat sounds is silent.
+TEST_F(UnitEffects, ImpactsAreThrottledAndShowTheArmour)
+{
+    const vector<Unit*> members = showMembers({"Testers/Squad", "Testers/Gunship"});
+    Effects& effects = members[0]->getEffects();
+    for (int hit = 0; hit < 1000; ++hit) {
+        effects.onHeatImpact();
+    }
+    const double accepted = effects.getImpactLoad();
+    EXPECT_GE(accepted, 1.0);
+    EXPECT_LE(accepted, 20.0);
+    EXPECT_EQ(unitScene->sounds.size(), static_cast<std::size_t>(accepted));
+    for (const auto& sound : unitScene->sounds) {
+        EXPECT_EQ(sound.name.substr(0, sound.name.size() - 1), "Impacts/HeatUnarmored");
+        EXPECT_LE(sound.name.back() - '0', 3);
+        EXPECT_GE(sound.pitch, 0.9f);
+        EXPECT_LT(sound.pitch, 1.1f);
+    }
+    EXPECT_EQ(effects.getImpactClass(), 1);
+    EXPECT_EQ(system(*findKind(effects, "Blood")).getEmitters().front()->getShots(), 1);
+    effects.update(accepted / 4.0);
+    EXPECT_EQ(effects.getImpactLoad(), 0.0);
+
+    Effects& hull = members[1]->getEffects();
+    unitScene->sounds.clear();
+    hull.onHeatImpact();
+    EXPECT_EQ(hull.getImpactClass(), 2);
+    EXPECT_TRUE(unitScene->sounds.empty());
+    // A hit on the hull's back sparks nothing: a few hits find a side that does.
+    auto& stripes = dynamic_cast<brennix::scene::unit::effect::Sparks&>(*findKind(hull, "Sparks")->getComponent());
+    for (int hit = 0; hit < 40 && (hit < 5 || stripes.getStripes().getEmitters().empty()); ++hit) {
+        hull.update(10.0);
+        hull.onKineticImpact();
+    }
+    EXPECT_FALSE(stripes.getStripes().getEmitters().empty());
+    ASSERT_FALSE(unitScene->sounds.empty());
+    std::set<string> names;
+    for (const auto& sound : unitScene->sounds) {
+        names.insert(sound.name);
+    }
+    for (const string& name : names) {
+        EXPECT_TRUE(name == "Impacts/Gunship0" || name == "Impacts/Gunship1") << name;
+    }
+    // A finished spark's emitter is let go.
+    for (int frame = 0; frame < 10; ++frame) {
+        hull.update(0.2);
+    }
+    EXPECT_TRUE(stripes.getStripes().getEmitters().empty());
+}
+
+// Dust rises only while the member moves over land; a death bursts blood and explosions.
+TEST_F(UnitEffects, DustFollowsMovementAndDeathBursts)
+{
+    const vector<Unit*> members = showMembers({"Testers/Squad", "Testers/Tank"});
+    Effects& effects = members[0]->getEffects();
+    ferun::scene::ParticleSystem& dust = system(*findKind(effects, "Dust"));
+    EXPECT_FALSE(dust.isEnabled());
+    effects.onMovementBegin();
+    effects.update(0.1);
+    EXPECT_TRUE(dust.isEnabled());
+    EXPECT_FALSE(dust.getParticles().empty());
+    // Deep water under the member: the height falls along x, far below -16 at the tile.
+    unitScene->slope = -1.0f;
+    effects.update(0.1);
+    EXPECT_FALSE(dust.isEnabled());
+    unitScene->slope = 0.0f;
+    effects.update(0.1);
+    EXPECT_TRUE(dust.isEnabled());
+    effects.onMovementEnd();
+    effects.update(0.1);
+    EXPECT_FALSE(dust.isEnabled());
+
+    effects.onDieBegin();
+    EXPECT_EQ(system(*findKind(effects, "Blood")).getEmitters().front()->getShots(), 5);
+    Effects& tank = members[1]->getEffects();
+    tank.onDieBegin();
+    EXPECT_EQ(system(*findKind(tank, "Explosions")).getEmitters().front()->getShots(), 5);
+}
+
+// A model whose effect names a bone the mesh lacks fails its members with the assertion: the
+// scene logs it once for the type and shows the unit without visuals, and a timed order of the
+// unit still ends.
+TEST_F(UnitEffects, AMissingBoneDropsOnlyThatUnitsVisuals)
+{
+    ferun::test::LogCapture log;
+    brennix::world::Unit& first = addUnit("Testers/Misbuilt", 1, 1, *player);
+    brennix::world::Unit& second = addUnit("Testers/Misbuilt", 4, 2, *player);
+    brennix::world::Unit& squad = addUnit("Testers/Squad", 2, 1, *player);
+    showUnits();
+    announce(first);
+    announce(second);
+    announce(squad);
+    EXPECT_TRUE(getGroup(first).getMembers().empty());
+    EXPECT_TRUE(getGroup(second).getMembers().empty());
+    EXPECT_EQ(getGroup(squad).getMembers().size(), 5u);
+    int lines = 0;
+    for (const string& line : log.getLines()) {
+        if (line.find("Units of \"Testers/Misbuilt\" are not shown") != string::npos) {
+            ++lines;
+            EXPECT_NE(line.find("Assertion \"boneID != -1\" failed."), string::npos) << line;
+        }
+    }
+    EXPECT_EQ(lines, 1);
+    first.setOrder(brennix::world::Order(*first.getActions().find("Endure"), nullptr));
+    getGroup(first).update(0.05);
+    EXPECT_FALSE(getGroup(first).isWaitingForAnimation());
+}
+
+// A heal wraps the member in its two emitters and follows the centre bone; thrusters look for
+// bones numbered from 0 and find none on a mesh without them.
+TEST_F(UnitEffects, HealFollowsTheCentreBoneAndThrustersTheirBones)
+{
+    Unit& trooper = *showMembers({"Testers/Squad"}).front();
+    auto heal = std::make_unique<brennix::scene::unit::effect::Heal>(trooper);
+    EXPECT_EQ(heal->getParent(), &trooper);
+    EXPECT_EQ(heal->getEmitters().size(), 2u);
+    EXPECT_TRUE(heal->hasRelativeParticles());
+    heal->update(0.05);
+    // Chest stands 24 above the member's origin.
+    EXPECT_FLOAT_EQ(heal->getPosition().z, 24.0f);
+    EXPECT_FALSE(heal->getParticles().empty());
+    brennix::scene::unit::effect::Thrusters thrusters(trooper);
+    EXPECT_TRUE(thrusters.getBoneIDs().empty());
+    EXPECT_TRUE(thrusters.getFire().getEmitters().empty());
+    EXPECT_EQ(thrusters.getParent(), &trooper);
+}
+
+// The explosions of a weapon take their sound by the effect's size, each new explosion plays it
+// once, and explosions sit on the terrain under their emitter.
+TEST_F(UnitEffects, GroundExplosionsSoundBySizeAndSitOnTheGround)
+{
+    EXPECT_STREQ(brennix::scene::effect::GroundExplosions::getSizeName(0.0f), "Small");
+    EXPECT_STREQ(brennix::scene::effect::GroundExplosions::getSizeName(0.5625f), "Medium");
+    EXPECT_STREQ(brennix::scene::effect::GroundExplosions::getSizeName(1.125f), "Large");
+    EXPECT_STREQ(brennix::scene::effect::GroundExplosions::getSizeName(2.25f), "Huge");
+    showUnits();
+    const brennix::world::Tile& tile = map.tile(2, 1);
+    const struct {
+        const char* model;
+        const char* sound;
+        std::int32_t count;
+    } cases[] = {
+        {R"(<weapon effectScale="0"/>)", "Explosions/DefaultSmall", 3},
+        {R"(<weapon effectScale="3"/>)", "Explosions/DefaultHuge", 3},
+        {R"(<weapon effectScale="1" explosionSound="Impacts/Boom" explosionSoundCount="2"/>)", "Impacts/Boom", 2},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.model);
+        WeaponLook model;
+        const auto tree = brennix::test::parseXML(entry.model);
+        model.deserialize(*tree.begin());
+        brennix::scene::effect::GroundExplosions explosions(*unitScene, tile, nullptr, &model);
+        EXPECT_EQ(explosions.getExplosionSound(), entry.sound);
+        EXPECT_EQ(explosions.getExplosionSoundCount(), entry.count);
+    }
+    WeaponLook small;
+    const auto tree = brennix::test::parseXML(R"(<weapon effectScale="0.25"/>)");
+    small.deserialize(*tree.begin());
+    brennix::scene::effect::GroundExplosions explosions(*unitScene, tile, nullptr, &small);
+    auto emitter = std::make_unique<brennix::scene::effect::GroundExplosionsEmitter>(*unitScene);
+    emitter->setShots(1);
+    emitter->setSpawn(3);
+    emitter->setInterval(0.001f);
+    emitter->setParticleVelocityMin(0.0f);
+    emitter->setParticleVelocityMax(0.0f);
+    emitter->setEmissionVolumeMin({-10.0f, 0.0f, 2.0f, 1.0f});
+    emitter->setEmissionVolumeMax({10.0f, 1.0f, 2.0f, 1.0f});
+    emitter->setPosition({300.0f, 40.0f, 0.0f, 1.0f});
+    explosions.addEmitter(std::move(emitter));
+    unitScene->slope = 0.5f;
+    unitScene->sounds.clear();
+    explosions.update(0.01);
+    ASSERT_EQ(explosions.getParticles().size(), 3u);
+    for (const ferun::scene::Particle& particle : explosions.getParticles()) {
+        EXPECT_NEAR(particle.position.z, 0.5f * particle.position.x, 2.5f);
+    }
+    ASSERT_EQ(unitScene->sounds.size(), 3u);
+    for (const auto& sound : unitScene->sounds) {
+        EXPECT_EQ(sound.name.substr(0, sound.name.size() - 1), "Explosions/DefaultSmall");
+        EXPECT_LE(sound.name.back() - '0', 2);
+        EXPECT_EQ(sound.tile, tile.getID());
+    }
+    // The finished emitter is let go once its shot is out.
+    explosions.update(0.01);
+    EXPECT_TRUE(explosions.getEmitters().empty());
+}
+
+} // namespace
