@@ -258,6 +258,19 @@ std::unique_ptr<ParticleEmitter> ParticleSystem::removeEmitter(ParticleEmitter* 
     return removed;
 }
 
+void ParticleSystem::dropFinishedEmitters()
+{
+    std::vector<ParticleEmitter*> finished;
+    for (const std::unique_ptr<ParticleEmitter>& emitter : emitters) {
+        if (emitter->isFinished()) {
+            finished.push_back(emitter.get());
+        }
+    }
+    for (ParticleEmitter* emitter : finished) {
+        static_cast<void>(removeEmitter(emitter));
+    }
+}
+
 void ParticleSystem::clearEmitters() { emitters.clear(); }
 
 void ParticleSystem::addAffector(std::unique_ptr<ParticleAffector> affector)

@@ -50,6 +50,8 @@ public:
     void addEmitter(std::unique_ptr<ParticleEmitter> emitter);
     // Hands the emitter back; null when it is not this system's.
     std::unique_ptr<ParticleEmitter> removeEmitter(ParticleEmitter* emitter);
+    // Removes and destroys every emitter that has finished, keeping the others in their order.
+    void dropFinishedEmitters();
     void clearEmitters();
     void addAffector(std::unique_ptr<ParticleAffector> affector);
     void clearAffectors();

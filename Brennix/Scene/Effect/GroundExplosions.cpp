@@ -112,15 +112,7 @@ void GroundExplosions::update(double frameTime)
     if (!removeFinishedEmitters) {
         return;
     }
-    std::vector<ferun::scene::ParticleEmitter*> finished;
-    for (const std::unique_ptr<ferun::scene::ParticleEmitter>& emitter : getEmitters()) {
-        if (emitter->isFinished()) {
-            finished.push_back(emitter.get());
-        }
-    }
-    for (ferun::scene::ParticleEmitter* emitter : finished) {
-        static_cast<void>(removeEmitter(emitter));
-    }
+    dropFinishedEmitters();
 }
 
 } // namespace brennix::scene::effect

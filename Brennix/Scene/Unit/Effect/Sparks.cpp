@@ -18,15 +18,7 @@ namespace brennix::scene::unit::effect {
 void Sparks::Stripes::onParticlesEmitted(double frameTime)
 {
     ferun::scene::SimpleParticleSystem::onParticlesEmitted(frameTime);
-    std::vector<ferun::scene::ParticleEmitter*> finished;
-    for (const std::unique_ptr<ferun::scene::ParticleEmitter>& emitter : getEmitters()) {
-        if (emitter->isFinished()) {
-            finished.push_back(emitter.get());
-        }
-    }
-    for (ferun::scene::ParticleEmitter* emitter : finished) {
-        static_cast<void>(removeEmitter(emitter));
-    }
+    dropFinishedEmitters();
 }
 
 Sparks::Sparks(Effects& effects)
