@@ -511,6 +511,9 @@ const ExpectedWarning expectedWarnings[] = {
     {R"re("[^"]+" not found\.)re", "the same names listed again as their manager closes, and music not recorded yet"},
     {R"re(Music "[^"]+" not found\.)re", "music not recorded yet"},
     {R"re(The render queue "[^"]+" has no pipeline "[^"]+"\.)re", "the map's water, features and vegetation are not drawn yet"},
+    {R"re(The end of turn \d+\.\d+ has waited 30 s of frames on busy actors: .*)re",
+     "a unit's walk ends with its visual steps, each at least one frame: when a loaded machine takes seconds a frame, "
+     "a walk holds the turn's end for more than 30 s of frames; every step still checks that the turn ends"},
 };
 
 // The warnings of the game's log that no step expects, one line per text.
