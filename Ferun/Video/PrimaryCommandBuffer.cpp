@@ -11,13 +11,6 @@
 
 namespace ferun::video {
 
-namespace {
-
-// 10 seconds: a one-time upload that takes longer means a lost or hung device.
-constexpr std::uint64_t submitTimeout = 10'000'000'000ull;
-
-} // namespace
-
 PrimaryCommandBuffer::PrimaryCommandBuffer(Video& video) : CommandBuffer(video, primaryLevel) {}
 
 void PrimaryCommandBuffer::begin()
@@ -74,12 +67,9 @@ void PrimaryCommandBuffer::submit()
         FERUN_VULKAN_THROW("Failed to submit queue.", result);
     }
     // Waited for without the queue lock: other threads may submit meanwhile.
-    result = vkWaitForFences(device, 1, &fence, VK_TRUE, submitTimeout);
-    if (result != VK_SUCCESS) {
-        // The GPU may still be working: neither the fence nor the temporary objects it may
-        // read are destroyed, and the failure ends normal operation anyway.
-        FERUN_VULKAN_THROW("Failed to wait for fence.", result);
-    }
+    // A hung device throws here: neither the fence nor the temporary objects it may still read
+    // are destroyed, and the failure ends normal operation anyway.
+    renderer.waitForFence(fence, "Failed to wait for fence.");
     vkDestroyFence(device, fence, nullptr);
     destroyDeletables();
 }

@@ -17,8 +17,8 @@ public:
     void begin();
     // Runs recorded secondary buffers inside the render pass that is open.
     void execute(const std::vector<SecondaryCommandBuffer*>& commandBuffers);
-    // Submits to the graphics queue, waits up to 10 seconds for it to finish, then destroys
-    // the deletables. One-time buffers only.
+    // Submits to the graphics queue, waits for it to finish (however slow the device, short of
+    // hung), then destroys the deletables. One-time buffers only.
     void submit();
 };
 

@@ -982,17 +982,33 @@ void Renderer::waitForDeviceToIdle()
     }
 }
 
+void Renderer::waitForFence(VkFence fence, const char* failure)
+{
+    // Ten-second slices, twelve of them: a device that has not finished in two minutes is hung.
+    constexpr std::uint64_t slice = 10'000'000'000ull;
+    constexpr int slices = 12;
+    VkResult result = VK_TIMEOUT;
+    for (int waited = 0; waited < slices; ++waited) {
+        result = vkWaitForFences(device, 1, &fence, VK_TRUE, slice);
+        if (result != VK_TIMEOUT) {
+            break;
+        }
+        FERUN_LOG_WARNING("The GPU has not finished its work after " + std::to_string((waited + 1) * 10) +
+                          " s; still waiting.");
+    }
+    if (result != VK_SUCCESS) {
+        FERUN_VULKAN_THROW(failure, result);
+    }
+}
+
 void Renderer::advanceToNextFrame()
 {
     ++frameNumber;
     const std::uint32_t frame = (currentFrame.load() + 1) % framesInFlight;
     currentFrame.exchange(frame);
     if (frameCycle && inFlightFences[frame] != VK_NULL_HANDLE) {
-        VkResult result = vkWaitForFences(device, 1, &inFlightFences[frame], VK_TRUE, 10000000000ull);
-        if (result != VK_SUCCESS) {
-            FERUN_VULKAN_THROW("Failed to wait for fence.", result);
-        }
-        result = vkResetFences(device, 1, &inFlightFences[frame]);
+        waitForFence(inFlightFences[frame], "Failed to wait for fence.");
+        const VkResult result = vkResetFences(device, 1, &inFlightFences[frame]);
         if (result != VK_SUCCESS) {
             FERUN_VULKAN_THROW("Failed to reset fence.", result);
         }

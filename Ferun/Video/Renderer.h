@@ -124,6 +124,12 @@ public:
     // recording; the uniform pools start the slot over, the deletion queue hands over what the
     // finished frame of that slot released and the budget evicts above its high mark.
     void advanceToNextFrame();
+    // Waits until the GPU has signalled the fence. A slow device (a software one on a loaded
+    // machine can take longer than ten seconds over one submission) is waited for, with a
+    // warning every ten seconds; only a wait of more than two minutes, or an error, throws
+    // `failure`. Freeing what a submission still reads would crash the driver, so a slow GPU is
+    // never treated as a lost one.
+    void waitForFence(VkFence fence, const char* failure);
 
     // The swap chain's image count: at least 3, at most the surface's maximum when it has one.
     static std::uint32_t getSwapChainImageCount(std::uint32_t minimumCount, std::uint32_t maximumCount);

@@ -514,6 +514,9 @@ const ExpectedWarning expectedWarnings[] = {
     {R"re(The end of turn \d+\.\d+ has waited 30 s of frames on busy actors: .*)re",
      "a unit's walk ends with its visual steps, each at least one frame: when a loaded machine takes seconds a frame, "
      "a walk holds the turn's end for more than 30 s of frames; every step still checks that the turn ends"},
+    {R"re(The GPU has not finished its work after \d+ s; still waiting\.)re",
+     "the software device of a loaded test machine can take more than ten seconds over one frame; the run still "
+     "needs every frame to finish"},
 };
 
 // The warnings of the game's log that no step expects, one line per text.
@@ -896,7 +899,11 @@ TEST(GameRun, ANewGameFromTheMenuIsPlayedForTurnsSavedLoadedAndQuit)
             return missing("the in-game menu");
         }
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        game.click(menuQuitEntry);
+        // Clicked again until the game says it quits: a frame of a loaded machine may miss a click.
+        if (game.clickUntil(menuQuitEntry, "Quitting \\.\\.\\.", game.lineCount(), screenBound).empty() &&
+            !game.ended()) {
+            return missing("Quitting ...");
+        }
         if (game.end(std::chrono::seconds(120)) != 0) {
             return "the program did not end with 0";
         }
