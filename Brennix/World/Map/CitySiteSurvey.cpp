@@ -270,9 +270,17 @@ bool CitySiteSurvey::qualifies(const Tile& site, const Ring& ring) const
     // Of the tiles within two steps the player knows, at least seven high ones and a deposit.
     int highs = 0;
     int deposits = 0;
+    // With the map's facts, each tile's three facts are one read of them and one of the
+    // player's knowledge, as has() would answer each.
+    const std::vector<std::uint8_t>& flags = player.getExploredTiles();
     for (std::size_t index = 0; index < ring.size; ++index) {
         const std::uint32_t id = ring.ids[index];
-        if (has(id, known)) {
+        if (facts.empty() && map != nullptr && id < map->facts.size()) {
+            if (!live || (id < flags.size() && flags[id] != 0)) {
+                highs += (map->facts[id] & high) != 0 ? 1 : 0;
+                deposits += (map->facts[id] & deposit) != 0 ? 1 : 0;
+            }
+        } else if (has(id, known)) {
             highs += has(id, high) ? 1 : 0;
             deposits += has(id, deposit) ? 1 : 0;
         }
