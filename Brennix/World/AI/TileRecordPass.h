@@ -56,7 +56,8 @@ public:
     // Likewise the sites' facts of the map, else read off the tiles.
     explicit TileRecordPass(PlayerStrategy& strategy, Room room = {}, ThreatSources* threats = nullptr,
                             const CitySiteSurvey::MapFacts* siteFacts = nullptr)
-        : strategy(strategy), threats(threats), siteFacts(siteFacts), explored(std::move(room.explored)), marks(std::move(room.marks)),
+        : strategy(strategy), threats(threats), siteFacts(siteFacts), explored(std::move(room.explored)),
+          marks(std::move(room.marks)),
           threatened(std::move(room.threatened)), threatSources(std::move(room.threatSources)),
           unexploredNear(std::move(room.unexploredNear)),
           strengthNear(std::move(room.strengthNear)),
