@@ -28,6 +28,8 @@ enum Stock : std::size_t { biomass, energy, food, influence, ore, requisitions, 
 // A building's net yield of each stockpile per turn.
 std::array<double, stockCount> getYields(const Building& building)
 {
+    // Each of the six yields asks what the city's buildings require; nothing changes meanwhile.
+    const City::PopulationRequiredMemo memo;
     const ModifierParameters parameters(building);
     const auto net = [&](auto yield, auto upkeep) {
         using Yield = decltype(yield);

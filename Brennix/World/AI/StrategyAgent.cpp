@@ -30,6 +30,7 @@ void StrategyAgent::gather()
     lists.resize(players.size());
     readRanges.resize(players.size());
     threats.reset(getWorld().getTileManager());
+    siteFacts.read(getWorld().getTileManager());
     auto shares = std::make_unique<PlayerWork[]>(players.size());
     yieldCaches.resize(getAI().getWorkerCount());
     for (YieldCache& cache : yieldCaches) {
@@ -41,7 +42,8 @@ void StrategyAgent::gather()
             PlayerStrategy& strategy = player->getStrategy();
             locks.emplace_back(strategy.getMutex());
             const std::size_t index = passes.size();
-            passes.emplace_back(strategy, index < rooms.size() ? std::move(rooms[index]) : TileRecordPass::Room{}, &threats);
+            passes.emplace_back(strategy, index < rooms.size() ? std::move(rooms[index]) : TileRecordPass::Room{}, &threats,
+                                &siteFacts);
         }
     } catch (...) {
         releaseLocks();

@@ -137,6 +137,8 @@ private:
     std::size_t rangeSize = 256;
     // What the units threaten, shared by every player's pass.
     ThreatSources threats;
+    // What the city sites ask of the map, learnt once in gathering for every player's pass.
+    CitySiteSurvey::MapFacts siteFacts;
     std::vector<TileRecordPass> passes;
     // The room of the last pass's lists, by player (a player keeps its place from pass to pass).
     std::vector<TileRecordPass::Room> rooms;

@@ -10,6 +10,7 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FeatureCategory.h"
 #include "Brennix/World/Unit/Order.h"
+#include "Brennix/World/Map/CitySiteSurvey.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/Tile.h"
@@ -177,13 +178,16 @@ void TileRecordPass::setRecords(std::size_t first, std::size_t last, std::vector
         yields.resize(slots, std::numeric_limits<double>::quiet_NaN());
     }
     last = std::min(last, explored.size());
+    // One survey for the range (Tile::getCitySiteScore makes one per tile): what it learns once,
+    // the player's ground rule and the guess for unknown land, is the same for every site.
+    CitySiteSurvey sites(player, &yields, siteFacts);
     for (std::size_t index = first; index < last; ++index) {
         Tile* tile = explored[index];
         TileData& record = strategy.getTileData(*tile);
         record.targetable = 1.0;
         record.safety = 1.0;
         record.outpostValue = 0.0;
-        record.citySiteScore = tile->getCitySiteScore(player, &yields);
+        record.citySiteScore = sites.score(*tile);
         record.enemyStrengthNearby = 0.0;
         record.explorationValue = 0.0;
         record.stagingValue = 1.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Brennix/World/Map/CitySiteSurvey.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -51,8 +53,11 @@ public:
 
     // The threats come from the sources, which the passes of every player of an AI pass share;
     // without them, the pass asks the strategy.
-    explicit TileRecordPass(PlayerStrategy& strategy, Room room = {}, ThreatSources* threats = nullptr)
-        : strategy(strategy), threats(threats), explored(std::move(room.explored)), marks(std::move(room.marks)),
+    // Likewise the sites' facts of the map, else read off the tiles.
+    explicit TileRecordPass(PlayerStrategy& strategy, Room room = {}, ThreatSources* threats = nullptr,
+                            const CitySiteSurvey::MapFacts* siteFacts = nullptr)
+        : strategy(strategy), threats(threats), siteFacts(siteFacts), explored(std::move(room.explored)),
+          marks(std::move(room.marks)),
           threatened(std::move(room.threatened)), threatSources(std::move(room.threatSources)),
           unexploredNear(std::move(room.unexploredNear)),
           strengthNear(std::move(room.strengthNear)),
@@ -104,6 +109,7 @@ private:
 
     PlayerStrategy& strategy;
     ThreatSources* threats = nullptr;
+    const CitySiteSurvey::MapFacts* siteFacts = nullptr;
     std::vector<Tile*> explored;
     std::vector<const Tile*> marks;
     // By tile id: how many tiles with an enemy unit lie within the reach of a threat (none, one

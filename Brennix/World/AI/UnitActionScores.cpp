@@ -298,10 +298,34 @@ void Move::addOrders(ai::OrderAgent& agent)
 double Move::getScore(const Tile* targetTile) const
 {
     FERUN_ASSERT(targetTile);
-    // Scores run on the computer players' workers: a unit gone from the map is worth nothing.
-    const Unit* unit = findUnit();
-    const Player* player = unit != nullptr ? unit->findPlayer() : nullptr;
-    const Tile* own = unit != nullptr ? unit->findTile() : nullptr;
+    // The order agent's workers keep what the unit's candidates ask again and again, among it
+    // what this score asks of the unit whatever the tile: the world stands still while they score.
+    ai::UnitScoreMemo* memo = ai::UnitScoreMemo::find();
+    ai::UnitScoreMemo::MoveFacts asked;
+    ai::UnitScoreMemo::MoveFacts& facts = memo != nullptr ? memo->getMoveFacts(*this) : asked;
+    if (!facts.known) {
+        // Scores run on the computer players' workers: a unit gone from the map is worth nothing.
+        facts.unit = findUnit();
+        facts.player = facts.unit != nullptr ? facts.unit->findPlayer() : nullptr;
+        facts.own = facts.unit != nullptr ? facts.unit->findTile() : nullptr;
+        if (facts.player != nullptr && facts.own != nullptr) {
+            const Unit& mover = *facts.unit;
+            const ai::PlayerStrategy& strategy = facts.player->getStrategy();
+            facts.attack = dynamic_cast<const Attack*>(mover.getActions().getAttack());
+            facts.heal = mover.getActions().getHeal();
+            facts.foundCity = mover.getActions().getFoundCity();
+            facts.hunting = isHunting(mover);
+            facts.flyer = mover.hasTrait(brennix::trait::flyer);
+            facts.hovering = isHovering(mover);
+            facts.marches = marches(mover, strategy.isThreatened());
+            facts.seeking = strategy.getMainEnemy() == nullptr && facts.foundCity == nullptr;
+            facts.support = getSupportValue(mover);
+        }
+        facts.known = true;
+    }
+    const Unit* unit = facts.unit;
+    const Player* player = facts.player;
+    const Tile* own = facts.own;
     if (player == nullptr || own == nullptr) {
         return 0.0;
     }
@@ -310,13 +334,11 @@ double Move::getScore(const Tile* targetTile) const
     }
     const ai::PlayerStrategy& strategy = player->getStrategy();
     const ai::TileData& record = getRecord(strategy, *targetTile);
-    const bool hunting = isHunting(*unit);
+    const bool hunting = facts.hunting;
     const bool hasFocus = strategy.isThreatened();
 
-    // The order agent's workers keep what the unit's candidates ask again and again.
-    ai::UnitScoreMemo* memo = ai::UnitScoreMemo::find();
     double attack = 0.0;
-    if (const auto* attackAction = dynamic_cast<const Attack*>(unit->getActions().getAttack())) {
+    if (const Attack* attackAction = facts.attack) {
         const std::uint32_t rangeMax = memo != nullptr ? memo->getRangeMax(*unit) : unit->getRangeMax();
         const std::uint32_t rangeMin = memo != nullptr ? memo->getRangeMin(*unit) : unit->getRangeMin();
         if (rangeMin <= rangeMax) {
@@ -335,7 +357,7 @@ double Move::getScore(const Tile* targetTile) const
     }
 
     // An outpost to take on the tile, else a unit to capture beside it.
-    double capture = !unit->hasTrait(brennix::trait::flyer) && !hunting ? 0.05 * record.outpostValue : 0.0;
+    double capture = !facts.flyer && !hunting ? 0.05 * record.outpostValue : 0.0;
     if (capture == 0.0) {
         for (const Tile* tile : targetTile->getNeighborsInRangeCached(1)) {
             const Unit* capturable = tile->getCapturableUnit(*player, false);
@@ -358,7 +380,7 @@ double Move::getScore(const Tile* targetTile) const
         // map outwards turn after turn instead of setting out anew each turn for one of many
         // equal edges.
         // Settlers keep to their sites.
-        const bool seeking = strategy.getMainEnemy() == nullptr && unit->getActions().getFoundCity() == nullptr;
+        const bool seeking = facts.seeking;
         double exploration = hunting ? 0.0 : (seeking ? seekingWeight : 0.005) * record.explorationValue;
         if (exploration > 0.0) {
             const double movement =
@@ -374,7 +396,7 @@ double Move::getScore(const Tile* targetTile) const
         // gather in the ring around it, and the attacks from there are the attack scores' to take.
         const Tile* enemyHome = strategy.getEnemyHeadquartersTile();
         double march = 0.0;
-        if (enemyHome != nullptr && marches(*unit, hasFocus)) {
+        if (enemyHome != nullptr && facts.marches) {
             march = marchWeight * std::pow(marchDecay, static_cast<double>(enemyHome->getDistance(*targetTile)));
         }
         double found = capture + attack;
@@ -395,13 +417,13 @@ double Move::getScore(const Tile* targetTile) const
             score = std::max(found + exploration + march, leastScore);
         }
     }
-    if (const Action* heal = unit->getActions().getHeal()) {
+    if (const Action* heal = facts.heal) {
         score = std::max(score, heal->getScore(targetTile));
     }
-    if (const Action* found = unit->getActions().getFoundCity()) {
+    if (const Action* found = facts.foundCity) {
         score = std::max(score, found->getScore(targetTile));
     }
-    const double support = getSupportValue(*unit);
+    const double support = facts.support;
     if (support > 0.0 && anchor != nullptr) {
         score = std::max(score, 0.5 * std::pow(0.75, static_cast<double>(anchor->getDistance(*targetTile))));
     }
@@ -411,7 +433,7 @@ double Move::getScore(const Tile* targetTile) const
         support > 0.0) {
         score *= record.safety;
     }
-    if (targetTile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr && !isHovering(*unit)) {
+    if (targetTile->getFeatureByCategory(FeatureCategory::WireWeed) != nullptr && !facts.hovering) {
         score *= 0.1;
     }
     return score * record.markProximity;

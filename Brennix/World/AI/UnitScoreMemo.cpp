@@ -57,6 +57,8 @@ void UnitScoreMemo::forget()
 void UnitScoreMemo::clear()
 {
     forget();
+    lastMove = nullptr;
+    moveFacts = MoveFacts{};
     lastAttack = nullptr;
     lastAttackUnit = nullptr;
 }
@@ -67,6 +69,15 @@ void UnitScoreMemo::select(const Unit& unit)
         forget();
         owner = &unit;
     }
+}
+
+UnitScoreMemo::MoveFacts& UnitScoreMemo::getMoveFacts(const action::Action& move)
+{
+    if (&move != lastMove) {
+        lastMove = &move;
+        moveFacts = MoveFacts{};
+    }
+    return moveFacts;
 }
 
 std::uint32_t UnitScoreMemo::getRangeMax(const Unit& unit)

@@ -15,7 +15,10 @@ namespace brennix::world {
 class Tile;
 class Unit;
 
+class Player;
+
 namespace action {
+class Action;
 class Attack;
 }
 
@@ -62,6 +65,26 @@ public:
     // The calling worker's memo while a scope is open; null elsewhere.
     static UnitScoreMemo* find();
 
+    // What a move's score asks of its unit whatever the tile it is scored for: its actor and
+    // actions, and the traits and strategy modifiers that steer it. Move::getScore fills them in
+    // the first time (known), and they stay until another action is asked about.
+    struct MoveFacts {
+        bool known = false;
+        const Unit* unit = nullptr;
+        const Player* player = nullptr;
+        const Tile* own = nullptr;
+        const action::Attack* attack = nullptr;
+        const action::Action* heal = nullptr;
+        const action::Action* foundCity = nullptr;
+        bool hunting = false;
+        bool flyer = false;
+        bool hovering = false;
+        bool marches = false;
+        bool seeking = false;
+        double support = 0.0;
+    };
+    MoveFacts& getMoveFacts(const action::Action& move);
+
     // The attack's getTargetScore(from, targetTile).
     double getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile);
     // The unit's getRangeMax, getRangeMin, getMovementMax and getHitpointsMax.
@@ -96,6 +119,8 @@ private:
 
     Shared* shared = nullptr;
     const Unit* owner = nullptr;
+    const action::Action* lastMove = nullptr;
+    MoveFacts moveFacts;
     const action::Attack* lastAttack = nullptr;
     const Unit* lastAttackUnit = nullptr;
     bool rangesKnown = false;

@@ -145,6 +145,9 @@ void BuildingResources::update()
     if (!building.isActive()) {
         return;
     }
+    // Every supply-scaled quantity below asks what the city's buildings require; a building's
+    // update writes only its own record, which that does not read.
+    const City::PopulationRequiredMemo memo;
     Update step(*this, building, Payable::getUpkeepFactor(building.getWorld()));
     const City* city = building.findCity();
     const Faction* faction = building.getPlayer().findFaction();

@@ -316,13 +316,35 @@ void City::removeBuilding(Building& building)
     }
 }
 
+namespace {
+
+thread_local City::PopulationRequiredMemo* openPopulationMemo = nullptr;
+
+} // namespace
+
+City::PopulationRequiredMemo::PopulationRequiredMemo() : outer(openPopulationMemo) { openPopulationMemo = this; }
+
+City::PopulationRequiredMemo::~PopulationRequiredMemo() { openPopulationMemo = outer; }
+
 std::uint32_t City::getPopulationRequired() const
 {
+    PopulationRequiredMemo* memo = openPopulationMemo;
+    if (memo != nullptr) {
+        for (const auto& [city, required] : memo->known) {
+            if (city == this) {
+                return required;
+            }
+        }
+    }
     std::uint64_t sum = 0;
     for (const BuildingGroup* group : buildingGroups) {
         sum += group->getPopulationRequired();
     }
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(sum, UINT32_MAX));
+    const auto required = static_cast<std::uint32_t>(std::min<std::uint64_t>(sum, UINT32_MAX));
+    if (memo != nullptr) {
+        memo->known.emplace_back(this, required);
+    }
+    return required;
 }
 
 std::uint32_t City::getBuildingSlotsRemaining() const

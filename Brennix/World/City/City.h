@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brennix::world {
@@ -77,6 +78,23 @@ public:
     void removeBuilding(Building& building);
 
     std::uint32_t getPopulationRequired() const;
+    // While one is open on a thread, that thread works out each city's getPopulationRequired
+    // once and answers from it after: for reading many attributes of a city's buildings while
+    // nothing changes, since every supply-scaled yield of every building asks for it, and it
+    // walks every building of the city. Never open while a building is switched, built or
+    // removed.
+    class PopulationRequiredMemo {
+    public:
+        PopulationRequiredMemo();
+        PopulationRequiredMemo(const PopulationRequiredMemo&) = delete;
+        PopulationRequiredMemo& operator=(const PopulationRequiredMemo&) = delete;
+        ~PopulationRequiredMemo();
+
+    private:
+        friend class City;
+        PopulationRequiredMemo* outer;
+        std::vector<std::pair<const City*, std::uint32_t>> known;
+    };
     std::uint32_t getBuildingSlotsRemaining() const;
     BuildingGroup* getConstructionBuildingGroup() const;
     // The CityRadius total, truncated.

@@ -34,6 +34,43 @@ CitySiteSurvey::CitySiteSurvey(Player& player, std::vector<double>* yields)
     }
 }
 
+CitySiteSurvey::CitySiteSurvey(Player& player, std::vector<double>* yields, const MapFacts* map)
+    : CitySiteSurvey(player, yields)
+{
+    this->map = map;
+}
+
+void CitySiteSurvey::MapFacts::read(const TileManager& tiles)
+{
+    const std::size_t slots = tiles.getAllocatedSize();
+    facts.assign(slots, 0);
+    levels.assign(slots, 0);
+    // The cities' marks as a survey of the map makes them (see there).
+    const auto mark = [this](const std::vector<Tile*>& around, Fact fact) {
+        for (const Tile* tile : around) {
+            facts[tile->getID()] |= fact;
+        }
+    };
+    tiles.forEach([&](const Tile& tile) {
+        const std::uint32_t id = tile.getID();
+        levels[id] = tile.getLevel();
+        std::uint8_t own = tile.getLevel() >= 2 ? high : 0;
+        if (tile.getFeatureByCategory(FeatureCategory::Resource) != nullptr) {
+            own |= deposit;
+        }
+        if (tile.getFeatureByCategory(FeatureCategory::WireWeed) != nullptr) {
+            own |= wireWeed;
+        }
+        facts[id] |= own;
+        if (const City* city = tile.getCity(); city != nullptr && !tile.isOnMapEdge()) {
+            mark(tile.getNeighborsInRangeCached(2), cityWithinTwo);
+            if (city->findTile() == &tile) {
+                mark(tile.getNeighborsInRangeCached(4), centreWithinFour);
+            }
+        }
+    });
+}
+
 CitySiteSurvey::CitySiteSurvey(Player& player, const TileManager& map, ferun::core::ThreadPool& workers)
     : CitySiteSurvey(player, nullptr)
 {
@@ -139,6 +176,13 @@ bool CitySiteSurvey::has(std::uint32_t id, Fact fact) const
     if (!facts.empty()) {
         return (facts[id] & fact) != 0;
     }
+    if (map != nullptr && id < map->facts.size()) {
+        if (fact == known) {
+            const std::vector<std::uint8_t>& flags = player.getExploredTiles();
+            return !live || (id < flags.size() && flags[id] != 0);
+        }
+        return (map->facts[id] & fact) != 0;
+    }
     const Tile& tile = getTile(id);
     switch (fact) {
     case high:
@@ -157,7 +201,10 @@ bool CitySiteSurvey::has(std::uint32_t id, Fact fact) const
 
 std::uint32_t CitySiteSurvey::getLevel(std::uint32_t id) const
 {
-    return levels.empty() ? tiles.get(id).getLevel() : levels[id];
+    if (!levels.empty()) {
+        return levels[id];
+    }
+    return map != nullptr && id < map->levels.size() ? map->levels[id] : tiles.get(id).getLevel();
 }
 
 bool CitySiteSurvey::isGroundFit(const Tile& site, const Ring& ring) const
@@ -191,7 +238,7 @@ bool CitySiteSurvey::isGroundFit(const Tile& site, const Ring& ring) const
 
 bool CitySiteSurvey::isNearCity(const Tile& site) const
 {
-    if (!facts.empty()) {
+    if (!facts.empty() || (map != nullptr && site.getID() < map->facts.size())) {
         return has(site.getID(), static_cast<Fact>(cityWithinTwo | centreWithinFour));
     }
     for (const Tile* tile : site.getNeighborsInRangeCached(4)) {
@@ -223,9 +270,17 @@ bool CitySiteSurvey::qualifies(const Tile& site, const Ring& ring) const
     // Of the tiles within two steps the player knows, at least seven high ones and a deposit.
     int highs = 0;
     int deposits = 0;
+    // With the map's facts, each tile's three facts are one read of them and one of the
+    // player's knowledge, as has() would answer each.
+    const std::vector<std::uint8_t>& flags = player.getExploredTiles();
     for (std::size_t index = 0; index < ring.size; ++index) {
         const std::uint32_t id = ring.ids[index];
-        if (has(id, known)) {
+        if (facts.empty() && map != nullptr && id < map->facts.size()) {
+            if (!live || (id < flags.size() && flags[id] != 0)) {
+                highs += (map->facts[id] & high) != 0 ? 1 : 0;
+                deposits += (map->facts[id] & deposit) != 0 ? 1 : 0;
+            }
+        } else if (has(id, known)) {
             highs += has(id, high) ? 1 : 0;
             deposits += has(id, deposit) ? 1 : 0;
         }

@@ -31,9 +31,25 @@ class TileManager;
 // Holds pointers into the map: a survey lives within one pass over an unchanging map.
 class CitySiteSurvey {
 public:
+    // What a survey asks of the tiles that is the same for every player (height, deposit, wire
+    // weed, the cities near), learnt once for the surveys of many players over a map that does
+    // not change meanwhile: one pass of the computer players asks it of every explored tile of
+    // each player, and the tiles around every site again.
+    struct MapFacts {
+        // Learns every tile's facts anew.
+        void read(const TileManager& tiles);
+
+        // By tile id.
+        std::vector<std::uint8_t> facts;
+        std::vector<std::uint32_t> levels;
+    };
+
     // Reads the tiles as sites ask. With yields (by tile id, NaN where not yet known), each
     // tile's yield is kept there for whoever scores with the same vector.
     CitySiteSurvey(Player& player, std::vector<double>* yields);
+    // The same, reading what does not depend on the player from the map's facts (unless null),
+    // which outlive the survey.
+    CitySiteSurvey(Player& player, std::vector<double>* yields, const MapFacts* map);
     // Surveys every tile of the map first, on the pool's workers.
     CitySiteSurvey(Player& player, const TileManager& tiles, ferun::core::ThreadPool& pool);
 
@@ -97,6 +113,7 @@ private:
     bool live;
     GroundRule rule;
     std::vector<double>* yields;
+    const MapFacts* map = nullptr;
     std::vector<double> ownYields;
     std::once_flag unknownLooked;
     double unknown = 0.0;

@@ -19,6 +19,7 @@
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/AI/CityStrategy.h"
 #include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Map/CitySiteSurvey.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Notification/NotificationManager.h"
@@ -781,5 +782,13 @@ TEST_F(SettlingActionsTest, TheMapsSurveyScoresEverySiteAsScoringItAloneDoes)
         });
         EXPECT_GE(alone.size(), 10u) << step;
         EXPECT_EQ(describeScoredSites(deploy.getScoredSites()), describeScoredSites(alone)) << step;
+        // The computer players' passes learn what does not depend on the player once, for every
+        // player's survey: every tile scores as it does alone, site or not.
+        CitySiteSurvey::MapFacts facts;
+        facts.read(getWorld().getTileManager());
+        CitySiteSurvey withFacts(*player, nullptr, &facts);
+        getWorld().getTileManager().forEach([&](Tile& site) {
+            EXPECT_EQ(withFacts.score(site), site.getCitySiteScore(*player)) << step << ", tile " << site.getID();
+        });
     }
 }
