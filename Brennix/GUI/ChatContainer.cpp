@@ -92,6 +92,13 @@ void ChatContainer::onBlueprintBuilt()
     }
 }
 
+void ChatContainer::deserializeNode(const Node& node)
+{
+    if (!deserializeMemberNode(node, outputList)) {
+        ferun::gui::ContentContainer::deserializeNode(node);
+    }
+}
+
 bool ChatContainer::processInput()
 {
     if (chatControl != nullptr && chatControl->isPressed() && !inputTextBox->isEditing()) {
@@ -171,8 +178,12 @@ std::string ChatContainer::getDisplayText(const network::ChatMessage& message) c
 
 void ChatContainer::onMessage(const network::ChatMessage& message)
 {
-    if (isShown(message.getConnectionID())) {
-        addLine(getDisplayText(message));
+    // A line from a seat this world does not hold has nobody to name: it is not shown.
+    if (!isShown(message.getConnectionID())) {
+        return;
+    }
+    if (const std::string text = getDisplayText(message); !text.empty()) {
+        addLine(text);
     }
 }
 

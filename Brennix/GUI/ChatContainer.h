@@ -50,6 +50,9 @@ public:
     ~ChatContainer() override;
 
     void onBlueprintBuilt() override;
+    // Keys "outputList." + a key reach the list of lines, so a screen with room for more lines
+    // than the blueprint's can show them.
+    void deserializeNode(const Node& node) override;
     bool processInput() override;
     using brennix::network::CommunicatorListener::onMessage;
     void onMessage(const brennix::network::ChatMessage& message) override;

@@ -332,13 +332,22 @@ void ConnectionController::onMessage(const network::LeaveMessage& message)
     menuScreen->getGameGUI().getStatusPanel()->showError(text("Messages/Info"), text(key));
 }
 
+void ConnectionController::refreshLobbyInviteButton()
+{
+    // Whichever platform's lobby this machine entered, the lobby screen shows whether it can invite.
+    if (LobbyHUD* lobby = menuScreen->getLobbyHUD(); lobby != nullptr && lobby->isVisible()) {
+        lobby->refreshSteamInviteButton();
+    }
+}
+
 void ConnectionController::onMessage(const ferun::distribution::eos::MatchmakingLobbyCreatedMessage& message)
 {
     static_cast<void>(message);
-    // This machine hosts: entering its own lobby joins nothing.
+    // This machine hosts: entering its own lobby joins nothing, and its friends may be invited.
     if (ferun::distribution::eos::Matchmaking* matchmaking = getEOSMatchmaking()) {
         requestedEOSLobbyID = matchmaking->getLobbyID();
     }
+    refreshLobbyInviteButton();
 }
 
 void ConnectionController::onMessage(const ferun::distribution::steam::MatchmakingLobbyCreatedMessage& message)
@@ -347,11 +356,13 @@ void ConnectionController::onMessage(const ferun::distribution::steam::Matchmaki
     if (ferun::distribution::steam::Matchmaking* matchmaking = getSteamMatchmaking()) {
         requestedSteamLobbyID = matchmaking->getLobbyID();
     }
+    refreshLobbyInviteButton();
 }
 
 void ConnectionController::onMessage(const ferun::distribution::eos::MatchmakingLobbyJoinedMessage& message)
 {
     static_cast<void>(message);
+    refreshLobbyInviteButton();
     ferun::distribution::eos::Matchmaking* matchmaking = getEOSMatchmaking();
     if (matchmaking == nullptr) {
         return;
@@ -366,6 +377,7 @@ void ConnectionController::onMessage(const ferun::distribution::eos::Matchmaking
 void ConnectionController::onMessage(const ferun::distribution::steam::MatchmakingLobbyJoinedMessage& message)
 {
     static_cast<void>(message);
+    refreshLobbyInviteButton();
     ferun::distribution::steam::Matchmaking* matchmaking = getSteamMatchmaking();
     if (matchmaking == nullptr) {
         return;

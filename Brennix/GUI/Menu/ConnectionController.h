@@ -100,6 +100,8 @@ private:
     ferun::distribution::eos::Matchmaking* getEOSMatchmaking() const;
     ferun::distribution::steam::Matchmaking* getSteamMatchmaking() const;
     void leaveSteamLobby();
+    // The lobby screen's invitation button, when the lobby shows.
+    void refreshLobbyInviteButton();
 
     bool connected = false;
     std::int32_t connectionIDOnRelay = -1;

@@ -1,6 +1,7 @@
 #include "Brennix/GUI/Menu/LobbyHUD.h"
 
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadGameHUD.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/ConnectionController.h"
 #include "Brennix/GUI/ChatContainer.h"
@@ -9,6 +10,7 @@
 #include "Brennix/GUI/Menu/PlayerContainer.h"
 #include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
+#include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/ShownTips.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Application.h"
@@ -31,6 +33,10 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Distribution/Distribution.h"
+#include "Ferun/Distribution/EOS/EOS.h"
+#include "Ferun/Distribution/EOS/User.h"
+#include "Ferun/Distribution/Steam/Matchmaking.h"
+#include "Ferun/Distribution/Steam/Steam.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/CheckBox.h"
 #include "Ferun/GUI/ComponentMessage.h"
@@ -207,11 +213,14 @@ LobbyHUD::LobbyHUD(GUI& gui) : ferun::gui::Container(gui), gameGUI(gui), menuScr
     registerComponent("boneharrowerContainer", boneharrowerContainer);
     registerComponent("boneharrowerCheckBox", boneharrowerCheckBox);
     registerComponent("cancelButton", cancelButton);
+    registerComponent("chatButton", chatButton);
     registerComponent("codeInviteButton", codeInviteButton);
     registerComponent("controllerContainer", controllerContainer);
+    registerComponent("epicInviteButton", epicInviteButton);
     registerComponent("gameNameContainer", gameNameContainer);
     registerComponent("gameNameTextBox", gameNameTextBox);
     registerComponent("gameVisibilityContainer", gameVisibilityContainer);
+    registerComponent("loadButton", loadButton);
     registerComponent("mapEditorCheckBox", mapEditorCheckBox);
     registerComponent("mapEditorContainer", mapEditorContainer);
     registerComponent("okButton", okButton);
@@ -220,6 +229,7 @@ LobbyHUD::LobbyHUD(GUI& gui) : ferun::gui::Container(gui), gameGUI(gui), menuScr
     registerComponent("questsCheckBox", questsCheckBox);
     registerComponent("restoreDefaultsButton", restoreDefaultsButton);
     registerComponent("simultaneousTurnsCheckBox", simultaneousTurnsCheckBox);
+    registerComponent("steamInviteButton", steamInviteButton);
     for (std::size_t index = 0; index < supplementNumbers.size(); ++index) {
         const std::string name = "supplement" + std::to_string(supplementNumbers[index]);
         registerComponent(name + "Container", supplementContainers[index]);
@@ -258,7 +268,8 @@ void LobbyHUD::onBlueprintBuilt()
     }
     for (ferun::gui::Component* component :
          std::initializer_list<ferun::gui::Component*>{addPlayerImage, advancedParametersButton, basicParametersButton,
-                                                       cancelButton, codeInviteButton, okButton, restoreDefaultsButton,
+                                                       cancelButton, chatButton, codeInviteButton, epicInviteButton,
+                                                       loadButton, okButton, restoreDefaultsButton, steamInviteButton,
                                                        worldSeedCopyButton, worldSeedPasteButton,
                                                        worldSeedRandomizeButton}) {
         component->getListeners().add(*this);
@@ -283,8 +294,10 @@ ferun::gui::DropList* LobbyHUD::findParameterDropList(const std::string& name) c
 
 void LobbyHUD::selectTab(ferun::gui::Button& tab)
 {
-    const std::array<std::pair<ferun::gui::Button*, ferun::gui::Container*>, 2> pages{
-        {{advancedParametersButton, advancedParametersContainer}, {basicParametersButton, basicParametersContainer}}};
+    const std::array<std::pair<ferun::gui::Button*, ferun::gui::Component*>, 3> pages{
+        {{advancedParametersButton, advancedParametersContainer},
+         {basicParametersButton, basicParametersContainer},
+         {chatButton, chatContainer}}};
     for (const auto& [button, page] : pages) {
         const bool selected = button == &tab;
         button->setKeepHighlighted(false);
@@ -328,6 +341,9 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
         }
         world.getPlayerManager().getListeners().send(brennix::world::PlayerUpdatedMessage(*playerChoosingFaction, world));
         playerChoosingFaction = nullptr;
+    } else {
+        // Back from choosing a faction the talk goes on; any other showing is a lobby anew.
+        chatContainer->clear();
     }
     refreshPlayers();
     refreshParameters();
@@ -356,6 +372,10 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
          {aiControlDisconnectedPlayersContainer, gameVisibilityContainer, mapEditorContainer}) {
         container->setVisible(multiplayer, true, false);
     }
+    ferun::distribution::Distribution* distribution = gameGUI.getApplication().getDistribution();
+    const bool withPlatforms = multiplayer && distribution != nullptr;
+    epicInviteButton->setVisible(withPlatforms && distribution->getEOS().isInitialized(), true, false);
+    steamInviteButton->setVisible(withPlatforms && distribution->getSteam().isInitialized(), true, false);
     refreshCodeInviteButton();
     world.getListeners().add(*this);
     world.getPlayerManager().getListeners().add(*this);
@@ -398,6 +418,7 @@ void LobbyHUD::refreshParameters()
     boneharrowerCheckBox->setChecked(parameters.isContentEnabled("Boneharrower"), false);
     boneharrowerContainer->setVisible(true, true, false);
     gameNameTextBox->setText(parameters.gameName);
+    refreshSteamInviteButton();
     mapEditorCheckBox->setChecked(parameters.multiplayerMapEditor, false);
     for (const std::unique_ptr<ParameterDropList>& list : parameterDropLists) {
         list->showActive();
@@ -405,6 +426,11 @@ void LobbyHUD::refreshParameters()
     questsCheckBox->setChecked(parameters.quests, false);
     simultaneousTurnsCheckBox->setChecked(parameters.simultaneousTurns, false);
     worldSeedTextBox->setText(std::to_string(parameters.seed));
+    // The chat is the network game's; a game that is no longer one leaves its page.
+    chatButton->setVisible(parameters.multiplayer, true, false);
+    if (!parameters.multiplayer && chatContainer->isVisible()) {
+        selectTab(*basicParametersButton);
+    }
 }
 
 void LobbyHUD::refreshPlayers()
@@ -433,8 +459,6 @@ void LobbyHUD::refreshPlayers()
     if (playerRows.size() + 1 < maxPlayers) {
         content.addChild(*addPlayerImage);
     }
-    // The chat is the network game's.
-    chatContainer->setVisible(world.getWorldParameters().multiplayer, false, false);
     chatContainer->refreshDestinations();
 }
 
@@ -442,6 +466,9 @@ void LobbyHUD::refreshReadyButton()
 {
     const bool multiplayer = gameGUI.getWorld().getWorldParameters().multiplayer;
     const brennix::world::Player* controlled = gameGUI.getWorld().findControlledPlayer();
+    // A single player loads from the main menu; in a network game the host takes the joined
+    // players along into the save.
+    loadButton->setVisible(multiplayer && controlled != nullptr && controlled->isHost(), true, false);
     // The lobby's readiness is the seat's turn-ended flag: the player manager's readiness test
     // reads it, and a game's first turn sets it afresh.
     const char* key = !multiplayer                                        ? "GUI/Start"
@@ -456,7 +483,7 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
     const ferun::gui::Component* component = &message.component;
     if (component == addPlayerImage) {
         addComputerPlayer();
-    } else if (component == advancedParametersButton || component == basicParametersButton) {
+    } else if (component == advancedParametersButton || component == basicParametersButton || component == chatButton) {
         selectTab(*static_cast<ferun::gui::Button*>(&message.component));
     } else if (component == cancelButton) {
         if (world.isAuthoritative()) {
@@ -469,6 +496,16 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
         menuScreen->hideWith(*this, "FadeOutRight");
         if (world::WorldScreen* worldScreen = gameGUI.getWorldScreen()) {
             worldScreen->returnToMenu();
+        }
+    } else if (component == loadButton) {
+        if (LoadGameHUD* loadGameHUD = menuScreen->getLoadGameHUD()) {
+            if (world.isAuthoritative()) {
+                saveSettings();
+            }
+            // The load screen comes back here when it is left without loading.
+            menuScreen->hideWith(*this, "FadeOutLeft");
+            loadGameHUD->setPreviousComponent(this);
+            menuScreen->showWith(*loadGameHUD, "FadeInRight");
         }
     } else if (component == okButton) {
         if (world.isAuthoritative()) {
@@ -494,6 +531,25 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
         const std::string pasted = getVideo().getDisplay().getClipboardString();
         worldSeedTextBox->setText(pasted.size() <= longestSeedText ? pasted : std::to_string(randomSeed()));
         sendSeedEditEnded();
+    } else if (component == steamInviteButton) {
+        ferun::distribution::Distribution* distribution = gameGUI.getApplication().getDistribution();
+        if (distribution != nullptr && distribution->getSteam().isInitialized()) {
+            if (ferun::distribution::steam::Matchmaking* matchmaking = distribution->getSteam().getMatchmaking()) {
+                matchmaking->showInviteDialog();
+            }
+        }
+    } else if (component == epicInviteButton) {
+        ferun::distribution::Distribution* distribution = gameGUI.getApplication().getDistribution();
+        if (distribution != nullptr && distribution->getEOS().isInitialized()) {
+            if (ferun::distribution::eos::User* user = distribution->getEOS().getUser()) {
+                // The friends are the account's: without a login there are none to show yet.
+                if (user->isLoggedIn()) {
+                    user->showFriendsOverlay();
+                } else {
+                    user->logInWithWebBrowser();
+                }
+            }
+        }
     } else if (component == codeInviteButton) {
         if (brennix::network::Network* network = gameGUI.getApplication().getNetwork()) {
             const brennix::network::Server& server = network->getGameServer();
@@ -504,6 +560,19 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
                 server.getConnectionIDOnRelay()));
         }
     }
+}
+
+void LobbyHUD::refreshSteamInviteButton()
+{
+    ferun::distribution::Distribution* distribution = gameGUI.getApplication().getDistribution();
+    if (distribution == nullptr || !distribution->getSteam().isInitialized()) {
+        return;
+    }
+    const ferun::distribution::steam::Matchmaking* matchmaking = distribution->getSteam().getMatchmaking();
+    const bool inLobby = matchmaking != nullptr && matchmaking->getLobbyID() != 0;
+    steamInviteButton->setEnabled(inLobby);
+    steamInviteButton->setHint(
+        getText(*this, inLobby ? "GUI/InviteSteamFriendHint" : "GUI/InviteSteamFriendDisabledHint"));
 }
 
 void LobbyHUD::sendSeedEditEnded()

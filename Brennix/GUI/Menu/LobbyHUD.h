@@ -35,7 +35,8 @@ class MenuScreen;
 class PlayerContainer;
 
 // The last screen before a game: the players with their factions, colours, difficulties and
-// teams, the world's parameters, and the button that starts the game. It edits the world's own
+// teams, the world's parameters, the chat of a network game, and the button that starts the game
+// or marks the seat ready. It edits the world's own
 // parameters and players and publishes every change as the world's messages, and refreshes
 // itself from those messages; on this machine's world alone the start button starts at once.
 // What the lobby chose is stored under the configuration's "World" keys when it is left, and a
@@ -118,6 +119,10 @@ public:
     // the default settings, players included.
     void restoreDefaults();
 
+    // Where the store platform runs: its invitation button is offered once this machine is in a
+    // lobby of the platform, with a hint that says which.
+    void refreshSteamInviteButton();
+
     // The text a friend pastes to join this machine's game: the Base64 of address ":" port ":"
     // relay id, which the multiplayer screen reads back.
     static std::string makeInviteCode(const std::string& address, std::uint16_t port, std::int32_t connectionIDOnRelay);
@@ -139,6 +144,8 @@ public:
     ferun::gui::Container* getAdvancedParametersContainer() const { return advancedParametersContainer; }
     ferun::gui::Button* getAdvancedParametersButton() const { return advancedParametersButton; }
     ferun::gui::Button* getBasicParametersButton() const { return basicParametersButton; }
+    ferun::gui::Button* getChatButton() const { return chatButton; }
+    ferun::gui::Button* getLoadButton() const { return loadButton; }
     ferun::gui::CheckBox* getQuestsCheckBox() const { return questsCheckBox; }
     ferun::gui::Button* getRestoreDefaultsButton() const { return restoreDefaultsButton; }
     ferun::gui::CheckBox* getAIControlDisconnectedPlayersCheckBox() const { return aiControlDisconnectedPlayersCheckBox; }
@@ -147,6 +154,8 @@ public:
         return aiControlDisconnectedPlayersContainer;
     }
     ferun::gui::Button* getCodeInviteButton() const { return codeInviteButton; }
+    ferun::gui::Button* getEpicInviteButton() const { return epicInviteButton; }
+    ferun::gui::Button* getSteamInviteButton() const { return steamInviteButton; }
     ferun::gui::Container* getGameNameContainer() const { return gameNameContainer; }
     ferun::gui::TextBox* getGameNameTextBox() const { return gameNameTextBox; }
     ferun::gui::Container* getGameVisibilityContainer() const { return gameVisibilityContainer; }
@@ -167,6 +176,7 @@ private:
     // Shown in a network game whose host knows its public address.
     void refreshCodeInviteButton();
     void sendSeedEditEnded();
+    // Shows the page of that tab (the basic or advanced parameters, or the chat) and hides the others.
     void selectTab(ferun::gui::Button& tab);
     void sendShowLoadScreen();
     void sendWorldParametersUpdated();
@@ -188,13 +198,16 @@ private:
     ferun::gui::Container* boneharrowerContainer = nullptr;
     ferun::gui::CheckBox* boneharrowerCheckBox = nullptr;
     ferun::gui::Button* cancelButton = nullptr;
+    ferun::gui::Button* chatButton = nullptr;
     ferun::gui::Button* codeInviteButton = nullptr;
     PlayerContainer* controllerContainer = nullptr;
+    ferun::gui::Button* epicInviteButton = nullptr;
     GUI& gameGUI;
     ferun::gui::Container* gameNameContainer = nullptr;
     ferun::gui::TextBox* gameNameTextBox = nullptr;
     ferun::gui::Container* gameVisibilityContainer = nullptr;
     ferun::gui::CheckBox* mapEditorCheckBox = nullptr;
+    ferun::gui::Button* loadButton = nullptr;
     ferun::gui::Container* mapEditorContainer = nullptr;
     MenuScreen* menuScreen;
     ferun::gui::Button* okButton = nullptr;
@@ -205,6 +218,7 @@ private:
     ferun::gui::CheckBox* questsCheckBox = nullptr;
     ferun::gui::Button* restoreDefaultsButton = nullptr;
     ferun::gui::CheckBox* simultaneousTurnsCheckBox = nullptr;
+    ferun::gui::Button* steamInviteButton = nullptr;
     // Supplements 1, 4, 6, 8, 10, 12 and 14, in that order.
     std::array<ferun::gui::Container*, 7> supplementContainers{};
     std::array<ferun::gui::CheckBox*, 7> supplementCheckBoxes{};

@@ -1195,6 +1195,9 @@ TEST_F(GameGUI, TheMainMenuLeadsThroughTheLobbyIntoAGameAndTheLobbyStoresItsSett
     EXPECT_EQ(other.getFactionDropList()->getSelectedItem()->getName(), "Beta");
     EXPECT_EQ(other.getDifficultyDropList()->getSelectedItem()->getName(), "1");
     EXPECT_EQ(caption(lobby.getOKButton()->getLabel()), "Start");
+    // A single player has no chat, and loads from the main menu.
+    EXPECT_FALSE(lobby.getChatButton()->isVisible());
+    EXPECT_FALSE(lobby.getLoadButton()->isVisible());
     EXPECT_EQ(lobby.getParameterDropLists().size(), 33u);
     EXPECT_TRUE(lobby.getBasicParametersContainer()->isVisible());
     EXPECT_FALSE(lobby.getAdvancedParametersContainer()->isVisible());
@@ -2182,16 +2185,24 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
     const auto* hint = dynamic_cast<const ferun::gui::Label*>(marks->getLatencyImage()->getHintComponent());
     ASSERT_NE(hint, nullptr);
     EXPECT_NE(caption(hint).find("1000 ms"), std::string::npos) << caption(hint);
-    // The lobby's chat is the network game's.
+    // The lobby's chat is the network game's: a page of its own behind its tab, in the place of
+    // the parameters.
     brennix::gui::menu::LobbyHUD& lobby = *gui().getMenuScreen()->getLobbyHUD();
     lobby.setVisible(true, true, false);
     game.getListeners().send(bw::WorldParametersUpdatedMessage(game));
+    EXPECT_TRUE(lobby.getChatButton()->isVisible());
+    EXPECT_FALSE(lobby.getChatContainer()->isVisible());
+    click(lobby, *lobby.getChatButton());
     EXPECT_TRUE(lobby.getChatContainer()->isVisible());
+    EXPECT_FALSE(lobby.getBasicParametersContainer()->isVisible());
     EXPECT_EQ(selected(*lobby.getChatContainer()->getDestinationDropList()), "#All");
-    // Back in a local game, turns played together take every other human seat to the computer.
+    // Back in a local game, turns played together take every other human seat to the computer;
+    // the chat's tab goes, and its page with it.
     parameters.multiplayer = false;
     game.getListeners().send(bw::WorldParametersUpdatedMessage(game));
+    EXPECT_FALSE(lobby.getChatButton()->isVisible());
     EXPECT_FALSE(lobby.getChatContainer()->isVisible());
+    EXPECT_TRUE(lobby.getBasicParametersContainer()->isVisible());
     lobby.setVisible(false, true, false);
     EXPECT_TRUE(other->isComputer());
     EXPECT_FALSE(other->isHuman());

@@ -561,10 +561,8 @@ std::string sanitizerReports(ScriptedGame& game)
 constexpr Point newGameEntry{400, 192};
 constexpr Point lobbyFactionImage{36, 108};
 constexpr Point lobbyBackButton{323, 520};
+// A network game's lobby holds its chat on a page of its own and stands where a single player's does.
 constexpr Point lobbyStartButton{429, 520};
-// A network game's lobby holds its chat below the buttons and stands higher.
-constexpr Point networkLobbyStartButton{429, 468};
-constexpr Point networkLobbySeedBox{228, 431};
 constexpr Point betaFactionEntry{220, 180};
 constexpr Point factionOKButton{362, 462};
 constexpr Point lobbySeedBox{228, 483};
@@ -1021,15 +1019,15 @@ TEST(GameRunNetwork, TwoProgramsOnLoopbackPlayTurnsWithTheSameWorld)
             return "no window of 800 x 600";
         }
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        host.typeInto(networkLobbySeedBox, worldSeed);
+        host.typeInto(lobbySeedBox, worldSeed);
         return {};
     }));
     // The game starts when the last human is ready: the client first, then the host.
     ASSERT_TRUE(steps.step("world screens", [&]() -> std::string {
-        client.click(networkLobbyStartButton);
+        client.click(lobbyStartButton);
         std::this_thread::sleep_for(std::chrono::seconds(3));
         const std::size_t since = host.lineCount();
-        if (host.clickUntil(networkLobbyStartButton, "World created\\.", since, screenBound).empty()) {
+        if (host.clickUntil(lobbyStartButton, "World created\\.", since, screenBound).empty()) {
             return missing(host, "World created.");
         }
         for (ScriptedGame* game : {&host, &client}) {

@@ -1,7 +1,9 @@
 #include "Brennix/GUI/Menu/ConnectionController.h"
 
 #include "Brennix/Application.h"
+#include "Brennix/GUI/ChatContainer.h"
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadGameHUD.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/DirectConnectHUD.h"
 #include "Brennix/GUI/Menu/FormatText.h"
@@ -23,23 +25,29 @@
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/SavedGames.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Crypto/Base64.h"
+#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Project.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/Version.h"
+#include "Ferun/Distribution/Distribution.h"
 #include "Ferun/Distribution/LobbyData.h"
+#include "Ferun/Distribution/Steam/Matchmaking.h"
+#include "Ferun/Distribution/Steam/Steam.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/CheckBox.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/DropList.h"
 #include "Ferun/GUI/Label.h"
+#include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/List.h"
 #include "Ferun/GUI/TextBox.h"
 #include "Ferun/Network/MessageID.h"
@@ -52,6 +60,7 @@
 #include "Brennix/GUI/Support/GUIGame.h"
 #include "Support/LogCapture.h"
 #include "Support/MasterServer.h"
+#include "Support/Distribution/Steam/ScriptedSDK.h"
 #include "Support/ScriptedPeer.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +236,9 @@ protected:
     {
         component.getListeners().send(ferun::gui::ComponentClickedMessage(component));
     }
+
+    // This machine hosts, and a scripted peer joins its lobby as "Bo".
+    static std::unique_ptr<ScriptedPeer> hostWithGuest();
 
     static void showDirectConnect()
     {
@@ -722,6 +734,9 @@ TEST_F(Joining, AJoinedMachineEditsOnlyItsOwnSeatAndAsksTheHostForEachChange)
     }
     EXPECT_FALSE(lobby.getRestoreDefaultsButton()->isEnabled());
     EXPECT_FALSE(lobby.getAddPlayerImage()->isVisible());
+    // Only the host loads a save into the game; the chat is everybody's.
+    EXPECT_FALSE(lobby.getLoadButton()->isVisible());
+    EXPECT_TRUE(lobby.getChatButton()->isVisible());
     // The network game's own options show, as the host set them, for reading only.
     EXPECT_TRUE(lobby.getMapEditorContainer()->isVisible());
     EXPECT_FALSE(lobby.getGameNameTextBox()->isEnabled());
@@ -1002,6 +1017,254 @@ TEST_F(Joining, TheSeedGoesToTheClipboardAndComesBackAsATypedSeed)
         EXPECT_NE(parameters.seed, 12u);
         EXPECT_LE(lobby.getWorldSeedTextBox()->getText().size(), 10u);
     }
+    world().clear(true);
+}
+
+// This machine hosts a network game from the direct connection screen, and a second machine (a
+// scripted peer on 127.0.0.1) joins its lobby as "Bo": the host's lobby shows once the joined seat
+// is human.
+std::unique_ptr<ScriptedPeer> Joining::hostWithGuest()
+{
+    brennix::gui::menu::LobbyHUD& lobby = *gui().getMenuScreen()->getLobbyHUD();
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    configuration.set("Network/ListenAddress", "127.0.0.1");
+    configuration.set("Network/ListenPort", "0");
+    menu().hideHUD();
+    DirectConnectHUD& screen = *menu().getDirectConnectHUD();
+    screen.setVisible(true, true, false);
+    screen.getHostButton()->getListeners().send(ferun::gui::ComponentClickedMessage(*screen.getHostButton()));
+    brennix::network::Server& server = application().getNetwork()->getGameServer();
+    if (!server.isHosting() || !started->frameUntil([&] { return lobby.isVisible(); }, 120)) {
+        ADD_FAILURE() << "no lobby of a hosted game";
+        return nullptr;
+    }
+    std::uint16_t port = 0;
+    {
+        auto lock = server.lock();
+        port = server.getListeningPort(lock);
+    }
+    std::unique_ptr<ScriptedPeer> guest = ScriptedPeer::connect(port);
+    ferun::core::Packet version;
+    ferun::core::Version::getRunning().serialize(version);
+    if (guest == nullptr ||
+        !guest->send(
+            ScriptedPeer::frame(MessageID::version, std::string(version.getData().begin(), version.getData().end())) +
+            ScriptedPeer::frame(MessageID::join, text("Bo"))) ||
+        !started->frameUntil([&] { return server.getConnectionID(1) != -1; }, 120)) {
+        ADD_FAILURE() << "the guest did not join";
+        return nullptr;
+    }
+    return guest;
+}
+
+template <typename T>
+std::string raw(T value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+std::string chatBody(std::uint32_t sender, std::int32_t destination, const std::string& line)
+{
+    return raw(sender) + raw(destination) + text(line);
+}
+
+// The chat of a network game's lobby is a page of its own behind its tab. A line from a joined
+// machine is shown as the seat its connection holds, whatever seat the line claims, with its
+// mark-up and control characters shown as text; a line longer than the chat's limit is not shown.
+// The host's own line reaches the joined machine.
+TEST_F(Joining, TheHostsLobbyChatNamesTheConnectionsSeatAndShowsItsTextAsText)
+{
+    const KeptSettings kept(configuration(),
+                            {"Network/ListenAddress", "Network/ListenPort", "World/Players", "World/Size"});
+    started->useSmallGame();
+    std::unique_ptr<ScriptedPeer> guest = hostWithGuest();
+    ASSERT_NE(guest, nullptr);
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    brennix::gui::ChatContainer& chat = *lobby.getChatContainer();
+    // With the chat on a page of its own, a network game's lobby stands where a single player's
+    // does: the whole-program runs click its seed box and its buttons at the same points.
+    const auto places = [&lobby] {
+        for (int frames = 0; frames < 60; ++frames) {
+            frame();
+        }
+        std::vector<std::string> boxes;
+        for (const ferun::gui::Component* component : std::initializer_list<const ferun::gui::Component*>{
+                 lobby.getOKButton(), lobby.getCancelButton(), lobby.getWorldSeedTextBox()}) {
+            boxes.push_back(component->getBox().getMin().toString() + " to " + component->getBox().getMax().toString());
+        }
+        return boxes;
+    };
+    const std::vector<std::string> networkPlaces = places();
+    ASSERT_TRUE(lobby.getChatButton()->isVisible());
+    EXPECT_FALSE(chat.isVisible());
+    click(*lobby.getChatButton());
+    EXPECT_TRUE(chat.isVisible());
+    EXPECT_FALSE(lobby.getBasicParametersContainer()->isVisible());
+    EXPECT_FALSE(lobby.getAdvancedParametersContainer()->isVisible());
+    // The guest's arrival was announced.
+    const std::size_t announced = chat.getOutputList()->getItemCount();
+
+    // Claimed as the host's seat 0; sent by the connection of seat 1.
+    const std::string hostile = "<b>hi</b>\a<style color='1 0 0 1'/>";
+    const std::string tooLong(ferun::core::limits::maxChatTextLength + 1, 'x');
+    ASSERT_TRUE(guest->send(ScriptedPeer::frame(MessageID::sendChat, chatBody(0, -1, tooLong)) +
+                            ScriptedPeer::frame(MessageID::sendChat, chatBody(0, -1, hostile))));
+    ASSERT_TRUE(frameUntil([&] { return chat.getOutputList()->getItemCount() > announced; }));
+    for (int frames = 0; frames < 10; ++frames) {
+        frame();
+    }
+    ASSERT_EQ(chat.getOutputList()->getItemCount(), announced + 1);
+    const auto* line = dynamic_cast<const ferun::gui::LabeledListItem*>(&chat.getOutputList()->getItem(announced));
+    ASSERT_NE(line, nullptr);
+    const std::string shown = caption(line->getLabel());
+    const std::string guestName = world().getPlayerManager().find(1)->getName();
+    EXPECT_EQ(guestName, "Bo");
+    EXPECT_NE(shown.find(guestName + "<style color='Default'/>: "), std::string::npos) << shown;
+    const std::string hostName = world().getControlledPlayer().getName();
+    EXPECT_EQ(shown.find(hostName + "<style color='Default'/>"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\\<b>hi\\</b> \\<style color='1 0 0 1'/>"), std::string::npos) << shown;
+
+    chat.getInputTextBox()->setText("welcome");
+    chat.send();
+    EXPECT_EQ(chat.getOutputList()->getItemCount(), announced + 2);
+    frame();
+    bool heard = false;
+    for (int frames = 0; frames < 10000 && !heard; ++frames) {
+        const Frame next = readGameFrame(*guest);
+        if (next.id == 0) {
+            break;
+        }
+        heard = next.id == MessageID::chat && next.body == chatBody(0, -1, "welcome");
+    }
+    EXPECT_TRUE(heard);
+    guest->close();
+    click(*lobby.getCancelButton());
+    ASSERT_TRUE(frameUntil([] { return !application().getNetwork()->getGameServer().isHosting(); }));
+
+    lobby.setupNewGame();
+    world().getWorldParameters().multiplayer = false;
+    menu().hideHUD();
+    lobby.setVisible(true, true, false);
+    EXPECT_EQ(places(), networkPlaces);
+    lobby.setVisible(false, true, false);
+    world().clear(true);
+}
+
+// The host of a network game loads a save from its lobby: the load button (the host's alone)
+// opens the menu's load screen, which comes back to the lobby when left; a save loaded from it
+// takes the joined machine along, which is told to show its load screen before it gets the
+// loaded world.
+TEST_F(Joining, TheHostLoadsASaveFromItsLobbyAndTheJoinedMachineFollowsIntoIt)
+{
+    namespace fs = std::filesystem;
+    const KeptSettings kept(configuration(),
+                            {"Network/ListenAddress", "Network/ListenPort", "World/Players", "World/Size"});
+    started->useSmallGame();
+    ASSERT_TRUE(started->startNewGame(brennix::test::GUIGame::Until::hudShown));
+    const fs::path save = brennix::world::SavedGames::getSinglePlayerDirectory(*application().getCore()) / "Lobby.BrennixSave";
+    ASSERT_TRUE(world().saveToFile(save));
+    world().waitForSave();
+    ASSERT_TRUE(fs::is_regular_file(save));
+    brennix::gui::world::WorldScreen& worldScreen = *gui().getWorldScreen();
+    worldScreen.returnToMenu();
+    ASSERT_TRUE(frameUntil([&] { return !worldScreen.isReturningToMenu(); }));
+
+    std::unique_ptr<ScriptedPeer> guest = hostWithGuest();
+    ASSERT_NE(guest, nullptr);
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    LoadGameHUD& loadScreen = *menu().getLoadGameHUD();
+    ASSERT_TRUE(lobby.getLoadButton()->isVisible());
+    click(*lobby.getLoadButton());
+    EXPECT_FALSE(lobby.isVisible());
+    EXPECT_TRUE(loadScreen.isVisible());
+    EXPECT_EQ(loadScreen.getPreviousComponent(), &lobby);
+    click(*loadScreen.getCancelButton());
+    EXPECT_FALSE(loadScreen.isVisible());
+    EXPECT_TRUE(lobby.isVisible());
+    EXPECT_NE(world().getPlayerManager().find(1), nullptr);
+
+    click(*lobby.getLoadButton());
+    ASSERT_TRUE(loadScreen.load(save));
+    ASSERT_TRUE(frameUntil([&] { return loadScreen.getPendingLoadPath().empty() && world().isGameLoaded(); }));
+    frame();
+    std::vector<std::uint16_t> told;
+    for (int frames = 0; frames < 10000; ++frames) {
+        const Frame next = readGameFrame(*guest);
+        if (next.id == 0 || next.id == MessageID::worldCreated) {
+            told.push_back(next.id);
+            break;
+        }
+        if (next.id == MessageID::showLoadScreen) {
+            told.push_back(next.id);
+        }
+    }
+    EXPECT_EQ(told, (std::vector<std::uint16_t>{MessageID::showLoadScreen, MessageID::worldCreated}));
+    // The joined machine took a seat of the save that nobody plays.
+    const brennix::world::Player* seat = nullptr;
+    world().getPlayerManager().forEach([&](const brennix::world::Player& player) {
+        if (application().getNetwork()->getGameServer().getConnectionID(player.getID()) != -1) {
+            seat = &player;
+        }
+    });
+    ASSERT_NE(seat, nullptr);
+    EXPECT_NE(seat->getID(), 0u);
+    EXPECT_TRUE(seat->isHuman());
+    guest->close();
+    playThenLeave(*started);
+    fs::remove(save);
+}
+
+// The store platform's invitation belongs to a network game: offered there, greyed with the hint
+// that says why until this machine's platform lobby exists, then opening the platform's dialog for
+// that lobby. The online services' button shows only where those services run, and here they do
+// not. Last of the suite: the platform started here on its scripted library stays started for the
+// rest of the process, as a platform does.
+TEST_F(Joining, TheStorePlatformsInvitationIsOfferedInANetworkGameOnceItsLobbyExists)
+{
+    ferun::distribution::Distribution& distribution = *application().getDistribution();
+    ASSERT_FALSE(distribution.getSteam().isInitialized());
+    const auto sdk = std::make_shared<ferun::distribution::steam::ScriptedSDK>();
+    distribution.getSteam().setSDK(sdk);
+    distribution.initializeSteam();
+    ASSERT_TRUE(distribution.getSteam().isInitialized());
+    ferun::distribution::steam::Matchmaking& matchmaking = *distribution.getSteam().getMatchmaking();
+    // As the controller registers when the platform runs from the start.
+    matchmaking.getListeners().add(static_cast<ferun::distribution::steam::MatchmakingListener&>(controller()));
+    distribution.update();
+    sdk->clearCalls();
+
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    ferun::gui::Button& invite = *lobby.getSteamInviteButton();
+    lobby.setupNewGame();
+    lobby.setVisible(true, true, false);
+    EXPECT_FALSE(invite.isVisible());
+    EXPECT_FALSE(lobby.getEpicInviteButton()->isVisible());
+    lobby.setVisible(false, true, false);
+
+    world().getWorldParameters().multiplayer = true;
+    lobby.setVisible(true, true, false);
+    EXPECT_TRUE(invite.isVisible());
+    EXPECT_FALSE(invite.isEnabled());
+    const auto hint = [&invite] {
+        const auto* label = dynamic_cast<const ferun::gui::Label*>(invite.getHintComponent());
+        return label != nullptr ? caption(label) : std::string();
+    };
+    EXPECT_EQ(hint(), localised("GUI/InviteSteamFriendDisabledHint"));
+    EXPECT_FALSE(lobby.getEpicInviteButton()->isVisible());
+
+    matchmaking.createLobby(ferun::distribution::LobbyVisibility::FriendsOnly, 16);
+    distribution.update();
+    ASSERT_NE(matchmaking.getLobbyID(), 0u);
+    EXPECT_TRUE(invite.isEnabled());
+    EXPECT_EQ(hint(), localised("GUI/InviteSteamFriendHint"));
+    sdk->clearCalls();
+    click(invite);
+    EXPECT_EQ(sdk->getCalls("activateGameOverlayInviteDialog "),
+              std::vector<std::string>{"activateGameOverlayInviteDialog " + std::to_string(matchmaking.getLobbyID())});
+
+    matchmaking.getListeners().remove(static_cast<ferun::distribution::steam::MatchmakingListener&>(controller()));
+    matchmaking.leaveLobby();
+    lobby.setVisible(false, true, false);
     world().clear(true);
 }
 
