@@ -1,4 +1,5 @@
 #include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupListener.h"
 #include "Brennix/World/City/BuildingGroupManager.h"
@@ -144,9 +145,16 @@ public:
     using BuildingGroupListener::onMessage;
     using UnitListener::onMessage;
 
+    // A unit a city trained to fight or to work. A colonist does not count: it walks off to
+    // found a city and ends as that city's headquarters, and a player that trains nothing else
+    // has not trained an army; nor does a headquarters, which only a founding makes.
     void onMessage(const UnitProducedMessage& message) override
     {
-        if (const auto found = seats.find(message.getEntity().findPlayer()); found != seats.end()) {
+        const Unit& unit = message.getEntity();
+        if (unit.isHeadquarters() || unit.getActions().getFoundCity() != nullptr) {
+            return;
+        }
+        if (const auto found = seats.find(unit.findPlayer()); found != seats.end()) {
             ++found->second.trained;
         }
     }
@@ -177,7 +185,7 @@ public:
         for (const auto& [player, seat] : seats) {
             const std::string who = game + ", player " + std::to_string(player->getID()) + " (" + player->getFaction().getName() + ")";
             EXPECT_GE(seat.mostCities, 2u) << who << " founded a second city";
-            EXPECT_GT(seat.trained, 0u) << who << " trained units";
+            EXPECT_GT(seat.trained, 0u) << who << " trained units other than colonists";
             EXPECT_GT(seat.researched, seat.researchedAtStart) << who << " researched upgrades";
             EXPECT_GT(seat.constructionOrders, 0u) << who << " used its construction group";
         }
@@ -293,8 +301,8 @@ class WholeGameTest : public testing::TestWithParam<MapGames> {};
 // Three computer players of different factions and the neutral player play each seed's game for
 // forty turns under the sanitizers: every turn ends within the frame bound, every tenth turn the
 // game saved to a file loads into a fresh world that writes the same bytes, and each computer
-// player founds a second city, trains units, researches upgrades and uses its construction group;
-// players fight each other in most games.
+// player founds a second city, trains units other than colonists, researches upgrades and uses
+// its construction group; players fight each other in most games.
 TEST_P(WholeGameTest, ComputerPlayersPlayFortyTurnsAndSaveAndLoadWhole)
 {
     constexpr std::uint32_t turns = 40;
