@@ -7,6 +7,7 @@
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/ParticleMath.h"
 #include "Ferun/Scene/ParticleSystem.h"
+#include "Ferun/Scene/PresentationRandom.h"
 #include "Ferun/Scene/View.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -25,7 +26,7 @@ ParticleEmitter::ParticleEmitter(Scene* scene) : Container(scene) {}
 
 float ParticleEmitter::getRandom(float a, float b)
 {
-    return a + ferun::core::Random::getCanonicalFloat(ferun::core::Random::getEngine()) * (b - a);
+    return a + ferun::core::Random::getCanonicalFloat(PresentationRandom::getEngine()) * (b - a);
 }
 
 void ParticleEmitter::deserializeNode(const Node& node)
@@ -127,8 +128,8 @@ void ParticleEmitter::createParticle(Particle& particle)
     // A count below 1 is refused when it is read; a count set in code is taken as at least 1.
     const auto rows = std::max<std::int32_t>(1, static_cast<std::int32_t>(variationCount.y));
     const auto columns = std::max<std::int32_t>(1, static_cast<std::int32_t>(variationCount.x));
-    const std::int32_t row = ferun::core::Random::getInt(0, rows - 1);
-    const std::int32_t column = ferun::core::Random::getInt(0, columns - 1);
+    const std::int32_t row = ferun::core::Random::getInt(PresentationRandom::getEngine(), 0, rows - 1);
+    const std::int32_t column = ferun::core::Random::getInt(PresentationRandom::getEngine(), 0, columns - 1);
     const float lifetime = getRandom(particleLifeTimeMin, particleLifeTimeMax);
     particle = Particle();
     particle.size = Vector(width, height, 1, 1);

@@ -73,8 +73,8 @@ public:
     ParticleSystem* getSystem() const { return system; }
     const ferun::core::Vector& getVariationCount() const { return variationCount; }
 
-    // a + u x (b - a) with u uniform in [0, 1) from the calling thread's engine; either end
-    // may be the larger.
+    // a + u x (b - a) with u uniform in [0, 1) from the presentation's engine; either end may be
+    // the larger.
     static float getRandom(float a, float b);
 
 protected:

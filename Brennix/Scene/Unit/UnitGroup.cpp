@@ -19,6 +19,7 @@
 #include "Ferun/Core/Math.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/UpdateQueueManager.h"
+#include "Ferun/Scene/PresentationRandom.h"
 #include "Ferun/Scene/Scene.h"
 
 #include <algorithm>
@@ -26,10 +27,30 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
+
+using ferun::core::Random;
+using ferun::scene::PresentationRandom;
 
 namespace brennix::scene::unit {
 
 namespace {
+
+// Takes a uniformly chosen element out of values, the last moving into its place, as
+// Random::getFromVector does, but drawn from the presentation's engine.
+template <typename T>
+T takeAny(std::vector<T>& values)
+{
+    FERUN_ASSERT(!values.empty());
+    const std::size_t index = Random::getInt(PresentationRandom::getEngine(), std::size_t(0), values.size() - 1);
+    T value = std::move(values[index]);
+    if (index + 1 != values.size()) {
+        values[index] = std::move(values.back());
+    }
+    values.pop_back();
+    return value;
+}
 
 std::size_t getMemberCount(const world::Unit& unit)
 {
@@ -201,7 +222,7 @@ void UnitGroup::setAliveCount(std::int32_t count)
             }
         }
         // Throws "!values.empty()" when asked for fewer than none.
-        Unit* chosen = ferun::core::Random::getFromVector(candidates);
+        Unit* chosen = takeAny(candidates);
         chosen->setAlive(false);
         --aliveCount;
     }
@@ -212,7 +233,7 @@ void UnitGroup::setAliveCount(std::int32_t count)
                 candidates.push_back(member.get());
             }
         }
-        Unit* chosen = ferun::core::Random::getFromVector(candidates);
+        Unit* chosen = takeAny(candidates);
         chosen->setAlive(true);
         ++aliveCount;
     }
@@ -227,7 +248,7 @@ void UnitGroup::arrange()
     std::vector<ferun::core::Vector> slots = computeFormation(alive);
     for (const auto& member : members) {
         if (member->isAlive() && !slots.empty()) {
-            member->setFormationOffset(ferun::core::Random::getFromVector(slots));
+            member->setFormationOffset(takeAny(slots));
         }
     }
 }
@@ -263,10 +284,10 @@ std::vector<ferun::core::Vector> UnitGroup::computeFormation(std::int32_t count)
         for (std::int32_t index = 0; index < members; ++index) {
             const float bend = members < 2 ? 0.0f : std::cos(1.5707964f * y / half) * bow - bow * 0.5f;
             const float jitterX = randomization != 0.0f
-                ? ferun::core::Random::getReal(-deltaX * randomization, deltaX * randomization)
+                ? Random::getReal(PresentationRandom::getEngine(), -deltaX * randomization, deltaX * randomization)
                 : 0.0f;
             const float jitterY = randomization != 0.0f
-                ? ferun::core::Random::getReal(-deltaY * randomization, deltaY * randomization)
+                ? Random::getReal(PresentationRandom::getEngine(), -deltaY * randomization, deltaY * randomization)
                 : 0.0f;
             slots.emplace_back(bend + x0 + jitterX, jitterY + y, 0.0f, 1.0f);
             y -= deltaY;

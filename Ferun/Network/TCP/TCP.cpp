@@ -30,6 +30,9 @@ struct TCP::IO {
     std::mutex pingMutex;
     Deadline pingDeadline;
     bool pingStopped = false;
+    // The simulated latency's draws: update and flush run on the main thread, whose own engine
+    // belongs to the game's rules.
+    core::Random::Engine latencyRandom;
 };
 
 TCP::TCP(Factory& factory, core::Timer& budgetTimer, TCPSettings settings)
@@ -113,7 +116,7 @@ void TCP::update()
     server->afterReceiveStep();
     if (settings.simulateHighNetworkLatency) {
         receiveTimer->reset();
-        receiveTimer->setDuration(core::Random::getReal(0.0, 0.5));
+        receiveTimer->setDuration(core::Random::getReal(io->latencyRandom, 0.0, 0.5));
     }
 }
 
@@ -131,7 +134,7 @@ void TCP::flush()
     }
     if (settings.simulateHighNetworkLatency) {
         sendTimer->reset();
-        sendTimer->setDuration(core::Random::getReal(0.0, 0.5));
+        sendTimer->setDuration(core::Random::getReal(io->latencyRandom, 0.0, 0.5));
     }
 }
 

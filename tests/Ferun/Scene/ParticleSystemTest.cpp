@@ -7,6 +7,7 @@
 #include "Ferun/Scene/ColorParticleAffector.h"
 #include "Ferun/Scene/Factory.h"
 #include "Ferun/Scene/GravityParticleAffector.h"
+#include "Ferun/Scene/PresentationRandom.h"
 #include "Ferun/Scene/RotationParticleAffector.h"
 #include "Ferun/Scene/ScaleParticleAffector.h"
 #include "Ferun/Scene/Scene.h"
@@ -457,7 +458,7 @@ TEST_F(ParticleSystems, ReadFromSceneXMLWithWarningsAndRefusals)
 TEST_F(ParticleSystems, OneSeedGivesTheSameParticlesAndQuads)
 {
     auto run = [this] {
-        ferun::core::Random::seed(44);
+        ferun::scene::PresentationRandom::getEngine().seed(44);
         ferun::scene::AnimatedParticleSystem system(&scene);
         readEmbers(system);
         for (int frame = 0; frame < 40; ++frame) {
@@ -527,10 +528,10 @@ TEST(ParticleSystemPictures, EmbersMatchTheirGoldenImage)
         readEmbers(system);
         system.setPipeline(&video.getPipelineManager().get("AnimatedParticleSystem", false));
         scene.add(system);
-        // Driven here on the test's thread, whose engine the seed sets: the update queues'
-        // workers draw from engines of their own.
+        // Driven here on the test's thread, whose presentation engine the seed sets: the update
+        // queues' workers draw from engines of their own.
         system.clearUpdateQueues();
-        ferun::core::Random::seed(7);
+        ferun::scene::PresentationRandom::getEngine().seed(7);
         for (int frame = 0; frame < 12; ++frame) {
             system.update(0.1);
         }

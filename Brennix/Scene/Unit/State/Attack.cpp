@@ -15,11 +15,15 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Scene/PresentationRandom.h"
 #include "Ferun/Scene/Scene.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
 #include "Ferun/Video/Animation.h"
 
 #include <algorithm>
+
+using ferun::core::Random;
+using ferun::scene::PresentationRandom;
 
 namespace brennix::scene::unit::state {
 
@@ -96,7 +100,8 @@ void MeleeAttack::begin()
     ferun::audio::Audio* audio = unit.getUnitScene().getComponentScene().getAudio();
     if (unit.isAudible() && !model.meleeSound.empty() && audio != nullptr) {
         const std::string name = model.meleeSound
-            + std::to_string(ferun::core::Random::getInteger(0u, std::max(model.meleeSoundCount, 1u) - 1));
+            + std::to_string(
+                Random::getInt(PresentationRandom::getEngine(), 0u, std::max(model.meleeSoundCount, 1u) - 1));
         ferun::audio::CachedSource* source =
             audio->getSourceFactory().createOneShotSource("Effect", &audio->getCachedSoundManager().get(name, true));
         source->setPosition(unit.getWorldPosition());

@@ -11,9 +11,13 @@
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Scene/PresentationRandom.h"
 #include "Ferun/Scene/Scene.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
 #include "Ferun/Video/Animation.h"
+
+using ferun::core::Random;
+using ferun::scene::PresentationRandom;
 
 namespace brennix::scene::unit::state {
 
@@ -23,14 +27,14 @@ void Die::begin()
     const world::action::Action* dieAction = unit.getUnit().getActions().getDie();
     FERUN_ASSERT(dieAction);
     const world::action::ActionModel& model = dieAction->getModel();
-    const double random = ferun::core::Random::getReal(0.8, 1.2);
+    const double random = Random::getReal(PresentationRandom::getEngine(), 0.8, 1.2);
     const double speed = getActionModel().animationSpeed;
     double length = 1.0;
     if (!model.animation.empty()) {
         unit.clearAnimations();
         std::string name = model.animation;
         if (model.animationCount > 1) {
-            name += std::to_string(ferun::core::Random::getInteger(0u, model.animationCount - 1));
+            name += std::to_string(Random::getInt(PresentationRandom::getEngine(), 0u, model.animationCount - 1));
         }
         ferun::video::Animation& death = getAnimation(name);
         unit.playAnimation(&death, 2, random * speed);

@@ -9,12 +9,16 @@
 #include "Brennix/World/Model/UnitModel.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Scene/PresentationRandom.h"
 #include "Ferun/Video/Animation.h"
+
+using ferun::core::Random;
+using ferun::scene::PresentationRandom;
 
 namespace brennix::scene::unit::state {
 
 Idle::Idle(Unit& unit, const world::action::Action& action, double wait)
-    : State(unit, action), wait(wait), timer(ferun::core::Random::getReal(0.0, 10.0))
+    : State(unit, action), wait(wait), timer(Random::getReal(PresentationRandom::getEngine(), 0.0, 10.0))
 {
 }
 
@@ -39,15 +43,15 @@ void Idle::update(double timeStep)
     const double speed = idleAction->getModel().animationSpeed;
     timer -= timeStep;
     if (timer <= 0.0) {
-        timer = ferun::core::Random::getReal(0.0, 10.0);
+        timer = Random::getReal(PresentationRandom::getEngine(), 0.0, 10.0);
         if (count > 1 || !model.isIdleContinuously()) {
             std::string name = model.getIdleAnimation();
             if (count > 1) {
                 // Variant 0 is the continuous idle; the occasional ones are the others.
-                name += std::to_string(model.isIdleContinuously() ? ferun::core::Random::getInteger(1u, count - 1)
-                                                                  : ferun::core::Random::getInteger(0u, count - 1));
+                const std::uint32_t first = model.isIdleContinuously() ? 1u : 0u;
+                name += std::to_string(Random::getInt(PresentationRandom::getEngine(), first, count - 1));
             }
-            const double random = ferun::core::Random::getReal(0.8, 1.2);
+            const double random = Random::getReal(PresentationRandom::getEngine(), 0.8, 1.2);
             ferun::video::Animation& idle = getAnimation(name);
             unit.playAnimation(&idle, 0, random * speed);
             timer += idle.getDuration() / (random * speed);
@@ -55,7 +59,7 @@ void Idle::update(double timeStep)
     }
     if (model.isIdleContinuously() && unit.getAnimationQueue().empty()) {
         ferun::video::Animation& idle = getAnimation(model.getIdleAnimation() + (count > 1 ? "0" : ""));
-        unit.playAnimation(&idle, 0, ferun::core::Random::getReal(0.8, 1.2) * speed);
+        unit.playAnimation(&idle, 0, Random::getReal(PresentationRandom::getEngine(), 0.8, 1.2) * speed);
     }
 }
 

@@ -22,12 +22,16 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Math.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Scene/PresentationRandom.h"
 #include "Ferun/Scene/Scene.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
 #include "Ferun/Video/Animation.h"
 
 #include <algorithm>
 #include <cmath>
+
+using ferun::core::Random;
+using ferun::scene::PresentationRandom;
 
 namespace brennix::scene::unit::state {
 
@@ -37,7 +41,7 @@ constexpr double pi = 3.1415927410125732;
 
 std::uint32_t drawVariant(std::uint32_t count)
 {
-    return ferun::core::Random::getInteger(0u, std::max(count, 1u) - 1);
+    return Random::getInt(PresentationRandom::getEngine(), 0u, std::max(count, 1u) - 1);
 }
 
 // The actions that carry their unit through the air.
@@ -115,7 +119,7 @@ void Move::begin()
     StateMachine& machine = getStateMachine();
     const double duration = machine.getDuration();
     const world::action::ActionModel* model = getMoveModel();
-    const double random = ferun::core::Random::getReal(0.9, 1.1);
+    const double random = Random::getReal(PresentationRandom::getEngine(), 0.9, 1.1);
     double speed = 1.0;
     double beginLength = 0.0;
     double endLength = 0.0;
@@ -295,7 +299,7 @@ void FullMove::begin()
         }
     }
     const double duration = static_cast<double>(lastPath.size() - 2) * 0.75 + 1.5 - unit.getIdleDelay()
-        + ferun::core::Random::getReal(-0.1, 0.1);
+        + Random::getReal(PresentationRandom::getEngine(), -0.1, 0.1);
     getStateMachine().setDuration(std::min(duration, 3.0));
     Move::begin();
 }

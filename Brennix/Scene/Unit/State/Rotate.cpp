@@ -17,10 +17,14 @@
 #include "Ferun/Audio/SourceFactory.h"
 #include "Ferun/Core/Math.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Scene/PresentationRandom.h"
 #include "Ferun/Scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>
+
+using ferun::core::Random;
+using ferun::scene::PresentationRandom;
 
 namespace brennix::scene::unit::state {
 
@@ -87,12 +91,13 @@ void Rotate::begin()
         const world::action::ActionModel& model = worldUnit.getActions().getMove()->getModel();
         if (!model.sound.empty()) {
             const std::string name =
-                model.sound + std::to_string(ferun::core::Random::getInteger(0u, std::max(model.soundCount, 1u) - 1));
+                model.sound
+                + std::to_string(Random::getInt(PresentationRandom::getEngine(), 0u, std::max(model.soundCount, 1u) - 1));
             soundSource = audio->getSourceFactory().createCachedSource("Effect", nullptr);
             soundSource->setSound(audio->getCachedSoundManager().find(name));
             soundSource->setPosition(unit.getWorldPosition());
             soundSource->setDirection(unit.getWorldForward());
-            soundSource->setPitch(static_cast<float>(ferun::core::Random::getReal(0.9, 1.1)));
+            soundSource->setPitch(static_cast<float>(Random::getReal(PresentationRandom::getEngine(), 0.9, 1.1)));
             soundSource->play(0.1);
         }
     }

@@ -17,12 +17,16 @@
 #include "Ferun/Audio/Source.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Scene/PresentationRandom.h"
 #include "Ferun/Scene/Scene.h"
 #include "Ferun/Video/Animation.h"
 #include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/Video.h"
 
 #include <algorithm>
+
+using ferun::core::Random;
+using ferun::scene::PresentationRandom;
 
 namespace brennix::scene::unit::state {
 
@@ -57,7 +61,7 @@ void State::begin()
     StateMachine& machine = getStateMachine();
     if (animation != nullptr) {
         unit.clearAnimations();
-        const double speed = ferun::core::Random::getReal(0.9, 1.1);
+        const double speed = Random::getReal(PresentationRandom::getEngine(), 0.9, 1.1);
         unit.playAnimation(const_cast<ferun::video::Animation*>(animation), 0, speed);
         machine.setDuration(animation->getDuration() / speed);
     }
@@ -128,11 +132,12 @@ void State::playSound(const std::string& name, std::uint32_t count, double pitch
     }
     tiles.push_back(tile);
     if (pitch < 0.0) {
-        pitch = unit.getAnimationQueue().empty() ? ferun::core::Random::getReal(0.9, 1.1) : getFrontAnimationSpeed();
+        pitch = unit.getAnimationQueue().empty() ? Random::getReal(PresentationRandom::getEngine(), 0.9, 1.1)
+                                                 : getFrontAnimationSpeed();
     }
     std::string variant = name;
     if (count > 1) {
-        variant += std::to_string(ferun::core::Random::getInteger(0u, count - 1));
+        variant += std::to_string(Random::getInt(PresentationRandom::getEngine(), 0u, count - 1));
     }
     const ferun::core::Vector direction = unit.getForward();
     const UnitScene& scene = unit.getUnitScene();
@@ -201,7 +206,7 @@ void State::stopMoveSound(ferun::audio::Source& source) const
         return;
     }
     const std::string name = model->sound + "End"
-        + std::to_string(ferun::core::Random::getInteger(0u, std::max(model->soundCount, 1u) - 1));
+        + std::to_string(Random::getInt(PresentationRandom::getEngine(), 0u, std::max(model->soundCount, 1u) - 1));
     ferun::audio::Audio* audio = unit.getUnitScene().getComponentScene().getAudio();
     if (audio == nullptr || audio->getCachedSoundManager().find(name) == nullptr) {
         return;

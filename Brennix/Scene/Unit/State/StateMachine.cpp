@@ -38,6 +38,7 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Scene/PresentationRandom.h"
 #include "Ferun/Video/Animation.h"
 #include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/Video.h"
@@ -46,6 +47,9 @@
 #include <mutex>
 #include <set>
 #include <string>
+
+using ferun::core::Random;
+using ferun::scene::PresentationRandom;
 
 namespace brennix::scene::unit::state {
 
@@ -118,7 +122,7 @@ void StateMachine::animate(world::action::Action& action)
 {
     actionTime = 0.0;
     regroupSuppressed = false;
-    dieDelay = ferun::core::Random::getReal(1.5, 2.5);
+    dieDelay = Random::getReal(PresentationRandom::getEngine(), 1.5, 2.5);
     const std::size_t length = queue.size();
     action.accept(*this);
     if (queue.size() == length) {
@@ -137,7 +141,7 @@ void StateMachine::pushIdle()
     if (worldUnit.getCurrentGroupSize() > 0) {
         const world::action::Action* idle = worldUnit.getActions().getIdle();
         FERUN_ASSERT(idle);
-        unit.setIdleDelay(ferun::core::Random::getReal(0.01, 0.25));
+        unit.setIdleDelay(Random::getReal(PresentationRandom::getEngine(), 0.01, 0.25));
         push(make<Idle>(unit, *idle, unit.getIdleDelay()));
     } else {
         unit.setIdleDelay(0.0);
@@ -247,7 +251,8 @@ void StateMachine::update(double timeStep)
             FERUN_ASSERT(idleAction);
             const std::string name = model.getIdleAnimation() + (model.getIdleAnimationCount() > 1 ? "0" : "");
             ferun::video::Animation& idle = unit.getVideo().getAnimationManager().get(name, true);
-            unit.playAnimation(&idle, 0, idleAction->getModel().animationSpeed * ferun::core::Random::getReal(0.8, 1.2));
+            const double speed = Random::getReal(PresentationRandom::getEngine(), 0.8, 1.2);
+            unit.playAnimation(&idle, 0, idleAction->getModel().animationSpeed * speed);
         }
     }
     updating = true;

@@ -8,6 +8,7 @@
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Scene/PresentationRandom.h"
 
 #include "Brennix/Scene/Unit/UnitSceneFixture.h"
 
@@ -36,6 +37,7 @@ protected:
     void SetUp() override
     {
         ferun::core::Random::seed(7);
+        ferun::scene::PresentationRandom::getEngine().seed(7);
         squad = &addUnit("Testers/Squad", 1, 1, *player);
         target = &addUnit("Testers/Tank", 3, 1, *enemy);
         showUnits();

@@ -1,4 +1,5 @@
 #include "Brennix/Scene/Unit/UnitGroup.h"
+#include "Ferun/Scene/PresentationRandom.h"
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Model/UnitModel.h"
@@ -32,7 +33,11 @@ namespace {
 
 class UnitGroups : public testing::Test, public brennix::test::UnitSceneFixture {
 protected:
-    void SetUp() override { ferun::core::Random::seed(11); }
+    void SetUp() override
+    {
+        ferun::core::Random::seed(11);
+        ferun::scene::PresentationRandom::getEngine().seed(11);
+    }
 
     // Members laid out by the formation, sorted along x then y, rounded to a tenth.
     static vector<std::pair<float, float>> slots(const vector<ferun::core::Vector>& offsets)
