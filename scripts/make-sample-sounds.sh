@@ -79,7 +79,7 @@ for name in Small Medium Large Huge; do
 done
 
 # The weapons' shots, by the fire sounds their models name: a rifle's crack, a flamer's roar
-# (low noise swelling), a beam's falling whine, a lasgun's zap, a rocket's whoosh, a grenade's
+# (low noise swelling), claws' swipe, a beam's falling whine, a lasgun's zap, a rocket's whoosh, a grenade's
 # throw, and a charge's blast. The lower the variant, the higher it sounds.
 mkdir -p "$cached/Weapons"
 for variant in 0 1 2; do
@@ -89,6 +89,8 @@ done
 for variant in 0 1; do
 	sox -R -n -r 11025 -c 1 -b 16 "$cached/Weapons/Flamer$variant.wav" synth 0.8 brownnoise lowpass $((900 - 150 * variant)) \
 		tremolo 12 30 fade h 0.15 0.8 0.3 vol 0.45
+	sox -R -n -r 11025 -c 1 -b 16 "$cached/Weapons/Claws$variant.wav" synth 0.2 pinknoise highpass $((1200 + 300 * variant)) \
+		fade h 0.05 0.2 0.1 vol 0.5
 	sox -R -n -r 11025 -c 1 -b 16 "$cached/Weapons/Lasgun$variant.wav" synth 0.1 square $((1800 - 200 * variant))-600 \
 		lowpass 4000 fade 0 0.1 0.06 vol 0.35
 done

@@ -15,7 +15,8 @@ mesh (MSH), palette texture and material per unit type of every faction, the cli
 plays (ANM) over one larger skeleton, the pipeline and shaders the "Units" render queue draws
 them with, and the "model" entries of the unit types that name them (with the move, attack and
 die clips and sounds of their actions), and the missile and grenade that weapons throw. Run it
-again after changing it and commit what it wrote.
+again after changing it and commit what it wrote; and the drop pod that lands units from orbit, with
+its opening clip.
 """
 import math
 import os
@@ -217,11 +218,12 @@ def game_mesh(parts, bones=None):
     return bytes(out)
 
 
-def game_clip(frames, pose):
-    """ANM bytes of the clip over the game's skeleton (see Ferun/Video/Animation.h)."""
+def game_clip(frames, pose, bones=None):
+    """ANM bytes of the clip over the game's skeleton, or the one given (see Ferun/Video/Animation.h)."""
+    bones = GAME_BONES if bones is None else bones
     out = bytearray(b"ANM1.0\x00")
-    out += struct.pack("<BII", len(GAME_BONES), frames, FRAME_RATE)
-    for bone, (name, _) in enumerate(GAME_BONES):
+    out += struct.pack("<BII", len(bones), frames, FRAME_RATE)
+    for bone, (name, _) in enumerate(bones):
         out += name.encode() + b"\x00"
         for frame in range(frames):
             t = frame / (frames - 1) if frames > 1 else 0.0
@@ -516,6 +518,34 @@ WEAPON_BLUEPRINT = """<?xml version="1.0" encoding="utf-8"?>
 </animatedModel>
 """
 
+# The drop pod that brings units down from orbit: a capsule whose three hatches fall open outward
+# as it has landed (the clip "DropPodOpen", which holds its last frame).
+POD_BONES = [("Root", (0.0, 0.0, 0.0))] + [("Hatch%d" % k, (0.0, 0.0, 20.0)) for k in range(3)]
+POD_PARTS = [((0, 0, 4), (40, 40, 8), "Root"), ((0, 0, 54), (10, 10, 12), "Root")] + [
+    ((round(14 * math.cos(math.radians(120 * k)), 4), round(14 * math.sin(math.radians(120 * k)), 4), 28),
+     (12, 12, 40), "Hatch%d" % k) for k in range(3)]
+POD_COLOURS = {"Root": colour("#3a3f47"), "Hatch0": colour("#6b717a", 140), "Hatch1": colour("#6b717a", 140),
+               "Hatch2": colour("#6b717a", 140)}
+
+
+def pod_open(bone, name, t):
+    if not name.startswith("Hatch"):
+        return (0.0, 0.0, 0.0), 0.0
+    k = int(name[5:])
+    push = 16.0 * min(t * 1.5, 1.0)
+    angle = math.radians(120 * k)
+    return (push * math.cos(angle), push * math.sin(angle), -12.0 * min(t * 1.5, 1.0)), 0.0
+
+
+POD_BLUEPRINT = """<?xml version="1.0" encoding="utf-8"?>
+<!-- A drop pod landing on a tile: the landing moves it and plays its opening. -->
+<animatedModel mesh="Units/Halvorenites/DropPod" material="Units/Halvorenites/DropPod">
+    <renderQueues>
+        <renderQueue>Units</renderQueue>
+    </renderQueues>
+</animatedModel>
+"""
+
 # The clips every unit plays; the move and attack actions of the unit types name them.
 def game_fall(bone, name, t):
     still_bones = ("Root", "Dust", "Base")
@@ -727,6 +757,13 @@ def write_game():
                    '<?xml version="1.0" encoding="utf-8"?>\n<!-- The palette of the thrown weapon. -->\n<material>\n'
                    '    <textures>\n        <texture name="Weapons/%s"/>\n    </textures>\n</material>\n' % name)
         write_text("Scene/Blueprints/Weapons/%s.xml" % name, WEAPON_BLUEPRINT % (comment, name, name))
+    write_binary("Video/Meshes/Units/Halvorenites/DropPod.msh", game_mesh(POD_PARTS, POD_BONES))
+    write_binary("Video/Textures/Units/Halvorenites/DropPod.png", palette(POD_COLOURS, POD_BONES))
+    write_text("Video/Materials/Units/Halvorenites/DropPod.xml",
+               '<?xml version="1.0" encoding="utf-8"?>\n<!-- The palette of the drop pod. -->\n<material>\n'
+               '    <textures>\n        <texture name="Units/Halvorenites/DropPod"/>\n    </textures>\n</material>\n')
+    write_binary("Video/Animations/Units/Halvorenites/DropPodOpen.anm", game_clip(31, pod_open, POD_BONES))
+    write_text("Scene/Blueprints/Units/Halvorenites/DropPod.xml", POD_BLUEPRINT)
     for clip_name, frames, pose in GAME_CLIPS:
         write_binary("Video/Animations/Units/%s.anm" % clip_name, game_clip(frames, pose))
     write_text("Video/Pipelines/Unit.xml", UNIT_PIPELINE)

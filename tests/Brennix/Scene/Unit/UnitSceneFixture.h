@@ -42,7 +42,7 @@ namespace brennix::test {
 
 // The scene the tests show units in: a component scene without window, the generated unit
 // meshes and clips, terrain that rises gently along x, and every sound it is asked to play
-// written down.
+// written down, and every shake of the camera.
 class TestUnitScene : public scene::unit::UnitScene {
 public:
     struct Sound {
@@ -90,6 +90,11 @@ public:
         const std::lock_guard<std::mutex> lock(soundsMutex);
         sounds.push_back({tile.getID(), name, pitch});
     }
+    void shakeCamera(const ferun::core::Vector& position, double strength) const override
+    {
+        const std::lock_guard<std::mutex> lock(soundsMutex);
+        shakes.emplace_back(position, strength);
+    }
     bool isTileInView(const world::Tile& tile) const override
     {
         static_cast<void>(tile);
@@ -99,6 +104,7 @@ public:
     float slope = 0.0f;
     bool inView = true;
     mutable std::vector<Sound> sounds;
+    mutable std::vector<std::pair<ferun::core::Vector, double>> shakes;
 
 private:
     ferun::scene::Scene& componentScene;
