@@ -54,6 +54,15 @@ ferun::core::Vector weaponAxis(const ferun::core::Matrix& matrix, int column)
     return {matrix[4 * column], matrix[4 * column + 1], matrix[4 * column + 2], 0.0f};
 }
 
+std::unique_ptr<const world::WeaponModel> copyModel(const world::WeaponModel& model)
+{
+    std::unique_ptr<world::Model> copy = model.clone();
+    auto* weaponModel = dynamic_cast<world::WeaponModel*>(copy.get());
+    FERUN_ASSERT(weaponModel);
+    static_cast<void>(copy.release());
+    return std::unique_ptr<const world::WeaponModel>(weaponModel);
+}
+
 } // namespace
 
 Weapon::Effects::Effects(Weapon& weapon)
@@ -63,7 +72,7 @@ Weapon::Effects::Effects(Weapon& weapon)
       scene(weapon.getUnit().getUnitScene()),
       target(weapon.getTarget()),
       weaponType(weapon.getWeapon().getType()),
-      weaponModel(weapon.getModel()),
+      weaponModel(copyModel(weapon.getModel())),
       engine(effect::EffectBlueprints::makeEngine())
 {
     if (!weapon.getModel().getExplosionsBlueprint().empty()) {
@@ -87,7 +96,7 @@ void Weapon::Effects::addExplosion(const ferun::core::Vector& position)
     if (groundExplosions == nullptr) {
         return;
     }
-    auto emitter = std::make_unique<effect::GroundExplosionsEmitter>(scene, weaponType, &weaponModel);
+    auto emitter = std::make_unique<effect::GroundExplosionsEmitter>(scene, weaponType, weaponModel.get());
     emitter->setShots(1);
     emitter->setPosition({position.x, position.y, 0.0f, 1.0f});
     groundExplosions->addEmitter(std::move(emitter));

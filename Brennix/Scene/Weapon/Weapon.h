@@ -104,7 +104,9 @@ public:
         const unit::UnitScene& scene;
         ferun::core::Vector target;
         const world::WeaponType& weaponType;
-        const world::WeaponModel& weaponModel;
+        // A copy of the weapon's model: shots that fly on after firing stops may land once the
+        // world's weapon is gone with its unit.
+        std::unique_ptr<const world::WeaponModel> weaponModel;
         // The effects' own draws; never the thread's engine.
         ferun::core::MersenneTwister engine;
     };
