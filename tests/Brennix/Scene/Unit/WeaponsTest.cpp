@@ -192,8 +192,11 @@ TEST_F(WeaponKinds, TheFactoryBuildsEachModelsKind)
     ASSERT_NE(glowing.getEffect(), nullptr);
     EXPECT_EQ(glowing.getEffect()->getEmitters().size(), 1u);
     EXPECT_TRUE(glowing.getEffect()->hasRelativeParticles());
-    EXPECT_NE(glowing.getEffectBoneID(), -1);
+    ASSERT_NE(glowing.getEffectBoneID(), -1);
     EXPECT_EQ(glowing.getEffects(), nullptr);
+    // The weapon has no mesh of its own: the glow sits on the member's bone.
+    const ferun::core::Matrix bone = member().getBoneTransformation(static_cast<std::uint32_t>(glowing.getEffectBoneID()));
+    EXPECT_EQ(glowing.getEffect()->getPosition(), ferun::core::Vector(bone[12], bone[13], bone[14], 1.0f));
 }
 
 // Each kind's shots land on the target's tile as explosions and hit its members (the charge
