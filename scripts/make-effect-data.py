@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the blueprints of the units' effects and of the explosions on the ground under Data/:
 blood and explosion bursts, dust under moving units, sparks on armoured hulls, the heal's balls
-and bands, a jump's thruster fire and smoke, and the default explosions of weapons, with the two
-particle textures they add (blood and heal) and their materials. The sounds they play are made by
+and bands, a jump's thruster fire and smoke, the default explosions of weapons, the shots, flashes,
+beams, flames, exhausts and trails of the weapons, with the two particle textures they add (blood
+and heal) and their materials. The sounds they play are made by
 make-sample-sounds.sh.
 
 The unit effects name no update queue: the member that owns them advances them under its lock.
@@ -44,10 +45,10 @@ def fade(colour, rise=0.1):
             "            </colors>\n        </colorAffector>\n    </affectors>\n" % (colour, rise, colour, colour))
 
 
-def system(name, comment, kind, material, render, body="", extra=""):
+def system(name, comment, kind, material, render, body="", extra="", alignment="MiddleCenter", orientation="Billboarded"):
     xml("Scene/Blueprints/Effects/%s.xml" % name,
-        "<!-- %s -->\n<%s material=\"%s\" particleAlignment=\"MiddleCenter\" particleOrientation=\"Billboarded\"%s>\n"
-        % (comment, kind, material, extra) + queues(render) + body + "</%s>" % kind)
+        "<!-- %s -->\n<%s material=\"%s\" particleAlignment=\"%s\" particleOrientation=\"%s\"%s>\n"
+        % (comment, kind, material, alignment, orientation, extra) + queues(render) + body + "</%s>" % kind)
 
 
 def emitter(name, comment, attributes, kind="sphereEmitter"):
@@ -138,6 +139,54 @@ def main():
             'emissionVolumeMin="-180 0 0" emissionVolumeMax="180 1 0" flow="Outward" interval="0.05" spawn="1" shots="0" '
             'particleLifeTimeMin="0.06" particleLifeTimeMax="0.08" particleSizeMin="8 8" particleSizeMax="10 10" '
             'particleVelocityMin="0" particleVelocityMax="0"')
+
+
+    # The explosions of the heavier weapons' shots: missiles, grenades and charges.
+    system("MissileExplosions", "Explosions on the ground where missiles, grenades and charges land; a shot's emitter each.",
+           "animatedParticleSystem", "Particles/Ember", "GlowingAnimatedParticleSystems", "",
+           ' frameCount="2 2" loops="1" variationCount="1 1"')
+    emitter("MissileExplosionsEmitter", "One blast on the ground, once: a burst of fire wider than a shot's.",
+            'emissionVolumeMin="-180 0 4" emissionVolumeMax="180 16 20" flow="Outward" interval="1" spawn="3" shots="1" '
+            'particleLifeTimeMin="0.5" particleLifeTimeMax="0.8" particleSizeMin="36 36" particleSizeMax="52 52" '
+            'particleVelocityMin="10" particleVelocityMax="30"')
+
+    # A beam: a bolt from the muzzle along its aim, as long as a tile (the scene stretches it to
+    # the distance); it burns the target halfway through its short life.
+    system("TeshBeams", "A beam weapon's bolts; an emitter at each muzzle.",
+           "simpleParticleSystem", "Particles/Spark", "GlowingSimpleParticleSystems", fade("0.6 0.85 1", 0.1),
+           alignment="MiddleLeft", orientation="AxisBillboarded")
+    emitter("TeshBeamsEmitter", "One bolt from a muzzle, straight ahead, standing still while it fades.",
+            'emissionVolumeMin="-0.5 -0.5 0" emissionVolumeMax="0.5 0.5 0" flow="Outward" interval="0.05" spawn="1" '
+            'shots="0" particleLifeTimeMin="0.3" particleLifeTimeMax="0.3" particleSizeMin="256 5" particleSizeMax="256 5" '
+            'particleVelocityMin="0.01" particleVelocityMax="0.01"')
+    system("TeshMuzzleFlashes", "The glare at a beam weapon's muzzle as it fires.",
+           "simpleParticleSystem", "Particles/Ember", "GlowingSimpleParticleSystems", fade("0.7 0.9 1", 0.05))
+    emitter("TeshMuzzleFlashesEmitter", "One glare, where the bolt leaves.",
+            'emissionVolumeMin="-180 0 0" emissionVolumeMax="180 1 0" flow="Outward" interval="0.05" spawn="1" shots="0" '
+            'particleLifeTimeMin="0.1" particleLifeTimeMax="0.14" particleSizeMin="10 10" particleSizeMax="14 14" '
+            'particleVelocityMin="0" particleVelocityMax="0"')
+
+    # A flamer's jet: flames flying a tile in half a second, widening as they go.
+    system("Flames", "A flamer's flames while it fires; an emitter at each muzzle.",
+           "simpleParticleSystem", "Particles/Ember", "GlowingSimpleParticleSystems", fade("1 0.6 0.2", 0.05))
+    emitter("FlamesEmitter", "The jet from one muzzle, a narrow cone ahead.",
+            'emissionVolumeMin="-6 -6 0" emissionVolumeMax="6 6 2" flow="Outward" interval="0.04" spawn="2" '
+            'particleLifeTimeMin="0.4" particleLifeTimeMax="0.5" particleSizeMin="6 6" particleSizeMax="14 14" '
+            'particleVelocityMin="420" particleVelocityMax="480"')
+
+    # A missile's flame at its tail and the smoke it trails; the scene grows both at launch.
+    system("MissileExhaust", "The flames of the missiles in flight; an emitter at each missile's tail.",
+           "simpleParticleSystem", "Particles/Ember", "GlowingSimpleParticleSystems", fade("1 0.8 0.4", 0.05))
+    emitter("MissileExhaustEmitter", "One missile's flame, short-lived around its tail.",
+            'emissionVolumeMin="-180 -90 0" emissionVolumeMax="180 90 1" flow="Outward" interval="0.02" spawn="1" '
+            'particleLifeTimeMin="0.08" particleLifeTimeMax="0.12" particleSizeMin="4 4" particleSizeMax="6 6" '
+            'particleVelocityMin="10" particleVelocityMax="20"')
+    system("MissileSmoke", "The smoke trails of the missiles in flight; an emitter at each missile's tail.",
+           "simpleParticleSystem", "Particles/Dust", "SimpleParticleSystems", fade("0.7 0.7 0.7", 0.1))
+    emitter("MissileSmokeEmitter", "One missile's trail: puffs left behind that drift and fade.",
+            'emissionVolumeMin="-180 -90 0" emissionVolumeMax="180 90 1" flow="Outward" interval="0.03" spawn="1" '
+            'particleLifeTimeMin="0.6" particleLifeTimeMax="0.9" particleSizeMin="5 5" particleSizeMax="9 9" '
+            'particleVelocityMin="4" particleVelocityMax="8"')
 
 
 if __name__ == "__main__":

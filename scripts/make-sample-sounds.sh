@@ -78,6 +78,31 @@ for name in Small Medium Large Huge; do
 	size=$((size + 1))
 done
 
+# The weapons' shots, by the fire sounds their models name: a rifle's crack, a flamer's roar
+# (low noise swelling), claws' swipe, a beam's falling whine, a lasgun's zap, a rocket's whoosh, a grenade's
+# throw, and a charge's blast. The lower the variant, the higher it sounds.
+mkdir -p "$cached/Weapons"
+for variant in 0 1 2; do
+	sox -R -n -r 11025 -c 1 -b 16 "$cached/Weapons/Rifle$variant.wav" synth 0.12 whitenoise lowpass $((3200 - 300 * variant)) \
+		fade q 0.002 0.12 0.1 vol 0.7
+done
+for variant in 0 1; do
+	sox -R -n -r 11025 -c 1 -b 16 "$cached/Weapons/Flamer$variant.wav" synth 0.8 brownnoise lowpass $((900 - 150 * variant)) \
+		tremolo 12 30 fade h 0.15 0.8 0.3 vol 0.45
+	sox -R -n -r 11025 -c 1 -b 16 "$cached/Weapons/Claws$variant.wav" synth 0.2 pinknoise highpass $((1200 + 300 * variant)) \
+		fade h 0.05 0.2 0.1 vol 0.5
+	sox -R -n -r 11025 -c 1 -b 16 "$cached/Weapons/Lasgun$variant.wav" synth 0.1 square $((1800 - 200 * variant))-600 \
+		lowpass 4000 fade 0 0.1 0.06 vol 0.35
+done
+sox -R -n -r 11025 -c 1 -b 16 "$cached/Weapons/FusionBeam0.wav" synth 0.4 sawtooth 1500-300 sine 900-200 lowpass 3500 \
+	fade 0 0.4 0.2 vol 0.4
+sox -R -n -r 11025 -c 1 -b 16 "$cached/Weapons/Rockets0.wav" synth 0.6 pinknoise highpass 400 lowpass 2500 fade h 0.05 0.6 0.4 \
+	vol 0.7
+sox -R -n -r 11025 -c 1 -b 16 "$cached/Weapons/FragGrenade0.wav" synth 0.25 pinknoise bandpass 700 300 fade h 0.05 0.25 0.15 \
+	vol 0.6
+sox -R -n -r 11025 -c 1 -b 16 "$cached/Weapons/DemolitionCharge0.wav" synth 0.9 brownnoise lowpass 500 fade q 0.005 0.9 0.8 \
+	vol 0.6
+
 # Mono rain: filtered pink noise. Stereo music: a slow chord, a fifth apart on each side.
 sox -R -n -r 22050 -c 1 -b 16 "$work/Rain.wav" synth 3 pinknoise lowpass 3000 vol 0.4
 sox -R -n -r 44100 -c 2 -b 16 "$work/Theme.wav" synth 4 sine 220 sine 330 tremolo 0.5 40 fade 0.5 4 0.5 vol 0.4

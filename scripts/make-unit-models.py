@@ -14,7 +14,9 @@ Usage: make-unit-models.py --game  writes the game's own units under Data/, kept
 mesh (MSH), palette texture and material per unit type of every faction, the clips every unit
 plays (ANM) over one larger skeleton, the pipeline and shaders the "Units" render queue draws
 them with, and the "model" entries of the unit types that name them (with the move, attack and
-die clips and sounds of their actions). Run it again after changing it and commit what it wrote.
+die clips and sounds of their actions), and the missile and grenade that weapons throw. Run it
+again after changing it and commit what it wrote; and the drop pod that lands units from orbit, with
+its opening clip.
 """
 import math
 import os
@@ -190,14 +192,16 @@ def write_text(relative, content):
     write(os.path.join(DATA, relative), content)
 
 
-def game_mesh(parts):
-    """MSH bytes of the boxes over the game's skeleton (see Ferun/Video/MeshLoader.h)."""
+def game_mesh(parts, bones=None):
+    """MSH bytes of the boxes over the game's skeleton, or the one given (see Ferun/Video/MeshLoader.h)."""
+    bones = GAME_BONES if bones is None else bones
+    index = {name: number for number, (name, _) in enumerate(bones)}
     corners = []
     for centre, size, bone in parts:
-        corners += binary_box(centre, size, BONE[bone])
+        corners += binary_box(centre, size, index[bone])
     out = bytearray(b"MSH1.0\x00")
-    out += struct.pack("<B", len(GAME_BONES))
-    for name, (x, y, z) in GAME_BONES:
+    out += struct.pack("<B", len(bones))
+    for name, (x, y, z) in bones:
         out += name.encode() + b"\x00" + struct.pack("<16f", 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1)
     low, high, centre, radius = bounding([corner[0] for corner in corners])
     out += struct.pack("<I", 1) + b"\x00" + struct.pack("<4f", *low) + struct.pack("<4f", *high)
@@ -214,11 +218,12 @@ def game_mesh(parts):
     return bytes(out)
 
 
-def game_clip(frames, pose):
-    """ANM bytes of the clip over the game's skeleton (see Ferun/Video/Animation.h)."""
+def game_clip(frames, pose, bones=None):
+    """ANM bytes of the clip over the game's skeleton, or the one given (see Ferun/Video/Animation.h)."""
+    bones = GAME_BONES if bones is None else bones
     out = bytearray(b"ANM1.0\x00")
-    out += struct.pack("<BII", len(GAME_BONES), frames, FRAME_RATE)
-    for bone, (name, _) in enumerate(GAME_BONES):
+    out += struct.pack("<BII", len(bones), frames, FRAME_RATE)
+    for bone, (name, _) in enumerate(bones):
         out += name.encode() + b"\x00"
         for frame in range(frames):
             t = frame / (frames - 1) if frames > 1 else 0.0
@@ -248,11 +253,12 @@ def colour(text, own=255):
     return (int(text[1:3], 16), int(text[3:5], 16), int(text[5:7], 16), own)
 
 
-def palette(colours):
+def palette(colours, bones=None):
     """A texel per bone: the type's colours by bone name; bones not named take the player's colour."""
+    index = BONE if bones is None else {name: number for number, (name, _) in enumerate(bones)}
     pixels = [(255, 255, 255, 0)] * PALETTE_SIZE
     for name, value in colours.items():
-        pixels[BONE[name]] = value
+        pixels[index[name]] = value
     return png(PALETTE_SIZE, 1, pixels)
 
 
@@ -491,6 +497,55 @@ UNITS = [
      "unit", 'bloodBone="Chest" ' + WALKER),
 ]
 
+# What weapons throw, each over a skeleton of its own: a missile along x with its flame's bone
+# ".Exhaust" at its tail, and a grenade. The scene builds them from the blueprints of the same
+# names under "Weapons/".
+MISSILE_BONES = [("Root", (0.0, 0.0, 0.0)), (".Exhaust", (-7.0, 0.0, 0.0))]
+WEAPON_MODELS = [
+    ("Missile", "A missile in flight: its mesh points along x, its flame leaves from its tail.",
+     [((0, 0, 0), (12, 2.5, 2.5), "Root"), ((6.5, 0, 0), (1.5, 1.6, 1.6), "Root"),
+      ((-5, 0, 0), (2, 6, 0.5), ".Exhaust"), ((-5, 0, 0), (2, 0.5, 6), ".Exhaust")],
+     {"Root": colour("#8a9099"), ".Exhaust": colour("#3a3a3a")}),
+    ("Grenade", "A grenade in flight.", [((0, 0, 0), (2.5, 2.5, 3), "Root"), ((0, 0, 2), (1, 1, 1), "Root")],
+     {"Root": colour("#4b5320")}),
+]
+WEAPON_BLUEPRINT = """<?xml version="1.0" encoding="utf-8"?>
+<!-- %s -->
+<animatedModel mesh="Weapons/%s" material="Weapons/%s">
+    <renderQueues>
+        <renderQueue>Units</renderQueue>
+    </renderQueues>
+</animatedModel>
+"""
+
+# The drop pod that brings units down from orbit: a capsule whose three hatches fall open outward
+# as it has landed (the clip "DropPodOpen", which holds its last frame).
+POD_BONES = [("Root", (0.0, 0.0, 0.0))] + [("Hatch%d" % k, (0.0, 0.0, 20.0)) for k in range(3)]
+POD_PARTS = [((0, 0, 4), (40, 40, 8), "Root"), ((0, 0, 54), (10, 10, 12), "Root")] + [
+    ((round(14 * math.cos(math.radians(120 * k)), 4), round(14 * math.sin(math.radians(120 * k)), 4), 28),
+     (12, 12, 40), "Hatch%d" % k) for k in range(3)]
+POD_COLOURS = {"Root": colour("#3a3f47"), "Hatch0": colour("#6b717a", 140), "Hatch1": colour("#6b717a", 140),
+               "Hatch2": colour("#6b717a", 140)}
+
+
+def pod_open(bone, name, t):
+    if not name.startswith("Hatch"):
+        return (0.0, 0.0, 0.0), 0.0
+    k = int(name[5:])
+    push = 16.0 * min(t * 1.5, 1.0)
+    angle = math.radians(120 * k)
+    return (push * math.cos(angle), push * math.sin(angle), -12.0 * min(t * 1.5, 1.0)), 0.0
+
+
+POD_BLUEPRINT = """<?xml version="1.0" encoding="utf-8"?>
+<!-- A drop pod landing on a tile: the landing moves it and plays its opening. -->
+<animatedModel mesh="Units/Halvorenites/DropPod" material="Units/Halvorenites/DropPod">
+    <renderQueues>
+        <renderQueue>Units</renderQueue>
+    </renderQueues>
+</animatedModel>
+"""
+
 # The clips every unit plays; the move and attack actions of the unit types name them.
 def game_fall(bone, name, t):
     still_bones = ("Root", "Dust", "Base")
@@ -695,6 +750,20 @@ def write_game():
                    '<?xml version="1.0" encoding="utf-8"?>\n<!-- The palette of the unit type. -->\n<material>\n'
                    '    <textures>\n        <texture name="Units/%s"/>\n    </textures>\n</material>\n' % name)
         update_unit_type(name, element, keys)
+    for name, comment, parts, colours in WEAPON_MODELS:
+        write_binary("Video/Meshes/Weapons/%s.msh" % name, game_mesh(parts, MISSILE_BONES))
+        write_binary("Video/Textures/Weapons/%s.png" % name, palette(colours, MISSILE_BONES))
+        write_text("Video/Materials/Weapons/%s.xml" % name,
+                   '<?xml version="1.0" encoding="utf-8"?>\n<!-- The palette of the thrown weapon. -->\n<material>\n'
+                   '    <textures>\n        <texture name="Weapons/%s"/>\n    </textures>\n</material>\n' % name)
+        write_text("Scene/Blueprints/Weapons/%s.xml" % name, WEAPON_BLUEPRINT % (comment, name, name))
+    write_binary("Video/Meshes/Units/Halvorenites/DropPod.msh", game_mesh(POD_PARTS, POD_BONES))
+    write_binary("Video/Textures/Units/Halvorenites/DropPod.png", palette(POD_COLOURS, POD_BONES))
+    write_text("Video/Materials/Units/Halvorenites/DropPod.xml",
+               '<?xml version="1.0" encoding="utf-8"?>\n<!-- The palette of the drop pod. -->\n<material>\n'
+               '    <textures>\n        <texture name="Units/Halvorenites/DropPod"/>\n    </textures>\n</material>\n')
+    write_binary("Video/Animations/Units/Halvorenites/DropPodOpen.anm", game_clip(31, pod_open, POD_BONES))
+    write_text("Scene/Blueprints/Units/Halvorenites/DropPod.xml", POD_BLUEPRINT)
     for clip_name, frames, pose in GAME_CLIPS:
         write_binary("Video/Animations/Units/%s.anm" % clip_name, game_clip(frames, pose))
     write_text("Video/Pipelines/Unit.xml", UNIT_PIPELINE)

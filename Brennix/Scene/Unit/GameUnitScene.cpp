@@ -1,5 +1,6 @@
 #include "Brennix/Scene/Unit/GameUnitScene.h"
 
+#include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Feature/FeatureManager.h"
 #include "Brennix/Scene/Feature/GroundDecal.h"
 #include "Brennix/Scene/Ground.h"
@@ -75,6 +76,13 @@ void GameUnitScene::playSound(const world::Tile& tile, const std::string& name, 
     source->setDirection(direction);
     source->setPitch(pitch);
     source->play();
+}
+
+void GameUnitScene::shakeCamera(const ferun::core::Vector& position, double strength) const
+{
+    // The effects that shake it run side by side on the update queue's workers.
+    const std::lock_guard lock(shakeMutex);
+    scene.getCameraManager().shake(position, strength);
 }
 
 bool GameUnitScene::isTileInView(const world::Tile& tile) const

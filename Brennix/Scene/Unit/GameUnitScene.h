@@ -32,6 +32,8 @@ public:
     // (or the sound manager's fallback) once, on a one-shot source of the volume "Effect".
     void playSound(const world::Tile& tile, const std::string& name, const ferun::core::Vector& position,
                    const ferun::core::Vector& direction, float pitch, bool onlyIfVisible) const override;
+    // The scene root's camera, one shake at a time.
+    void shakeCamera(const ferun::core::Vector& position, double strength) const override;
     // The tile's centre lies within a tile's width (256) outside each of the six planes of the
     // scene camera's view volume; the volume is taken afresh whenever the camera moved.
     bool isTileInView(const world::Tile& tile) const override;
@@ -49,6 +51,7 @@ private:
     mutable ferun::core::Matrix frustumViewProjection;
     mutable bool frustumKnown = false;
     mutable std::mutex frustumMutex;
+    mutable std::mutex shakeMutex;
     std::unique_ptr<UnitGroupManager> unitGroupManager;
 };
 

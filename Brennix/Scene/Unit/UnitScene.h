@@ -45,6 +45,13 @@ public:
     // the tile, if asked).
     virtual void playSound(const world::Tile& tile, const std::string& name, const ferun::core::Vector& position,
                            const ferun::core::Vector& direction, float pitch, bool onlyIfVisible) const = 0;
+    // Shakes the camera by the strength, falling off to none at 2048 from it, when the controlled
+    // player sees the point; a scene without a camera of its own shakes nothing. From any worker.
+    virtual void shakeCamera(const ferun::core::Vector& position, double strength) const
+    {
+        static_cast<void>(position);
+        static_cast<void>(strength);
+    }
     // Whether the tile lies in the camera's view this frame; a scene without culling sees all.
     virtual bool isTileInView(const world::Tile& tile) const = 0;
     // True while the portrait builds its single member: that member draws into the portrait's

@@ -17,10 +17,13 @@
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
+#include "Ferun/Core/Blueprint.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/UpdateQueueManager.h"
+#include "Ferun/Scene/ParticleSystem.h"
 #include "Ferun/Scene/Scene.h"
+#include "Ferun/Scene/SphereParticleEmitter.h"
 #include "Ferun/Video/Bones.h"
 #include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/Mesh.h"
@@ -51,6 +54,15 @@ ferun::core::Vector weaponAxis(const ferun::core::Matrix& matrix, int column)
     return {matrix[4 * column], matrix[4 * column + 1], matrix[4 * column + 2], 0.0f};
 }
 
+std::unique_ptr<const world::WeaponModel> copyModel(const world::WeaponModel& model)
+{
+    std::unique_ptr<world::Model> copy = model.clone();
+    auto* weaponModel = dynamic_cast<world::WeaponModel*>(copy.get());
+    FERUN_ASSERT(weaponModel);
+    static_cast<void>(copy.release());
+    return std::unique_ptr<const world::WeaponModel>(weaponModel);
+}
+
 } // namespace
 
 Weapon::Effects::Effects(Weapon& weapon)
@@ -60,7 +72,7 @@ Weapon::Effects::Effects(Weapon& weapon)
       scene(weapon.getUnit().getUnitScene()),
       target(weapon.getTarget()),
       weaponType(weapon.getWeapon().getType()),
-      weaponModel(weapon.getModel()),
+      weaponModel(copyModel(weapon.getModel())),
       engine(effect::EffectBlueprints::makeEngine())
 {
     if (!weapon.getModel().getExplosionsBlueprint().empty()) {
@@ -84,7 +96,7 @@ void Weapon::Effects::addExplosion(const ferun::core::Vector& position)
     if (groundExplosions == nullptr) {
         return;
     }
-    auto emitter = std::make_unique<effect::GroundExplosionsEmitter>(scene, weaponType, &weaponModel);
+    auto emitter = std::make_unique<effect::GroundExplosionsEmitter>(scene, weaponType, weaponModel.get());
     emitter->setShots(1);
     emitter->setPosition({position.x, position.y, 0.0f, 1.0f});
     groundExplosions->addEmitter(std::move(emitter));
@@ -95,6 +107,58 @@ void Weapon::Effects::addExplosionNearTarget()
     const float angle = static_cast<float>(ferun::core::Random::getInt(engine, -180, 180)) * 3.14159265f / 180.0f;
     const auto radius = static_cast<float>(ferun::core::Random::getInt(engine, 0, 64));
     addExplosion({target.x + radius * std::cos(angle), target.y + radius * std::sin(angle), 0.0f, 1.0f});
+}
+
+float Weapon::Effects::getTileDistance(const Weapon& weapon) const
+{
+    const world::Tile* own = weapon.getUnit().getUnit().findTile();
+    return own != nullptr ? (opponentTile.getPosition() - own->getPosition()).getLength() : 256.0f;
+}
+
+ferun::core::Vector Weapon::Effects::drawLandingPoint()
+{
+    const auto y = static_cast<float>(ferun::core::Random::getInt(engine, -32, 32));
+    const auto x = static_cast<float>(ferun::core::Random::getInt(engine, -32, 32));
+    return scene.getPosition(target.x + x, target.y + y);
+}
+
+void Weapon::Effects::attachSystem(Weapon& weapon, ferun::scene::ParticleSystem& system, const std::string& blueprint)
+{
+    ferun::scene::Scene& scene = *weapon.getScene();
+    effect::EffectBlueprints::apply(scene, system, blueprint);
+    system.clearUpdateQueues();
+    system.addUpdateQueue(scene.getUpdateQueueManager().get("Parallel3"));
+    weapon.add(system);
+}
+
+std::unique_ptr<ferun::scene::SphereParticleEmitter> Weapon::Effects::makeEmitter(ferun::scene::Scene& scene,
+                                                                                  const std::string& blueprint, bool burst)
+{
+    auto emitter = std::make_unique<ferun::scene::SphereParticleEmitter>(&scene);
+    if (ferun::core::Blueprint* found = effect::EffectBlueprints::find(scene, blueprint)) {
+        emitter->applyBlueprint(*found);
+    }
+    emitter->clearUpdateQueues();
+    if (burst) {
+        emitter->setShots(0);
+    }
+    return emitter;
+}
+
+ferun::core::Vector Weapon::Effects::scaleSize(ferun::core::Vector size, float x, float y, float z)
+{
+    size.x *= x;
+    size.y *= y;
+    size.z *= z;
+    return size;
+}
+
+void Weapon::Effects::placeEmitter(ferun::scene::ParticleSystem* system, std::uint32_t muzzle,
+                                   const ferun::core::Matrix& transformation)
+{
+    if (system != nullptr && muzzle < system->getEmitters().size()) {
+        unit::effect::Effects::place(*system->getEmitters()[muzzle], transformation);
+    }
 }
 
 void Weapon::Effects::impactNearest(const ferun::core::Vector& position, bool heat)
@@ -186,12 +250,17 @@ void Weapon::addMuzzles()
     const std::int32_t count = model.getMuzzleCount();
     for (std::int32_t index = 0; index < count; ++index) {
         const std::string name = model.getMuzzleBone() + (count > 1 ? std::to_string(index) : "");
-        const auto boneID = static_cast<std::int32_t>(findMeshBone(skeleton.getMesh(), name));
+        const std::int32_t boneID = findBone(skeleton, name);
         FERUN_ASSERT_MSG(boneID != -1, "Muzzle bone \"" + name + "\" does not exist for \""
                                            + unit.getUnit().getType().getName() + "\".");
         muzzles.push_back(static_cast<std::uint32_t>(boneID));
     }
     updateMuzzles();
+}
+
+std::int32_t Weapon::findBone(const ferun::scene::AnimatedModel& model, const std::string& name)
+{
+    return static_cast<std::int32_t>(findMeshBone(model.getMesh(), name));
 }
 
 const world::Tile& Weapon::getOpponentWorldTile() const
@@ -210,8 +279,10 @@ void Weapon::setFiring(bool next, bool charge)
     shotCountdown = 0.0;
     if (!firing) {
         if (effects) {
-            effects->end();
+            // Out of the weapon first: a kind whose shots fly on by themselves hangs its effects
+            // where the shots land, so that they keep moving after the member is gone.
             effects->removeFromParent();
+            effects->end();
             getScene()->addToDeletionQueue(std::move(effects));
         }
         return;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace brennix::world {
@@ -20,6 +21,11 @@ class WeaponType;
 namespace brennix::scene::effect {
 class GroundExplosions;
 }
+
+namespace ferun::scene {
+class ParticleSystem;
+class SphereParticleEmitter;
+} // namespace ferun::scene
 
 namespace brennix::scene::unit {
 class Unit;
@@ -65,13 +71,42 @@ public:
         effect::GroundExplosions* getGroundExplosions() const { return groundExplosions.get(); }
 
     protected:
+        // Builds the system from the blueprint as a child of the weapon. The systems run after
+        // the weapons ("Parallel3"), which give them their shots and places.
+        static void attachSystem(Weapon& weapon, ferun::scene::ParticleSystem& system, const std::string& blueprint);
+        // A system of the blueprint as a child of the weapon, or none when the model names none.
+        template <typename T, typename... A>
+        static std::unique_ptr<T> makeSystem(Weapon& weapon, const std::string& blueprint, A&... arguments)
+        {
+            if (blueprint.empty()) {
+                return nullptr;
+            }
+            auto system = std::make_unique<T>(weapon.getScene(), arguments...);
+            attachSystem(weapon, *system, blueprint);
+            return system;
+        }
+        // An emitter of the blueprint (its defaults when the blueprint is missing) that its
+        // system's update runs; a burst emitter waits with no shots until its muzzle fires.
+        static std::unique_ptr<ferun::scene::SphereParticleEmitter> makeEmitter(ferun::scene::Scene& scene,
+                                                                                const std::string& blueprint, bool burst);
+        static ferun::core::Vector scaleSize(ferun::core::Vector size, float x, float y, float z);
+        // The system's emitter of the muzzle takes the matrix's rotation rows and position.
+        static void placeEmitter(ferun::scene::ParticleSystem* system, std::uint32_t muzzle,
+                                 const ferun::core::Matrix& transformation);
+        // Between the member's world tile and the opponent's (a tile when the member stands on none).
+        float getTileDistance(const Weapon& weapon) const;
+        // Where a thrown shot comes down: the aim point moved up to 32 along each axis, on the ground.
+        ferun::core::Vector drawLandingPoint();
+
         float effectScale;
         std::unique_ptr<effect::GroundExplosions> groundExplosions;
         const world::Tile& opponentTile;
         const unit::UnitScene& scene;
         ferun::core::Vector target;
         const world::WeaponType& weaponType;
-        const world::WeaponModel& weaponModel;
+        // A copy of the weapon's model: shots that fly on after firing stops may land once the
+        // world's weapon is gone with its unit.
+        std::unique_ptr<const world::WeaponModel> weaponModel;
         // The effects' own draws; never the thread's engine.
         ferun::core::MersenneTwister engine;
     };
@@ -100,6 +135,9 @@ public:
     static void impactNearest(const unit::UnitScene& scene, const world::Tile& tile, const ferun::core::Vector& position,
                               bool heat);
 
+    // The bone of the name in the model's mesh, -1 when it has none of that name.
+    static std::int32_t findBone(const ferun::scene::AnimatedModel& model, const std::string& name);
+
     // Asserts "opponentWorldTile".
     const world::Tile& getOpponentWorldTile() const;
     const world::WeaponModel& getModel() const { return model; }
@@ -114,10 +152,10 @@ public:
     std::uint32_t getMuzzleIndex() const { return muzzleIndex; }
     std::int32_t getAttachmentBoneID() const { return attachmentBoneID; }
     void setAttachmentBoneID(std::int32_t value) { attachmentBoneID = value; }
-
-private:
     // The mesh whose bones carry the muzzles: the weapon's own, else the member's.
     const ferun::scene::AnimatedModel& getSkeleton() const;
+
+private:
     void playFireSound();
 
     std::int32_t attachmentBoneID = -1;

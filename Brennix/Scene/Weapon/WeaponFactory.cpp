@@ -1,5 +1,11 @@
 #include "Brennix/Scene/Weapon/WeaponFactory.h"
 
+#include "Brennix/Scene/Weapon/BeamWeapon.h"
+#include "Brennix/Scene/Weapon/ExplosiveWeapon.h"
+#include "Brennix/Scene/Weapon/FlamerWeapon.h"
+#include "Brennix/Scene/Weapon/GrenadeWeapon.h"
+#include "Brennix/Scene/Weapon/MissileWeapon.h"
+#include "Brennix/Scene/Weapon/PowerWeapon.h"
 #include "Brennix/Scene/Weapon/ProjectileWeapon.h"
 #include "Brennix/Scene/Weapon/Weapon.h"
 #include "Brennix/World/Model/WeaponModel.h"
@@ -38,32 +44,32 @@ void WeaponFactory::create(const world::ProjectileWeaponModel& model)
 
 void WeaponFactory::create(const world::PowerWeaponModel& model)
 {
-    create(static_cast<const world::WeaponModel&>(model));
+    result = std::make_unique<PowerWeapon>(*parent, getObject(), model);
 }
 
 void WeaponFactory::create(const world::MissileWeaponModel& model)
 {
-    create(static_cast<const world::WeaponModel&>(model));
+    result = std::make_unique<MissileWeapon>(*parent, getObject(), model);
 }
 
 void WeaponFactory::create(const world::GrenadeWeaponModel& model)
 {
-    create(static_cast<const world::WeaponModel&>(model));
+    result = std::make_unique<GrenadeWeapon>(*parent, getObject(), model);
 }
 
 void WeaponFactory::create(const world::FlamerWeaponModel& model)
 {
-    create(static_cast<const world::WeaponModel&>(model));
+    result = std::make_unique<FlamerWeapon>(*parent, getObject(), model);
 }
 
 void WeaponFactory::create(const world::ExplosiveWeaponModel& model)
 {
-    create(static_cast<const world::WeaponModel&>(model));
+    result = std::make_unique<ExplosiveWeapon>(*parent, getObject(), model);
 }
 
 void WeaponFactory::create(const world::BeamWeaponModel& model)
 {
-    create(static_cast<const world::WeaponModel&>(model));
+    result = std::make_unique<BeamWeapon>(*parent, getObject(), model);
 }
 
 } // namespace brennix::scene::weapon

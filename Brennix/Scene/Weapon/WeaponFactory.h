@@ -16,9 +16,8 @@ namespace brennix::scene::weapon {
 
 class Weapon;
 
-// Turns a world weapon's model into the scene weapon of its kind. The kinds whose visuals are
-// not built yet (beams, flamers, grenades, missiles, explosives, power glows) show as a plain
-// weapon: their mesh and their fire sound, no shots.
+// Turns a world weapon's model into the scene weapon of its kind: a plain weapon (its mesh and
+// its fire sound), projectiles, a power glow, missiles, grenades, a flamer, a charge or beams.
 class WeaponFactory : public world::WeaponModelFactory {
 public:
     // The visual of the weapon for the member; the weapon's type must have a model.

@@ -5,9 +5,13 @@
 #include "Brennix/World/Action/ActionModel.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Model/UnitModel.h"
+#include "Brennix/World/Model/WeaponModel.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Type/UnitType.h"
+#include "Brennix/World/Type/WeaponType.h"
+#include "Brennix/World/Type/WeaponTypeManager.h"
+#include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/Animation.h"
 #include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/Bones.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -212,6 +217,72 @@ TEST(GameUnitModelsTest, EveryUnitTypeOfTheGameBuildsItsOwnLook)
     for (const char* fault : {"has no model", "are not drawn", "does not fit the bones", "dropped"}) {
         EXPECT_FALSE(log.contains(fault)) << fault << "\n" << log.getText();
     }
+}
+
+// Every weapon of the game's data names what its visual needs and the data has: the blueprints
+// of its kind's systems and emitters and of the model it throws, its fire sounds by variant, and
+// muzzles on the units' skeleton; the missile's mesh has the bone its flame leaves from.
+TEST(GameUnitModelsTest, EveryWeaponOfTheGameNamesDataThatExists)
+{
+    GameUnitModels game;
+    const std::filesystem::path data = GameUnitModels::dataDirectory();
+    ferun::video::MeshManager& meshes = game.harness.getVideo().getMeshManager();
+    const std::vector<std::string>& bones = meshes.get("Units/Alpha/Trooper", false).getBones()->getNames();
+    std::size_t shown = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "World" / "Weapons")) {
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        const brennix::world::WeaponModel* model = game.getWorld().getWeaponTypeManager().get(name, false).getModel();
+        if (model == nullptr) {
+            continue;
+        }
+        ++shown;
+        std::vector<std::string> blueprints;
+        const auto named = [&blueprints](std::initializer_list<const std::string*> names) {
+            for (const std::string* each : names) {
+                if (!each->empty()) {
+                    blueprints.push_back(*each);
+                }
+            }
+        };
+        named({&model->getExplosionsBlueprint(), &model->getExplosionsEmitterBlueprint()});
+        if (const auto* kind = dynamic_cast<const brennix::world::ProjectileWeaponModel*>(model)) {
+            named({&kind->getProjectilesBlueprint(), &kind->getProjectilesEmitterBlueprint(), &kind->getMuzzleFlashesBlueprint(),
+                   &kind->getDirectionalMuzzleFlashesBlueprint(), &kind->getSmokeBlueprint()});
+        } else if (const auto* beam = dynamic_cast<const brennix::world::BeamWeaponModel*>(model)) {
+            named({&beam->getBeamsBlueprint(), &beam->getBeamsEmitterBlueprint(), &beam->getMuzzleFlashesBlueprint(),
+                   &beam->getMuzzleFlashesEmitterBlueprint()});
+        } else if (const auto* flamer = dynamic_cast<const brennix::world::FlamerWeaponModel*>(model)) {
+            named({&flamer->getFlamesBlueprint(), &flamer->getFlamesEmitterBlueprint()});
+        } else if (const auto* missile = dynamic_cast<const brennix::world::MissileWeaponModel*>(model)) {
+            const std::string exhaustEmitter = missile->getExhaustBlueprint() + "Emitter";
+            named({&missile->getExhaustBlueprint(), &exhaustEmitter, &missile->getSmokeBlueprint(),
+                   &missile->getSmokeEmitterBlueprint(), &missile->getMissileBlueprint()});
+        } else if (const auto* grenade = dynamic_cast<const brennix::world::GrenadeWeaponModel*>(model)) {
+            named({&grenade->getGrenadeBlueprint()});
+        } else if (const auto* power = dynamic_cast<const brennix::world::PowerWeaponModel*>(model)) {
+            named({&power->getEffectBlueprint(), &power->getEffectEmitterBlueprint()});
+        }
+        if (dynamic_cast<const brennix::world::ExplosiveWeaponModel*>(model) != nullptr) {
+            EXPECT_FALSE(model->getExplosionsBlueprint().empty());
+            EXPECT_FALSE(model->getExplosionsEmitterBlueprint().empty());
+        }
+        for (const std::string& blueprint : blueprints) {
+            EXPECT_TRUE(std::filesystem::exists(data / "Scene" / "Blueprints" / (blueprint + ".xml"))) << blueprint;
+        }
+        for (std::int32_t variant = 0; variant < model->getFireSoundCount(); ++variant) {
+            const std::string sound = model->getFireSound() + std::to_string(variant);
+            EXPECT_TRUE(std::filesystem::exists(data / "Audio" / "Sounds" / "Cached" / (sound + ".wav"))) << sound;
+        }
+        const std::int32_t muzzles = model->getMuzzleCount();
+        for (std::int32_t muzzle = 0; !model->getMuzzleBone().empty() && muzzle < muzzles; ++muzzle) {
+            const std::string bone = model->getMuzzleBone() + (muzzles > 1 ? std::to_string(muzzle) : "");
+            EXPECT_NE(std::find(bones.begin(), bones.end(), bone), bones.end()) << bone;
+        }
+    }
+    EXPECT_GE(shown, 7u);
+    const std::vector<std::string>& missileBones = meshes.get("Weapons/Missile", false).getBones()->getNames();
+    EXPECT_NE(std::find(missileBones.begin(), missileBones.end(), ".Exhaust"), missileBones.end());
 }
 
 } // namespace

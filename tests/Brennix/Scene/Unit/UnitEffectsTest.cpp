@@ -1,3 +1,4 @@
+#include "Brennix/Scene/Effect/DropPodLanding.h"
 #include "Brennix/Scene/Effect/GroundExplosions.h"
 #include "Brennix/Scene/Effect/GroundExplosionsEmitter.h"
 #include "Brennix/Scene/Unit/Effect/Effects.h"
@@ -73,6 +74,7 @@ protected:
         write("Effects/SparksStripesEmitter", sphere + R"( shots="1"/>)");
         write("Effects/Glow", "<simpleParticleSystem><emitters>" + sphere + "/></emitters></simpleParticleSystem>");
         write("Effects/Heal", "<simpleParticleSystem/>");
+        write("Effects/CircularDust", "<simpleParticleSystem><emitters>" + sphere + R"( shots="1"/></emitters></simpleParticleSystem>)");
         write("Effects/HealBallsEmitter", sphere + R"( shots="3"/>)");
         write("Effects/HealBandsEmitter", sphere + R"( shots="2"/>)");
         ferun::core::BlueprintManager& blueprints = componentScene.getBlueprintManager();
@@ -332,6 +334,47 @@ TEST_F(UnitEffects, GroundExplosionsSoundBySizeAndSitOnTheGround)
     // The finished emitter is let go once its shot is out.
     explosions.update(0.01);
     EXPECT_TRUE(explosions.getEmitters().empty());
+}
+
+// A drop pod falls for a second, lands with its dust and a shake, opens, waits and sinks 128
+// into the ground; it may go once its dust has settled.
+TEST_F(UnitEffects, ADropPodFallsLandsOpensAndSinks)
+{
+    showUnits();
+    unitScene->slope = 0.25f;
+    const brennix::world::Tile& tile = map.tile(2, 1);
+    brennix::scene::effect::DropPodLanding landing(*unitScene, tile, *player);
+    using Phase = brennix::scene::effect::DropPodLanding::Phase;
+    const ferun::core::Vector& ground = landing.getLandingPoint();
+    EXPECT_FLOAT_EQ(ground.z, 0.25f * tile.getPosition().x);
+    const auto height = [&landing, &ground] { return landing.getPod()->getPosition().z - ground.z; };
+    EXPECT_FLOAT_EQ(height(), 1024.0f);
+    EXPECT_FALSE(landing.getDust().isEnabled());
+    const struct {
+        double step;
+        Phase phase;
+        float height;
+    } timeline[] = {{0.5, Phase::Falling, 768.0f}, {0.5, Phase::Landed, 0.0f}, {0.5, Phase::Opened, 0.0f},
+                    {1.0, Phase::Sinking, 0.0f},   {1.0, Phase::Sinking, -64.0f}};
+    for (const auto& each : timeline) {
+        landing.update(each.step);
+        EXPECT_EQ(landing.getPhase(), each.phase);
+        EXPECT_NEAR(height(), each.height, 1e-3f);
+    }
+    EXPECT_TRUE(landing.getDust().isEnabled());
+    ASSERT_EQ(unitScene->shakes.size(), 1u);
+    EXPECT_EQ(unitScene->shakes.front().first, ground);
+    EXPECT_EQ(unitScene->shakes.front().second, 1.0);
+    const std::size_t waiting = componentScene.getDeletionQueueSize();
+    EXPECT_FALSE(landing.isDeletable());
+    landing.update(1.0);
+    EXPECT_EQ(landing.getPhase(), Phase::Done);
+    EXPECT_EQ(landing.getPod(), nullptr);
+    EXPECT_EQ(componentScene.getDeletionQueueSize(), waiting + 1);
+    for (int frame = 0; frame < 20 && !landing.isDeletable(); ++frame) {
+        landing.update(0.1);
+    }
+    EXPECT_TRUE(landing.isDeletable());
 }
 
 } // namespace

@@ -42,7 +42,7 @@ namespace brennix::test {
 
 // The scene the tests show units in: a component scene without window, the generated unit
 // meshes and clips, terrain that rises gently along x, and every sound it is asked to play
-// written down.
+// written down, and every shake of the camera.
 class TestUnitScene : public scene::unit::UnitScene {
 public:
     struct Sound {
@@ -90,6 +90,11 @@ public:
         const std::lock_guard<std::mutex> lock(soundsMutex);
         sounds.push_back({tile.getID(), name, pitch});
     }
+    void shakeCamera(const ferun::core::Vector& position, double strength) const override
+    {
+        const std::lock_guard<std::mutex> lock(soundsMutex);
+        shakes.emplace_back(position, strength);
+    }
     bool isTileInView(const world::Tile& tile) const override
     {
         static_cast<void>(tile);
@@ -99,6 +104,7 @@ public:
     float slope = 0.0f;
     bool inView = true;
     mutable std::vector<Sound> sounds;
+    mutable std::vector<std::pair<ferun::core::Vector, double>> shakes;
 
 private:
     ferun::scene::Scene& componentScene;
@@ -130,7 +136,8 @@ inline std::vector<std::string> getKinds(const scene::unit::state::StateMachine&
 // with a rifle and claws) and a one-member vehicle ("Testers/Tank"), both with models and with
 // clips for idling, moving, attacking, striking and dying, an unarmed scout, a squad of three
 // without a die action, an armoured flyer with a glow ("Testers/Gunship"), a squad whose effect
-// names a missing bone, riflemen whose rifles fire, one whose rifle names a missing muzzle, a type whose mesh and material are missing and a type without model; a component scene without window that draws nothing; the scene units over the world.
+// names a missing bone, riflemen whose rifles fire, one whose rifle names a missing muzzle, a
+// member with a weapon of every kind, a type whose mesh and material are missing and a type without model; a component scene without window that draws nothing; the scene units over the world.
 class UnitSceneFixture {
 public:
     static void writeTypes(const DataDirectory& data)
@@ -211,6 +218,28 @@ public:
 	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1"/></model>
 	<modifiers><modifier><effects><hitpointsMax add="4"/></effects></modifier></modifiers>
 	<weapons><weapon name="Rifle" slotName="Rifle"><model><projectileWeapon muzzleBone="Barrel"/></model></weapon></weapons>
+	<actions>)" + actions + R"(</actions>
+</unit>)");
+        // One member carrying a weapon of each kind the factory knows, in its order.
+        data.write("Units/Testers/Armoury.xml", R"(<unit faction="Testers">
+	<model><unit mesh="Units/Alpha/Trooper" material="Units/Alpha/Trooper" bloodBone="Chest" walker="1"/></model>
+	<modifiers><modifier><effects><hitpointsMax add="9"/></effects></modifier></modifiers>
+	<weapons>
+		<weapon name="Rifle" slotName="Plain"><model><weapon muzzleBone="Muzzle" muzzleCount="2"/></model></weapon>
+		<weapon name="Rifle" slotName="Projectile"><model><projectileWeapon muzzleBone="Muzzle" muzzleCount="2"
+			explosionsBlueprint="Effects/Explosions/Default"/></model></weapon>
+		<weapon name="Rifle" slotName="Power"><model><powerWeapon effectBlueprint="Effects/Glow"
+			effectEmitterBlueprint="Effects/GlowEmitter" effectBone="Muzzle1"/></model></weapon>
+		<weapon name="Rifle" slotName="Missile"><model><missileWeapon muzzleBone="Muzzle0"/></model></weapon>
+		<weapon name="Rifle" slotName="Grenade"><model><grenadeWeapon muzzleBone="Muzzle1"/></model></weapon>
+		<weapon name="Rifle" slotName="Flamer"><model><flamerWeapon muzzleBone="Muzzle" muzzleCount="2"
+			fireDelay="0.5"/></model></weapon>
+		<weapon name="Rifle" slotName="Explosive"><model><explosiveWeapon muzzleBone="Muzzle0"
+			explosionsBlueprint="Effects/Explosions/Default" explosionsEmitterBlueprint="Effects/Explosions/DefaultEmitter"/>
+			</model></weapon>
+		<weapon name="Rifle" slotName="Beam"><model><beamWeapon muzzleBone="Muzzle0"
+			explosionsBlueprint="Effects/Explosions/Default"/></model></weapon>
+	</weapons>
 	<actions>)" + actions + R"(</actions>
 </unit>)");
         data.write("Units/Testers/Shapeless.xml", R"(<unit faction="Testers">
