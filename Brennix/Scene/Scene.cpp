@@ -453,6 +453,10 @@ void Scene::onMessage(const world::WorldDestroyedMessage&)
     if (overlay) {
         overlay->clearTiles();
     }
+    // So does the portrait's unit, which the next selection would replace anyway.
+    if (portrait) {
+        portrait->setActor(nullptr);
+    }
     clearDeletionQueue();
 }
 

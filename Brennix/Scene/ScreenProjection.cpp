@@ -5,8 +5,6 @@
 #include "Brennix/Scene/TerrainSize.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Ferun/Scene/Camera.h"
-#include "Ferun/Video/Display.h"
-#include "Ferun/Video/Video.h"
 
 #include <cmath>
 
@@ -98,21 +96,26 @@ Vector ScreenProjection::getGroundPoint(float heightOffset) const
 
 std::vector<Vector> ScreenProjection::getGroundArea(float height, float margin) const
 {
-    const ferun::video::Display::Resolution& display = scene.getVideo().getDisplay().getFramebufferSize();
-    const float width = display.x;
-    const float tall = display.y;
+    // The display's corners and centre in the device square: the same rays as through its
+    // pixels, and a display without pixels (a minimised window) still gets the camera's area.
+    const ferun::scene::Camera& camera = scene.getSceneCamera();
+    const auto deviceRay = [&camera](float x, float y, Vector& rayOrigin, Vector& rayDirection) {
+        const Vector near = camera.unprojectDevice(Vector(x, y, 1, 1));
+        const Vector far = camera.unprojectDevice(Vector(x, y, 0, 1));
+        rayOrigin = near;
+        rayDirection = Vector(far.x - near.x, far.y - near.y, far.z - near.z, far.w);
+    };
     std::vector<Vector> corners;
-    for (const Vector& point : {Vector(0, 0, 0, 1), Vector(width, 0, 0, 1), Vector(width, tall, 0, 1),
-                                Vector(0, tall, 0, 1)}) {
+    for (const Vector& point : {Vector(-1, -1, 0, 1), Vector(1, -1, 0, 1), Vector(1, 1, 0, 1), Vector(-1, 1, 0, 1)}) {
         Vector rayOrigin;
         Vector rayDirection;
-        computeRay(point, rayOrigin, rayDirection);
+        deviceRay(point.x, point.y, rayOrigin, rayDirection);
         corners.push_back(onPlane(rayOrigin, rayDirection, height));
     }
     if (margin != 0) {
         Vector rayOrigin;
         Vector rayDirection;
-        computeRay(Vector(width / 2, tall / 2, 0, 1), rayOrigin, rayDirection);
+        deviceRay(0, 0, rayOrigin, rayDirection);
         const Vector centre = onPlane(rayOrigin, rayDirection, height);
         for (Vector& corner : corners) {
             Vector away(corner.x - centre.x, corner.y - centre.y, corner.z - centre.z, 0);

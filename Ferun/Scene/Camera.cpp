@@ -73,7 +73,11 @@ Vector Camera::project(const Vector& point) const
 Vector Camera::unproject(const Vector& point) const
 {
     const Vector size = getDisplaySize();
-    const Vector device(point.x / size.x * 2 - 1, point.y / size.y * 2 - 1, point.z, point.w);
+    return unprojectDevice(Vector(point.x / size.x * 2 - 1, point.y / size.y * 2 - 1, point.z, point.w));
+}
+
+Vector Camera::unprojectDevice(const Vector& device) const
+{
     Vector world = (projection * view).getInverse() * device;
     world.x /= world.w;
     world.y /= world.w;

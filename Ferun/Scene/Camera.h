@@ -34,6 +34,10 @@ public:
     ferun::core::Vector project(const ferun::core::Vector& point) const;
     // A display point (pixels and depth) back to the world point.
     ferun::core::Vector unproject(const ferun::core::Vector& point) const;
+    // A point of the normalised device square (x and y in [-1, 1], the depth) back to the world
+    // point: what needs the whole view, not a pixel, asks this way, which holds also while the
+    // display has no pixels (a minimised window).
+    ferun::core::Vector unprojectDevice(const ferun::core::Vector& device) const;
     // Listener position, orientation and velocity of the scene's audio mixer; nothing without
     // audio.
     void updateAudioListener() const;

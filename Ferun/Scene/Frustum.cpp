@@ -1,8 +1,6 @@
 #include "Ferun/Scene/Frustum.h"
 
 #include "Ferun/Scene/Camera.h"
-#include "Ferun/Video/Display.h"
-#include "Ferun/Video/Video.h"
 
 #include <algorithm>
 
@@ -19,14 +17,12 @@ Frustum::Frustum() : bounds(Vector(0, 0, 0, 1))
 
 void Frustum::update(const Camera& camera)
 {
-    const Vector size = camera.getVideo().getDisplay().getFramebufferSize();
-    const float w = size.x;
-    const float h = size.y;
     corners.clear();
-    // Depth 1 is the near plane, 0 the far plane.
+    // Depth 1 is the near plane, 0 the far plane. The display's corners are the device square's,
+    // so a display without pixels (a minimised window) still has the camera's own volume.
     for (const float depth : {1.0f, 0.0f}) {
-        for (const Vector& pixel : {Vector(0, 0), Vector(w, 0), Vector(w, h), Vector(0, h)}) {
-            corners.push_back(camera.unproject(Vector(pixel.x, pixel.y, depth, 1)));
+        for (const Vector& corner : {Vector(-1, -1), Vector(1, -1), Vector(1, 1), Vector(-1, 1)}) {
+            corners.push_back(camera.unprojectDevice(Vector(corner.x, corner.y, depth, 1)));
         }
     }
     const auto& c = corners;

@@ -40,6 +40,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brennix::test {
@@ -76,8 +77,8 @@ inline std::unique_ptr<ferun::audio::Audio> makeNullAudio(const std::vector<std:
 class GameSceneHarness {
 public:
     explicit GameSceneHarness(std::uint32_t seed = 5, std::uint32_t size = 0, ferun::audio::Audio* audio = nullptr,
-                              bool validation = true)
-        : video(options(validation)), world(seed, 2, size)
+                              bool validation = true, std::unique_ptr<ferun::video::WindowSystem> windowSystem = nullptr)
+        : video(options(validation, std::move(windowSystem))), world(seed, 2, size)
     {
         ferun::core::Configuration& configuration = video.getCore().getConfiguration();
         configuration.set("Video/MultiThreadedRendering", "0");
@@ -209,11 +210,12 @@ public:
     scene::Scene& get() const { return *scene; }
 
 private:
-    static ferun::test::VideoHarness::Options options(bool validation)
+    static ferun::test::VideoHarness::Options options(bool validation, std::unique_ptr<ferun::video::WindowSystem> windowSystem)
     {
         ferun::test::VideoHarness::Options options;
         options.data = dataDirectory();
         options.validation = validation;
+        options.windowSystem = std::move(windowSystem);
         return options;
     }
 

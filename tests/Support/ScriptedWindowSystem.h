@@ -23,6 +23,8 @@ public:
         std::int32_t surfaceResult = 0;
         std::set<int> keysDown;
         std::optional<std::pair<double, double>> cursor;
+        // What the framebuffer measures, as a window made minimised reports 0 x 0.
+        std::optional<std::pair<int, int>> framebufferSize;
         int terminateCalls = 0;
     };
 
@@ -58,6 +60,15 @@ public:
     GLFWcursor* createCursor(int width, int height, const unsigned char* pixels, int hotspotX, int hotspotY) override
     {
         return script->failCursor ? nullptr : WindowSystem::createCursor(width, height, pixels, hotspotX, hotspotY);
+    }
+    void getFramebufferSize(GLFWwindow* window, int* width, int* height) override
+    {
+        if (script->framebufferSize) {
+            *width = script->framebufferSize->first;
+            *height = script->framebufferSize->second;
+            return;
+        }
+        WindowSystem::getFramebufferSize(window, width, height);
     }
     bool isKeyDown(GLFWwindow*, int key) override { return script->keysDown.count(key) != 0; }
     void getCursorPosition(GLFWwindow* window, double* x, double* y) override

@@ -16,6 +16,8 @@
 #include "Brennix/Network/ToggleEnabledActionMessage.h"
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Portrait.h"
+#include "Brennix/Scene/PostEffect/FogOfWar.h"
+#include "Brennix/Scene/PostEffect/PostEffects.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/Scene/Unit/UnitGroup.h"
@@ -211,6 +213,28 @@ void SelectionController::clearSelection()
     selectedCity = nullptr;
     selectedPlayer = nullptr;
     selectedUnit = nullptr;
+    // While the player waits, the camera may go to look at what the others do, each time
+    // from the first action on; the map shows what the controlled player knows.
+    if (scene::Scene* scene = worldScreen.getScene(); scene != nullptr && scene->isSetUp()) {
+        scene::CameraManager& camera = scene->getCameraManager();
+        camera.setFollowingActions(getCore().getConfiguration().getBool("General/ScrollToAction"));
+        camera.resetFollowing();
+        scene->getPostEffects().getFogOfWar().setPlayer(nullptr);
+    }
+}
+
+void SelectionController::watchSelection(const bw::Player* owner)
+{
+    const bw::Player* controlled = world.findControlledPlayer();
+    scene::Scene* scene = worldScreen.getScene();
+    if (controlled == nullptr || !controlled->isSpectator() || scene == nullptr || !scene->isSetUp()) {
+        return;
+    }
+    // A spectator sees the map as the owner of what it picked, and the camera stays with it.
+    scene::CameraManager& camera = scene->getCameraManager();
+    camera.setFollowingActions(false);
+    camera.resetFollowing();
+    scene->getPostEffects().getFogOfWar().setPlayer(owner);
 }
 
 void SelectionController::select(bw::Actor& actor)
@@ -266,6 +290,7 @@ void SelectionController::selectUnit(bw::Unit& unit, bool resetVisited)
     }
     selectedUnitNeededOrders = own && unit.needsOrders();
     getSelectionListeners().send(UnitSelectedMessage(*this, unit));
+    watchSelection(unit.findPlayer());
 }
 
 void SelectionController::selectCity(bw::City& city, bool resetVisited)
@@ -298,6 +323,7 @@ void SelectionController::selectCity(bw::City& city, bool resetVisited)
     }
     visitedUnits.clear();
     getSelectionListeners().send(CitySelectedMessage(*this, city));
+    watchSelection(city.findPlayer());
 }
 
 void SelectionController::selectBuildingGroup(bw::BuildingGroup& group)
@@ -315,6 +341,7 @@ void SelectionController::selectBuildingGroup(bw::BuildingGroup& group)
     }
     visitedUnits.clear();
     getSelectionListeners().send(BuildingGroupSelectedMessage(*this, group));
+    watchSelection(city.findPlayer());
 }
 
 void SelectionController::deselect()

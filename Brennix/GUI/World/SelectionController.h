@@ -185,6 +185,9 @@ public:
 
 private:
     void clearSelection();
+    // A spectator's view follows what it selected: the map as the owner sees it, no camera
+    // going after other actions. Nothing for a player of the game.
+    void watchSelection(const brennix::world::Player* owner);
     // Hides the world HUD and shows the item shop of the unit's tile, if it has one.
     void openItemShop(brennix::world::action::Action& action);
     // A variant of a sound, drawn apart from the world's draws so that a game's course never

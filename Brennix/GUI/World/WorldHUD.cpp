@@ -21,6 +21,7 @@
 #include "Brennix/GUI/World/ReportPanel.h"
 #include "Brennix/GUI/World/ResearchHUD.h"
 #include "Brennix/GUI/World/ResearchingTechnologyContainer.h"
+#include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
 #include "Brennix/GUI/World/StatsPanel.h"
@@ -30,6 +31,8 @@
 #include "Brennix/Application.h"
 #include "Brennix/Network/AnnounceMessage.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/City/ResourceBlocks.h"
 #include "Brennix/World/Type/Faction.h"
@@ -73,6 +76,7 @@ WorldHUD::WorldHUD(GUI& gui)
     registerComponent("compendiumButton", compendiumButton);
     registerComponent("endTurnButton", endTurnButton);
     registerComponent("leftPanelsContainer", leftPanelsContainer);
+    registerComponent("markTileButton", markTileButton);
     registerComponent("notificationList", notificationList);
     registerComponent("overlay", overlay);
     registerComponent("playerActionsPanel", playerActionsPanel);
@@ -129,6 +133,7 @@ void WorldHUD::onBlueprintBuilt()
     ferun::gui::Container::onBlueprintBuilt();
     refreshButtons();
     for (ferun::gui::Component* opener : {static_cast<ferun::gui::Component*>(compendiumButton),
+                                          static_cast<ferun::gui::Component*>(markTileButton),
                                           static_cast<ferun::gui::Component*>(questsButton),
                                           static_cast<ferun::gui::Component*>(researchButton),
                                           static_cast<ferun::gui::Component*>(researchingTechnologyContainer),
@@ -173,6 +178,12 @@ void WorldHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
         openView(worldScreen.getCompendiumHUD());
     } else if (&message.component == statsButton) {
         statsPanel->setVisible(!statsPanel->isVisible(), true, true);
+    } else if (&message.component == markTileButton) {
+        // The selection controller asks for the tile as for any action's target.
+        brennix::world::Player* player = world.isGameLoaded() ? world.findControlledPlayer() : nullptr;
+        if (brennix::world::action::Action* markTile = player != nullptr ? player->getActions().getMarkTile() : nullptr) {
+            worldScreen.getSelectionController().selectAction(*markTile);
+        }
     }
 }
 

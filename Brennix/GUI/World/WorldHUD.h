@@ -132,6 +132,7 @@ public:
     ferun::gui::Button* getResearchButton() const { return researchButton; }
     ferun::gui::Button* getQuestsButton() const { return questsButton; }
     ferun::gui::Button* getCompendiumButton() const { return compendiumButton; }
+    ferun::gui::Button* getMarkTileButton() const { return markTileButton; }
     QuestList* getQuestList() const { return questList; }
     ResearchingTechnologyContainer* getResearchingTechnologyContainer() const
     {
@@ -175,6 +176,7 @@ private:
     ferun::gui::Container* processingContainer = nullptr;
     ferun::gui::Label* processingLabel = nullptr;
     ferun::gui::Button* compendiumButton = nullptr;
+    ferun::gui::Button* markTileButton = nullptr;
     ferun::gui::Button* questsButton = nullptr;
     QuestList* questList = nullptr;
     ferun::gui::Button* researchButton = nullptr;

@@ -27,6 +27,7 @@
 #include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/ZoomController.h"
+#include "Brennix/Scene/Environment.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Application.h"
 #include "Brennix/Network/Network.h"
@@ -42,6 +43,8 @@
 #include "Ferun/Audio/Mixer.h"
 #include "Ferun/Audio/SourceFactory.h"
 #include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Effect/EffectManager.h"
@@ -49,9 +52,12 @@
 #include "Ferun/Input/Control.h"
 #include "Ferun/Input/ControlManager.h"
 #include "Ferun/Input/Input.h"
+#include "Ferun/Input/Keyboard.h"
+#include "Ferun/Input/Mouse.h"
 #include "Ferun/Video/MemoryBudget.h"
 #include "Ferun/Video/Video.h"
 
+#include <cmath>
 #include <random>
 #include <utility>
 
@@ -199,7 +205,34 @@ bool WorldScreen::processInput()
         }
         return true;
     }
+    if (turnTimeOfDay()) {
+        return true;
+    }
     return Screen::processInput();
+}
+
+bool WorldScreen::turnTimeOfDay()
+{
+    const ferun::input::Input& input = getInput();
+    scene::Scene* scene = getScene();
+    scene::Environment* environment = scene != nullptr ? scene->getEnvironment() : nullptr;
+    if (!input.getMouse().isScrolled() || input.getKeyboard().getMods() != ferun::input::Keyboard::control ||
+        environment == nullptr) {
+        return false;
+    }
+    // The stored time may run past a day (up to two), so that the settings' slider and the
+    // fixed time both take it modulo one; a wheel turned back past midnight comes out before it.
+    double time = std::fmod(static_cast<double>(environment->getTimeOfDay()) + input.getMouse().getScroll().y / 50.0, 2.0);
+    if (time < 0) {
+        time += 2.0;
+    }
+    // A wheel that reports no number leaves the day where it is.
+    if (!std::isfinite(time)) {
+        return true;
+    }
+    getCore().getConfiguration().setDouble("Video/FixedTimeOfDayAt", time);
+    environment->setTimeOfDay(std::fmod(static_cast<float>(time), 1.0f));
+    return true;
 }
 
 void WorldScreen::toggleStatsPanel()

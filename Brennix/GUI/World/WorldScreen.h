@@ -95,6 +95,8 @@ public:
     bool isReturningToMenu() const { return returningToMenu; }
 
 private:
+    // Control and the wheel turn the time of day, a fiftieth of a day a notch, and keep it.
+    bool turnTimeOfDay();
     void startMusic();
     // The last steps of the way back, once the menu has faded in.
     void finishReturnToMenu();

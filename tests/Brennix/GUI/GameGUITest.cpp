@@ -67,6 +67,7 @@
 #include "Brennix/GUI/World/KeyboardScrollController.h"
 #include "Brennix/GUI/World/MouseDragScrollController.h"
 #include "Brennix/GUI/World/ZoomController.h"
+#include "Brennix/Scene/Environment.h"
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/PostEffect/FogOfWar.h"
 #include "Brennix/Scene/PostEffect/PostEffects.h"
@@ -851,6 +852,31 @@ TEST_F(GameGUI, TheWorldScreenShowsTheMapUnderTheHUDAndItsControllersMoveTheCame
                                         std::pair{10.0f, 0.2}}) {
         dispatchMouse(ferun::input::Event::Scrolled, 400, 300, -1, notches);
         EXPECT_NEAR(camera.getTargetZoom(), zoom, 1e-9) << notches;
+    }
+    // With Control held the wheel turns the day instead, a fiftieth a notch: the setting keeps
+    // up to two days (the slider and the fixed time read it modulo one), the scene shows the
+    // time of the day; the zoom stays.
+    {
+        brennix::scene::Environment& environment = *application().getScene()->getEnvironment();
+        ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+        const std::string fixedAt = configuration.get("Video/FixedTimeOfDayAt");
+        const double zoom = camera.getTargetZoom();
+        struct Case {
+            float from;
+            float notches;
+            double stored;
+            float shown;
+        };
+        for (const Case& turn : {Case{0.01f, -1, 1.99, 0.99f}, Case{0.99f, 1, 1.01, 0.01f}, Case{0.5f, 5, 0.6, 0.6f}}) {
+            environment.setTimeOfDay(turn.from);
+            application().getInput()->getKeyboard().setMods(ferun::input::Keyboard::control);
+            dispatchMouse(ferun::input::Event::Scrolled, 400, 300, -1, turn.notches);
+            application().getInput()->getKeyboard().setMods(0);
+            EXPECT_NEAR(configuration.getDouble("Video/FixedTimeOfDayAt"), turn.stored, 1e-6) << turn.from;
+            EXPECT_NEAR(environment.getTimeOfDay(), turn.shown, 1e-5) << turn.from;
+            EXPECT_EQ(camera.getTargetZoom(), zoom);
+        }
+        configuration.set("Video/FixedTimeOfDayAt", fixedAt);
     }
 
     // Two keys held: each release lets go of its own input; the camera scrolls meanwhile.

@@ -18,6 +18,9 @@
 #include "Brennix/World/PlayerManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Scene/Camera.h"
+#include "Ferun/Video/Display.h"
+#include "Ferun/Video/DisplayListener.h"
+#include "Ferun/Video/DisplayMessage.h"
 #include "Ferun/Video/FramebufferManager.h"
 #include "Ferun/Video/Mesh.h"
 #include "Ferun/Video/PNG.h"
@@ -28,12 +31,15 @@
 #include "Ferun/Video/Vertices.h"
 
 #include "Support/GameSceneHarness.h"
+#include "Support/ScriptedWindowSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 using brennix::test::GameSceneHarness;
@@ -345,5 +351,60 @@ TEST(PostEffectsTest, FogOfWar)
     ASSERT_GE(dark.x, 0.0f);
     EXPECT_GT(brightnessAround(pixels, clear), 40.0f);
     EXPECT_LT(brightnessAround(pixels, dark), 12.0f);
+    EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
+}
+
+namespace {
+
+// A window made minimised: its framebuffer measures 0 x 0 until it is restored.
+class ZeroSizedDisplay : public testing::Test {
+protected:
+    static std::unique_ptr<ferun::video::WindowSystem> windowSystem()
+    {
+        auto script = std::make_shared<ferun::test::ScriptedWindowSystem::Script>();
+        script->framebufferSize = std::pair{0, 0};
+        return std::make_unique<ferun::test::ScriptedWindowSystem>(script);
+    }
+
+    static bool isFinite(const Vector& point)
+    {
+        return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z) && std::isfinite(point.w);
+    }
+};
+
+} // namespace
+
+// Frames of a display without pixels run on: the camera keeps a square picture instead of
+// dividing by a height of zero, also when the display's mode changes; the fog of war leaves its
+// ground area as it was (the screen shows no ground) instead of failing on an update worker; the
+// camera and the mask stay finite.
+TEST_F(ZeroSizedDisplay, FramesRunOnWithASquareCameraAndTheFogsGroundAreaAsItWas)
+{
+    GameSceneHarness harness(5, 0, nullptr, true, windowSystem());
+    brennix::scene::Scene& scene = harness.get();
+    ferun::video::Display& display = harness.getVideo().getDisplay();
+    ASSERT_EQ(display.getFramebufferSize().x, 0.0f);
+    ASSERT_EQ(display.getFramebufferSize().y, 0.0f);
+    harness.exploreAroundStart(2, 4);
+    harness.build();
+    posteffect::FogOfWar& fog = scene.getPostEffects().getFogOfWar();
+    const std::vector<float> ground = fog.getGroundMesh().getVertices().getData();
+    const brennix::world::Tile& start = *harness.getWorld().getControlledPlayer().getStartTile();
+    scene.getCameraManager().moveTo(start.getPosition(), 0.125);
+    for (int frame = 0; frame < 10; ++frame) {
+        ASSERT_NO_THROW(scene.update(0.05)) << frame;
+    }
+    display.getListeners().send(ferun::video::DisplayModeChangedMessage(display));
+    scene.update(0.05);
+
+    const ferun::scene::Camera::Bounds bounds = scene.getSceneCamera().getFrustum();
+    EXPECT_FLOAT_EQ(bounds.left, -0.5f);
+    EXPECT_FLOAT_EQ(bounds.right, 0.5f);
+    EXPECT_TRUE(isFinite(scene.getSceneCamera().getPosition()));
+    EXPECT_TRUE(isFinite(scene.getCameraManager().getLookAt()));
+    EXPECT_EQ(fog.getGroundMesh().getVertices().getData(), ground);
+    for (const float value : fog.getMaskMesh().getVertices().getData()) {
+        ASSERT_TRUE(std::isfinite(value));
+    }
     EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
 }

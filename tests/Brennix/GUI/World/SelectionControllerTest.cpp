@@ -44,6 +44,8 @@
 #include "Brennix/Scene/Overlay/SelectionCircle.h"
 #include "Brennix/Scene/Overlay/TargetCircle.h"
 #include "Brennix/Scene/Overlay/TipHighlights.h"
+#include "Brennix/Scene/PostEffect/FogOfWar.h"
+#include "Brennix/Scene/PostEffect/PostEffects.h"
 #include "Brennix/Scene/Tile.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
@@ -77,6 +79,7 @@
 #include "Brennix/World/Type/CityType.h"
 #include "Brennix/World/Type/CityTypeManager.h"
 #include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Unit/Cargo.h"
@@ -128,6 +131,7 @@
 #include <deque>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -1120,6 +1124,65 @@ TEST_F(SelectionControllerTest, ControlAndTheLeftButtonMarkTheTileUnderTheCursor
         EXPECT_EQ(controller().getSelectedUnit(), nullptr) << marked;
     }
     EXPECT_TRUE(heard.names.empty());
+
+    // The HUD's mark button asks for the tile as any action asks for its target; the click on
+    // the map marks it.
+    ferun::gui::Button& button = *screen().getWorldHUD()->getMarkTileButton();
+    ASSERT_TRUE(button.isVisible());
+    screen().getWorldHUD()->onMessage(ferun::gui::ComponentClickedMessage(button));
+    EXPECT_EQ(controller().getMode(), Mode::SelectingTarget);
+    ASSERT_NE(controller().getSelectedAction(), nullptr);
+    EXPECT_EQ(controller().getSelectedAction(), player().getActions().getMarkTile());
+    click(tile);
+    EXPECT_EQ(player().getMarkedTiles().count(tile.getID()), 1u);
+    player().toggleMarkedTile(tile);
+    controller().cancelTargetSelection();
+    controller().deselect();
+    heard.names.clear();
+}
+
+// Each new selection lets the camera go after the other players' actions again as the setting
+// says, from the first action on, and the map shows what the controlled player knows; a
+// spectator instead sees through the eyes of the owner of what it picked, the camera staying.
+TEST_F(SelectionControllerTest, SelectionsLetTheCameraFollowOthersAsSetAndASpectatorSeesAsTheOwner)
+{
+    Encounter& made = encounter();
+    ASSERT_NE(made.enemy, nullptr);
+    brennix::scene::Scene& scene = *application().getScene();
+    brennix::scene::CameraManager& camera = scene.getCameraManager();
+    brennix::scene::posteffect::FogOfWar& fog = scene.getPostEffects().getFogOfWar();
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    const std::string scrollToAction = configuration.get("General/ScrollToAction");
+    for (const bool follow : {false, true}) {
+        configuration.setBool("General/ScrollToAction", follow);
+        fog.setPlayer(made.enemy->findPlayer());
+        controller().selectUnit(*made.attacker);
+        EXPECT_EQ(camera.isFollowingActions(), follow);
+        EXPECT_EQ(camera.getFollowedActor(), nullptr);
+        EXPECT_EQ(camera.getFollowScore(), std::numeric_limits<double>::max());
+        EXPECT_EQ(fog.getPlayer(), nullptr);
+        controller().deselect();
+    }
+
+    const bw::Faction* faction = &player().getFaction();
+    const bw::Faction* spectator = nullptr;
+    for (const bw::Faction* candidate : world().getFactionManager().getAll()) {
+        spectator = candidate != nullptr && candidate->getName() == "Spectator" ? candidate : spectator;
+    }
+    ASSERT_NE(spectator, nullptr);
+    player().setFaction(spectator);
+    controller().selectUnit(*made.enemy);
+    EXPECT_EQ(controller().getSelectedUnit(), made.enemy);
+    EXPECT_FALSE(camera.isFollowingActions());
+    EXPECT_EQ(fog.getPlayer(), made.enemy->findPlayer());
+    controller().selectUnit(*made.attacker);
+    EXPECT_EQ(fog.getPlayer(), &player());
+    controller().deselect();
+    EXPECT_EQ(fog.getPlayer(), nullptr);
+    player().setFaction(faction);
+    configuration.set("General/ScrollToAction", scrollToAction);
+    controller().deselect();
+    heard.names.clear();
 }
 
 // While something holds the selection panel's highlight (a tip that explains the panel),
@@ -2449,7 +2512,3 @@ TEST_F(SelectionControllerTest, TheModsScreenStoresItsSwitchesAndAsksForARestart
     EXPECT_FALSE(panel.isVisible());
     menu.getExtraHUD()->setVisible(false, false, false);
 }
-
-
-
-
