@@ -69,6 +69,12 @@ Vector ScreenProjection::getGroundPoint(float heightOffset) const
     const Ground& ground = scene.getGround();
     constexpr float dx = TerrainSize::sampleSpacingX;
     constexpr float dy = TerrainSize::sampleSpacingY;
+    // A ray that is not a number, or one along the ground that meets its plane out of all reach,
+    // has no sample to start from: converting it to an integer would be undefined.
+    constexpr float reach = 1.0e9f;
+    if (!(std::abs(plane.x / dx) < reach) || !(std::abs(plane.y / dy) < reach)) {
+        return plane;
+    }
     const auto cx = static_cast<std::int64_t>(std::round(plane.x / dx));
     const auto cy = static_cast<std::int64_t>(std::round(plane.y / dy));
     const auto corner = [&](std::int64_t c, std::int64_t r) {

@@ -199,6 +199,10 @@ TEST(ViewTest, ScreenProjectionAndCulling)
         EXPECT_NEAR(back.x, cursor.x, 0.5f);
         EXPECT_NEAR(back.y, cursor.y, 0.5f);
     }
+    // A cursor that is not a number meets no ground: the plane's answer comes back as it is.
+    projection.update(Vector(std::nanf(""), std::nanf(""), 0, 1));
+    EXPECT_TRUE(std::isnan(projection.getGroundPoint(0).x));
+    projection.update(Vector(160, 120, 0, 1));
     const std::vector<Vector> area = projection.getGroundArea(0, 0);
     ASSERT_EQ(area.size(), 4u);
     const Vector screen[4] = {{0, 0, 0, 1}, {320, 0, 0, 1}, {320, 240, 0, 1}, {0, 240, 0, 1}};
