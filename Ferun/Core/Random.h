@@ -87,16 +87,21 @@ public:
 
     // Takes a uniformly chosen element out of values; the last element moves into its place.
     template <typename T>
-    static T getFromVector(std::vector<T>& values)
+    static T getFromVector(Engine& engine, std::vector<T>& values)
     {
         FERUN_ASSERT(!values.empty());
-        const std::size_t index = getInt(std::size_t(0), values.size() - 1);
+        const std::size_t index = getInt(engine, std::size_t(0), values.size() - 1);
         T value = std::move(values[index]);
         if (index + 1 != values.size()) {
             values[index] = std::move(values.back());
         }
         values.pop_back();
         return value;
+    }
+    template <typename T>
+    static T getFromVector(std::vector<T>& values)
+    {
+        return getFromVector(getEngine(), values);
     }
 
 private:

@@ -37,20 +37,6 @@ namespace brennix::scene::unit {
 
 namespace {
 
-// Takes a uniformly chosen element out of values, the last moving into its place, as
-// Random::getFromVector does, but drawn from the presentation's engine.
-template <typename T>
-T takeAny(std::vector<T>& values)
-{
-    FERUN_ASSERT(!values.empty());
-    const std::size_t index = Random::getInt(PresentationRandom::getEngine(), std::size_t(0), values.size() - 1);
-    T value = std::move(values[index]);
-    if (index + 1 != values.size()) {
-        values[index] = std::move(values.back());
-    }
-    values.pop_back();
-    return value;
-}
 
 std::size_t getMemberCount(const world::Unit& unit)
 {
@@ -222,7 +208,7 @@ void UnitGroup::setAliveCount(std::int32_t count)
             }
         }
         // Throws "!values.empty()" when asked for fewer than none.
-        Unit* chosen = takeAny(candidates);
+        Unit* chosen = Random::getFromVector(PresentationRandom::getEngine(), candidates);
         chosen->setAlive(false);
         --aliveCount;
     }
@@ -233,7 +219,7 @@ void UnitGroup::setAliveCount(std::int32_t count)
                 candidates.push_back(member.get());
             }
         }
-        Unit* chosen = takeAny(candidates);
+        Unit* chosen = Random::getFromVector(PresentationRandom::getEngine(), candidates);
         chosen->setAlive(true);
         ++aliveCount;
     }
@@ -248,7 +234,7 @@ void UnitGroup::arrange()
     std::vector<ferun::core::Vector> slots = computeFormation(alive);
     for (const auto& member : members) {
         if (member->isAlive() && !slots.empty()) {
-            member->setFormationOffset(takeAny(slots));
+            member->setFormationOffset(Random::getFromVector(PresentationRandom::getEngine(), slots));
         }
     }
 }
