@@ -2,6 +2,7 @@
 
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Video/Framebuffer.h"
+#include "Ferun/Video/Texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,22 @@ void ShadowMap::setSize(const Vector& value)
 
 void ShadowMap::fit(const std::vector<Vector>& points)
 {
-    if (colorFramebuffer == nullptr || colorFramebuffer->getWidth() == 0 || colorFramebuffer->getHeight() == 0) {
+    if (colorFramebuffer == nullptr) {
+        return;
+    }
+    // A framebuffer not made yet will cover the smallest of its targets: an owner that fits
+    // before the first frame gets the texel size of the shadow map it will draw.
+    float width = static_cast<float>(colorFramebuffer->getWidth());
+    float height = static_cast<float>(colorFramebuffer->getHeight());
+    if (!colorFramebuffer->isBuilt() && !colorFramebuffer->getAttachments().empty()) {
+        width = std::numeric_limits<float>::max();
+        height = std::numeric_limits<float>::max();
+        for (const ferun::video::Texture* texture : colorFramebuffer->getAttachments()) {
+            width = std::min(width, texture->getSize().x);
+            height = std::min(height, texture->getSize().y);
+        }
+    }
+    if (!(width >= 1 && height >= 1)) {
         return;
     }
     Vector minimum(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
@@ -69,8 +85,7 @@ void ShadowMap::fit(const std::vector<Vector>& points)
     bounds.right = maximum.x;
     bounds.top = minimum.y;
     lightCamera->setFrustum(bounds);
-    texelSize = Vector((bounds.right - bounds.left) / (static_cast<float>(colorFramebuffer->getWidth()) * size.x),
-                       (bounds.top - bounds.bottom) / (static_cast<float>(colorFramebuffer->getHeight()) * size.y), 0, 1);
+    texelSize = Vector((bounds.right - bounds.left) / (width * size.x), (bounds.top - bounds.bottom) / (height * size.y), 0, 1);
 }
 
 void ShadowMap::setCenter(const Vector& target, const Vector& offset)

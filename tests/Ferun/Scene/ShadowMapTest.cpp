@@ -64,8 +64,15 @@ TEST(ShadowMaps, FitSnapAndShadowMatrix)
 
         shadowMap.setColorFramebuffer(&video.getFramebufferManager().get("ShadowMapColor", false));
         shadowMap.setDepthFramebuffer(&video.getFramebufferManager().get("ShadowMapDepth", false));
+        // Fitted before its framebuffer is made, the map takes the size its targets will have,
+        // as the same fit does afterwards.
+        ASSERT_FALSE(shadowMap.getColorFramebuffer()->isBuilt());
+        shadowMap.fit(corners);
+        const Vector texelBeforeBuild = shadowMap.getTexelSize();
+        EXPECT_GT(texelBeforeBuild.x, 0);
         ASSERT_TRUE(shadowMap.build());
         shadowMap.fit(corners);
+        EXPECT_EQ(shadowMap.getTexelSize(), texelBeforeBuild);
         // The light volume encloses the box exactly: every corner within the clip box, and
         // each side touched by one.
         float extremes[6] = {1, -1, 1, -1, 1, -1};
