@@ -195,9 +195,16 @@ void GUI::render()
     // Uploads cannot be recorded inside the queues' passes: what the GUI asked for goes first.
     buildRequested();
     drawing->markUsed();
+    scene::Scene& scene = *application.getScene();
+    if (portraitRenderRequested) {
+        portraitRenderRequested = false;
+        if (scene.getPortrait() != nullptr) {
+            scene.renderPortrait(*commandBuffer);
+        }
+    }
     // The last queue draws the GUI over the finished map, into the same picture.
     guiRenderQueue->items.push_back(drawing.get());
-    application.getScene()->render(*commandBuffer);
+    scene.render(*commandBuffer);
 }
 
 bool GUI::isMenuReady() const

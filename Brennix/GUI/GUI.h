@@ -95,6 +95,10 @@ public:
     // Whether this frame draws the scene under the GUI: the world screen is shown over a scene
     // whose build has been joined.
     bool isSceneShown() const;
+    // The scene's portrait view is drawn once more with the next frame that shows the scene,
+    // before the map (the selection panel asks as it appears, before the view joins every frame).
+    void requestPortraitRender() { portraitRenderRequested = true; }
+    bool isPortraitRenderRequested() const { return portraitRenderRequested; }
     // Whether the screens were made from the blueprint "GUI" (once the data had loaded).
     bool areScreensCreated() const { return screensCreated; }
     // World messages that the scene's build re-sends reach the GUI's listeners on the build
@@ -126,6 +130,7 @@ private:
     ferun::video::RenderQueue* guiRenderQueue = nullptr;
     std::unique_ptr<Drawing> drawing;
     bool loadingFinished = false;
+    bool portraitRenderRequested = false;
     bool playReported = false;
     std::unique_ptr<PlayReport> playReport;
     bool screensCreated = false;

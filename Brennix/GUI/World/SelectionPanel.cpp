@@ -11,6 +11,8 @@
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/SetUnitNameMessage.h"
+#include "Brennix/Scene/Portrait.h"
+#include "Brennix/Scene/Scene.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
@@ -50,6 +52,7 @@ SelectionPanel::SelectionPanel(GUI& gui) : ferun::gui::Panel(gui, nullptr), worl
     registerComponent("weaponsLabel", weaponsLabel);
     applyOwnBlueprint(&gui.getBlueprintManager().get("World/SelectionPanel", true));
     setVisible(false, false, false);
+    ferun::gui::Panel::getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
     getSelectionController().getSelectionListeners().add(*this);
     bw::World& world = worldHUD.getWorld();
     world.getActionManager().getListeners().add(*this);
@@ -196,6 +199,54 @@ void SelectionPanel::onMessage(const ferun::gui::ComponentResizedMessage& messag
         left->setPreferredSize(ferun::core::Vector(444.0f + extra, size.y, size.z, size.w));
     }
     worldHUD.setRearrangeRequired(true);
+}
+
+void SelectionPanel::onMessage(const ferun::gui::ComponentShownMessage& message)
+{
+    scene::Scene* scene = worldHUD.getWorldScreen().getScene();
+    if (&message.component != this || scene == nullptr || scene->getPortrait() == nullptr) {
+        return;
+    }
+    portrait->resizePortrait();
+    // The first picture is drawn at once, so the panel never slides in with an old one.
+    scene->getPortrait()->resetView();
+    scene->updatePortrait(0);
+    worldHUD.getGameGUI().requestPortraitRender();
+    if (getShowEffect() == nullptr) {
+        setPortraitViewEnabled(true);
+    }
+}
+
+void SelectionPanel::onMessage(const ferun::gui::ComponentHiddenMessage& message)
+{
+    scene::Scene* scene = worldHUD.getWorldScreen().getScene();
+    if (&message.component != this || scene == nullptr || scene->getPortrait() == nullptr) {
+        return;
+    }
+    scene->getPortrait()->setActor(nullptr);
+    // Without a hide effect running (none set, or effects off) the view leaves at once.
+    if (getHideEffect() == nullptr || getEffectModel() == nullptr) {
+        setPortraitViewEnabled(false);
+    }
+}
+
+void SelectionPanel::onEffectEnded(ferun::gui::effect::Effect& ended)
+{
+    ferun::gui::Panel::onEffectEnded(ended);
+    if (&ended == getShowEffect() && isVisible()) {
+        setPortraitViewEnabled(true);
+    } else if (&ended == getHideEffect() && !isVisible()) {
+        setPortraitViewEnabled(false);
+    }
+}
+
+void SelectionPanel::setPortraitViewEnabled(bool enabled)
+{
+    scene::Scene* scene = worldHUD.getWorldScreen().getScene();
+    if (scene::Portrait* view = scene != nullptr ? scene->getPortrait() : nullptr) {
+        view->setVisible(enabled);
+        view->setActive(enabled);
+    }
 }
 
 void SelectionPanel::onMessage(const UnitSelectedMessage& message)

@@ -16,6 +16,9 @@ class Label;
 class ScrollableContainer;
 class TextBox;
 } // namespace ferun::gui
+namespace ferun::gui::effect {
+class Effect;
+}
 namespace brennix::world {
 class Unit;
 }
@@ -56,6 +59,11 @@ public:
 
     using ferun::gui::Panel::onMessage;
     void onMessage(const ferun::gui::ComponentResizedMessage& message) override;
+    // The scene's portrait view is drawn while the panel shows: once as it appears, then every
+    // frame from the end of its show effect to the end of its hide effect.
+    void onMessage(const ferun::gui::ComponentShownMessage& message) override;
+    void onMessage(const ferun::gui::ComponentHiddenMessage& message) override;
+    void onEffectEnded(ferun::gui::effect::Effect& ended) override;
     using SelectionControllerListener::onMessage;
     void onMessage(const UnitSelectedMessage& message) override;
     void onMessage(const PlayerSelectedMessage& message) override;
@@ -84,6 +92,8 @@ private:
     void refreshActions(brennix::world::Unit& unit);
     // The name typed into the box goes to the selected unit, or to the host on a joined machine.
     void rename();
+    // The portrait view takes part in the scene's updates and drawing, or stays out of them.
+    void setPortraitViewEnabled(bool enabled);
 
     WorldHUD& worldHUD;
     std::vector<std::unique_ptr<ActionButton>> actionButtons;

@@ -6,6 +6,8 @@
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/Scene/Portrait.h"
+#include "Brennix/Scene/Scene.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/ActorType.h"
@@ -47,7 +49,6 @@ void SelectionPortrait::onBlueprintBuilt()
 
 void SelectionPortrait::setActor(const bw::Actor& actor)
 {
-    image->setTexture(actor.getType().getIcon());
     // The name is the player's text: it goes into the tooltip's mark-up escaped.
     std::string hint = actor.getHint(bw::HintParameters("GUI/Hint"));
     const std::string name = actor.getName();
@@ -100,6 +101,25 @@ void SelectionPortrait::onMessage(const ferun::gui::ComponentClickedMessage& mes
     } else if (&message.component == orderButton) {
         cancelOrders();
     }
+}
+
+void SelectionPortrait::onMessage(const ferun::gui::ComponentResizedMessage& message)
+{
+    if (&message.component == image) {
+        resizePortrait();
+    }
+}
+
+void SelectionPortrait::resizePortrait()
+{
+    scene::Scene* scene = worldHUD.getWorldScreen().getScene();
+    scene::Portrait* view = scene != nullptr ? scene->getPortrait() : nullptr;
+    if (view == nullptr || image == nullptr) {
+        return;
+    }
+    const auto scale = static_cast<float>(getGUI().getScale());
+    const ferun::core::Vector& size = image->getSize();
+    view->setSize(ferun::core::Vector(size.x * scale, size.y * scale, size.z * scale, size.w));
 }
 
 } // namespace brennix::gui::world

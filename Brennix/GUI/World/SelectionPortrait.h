@@ -20,8 +20,9 @@ class WorldHUD;
 
 // The picture of the selected unit in the selection panel, and beside it a small button with the
 // icon of the unit's next order, which cancels the unit's orders when pressed. The picture is
-// the unit type's image, with the unit's hint as its tooltip; a press on it brings the camera
-// to the selection. The panel hands the unit over on each of its refreshes.
+// the scene's portrait view of the unit (its blueprint shows the view's texture), with the
+// unit's hint as its tooltip; a press on it brings the camera to the selection. The panel hands
+// the unit over on each of its refreshes.
 class SelectionPortrait : public ferun::gui::Container {
 public:
     explicit SelectionPortrait(GUI& gui);
@@ -33,6 +34,10 @@ public:
 
     using ferun::gui::Container::onMessage;
     void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
+    // The image's new size is the portrait view's, in the screen's pixels.
+    void onMessage(const ferun::gui::ComponentResizedMessage& message) override;
+    // The scene's portrait view takes the image's size times the GUI's scale.
+    void resizePortrait();
 
     ferun::gui::Image* getImage() const { return image; }
     ferun::gui::ImageButton* getOrderButton() const { return orderButton; }
