@@ -1861,6 +1861,34 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     click(panel, *panel.getOKButton());
     fs::remove(folder / "Broken.BrennixSave");
 
+    // The shipped scenarios are listed like saves but begin with a double press alone, and the
+    // installation's files are never deleted from here; an installation without any lists none.
+    {
+        const ferun::test::TempDirectory scenarios;
+        const fs::path shipped = loadScreen.getScenariosDirectory();
+        ferun::gui::List& folders = *loadScreen.getNavigationList();
+        const auto showScenarios = [&](const fs::path& directory) {
+            loadScreen.setScenariosDirectory(directory);
+            folders.selectItem(static_cast<ferun::gui::ListItem*>(nullptr), false);
+            folders.selectItem("scenarios", true);
+        };
+        showScenarios(scenarios / "Missing" / "");
+        EXPECT_TRUE(loadScreen.isShowingScenarios());
+        EXPECT_TRUE(listedSaves(loadScreen).empty());
+        EXPECT_FALSE(loadScreen.getMessageLabel()->isVisible());
+        fs::copy_file(first, scenarios / "Meeting.BrennixSave");
+        showScenarios(scenarios.getPath() / "");
+        ASSERT_EQ(listedSaves(loadScreen), std::vector<std::string>{"Meeting.BrennixSave"});
+        EXPECT_FALSE(loadScreen.getDeleteButton()->isEnabled());
+        EXPECT_FALSE(loadScreen.getEnterButton()->isEnabled());
+        loadScreen.deleteSelectedSave();
+        EXPECT_TRUE(fs::is_regular_file(scenarios / "Meeting.BrennixSave"));
+        loadScreen.setScenariosDirectory(shipped);
+        folders.selectItem("singlePlayer", true);
+        EXPECT_FALSE(loadScreen.isShowingScenarios());
+        EXPECT_TRUE(loadScreen.getDeleteButton()->isEnabled());
+    }
+
     // "First" loads behind the load screen and the world it brings is the one that was saved.
     loadScreen.refresh();
     loadScreen.getFileList()->selectItem(first.string(), true);
