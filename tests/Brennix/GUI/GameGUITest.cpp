@@ -1837,6 +1837,23 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     EXPECT_FALSE(saveScreen.isVisible());
     menu.getNavigationList()->selectItem("continue", true);
 
+    // A save the disk refuses (here a folder holds its name) says so on screen, and what stood
+    // there stays, with no temporary left beside it.
+    const fs::path blocked = folder / "Blocked.BrennixSave";
+    fs::create_directories(blocked / "inside");
+    saveAs("Blocked");
+    ASSERT_TRUE(panel.isVisible());
+    click(panel, *panel.getOKButton());
+    world().waitForSave();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_NE(caption(panel.getInfoLabel()).find("could not be saved as Blocked"), std::string::npos)
+        << caption(panel.getInfoLabel());
+    click(panel, *panel.getOKButton());
+    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+    EXPECT_TRUE(ferun::test::temporariesBeside(blocked).empty());
+    fs::remove_all(blocked);
+    menu.getNavigationList()->selectItem("continue", true);
+
     // The quick-save key starts a series, newest as number 1.
     const std::int32_t f5 = application().getInput()->getKeyboard().getKey("F5");
     for (int round = 0; round < 2; ++round) {
@@ -2117,6 +2134,8 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
     EXPECT_FALSE(minimapPanel.isMovable());
     gui().rearrange();
     ferun::gui::Image& image = *minimapPanel.getImage();
+    // The panel frames the picture the scene's minimap draws.
+    EXPECT_EQ(image.getTexture(), &application().getScene()->getMinimap()->getTexture());
     const ferun::core::Vector corner = image.getPosition();
     const ferun::core::Vector size = image.getSize();
     ASSERT_GT(size.x, 0);
