@@ -1862,6 +1862,45 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     }
     EXPECT_TRUE(fs::is_regular_file(folder / "Quick Save 1.BrennixSave"));
     EXPECT_TRUE(fs::is_regular_file(folder / "Quick Save 2.BrennixSave"));
+    // Quick load reads the running game's own folder: a network game's has no quick save, so
+    // nothing is hidden and nothing loads.
+    world().getWorldParameters().multiplayer = true;
+    EXPECT_FALSE(loadScreen.quickLoad());
+    world().getWorldParameters().multiplayer = false;
+    EXPECT_FALSE(gui().getLoadScreen()->isVisible());
+    EXPECT_TRUE(worldScreen.isVisible());
+
+    // A change of seat saves into the auto series, as does the start of turn group 0, unless
+    // auto saves are off; a start of another group saves nothing.
+    {
+        namespace bw = brennix::world;
+        ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+        const std::string autoSaves = configuration.get("General/AutoSave");
+        const auto numbered = [&](int number) {
+            return folder / ("Auto Save " + std::to_string(number) + ".BrennixSave");
+        };
+        bw::PlayerManager& players = world().getPlayerManager();
+        const std::int32_t group = players.getCurrentTurnGroup();
+        configuration.setBool("General/AutoSave", false);
+        saveScreen.onMessage(bw::ControllerChangedMessage(world()));
+        players.setCurrentTurnGroup(0);
+        saveScreen.onMessage(bw::TurnStartedMessage(world()));
+        world().waitForSave();
+        EXPECT_FALSE(fs::exists(numbered(1)));
+        configuration.setBool("General/AutoSave", true);
+        saveScreen.onMessage(bw::ControllerChangedMessage(world()));
+        saveScreen.onMessage(bw::TurnStartedMessage(world()));
+        players.setCurrentTurnGroup(1);
+        saveScreen.onMessage(bw::TurnStartedMessage(world()));
+        players.setCurrentTurnGroup(group);
+        world().waitForSave();
+        EXPECT_TRUE(fs::is_regular_file(numbered(1)));
+        EXPECT_TRUE(fs::is_regular_file(numbered(2)));
+        EXPECT_FALSE(fs::exists(numbered(3)));
+        fs::remove(numbered(1));
+        fs::remove(numbered(2));
+        configuration.set("General/AutoSave", autoSaves);
+    }
     fs::last_write_time(first, fs::file_time_type::clock::now() - std::chrono::minutes(10));
 
     // A save this version cannot read is refused where it is chosen; the game goes on.
