@@ -25,6 +25,10 @@
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/CachedSound.h"
+#include "Ferun/Audio/CachedSoundManager.h"
+#include "Ferun/Audio/CachedSource.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/List.h"
@@ -175,7 +179,8 @@ TEST_F(HUDPanels, TheNewsAreListedAgainFromTheStoredNotificationsOnTheMainThread
 }
 
 // The controlled player's victory closes its report into the statistics; reports arriving while
-// those show wait behind them, and one more turn brings them in their order.
+// those show wait behind them, and one more turn brings them in their order; hiding the panel
+// silences its voice.
 TEST_F(HUDPanels, AVictoryReportLeadsToTheStatisticsAndReportsWaitWhileTheyShow)
 {
     reportPanel().dismissAllReports();
@@ -198,7 +203,13 @@ TEST_F(HUDPanels, AVictoryReportLeadsToTheStatisticsAndReportsWaitWhileTheyShow)
     EXPECT_EQ(reportPanel().getCurrentReport(), &first);
     click(*reportPanel().getOKButton());
     EXPECT_EQ(reportPanel().getCurrentReport(), &second);
+    // A voice line never outlives its report.
+    ferun::audio::CachedSource& voice = *reportPanel().getVoiceSource();
+    voice.setSound(&application().getAudio()->getCachedSoundManager().get("Interface/Report", true));
+    voice.play();
+    ASSERT_TRUE(voice.isPlaying());
     reportPanel().dismissAllReports();
+    EXPECT_FALSE(voice.isPlaying());
     notificationList().clear();
     // The statistics shown before anybody had won switched this game's achievements off.
     world().getWorldParameters().achievementsEnabled = true;
