@@ -1,5 +1,8 @@
 #include "Brennix/GUI/SaveLoadHUD.h"
 
+#include "Brennix/Application.h"
+#include "Brennix/Constants.h"
+#include "Brennix/Data.h"
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Menu/FormatText.h"
 #include "Brennix/GUI/Menu/MainMenuHUD.h"
@@ -13,6 +16,7 @@
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/SavedGames.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/Executable.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/Core/XMLParser.h"
@@ -54,6 +58,11 @@ SaveLoadHUD::SaveLoadHUD(GUI& gui) : ferun::gui::Container(gui), gameGUI(gui)
     // What lies behind the screen gets no input through it.
     setHandleSelf(true);
     getListeners().add(*this);
+    // The scenarios ship with the data, beside the world's definitions.
+    const Data* data = gui.getApplication().getData();
+    scenariosDirectory = (data != nullptr ? data->getBaseDirectory()
+                                          : ferun::core::Executable::getRunningProgramDirectory() / dataDirectory) /
+                         "World" / "Scenarios" / "";
 }
 
 SaveLoadHUD::~SaveLoadHUD() = default;
@@ -121,8 +130,13 @@ void SaveLoadHUD::onMessage(const ferun::gui::ListItemSelectedMessage& message)
     const std::string name = message.item.getName();
     if (name == "multiplayer") {
         baseDirectory = brennix::world::SavedGames::getMultiplayerDirectory(getCore());
+        showingScenarios = false;
+    } else if (name == "scenarios") {
+        baseDirectory = scenariosDirectory;
+        showingScenarios = true;
     } else if (name == "singlePlayer") {
         baseDirectory = brennix::world::SavedGames::getSinglePlayerDirectory(getCore());
+        showingScenarios = false;
     }
     currentDirectory = baseDirectory;
     refresh();
@@ -164,8 +178,13 @@ void SaveLoadHUD::rebuildFileList()
     }
     fileList->clear();
     std::string error;
-    const std::vector<SaveFolder::Entry> entries = SaveFolder::list(
-        currentDirectory, baseDirectory, [this](const std::string& key) { return getText(*this, key); }, error);
+    std::vector<SaveFolder::Entry> entries;
+    std::error_code missing;
+    // An installation without scenarios has none to show; a save folder that went is an error.
+    if (!showingScenarios || std::filesystem::exists(currentDirectory, missing)) {
+        entries = SaveFolder::list(
+            currentDirectory, baseDirectory, [this](const std::string& key) { return getText(*this, key); }, error);
+    }
     for (const SaveFolder::Entry& entry : entries) {
         auto item = std::make_unique<SaveListItem>(getGUI(), entry.path, entry.folder, entry.loadable);
         item->getLabel()->setCaption(ferun::core::UTF32String(entry.caption));
@@ -195,9 +214,10 @@ void SaveLoadHUD::updateButtons()
 {
     const SaveListItem* entry = getSelectedEntry();
     const bool save = entry != nullptr && !entry->isFolder();
-    deleteButton->setEnabled(save);
+    // A scenario is begun by a double press alone, and the installation's files stay.
+    deleteButton->setEnabled(save && !showingScenarios);
     enterButton->getLabel()->setCaption(ferun::core::UTF32String(save ? getEnterText() : getText(*this, "GUI/Enter")));
-    enterButton->setEnabled(entry != nullptr && (!save || entry->isLoadable()));
+    enterButton->setEnabled(entry != nullptr && (!save || (entry->isLoadable() && !showingScenarios)));
 }
 
 void SaveLoadHUD::showMessage(const std::string& text)
@@ -224,7 +244,7 @@ void SaveLoadHUD::confirmDelete()
 void SaveLoadHUD::deleteSelectedSave()
 {
     const SaveListItem* entry = getSelectedEntry();
-    if (entry == nullptr || entry->isFolder()) {
+    if (entry == nullptr || entry->isFolder() || showingScenarios) {
         return;
     }
     std::error_code error;

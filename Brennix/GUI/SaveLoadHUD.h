@@ -19,7 +19,7 @@ class GUI;
 class SaveListItem;
 
 // The common part of the load and save screens: a navigation list picks the single-player or
-// the multiplayer save folder, the file list shows its sub-folders and its saves newest first
+// the multiplayer save folder or the shipped scenarios, the file list shows its sub-folders and its saves newest first
 // with their headers, and cancel, delete and enter act on the selection. What enter does with a
 // save is the screen's own. The folders and the files are the user's: whatever they hold is
 // shown as text, and a folder that cannot be read says so in the screen's message line.
@@ -57,6 +57,11 @@ public:
     std::pair<std::filesystem::path, std::string> findLatestSave() const;
     // Whether the single-player or the multiplayer folder holds anything at all.
     bool hasSavedGames() const;
+    // The shipped scenarios: loaded as they are, never overwritten nor deleted from here.
+    const std::filesystem::path& getScenariosDirectory() const { return scenariosDirectory; }
+    void setScenariosDirectory(const std::filesystem::path& directory) { scenariosDirectory = directory; }
+    // Whether the list shows the scenarios folder or one below it.
+    bool isShowingScenarios() const { return showingScenarios; }
 
     // Shown again when the screen closes, once; set by whoever opens the screen.
     void setPreviousComponent(ferun::gui::Component* component) { previousComponent = component; }
@@ -92,6 +97,8 @@ private:
     ferun::gui::Label* messageLabel = nullptr;
     ferun::gui::List* navigationList = nullptr;
     ferun::gui::Component* previousComponent = nullptr;
+    std::filesystem::path scenariosDirectory;
+    bool showingScenarios = false;
 };
 
 } // namespace brennix::gui

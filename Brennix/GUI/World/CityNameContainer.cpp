@@ -75,7 +75,9 @@ void CityNameContainer::rename()
     }
     bw::Unit& headquarters = city->getHeadquartersUnit();
     const std::string name = nameTextBox->getText();
-    if (!bw::Unit::isAcceptableName(name)) {
+    // Another player's city keeps its name: its box takes no typing, and an edit that ends
+    // there all the same changes nothing.
+    if (!city->getPlayer().isCommandable() || !bw::Unit::isAcceptableName(name)) {
         nameTextBox->setText(city->getName());
         return;
     }

@@ -1837,6 +1837,23 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     EXPECT_FALSE(saveScreen.isVisible());
     menu.getNavigationList()->selectItem("continue", true);
 
+    // A save the disk refuses (here a folder holds its name) says so on screen, and what stood
+    // there stays, with no temporary left beside it.
+    const fs::path blocked = folder / "Blocked.BrennixSave";
+    fs::create_directories(blocked / "inside");
+    saveAs("Blocked");
+    ASSERT_TRUE(panel.isVisible());
+    click(panel, *panel.getOKButton());
+    world().waitForSave();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_NE(caption(panel.getInfoLabel()).find("could not be saved as Blocked"), std::string::npos)
+        << caption(panel.getInfoLabel());
+    click(panel, *panel.getOKButton());
+    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+    EXPECT_TRUE(ferun::test::temporariesBeside(blocked).empty());
+    fs::remove_all(blocked);
+    menu.getNavigationList()->selectItem("continue", true);
+
     // The quick-save key starts a series, newest as number 1.
     const std::int32_t f5 = application().getInput()->getKeyboard().getKey("F5");
     for (int round = 0; round < 2; ++round) {
@@ -1845,6 +1862,45 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     }
     EXPECT_TRUE(fs::is_regular_file(folder / "Quick Save 1.BrennixSave"));
     EXPECT_TRUE(fs::is_regular_file(folder / "Quick Save 2.BrennixSave"));
+    // Quick load reads the running game's own folder: a network game's has no quick save, so
+    // nothing is hidden and nothing loads.
+    world().getWorldParameters().multiplayer = true;
+    EXPECT_FALSE(loadScreen.quickLoad());
+    world().getWorldParameters().multiplayer = false;
+    EXPECT_FALSE(gui().getLoadScreen()->isVisible());
+    EXPECT_TRUE(worldScreen.isVisible());
+
+    // A change of seat saves into the auto series, as does the start of turn group 0, unless
+    // auto saves are off; a start of another group saves nothing.
+    {
+        namespace bw = brennix::world;
+        ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+        const std::string autoSaves = configuration.get("General/AutoSave");
+        const auto numbered = [&](int number) {
+            return folder / ("Auto Save " + std::to_string(number) + ".BrennixSave");
+        };
+        bw::PlayerManager& players = world().getPlayerManager();
+        const std::int32_t group = players.getCurrentTurnGroup();
+        configuration.setBool("General/AutoSave", false);
+        saveScreen.onMessage(bw::ControllerChangedMessage(world()));
+        players.setCurrentTurnGroup(0);
+        saveScreen.onMessage(bw::TurnStartedMessage(world()));
+        world().waitForSave();
+        EXPECT_FALSE(fs::exists(numbered(1)));
+        configuration.setBool("General/AutoSave", true);
+        saveScreen.onMessage(bw::ControllerChangedMessage(world()));
+        saveScreen.onMessage(bw::TurnStartedMessage(world()));
+        players.setCurrentTurnGroup(1);
+        saveScreen.onMessage(bw::TurnStartedMessage(world()));
+        players.setCurrentTurnGroup(group);
+        world().waitForSave();
+        EXPECT_TRUE(fs::is_regular_file(numbered(1)));
+        EXPECT_TRUE(fs::is_regular_file(numbered(2)));
+        EXPECT_FALSE(fs::exists(numbered(3)));
+        fs::remove(numbered(1));
+        fs::remove(numbered(2));
+        configuration.set("General/AutoSave", autoSaves);
+    }
     fs::last_write_time(first, fs::file_time_type::clock::now() - std::chrono::minutes(10));
 
     // A save this version cannot read is refused where it is chosen; the game goes on.
@@ -1860,6 +1916,34 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     EXPECT_TRUE(world().isGameLoaded());
     click(panel, *panel.getOKButton());
     fs::remove(folder / "Broken.BrennixSave");
+
+    // The shipped scenarios are listed like saves but begin with a double press alone, and the
+    // installation's files are never deleted from here; an installation without any lists none.
+    {
+        const ferun::test::TempDirectory scenarios;
+        const fs::path shipped = loadScreen.getScenariosDirectory();
+        ferun::gui::List& folders = *loadScreen.getNavigationList();
+        const auto showScenarios = [&](const fs::path& directory) {
+            loadScreen.setScenariosDirectory(directory);
+            folders.selectItem(static_cast<ferun::gui::ListItem*>(nullptr), false);
+            folders.selectItem("scenarios", true);
+        };
+        showScenarios(scenarios / "Missing" / "");
+        EXPECT_TRUE(loadScreen.isShowingScenarios());
+        EXPECT_TRUE(listedSaves(loadScreen).empty());
+        EXPECT_FALSE(loadScreen.getMessageLabel()->isVisible());
+        fs::copy_file(first, scenarios / "Meeting.BrennixSave");
+        showScenarios(scenarios.getPath() / "");
+        ASSERT_EQ(listedSaves(loadScreen), std::vector<std::string>{"Meeting.BrennixSave"});
+        EXPECT_FALSE(loadScreen.getDeleteButton()->isEnabled());
+        EXPECT_FALSE(loadScreen.getEnterButton()->isEnabled());
+        loadScreen.deleteSelectedSave();
+        EXPECT_TRUE(fs::is_regular_file(scenarios / "Meeting.BrennixSave"));
+        loadScreen.setScenariosDirectory(shipped);
+        folders.selectItem("singlePlayer", true);
+        EXPECT_FALSE(loadScreen.isShowingScenarios());
+        EXPECT_TRUE(loadScreen.getDeleteButton()->isEnabled());
+    }
 
     // "First" loads behind the load screen and the world it brings is the one that was saved.
     loadScreen.refresh();
@@ -2089,6 +2173,8 @@ TEST_F(GameGUI, TheInGameMenuChatMapToolsAndSeatMarksActOnOneRunningGame)
     EXPECT_FALSE(minimapPanel.isMovable());
     gui().rearrange();
     ferun::gui::Image& image = *minimapPanel.getImage();
+    // The panel frames the picture the scene's minimap draws.
+    EXPECT_EQ(image.getTexture(), &application().getScene()->getMinimap()->getTexture());
     const ferun::core::Vector corner = image.getPosition();
     const ferun::core::Vector size = image.getSize();
     ASSERT_GT(size.x, 0);

@@ -11,8 +11,11 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Type/Faction.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Container.h"
@@ -193,6 +196,46 @@ TEST_F(HUDPanels, ACityIsRenamedThroughItsHeadquartersAndItsBuildingsSwitchedOnT
     EXPECT_EQ(switchable->getEnabledBuildings().size(), enabled);
     typeCityName(old);
     EXPECT_EQ(city.getName(), old);
+}
+
+// Another player's city shows its name, editable only while debugging and never renamed from
+// here otherwise; an update of a city not selected leaves the strip alone.
+TEST_F(HUDPanels, AnotherPlayersCityKeepsItsNameOutsideDebugAndOnlyTheSelectedCitysNewsRewriteTheStrip)
+{
+    ferun::core::Configuration& configuration = application().getCore()->getConfiguration();
+    bw::City* foreign = nullptr;
+    for (bw::City* city : world().getCityManager().getEntities()) {
+        if (city != nullptr && city->findPlayer() != &player() && foreign == nullptr) {
+            foreign = city;
+        }
+    }
+    ASSERT_NE(foreign, nullptr);
+    auto& names = *hud().getCityNameContainer();
+    ferun::gui::TextBox& box = *names.getNameTextBox();
+    const std::string name = foreign->getName();
+    // Only while debugging may another player's city be seen and named.
+    configuration.setBool("General/Debug", true);
+    controller().select(*foreign);
+    ASSERT_EQ(controller().getSelectedCity(), foreign);
+    EXPECT_EQ(box.getText(), name);
+    EXPECT_TRUE(box.isInteractive());
+    configuration.setBool("General/Debug", false);
+    world().getCityManager().getListeners().send(bw::CityUpdatedMessage(*foreign, world()));
+    EXPECT_FALSE(box.isInteractive());
+    typeCityName("Taken Over");
+    EXPECT_EQ(foreign->getName(), name);
+    EXPECT_EQ(box.getText(), name);
+
+    // The selected city's strip is not rewritten by the news of another city.
+    bw::City& own = ownCity();
+    controller().select(own);
+    ASSERT_EQ(controller().getSelectedCity(), &own);
+    box.setText("typed");
+    world().getCityManager().getListeners().send(bw::CityUpdatedMessage(*foreign, world()));
+    EXPECT_EQ(box.getText(), "typed");
+    world().getCityManager().getListeners().send(bw::CityUpdatedMessage(own, world()));
+    EXPECT_EQ(box.getText(), own.getName());
+    controller().selectUnit(*hero);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "Brennix/GUI/World/CompendiumHUD.h"
 #include "Brennix/GUI/World/NotificationList.h"
 #include "Brennix/GUI/World/NotificationListItem.h"
+#include "Brennix/GUI/World/QuestList.h"
 #include "Brennix/GUI/World/ReportPanel.h"
+#include "Brennix/GUI/World/ResearchHUD.h"
+#include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/World/City/City.h"
@@ -9,15 +12,23 @@
 #include "Brennix/World/Notification/CityGrownNotification.h"
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Notification/PlayerWonEliminationNotification.h"
 #include "Brennix/World/Notification/ResearchCompletedNotification.h"
 #include "Brennix/World/Notification/UnitAttackedNotification.h"
 #include "Brennix/World/Notification/UnitCapturedNotification.h"
 #include "Brennix/World/Notification/UnitTypeDiscoveredNotification.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"
+#include "Ferun/Audio/Audio.h"
+#include "Ferun/Audio/CachedSound.h"
+#include "Ferun/Audio/CachedSoundManager.h"
+#include "Ferun/Audio/CachedSource.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/List.h"
@@ -135,23 +146,73 @@ TEST_F(HUDPanels, TheNewsAreListedAgainFromTheStoredNotificationsOnTheMainThread
     const bw::Notification& attack = announce<bw::UnitAttackedNotification>(someoneElsesUnit(), 10.0, *hero, 8.0);
     // A capture whose attacker is gone (a damaged record): dropped, with a warning.
     announce<bw::UnitCapturedNotification>(world());
+    announce<bw::ResearchCompletedNotification>(player(), *world().getUpgradeManager().getAll().front());
     notificationList().clear();
     reportPanel().dismissAllReports();
+    brennix::gui::world::QuestList& quests = *hud().getQuestList();
+    quests.clear();
+    std::size_t running = 0;
+    for (const bw::quest::Quest* quest : player().getQuests().getActiveQuests()) {
+        running += quest != nullptr && quest->getCurrentStage() != nullptr ? 1 : 0;
+    }
 
     // The scene's build announces the world on its own thread: nothing changes there.
     std::thread build([] {
         notificationList().onMessage(bw::SendingCreationMessagesCompleteMessage(world()));
         reportPanel().onMessage(bw::SendingCreationMessagesCompleteMessage(world()));
+        hud().getQuestList()->onMessage(bw::SendingCreationMessagesCompleteMessage(world()));
+        screen().getResearchHUD()->onMessage(bw::SendingCreationMessagesCompleteMessage(world()));
     });
     build.join();
     EXPECT_EQ(notificationList().getItemCount(), 0u);
+    EXPECT_FALSE(reportPanel().isVisible());
+    EXPECT_EQ(quests.getItemCount(), 0u);
     // Joined, the HUD reads the world again: the attack shows at once this time.
     hud().refresh();
     const std::vector<const bw::Notification*> listed = listedNotifications();
     EXPECT_NE(std::find(listed.begin(), listed.end(), &grown), listed.end());
     EXPECT_NE(std::find(listed.begin(), listed.end(), &attack), listed.end());
+    EXPECT_EQ(quests.getItemCount(), running);
+    EXPECT_TRUE(reportPanel().isVisible());
     notificationList().clear();
     reportPanel().dismissAllReports();
+}
+
+// The controlled player's victory closes its report into the statistics; reports arriving while
+// those show wait behind them, and one more turn brings them in their order; hiding the panel
+// silences its voice.
+TEST_F(HUDPanels, AVictoryReportLeadsToTheStatisticsAndReportsWaitWhileTheyShow)
+{
+    reportPanel().dismissAllReports();
+    brennix::gui::world::StatsPanel& statistics = *hud().getStatsPanel();
+    const bw::Upgrade& upgrade = *world().getUpgradeManager().getAll().front();
+    const bw::Notification& won = announce<bw::PlayerWonEliminationNotification>(player());
+    ASSERT_TRUE(reportPanel().isVisible());
+    EXPECT_EQ(reportPanel().getCurrentReport(), &won);
+    const bw::Notification& first = announce<bw::ResearchCompletedNotification>(player(), upgrade);
+    EXPECT_EQ(reportPanel().getQueuedCount(), 1u);
+    click(*reportPanel().getOKButton());
+    EXPECT_FALSE(reportPanel().isVisible());
+    ASSERT_TRUE(statistics.isVisible());
+    const bw::Notification& second = announce<bw::ResearchCompletedNotification>(player(), upgrade);
+    EXPECT_FALSE(reportPanel().isVisible());
+    EXPECT_EQ(reportPanel().getQueuedCount(), 2u);
+    click(*statistics.getJustOneMoreTurnButton());
+    EXPECT_FALSE(statistics.isVisible());
+    ASSERT_TRUE(reportPanel().isVisible());
+    EXPECT_EQ(reportPanel().getCurrentReport(), &first);
+    click(*reportPanel().getOKButton());
+    EXPECT_EQ(reportPanel().getCurrentReport(), &second);
+    // A voice line never outlives its report.
+    ferun::audio::CachedSource& voice = *reportPanel().getVoiceSource();
+    voice.setSound(&application().getAudio()->getCachedSoundManager().get("Interface/Report", true));
+    voice.play();
+    ASSERT_TRUE(voice.isPlaying());
+    reportPanel().dismissAllReports();
+    EXPECT_FALSE(voice.isPlaying());
+    notificationList().clear();
+    // The statistics shown before anybody had won switched this game's achievements off.
+    world().getWorldParameters().achievementsEnabled = true;
 }
 
 TEST_F(HUDPanels, ReportsWaitBehindEachOtherCountedOnTheDismissButton)
