@@ -4,7 +4,7 @@
 
 namespace brennix {
 
-const std::string sourceBranch = "^/branches/1.14.2";
+const std::string sourceBranch = "^/branches/1.14.3";
 const std::string sourceRevision = "11697P";
 
 const std::filesystem::path dataDirectory = "../../Data";

@@ -235,8 +235,8 @@ void roundTrip(World& world)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     ferun::core::Core::setUTF8Locale();
-    ferun::core::Version::setRunning(ferun::core::Version("1.14.2", "", "main", "4711", "Release"));
-    ferun::core::Version::setSupported({"1.5.0", "1.5.1", "1.5.2", "1.5.3", "1.10.0", "1.10.1", "1.14.1"});
+    ferun::core::Version::setRunning(ferun::core::Version("1.14.3", "", "main", "4711", "Release"));
+    ferun::core::Version::setSupported({"1.5.0", "1.5.1", "1.5.2", "1.5.3", "1.10.0", "1.10.1", "1.14.1", "1.14.2"});
     // The log's lines go to the console: keep libFuzzer's own output readable.
     const int null = open("/dev/null", O_WRONLY);
     if (null >= 0) {

@@ -7,7 +7,9 @@
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/CRC32.h"
+#include "Ferun/Core/MersenneTwister.h"
 #include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Random.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -23,10 +25,11 @@ class FixedMachineState {
 public:
     explicit FixedMachineState(world::World& world)
         : world(world), controller(world.getControllerID()), lastOrderID(world::Order::getLastID()),
-          pass(world.getSerializer().getPass())
+          pass(world.getSerializer().getPass()), engine(ferun::core::Random::getEngine())
     {
         world.setControllerID(0);
         world::Order::setLastID(0);
+        ferun::core::Random::getEngine() = ferun::core::MersenneTwister();
         world.getPlayerManager().forEach([this](world::Player& player) {
             pings.push_back(player.getPing());
             player.setPing(0.0);
@@ -41,6 +44,7 @@ public:
         world.getSerializer().setPass(pass);
         world.setControllerID(controller);
         world::Order::setLastID(lastOrderID);
+        ferun::core::Random::getEngine() = engine;
     }
 
 private:
@@ -48,6 +52,8 @@ private:
     std::uint32_t controller;
     std::uint32_t lastOrderID;
     int pass;
+    // The host's rules draw from it; a joined machine's replica follows the host's messages.
+    ferun::core::MersenneTwister engine;
     std::vector<double> pings;
 };
 

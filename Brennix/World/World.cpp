@@ -864,6 +864,24 @@ const ferun::core::Version& turnProcessingVersion()
     return version;
 }
 
+// From here on a save holds the whole state of the game's random engine.
+const ferun::core::Version& randomStateVersion()
+{
+    static const ferun::core::Version version("1.14.3");
+    return version;
+}
+
+// A seed for an older save's engine from its game's seed and turn, so its draws depend on the
+// game alone and not on what the loading program drew before (a finalising mix, so nearby
+// seeds and turns give unrelated streams).
+std::uint32_t mixSeedAndTurn(std::uint32_t seed, std::uint32_t turn)
+{
+    std::uint64_t value = ((std::uint64_t{seed} << 32) | turn) + 0x9E3779B97F4A7C15ull;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::uint32_t>(value ^ (value >> 31));
+}
+
 // Units are made empty, bound to the world, and read their type with their record.
 class UnitTypeSerializer : public EntityTypeSerializer<Unit> {
 public:
@@ -907,6 +925,13 @@ void World::serialize(ferun::core::Packet& packet) const
         if (serializer->getVersion() >= turnProcessingVersion()) {
             packet.encode(playerManager->isTurnProcessing());
         }
+        if (serializer->getVersion() >= randomStateVersion()) {
+            const ferun::core::MersenneTwister::State state = ferun::core::Random::getEngine().getState();
+            for (const std::uint32_t word : state.words) {
+                packet.encode(word);
+            }
+            packet.encode(state.position);
+        }
     } else if (pass == 2) {
         packet.encode(controllerID);
     }
@@ -942,6 +967,22 @@ void World::deserialize(ferun::core::Packet& packet)
         packet.decode(turnGroup);
         if (serializer->getVersion() >= turnProcessingVersion()) {
             packet.decode(turnProcessing);
+        }
+        loadedRandomState.reset();
+        if (serializer->getVersion() >= randomStateVersion()) {
+            // A fixed number of words: a short record fails the packet, and a state no seed
+            // reaches (one that would draw only zeros from its next block) fails the save.
+            ferun::core::MersenneTwister::State state;
+            for (std::uint32_t& word : state.words) {
+                packet.decode(word);
+            }
+            packet.decode(state.position);
+            if (packet.isValid() && !ferun::core::MersenneTwister::isValid(state)) {
+                packet.invalidate("The random engine's state is not one the engine can be in.");
+            }
+            if (packet.isValid()) {
+                loadedRandomState = state;
+            }
         }
         if (!packet.isValid()) {
             return;
@@ -1106,8 +1147,25 @@ void World::loadFromPacket(ferun::core::Packet& packet)
     tileManager->updateTiles();
     initializePathfinders();
     ai->initialize();
+    // Last, so nothing of the load draws from the engine the game goes on with.
+    restoreRandomEngine();
     live = true;
     ferun::core::logger.log("World seed: " + std::to_string(worldParameters->getSeed()));
+}
+
+void World::restoreRandomEngine()
+{
+    if (loadedRandomState) {
+        // Checked when it was read.
+        ferun::core::Random::getEngine().setState(*loadedRandomState);
+        loadedRandomState.reset();
+        return;
+    }
+    const std::uint32_t seed = worldParameters->getSeed();
+    const std::uint32_t turn = worldParameters->getTurn();
+    ferun::core::Random::seed(mixSeedAndTurn(seed, turn));
+    ferun::core::logger.log("World random numbers: the save keeps no engine state; reseeded from seed " +
+                            std::to_string(seed) + " and turn " + std::to_string(turn) + ".");
 }
 
 void World::sendCreationMessages()

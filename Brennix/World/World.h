@@ -8,6 +8,7 @@
 #include "Ferun/Core/CRC32.h"
 #include "Ferun/Core/CPU.h"
 #include "Ferun/Core/Listenable.h"
+#include "Ferun/Core/MersenneTwister.h"
 #include "Ferun/Core/Serializable.h"
 #include "Ferun/Core/Timer.h"
 #include "Ferun/Core/Vector.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -301,6 +303,9 @@ public:
     // the world-wide values of the pass, the parameters, the climate and the events (first pass),
     // then every entity manager in a fixed order. A save's body and the world a joining client
     // receives. Reading expects a cleared world; a read that fails leaves the packet invalid.
+    // The first pass carries the whole state of the random engine the game draws from (the
+    // calling thread's, which is the main thread's, as the world is saved and played there); a
+    // read keeps it until the load is complete, and loadFromPacket hands it to the engine last.
     using ferun::core::Serializable::deserialize;
     void serialize(ferun::core::Packet& packet) const override;
     void deserialize(ferun::core::Packet& packet) override;
@@ -345,12 +350,17 @@ private:
     // Runs the update list within the budget; true when the pass completed.
     bool runUpdatePass(double elapsedTime);
     bool isAnyActorBusy() const;
+    // The engine state a load read, or for a save older than that state a reseed from the saved
+    // seed and turn (logged): the game then draws as it would have drawn had it not been saved.
+    void restoreRandomEngine();
 
     Application& application;
     bool authoritative = true;
     std::uint32_t controllerID = 0xFFFFFFFF;
     bool live = false;
     bool loadedFromSave = false;
+    // The random engine's state read by the load in progress, none for an older save.
+    std::optional<ferun::core::MersenneTwister::State> loadedRandomState;
     bool updatesEnabled = true;
     std::uint32_t endOfTurnCounter = 0;
     TurnEndWatch turnEndWatch;

@@ -53,6 +53,44 @@ bool operator==(const MersenneTwister& a, const MersenneTwister& b)
     return a.next == b.next && a.state == b.state;
 }
 
+MersenneTwister::State MersenneTwister::getState() const
+{
+    MersenneTwister whole = *this;
+    whole.complete();
+    State value;
+    value.words = whole.state;
+    value.position = static_cast<std::uint32_t>(whole.next);
+    return value;
+}
+
+bool MersenneTwister::isValid(const State& value)
+{
+    if (value.position > stateSize) {
+        return false;
+    }
+    // The next twist reads only the top bit of the first word; its other bits are one output.
+    if ((value.words[0] & upperMask) != 0) {
+        return true;
+    }
+    return std::any_of(value.words.begin() + 1, value.words.end(), [](std::uint32_t word) { return word != 0; });
+}
+
+bool MersenneTwister::setState(const State& value)
+{
+    if (!isValid(value)) {
+        return false;
+    }
+    state = value.words;
+    for (std::size_t index = 0; index < stateSize; ++index) {
+        outputs[index] = temper(state[index]);
+    }
+    next = value.position;
+    ready = stateSize;
+    initialised = stateSize;
+    twisted = stateSize;
+    return true;
+}
+
 namespace {
 
 // The initial words [from, to) of a seed, each from the one before.

@@ -50,6 +50,21 @@ public:
     // Equal engines give equal outputs from here on.
     friend bool operator==(const MersenneTwister& a, const MersenneTwister& b);
 
+    // The engine's whole state, as std::mt19937 lays it out: the 624 words of the block being
+    // drawn and the position of the next output in it (stateSize: the block is used up and the
+    // next draw twists the words into the next one). An engine set to a state it gave continues
+    // its outputs exactly, whatever it drew before.
+    struct State {
+        std::array<std::uint32_t, stateSize> words{};
+        std::uint32_t position = 0;
+    };
+    State getState() const;
+    // False, and the engine left as it was, for a position past the block or words that no
+    // seed reaches: with the top bit of the first word and all of the others zero, every later
+    // block would be zero too. A state read from a file or a peer is checked here.
+    bool setState(const State& value);
+    static bool isValid(const State& value);
+
 private:
     // Makes the next outputs: the next run of a fresh seed's first block, or the next block.
     void produce();

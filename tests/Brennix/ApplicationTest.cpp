@@ -174,7 +174,7 @@ TEST(Application, HelpAndVersionAnswerAndWriteNoConfiguration)
         EXPECT_EQ(game.wait(), 0) << game.getErrors();
         const std::vector<std::string> lines = ferun::test::readLogLines(logPath(documents.getPath()));
         ASSERT_GE(lines.size(), 2u);
-        EXPECT_EQ(lines[1], "Brennix 1.14.2 \"Kalvermont Pack\" (^/branches/1.14.2 r11697P Release Linux-x86_64)");
+        EXPECT_EQ(lines[1], "Brennix 1.14.3 \"Kalvermont Pack\" (^/branches/1.14.3 r11697P Release Linux-x86_64)");
         const bool hasHelp = std::find(lines.begin(), lines.end(),
                                        "  --version                     Display version information and exit.") !=
                              lines.end();
@@ -216,7 +216,7 @@ TEST(Application, SignalEndsTheGameThroughTheNormalShutDown)
     }
     // The second start saw the version the first one wrote.
     const std::string configuration = ferun::test::readFile(configurationPath(documents.getPath()));
-    EXPECT_NE(configuration.find("<entry name=\"General/LastVersion\" value=\"1.14.2\"/>"), std::string::npos)
+    EXPECT_NE(configuration.find("<entry name=\"General/LastVersion\" value=\"1.14.3\"/>"), std::string::npos)
         << configuration;
 }
 

@@ -55,6 +55,20 @@ void WeaponModel::deserializeNode(const Node& node)
     Model::deserializeNode(node);
 }
 
+void WeaponModel::deserialize(const Node& node)
+{
+    Model::deserialize(node);
+    requireBlueprints();
+}
+
+void WeaponModel::requireBlueprint(const char* key, const std::string& blueprint)
+{
+    if (blueprint.empty()) {
+        FERUN_THROW("The weapon model's \"" + std::string(key) +
+                    "\" names no blueprint: the weapon could not be shown.");
+    }
+}
+
 void WeaponModel::checkCounts()
 {
     // Mods give these: a muzzle count names bones (and divides the interval), the sound counts
@@ -89,7 +103,24 @@ void BeamWeaponModel::deserializeNode(const Node& node)
     }
 }
 
+void BeamWeaponModel::requireBlueprints() const
+{
+    requireBlueprint("beamsBlueprint", beamsBlueprint);
+    requireBlueprint("beamsEmitterBlueprint", beamsEmitterBlueprint);
+    // The flashes are optional, but flashes without their emitter are not.
+    if (!muzzleFlashesBlueprint.empty()) {
+        requireBlueprint("muzzleFlashesEmitterBlueprint", muzzleFlashesEmitterBlueprint);
+    }
+}
+
 ExplosiveWeaponModel::ExplosiveWeaponModel() { fireInterval = 10.0f; }
+
+// The kind shows nothing but its explosions.
+void ExplosiveWeaponModel::requireBlueprints() const
+{
+    requireBlueprint("explosionsBlueprint", explosionsBlueprint);
+    requireBlueprint("explosionsEmitterBlueprint", explosionsEmitterBlueprint);
+}
 
 FlamerWeaponModel::FlamerWeaponModel()
 {
@@ -103,6 +134,12 @@ void FlamerWeaponModel::deserializeNode(const Node& node)
         !readField(node, "flamesEmitterBlueprint", flamesEmitterBlueprint)) {
         WeaponModel::deserializeNode(node);
     }
+}
+
+void FlamerWeaponModel::requireBlueprints() const
+{
+    requireBlueprint("flamesBlueprint", flamesBlueprint);
+    requireBlueprint("flamesEmitterBlueprint", flamesEmitterBlueprint);
 }
 
 GrenadeWeaponModel::GrenadeWeaponModel()
@@ -143,12 +180,26 @@ void MissileWeaponModel::deserializeNode(const Node& node)
     }
 }
 
+void MissileWeaponModel::requireBlueprints() const
+{
+    requireBlueprint("smokeBlueprint", smokeBlueprint);
+    requireBlueprint("smokeEmitterBlueprint", smokeEmitterBlueprint);
+}
+
 void PowerWeaponModel::deserializeNode(const Node& node)
 {
     if (!readField(node, "effectBlueprint", effectBlueprint) && !readField(node, "effectBone", effectBone) &&
         !readField(node, "effectBoundingVolume", effectBoundingVolume) &&
         !readField(node, "effectEmitterBlueprint", effectEmitterBlueprint)) {
         WeaponModel::deserializeNode(node);
+    }
+}
+
+// The glow is optional, but a glow without its emitter is not.
+void PowerWeaponModel::requireBlueprints() const
+{
+    if (!effectBlueprint.empty()) {
+        requireBlueprint("effectEmitterBlueprint", effectEmitterBlueprint);
     }
 }
 
@@ -170,6 +221,12 @@ void ProjectileWeaponModel::deserializeNode(const Node& node)
         !readField(node, "smokeEmitterBlueprint", smokeEmitterBlueprint)) {
         WeaponModel::deserializeNode(node);
     }
+}
+
+void ProjectileWeaponModel::requireBlueprints() const
+{
+    requireBlueprint("projectilesBlueprint", projectilesBlueprint);
+    requireBlueprint("projectilesEmitterBlueprint", projectilesEmitterBlueprint);
 }
 
 std::unique_ptr<WeaponModel> WeaponModelFactory::create(const ferun::core::Serializable::Node& node)

@@ -14,6 +14,11 @@ namespace brennix::world {
 class WeaponModel : public Model {
 public:
     void deserializeNode(const Node& node) override;
+    // The element's keys, then the refusal of a model that leaves a blueprint its kind's
+    // visible weapon cannot do without empty: the scene would fail the member's visuals in the
+    // middle of a battle instead of the mod's file failing as it loads.
+    void deserialize(const Node& node) override;
+    using Model::deserialize;
 
     // The scale of the model's effects: its own when given, else a quarter of the size the
     // scene measures.
@@ -48,6 +53,9 @@ public:
 protected:
     // Keeps the counts and the interval read so far within their bounds, after a warning.
     void checkCounts();
+    // Throws, naming the key, for each blueprint the kind needs that the model leaves empty.
+    virtual void requireBlueprints() const {}
+    static void requireBlueprint(const char* key, const std::string& blueprint);
 
     std::string animationSuffix;
     std::string bone;
@@ -83,6 +91,9 @@ public:
     const std::string& getMuzzleFlashesBlueprint() const { return muzzleFlashesBlueprint; }
     const std::string& getMuzzleFlashesEmitterBlueprint() const { return muzzleFlashesEmitterBlueprint; }
 
+protected:
+    void requireBlueprints() const override;
+
 private:
     std::string beamsBlueprint = "Effects/TeshBeams";
     std::string beamsEmitterBlueprint = "Effects/TeshBeamsEmitter";
@@ -93,6 +104,9 @@ private:
 class ExplosiveWeaponModel : public WeaponModel {
 public:
     ExplosiveWeaponModel();
+
+protected:
+    void requireBlueprints() const override;
 };
 
 class FlamerWeaponModel : public WeaponModel {
@@ -102,6 +116,9 @@ public:
 
     const std::string& getFlamesBlueprint() const { return flamesBlueprint; }
     const std::string& getFlamesEmitterBlueprint() const { return flamesEmitterBlueprint; }
+
+protected:
+    void requireBlueprints() const override;
 
 private:
     std::string flamesBlueprint = "Effects/Flames";
@@ -132,6 +149,9 @@ public:
     const std::string& getSmokeBlueprint() const { return smokeBlueprint; }
     const std::string& getSmokeEmitterBlueprint() const { return smokeEmitterBlueprint; }
 
+protected:
+    void requireBlueprints() const override;
+
 private:
     std::string exhaustBlueprint = "Effects/MissileExhaust";
     std::string missileBlueprint = "Weapons/Missile";
@@ -148,6 +168,9 @@ public:
     const std::string& getEffectBone() const { return effectBone; }
     const std::string& getEffectBoundingVolume() const { return effectBoundingVolume; }
     const std::string& getEffectEmitterBlueprint() const { return effectEmitterBlueprint; }
+
+protected:
+    void requireBlueprints() const override;
 
 private:
     std::string effectBlueprint;
@@ -172,6 +195,9 @@ public:
     const std::string& getProjectilesEmitterBlueprint() const { return projectilesEmitterBlueprint; }
     const std::string& getSmokeBlueprint() const { return smokeBlueprint; }
     const std::string& getSmokeEmitterBlueprint() const { return smokeEmitterBlueprint; }
+
+protected:
+    void requireBlueprints() const override;
 
 private:
     std::string directionalMuzzleFlashesBlueprint = "Effects/HeavyPelterDirectionalMuzzleFlashes";

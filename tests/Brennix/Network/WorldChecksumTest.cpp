@@ -6,6 +6,8 @@
 #include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/MersenneTwister.h"
+#include "Ferun/Core/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,7 @@ namespace brennix::network {
 namespace {
 
 // What each machine keeps of its own (the seat it controls, the last order id it gave, the
-// pings of its connections) leaves the checksum as it was, and is put back afterwards; a change
+// pings of its connections, its random engine) leaves the checksum as it was, and is put back afterwards; a change
 // of the game changes it.
 TEST(WorldChecksumTest, LeavesOutEachMachinesOwnStateAndPutsItBack)
 {
@@ -27,11 +29,14 @@ TEST(WorldChecksumTest, LeavesOutEachMachinesOwnStateAndPutsItBack)
     world.setControllerID(1);
     world::Order::setLastID(world::Order::getLastID() + 17);
     seat.setPing(0.25);
+    ferun::core::Random::getEngine().discard(3);
     const std::uint32_t lastOrderID = world::Order::getLastID();
+    const ferun::core::MersenneTwister engine = ferun::core::Random::getEngine();
     EXPECT_EQ(WorldChecksum::compute(world), checksum);
     EXPECT_EQ(world.getControllerID(), 1u);
     EXPECT_EQ(world::Order::getLastID(), lastOrderID);
     EXPECT_DOUBLE_EQ(seat.getPing(), 0.25);
+    EXPECT_TRUE(ferun::core::Random::getEngine() == engine);
 
     seat.setName(seat.getName() + " II");
     EXPECT_NE(WorldChecksum::compute(world), checksum);

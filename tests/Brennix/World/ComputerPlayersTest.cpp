@@ -50,7 +50,7 @@ namespace {
 // A save carries the version of the game that wrote it; the test program has none of its own.
 class RunningVersion {
 public:
-    RunningVersion() { ferun::core::Version::setRunning(ferun::core::Version("1.14.2", "", "main", "4711", "Debug")); }
+    RunningVersion() { ferun::core::Version::setRunning(ferun::core::Version("1.14.3", "", "main", "4711", "Debug")); }
     RunningVersion(const RunningVersion&) = delete;
     RunningVersion& operator=(const RunningVersion&) = delete;
     ~RunningVersion() { ferun::core::Version::setRunning(previous); }
@@ -264,21 +264,21 @@ TEST(ComputerPlayersTest, ASavedGamePlaysOnAsTheGameItWasSavedFrom)
     ferun::core::Packet save;
     SaveGame::Header(world.get()).serialize(save);
     world->getSerializer().serialize(save, world.get());
-    // From here both games draw the same numbers on the main thread, as a game loaded at the
-    // start of a session would.
-    constexpr std::uint32_t continuation = 4241;
-    ferun::core::Random::seed(continuation);
+    // The original plays on from the engine as the game left it.
     std::vector<std::uint32_t> original;
     playOn(game, 4, original);
     ASSERT_EQ(original.size(), 4u);
 
+    // The loading program's engine is wherever its own past left it, as in a program started
+    // afresh: the save's engine state takes its place.
+    ferun::core::Random::seed(4241);
+    ferun::core::Random::getEngine().discard(977);
     TestWorld copy;
     copy->loadFromPacket(save);
     ASSERT_TRUE(save.isValid());
     copy->setControllerID(world->getControllerID());
     WholeGame loadedGame(copy.get(), 3);
     EXPECT_EQ(checksumOf(copy.get()), before.back()) << "the save holds the game as it was";
-    ferun::core::Random::seed(continuation);
     std::vector<std::uint32_t> loaded;
     playOn(loadedGame, 4, loaded);
     EXPECT_EQ(loaded, original) << "the loaded game plays on as the saved one did";

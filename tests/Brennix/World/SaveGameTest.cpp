@@ -28,7 +28,9 @@
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Limits.h"
+#include "Ferun/Core/MersenneTwister.h"
 #include "Ferun/Core/Packet.h"
+#include "Ferun/Core/Random.h"
 #include "Ferun/Core/Version.h"
 #include "Support/ExceptionChain.h"
 #include "Support/LogCapture.h"
@@ -62,8 +64,8 @@ class RunningVersion {
 public:
     RunningVersion() : running(ferun::core::Version::getRunning()), supported(ferun::core::Version::getSupported())
     {
-        ferun::core::Version::setRunning(ferun::core::Version("1.14.2", "", "main", "4711", "Debug"));
-        ferun::core::Version::setSupported({"1.5.0", "1.5.1", "1.5.2", "1.5.3", "1.10.0", "1.10.1", "1.14.1"});
+        ferun::core::Version::setRunning(ferun::core::Version("1.14.3", "", "main", "4711", "Debug"));
+        ferun::core::Version::setSupported({"1.5.0", "1.5.1", "1.5.2", "1.5.3", "1.10.0", "1.10.1", "1.14.1", "1.14.2"});
     }
     RunningVersion(const RunningVersion&) = delete;
     RunningVersion& operator=(const RunningVersion&) = delete;
@@ -208,7 +210,7 @@ TEST_F(SaveGameTest, AWorldReadBackWritesTheSameBytes)
     EXPECT_EQ(packet.getRemainingSize(), 0u);
     EXPECT_TRUE(copy->get().isGameLoaded());
     EXPECT_EQ(copy->get().getSerializer().getVersion(), ferun::core::Version::getRunning());
-    EXPECT_TRUE(log.contains("World game version: 1.14.2 r4711"));
+    EXPECT_TRUE(log.contains("World game version: 1.14.3 r4711"));
     EXPECT_TRUE(log.contains("World mods: Sharper Claws"));
     EXPECT_TRUE(log.contains("World seed: 11"));
 
@@ -267,7 +269,7 @@ TEST_F(SaveGameTest, ASaveFileLoadsIntoAFreshWorld)
     EXPECT_EQ(ferun::test::temporariesBeside(path), std::vector<std::string>());
 
     // The header and the version alone, as the save list reads them.
-    EXPECT_EQ(SaveGame::loadVersion(path).getString(), "1.14.2");
+    EXPECT_EQ(SaveGame::loadVersion(path).getString(), "1.14.3");
     const SaveGame::Header header = SaveGame::loadHeader(path);
     EXPECT_EQ(header.version.getRevision(), "4711");
     EXPECT_EQ(header.playerName, "Ada");
@@ -449,6 +451,142 @@ TEST_F(SaveGameTest, AnOlderSaveLeavesTheTurnProcessingFlagAlone)
     ferun::core::Packet current = packetOf(getWorld());
     copy->get().loadFromPacket(current);
     EXPECT_FALSE(copy->get().getPlayerManager().isTurnProcessing());
+}
+
+namespace {
+
+// The next draws of an engine, which is left as it was.
+std::vector<std::uint32_t> nextDraws(const ferun::core::MersenneTwister& engine)
+{
+    ferun::core::MersenneTwister copy = engine;
+    std::vector<std::uint32_t> draws;
+    for (int draw = 0; draw < 700; ++draw) {
+        draws.push_back(copy());
+    }
+    return draws;
+}
+
+// The lines of the log that begin with the text.
+std::size_t countLines(const ferun::test::LogCapture& log, const std::string& start)
+{
+    const std::vector<std::string> lines = log.getLines();
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&start](const std::string& line) {
+        return line.find(start) != std::string::npos;
+    }));
+}
+
+} // namespace
+
+// A loaded game draws on from where the saved one was, whatever the loading program drew
+// before. A save of 1.14.2, which kept no engine state, reseeds the engine from its game's seed
+// and turn, so it too plays the same from every load; the load says so once.
+TEST_F(SaveGameTest, ALoadedGameDrawsOnWhereTheSavedOneWas)
+{
+    ferun::core::Random::seed(31);
+    ferun::core::Random::getEngine().discard(1000);
+    ferun::core::Packet save = packetOf(getWorld());
+    const std::vector<std::uint32_t> saved = nextDraws(ferun::core::Random::getEngine());
+
+    const auto olderSave = [this] {
+        getWorld().getSerializer().setVersion(ferun::core::Version("1.14.2"));
+        SaveGame::Header header(getWorld());
+        header.version = ferun::core::Version("1.14.2");
+        ferun::core::Packet packet;
+        header.serialize(packet);
+        getWorld().getSerializer().serialize(packet, getWorld());
+        getWorld().getSerializer().setVersion(ferun::core::Version::getRunning());
+        return packet;
+    };
+    ferun::core::Packet older = olderSave();
+
+    std::unique_ptr<TestWorld> copy = makeWorld();
+    std::vector<std::uint32_t> reseeded;
+    for (const std::uint32_t scramble : {5u, 77u}) {
+        SCOPED_TRACE(scramble);
+        ferun::core::Random::seed(scramble);
+        ferun::core::Random::getEngine().discard(scramble);
+        ferun::core::Packet packet = save;
+        ferun::test::LogCapture log;
+        copy->get().loadFromPacket(packet);
+        EXPECT_EQ(nextDraws(ferun::core::Random::getEngine()), saved);
+        EXPECT_EQ(countLines(log, "World random numbers"), 0u);
+
+        ferun::core::Random::seed(scramble + 1);
+        ferun::core::Packet packetOfOlder = older;
+        copy->get().loadFromPacket(packetOfOlder);
+        ASSERT_TRUE(copy->get().isGameLoaded());
+        const std::vector<std::uint32_t> draws = nextDraws(ferun::core::Random::getEngine());
+        EXPECT_NE(draws, saved);
+        if (reseeded.empty()) {
+            reseeded = draws;
+        }
+        EXPECT_EQ(draws, reseeded) << "an older save draws the same from every load";
+        EXPECT_EQ(countLines(log, "World random numbers: the save keeps no engine state; reseeded from seed 11 and turn 1."),
+                  1u);
+    }
+}
+
+// The engine's state in a save is the file's word: cut short, past its block or one the engine
+// can never be in, it fails the load with the damaged save's error and the engine draws on as it
+// did.
+TEST_F(SaveGameTest, ABrokenRandomEngineStateIsRefused)
+{
+    ferun::core::Packet headerOnly;
+    SaveGame::Header(getWorld()).serialize(headerOnly);
+    // The header, then the first pass's order counter, turn group and turn-processing flag.
+    const std::size_t start = headerOnly.getSize() + 4 + 4 + 1;
+    constexpr std::size_t words = ferun::core::MersenneTwister::stateSize;
+    const std::vector<char> save = packetOf(getWorld()).getData();
+    const auto word = [](std::vector<char>& bytes, std::size_t at, std::uint32_t value) {
+        for (std::size_t index = 0; index < 4; ++index) {
+            bytes[at + index] = static_cast<char>((value >> (8 * index)) & 0xFFu);
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<char>&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"cut inside the words", [&](std::vector<char>& bytes) { bytes.resize(start + 100); }},
+        {"cut before the position", [&](std::vector<char>& bytes) { bytes.resize(start + words * 4 + 2); }},
+        {"a position past the block", [&](std::vector<char>& bytes) { word(bytes, start + words * 4, words + 1); }},
+        {"the largest position", [&](std::vector<char>& bytes) { word(bytes, start + words * 4, 0xFFFFFFFFu); }},
+        {"every word zero",
+         [&](std::vector<char>& bytes) {
+             for (std::size_t index = 0; index < words; ++index) {
+                 word(bytes, start + index * 4, 0);
+             }
+         }},
+        {"only the bits no twist reads",
+         [&](std::vector<char>& bytes) {
+             for (std::size_t index = 0; index < words; ++index) {
+                 word(bytes, start + index * 4, index == 0 ? 0x7FFFFFFFu : 0);
+             }
+         }},
+    };
+    std::unique_ptr<TestWorld> copy = makeWorld();
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::vector<char> bytes = save;
+        testCase.damage(bytes);
+        ferun::core::Packet packet;
+        packet.getData() = bytes;
+        ferun::core::Random::seed(3);
+        const std::vector<std::uint32_t> before = nextDraws(ferun::core::Random::getEngine());
+        ferun::test::LogCapture log;
+        EXPECT_NE(messageOf([&] { copy->get().loadFromPacket(packet); }).find("The saved game is damaged."),
+                  std::string::npos);
+        EXPECT_FALSE(packet.isValid());
+        EXPECT_EQ(nextDraws(ferun::core::Random::getEngine()), before);
+    }
+    // A state whose only set bit is the one the next twist reads is an engine's: it loads.
+    std::vector<char> bytes = save;
+    for (std::size_t index = 0; index < words; ++index) {
+        word(bytes, start + index * 4, index == 0 ? 0x80000000u : 0);
+    }
+    ferun::core::Packet packet;
+    packet.getData() = bytes;
+    EXPECT_EQ(messageOf([&] { copy->get().loadFromPacket(packet); }), "");
 }
 
 TEST_F(SaveGameTest, DamagedAndForeignSavesAreRefused)
@@ -735,6 +873,9 @@ TEST_F(SaveGameTest, ABrokenWorldIsRefusedAndTheNextSaveLoadsWhole)
         {"a tile far beyond any whole number", tilePlacedAt(7777.0f, 8888.0f), replacePosition(7777.0f, 8888.0f, 1.0f, 3e27f)},
     };
     const std::vector<char> written = bytesOf(getWorld());
+    // Both worlds draw from this thread's engine, which the refused loads move on (a player's
+    // research tree, rebuilt as it is read, reseeds it); the game's own is put back for its save.
+    const ferun::core::MersenneTwister engine = ferun::core::Random::getEngine();
     std::unique_ptr<TestWorld> copy = makeWorld();
     for (const Breakage& damage : damages) {
         const std::function<void()> mend = damage.apply(getWorld());
@@ -752,6 +893,7 @@ TEST_F(SaveGameTest, ABrokenWorldIsRefusedAndTheNextSaveLoadsWhole)
         EXPECT_FALSE(damaged.isValid()) << damage.name;
     }
     // Each load clears what the refused one before it left; a good save loads whole after them.
+    ferun::core::Random::getEngine() = engine;
     ferun::core::Packet good = packetOf(getWorld());
     ASSERT_EQ(messageOf([&] { copy->get().loadFromPacket(good); }), "");
     copy->get().setControllerID(getWorld().getControllerID());

@@ -309,14 +309,19 @@ TEST(World, AMissingRegistryBlueprintIsWarnedAbout)
 
 namespace {
 
-// The project's Trooper with one piece of its text replaced, as a mod would ship it.
-std::string trooperWith(const std::string& from, const std::string& to)
+// One of the project's definitions with one piece of its text replaced, as a mod would ship it.
+std::string definitionWith(const std::string& file, const std::string& from, const std::string& to)
 {
-    std::string text = ferun::test::readFile(brennix::test::getDataDirectory() / "World" / "Units" / "Alpha" / "Trooper.xml");
+    std::string text = ferun::test::readFile(brennix::test::getDataDirectory() / "World" / file);
     text.erase(0, text.find('\n') + 1);
     const std::size_t at = text.find(from);
     FERUN_ASSERT(at != std::string::npos);
     return text.replace(at, from.size(), to);
+}
+
+std::string trooperWith(const std::string& from, const std::string& to)
+{
+    return definitionWith("Units/Alpha/Trooper.xml", from, to);
 }
 
 std::string repeated(const std::string& element, std::size_t count)
@@ -372,6 +377,16 @@ TEST(World, HostileDefinitionsAreRefusedNamingTheFileAndTheValue)
         // A reference to nothing.
         {"Units/Alpha/Trooper.xml", trooperWith(weapons, "<weapon name=\"Rifle\" requiredUpgrade=\"Alpha/NoSuchUpgrade\"/>"),
          "\"Alpha/NoSuchUpgrade\" does not exist."},
+        // A blueprint the weapon cannot be shown without, named as none: in the weapon's own
+        // model and in a unit's change of it.
+        {"Weapons/Rifle.xml",
+         definitionWith("Weapons/Rifle.xml", "projectilesBlueprint=\"Effects/RifleProjectiles\"", "projectilesBlueprint=\"\""),
+         "\"projectilesBlueprint\" names no blueprint"},
+        {"Units/Alpha/Trooper.xml",
+         trooperWith(weapons, "<weapon name=\"Rifle\"><model><projectileWeapon projectilesEmitterBlueprint=\"\"/></model></weapon>"),
+         "\"projectilesEmitterBlueprint\" names no blueprint"},
+        {"Weapons/Flamer.xml", definitionWith("Weapons/Flamer.xml", "<flamerWeapon ", "<flamerWeapon flamesBlueprint=\"\" "),
+         "\"flamesBlueprint\" names no blueprint"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.failure);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 using ferun::core::MersenneTwister;
 
@@ -63,5 +64,74 @@ TEST(MersenneTwister, ReseedingPartWayThroughTheFirstBlockKeepsTheStandardOutput
         again.discard(static_cast<unsigned long long>(drawn));
         EXPECT_TRUE(again == copy) << drawn;
         EXPECT_FALSE(again == copied) << drawn;
+    }
+}
+
+// A state taken anywhere in a block, a freshly seeded one made in runs included, continues the
+// standard outputs in an engine that drew elsewhere before: a loaded game draws what the saved
+// one would have.
+TEST(MersenneTwister, AStateTakenAnywhereContinuesTheOutputsInAnotherEngine)
+{
+    for (const unsigned long long drawn : {0ull, 3ull, 200ull, 623ull, 624ull, 625ull, 1000ull, 1248ull}) {
+        MersenneTwister engine(4711);
+        std::mt19937 standard(4711);
+        engine.discard(drawn);
+        standard.discard(drawn);
+        const MersenneTwister::State state = engine.getState();
+        EXPECT_LE(state.position, MersenneTwister::stateSize);
+        EXPECT_TRUE(MersenneTwister::isValid(state));
+
+        MersenneTwister other(99);
+        other.discard(17);
+        ASSERT_TRUE(other.setState(state)) << "after " << drawn;
+        EXPECT_TRUE(other == engine) << "after " << drawn;
+        for (int index = 0; index < 2 * 624 + 3; ++index) {
+            ASSERT_EQ(other(), standard()) << "after " << drawn << ", output " << index;
+        }
+        engine.discard(2 * 624 + 3);
+        EXPECT_EQ(other.getState().words, engine.getState().words) << "after " << drawn;
+        EXPECT_EQ(other.getState().position, engine.getState().position) << "after " << drawn;
+    }
+}
+
+// A state from outside is refused when it is past its block or can only ever give zeros; the
+// engine then draws on as before.
+TEST(MersenneTwister, AStateThatNoSeedReachesIsRefused)
+{
+    MersenneTwister::State valid = MersenneTwister(5).getState();
+    struct Case {
+        const char* name;
+        MersenneTwister::State state;
+        bool accepted;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a seeded state", valid, true});
+    MersenneTwister::State state = valid;
+    state.position = MersenneTwister::stateSize;
+    cases.push_back({"the block used up", state, true});
+    state.position = MersenneTwister::stateSize + 1;
+    cases.push_back({"a position past the block", state, false});
+    state.position = 0xFFFFFFFFu;
+    cases.push_back({"the largest position", state, false});
+    state = MersenneTwister::State{};
+    cases.push_back({"all zero", state, false});
+    state.words[0] = 0x7FFFFFFFu;
+    cases.push_back({"only the first word's unused bits", state, false});
+    state.words[0] = 0x80000000u;
+    cases.push_back({"only the first word's top bit", state, true});
+    state = MersenneTwister::State{};
+    state.words[MersenneTwister::stateSize - 1] = 1;
+    cases.push_back({"only the last word's lowest bit", state, true});
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(MersenneTwister::isValid(testCase.state), testCase.accepted);
+        MersenneTwister engine(8);
+        engine.discard(10);
+        MersenneTwister before = engine;
+        EXPECT_EQ(engine.setState(testCase.state), testCase.accepted);
+        if (!testCase.accepted) {
+            EXPECT_TRUE(engine == before);
+            EXPECT_EQ(engine(), before());
+        }
     }
 }

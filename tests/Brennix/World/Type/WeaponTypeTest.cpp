@@ -154,7 +154,8 @@ TEST(WeaponModel, KindsTakeTheirDefaultsThenTheElement)
     EXPECT_EQ(dynamic_cast<const brennix::world::GrenadeWeaponModel&>(*grenade).getGrenadeScale(),
               ferun::core::Vector(2.0f, 3.0f, 1.0f, 1.0f));
     EXPECT_EQ(weaponModel(R"(<flamerWeapon effectScale="3"/>)")->getEffectScale(8.0f), 3.0f);
-    EXPECT_EQ(weaponModel("<explosiveWeapon/>")->getFireInterval(), 10.0f);
+    const std::string explosive = R"(<explosiveWeapon explosionsBlueprint="Boom" explosionsEmitterBlueprint="BoomEmitter"/>)";
+    EXPECT_EQ(weaponModel(explosive)->getFireInterval(), 10.0f);
 
     // A copy is of the same kind with the same values.
     const auto projectile = weaponModel(R"(<projectileWeapon smokeBlueprint="Smoke" mesh="Gun" material="Metal"/>)");
@@ -167,7 +168,7 @@ TEST(WeaponModel, KindsTakeTheirDefaultsThenTheElement)
     EXPECT_EQ(copied.getProjectilesBlueprint(), "Effects/HeavyPelterProjectiles");
     EXPECT_EQ(copied.getMesh(), "Gun");
     for (const char* kind : {"weapon", "powerWeapon", "flamerWeapon", "grenadeWeapon", "explosiveWeapon"}) {
-        weaponModel(std::string("<") + kind + "/>")->accept(factory);
+        weaponModel(kind == std::string("explosiveWeapon") ? explosive : std::string("<") + kind + "/>")->accept(factory);
         EXPECT_EQ(factory.kind + "Weapon", kind == std::string("weapon") ? "weaponWeapon" : kind);
     }
 
@@ -177,6 +178,44 @@ TEST(WeaponModel, KindsTakeTheirDefaultsThenTheElement)
                                       "Invalid node \"flamesBlueprint\"."));
     EXPECT_NE(ferun::test::anyMessageOf([] { weaponModel(R"(<weapon muzzleCount="many"/>)"); }).find("conversion"),
               std::string::npos);
+}
+
+// A blueprint that a kind's visible weapon is made of, given as none (or, for the explosive kind,
+// which has no default, not given), refuses the model naming the key; the parts a weapon may go
+// without may be none, their emitters with them.
+TEST(WeaponModel, ABlueprintAKindCannotGoWithoutIsRefusedWhenEmpty)
+{
+    const struct {
+        const char* xml;
+        const char* key;
+    } refused[] = {
+        {R"(<projectileWeapon projectilesBlueprint=""/>)", "projectilesBlueprint"},
+        {R"(<projectileWeapon projectilesEmitterBlueprint=""/>)", "projectilesEmitterBlueprint"},
+        {R"(<beamWeapon beamsBlueprint=""/>)", "beamsBlueprint"},
+        {R"(<beamWeapon beamsEmitterBlueprint=""/>)", "beamsEmitterBlueprint"},
+        {R"(<beamWeapon muzzleFlashesEmitterBlueprint=""/>)", "muzzleFlashesEmitterBlueprint"},
+        {R"(<flamerWeapon flamesBlueprint=""/>)", "flamesBlueprint"},
+        {R"(<flamerWeapon flamesEmitterBlueprint=""/>)", "flamesEmitterBlueprint"},
+        {R"(<missileWeapon smokeBlueprint=""/>)", "smokeBlueprint"},
+        {R"(<missileWeapon smokeEmitterBlueprint=""/>)", "smokeEmitterBlueprint"},
+        {R"(<powerWeapon effectBlueprint="Effects/Glow"/>)", "effectEmitterBlueprint"},
+        {"<explosiveWeapon/>", "explosionsBlueprint"},
+        {R"(<explosiveWeapon explosionsBlueprint="Boom" explosionsEmitterBlueprint=""/>)", "explosionsEmitterBlueprint"},
+    };
+    for (const auto& entry : refused) {
+        SCOPED_TRACE(entry.xml);
+        EXPECT_TRUE(ferun::test::endsWith(ferun::test::messageOf([&entry] { weaponModel(entry.xml); }),
+                                          "The weapon model's \"" + std::string(entry.key) +
+                                              "\" names no blueprint: the weapon could not be shown."));
+    }
+    for (const char* xml : {R"(<projectileWeapon smokeBlueprint="" smokeEmitterBlueprint="" muzzleFlashesBlueprint=""
+                                directionalMuzzleFlashesBlueprint="" explosionsBlueprint=""/>)",
+                            R"(<beamWeapon muzzleFlashesBlueprint="" muzzleFlashesEmitterBlueprint=""/>)",
+                            R"(<missileWeapon exhaustBlueprint="" missileBlueprint=""/>)", "<powerWeapon/>",
+                            R"(<grenadeWeapon grenadeBlueprint="" explosionsBlueprint=""/>)", "<weapon/>"}) {
+        SCOPED_TRACE(xml);
+        EXPECT_EQ(ferun::test::messageOf([xml] { weaponModel(xml); }), "(no exception)");
+    }
 }
 
 // A mod's counts and intervals that would name no bone or file, or fire a volley every frame, or
