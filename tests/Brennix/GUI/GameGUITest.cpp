@@ -1894,6 +1894,10 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     mainMenu.setVisible(true, true, false);
     ferun::gui::ListItem& continueEntry = *mainMenu.getNavigationList()->findItem("continue");
     ASSERT_TRUE(continueEntry.isEnabled());
+    // A save to continue is the likely choice, a new game no longer.
+    ferun::core::ColorManager& colors = application().getCore()->getColorManager();
+    EXPECT_TRUE(sameColor(entryLabel(mainMenu, "continue")->getColor(), colors.get("GUI/Red")));
+    EXPECT_TRUE(sameColor(entryLabel(mainMenu, "newGame")->getColor(), colors.get("GUI/Text")));
     EXPECT_TRUE(mainMenu.getNavigationList()->findItem("loadGame")->isEnabled());
     mainMenu.getNavigationList()->selectItem("continue", true);
     ASSERT_TRUE(frameUntil(
