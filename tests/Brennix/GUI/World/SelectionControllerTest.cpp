@@ -4,6 +4,7 @@
 #include "Brennix/GUI/Menu/ExtraHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/Menu/ModListItem.h"
+#include "Brennix/GUI/SettingsHUD.h"
 #include "Brennix/GUI/Menu/ModsHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
@@ -852,6 +853,21 @@ TEST_F(SelectionControllerTest, TheGridAndTheCliffStripsFollowTheVideoSettings)
         }
     }
     EXPECT_GT(strips, 0u) << "the small map has cliffs";
+
+    // The settings screen's switches store their key and reach the overlays at once.
+    brennix::gui::SettingsHUD& settings = *screen().getSettingsHUD();
+    for (const char* name : {"videoSettings.showGridCheckBox", "videoSettings.showCliffHighlightsCheckBox"}) {
+        const brennix::gui::SettingsHUD::Setting* setting = settings.findSetting(name);
+        ASSERT_NE(setting, nullptr) << name;
+        ASSERT_NE(setting->checkBox, nullptr) << name;
+        const bool grid = std::string(name).find("Grid") != std::string::npos;
+        for (int flip = 0; flip < 2; ++flip) {
+            const bool show = !setting->checkBox->isChecked();
+            setting->checkBox->setChecked(show, true);
+            EXPECT_EQ(configuration.getBool(grid ? "Video/ShowGrid" : "Video/ShowCliffHighlights"), show) << name;
+            EXPECT_EQ(grid ? overlays.getGrid().isVisible() : overlays.getCliffHighlights().isShown(), show) << name;
+        }
+    }
     configuration.set("Video/ShowGrid", saved[0]);
     configuration.set("Video/ShowCliffHighlights", saved[1]);
     overlays.applySettings();
@@ -2510,5 +2526,6 @@ TEST_F(SelectionControllerTest, TheModsScreenStoresItsSwitchesAndAsksForARestart
     EXPECT_EQ(configuration.get("Mods/Disabled"), "");
     EXPECT_EQ(configuration.get("Mods/Installed"), installed);
     EXPECT_FALSE(panel.isVisible());
+
     menu.getExtraHUD()->setVisible(false, false, false);
 }
