@@ -1,4 +1,5 @@
 #include "Brennix/Application.h"
+#include "Brennix/Data.h"
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/ExtraHUD.h"
@@ -2527,5 +2528,34 @@ TEST_F(SelectionControllerTest, TheModsScreenStoresItsSwitchesAndAsksForARestart
     EXPECT_EQ(configuration.get("Mods/Installed"), installed);
     EXPECT_FALSE(panel.isVisible());
 
+    // Dragged into the other order (the list's drag swaps its items; here they are put back in
+    // that order): the order is stored, and the same mods on ask for no restart.
+    const brennix::Data& data = *application().getData();
+    ASSERT_EQ(data.getInstalledMods().size(), 2u);
+    mods.getList()->clear();
+    for (auto mod = data.getInstalledMods().rbegin(); mod != data.getInstalledMods().rend(); ++mod) {
+        auto item = std::make_unique<brennix::gui::menu::ModListItem>(gui());
+        item->setMod(**mod);
+        mods.getList()->addItem(std::move(item));
+    }
+    std::string reversed;
+    for (brennix::gui::menu::ModListItem* item : items()) {
+        reversed += (reversed.empty() ? "" : ",") + ferun::core::escapeQuotes(item->getName());
+    }
+    ASSERT_NE(reversed, installed);
+    confirm();
+    EXPECT_EQ(configuration.get("Mods/Installed"), reversed);
+    EXPECT_EQ(configuration.get("Mods/Disabled"), "");
+    EXPECT_FALSE(panel.isVisible());
+    // Reordered and one switched off: the restart is asked for again.
+    oddItem()->getEnabledCheckBox()->setChecked(false, true);
+    confirm();
+    EXPECT_EQ(configuration.get("Mods/Installed"), reversed);
+    EXPECT_EQ(configuration.get("Mods/Disabled"), ferun::core::escapeQuotes(odd));
+    EXPECT_TRUE(panel.isVisible());
+    panel.setVisible(false, false, false);
+    configuration.set("Mods/Disabled", "");
+    configuration.set("Mods/Installed", installed);
+    mods.refresh();
     menu.getExtraHUD()->setVisible(false, false, false);
 }
