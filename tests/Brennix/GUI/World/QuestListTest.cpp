@@ -170,7 +170,8 @@ TEST_F(HUDPanels, TheCompendiumListsTheShownTypesByFactionAndDescribesThemWithNo
 // marker over each enemy warband while the quest to kill two runs, none once it is over.
 TEST_F(HUDPanels, TheTilesOfTheRunningQuestsObjectivesAreMarkedOnTheMap)
 {
-    const brennix::scene::overlay::QuestHighlights& highlights = application().getScene()->getOverlay().getQuestHighlights();
+    const brennix::scene::overlay::QuestHighlights& highlights =
+        application().getScene()->getOverlay().getQuestHighlights();
     bw::Player* enemy = nullptr;
     for (bw::Player* other : world().getPlayerManager().getAll()) {
         if (other != nullptr && other != &player() && player().isEnemy(*other)) {
