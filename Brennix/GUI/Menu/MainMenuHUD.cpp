@@ -87,14 +87,19 @@ void MainMenuHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     ferun::gui::ListItem* patchNotesItem = navigationList->findItem("patchNotes");
     const bool anySaves = hasSavedGames();
     LoadGameHUD* loadGameHUD = menuScreen->getLoadGameHUD();
+    // The newest save this version can load, named in the entry's hint.
+    const std::pair<std::filesystem::path, std::string> latest =
+        loadGameHUD != nullptr ? loadGameHUD->findLatestSave() : std::pair<std::filesystem::path, std::string>();
+    const bool canContinue = !latest.first.empty();
     if (continueItem != nullptr) {
-        // The newest save this version can load, named in the entry's hint.
-        const std::pair<std::filesystem::path, std::string> latest =
-            loadGameHUD != nullptr ? loadGameHUD->findLatestSave() : std::pair<std::filesystem::path, std::string>();
-        continueItem->setEnabled(!latest.first.empty());
-        continueItem->setHint(latest.first.empty() ? std::string() : ferun::core::XMLParser::escape(latest.second));
+        continueItem->setEnabled(canContinue);
+        continueItem->setHint(canContinue ? ferun::core::XMLParser::escape(latest.second) : std::string());
     }
-    if (anySaves) {
+    // The entry the player most likely wants is red; the others keep what earlier showings gave them.
+    if (canContinue) {
+        setLabelColor(continueItem, red);
+        setLabelColor(newGameItem, text);
+    } else if (anySaves) {
         setLabelColor(newGameItem, red);
     } else {
         setLabelColor(introductionItem, red);

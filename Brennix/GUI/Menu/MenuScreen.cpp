@@ -103,13 +103,25 @@ ferun::gui::effect::Effect* MenuScreen::findEffect(const std::string& name) cons
 
 bool MenuScreen::processInput()
 {
-    // Quick load from the main menu: the single-player quick save, loaded as a new game is made.
-    if (mainMenuHUD != nullptr && mainMenuHUD->isVisible() && loadGameHUD != nullptr &&
-        isControlPressed(*this, "Controls/QuickLoad")) {
+    // Quick load from any page of the menu: the single-player quick save, loaded as a new game is
+    // made. The lobby and a join under way belong to a session, whose world the key leaves alone.
+    const bool inSession = (lobbyHUD != nullptr && lobbyHUD->isVisible()) || connectionController->isJoining() ||
+                           connectionController->isConnected();
+    if (loadGameHUD != nullptr && !inSession && isControlPressed(*this, "Controls/QuickLoad")) {
         brennix::world::World& world = getGameGUI().getWorld();
-        world.getWorldParameters().multiplayer = false;
+        brennix::world::parameter::WorldParameters& parameters = world.getWorldParameters();
+        const bool multiplayer = parameters.multiplayer;
+        const bool authoritative = world.isAuthoritative();
+        parameters.multiplayer = false;
         world.setAuthoritative(true);
-        loadGameHUD->quickLoad();
+        if (loadGameHUD->quickLoad()) {
+            // The page the key was pressed on goes with the menu; the way back shows the entry page.
+            hideHUD();
+        } else {
+            // Without a quick save nothing happens, and the page keeps the game it was for.
+            parameters.multiplayer = multiplayer;
+            world.setAuthoritative(authoritative);
+        }
         return true;
     }
     return Screen::processInput();

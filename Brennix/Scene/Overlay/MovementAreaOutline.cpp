@@ -3,6 +3,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Ferun/Core/Math.h"
 
+#include <array>
 #include <cmath>
 
 namespace brennix::scene::overlay {
@@ -11,20 +12,39 @@ using ferun::core::Vector;
 
 namespace {
 
-// Offsets in a tile's frame for the edge towards neighbour 0; the others turn by 60 degrees a
-// direction. 147.80167 is the corner radius (256 / sqrt 3), 128 the edge's distance, 256 the
-// next centre; the ribbon's centre runs 4 units inside the area.
+// Offsets in a tile's frame for the edge towards each neighbour: those of neighbour 0 turned by
+// 60 degrees a direction, once, so that an outline rotates no point. 147.80167 is the corner
+// radius (256 / sqrt 3), 128 the edge's distance, 256 the next centre; the ribbon's centre runs 4
+// units inside the area.
 struct Offsets {
-    Vector a{124, 0, 0, 1};
-    Vector bConvex = ferun::core::Math::rotateAroundZ(Vector(143.80167f, 0, 0, 1), 30);
-    Vector cConvex = ferun::core::Math::rotateAroundZ(Vector(124, 0, 0, 1), 60);
-    Vector bConcave = Vector(256, 0, 0, 1) + ferun::core::Math::rotateAroundZ(Vector(151.80167f, 0, 0, 1), 150);
-    Vector cConcave = Vector(256, 0, 0, 1) + ferun::core::Math::rotateAroundZ(Vector(132, 0, 0, 1), 120);
+    Vector a;
+    Vector bConvex;
+    Vector cConvex;
+    Vector bConcave;
+    Vector cConcave;
 };
 
-const Offsets& getOffsets()
+using DirectionOffsets = std::array<Offsets, world::tileNeighborCount>;
+
+DirectionOffsets makeOffsets()
 {
-    static const Offsets offsets;
+    const Offsets first{Vector(124, 0, 0, 1), ferun::core::Math::rotateAroundZ(Vector(143.80167f, 0, 0, 1), 30),
+                        ferun::core::Math::rotateAroundZ(Vector(124, 0, 0, 1), 60),
+                        Vector(256, 0, 0, 1) + ferun::core::Math::rotateAroundZ(Vector(151.80167f, 0, 0, 1), 150),
+                        Vector(256, 0, 0, 1) + ferun::core::Math::rotateAroundZ(Vector(132, 0, 0, 1), 120)};
+    DirectionOffsets offsets;
+    for (std::int32_t direction = 0; direction < world::tileNeighborCount; ++direction) {
+        const float angle = 60.0f * static_cast<float>(direction);
+        const auto turn = [angle](const Vector& offset) { return ferun::core::Math::rotateAroundZ(offset, angle); };
+        offsets[static_cast<std::size_t>(direction)] = Offsets{turn(first.a), turn(first.bConvex), turn(first.cConvex),
+                                                               turn(first.bConcave), turn(first.cConcave)};
+    }
+    return offsets;
+}
+
+const DirectionOffsets& getOffsets()
+{
+    static const DirectionOffsets offsets = makeOffsets();
     return offsets;
 }
 
@@ -44,22 +64,27 @@ void MovementAreaOutline::addArea(const std::set<const world::Tile*>& tiles, con
 
 void MovementAreaOutline::addTile(const world::Tile& tile, const std::set<const world::Tile*>& tiles, const Vector& color)
 {
-    const Offsets& offsets = getOffsets();
-    const Vector& position = tile.getPosition();
+    // Each neighbour is looked up in the set once: an edge's own neighbour and the next one, which
+    // tells a concave corner from a convex one, are two edges' answers. A missing neighbour (the
+    // map's edge) lies outside the area.
+    std::array<bool, world::tileNeighborCount> inside{};
     for (std::int32_t direction = 0; direction < world::tileNeighborCount; ++direction) {
-        // A missing neighbour (the map's edge) lies outside the area.
-        if (contains(tiles, tile.getNeighbor(static_cast<world::TileNeighbor>(direction)))) {
+        inside[static_cast<std::size_t>(direction)] =
+            contains(tiles, tile.getNeighbor(static_cast<world::TileNeighbor>(direction)));
+    }
+    const DirectionOffsets& offsets = getOffsets();
+    const Vector& position = tile.getPosition();
+    const auto place = [&position](const Vector& turned) {
+        return Vector(position.x + turned.x, position.y + turned.y, position.z, 1);
+    };
+    for (std::size_t direction = 0; direction < inside.size(); ++direction) {
+        if (inside[direction]) {
             continue;
         }
-        const bool concave =
-            contains(tiles, tile.getNeighbor(static_cast<world::TileNeighbor>((direction + 1) % world::tileNeighborCount)));
-        const float angle = 60.0f * static_cast<float>(direction);
-        const auto place = [&position, angle](const Vector& offset) {
-            const Vector turned = ferun::core::Math::rotateAroundZ(offset, angle);
-            return Vector(position.x + turned.x, position.y + turned.y, position.z, 1);
-        };
-        const Vector points[3] = {place(offsets.a), place(concave ? offsets.bConcave : offsets.bConvex),
-                                  place(concave ? offsets.cConcave : offsets.cConvex)};
+        const bool concave = inside[(direction + 1) % inside.size()];
+        const Offsets& turned = offsets[direction];
+        const Vector points[3] = {place(turned.a), place(concave ? turned.bConcave : turned.bConvex),
+                                  place(concave ? turned.cConcave : turned.cConvex)};
         addRibbon(points, color);
     }
 }

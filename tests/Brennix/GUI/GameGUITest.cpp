@@ -1978,12 +1978,50 @@ TEST_F(GameGUI, AGameSavedFromTheInGameMenuLoadsAgainAsTheSameWorld)
     mainMenu.setVisible(true, true, false);
     ferun::gui::ListItem& continueEntry = *mainMenu.getNavigationList()->findItem("continue");
     ASSERT_TRUE(continueEntry.isEnabled());
+    // A save to continue is the likely choice, a new game no longer.
+    ferun::core::ColorManager& colors = application().getCore()->getColorManager();
+    EXPECT_TRUE(sameColor(entryLabel(mainMenu, "continue")->getColor(), colors.get("GUI/Red")));
+    EXPECT_TRUE(sameColor(entryLabel(mainMenu, "newGame")->getColor(), colors.get("GUI/Text")));
     EXPECT_TRUE(mainMenu.getNavigationList()->findItem("loadGame")->isEnabled());
     mainMenu.getNavigationList()->selectItem("continue", true);
     ASSERT_TRUE(frameUntil(
         [&] { return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible(); }, 600));
     EXPECT_TRUE(world().isLoadedFromSave());
     leaveGame();
+
+    // The quick-load key loads "Quick Save 1" from any page of the menu, here the main menu's
+    // load screen; the page goes with the menu, and the way back shows the main menu alone.
+    brennix::gui::menu::MenuScreen& menuScreen = *gui().getMenuScreen();
+    brennix::gui::LoadGameHUD& menuLoadScreen = *menuScreen.getLoadGameHUD();
+    ASSERT_TRUE(frameUntil([&] { return mainMenu.isVisible(); }, 60));
+    mainMenu.getNavigationList()->selectItem("loadGame", true);
+    ASSERT_TRUE(menuLoadScreen.isVisible());
+    EXPECT_FALSE(mainMenu.isVisible());
+    EXPECT_EQ(menuLoadScreen.getPreviousComponent(), &mainMenu);
+    EXPECT_FALSE(listedSaves(menuLoadScreen).empty());
+    const std::int32_t f9 = application().getInput()->getKeyboard().getKey("F9");
+    pressKey(f9, 0);
+    EXPECT_EQ(menuLoadScreen.getPendingLoadPath(), folder / "Quick Save 1.BrennixSave");
+    EXPECT_FALSE(menuLoadScreen.isVisible());
+    EXPECT_TRUE(gui().getLoadScreen()->isVisible());
+    ASSERT_TRUE(frameUntil(
+        [&] { return worldScreen.isVisible() && worldScreen.isInteractive() && !gui().getLoadScreen()->isVisible(); }, 600));
+    EXPECT_TRUE(world().isLoadedFromSave());
+    leaveGame();
+    EXPECT_TRUE(mainMenu.isVisible());
+    EXPECT_FALSE(menuLoadScreen.isVisible());
+
+    // Without a quick save the key does nothing on the extras, which stay.
+    fs::remove(folder / "Quick Save 1.BrennixSave");
+    mainMenu.getNavigationList()->selectItem("extra", true);
+    ASSERT_TRUE(menuScreen.getExtraHUD()->isVisible());
+    pressKey(f9, 0);
+    EXPECT_TRUE(menuScreen.getExtraHUD()->isVisible());
+    EXPECT_TRUE(menuScreen.isVisible());
+    EXPECT_FALSE(gui().getLoadScreen()->isVisible());
+    EXPECT_TRUE(menuLoadScreen.getPendingLoadPath().empty());
+    menuScreen.getExtraHUD()->getNavigationList()->selectItem("back", true);
+    EXPECT_TRUE(mainMenu.isVisible());
 }
 
 

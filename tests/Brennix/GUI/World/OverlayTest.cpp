@@ -726,3 +726,47 @@ TEST_F(OverlayGame, ChoosingATargetForTheSelectedCityShowsTheYieldsOfTheTilesItA
     controller().deselect();
     frame();
 }
+
+// A unit that went leaves its slot in the world's unit manager empty while a later unit keeps
+// its own: the world HUD's overlays, made again when the scene has been built again, pass over
+// the empty slot and every unit still there has its panels. (Last of the suite: it leaves empty
+// slots behind.)
+TEST_F(OverlayGame, TheOverlaysMadeAgainAfterASceneBuildPassOverTheSlotOfAUnitThatWent)
+{
+    brennix::world::Unit& own = ownUnit();
+    brennix::world::UnitManager& units = world().getUnitManager();
+    std::vector<brennix::world::Unit*> spawned;
+    for (brennix::world::Tile* tile : own.getTile().getTilesInRange(3, 1)) {
+        if (spawned.size() < 2 && tile->getUnit() == nullptr && tile->getCity() == nullptr) {
+            brennix::world::Unit& unit = *units.add(
+                std::make_unique<brennix::world::Unit>(own.getType(), own.getOwner(), *tile, nullptr));
+            units.getListeners().send(brennix::world::UnitAddedMessage(unit, world()));
+            spawned.push_back(&unit);
+        }
+    }
+    ASSERT_EQ(spawned.size(), 2u);
+    frame();
+    const std::uint32_t gone = spawned[0]->getID();
+    const std::uint32_t kept = spawned[1]->getID();
+    ASSERT_LT(gone, kept);
+    ASSERT_NE(overlay().findUnitOverlay(gone), nullptr);
+    units.remove(*spawned[0]);
+    ASSERT_TRUE(frameUntil([&] { return units.find(gone) == nullptr; }, 60));
+    ASSERT_LT(gone, units.getAll().size());
+    ASSERT_EQ(units.getAll()[gone], nullptr);
+    EXPECT_EQ(overlay().findUnitOverlay(gone), nullptr);
+
+    gui().getWorldScreen()->onSceneBuilt();
+    frame();
+    EXPECT_EQ(overlay().findUnitOverlay(gone), nullptr);
+    EXPECT_EQ(overlay().findUnitFloatingOverlay(gone), nullptr);
+    for (const brennix::world::Unit* unit : units.getAll()) {
+        if (unit != nullptr) {
+            EXPECT_NE(overlay().findUnitOverlay(unit->getID()), nullptr) << unit->getID();
+            EXPECT_NE(overlay().findUnitFloatingOverlay(unit->getID()), nullptr) << unit->getID();
+        }
+    }
+    EXPECT_NE(overlay().findUnitOverlay(kept), nullptr);
+    units.remove(*spawned[1]);
+    EXPECT_TRUE(frameUntil([&] { return units.find(kept) == nullptr; }, 60));
+}

@@ -3,6 +3,12 @@
 #include "Brennix/GUI/World/QuestList.h"
 #include "Brennix/GUI/World/QuestListItem.h"
 #include "Brennix/GUI/World/QuestObjectiveListItem.h"
+#include "Brennix/Scene/Overlay/Overlay.h"
+#include "Brennix/Scene/Overlay/QuestHighlights.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Quest/Quest.h"
@@ -158,6 +164,49 @@ TEST_F(HUDPanels, TheCompendiumListsTheShownTypesByFactionAndDescribesThemWithNo
     EXPECT_EQ(list.getSelectedItem()->getName(), "Units/" + hero->getType().getName());
     click(*compendium.getOKButton());
     EXPECT_TRUE(frameUntil([&] { return !compendium.isVisible(); }));
+}
+
+// The quest list hands the scene's quest highlights the tiles its running quests point at: a
+// marker over each enemy warband while the quest to kill two runs, none once it is over.
+TEST_F(HUDPanels, TheTilesOfTheRunningQuestsObjectivesAreMarkedOnTheMap)
+{
+    const brennix::scene::overlay::QuestHighlights& highlights =
+        application().getScene()->getOverlay().getQuestHighlights();
+    bw::Player* enemy = nullptr;
+    for (bw::Player* other : world().getPlayerManager().getAll()) {
+        if (other != nullptr && other != &player() && player().isEnemy(*other)) {
+            enemy = other;
+            break;
+        }
+    }
+    ASSERT_NE(enemy, nullptr);
+    bw::Tile* free = nullptr;
+    for (bw::Tile* tile : hero->findTile()->getTilesInRange(4, 2)) {
+        if (tile->getUnit() == nullptr && tile->getCity() == nullptr) {
+            free = tile;
+            break;
+        }
+    }
+    ASSERT_NE(free, nullptr);
+    bw::UnitManager& units = world().getUnitManager();
+    bw::Unit& warband = *units.add(
+        std::make_unique<bw::Unit>(world().getUnitTypeManager().get("Zubs/Warband"), *enemy, *free, nullptr));
+    units.getListeners().send(bw::UnitAddedMessage(warband, world()));
+    // Started at once: the warband's discovery would start the same quest at the next frame.
+    bq::Quest* quest = player().getQuests().startQuest("AlphaWarbands");
+    ASSERT_NE(quest, nullptr);
+    ASSERT_NE(hud().getQuestList()->findItem(*quest), nullptr);
+    EXPECT_EQ(highlights.getMarkers().count(free), 1u);
+    for (const auto& [tile, marker] : highlights.getMarkers()) {
+        ASSERT_NE(tile->getUnit(), nullptr);
+        EXPECT_EQ(&tile->getUnit()->getType(), &warband.getType());
+    }
+
+    finishStage(*quest);
+    ASSERT_TRUE(frameUntil([&] { return hud().getQuestList()->findItem(*quest) == nullptr; }));
+    EXPECT_TRUE(highlights.getMarkers().empty());
+    units.remove(warband);
+    EXPECT_TRUE(frameUntil([&] { return free->getUnit() == nullptr; }));
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "Brennix/Application.h"
+#include "Brennix/Data.h"
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/LoadScreen.h"
 #include "Brennix/GUI/Menu/ExtraHUD.h"
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/Menu/ModListItem.h"
+#include "Brennix/GUI/SettingsHUD.h"
 #include "Brennix/GUI/Menu/ModsHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
@@ -852,6 +854,21 @@ TEST_F(SelectionControllerTest, TheGridAndTheCliffStripsFollowTheVideoSettings)
         }
     }
     EXPECT_GT(strips, 0u) << "the small map has cliffs";
+
+    // The settings screen's switches store their key and reach the overlays at once.
+    brennix::gui::SettingsHUD& settings = *screen().getSettingsHUD();
+    for (const char* name : {"videoSettings.showGridCheckBox", "videoSettings.showCliffHighlightsCheckBox"}) {
+        const brennix::gui::SettingsHUD::Setting* setting = settings.findSetting(name);
+        ASSERT_NE(setting, nullptr) << name;
+        ASSERT_NE(setting->checkBox, nullptr) << name;
+        const bool grid = std::string(name).find("Grid") != std::string::npos;
+        for (int flip = 0; flip < 2; ++flip) {
+            const bool show = !setting->checkBox->isChecked();
+            setting->checkBox->setChecked(show, true);
+            EXPECT_EQ(configuration.getBool(grid ? "Video/ShowGrid" : "Video/ShowCliffHighlights"), show) << name;
+            EXPECT_EQ(grid ? overlays.getGrid().isVisible() : overlays.getCliffHighlights().isShown(), show) << name;
+        }
+    }
     configuration.set("Video/ShowGrid", saved[0]);
     configuration.set("Video/ShowCliffHighlights", saved[1]);
     overlays.applySettings();
@@ -2510,5 +2527,35 @@ TEST_F(SelectionControllerTest, TheModsScreenStoresItsSwitchesAndAsksForARestart
     EXPECT_EQ(configuration.get("Mods/Disabled"), "");
     EXPECT_EQ(configuration.get("Mods/Installed"), installed);
     EXPECT_FALSE(panel.isVisible());
+
+    // Dragged into the other order (the list's drag swaps its items; here they are put back in
+    // that order): the order is stored, and the same mods on ask for no restart.
+    const brennix::Data& data = *application().getData();
+    ASSERT_EQ(data.getInstalledMods().size(), 2u);
+    mods.getList()->clear();
+    for (auto mod = data.getInstalledMods().rbegin(); mod != data.getInstalledMods().rend(); ++mod) {
+        auto item = std::make_unique<brennix::gui::menu::ModListItem>(gui());
+        item->setMod(**mod);
+        mods.getList()->addItem(std::move(item));
+    }
+    std::string reversed;
+    for (brennix::gui::menu::ModListItem* item : items()) {
+        reversed += (reversed.empty() ? "" : ",") + ferun::core::escapeQuotes(item->getName());
+    }
+    ASSERT_NE(reversed, installed);
+    confirm();
+    EXPECT_EQ(configuration.get("Mods/Installed"), reversed);
+    EXPECT_EQ(configuration.get("Mods/Disabled"), "");
+    EXPECT_FALSE(panel.isVisible());
+    // Reordered and one switched off: the restart is asked for again.
+    oddItem()->getEnabledCheckBox()->setChecked(false, true);
+    confirm();
+    EXPECT_EQ(configuration.get("Mods/Installed"), reversed);
+    EXPECT_EQ(configuration.get("Mods/Disabled"), ferun::core::escapeQuotes(odd));
+    EXPECT_TRUE(panel.isVisible());
+    panel.setVisible(false, false, false);
+    configuration.set("Mods/Disabled", "");
+    configuration.set("Mods/Installed", installed);
+    mods.refresh();
     menu.getExtraHUD()->setVisible(false, false, false);
 }
