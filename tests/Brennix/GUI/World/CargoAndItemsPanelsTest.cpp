@@ -33,7 +33,9 @@
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/ProgressBar.h"
 #include "Ferun/Input/Mouse.h"
+#include "Ferun/Core/Configuration.h"
 #include "Ferun/Input/Control.h"
+#include "Ferun/Input/Keyboard.h"
 
 #include "Brennix/GUI/Support/HUDPanels.h"
 
@@ -210,6 +212,32 @@ public:
             }
         }
         return false;
+    }
+
+    // The first key of the control's configured bindings pressed and let go, its modifiers held
+    // with it as the window reports them.
+    static void pressBinding(const std::string& control)
+    {
+        const std::string bindings = application().getCore()->getConfiguration().get(control);
+        const std::string first = bindings.substr(0, bindings.find(' '));
+        std::int32_t mods = 0;
+        for (const auto& [name, bit] : {std::pair<const char*, std::int32_t>{"Alt+", ferun::input::Keyboard::alt},
+                                        {"Control+", ferun::input::Keyboard::control},
+                                        {"Shift+", ferun::input::Keyboard::shift}}) {
+            mods |= first.find(name) != std::string::npos ? bit : 0;
+        }
+        ferun::input::Input& input = *application().getInput();
+        for (const std::int32_t type : {ferun::input::Event::KeyPressed, ferun::input::Event::KeyReleased}) {
+            ferun::input::Event event;
+            event.type = type;
+            event.key = input.getKeyboard().getKey(first.substr(first.rfind('+') == std::string::npos ? 0 : first.rfind('+') + 1));
+            event.mods = mods;
+            input.getEventQueue().push(event);
+            while (input.getEventQueue().next()) {
+                gui().processInput();
+            }
+        }
+        input.getKeyboard().setMods(0);
     }
 
     static void release()
@@ -440,6 +468,13 @@ TEST_F(HUDPanels, TheCargoPanelShowsTheTransportsSlotsAndPassengersChangePlaces)
     mouse(ferun::input::Event::CursorMoved, at);
     mouse(ferun::input::Event::ButtonPressed, at, 0);
     mouse(ferun::input::Event::ButtonReleased, at, 0);
+    EXPECT_EQ(controller().getSelectedUnit(), &passenger);
+
+    // The slot's key does what a click does.
+    controller().selectUnit(transport);
+    Panels::settle();
+    ASSERT_EQ(Panels::cargoPanel().getItems()[1]->getUnit(), &passenger);
+    Panels::pressBinding("Controls/Cargo1");
     EXPECT_EQ(controller().getSelectedUnit(), &passenger);
 
     controller().selectUnit(*hero);
