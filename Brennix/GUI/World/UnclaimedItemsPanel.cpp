@@ -59,13 +59,14 @@ void UnclaimedItemsPanel::clearEntries()
 {
     // The clicked button may be among them: each leaves the tree now and goes after the frame.
     for (Entry& entry : entries) {
+        entry.first->getListeners().remove(*this);
         entry.first->removeFromParent();
         gui.addToDeletionQueue(std::move(entry.first));
     }
     entries.clear();
 }
 
-void UnclaimedItemsPanel::refresh(bw::Player& player)
+void UnclaimedItemsPanel::refresh(bw::Player& shown)
 {
     SelectionController& controller = getSelectionController();
     if (controller.getSelectedCity() != nullptr) {
@@ -74,11 +75,11 @@ void UnclaimedItemsPanel::refresh(bw::Player& player)
     }
     clearEntries();
     const bw::Unit* unit = controller.getSelectedUnit();
-    const bw::Player* owner = unit != nullptr ? unit->findPlayer() : nullptr;
+    const bw::Player* player = unit != nullptr ? unit->findPlayer() : nullptr;
     if (unit != nullptr) {
-        FERUN_ASSERT(owner);
+        FERUN_ASSERT(player);
     }
-    const bool commandable = owner != nullptr && owner->isCommandable();
+    const bool commandable = player != nullptr && player->isCommandable();
     const bool freeSlot = commandable && unit->getItems().hasFreeSlot();
     std::string reason;
     if (commandable && unit->isHero()) {
@@ -86,7 +87,7 @@ void UnclaimedItemsPanel::refresh(bw::Player& player)
     } else {
         reason = getText(*this, "GUI/ClaimItemOnlyWithHero");
     }
-    for (bw::Item* item : player.getUnclaimedItems()) {
+    for (bw::Item* item : shown.getUnclaimedItems()) {
         const bw::ItemType* type = item->findType();
         FERUN_ASSERT(type);
         auto button = std::make_unique<ferun::gui::ImageButton>(gui);

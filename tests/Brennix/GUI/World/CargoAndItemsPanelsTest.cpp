@@ -226,11 +226,13 @@ public:
                                         {"Shift+", ferun::input::Keyboard::shift}}) {
             mods |= first.find(name) != std::string::npos ? bit : 0;
         }
+        const std::size_t plus = first.rfind('+');
+        const std::string key = plus == std::string::npos ? first : first.substr(plus + 1);
         ferun::input::Input& input = *application().getInput();
         for (const std::int32_t type : {ferun::input::Event::KeyPressed, ferun::input::Event::KeyReleased}) {
             ferun::input::Event event;
             event.type = type;
-            event.key = input.getKeyboard().getKey(first.substr(first.rfind('+') == std::string::npos ? 0 : first.rfind('+') + 1));
+            event.key = input.getKeyboard().getKey(key);
             event.mods = mods;
             input.getEventQueue().push(event);
             while (input.getEventQueue().next()) {
@@ -509,7 +511,8 @@ TEST_F(HUDPanels, UnclaimedItemsGoToTheSelectedHeroWithAFreeSlot)
     EXPECT_FALSE(full.isEnabled());
     const auto* hint = dynamic_cast<const ferun::gui::Label*>(full.getHintComponent());
     ASSERT_NE(hint, nullptr);
-    const std::string reason = brennix::gui::getText(full, hero->isHero() ? "GUI/NoFreeItemSlots" : "GUI/ClaimItemOnlyWithHero");
+    const std::string reason =
+        brennix::gui::getText(full, hero->isHero() ? "GUI/NoFreeItemSlots" : "GUI/ClaimItemOnlyWithHero");
     EXPECT_NE(hint->getCaption().toUTF8().find(reason), std::string::npos) << hint->getCaption().toUTF8();
     hero->getItems().setSlotCount(3);
     Panels::unclaimedPanel().refresh(player());
