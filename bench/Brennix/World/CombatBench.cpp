@@ -20,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,8 +30,7 @@
 // What the computer players ask most of weapons, the expected damage of one weapon against one
 // target from one tile, beside one attribute evaluation of the same unit (the reference of the
 // same run); and one battle preview between two full units of three weapons each on copies,
-// beside the expected damage of the attacker's three weapons and beside one real fight of the
-// same pair.
+// beside the expected damage of the attacker's three weapons.
 
 namespace {
 
@@ -141,31 +139,15 @@ void WeaponExpectedDamage(benchmark::State& state)
 BENCHMARK(WeaponExpectedDamage)->Arg(0)->Arg(1);
 
 // Argument 0: the reference, the expected damage of the attacker's three weapons; 1: one whole
-// preview on copies of both units (made, fought, destroyed); 2: the second reference, one real
-// fight of the same pair, the units made whole again between fights with the clock stopped. The
-// forecast's price beside the fight's is what copying the two units costs: it copies no world.
+// preview on copies of both units (made, fought, destroyed).
 void BattlePreview(benchmark::State& state)
 {
     CombatFixture fixture;
     Unit& attacker = *fixture.attacker;
     Unit& defender = *fixture.defender;
-    const std::int64_t mode = state.range(0);
-    const bool preview = mode == 1;
+    const bool preview = state.range(0) != 0;
     double predicted = 0.0;
     for (auto _ : state) {
-        if (mode == 2) {
-            state.PauseTiming();
-            attacker.setHitpoints(attacker.getHitpointsMax());
-            defender.setHitpoints(defender.getHitpointsMax());
-            state.ResumeTiming();
-            Combat combat(defender.getTile());
-            combat.attacker = &attacker;
-            combat.defender = &defender;
-            combat.execute();
-            predicted = defender.getHitpoints();
-            benchmark::DoNotOptimize(predicted);
-            continue;
-        }
         if (!preview) {
             double sum = 0.0;
             for (const auto& weapon : attacker.getWeapons()) {
@@ -189,6 +171,6 @@ void BattlePreview(benchmark::State& state)
     }
     state.counters["predicted"] = predicted;
 }
-BENCHMARK(BattlePreview)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BattlePreview)->Arg(0)->Arg(1);
 
 } // namespace
