@@ -139,6 +139,10 @@ def collect():
             for name in re.findall(r"texture='([A-Za-z0-9_/]+)'", path.read_text()):
                 glyph = "bullet" if name == "GUI/Bullet" else "attribute" if name.startswith("Icons/Attributes/") else "action"
                 names.setdefault(name, glyph)
+    # The icons the screens set by name in the code (the blocked slot of a transport).
+    for path in sorted((Path("Brennix") / "GUI").rglob("*.cpp")):
+        for name in re.findall(r'setTexture\("(Icons/[A-Za-z0-9_/]+)"\)', path.read_text()):
+            names.setdefault(name, "action")
     for name in SURFACES:
         names[name] = "surface"
     return names

@@ -24,6 +24,7 @@
 #include "Brennix/GUI/World/ActionButton.h"
 #include "Brennix/GUI/World/BattlePanel.h"
 #include "Brennix/GUI/World/Chart.h"
+#include "Brennix/GUI/World/CargoPanel.h"
 #include "Brennix/GUI/World/CityActionsPanel.h"
 #include "Brennix/GUI/World/CityBuildingsPanel.h"
 #include "Brennix/GUI/World/CityNameContainer.h"
@@ -33,6 +34,7 @@
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/ForceEndTurnButton.h"
 #include "Brennix/GUI/World/ItemShopHUD.h"
+#include "Brennix/GUI/World/ItemsPanel.h"
 #include "Brennix/GUI/World/NotificationList.h"
 #include "Brennix/GUI/World/Overlay.h"
 #include "Brennix/GUI/World/OverlayContainer.h"
@@ -44,6 +46,7 @@
 #include "Brennix/GUI/World/ResearchingTechnologyContainer.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
+#include "Brennix/GUI/World/UnclaimedItemsPanel.h"
 #include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/GUI/World/TipPanel.h"
 #include "Brennix/GUI/World/TopBar.h"
@@ -106,6 +109,7 @@ void Factory::registerCreators()
     add<StatusPanel>("statusPanel");
     add<world::ActionButton>("world:actionButton");
     add<world::BattlePanel>("world:battlePanel");
+    add<world::CargoPanel>("world:cargoPanel");
     add<world::CityActionsPanel>("world:cityActionsPanel");
     add<world::CityBuildingsPanel>("world:cityBuildingsPanel");
     add<world::CityNameContainer>("world:cityNameContainer");
@@ -114,6 +118,7 @@ void Factory::registerCreators()
     add<world::EndTurnButton>("world:endTurnButton");
     add<world::ForceEndTurnButton>("world:forceEndTurnButton");
     add<world::ItemShopHUD>("world:itemShopHUD");
+    add<world::ItemsPanel>("world:itemsPanel");
     add<world::NotificationList>("world:notificationList");
     add<world::Overlay>("world:overlay");
     add<world::MenuHUD>("world:menuHUD");
@@ -126,6 +131,7 @@ void Factory::registerCreators()
     add<world::ResearchingTechnologyContainer>("world:researchingTechnologyContainer");
     add<world::SelectionPanel>("world:selectionPanel");
     add<world::SelectionPortrait>("world:selectionPortrait");
+    add<world::UnclaimedItemsPanel>("world:unclaimedItemsPanel");
     addWithBlueprint<ferun::gui::Button>("world:shadowedButton", "ShadowedButton");
     addWithBlueprint<ferun::gui::Button>("world:shadowedEmphasizedButton", "ShadowedEmphasizedButton");
     // The statistics, the panel and its chart, and the developer's panel.

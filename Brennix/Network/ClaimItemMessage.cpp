@@ -1,5 +1,6 @@
 #include "Brennix/Network/ClaimItemMessage.h"
 
+#include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Exception.h"
 
@@ -22,6 +23,12 @@ void ClaimItemMessage::deserialize(ferun::core::Packet& packet)
     applyForSender(packet);
 }
 
-void ClaimItemMessage::apply(world::Item& item, world::Unit& unit) { unit.addItem(item); }
+void ClaimItemMessage::apply(world::Item& item, world::Unit& unit)
+{
+    // The unit is the sender's: a claim counts in the sender's turn only, as on the host's screen.
+    if (unit.getPlayer().canAct()) {
+        unit.addItem(item);
+    }
+}
 
 } // namespace brennix::network

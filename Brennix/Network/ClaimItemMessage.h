@@ -7,7 +7,7 @@
 namespace brennix::network {
 
 // A unit takes one of its player's unclaimed items (the unclaimed-items panel): the unit's id, then
-// the item's id. On the host only for a unit of the sending player.
+// the item's id. On the host only for a unit of the sending player, in that player's turn.
 class ClaimItemMessage : public ItemUnitMessage {
 public:
     // Not the base's constructors: its (item, unit) order would read as (unit, item) here.

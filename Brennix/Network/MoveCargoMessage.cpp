@@ -28,7 +28,8 @@ void MoveCargoMessage::deserialize(ferun::core::Packet& packet)
     if (sender == nullptr) {
         return;
     }
-    if (unit == nullptr || unit->findPlayer() != sender) {
+    // As on the host's own screen: the sender's own passenger, in the sender's turn.
+    if (unit == nullptr || unit->findPlayer() != sender || !sender->canAct()) {
         return;
     }
     world::Unit* transport = unit->getTransport();

@@ -12,8 +12,8 @@ class Unit;
 namespace brennix::network {
 
 // A carried unit changes its slot in its transport (the cargo panel): the from slot and the to
-// slot (u32), then the unit (entity reference). On the host only for a unit of the sending player
-// in a transport of the sending player.
+// slot (u32), then the unit (entity reference). On the host only in the sending player's turn,
+// for a unit of the sending player in a transport of the sending player.
 class MoveCargoMessage : public CommunicatorMessage {
 public:
     using CommunicatorMessage::CommunicatorMessage;

@@ -33,8 +33,10 @@ void MoveItemMessage::deserialize(ferun::core::Packet& packet)
     if (sender == nullptr) {
         return;
     }
+    // As on the host's own screen: the sender's own unit, in the sender's turn. A hand-over may
+    // go to an ally's unit beside it, as the item's own rule allows.
     if (item == nullptr || fromUnit == nullptr || toUnit == nullptr || fromUnit->findPlayer() != sender ||
-        toUnit->findPlayer() != sender || !fromUnit->getItems().contains(*item)) {
+        !sender->canAct() || !fromUnit->getItems().contains(*item)) {
         return;
     }
     if (fromUnit == toUnit) {

@@ -14,8 +14,8 @@ namespace brennix::network {
 
 // An item changes its slot within a unit, or goes to another unit (the items panel): the item, the
 // from slot (u32), the from unit, the to slot (u32), the to unit (entity references). Between two
-// units the slots are not used. On the host only for an item that a unit of the sending player
-// holds, and only to a unit of the same player.
+// units the slots are not used. On the host only in the sending player's turn, for an item that
+// a unit of the sending player holds, and between units only to an allied unit beside it.
 class MoveItemMessage : public CommunicatorMessage {
 public:
     using CommunicatorMessage::CommunicatorMessage;

@@ -5,7 +5,8 @@
 namespace brennix::network {
 
 // Takes an item out of a unit's items (the items panel): the item, then the unit (entity
-// references). On the host only for a unit of the sending player that holds the item.
+// references). On the host only for a unit of the sending player that holds the item, in that
+// player's turn.
 class RemoveItemMessage : public ItemUnitMessage {
 public:
     using ItemUnitMessage::ItemUnitMessage;

@@ -6,12 +6,14 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/BattlePanel.h"
+#include "Brennix/GUI/World/CargoPanel.h"
 #include "Brennix/GUI/World/CityActionsPanel.h"
 #include "Brennix/GUI/World/CityBuildingsPanel.h"
 #include "Brennix/GUI/World/CityNameContainer.h"
 #include "Brennix/GUI/World/CityResourcesPanel.h"
 #include "Brennix/GUI/World/CompendiumHUD.h"
 #include "Brennix/GUI/World/DebugPanel.h"
+#include "Brennix/GUI/World/ItemsPanel.h"
 #include "Brennix/GUI/World/EndTurnButton.h"
 #include "Brennix/GUI/World/NotificationList.h"
 #include "Brennix/GUI/World/Overlay.h"
@@ -25,6 +27,7 @@
 #include "Brennix/GUI/World/SelectionPanel.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
 #include "Brennix/GUI/World/StatsPanel.h"
+#include "Brennix/GUI/World/UnclaimedItemsPanel.h"
 #include "Brennix/GUI/World/TileHint.h"
 #include "Brennix/GUI/World/TopBar.h"
 #include "Brennix/GUI/World/WorldScreen.h"
@@ -69,6 +72,9 @@ WorldHUD::WorldHUD(GUI& gui)
 {
     worldScreen.assignRegisteredComponent(*this, "worldHUD");
     registerComponent("battlePanel", battlePanel);
+    registerComponent("cargoPanel", cargoPanel);
+    registerComponent("itemsPanel", itemsPanel);
+    registerComponent("unclaimedItemsPanel", unclaimedItemsPanel);
     registerComponent("cityActionsPanel", cityActionsPanel);
     registerComponent("cityBuildingsPanel", cityBuildingsPanel);
     registerComponent("cityNameContainer", cityNameContainer);

@@ -27,12 +27,14 @@ class GUI;
 namespace brennix::gui::world {
 
 class BattlePanel;
+class CargoPanel;
 class CityActionsPanel;
 class CityBuildingsPanel;
 class CityNameContainer;
 class CityResourcesPanel;
 class DebugPanel;
 class EndTurnButton;
+class ItemsPanel;
 class MinimapPanel;
 class MixerPanel;
 class NotificationList;
@@ -46,6 +48,7 @@ class SelectionPortrait;
 class StatsPanel;
 class TileHint;
 class TopBar;
+class UnclaimedItemsPanel;
 class WorldScreen;
 
 // The head-up display of the world screen: the container that holds every in-game panel in a
@@ -103,6 +106,9 @@ public:
     WorldScreen& getWorldScreen() const { return worldScreen; }
     GUI& getGameGUI() const { return gameGUI; }
     BattlePanel* getBattlePanel() const { return battlePanel; }
+    CargoPanel* getCargoPanel() const { return cargoPanel; }
+    ItemsPanel* getItemsPanel() const { return itemsPanel; }
+    UnclaimedItemsPanel* getUnclaimedItemsPanel() const { return unclaimedItemsPanel; }
     CityActionsPanel* getCityActionsPanel() const { return cityActionsPanel; }
     CityBuildingsPanel* getCityBuildingsPanel() const { return cityBuildingsPanel; }
     CityNameContainer* getCityNameContainer() const { return cityNameContainer; }
@@ -157,6 +163,9 @@ private:
 
     GUI& gameGUI;
     BattlePanel* battlePanel = nullptr;
+    CargoPanel* cargoPanel = nullptr;
+    ItemsPanel* itemsPanel = nullptr;
+    UnclaimedItemsPanel* unclaimedItemsPanel = nullptr;
     CityActionsPanel* cityActionsPanel = nullptr;
     CityBuildingsPanel* cityBuildingsPanel = nullptr;
     CityNameContainer* cityNameContainer = nullptr;

@@ -45,8 +45,10 @@ TEST_F(HUDPanels, TheRichPresenceFollowsTheMenusTheLobbyAndTheGame)
     EXPECT_EQ(platform.take(""), (Lines{"clearRichPresence", "setRichPresence steam_display=#InGameLobby",
                                         "setRichPresence steam_player_group_size=" + human}));
     EXPECT_EQ(platform.sdk->getRichPresence().count("steam_player_group"), 0u);
-    hud().getListeners().send(ferun::gui::ComponentShownMessage(hud()));
+    // Hidden, then shown again: the HUD hands the map's controllers back on its shown message,
+    // and the suite's later tests point at the map.
     hud().getListeners().send(ferun::gui::ComponentHiddenMessage(hud()));
+    hud().getListeners().send(ferun::gui::ComponentShownMessage(hud()));
     EXPECT_EQ(platform.take(""), Lines{});
     lobby.getListeners().send(ferun::gui::ComponentHiddenMessage(lobby));
     EXPECT_EQ(platform.take(""), (Lines{"clearRichPresence", "setRichPresence steam_display=#InMenus"}));

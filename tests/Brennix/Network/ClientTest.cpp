@@ -1,6 +1,7 @@
 #include "Brennix/Network/AcceptMessage.h"
 #include "Brennix/Network/AnnounceMessage.h"
 #include "Brennix/Network/BuyItemMessage.h"
+#include "Brennix/Network/ClaimItemMessage.h"
 #include "Brennix/Network/MoveItemMessage.h"
 #include "Brennix/Network/PauseTurnTimerMessage.h"
 #include "Brennix/Network/RemoveItemMessage.h"
@@ -864,6 +865,58 @@ TEST_F(ClientTest, ItemCommandsApplyOnlyToTheSendersOwnUnits)
         EXPECT_EQ(static_cast<int>(entry.count()) - before, entry.change);
     }
     EXPECT_TRUE(bobUnit->getItems().contains(*bobItem));
+
+    // The sender's own unit, but outside the sender's turn: as on the host's own screen nothing
+    // changes then; in its turn each command applies. One item of the unit goes back to the
+    // player unclaimed, the other stays held.
+    world::Item* loose = annUnit->buyItem(type);
+    ASSERT_NE(loose, nullptr);
+    const std::uint32_t looseID = loose->getID();
+    ASSERT_TRUE(runUntil([&] { return replica.getItemManager().find(looseID) != nullptr; }));
+    annUnit->getItems().remove(*loose);
+    hostPlayer(1).addUnclaimedItem(*loose);
+    world::Item* held = nullptr;
+    for (world::Item* item : annUnit->getItems().getSlots()) {
+        held = item != nullptr ? item : held;
+    }
+    ASSERT_NE(held, nullptr);
+    world::Item& heldCopy = replica.getItemManager().get(held->getID());
+    world::Item& looseCopy = replica.getItemManager().get(looseID);
+    const auto slotOf = [&](const world::Item& item) {
+        const auto& slots = annUnit->getItems().getSlots();
+        return static_cast<std::uint32_t>(std::find(slots.begin(), slots.end(), &item) - slots.begin());
+    };
+    const std::int32_t ownGroup = hostPlayer(1).getTurnGroup();
+    const std::int32_t turnGroup = host().getPlayerManager().getCurrentTurnGroup();
+    struct Step {
+        const char* name;
+        bool inTurn;
+        std::function<void()> publish;
+        std::function<bool()> applied;
+    };
+    const std::vector<Step> steps = {
+        {"claiming", false, [&] { listeners.send(ClaimItemMessage(0, &annCopy, &looseCopy)); },
+         [&] { return annUnit->getItems().contains(*loose); }},
+        {"removing", false, [&] { listeners.send(RemoveItemMessage(0, &heldCopy, &annCopy)); },
+         [&] { return !annUnit->getItems().contains(*held); }},
+        {"claiming", true, [&] { listeners.send(ClaimItemMessage(0, &annCopy, &looseCopy)); },
+         [&] { return annUnit->getItems().contains(*loose); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.name) + (step.inTurn ? " in the sender's turn" : " out of the sender's turn"));
+        hostPlayer(1).setTurnGroup(step.inTurn ? turnGroup : turnGroup + 2);
+        request(ann, 1, step.publish);
+        EXPECT_EQ(step.applied(), step.inTurn);
+    }
+    // Both slots are full now: a move within the unit swaps them, in the sender's turn only.
+    const std::uint32_t from = slotOf(*held);
+    for (const bool inTurn : {false, true}) {
+        SCOPED_TRACE(inTurn ? "moving in the sender's turn" : "moving out of the sender's turn");
+        hostPlayer(1).setTurnGroup(inTurn ? turnGroup : turnGroup + 2);
+        request(ann, 1, [&] { listeners.send(MoveItemMessage(0, &heldCopy, from, &annCopy, 1 - from, &annCopy)); });
+        EXPECT_EQ(slotOf(*held), inTurn ? 1 - from : from);
+    }
+    hostPlayer(1).setTurnGroup(ownGroup);
 }
 
 TEST_F(ClientTest, TheTurnTimerPausesForEveryoneAndEveryoneHearsWho)

@@ -50,6 +50,7 @@
 #include "Brennix/Scene/PostEffect/PostEffects.h"
 #include "Brennix/Scene/Tile.h"
 #include "Brennix/Scene/Scene.h"
+#include "Ferun/Core/Packet.h"
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
 #include "Brennix/GUI/World/ReportPanel.h"
@@ -74,6 +75,7 @@
 #include "Brennix/World/Message/EntityMessage.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/Serializer.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerRelations.h"
 #include "Brennix/World/Type/ActorResponse.h"
@@ -1650,6 +1652,13 @@ TEST_F(SelectionControllerTest, TheBattlePanelShowsTheWorldsOwnForecastAndTheWor
                                    static_cast<double>(player().getUnits().size())};
     };
     const std::vector<double> was = state();
+    // Nor anything else the world keeps: its save bytes stay the same.
+    const auto saved = [] {
+        ferun::core::Packet packet;
+        world().getSerializer().serialize(packet, world());
+        return std::vector<char>(packet.getData().begin(), packet.getData().end());
+    };
+    const std::vector<char> savedBefore = saved();
     controller().selectUnit(*own);
     hover(*encounter().free);
     ASSERT_FALSE(battlePanel().isVisible()) << "a selection alone forecasts nothing";
@@ -1686,6 +1695,7 @@ TEST_F(SelectionControllerTest, TheBattlePanelShowsTheWorldsOwnForecastAndTheWor
     EXPECT_FALSE(battlePanel().isVisible());
 
     EXPECT_EQ(state(), was);
+    EXPECT_TRUE(saved() == savedBefore) << "the forecasts changed the world's save bytes";
     controller().deselect();
 }
 
