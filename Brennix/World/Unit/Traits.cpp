@@ -222,17 +222,25 @@ std::vector<std::string> Traits::getIconHints(TraitVisibilityCategory category, 
 
 void Traits::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
+    // A trait whose list has no effect of the attribute's kind folds nothing in: its parameters
+    // are not made.
     forEachActive(parameters.getSourcePlayer(), [&attribute, &parameters](const Trait& trait) {
-        const ModifierParameters traitParameters(trait, parameters);
-        trait.getType().getModifiers().modify(attribute, traitParameters);
+        const Modifiers& modifiers = trait.getType().getModifiers();
+        if (modifiers.mayModify(attribute)) {
+            const ModifierParameters traitParameters(trait, parameters);
+            modifiers.modify(attribute, traitParameters);
+        }
     });
 }
 
 void Traits::modifyOpponent(Attribute& attribute, const ModifierParameters& parameters) const
 {
     forEachActive(parameters.getSourcePlayer(), [&attribute, &parameters](const Trait& trait) {
-        const ModifierParameters traitParameters(trait, parameters);
-        trait.getType().getModifierList(TraitType::ModifierList::OpponentModifiers).modify(attribute, traitParameters);
+        const Modifiers& modifiers = trait.getType().getModifierList(TraitType::ModifierList::OpponentModifiers);
+        if (modifiers.mayModify(attribute)) {
+            const ModifierParameters traitParameters(trait, parameters);
+            modifiers.modify(attribute, traitParameters);
+        }
     });
 }
 
