@@ -49,6 +49,8 @@ public:
     {
         return attributeKinds.any() && attribute.matchesAnyOf(attributeKinds);
     }
+    // By kind: some modifier has an attribute effect of that kind.
+    const std::bitset<256>& getAttributeKinds() const { return attributeKinds; }
     using Attributable::modify;
 
     // The filter's line per modifier, empty lines left out, joined by "<br/>".
