@@ -49,13 +49,20 @@ void Modifiers::load(World& world, const Node& node)
             }
         } else if (child.first == "modifier") {
             modifiers.push_back(std::make_unique<Modifier>(world, child));
+            if (const Effects* effects = modifiers.back()->getEffects()) {
+                attributeKinds |= effects->getAttributeKinds();
+            }
         } else {
             FERUN_THROW("Invalid element \"" + child.first + "\"");
         }
     }
 }
 
-void Modifiers::clear() { modifiers.clear(); }
+void Modifiers::clear()
+{
+    modifiers.clear();
+    attributeKinds.reset();
+}
 
 bool Modifiers::isActive(const ModifierParameters& parameters) const
 {
@@ -75,6 +82,9 @@ bool Modifiers::isActive(const ModifierParameters& parameters) const
 
 void Modifiers::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
+    if (!mayModify(attribute)) {
+        return;
+    }
     for (const std::unique_ptr<Modifier>& modifier : modifiers) {
         const Effects* effects = modifier->getEffects();
         // The cheap kind test first: conditions are asked only for modifiers that could act.

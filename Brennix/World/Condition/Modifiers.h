@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Brennix/World/Type/Attributable.h"
+#include "Brennix/World/Type/Attribute.h"
 #include "Ferun/Core/Serializable.h"
 
+#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +44,13 @@ public:
 
     // The attribute fold: modifiers with an effect of the accumulator's kind that apply.
     void modify(Attribute& attribute, const ModifierParameters& parameters) const override;
+    // Some modifier has an effect of the accumulator's kind: otherwise the fold changes nothing.
+    bool mayModify(const Attribute& attribute) const
+    {
+        return attributeKinds.any() && attribute.matchesAnyOf(attributeKinds);
+    }
+    // By kind: some modifier has an attribute effect of that kind.
+    const std::bitset<256>& getAttributeKinds() const { return attributeKinds; }
     using Attributable::modify;
 
     // The filter's line per modifier, empty lines left out, joined by "<br/>".
@@ -81,6 +90,9 @@ private:
 
     bool endure = true;
     std::vector<std::unique_ptr<Modifier>> modifiers;
+    // The kinds of every modifier's attribute effects: most lists have none of the kind a fold
+    // asks about, and the fold passes them by with one test instead of a walk of the modifiers.
+    std::bitset<256> attributeKinds;
 };
 
 } // namespace brennix::world

@@ -54,6 +54,8 @@ public:
     // Whether some attribute effect is of the accumulator's kind; the modifier fold asks this
     // before it tests upgrades and conditions.
     bool hasAttributeEffect(const Attribute& attribute) const;
+    // By kind: some attribute effect is of that kind.
+    const std::bitset<256>& getAttributeKinds() const { return attributeKinds; }
     // Whether some attribute effect changes a resource figure.
     bool affectsResources() const;
 

@@ -5,6 +5,7 @@
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Condition/Area.h"
 #include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/City.h"
@@ -468,8 +469,9 @@ void Tile::modify(Attribute& attribute, const ModifierParameters& parameters) co
         feature->modify(attribute, parameters);
     }
     getTraits().modify(attribute, parameters);
+    // Few tiles have features with areas: the others are passed by without a call.
     for (const Tile* neighbor : neighbors) {
-        if (neighbor != nullptr) {
+        if (neighbor != nullptr && neighbor->featureTileAreas) {
             neighbor->applyAreaModifiers(*this, attribute, parameters);
         }
     }
@@ -494,7 +496,9 @@ void Tile::applyAreaModifiers(const Tile& target, Attribute& attribute, const Mo
             continue;
         }
         for (const auto& area : feature->findType()->getAreas().getAreas()) {
-            if (area->getAffects() != Area::Affects::Tile) {
+            // An area with no effect of the attribute's kind folds nothing in: neither its
+            // radius nor the distance is asked.
+            if (area->getAffects() != Area::Affects::Tile || !area->getModifiers().mayModify(attribute)) {
                 continue;
             }
             if (!measured) {

@@ -66,6 +66,8 @@ WorldParameters::WorldParameters(World& world)
                                   return ModifierOption(id, name, node);
                               }));
     }
+    paces = &modifierLists.at("paces");
+    resourceCosts = &modifierLists.at("resourceCosts");
 }
 
 WorldParameters::~WorldParameters() = default;

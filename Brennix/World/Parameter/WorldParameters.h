@@ -22,6 +22,9 @@ namespace brennix::world::parameter {
 class WorldParameters : public ferun::core::Blueprintable {
 public:
     explicit WorldParameters(World& world);
+    // The lists of the paces and resource costs are held by address.
+    WorldParameters(const WorldParameters&) = delete;
+    WorldParameters& operator=(const WorldParameters&) = delete;
     ~WorldParameters() override;
 
     // Every list node of the element, then the choices from the configuration; a list left
@@ -42,8 +45,9 @@ public:
     void setContentEnabled(const std::string& name, bool enabled) { contentSwitches[name] = enabled; }
     const std::map<std::string, bool>& getContentSwitches() const { return contentSwitches; }
 
-    double getPaceModifier() const { return getModifierOptions("paces").getActive().getModifier(); }
-    double getResourceCostModifier() const { return getModifierOptions("resourceCosts").getActive().getModifier(); }
+    // Every cost asks these two: their lists are found once, not by name each time.
+    double getPaceModifier() const { return paces->getActive().getModifier(); }
+    double getResourceCostModifier() const { return resourceCosts->getActive().getModifier(); }
 
     // The list read from the node of that name; asserts for a name that is no modifier list.
     const Options<ModifierOption>& getModifierOptions(const std::string& listName) const;
@@ -94,6 +98,9 @@ private:
     Options<GameVisibility> gameVisibilities;
     // By list node name, in name order.
     std::map<std::string, Options<ModifierOption>> modifierLists;
+    // Two of those lists; the lists are made with the parameters and never leave the map.
+    const Options<ModifierOption>* paces = nullptr;
+    const Options<ModifierOption>* resourceCosts = nullptr;
     Options<Size> sizes;
     std::uint32_t turn = 0;
     World& world;

@@ -70,9 +70,25 @@ Trait& Traits::add(std::unique_ptr<Trait> trait)
     return *added;
 }
 
+void Traits::addKinds(const Trait& trait)
+{
+    const TraitType& type = trait.getType();
+    modifierKinds |= type.getModifiers().getAttributeKinds();
+    opponentModifierKinds |= type.getModifierList(TraitType::ModifierList::OpponentModifiers).getAttributeKinds();
+}
+
 void Traits::addShared(Trait& trait)
 {
     trait.addHolder(traitable);
+    if (kindsUnknown) {
+        modifierKinds.reset();
+        opponentModifierKinds.reset();
+        for (const auto& [name, held] : traits) {
+            addKinds(*held);
+        }
+        kindsUnknown = false;
+    }
+    addKinds(trait);
     // A new entry goes behind those of its key.
     traits.emplace_hint(traits.upper_bound(trait.getType().ferun::core::XMLResource::getName()),
                         trait.getType().ferun::core::XMLResource::getName(), &trait);
@@ -222,17 +238,31 @@ std::vector<std::string> Traits::getIconHints(TraitVisibilityCategory category, 
 
 void Traits::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
+    if (modifierKinds.none() || !attribute.matchesAnyOf(modifierKinds)) {
+        return;
+    }
+    // A trait whose list has no effect of the attribute's kind folds nothing in: its parameters
+    // are not made.
     forEachActive(parameters.getSourcePlayer(), [&attribute, &parameters](const Trait& trait) {
-        const ModifierParameters traitParameters(trait, parameters);
-        trait.getType().getModifiers().modify(attribute, traitParameters);
+        const Modifiers& modifiers = trait.getType().getModifiers();
+        if (modifiers.mayModify(attribute)) {
+            const ModifierParameters traitParameters(trait, parameters);
+            modifiers.modify(attribute, traitParameters);
+        }
     });
 }
 
 void Traits::modifyOpponent(Attribute& attribute, const ModifierParameters& parameters) const
 {
+    if (opponentModifierKinds.none() || !attribute.matchesAnyOf(opponentModifierKinds)) {
+        return;
+    }
     forEachActive(parameters.getSourcePlayer(), [&attribute, &parameters](const Trait& trait) {
-        const ModifierParameters traitParameters(trait, parameters);
-        trait.getType().getModifierList(TraitType::ModifierList::OpponentModifiers).modify(attribute, traitParameters);
+        const Modifiers& modifiers = trait.getType().getModifierList(TraitType::ModifierList::OpponentModifiers);
+        if (modifiers.mayModify(attribute)) {
+            const ModifierParameters traitParameters(trait, parameters);
+            modifiers.modify(attribute, traitParameters);
+        }
     });
 }
 
@@ -492,6 +522,9 @@ void Traits::deserialize(ferun::core::Packet& packet, int pass)
         return;
     }
     traits.swap(read);
+    modifierKinds.set();
+    opponentModifierKinds.set();
+    kindsUnknown = true;
     for (const auto& [name, trait] : traits) {
         trait->addHolder(traitable);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <map>
@@ -133,9 +134,19 @@ private:
     bool isShown(const Trait& trait, const ModifierParameters& parameters, TraitVisibilityCategory category) const;
     void erase(std::multimap<std::string, Trait*>::iterator entry);
 
+    // Takes the kinds of the trait's lists into those the folds may find.
+    void addKinds(const Trait& trait);
+
     bool includeSurroundings = true;
     Traitable& traitable;
     std::multimap<std::string, Trait*> traits;
+    // At least the kinds of the attribute effects in the modifiers, respectively the opponent
+    // modifiers, of every trait held: a fold of an attribute of none of them finds nothing and
+    // walks no trait. A trait that leaves leaves its kinds; entries read from a packet, whose
+    // types may not be read yet, count as every kind until the next trait joins.
+    std::bitset<256> modifierKinds;
+    std::bitset<256> opponentModifierKinds;
+    bool kindsUnknown = false;
     World& world;
 };
 

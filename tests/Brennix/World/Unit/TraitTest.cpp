@@ -50,8 +50,8 @@ public:
     std::vector<std::string> lines;
 };
 
-// A map world with two test trait types: "Drilled" (armour +1 a rank, up to rank 3) and
-// "Rallied" (stacking, armour +1).
+// A map world with three test trait types: "Drilled" (armour +1 a rank, up to rank 3),
+// "Rallied" (stacking, armour +1) and "Hardened" (hitpoints +5).
 class TraitTest : public testing::Test {
 protected:
     TraitTest()
@@ -71,6 +71,9 @@ protected:
 </trait>)");
         directory.write("Traits/Rallied.xml", R"(<trait category="Buff" stacking="1">
 	<modifiers><modifier><effects><armor add="1"/></effects></modifier></modifiers>
+</trait>)");
+        directory.write("Traits/Hardened.xml", R"(<trait category="Buff">
+	<modifiers><modifier><effects><hitpointsMax add="5"/></effects></modifier></modifiers>
 </trait>)");
         return TestMap::makeWorld(directory);
     }
@@ -134,6 +137,32 @@ TEST_F(TraitTest, StackingTraitsAllCountInTheAttributeRule)
     // 2 from the stacking type, 4 from the strongest drilled trait at its full rank.
     EXPECT_DOUBLE_EQ(unit->getAttributeValue<attribute::Armor>(0.0), 6.0);
     EXPECT_EQ(unit->getTraits().getActiveTraits(player).size(), 3u);
+}
+
+TEST_F(TraitTest, FoldsFindTheKindsOfEveryTraitHeldThroughRemovalsReadsAndJoins)
+{
+    Unit& holder = map.addUnit(3, 3, *player, "Trooper");
+    add(holder, "Hardened", player);
+    EXPECT_DOUBLE_EQ(holder.getAttributeValue<attribute::Armor>(0.0), 0.0);
+    add(holder, "Rallied", player);
+    EXPECT_DOUBLE_EQ(holder.getAttributeValue<attribute::Armor>(0.0), 1.0) << "a trait that joins brings its kinds";
+    add(holder, "Drilled", player, 0.0, 3);
+    holder.getTraits().remove("Rallied");
+    EXPECT_DOUBLE_EQ(holder.getAttributeValue<attribute::Armor>(0.0), 4.0) << "one that leaves takes no other's";
+
+    // Entries read into a unit that held no trait with armour.
+    ferun::core::Packet packet;
+    holder.getTraits().serialize(packet, 1);
+    holder.getTraits().serialize(packet, 2);
+    Unit& read = map.addUnit(2, 2, *player, "Trooper");
+    EXPECT_DOUBLE_EQ(read.getAttributeValue<attribute::Armor>(0.0), 0.0);
+    read.getTraits().deserialize(packet, 1);
+    read.getTraits().deserialize(packet, 2);
+    ASSERT_TRUE(packet.isValid());
+    EXPECT_DOUBLE_EQ(read.getAttributeValue<attribute::Armor>(0.0), 4.0) << "the entries read count";
+    add(read, "Hardened", player);
+    EXPECT_DOUBLE_EQ(read.getAttributeValue<attribute::Armor>(0.0), 4.0)
+        << "a trait that joins after a read keeps the read ones' kinds";
 }
 
 TEST_F(TraitTest, RequiredUpgradesDecideWhetherATraitWorks)
