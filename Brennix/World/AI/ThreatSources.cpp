@@ -56,7 +56,8 @@ void ThreatSources::reset(const TileManager& tiles)
 std::uint8_t ThreatSources::readAnswer(const std::atomic<std::uint16_t>& answer) const
 {
     const std::uint32_t marked = answer.load(std::memory_order_relaxed);
-    return (marked >> 2U) == generation ? static_cast<std::uint8_t>(marked & 3U) : threatUnknown;
+    return (marked >> 2U) == generation ? static_cast<std::uint8_t>(marked & 3U)
+                                        : static_cast<std::uint8_t>(threatUnknown);
 }
 
 void ThreatSources::writeAnswer(std::atomic<std::uint16_t>& answer, std::uint8_t known) const
@@ -67,7 +68,8 @@ void ThreatSources::writeAnswer(std::atomic<std::uint16_t>& answer, std::uint8_t
 std::uint8_t ThreatSources::readState(const Source& source) const
 {
     const std::uint32_t marked = source.state.load(std::memory_order_acquire);
-    return (marked >> 2U) == generation ? static_cast<std::uint8_t>(marked & 3U) : threatUnclaimed;
+    return (marked >> 2U) == generation ? static_cast<std::uint8_t>(marked & 3U)
+                                        : static_cast<std::uint8_t>(threatUnclaimed);
 }
 
 std::ptrdiff_t ThreatSources::getSlot(const Tile& from, const Tile& to)
