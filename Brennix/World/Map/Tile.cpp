@@ -5,7 +5,6 @@
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Condition/Area.h"
 #include "Brennix/World/Condition/Areas.h"
-#include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/City.h"
