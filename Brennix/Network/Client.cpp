@@ -86,6 +86,7 @@
 #include "Brennix/World/Quest/Quest.h"
 #include "Brennix/World/Quest/QuestListener.h"
 #include "Brennix/World/Quest/QuestManager.h"
+#include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/ItemListener.h"
@@ -113,10 +114,13 @@
 #include "Ferun/Network/TCP/ConnectParameters.h"
 #include "Ferun/Network/TCP/TCP.h"
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace brennix::network {
 
@@ -402,7 +406,7 @@ bool Client::dispatchFromHost(ferun::network::Packet& packet)
         apply<q::QuestAddedMessage>(packet, world.getQuestManager());
         return true;
     case MessageID::questRemoved:
-        applyRemoval<q::QuestRemovedMessage>(packet, world.getQuestManager());
+        applyQuestRemoval(packet);
         return true;
     case MessageID::questStarted:
         apply<q::QuestStartedMessage>(packet, world.getQuestManager());
@@ -567,6 +571,12 @@ void Client::applyRemoval(ferun::network::Packet& packet, Manager& manager)
     if (!packet.isValid() || message.findEntity() == nullptr) {
         return;
     }
+    removeFromReplica(message, manager);
+}
+
+template <typename M, typename Manager>
+void Client::removeFromReplica(const M& message, Manager& manager)
+{
     auto& entity = message.getEntity();
     const std::uint32_t id = entity.getID();
     // The slot empties first: the listeners can read the entity but no longer find it.
@@ -580,6 +590,46 @@ void Client::applyRemoval(ferun::network::Packet& packet, Manager& manager)
     }
     manager.getListeners().send(message);
     owned.reset();
+}
+
+void Client::applyQuestRemoval(ferun::network::Packet& packet)
+{
+    namespace q = world::quest;
+    q::QuestRemovedMessage message(world);
+    message.deserialize(packet);
+    if (!packet.isValid()) {
+        return;
+    }
+    q::Quest* quest = message.findEntity();
+    if (quest == nullptr) {
+        packet.invalidate("Corrupt message: no quest to remove.");
+        return;
+    }
+    // The holders are found by their lists, not by the quest's own link to its player's, which
+    // a player the host removed first leaves behind.
+    const auto lists = [quest](const std::vector<q::Quest*>& quests) {
+        return std::find(quests.begin(), quests.end(), quest) != quests.end();
+    };
+    std::vector<q::Quests*> holders;
+    world.getPlayerManager().forEach([&](world::Player& player) {
+        q::Quests& quests = player.getQuests();
+        if (lists(quests.getActiveQuests()) || lists(quests.getCompletedQuests())) {
+            holders.push_back(&quests);
+        }
+    });
+    // Lists that disagree with the quest's player come from a host that cannot be trusted: the
+    // quest stays, since freeing it would leave a list that is not its own pointing at it.
+    if (holders.size() > 1 || (holders.size() == 1 && holders.front() != quest->getQuests())) {
+        packet.invalidate("Corrupt message: quest " + std::to_string(quest->getID()) +
+                          " to remove is listed by a player it does not belong to.");
+        return;
+    }
+    if (!holders.empty()) {
+        holders.front()->remove(*quest);
+        return;
+    }
+    // A quest no list holds (its player dropped it, or left first) goes as any entity does.
+    removeFromReplica(message, world.getQuestManager());
 }
 
 template <typename M>

@@ -145,6 +145,12 @@ private:
     // Reads a removal, empties the entity's slot, publishes the message and destroys the entity.
     template <typename M, typename Manager>
     void applyRemoval(ferun::network::Packet& packet, Manager& manager);
+    // Empties the removed entity's slot, publishes the message and destroys the entity.
+    template <typename M, typename Manager>
+    void removeFromReplica(const M& message, Manager& manager);
+    // A quest leaves through its player's lists, as on the host, so nothing that reads them meets
+    // it freed; a quest the replica lacks, or one listed by a player not its own, is refused.
+    void applyQuestRemoval(ferun::network::Packet& packet);
     template <typename M>
     void applyNotification(ferun::network::Packet& packet);
     template <typename M>

@@ -171,4 +171,12 @@ void QuestHUD::onMessage(const bq::QuestUpdatedMessage& message)
     }
 }
 
+void QuestHUD::onMessage(const bq::QuestRemovedMessage& message)
+{
+    const bq::Quest* quest = message.findEntity();
+    if (quest != nullptr && items.count(quest) != 0) {
+        rebuild();
+    }
+}
+
 } // namespace brennix::gui::world

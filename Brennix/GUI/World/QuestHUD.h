@@ -46,6 +46,8 @@ public:
     using brennix::world::quest::QuestListener::onMessage;
     void onMessage(const brennix::world::quest::QuestStartedMessage& message) override;
     void onMessage(const brennix::world::quest::QuestUpdatedMessage& message) override;
+    // A listed quest that leaves is rebuilt away before it is freed.
+    void onMessage(const brennix::world::quest::QuestRemovedMessage& message) override;
 
     void rebuild();
     void showQuest(const brennix::world::quest::Quest& quest);

@@ -211,6 +211,24 @@ void QuestList::onMessage(const bq::QuestUpdatedMessage& message)
     refreshQuestHighlights();
 }
 
+void QuestList::onMessage(const bq::QuestRemovedMessage& message)
+{
+    if (!isOnMainThread(*this)) {
+        // The entry cannot go from here; the next refresh rebuilds the list from the player's
+        // quests, which no longer hold it.
+        fillWanted = true;
+        return;
+    }
+    const bq::Quest* quest = message.findEntity();
+    QuestObjectiveListItem* item = quest != nullptr ? findItem(*quest) : nullptr;
+    if (item == nullptr) {
+        return;
+    }
+    items.erase(quest);
+    removeItem(*item);
+    refreshQuestHighlights();
+}
+
 void QuestList::onMessage(const bw::WorldDestroyedMessage&)
 {
     if (isOnMainThread(*this)) {

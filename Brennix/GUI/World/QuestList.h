@@ -48,6 +48,8 @@ public:
     using brennix::world::quest::QuestListener::onMessage;
     void onMessage(const brennix::world::quest::QuestStartedMessage& message) override;
     void onMessage(const brennix::world::quest::QuestUpdatedMessage& message) override;
+    // The quest's entry goes before the quest is freed.
+    void onMessage(const brennix::world::quest::QuestRemovedMessage& message) override;
     using brennix::world::WorldListener::onMessage;
     void onMessage(const brennix::world::WorldDestroyedMessage& message) override;
     void onMessage(const brennix::world::SendingCreationMessagesCompleteMessage& message) override;

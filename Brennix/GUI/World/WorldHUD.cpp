@@ -238,6 +238,13 @@ void WorldHUD::onMessage(const brennix::world::quest::QuestStartedMessage&)
     }
 }
 
+void WorldHUD::onMessage(const brennix::world::quest::QuestRemovedMessage&)
+{
+    if (isOnMainThread(*this)) {
+        refreshQuestsButton();
+    }
+}
+
 void WorldHUD::refreshButtons()
 {
     refreshQuestsButton();

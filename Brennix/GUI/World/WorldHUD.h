@@ -83,6 +83,7 @@ public:
     void onMessage(const brennix::world::PlayerUpdatedMessage& message) override;
     using brennix::world::quest::QuestListener::onMessage;
     void onMessage(const brennix::world::quest::QuestStartedMessage& message) override;
+    void onMessage(const brennix::world::quest::QuestRemovedMessage& message) override;
     using brennix::world::WorldListener::onMessage;
     void onMessage(const brennix::world::WorldCreatedMessage& message) override;
     void onMessage(const brennix::world::TurnStartedMessage& message) override;

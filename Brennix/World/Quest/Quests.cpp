@@ -70,18 +70,16 @@ Quests::Quests(Player& player) : player(player) {}
 
 Quests::~Quests()
 {
-    World& world = player.getWorld();
-    if (!world.isLive()) {
+    if (!player.getWorld().isLive()) {
         return;
     }
-    QuestManager& manager = world.getQuestManager();
-    for (std::vector<Quest*>* list : {&activeQuests, &completedQuests}) {
-        for (Quest* quest : *list) {
-            std::unique_ptr<Quest> owned = manager.take(quest->getID());
-            if (owned != nullptr) {
-                manager.getListeners().send(QuestRemovedMessage(*owned, world));
-            }
-        }
+    // remove takes every entry of a quest out of both lists before it is freed, so a quest a
+    // damaged record lists twice is met once.
+    while (!activeQuests.empty()) {
+        remove(*activeQuests.front());
+    }
+    while (!completedQuests.empty()) {
+        remove(*completedQuests.front());
     }
 }
 
@@ -149,6 +147,20 @@ void Quests::drop(Quest& quest)
             objective->removeFromListeners();
         }
     }
+}
+
+void Quests::remove(Quest& quest)
+{
+    for (std::vector<Quest*>* list : {&activeQuests, &completedQuests}) {
+        list->erase(std::remove(list->begin(), list->end(), &quest), list->end());
+    }
+    World& world = player.getWorld();
+    QuestManager& manager = world.getQuestManager();
+    if (manager.find(quest.getID()) != &quest) {
+        return;
+    }
+    std::unique_ptr<Quest> owned = manager.take(quest.getID());
+    manager.getListeners().send(QuestRemovedMessage(*owned, world));
 }
 
 Quest* Quests::startQuest(const std::string& name)

@@ -29,8 +29,8 @@ public:
     explicit Quests(Player& player);
     Quests(const Quests&) = delete;
     Quests& operator=(const Quests&) = delete;
-    // On a live world the player's quests leave the quest manager with QuestRemovedMessage;
-    // while the world is torn down they are left to the manager.
+    // On a live world the player's quests leave the quest manager with QuestRemovedMessage, one
+    // by one through remove; while the world is torn down they are left to the manager.
     ~Quests() override;
 
     // Nothing for a player that lost, has no city or plays with quests off; otherwise picks a
@@ -55,6 +55,11 @@ public:
     // A quest that cannot go on (a stage found no place on the map) leaves the list and stops
     // listening; it stays in the quest manager, since notifications queued for it still name it.
     void drop(Quest& quest);
+    // The quest leaves both lists first, then the quest manager with QuestRemovedMessage, and is
+    // destroyed: the message's listeners still read it whole but no longer meet it in the lists,
+    // and nothing here points at it once it is freed. A quest the manager does not hold only
+    // leaves the lists.
+    void remove(Quest& quest);
 
     // Pass 1 the spare value; pass 2 both lists and the schedule by entity id. The schedule is
     // always written empty and what a packet holds of it is skipped.

@@ -66,6 +66,12 @@
 #include "Brennix/World/Notification/RegionDiscoveredNotification.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/QuestListener.h"
+#include "Brennix/World/Quest/QuestManager.h"
+#include "Brennix/World/Quest/QuestTypeManager.h"
+#include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/Quest/Stage.h"
 #include "Brennix/World/Support/GeneratedWorld.h"
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Type/Faction.h"
@@ -383,6 +389,123 @@ TEST_F(ClientTest, ARemovedUnitLeavesItsSlotBeforeTheReplicasListenersHearOfIt)
     EXPECT_EQ(recorder.unitName, name);
     EXPECT_EQ(replica.getUnitManager().find(id), nullptr);
     replica.getUnitManager().getListeners().remove(recorder);
+}
+
+// What a replica's listeners hear of quests leaving, and what the quest's player listed then.
+class QuestRemovalRecorder : public world::quest::QuestListener {
+public:
+    using world::quest::QuestListener::onMessage;
+    void onMessage(const world::quest::QuestRemovedMessage& message) override
+    {
+        const world::quest::Quest& quest = message.getEntity();
+        removed.push_back(quest.getID());
+        names.push_back(quest.getData().name);
+        slotEmptyWhenHeard = quest.getWorld().getQuestManager().find(quest.getID()) == nullptr;
+        const world::quest::Quests& lists = quest.getPlayer().getQuests();
+        for (const std::vector<world::quest::Quest*>* list : {&lists.getActiveQuests(), &lists.getCompletedQuests()}) {
+            listedWhenHeard = listedWhenHeard || std::find(list->begin(), list->end(), &quest) != list->end();
+        }
+    }
+
+    std::vector<std::uint32_t> removed;
+    std::vector<std::string> names;
+    bool slotEmptyWhenHeard = false;
+    bool listedWhenHeard = false;
+};
+
+// The ids of a list's quests, read through each quest.
+std::vector<std::uint32_t> questIDs(const std::vector<world::quest::Quest*>& quests)
+{
+    std::vector<std::uint32_t> ids;
+    for (const world::quest::Quest* quest : quests) {
+        ids.push_back(quest->getID());
+    }
+    return ids;
+}
+
+TEST_F(ClientTest, AQuestTheHostRemovesLeavesTheReplicasListsBeforeItIsFreed)
+{
+    // Seat 1 follows one quest and has finished another; seat 2 follows one.
+    const world::quest::QuestTypeManager& templates = host().getQuestTypeManager();
+    const world::quest::Quest& foundations = templates.get("Factions/Alpha/AlphaFoundations", false);
+    world::quest::Quest& running = hostPlayer(1).getQuests().startQuest(foundations);
+    world::quest::Quest& finished = hostPlayer(1).getQuests().startQuest(templates.get("Factions/Alpha/AlphaLevies", false));
+    while (!finished.isCompleted()) {
+        finished.getCurrentStage()->completeNextObjective();
+    }
+    world::quest::Quest& rivals = hostPlayer(2).getQuests().startQuest(foundations);
+    const std::uint32_t runningID = running.getID();
+    const std::uint32_t finishedID = finished.getID();
+    const std::uint32_t rivalsID = rivals.getID();
+    const std::string finishedName = finished.getData().name;
+
+    Joiner& ann = join("Ann", 1);
+    world::World& replica = ann.world.get();
+    world::quest::Quests& annQuests = replica.getPlayerManager().get(1).getQuests();
+    world::quest::Quests& rivalQuests = replica.getPlayerManager().get(2).getQuests();
+    ASSERT_EQ(questIDs(annQuests.getActiveQuests()), std::vector<std::uint32_t>{runningID});
+    ASSERT_EQ(questIDs(annQuests.getCompletedQuests()), std::vector<std::uint32_t>{finishedID});
+    ASSERT_EQ(questIDs(rivalQuests.getActiveQuests()), std::vector<std::uint32_t>{rivalsID});
+    QuestRemovalRecorder recorder;
+    replica.getQuestManager().getListeners().add(recorder);
+
+    // The host takes a finished quest away: the replica's lists give it up before its listeners
+    // hear of it, and it is freed after.
+    hostPlayer(1).getQuests().remove(finished);
+    ASSERT_TRUE(runUntil([&] { return !recorder.removed.empty(); }));
+    EXPECT_EQ(recorder.removed, std::vector<std::uint32_t>{finishedID});
+    EXPECT_EQ(recorder.names, std::vector<std::string>{finishedName});
+    EXPECT_TRUE(recorder.slotEmptyWhenHeard);
+    EXPECT_FALSE(recorder.listedWhenHeard);
+    EXPECT_EQ(replica.getQuestManager().find(finishedID), nullptr);
+    EXPECT_TRUE(annQuests.getCompletedQuests().empty());
+    EXPECT_FALSE(annQuests.hasCompleted(finishedName));
+    EXPECT_EQ(questIDs(annQuests.getActiveQuests()), std::vector<std::uint32_t>{runningID});
+
+    // A host's removal of a running quest, as its bytes arrive.
+    const auto removal = [](std::uint32_t id) {
+        ferun::core::Packet body;
+        body.encode(id);
+        return ferun::network::Packet(MessageID::questRemoved, std::move(body), -1, Client::hostSlot);
+    };
+    ferun::network::Packet runningGoes = removal(runningID);
+    ann.client().process(runningGoes);
+    EXPECT_TRUE(runningGoes.isValid());
+    EXPECT_EQ(recorder.removed, (std::vector<std::uint32_t>{finishedID, runningID}));
+    EXPECT_TRUE(annQuests.getActiveQuests().empty());
+    EXPECT_TRUE(annQuests.getActiveQuestNames().empty());
+
+    // Refused whole, with nothing heard or freed: a quest the replica lacks (or no longer has), and
+    // one that seat 1's record (as a hostile host may send it) lists though it is seat 2's.
+    {
+        world::quest::Quest* rivalsReplica = replica.getQuestManager().find(rivalsID);
+        ASSERT_NE(rivalsReplica, nullptr);
+        ferun::core::Packet record;
+        record.encode(std::uint32_t{1});
+        record.encodeEntityID(rivalsReplica);
+        record.encode(std::uint32_t{0});
+        record.encode(std::uint32_t{0});
+        const int pass = replica.getSerializerPass();
+        const ferun::core::Version version = replica.getSerializerVersion();
+        replica.setSerializerState(2, ferun::core::Version::getRunning());
+        annQuests.deserialize(record);
+        replica.setSerializerState(pass, version);
+        ASSERT_TRUE(record.isValid());
+        ASSERT_EQ(questIDs(annQuests.getActiveQuests()), std::vector<std::uint32_t>{rivalsID});
+    }
+    for (const std::uint32_t id : {std::uint32_t{0xFFFFFF0u}, ferun::core::Entity::noID, finishedID, rivalsID}) {
+        SCOPED_TRACE(id);
+        ferun::network::Packet refused = removal(id);
+        EXPECT_NO_THROW(ann.client().process(refused));
+        // An id that names nothing is dropped as it is read; the quest of another's list reads
+        // and is then refused.
+        EXPECT_EQ(refused.isValid(), id != rivalsID);
+        EXPECT_EQ(recorder.removed.size(), 2u);
+        EXPECT_NE(replica.getQuestManager().find(rivalsID), nullptr);
+        EXPECT_EQ(questIDs(annQuests.getActiveQuests()), std::vector<std::uint32_t>{rivalsID});
+        EXPECT_EQ(questIDs(rivalQuests.getActiveQuests()), std::vector<std::uint32_t>{rivalsID});
+    }
+    replica.getQuestManager().getListeners().remove(recorder);
 }
 
 TEST_F(ClientTest, NotificationsReachOnlyTheReplicasOfThePlayersTheyConcern)

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,43 @@ TEST_F(HUDPanels, ARunningQuestIsListedWithItsObjectivesAndLeadsToTheQuestLogWhi
     EXPECT_TRUE(hud().isVisible());
     EXPECT_FALSE(questLog().isFollowingQuests());
     EXPECT_TRUE(frameUntil([] { return !questLog().isVisible(); }));
+}
+
+// Whether the list has an entry of the name (a quest's entry is named by its id).
+bool listed(const ferun::gui::List& list, const std::string& name)
+{
+    const std::vector<std::string> shown = HUDPanels::names(list);
+    return std::find(shown.begin(), shown.end(), name) != shown.end();
+}
+
+TEST_F(HUDPanels, AQuestThatLeavesGoesFromTheHUDsListAndTheQuestLogBeforeItIsFreed)
+{
+    bq::Quest* leaving = player().getQuests().startQuest("AlphaFoundations");
+    bq::Quest* staying = player().getQuests().startQuest("AlphaLevies");
+    ASSERT_NE(leaving, nullptr);
+    ASSERT_NE(staying, nullptr);
+    const std::string leavingName = std::to_string(leaving->getID());
+    const std::string stayingName = std::to_string(staying->getID());
+    auto* item = hud().getQuestList()->findItem(*leaving);
+    ASSERT_NE(item, nullptr);
+    hud().getQuestList()->selectItem(item, true);
+    ASSERT_TRUE(questLog().isVisible());
+    ASSERT_TRUE(listed(*questLog().getQuestList(), leavingName));
+
+    player().getQuests().remove(*leaving);
+    EXPECT_FALSE(listed(*hud().getQuestList(), leavingName));
+    EXPECT_FALSE(listed(*questLog().getQuestList(), leavingName));
+    EXPECT_TRUE(listed(*hud().getQuestList(), stayingName));
+    EXPECT_TRUE(listed(*questLog().getQuestList(), stayingName));
+    // The panels' updates after it is freed read only what is still listed.
+    for (int step = 0; step < 3; ++step) {
+        frame();
+    }
+
+    click(*questLog().getOKButton());
+    EXPECT_TRUE(frameUntil([] { return !questLog().isVisible(); }));
+    player().getQuests().remove(*staying);
+    EXPECT_FALSE(listed(*hud().getQuestList(), stayingName));
 }
 
 TEST_F(HUDPanels, TheCompendiumListsTheShownTypesByFactionAndDescribesThemWithNothingLeftInTheWorld)
