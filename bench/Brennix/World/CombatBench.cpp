@@ -16,21 +16,27 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Vector.h"
+#include "Brennix/World/Notification/NotificationManager.h"
+#include "Support/Timing.h"
 #include "Support/WorldData.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the computer players ask most of weapons, the expected damage of one weapon against one
 // target from one tile, beside one attribute evaluation of the same unit (the reference of the
 // same run); and one battle preview between two full units of three weapons each on copies,
-// beside the expected damage of the attacker's three weapons.
+// beside the expected damage of the attacker's three weapons and beside one real fight of the
+// same pair.
 
 namespace {
 
@@ -138,39 +144,109 @@ void WeaponExpectedDamage(benchmark::State& state)
 }
 BENCHMARK(WeaponExpectedDamage)->Arg(0)->Arg(1);
 
+// One whole preview on copies of both units (made, fought, destroyed): the defender's predicted
+// hitpoints.
+double forecast(CombatFixture& fixture)
+{
+    Unit& attacker = *fixture.attacker;
+    Unit& defender = *fixture.defender;
+    World::TemporaryScope scope(fixture.world);
+    auto attackerCopy = std::make_unique<Unit>(fixture.world, nullptr, nullptr);
+    attackerCopy->copyForPreview(attacker, attacker.getTile());
+    auto defenderCopy = std::make_unique<Unit>(fixture.world, nullptr, nullptr);
+    defenderCopy->copyForPreview(defender, defender.getTile());
+    Combat combat(defender.getTile());
+    combat.attacker = attackerCopy.get();
+    combat.defender = defenderCopy.get();
+    combat.preview = true;
+    combat.execute();
+    return combat.getPreviewHitpoints(*defenderCopy);
+}
+
+// Makes both units whole again and drops the notifications of earlier fights, so that every
+// fight starts from the same world.
+void reset(CombatFixture& fixture)
+{
+    fixture.attacker->setHitpoints(fixture.attacker->getHitpointsMax());
+    fixture.defender->setHitpoints(fixture.defender->getHitpointsMax());
+    fixture.world.getNotificationManager().clearEntities();
+}
+
+// One real fight of the pair on the registered units: the defender's hitpoints after it.
+double fight(CombatFixture& fixture)
+{
+    Combat combat(fixture.defender->getTile());
+    combat.attacker = fixture.attacker;
+    combat.defender = fixture.defender;
+    combat.execute();
+    return fixture.defender->getHitpoints();
+}
+
+// Nanoseconds of one preview over those of one fight, in batches of each in turn so that a change
+// of load reaches both alike; each fight is timed on its own, its reset off the clock.
+double forecastToFightRatio(CombatFixture& fixture, int rounds = 20, int batch = 100)
+{
+    using Clock = ferun::bench::Clock;
+    Clock::duration forecastTime{};
+    Clock::duration fightTime{};
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = Clock::now();
+        for (int call = 0; call < batch; ++call) {
+            benchmark::DoNotOptimize(forecast(fixture));
+        }
+        forecastTime += Clock::now() - start;
+        for (int call = 0; call < batch; ++call) {
+            reset(fixture);
+            const auto begin = Clock::now();
+            benchmark::DoNotOptimize(fight(fixture));
+            fightTime += Clock::now() - begin;
+        }
+    }
+    reset(fixture);
+    return std::chrono::duration<double>(forecastTime).count() / std::chrono::duration<double>(fightTime).count();
+}
+
 // Argument 0: the reference, the expected damage of the attacker's three weapons; 1: one whole
-// preview on copies of both units (made, fought, destroyed).
+// preview on copies of both units, with its time over that of one real fight of the same pair
+// measured in the same run; 2: the second reference, one real fight of the pair, both units made
+// whole again between fights with the clock stopped. The preview copies the two units and no
+// world: its price beside the fight's is what the copies cost.
+//
+// The hitpoints are read out through the const form of DoNotOptimize: with GCC the in-out form
+// ("+m,r") hands an optimised build a stale or foreign double back (0, a denormal, or the 100
+// of the reset where the fight left 28.06), where -O0 and the world itself are right.
 void BattlePreview(benchmark::State& state)
 {
     CombatFixture fixture;
     Unit& attacker = *fixture.attacker;
     Unit& defender = *fixture.defender;
-    const bool preview = state.range(0) != 0;
-    double predicted = 0.0;
+    const std::int64_t mode = state.range(0);
+    double hitpoints = 0.0;
     for (auto _ : state) {
-        if (!preview) {
+        if (mode == 0) {
             double sum = 0.0;
             for (const auto& weapon : attacker.getWeapons()) {
                 sum += weapon->getExpectedDamage(&attacker.getTile(), &defender, &defender.getTile(), false);
             }
-            benchmark::DoNotOptimize(sum);
-            continue;
+            benchmark::DoNotOptimize(std::as_const(sum));
+        } else if (mode == 1) {
+            hitpoints = forecast(fixture);
+            benchmark::DoNotOptimize(std::as_const(hitpoints));
+        } else {
+            state.PauseTiming();
+            reset(fixture);
+            state.ResumeTiming();
+            hitpoints = fight(fixture);
+            benchmark::DoNotOptimize(std::as_const(hitpoints));
         }
-        World::TemporaryScope scope(fixture.world);
-        auto attackerCopy = std::make_unique<Unit>(fixture.world, nullptr, nullptr);
-        attackerCopy->copyForPreview(attacker, attacker.getTile());
-        auto defenderCopy = std::make_unique<Unit>(fixture.world, nullptr, nullptr);
-        defenderCopy->copyForPreview(defender, defender.getTile());
-        Combat combat(defender.getTile());
-        combat.attacker = attackerCopy.get();
-        combat.defender = defenderCopy.get();
-        combat.preview = true;
-        combat.execute();
-        predicted = combat.getPreviewHitpoints(*defenderCopy);
-        benchmark::DoNotOptimize(predicted);
     }
-    state.counters["predicted"] = predicted;
+    if (mode != 0) {
+        state.counters["hitpoints"] = hitpoints;
+    }
+    if (mode == 1) {
+        state.counters["ratioToFight"] = forecastToFightRatio(fixture);
+    }
 }
-BENCHMARK(BattlePreview)->Arg(0)->Arg(1);
+BENCHMARK(BattlePreview)->Arg(0)->Arg(1)->Arg(2);
 
 } // namespace
