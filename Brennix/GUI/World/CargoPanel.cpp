@@ -35,7 +35,7 @@ namespace brennix::gui::world {
 
 namespace bw = brennix::world;
 
-CargoPanel::CargoPanel(GUI& gui) : ferun::gui::Panel(gui, nullptr), worldHUD(*gui.getWorldScreen()->getWorldHUD())
+CargoPanel::CargoPanel(GUI& gui) : SlotDragPanel(gui, *gui.getWorldScreen()->getWorldHUD())
 {
     worldHUD.assignRegisteredComponent(*this, "cargoPanel");
     registerComponent("contentContainer", contentContainer);
@@ -128,7 +128,7 @@ int CargoPanel::findHoveredSlot() const
 
 void CargoPanel::startDrag()
 {
-    draggedUnit = items[static_cast<std::size_t>(pressedSlot)]->getUnit();
+    draggedUnit = items[static_cast<std::size_t>(getPressedSlot())]->getUnit();
     if (draggedUnit == nullptr) {
         return;
     }
@@ -138,10 +138,10 @@ void CargoPanel::startDrag()
     gui.setDragComponent(std::move(picture), ferun::core::Vector(0, 0, 0, 1));
 }
 
-void CargoPanel::drop(int toSlot)
+void CargoPanel::moveTo(int toSlot)
 {
     bw::Unit& unit = *draggedUnit;
-    const auto from = static_cast<std::uint32_t>(pressedSlot);
+    const auto from = static_cast<std::uint32_t>(getPressedSlot());
     const auto to = static_cast<std::uint32_t>(toSlot);
     if (getWorld().isAuthoritative()) {
         if (bw::Cargo* cargo = findShownCargo()) {
@@ -154,57 +154,29 @@ void CargoPanel::drop(int toSlot)
     }
 }
 
-bool CargoPanel::processInput()
+bool CargoPanel::holdsDraggable(int slot) const { return items[static_cast<std::size_t>(slot)]->getUnit() != nullptr; }
+
+void CargoPanel::refreshDragTint()
 {
-    bw::Unit* selected = getSelectionController().getSelectedUnit();
-    if (selected == nullptr) {
-        return ferun::gui::Panel::processInput();
+    if (auto* picture = dynamic_cast<ferun::gui::Image*>(gui.getDragComponent())) {
+        picture->setColor(findHoveredSlot() >= 0 ? ferun::core::Color(1, 1, 1, 1)
+                                                 : getCore().getColorManager().get("GUI/Gray", true));
     }
-    ferun::input::Mouse& mouse = getInput().getMouse();
-    if (mouse.isButtonReleased(0)) {
-        if (draggedUnit != nullptr) {
-            const int toSlot = findHoveredSlot();
-            if (toSlot >= 0) {
-                drop(toSlot);
-            }
-            endDrag();
-            return true;
-        }
-        pressedSlot = -1;
-    } else if (mouse.isMoved()) {
-        if (pressedSlot >= 0 && draggedUnit == nullptr) {
-            const ferun::core::Vector& movement = mouse.getMovement();
-            distance += std::sqrt(movement.x * movement.x + movement.y * movement.y + movement.z * movement.z);
-            if (distance > dragDistance) {
-                startDrag();
-            }
-        }
-        if (draggedUnit != nullptr) {
-            if (auto* picture = dynamic_cast<ferun::gui::Image*>(gui.getDragComponent())) {
-                picture->setColor(findHoveredSlot() >= 0 ? ferun::core::Color(1, 1, 1, 1)
-                                                         : getCore().getColorManager().get("GUI/Gray", true));
-            }
-        }
-    } else if (mouse.isButtonPressed(0) && selected->getPlayer().isCommandable()) {
-        const int hovered = findHoveredSlot();
-        if (hovered >= 0 && items[static_cast<std::size_t>(hovered)]->getUnit() != nullptr) {
-            if (selected->getPlayer().canAct()) {
-                pressedSlot = hovered;
-                distance = 0.0f;
-            } else {
-                worldHUD.getWorldScreen().showMessage(getText(*this, "Messages/PleaseWait"));
-            }
-        }
+}
+
+void CargoPanel::drop(brennix::world::Unit&)
+{
+    const int toSlot = findHoveredSlot();
+    if (toSlot >= 0) {
+        moveTo(toSlot);
     }
-    return ferun::gui::Panel::processInput();
 }
 
 void CargoPanel::endDrag()
 {
     gui.setDragComponent(nullptr, ferun::core::Vector(0, 0, 0, 1));
     draggedUnit = nullptr;
-    distance = 0.0f;
-    pressedSlot = -1;
+    forgetPress();
     if (SelectionOverlay* overlay = getSelectionController().getOverlay()) {
         overlay->setMovementArea({});
     }

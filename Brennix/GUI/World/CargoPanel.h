@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Brennix/GUI/World/SelectionControllerListener.h"
+#include "Brennix/GUI/World/SlotDragPanel.h"
 #include "Brennix/World/Unit/UnitListener.h"
-#include "Ferun/GUI/Panel.h"
 
 #include <memory>
 #include <vector>
@@ -29,21 +29,17 @@ class WorldHUD;
 // it is carried, the n-th bound to "Controls/Cargo" + n. A click on a passenger selects it; a
 // passenger dragged onto another slot changes places with whatever is there, on the world that
 // keeps the game or by asking its host.
-class CargoPanel : public ferun::gui::Panel,
+class CargoPanel : public SlotDragPanel,
                    public SelectionControllerListener,
                    public brennix::world::UnitListener {
 public:
-    // Pointer travel after a press beyond which the press becomes a drag.
-    static constexpr float dragDistance = 8.0f;
-
     explicit CargoPanel(GUI& gui);
     ~CargoPanel() override;
 
-    bool processInput() override;
     // The slots rebuilt for the unit; hidden for a unit that neither carries nor is carried.
     void refresh(brennix::world::Unit& unit);
     // The cursor's picture goes and the press is forgotten.
-    void endDrag();
+    void endDrag() override;
 
     using SelectionControllerListener::onMessage;
     void onMessage(const UnitSelectedMessage& message) override;
@@ -58,22 +54,22 @@ public:
     SelectionController& getSelectionController() const;
     const std::vector<std::unique_ptr<CargoItem>>& getItems() const { return items; }
     brennix::world::Unit* getDraggedUnit() const { return draggedUnit; }
-    int getPressedSlot() const { return pressedSlot; }
 
 private:
-    // The first slot under the cursor, or -1.
-    int findHoveredSlot() const;
+    int findHoveredSlot() const override;
+    bool holdsDraggable(int slot) const override;
+    bool isDragging() const override { return draggedUnit != nullptr; }
     // The cargo the slots show: the selected unit's transport's while it is carried.
     brennix::world::Cargo* findShownCargo() const;
-    void startDrag();
-    void drop(int toSlot);
-
-    WorldHUD& worldHUD;
+    void startDrag() override;
+    // White over a slot, grey elsewhere.
+    void refreshDragTint() override;
+    // Over a slot the passenger changes places with whatever is there.
+    void drop(brennix::world::Unit& selected) override;
+    void moveTo(int toSlot);
     std::vector<std::unique_ptr<CargoItem>> items;
     ferun::gui::Container* contentContainer = nullptr;
     brennix::world::Unit* draggedUnit = nullptr;
-    int pressedSlot = -1;
-    float distance = 0.0f;
 };
 
 } // namespace brennix::gui::world

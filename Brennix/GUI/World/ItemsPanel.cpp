@@ -49,7 +49,7 @@ constexpr std::uint32_t anotherUnit = std::numeric_limits<std::uint32_t>::max();
 
 } // namespace
 
-ItemsPanel::ItemsPanel(GUI& gui) : ferun::gui::Panel(gui, nullptr), worldHUD(*gui.getWorldScreen()->getWorldHUD())
+ItemsPanel::ItemsPanel(GUI& gui) : SlotDragPanel(gui, *gui.getWorldScreen()->getWorldHUD())
 {
     worldHUD.assignRegisteredComponent(*this, "itemsPanel");
     registerComponent("contentContainer", contentContainer);
@@ -134,7 +134,7 @@ bw::Unit* ItemsPanel::findReceiver() const
 
 void ItemsPanel::startDrag()
 {
-    draggedItem = itemButtons[static_cast<std::size_t>(pressedSlot)]->getItem();
+    draggedItem = itemButtons[static_cast<std::size_t>(getPressedSlot())]->getItem();
     if (draggedItem == nullptr) {
         return;
     }
@@ -149,7 +149,7 @@ void ItemsPanel::startDrag()
 void ItemsPanel::drop(bw::Unit& holder)
 {
     bw::Item& item = *draggedItem;
-    const auto from = static_cast<std::uint32_t>(pressedSlot);
+    const auto from = static_cast<std::uint32_t>(getPressedSlot());
     network::Network* network = worldHUD.getGameGUI().getApplication().getNetwork();
     const bool authoritative = getWorld().isAuthoritative();
     if (const int toSlot = findHoveredSlot(); toSlot >= 0) {
@@ -205,43 +205,9 @@ void ItemsPanel::removeItem()
     }
 }
 
-bool ItemsPanel::processInput()
+bool ItemsPanel::holdsDraggable(int slot) const
 {
-    bw::Unit* selected = getSelectionController().getSelectedUnit();
-    if (selected == nullptr) {
-        return ferun::gui::Panel::processInput();
-    }
-    ferun::input::Mouse& mouse = getInput().getMouse();
-    if (mouse.isButtonReleased(0)) {
-        if (draggedItem != nullptr) {
-            drop(*selected);
-            endDrag();
-            return true;
-        }
-        pressedSlot = -1;
-    } else if (mouse.isMoved()) {
-        if (pressedSlot >= 0 && draggedItem == nullptr) {
-            const ferun::core::Vector& movement = mouse.getMovement();
-            distance += std::sqrt(movement.x * movement.x + movement.y * movement.y + movement.z * movement.z);
-            if (distance > dragDistance) {
-                startDrag();
-            }
-        }
-        if (draggedItem != nullptr) {
-            refreshDragTint();
-        }
-    } else if (mouse.isButtonPressed(0) && selected->getPlayer().isCommandable()) {
-        const int hovered = findHoveredSlot();
-        if (hovered >= 0 && itemButtons[static_cast<std::size_t>(hovered)]->getItem() != nullptr) {
-            if (selected->getPlayer().canAct()) {
-                pressedSlot = hovered;
-                distance = 0.0f;
-            } else {
-                worldHUD.getWorldScreen().showMessage(getText(*this, "Messages/PleaseWait"));
-            }
-        }
-    }
-    return ferun::gui::Panel::processInput();
+    return itemButtons[static_cast<std::size_t>(slot)]->getItem() != nullptr;
 }
 
 void ItemsPanel::refreshDragTint()
@@ -262,8 +228,7 @@ void ItemsPanel::endDrag()
 {
     gui.setDragComponent(nullptr, ferun::core::Vector(0, 0, 0, 1));
     draggedItem = nullptr;
-    distance = 0.0f;
-    pressedSlot = -1;
+    forgetPress();
 }
 
 void ItemsPanel::onMessage(const UnitSelectedMessage& message) { refresh(message.selected); }

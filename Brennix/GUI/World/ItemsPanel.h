@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Brennix/GUI/World/SelectionControllerListener.h"
+#include "Brennix/GUI/World/SlotDragPanel.h"
 #include "Brennix/World/Unit/ItemListener.h"
 #include "Brennix/World/Unit/UnitListener.h"
-#include "Ferun/GUI/Panel.h"
 
 #include <memory>
 #include <vector>
@@ -30,18 +30,14 @@ class WorldHUD;
 // "Controls/UnitItem" + n. A click uses the item; an item dragged onto another slot changes
 // places, dropped on an allied unit beside the holder goes over to it, and dropped anywhere else
 // asks whether to throw it away. On a joined machine each change is a request to the host.
-class ItemsPanel : public ferun::gui::Panel,
+class ItemsPanel : public SlotDragPanel,
                    public SelectionControllerListener,
                    public brennix::world::ItemListener,
                    public brennix::world::UnitListener {
 public:
-    // Pointer travel after a press beyond which the press becomes a drag.
-    static constexpr float dragDistance = 8.0f;
-
     explicit ItemsPanel(GUI& gui);
     ~ItemsPanel() override;
 
-    bool processInput() override;
     // The buttons rebuilt for the unit; hidden for a unit without item slots.
     void refresh(brennix::world::Unit& unit);
     // Throws away the item the confirmation asked about.
@@ -61,29 +57,26 @@ public:
     const std::vector<std::unique_ptr<ItemButton>>& getItemButtons() const { return itemButtons; }
     brennix::world::Item* getDraggedItem() const { return draggedItem; }
     brennix::world::Item* getItemToRemove() const { return itemToRemove; }
-    int getPressedSlot() const { return pressedSlot; }
 
 private:
     brennix::world::World& getWorld() const;
     SelectionController& getSelectionController() const;
-    // The first button under the cursor, or -1.
-    int findHoveredSlot() const;
+    int findHoveredSlot() const override;
+    bool holdsDraggable(int slot) const override;
+    bool isDragging() const override { return draggedItem != nullptr; }
     // The unit on the hovered tile that may take the dragged item, if any.
     brennix::world::Unit* findReceiver() const;
-    void startDrag();
+    void startDrag() override;
     // The dragged item's picture: white over a slot, green over a unit that may take it, else red.
-    void refreshDragTint();
-    void drop(brennix::world::Unit& holder);
-    void endDrag();
+    void refreshDragTint() override;
+    void drop(brennix::world::Unit& holder) override;
+    void endDrag() override;
     void clearButtons();
 
-    WorldHUD& worldHUD;
     std::vector<std::unique_ptr<ItemButton>> itemButtons;
     ferun::gui::Container* contentContainer = nullptr;
     brennix::world::Item* draggedItem = nullptr;
     brennix::world::Item* itemToRemove = nullptr;
-    int pressedSlot = -1;
-    float distance = 0.0f;
 };
 
 } // namespace brennix::gui::world
