@@ -23,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
 // The attribute effect family on the hot path of every attribute evaluation: one effect folded
 // into an accumulator (one indirect call, no allocation) beside the same arithmetic written
@@ -181,7 +182,8 @@ void AttributeEvaluation50Modifiers(benchmark::State& state)
         GenericAttribute<attribute::Armor> armor(10);
         modifiers.modify(armor, parameters);
         value = armor.getValue();
-        benchmark::DoNotOptimize(value);
+        // The const form: the in-out one hands GCC's optimised builds a stale double back.
+        benchmark::DoNotOptimize(std::as_const(value));
         ferun::bench::allocations::stop();
         evaluating += std::chrono::duration<double>(std::chrono::steady_clock::now() - evaluation).count();
         allocations += ferun::bench::allocations::getCount();
