@@ -14,6 +14,7 @@
 #include "Brennix/GUI/World/ShownTips.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Application.h"
+#include "Brennix/Network/Client.h"
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/ReadyMessage.h"
 #include "Brennix/Network/Server.h"
@@ -46,6 +47,9 @@
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/GUI/TextBox.h"
+#include "Ferun/Network/CreateMatchmakingLobbyMessage.h"
+#include "Ferun/Network/TCP/Client.h"
+#include "Ferun/Network/TCP/Communicator.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/Video.h"
 
@@ -188,6 +192,12 @@ std::string escapeField(const std::string& field)
         escaped += character;
     }
     return escaped;
+}
+
+// The game client's engine messages: its connections and what the master server tells it.
+ferun::core::Listeners<ferun::network::CommunicatorListener>& engineListeners(brennix::network::Network& network)
+{
+    return static_cast<ferun::network::tcp::Communicator&>(network.getGameClient()).getListeners();
 }
 
 bool parseNumber(const std::string& text, std::uint32_t& value)
@@ -382,6 +392,7 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     if (brennix::network::Network* network = gameGUI.getApplication().getNetwork()) {
         network->getClientListeners().add(*this);
         network->getServerListeners().add(*this);
+        engineListeners(*network).add(*this);
     }
 }
 
@@ -396,6 +407,15 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentHiddenMessage& message)
     if (brennix::network::Network* network = gameGUI.getApplication().getNetwork()) {
         network->getClientListeners().remove(*this);
         network->getServerListeners().remove(*this);
+        engineListeners(*network).remove(*this);
+    }
+}
+
+void LobbyHUD::onMessage(const ferun::network::CreateMatchmakingLobbyMessage& message)
+{
+    // Only the master server's link knows the address others see; a peer cannot offer one.
+    if (message.senderID == ferun::network::tcp::Client::masterServerSlot) {
+        refreshCodeInviteButton();
     }
 }
 

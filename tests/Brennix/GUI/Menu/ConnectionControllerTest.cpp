@@ -50,6 +50,7 @@
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/List.h"
 #include "Ferun/GUI/TextBox.h"
+#include "Ferun/Network/CreateMatchmakingLobbyMessage.h"
 #include "Ferun/Network/MessageID.h"
 #include "Ferun/Network/ServerInfoMessage.h"
 #include "Ferun/Network/TCP/Connection.h"
@@ -1147,6 +1148,44 @@ TEST_F(Joining, TheHostsLobbyChatNamesTheConnectionsSeatAndShowsItsTextAsText)
     lobby.setVisible(true, true, false);
     EXPECT_EQ(places(), networkPlaces);
     lobby.setVisible(false, true, false);
+    world().clear(true);
+}
+
+// The invitation code names the host as the master server sees it from outside: its button shows
+// once the master server has told this host its address, and copies the code of that address,
+// the listen port and the host's id on the relay.
+TEST_F(Joining, TheInvitationCodeIsOfferedOnceTheMasterServerHasSeenTheHost)
+{
+    const KeptSettings kept(configuration(),
+                            {"Network/ListenAddress", "Network/ListenPort", "World/Players", "World/Size"});
+    std::unique_ptr<ScriptedPeer> guest = hostWithGuest();
+    ASSERT_NE(guest, nullptr);
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    ferun::gui::Button& invite = *lobby.getCodeInviteButton();
+    EXPECT_FALSE(invite.isVisible());
+
+    ferun::test::MasterServer master;
+    brennix::network::Client& client = application().getNetwork()->getGameClient();
+    client.ferun::network::tcp::Client::connectToMasterServer("127.0.0.1", master.getPort());
+    ASSERT_TRUE(frameUntil([&] { return master.count(ferun::network::MessageID::announce) == 1; }));
+    const std::vector<ferun::test::MasterServer::Link> links = master.getLinks();
+    ASSERT_EQ(links.size(), 1u);
+    ferun::network::CreateMatchmakingLobbyMessage seen;
+    seen.address = "203.0.113.7";
+    seen.connectionIDOnRelay = links[0].relayID;
+    ferun::core::Packet body;
+    seen.serialize(body);
+    master.send(links[0].relayID, ferun::network::MessageID::createMatchmakingLobby,
+                std::string(body.getData().begin(), body.getData().end()));
+    ASSERT_TRUE(frameUntil([&] { return invite.isVisible(); }));
+    click(invite);
+    EXPECT_EQ(ferun::crypto::decodeBase64(application().getVideo()->getDisplay().getClipboardString()),
+              "203.0.113.7:" + configuration().get("Network/ListenPort") + ":" + std::to_string(links[0].relayID));
+
+    guest->close();
+    click(*lobby.getCancelButton());
+    ASSERT_TRUE(frameUntil([] { return !application().getNetwork()->getGameServer().isHosting(); }));
+    client.disconnectFromMasterServer();
     world().clear(true);
 }
 
