@@ -1151,6 +1151,50 @@ TEST_F(Joining, TheHostsLobbyChatNamesTheConnectionsSeatAndShowsItsTextAsText)
     world().clear(true);
 }
 
+// On a joined machine the lobby's chat goes to the host as a line of this machine's seat, and the
+// host's lines show under the name of the seat they come from, their mark-up as text.
+TEST_F(Joining, AJoinedMachinesLobbyChatGoesToTheHostAndShowsTheHostsLines)
+{
+    menu().getLobbyHUD()->setupNewGame();
+    world().getWorldParameters().multiplayer = true;
+    ferun::core::Packet packet;
+    world().serializeLobby(packet);
+    const std::string networkLobby(packet.getData().begin(), packet.getData().end());
+    world().clear(true);
+
+    ScriptedListener host;
+    controller().connectToServer("127.0.0.1", host.getPort(), -1);
+    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    ASSERT_NE(peer, nullptr);
+    expectHandshake(*peer);
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::accept) +
+                           ScriptedPeer::frame(MessageID::setControllerID, std::string(1, '\x01')) +
+                           ScriptedPeer::frame(MessageID::enterGameLobby, networkLobby)));
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    ASSERT_TRUE(frameUntil([&] { return lobby.isVisible() && !panel().isVisible(); }));
+    brennix::gui::ChatContainer& chat = *lobby.getChatContainer();
+    ASSERT_TRUE(lobby.getChatButton()->isVisible());
+    click(*lobby.getChatButton());
+    ASSERT_TRUE(chat.isVisible());
+    const std::size_t before = chat.getOutputList()->getItemCount();
+
+    chat.getInputTextBox()->setText("hello");
+    chat.send();
+    EXPECT_EQ(chat.getOutputList()->getItemCount(), before + 1);
+    frame();
+    const Frame request = readGameFrame(*peer);
+    EXPECT_EQ(request.id, MessageID::sendChat);
+    EXPECT_EQ(request.body, chatBody(1, -1, "hello"));
+
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::chat, chatBody(0, -1, "<b>welcome</b>"))));
+    ASSERT_TRUE(frameUntil([&] { return chat.getOutputList()->getItemCount() == before + 2; }));
+    const auto* line = dynamic_cast<const ferun::gui::LabeledListItem*>(&chat.getOutputList()->getItem(before + 1));
+    ASSERT_NE(line, nullptr);
+    const std::string shown = caption(line->getLabel());
+    const std::string hostName = world().getPlayerManager().find(0)->getName();
+    EXPECT_NE(shown.find(hostName + "<style color='Default'/>: \\<b>welcome\\</b>"), std::string::npos) << shown;
+}
+
 // The invitation code names the host as the master server sees it from outside: its button shows
 // once the master server has told this host its address, and copies the code of that address,
 // the listen port and the host's id on the relay.
