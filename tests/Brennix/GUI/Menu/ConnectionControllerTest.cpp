@@ -24,6 +24,7 @@
 #include "Brennix/World/Parameter/Options.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/SavedGames.h"
 #include "Brennix/World/Type/Faction.h"
@@ -1230,6 +1231,40 @@ TEST_F(Joining, TheInvitationCodeIsOfferedOnceTheMasterServerHasSeenTheHost)
     click(*lobby.getCancelButton());
     ASSERT_TRUE(frameUntil([] { return !application().getNetwork()->getGameServer().isHosting(); }));
     client.disconnectFromMasterServer();
+    world().clear(true);
+}
+
+// A team the lobby's list does not hold, from a hand-edited "World/Players" or from the host,
+// selects nothing in its seat's row; a team the list holds is shown.
+TEST_F(Joining, ASeatsRowSelectsNoTeamForATeamOutsideTheList)
+{
+    const KeptSettings kept(configuration(), {"World/Players"});
+    configuration().set("World/Players", "Porvin Blue,2,Random,0,Tundle Green,2,Random,40,Ambri Yellow,2,Random,3");
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    lobby.setupNewGame();
+    menu().hideHUD();
+    lobby.setVisible(true, true, false);
+    const auto teamShown = [&lobby](std::size_t row) {
+        const ferun::gui::ListItem* selected = lobby.getPlayerRows().at(row)->getTeamDropList()->getSelectedItem();
+        return selected != nullptr ? selected->getName() : std::string("none");
+    };
+    ASSERT_EQ(lobby.getPlayerRows().size(), 2u);
+    EXPECT_EQ(lobby.getPlayerRows()[0]->getPlayer()->getTeam(), 40);
+    EXPECT_EQ(teamShown(0), "none");
+    EXPECT_EQ(teamShown(1), "3");
+
+    // The list's edges: its last team shows, the one past it and a negative one do not.
+    brennix::world::Player& seat = *lobby.getPlayerRows()[1]->getPlayer();
+    const auto teams = static_cast<std::int32_t>(lobby.getPlayerRows()[1]->getTeamDropList()->getList()->getItemCount());
+    ASSERT_GT(teams, 3);
+    const std::vector<std::pair<std::int32_t, std::string>> cases = {
+        {teams - 1, std::to_string(teams - 1)}, {teams, "none"}, {-1, "none"}, {0, "0"}};
+    for (const auto& [team, expected] : cases) {
+        seat.setTeam(team);
+        world().getPlayerManager().getListeners().send(brennix::world::PlayerUpdatedMessage(seat, world()));
+        EXPECT_EQ(teamShown(1), expected) << team;
+    }
+    lobby.setVisible(false, true, false);
     world().clear(true);
 }
 
