@@ -40,6 +40,8 @@
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Distribution/Distribution.h"
+#include "Ferun/Distribution/EOS/EOS.h"
+#include "Ferun/Distribution/EOS/User.h"
 #include "Ferun/Distribution/LobbyData.h"
 #include "Ferun/Distribution/Steam/Matchmaking.h"
 #include "Ferun/Distribution/Steam/Steam.h"
@@ -62,6 +64,7 @@
 #include "Brennix/GUI/Support/GUIGame.h"
 #include "Support/LogCapture.h"
 #include "Support/MasterServer.h"
+#include "Support/Distribution/EOS/ScriptedSDK.h"
 #include "Support/Distribution/Steam/ScriptedSDK.h"
 #include "Support/ScriptedPeer.h"
 
@@ -1335,8 +1338,8 @@ TEST_F(Joining, TheHostLoadsASaveFromItsLobbyAndTheJoinedMachineFollowsIntoIt)
 // The store platform's invitation belongs to a network game: offered there, greyed with the hint
 // that says why until this machine's platform lobby exists, then opening the platform's dialog for
 // that lobby. The online services' button shows only where those services run, and here they do
-// not. Last of the suite: the platform started here on its scripted library stays started for the
-// rest of the process, as a platform does.
+// not yet. The platforms' cases close the suite: a platform started here on its scripted library
+// stays started for the rest of the process, as a platform does.
 TEST_F(Joining, TheStorePlatformsInvitationIsOfferedInANetworkGameOnceItsLobbyExists)
 {
     ferun::distribution::Distribution& distribution = *application().getDistribution();
@@ -1382,6 +1385,61 @@ TEST_F(Joining, TheStorePlatformsInvitationIsOfferedInANetworkGameOnceItsLobbyEx
 
     matchmaking.getListeners().remove(static_cast<ferun::distribution::steam::MatchmakingListener&>(controller()));
     matchmaking.leaveLobby();
+    lobby.setVisible(false, true, false);
+    world().clear(true);
+}
+
+// The online services' invitation shows the account's friends; before a login it starts the
+// login in the web browser instead, and once that has come through the same button shows the
+// friends. The platform started here on its scripted library stays started for the rest of the
+// process, as the store platform above does.
+TEST_F(Joining, TheOnlineServicesInvitationShowsTheFriendsOnceLoggedInAndAsksForTheLoginBefore)
+{
+    ferun::distribution::Distribution& distribution = *application().getDistribution();
+    ferun::distribution::eos::EOS& services = distribution.getEOS();
+    ASSERT_FALSE(services.isInitialized());
+    const auto sdk = std::make_shared<ferun::distribution::eos::ScriptedSDK>();
+    services.setSDK(sdk);
+    {
+        // Nobody logged in on this machine yet: the first, silent login fails with a warning.
+        const ferun::test::LogCapture quiet;
+        services.initialize("5c1e8b3a9d6f04e27b8a1c5d3e9f6a21", "e27a1c94b6d03f5a8e1d7c29b4a60f13",
+                            "Qm7Rt2Wx9Kb4Np6Lz3Hv8Jc5Fd1Gs0Ty", "Zr8Nq+Lb4Wv7Xe/Tk2Pm9Hc6Jd3Fy1Gs5Ua0Oi+Bw7Q",
+                            "b3c95a1e07d24f8e9a6c1d5b2e8f7034");
+        distribution.update();
+    }
+    ASSERT_TRUE(services.isInitialized());
+    ferun::distribution::eos::User& user = *services.getUser();
+    ASSERT_FALSE(user.isLoggedIn());
+
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    ferun::gui::Button& invite = *lobby.getEpicInviteButton();
+    lobby.setupNewGame();
+    menu().hideHUD();
+    lobby.setVisible(true, true, false);
+    EXPECT_FALSE(invite.isVisible());
+    lobby.setVisible(false, true, false);
+    world().getWorldParameters().multiplayer = true;
+    lobby.setVisible(true, true, false);
+    ASSERT_TRUE(invite.isVisible());
+
+    sdk->clearCalls();
+    sdk->setBrowserAccount("ann");
+    sdk->getService().addProductUser("ann");
+    click(invite);
+    EXPECT_EQ(sdk->getCalls("authLogin"), std::vector<std::string>{"authLogin type=6 token= scopes=7"});
+    EXPECT_TRUE(sdk->getCalls("showFriends").empty());
+    for (int frames = 0; frames < 3; ++frames) {
+        distribution.update();
+    }
+    ASSERT_TRUE(user.isLoggedIn());
+
+    sdk->clearCalls();
+    click(invite);
+    EXPECT_EQ(sdk->getCalls("showFriends").size(), 1u);
+    EXPECT_TRUE(sdk->getCalls("authLogin").empty());
+    distribution.update();
+
     lobby.setVisible(false, true, false);
     world().clear(true);
 }
