@@ -53,6 +53,7 @@
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/Video.h"
 
+#include <boost/locale/conversion.hpp>
 #include <boost/tokenizer.hpp>
 
 #include <algorithm>
@@ -535,7 +536,9 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
     } else if (component == restoreDefaultsButton) {
         StatusPanel::Parameters parameters;
         parameters.title = getCore().getLanguage().get("Messages/Warning", true);
-        parameters.text = formatText(getCore().getLanguage().get("Messages/ConfirmRestoreDefaults", true), "world");
+        // The question names the settings in the player's language, in the middle of a sentence.
+        const std::string settings = boost::locale::to_lower(getText(*this, "Settings/World"), std::locale());
+        parameters.text = formatText(getCore().getLanguage().get("Messages/ConfirmRestoreDefaults", true), settings);
         parameters.onOK = [this] { restoreDefaults(); };
         parameters.onCancel = [] {};
         gameGUI.getStatusPanel()->show(parameters);

@@ -33,6 +33,7 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Crypto/Base64.h"
+#include "Ferun/Core/Language.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
@@ -694,8 +695,15 @@ TEST_F(Joining, RestoringTheDefaultsKeepsANetworkGamesPlayersAndRebuildsAnyOther
     world().getWorldParameters().multiplayer = false;
     store();
     lobby.setupNewGame();
+    // The question names the settings as the string table does, in lower case.
+    ferun::core::Language& language = application().getCore()->getLanguage();
+    const std::string named = localised("Settings/World");
+    EXPECT_EQ(named, "World");
+    language.set("Settings/World", "Welt");
     click(*lobby.getRestoreDefaultsButton());
+    language.set("Settings/World", named);
     EXPECT_EQ(caption(panel().getTitleLabel()), localised("Messages/Warning"));
+    EXPECT_EQ(caption(panel().getInfoLabel()), formatText(localised("Messages/ConfirmRestoreDefaults"), "welt"));
     EXPECT_EQ(players().size(), 2u);
     panel().onMessage(ferun::gui::ComponentClickedMessage(*panel().getOKButton()));
     EXPECT_EQ(players(), (Seats{{"Porvin Blue", 2}, {"Evil Vrox Scarlet", 2}, {"Tundle Green", 2}, {"Ambri Yellow", 2}}));
