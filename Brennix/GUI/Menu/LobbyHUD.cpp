@@ -18,6 +18,7 @@
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/ReadyMessage.h"
 #include "Brennix/Network/Server.h"
+#include "Brennix/Network/SetPlayerFactionMessage.h"
 #include "Brennix/Network/ShowLoadScreenMessage.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Parameter/Options.h"
@@ -346,11 +347,17 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     if (playerChoosingFaction != nullptr) {
         const std::string name =
             menuScreen->getSelectFactionHUD()->getSelectedFaction().ferun::core::XMLResource::getName();
-        playerChoosingFaction->setFaction(&world.getFactionManager().get(name, true));
+        const brennix::world::Faction& faction = world.getFactionManager().get(name, true);
+        playerChoosingFaction->setFaction(&faction);
         if (playerChoosingFaction->isComputer()) {
             playerChoosingFaction->updateName();
         }
         world.getPlayerManager().getListeners().send(brennix::world::PlayerUpdatedMessage(*playerChoosingFaction, world));
+        // A joined machine's choice is the host's to make: it asks, and the host's update settles
+        // the seat. On the host nobody hears it.
+        if (brennix::network::Network* network = gameGUI.getApplication().getNetwork()) {
+            network->getClientListeners().send(brennix::network::SetPlayerFactionMessage(0, &faction));
+        }
         playerChoosingFaction = nullptr;
     } else {
         // Back from choosing a faction the talk goes on; any other showing is a lobby anew.

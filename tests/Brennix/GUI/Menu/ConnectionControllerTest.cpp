@@ -12,6 +12,7 @@
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/Menu/MultiplayerHUD.h"
 #include "Brennix/GUI/Menu/PlayerContainer.h"
+#include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/ShownTips.h"
@@ -776,6 +777,18 @@ TEST_F(Joining, AJoinedMachineEditsOnlyItsOwnSeatAndAsksTheHostForEachChange)
     EXPECT_EQ(nameRequest.body, text("Annie"));
     EXPECT_EQ(configuration().get("General/UserName"), "Annie");
     configuration().set("General/UserName", "Ann");
+
+    // A faction chosen on the faction selection screen is asked for as well.
+    SelectFactionHUD& factions = *menu().getSelectFactionHUD();
+    own.onMessage(ferun::gui::ComponentClickedMessage(*own.getSelectFactionContainer()));
+    ASSERT_TRUE(factions.isVisible());
+    factions.getNavigationList()->selectItem("Beta", true);
+    factions.onMessage(ferun::gui::ComponentClickedMessage(*factions.getOKButton()));
+    ASSERT_TRUE(lobby.isVisible());
+    frame();
+    const Frame factionRequest = readGameFrame(*peer);
+    EXPECT_EQ(factionRequest.id, MessageID::setPlayerFaction);
+    EXPECT_EQ(factionRequest.body, text("Beta"));
 }
 
 // The keys a test changes for a while, set back as they were when it ends.
