@@ -206,6 +206,8 @@ CONTROL_CONTAINER = """<?xml version="1.0" encoding="utf-8"?>
 def texts():
     entries = [(name, name) for name in PAGES]
     entries.append(("ResetTips", "Show every tip again"))
+    # Not a page here: the lobby's settings, which its restore-defaults question names.
+    entries.append(("World", "World"))
     for _, (_, rows) in PAGES.items():
         for _, key, _, _ in rows:
             entries.append((key, words(key)))

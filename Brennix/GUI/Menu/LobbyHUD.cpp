@@ -14,9 +14,11 @@
 #include "Brennix/GUI/World/ShownTips.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Application.h"
+#include "Brennix/Network/Client.h"
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/ReadyMessage.h"
 #include "Brennix/Network/Server.h"
+#include "Brennix/Network/SetPlayerFactionMessage.h"
 #include "Brennix/Network/ShowLoadScreenMessage.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Parameter/Options.h"
@@ -46,9 +48,13 @@
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/ScrollableContainer.h"
 #include "Ferun/GUI/TextBox.h"
+#include "Ferun/Network/CreateMatchmakingLobbyMessage.h"
+#include "Ferun/Network/TCP/Client.h"
+#include "Ferun/Network/TCP/Communicator.h"
 #include "Ferun/Video/Display.h"
 #include "Ferun/Video/Video.h"
 
+#include <boost/locale/conversion.hpp>
 #include <boost/tokenizer.hpp>
 
 #include <algorithm>
@@ -188,6 +194,12 @@ std::string escapeField(const std::string& field)
         escaped += character;
     }
     return escaped;
+}
+
+// The game client's engine messages: its connections and what the master server tells it.
+ferun::core::Listeners<ferun::network::CommunicatorListener>& engineListeners(brennix::network::Network& network)
+{
+    return static_cast<ferun::network::tcp::Communicator&>(network.getGameClient()).getListeners();
 }
 
 bool parseNumber(const std::string& text, std::uint32_t& value)
@@ -335,11 +347,17 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     if (playerChoosingFaction != nullptr) {
         const std::string name =
             menuScreen->getSelectFactionHUD()->getSelectedFaction().ferun::core::XMLResource::getName();
-        playerChoosingFaction->setFaction(&world.getFactionManager().get(name, true));
+        const brennix::world::Faction& faction = world.getFactionManager().get(name, true);
+        playerChoosingFaction->setFaction(&faction);
         if (playerChoosingFaction->isComputer()) {
             playerChoosingFaction->updateName();
         }
         world.getPlayerManager().getListeners().send(brennix::world::PlayerUpdatedMessage(*playerChoosingFaction, world));
+        // A joined machine's choice is the host's to make: it asks, and the host's update settles
+        // the seat. On the host nobody hears it.
+        if (brennix::network::Network* network = gameGUI.getApplication().getNetwork()) {
+            network->getClientListeners().send(brennix::network::SetPlayerFactionMessage(0, &faction));
+        }
         playerChoosingFaction = nullptr;
     } else {
         // Back from choosing a faction the talk goes on; any other showing is a lobby anew.
@@ -382,6 +400,7 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentShownMessage& message)
     if (brennix::network::Network* network = gameGUI.getApplication().getNetwork()) {
         network->getClientListeners().add(*this);
         network->getServerListeners().add(*this);
+        engineListeners(*network).add(*this);
     }
 }
 
@@ -396,6 +415,15 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentHiddenMessage& message)
     if (brennix::network::Network* network = gameGUI.getApplication().getNetwork()) {
         network->getClientListeners().remove(*this);
         network->getServerListeners().remove(*this);
+        engineListeners(*network).remove(*this);
+    }
+}
+
+void LobbyHUD::onMessage(const ferun::network::CreateMatchmakingLobbyMessage& message)
+{
+    // Only the master server's link knows the address others see; a peer cannot offer one.
+    if (message.senderID == ferun::network::tcp::Client::masterServerSlot) {
+        refreshCodeInviteButton();
     }
 }
 
@@ -515,7 +543,9 @@ void LobbyHUD::onMessage(const ferun::gui::ComponentClickedMessage& message)
     } else if (component == restoreDefaultsButton) {
         StatusPanel::Parameters parameters;
         parameters.title = getCore().getLanguage().get("Messages/Warning", true);
-        parameters.text = formatText(getCore().getLanguage().get("Messages/ConfirmRestoreDefaults", true), "world");
+        // The question names the settings in the player's language, in the middle of a sentence.
+        const std::string settings = boost::locale::to_lower(getText(*this, "Settings/World"), std::locale());
+        parameters.text = formatText(getCore().getLanguage().get("Messages/ConfirmRestoreDefaults", true), settings);
         parameters.onOK = [this] { restoreDefaults(); };
         parameters.onCancel = [] {};
         gameGUI.getStatusPanel()->show(parameters);

@@ -7,6 +7,7 @@
 #include "Ferun/GUI/Container.h"
 #include "Ferun/GUI/DropListListener.h"
 #include "Ferun/GUI/TextBoxListener.h"
+#include "Ferun/Network/CommunicatorListener.h"
 
 #include <array>
 #include <cstdint>
@@ -44,6 +45,7 @@ class PlayerContainer;
 class LobbyHUD : public ferun::gui::Container,
                  public ferun::gui::CheckBoxListener,
                  public brennix::network::CommunicatorListener,
+                 public ferun::network::CommunicatorListener,
                  public ferun::gui::DropListListener,
                  public brennix::world::PlayerListener,
                  public ferun::gui::TextBoxListener,
@@ -84,6 +86,10 @@ public:
     using brennix::network::CommunicatorListener::onMessage;
     void onMessage(const brennix::network::ShowLoadScreenMessage& message) override;
     void onMessage(const brennix::network::ReadyMessage& message) override;
+    using ferun::network::CommunicatorListener::onMessage;
+    // The master server tells a host how it is seen from outside: from then on an invitation
+    // code can name it.
+    void onMessage(const ferun::network::CreateMatchmakingLobbyMessage& message) override;
     using ferun::gui::DropListListener::onMessage;
     void onMessage(const ferun::gui::DropListItemSelectedMessage& message) override;
     using brennix::world::PlayerListener::onMessage;

@@ -12,6 +12,7 @@
 #include "Brennix/GUI/Menu/MenuScreen.h"
 #include "Brennix/GUI/Menu/MultiplayerHUD.h"
 #include "Brennix/GUI/Menu/PlayerContainer.h"
+#include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/ShownTips.h"
@@ -24,6 +25,7 @@
 #include "Brennix/World/Parameter/Options.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/SavedGames.h"
 #include "Brennix/World/Type/Faction.h"
@@ -32,6 +34,7 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Crypto/Base64.h"
+#include "Ferun/Core/Language.h"
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/Packet.h"
@@ -39,6 +42,8 @@
 #include "Ferun/Core/Random.h"
 #include "Ferun/Core/Version.h"
 #include "Ferun/Distribution/Distribution.h"
+#include "Ferun/Distribution/EOS/EOS.h"
+#include "Ferun/Distribution/EOS/User.h"
 #include "Ferun/Distribution/LobbyData.h"
 #include "Ferun/Distribution/Steam/Matchmaking.h"
 #include "Ferun/Distribution/Steam/Steam.h"
@@ -50,6 +55,7 @@
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/List.h"
 #include "Ferun/GUI/TextBox.h"
+#include "Ferun/Network/CreateMatchmakingLobbyMessage.h"
 #include "Ferun/Network/MessageID.h"
 #include "Ferun/Network/ServerInfoMessage.h"
 #include "Ferun/Network/TCP/Connection.h"
@@ -60,6 +66,7 @@
 #include "Brennix/GUI/Support/GUIGame.h"
 #include "Support/LogCapture.h"
 #include "Support/MasterServer.h"
+#include "Support/Distribution/EOS/ScriptedSDK.h"
 #include "Support/Distribution/Steam/ScriptedSDK.h"
 #include "Support/ScriptedPeer.h"
 
@@ -689,8 +696,15 @@ TEST_F(Joining, RestoringTheDefaultsKeepsANetworkGamesPlayersAndRebuildsAnyOther
     world().getWorldParameters().multiplayer = false;
     store();
     lobby.setupNewGame();
+    // The question names the settings as the string table does, in lower case.
+    ferun::core::Language& language = application().getCore()->getLanguage();
+    const std::string named = localised("Settings/World");
+    EXPECT_EQ(named, "World");
+    language.set("Settings/World", "Welt");
     click(*lobby.getRestoreDefaultsButton());
+    language.set("Settings/World", named);
     EXPECT_EQ(caption(panel().getTitleLabel()), localised("Messages/Warning"));
+    EXPECT_EQ(caption(panel().getInfoLabel()), formatText(localised("Messages/ConfirmRestoreDefaults"), "welt"));
     EXPECT_EQ(players().size(), 2u);
     panel().onMessage(ferun::gui::ComponentClickedMessage(*panel().getOKButton()));
     EXPECT_EQ(players(), (Seats{{"Porvin Blue", 2}, {"Evil Vrox Scarlet", 2}, {"Tundle Green", 2}, {"Ambri Yellow", 2}}));
@@ -763,6 +777,18 @@ TEST_F(Joining, AJoinedMachineEditsOnlyItsOwnSeatAndAsksTheHostForEachChange)
     EXPECT_EQ(nameRequest.body, text("Annie"));
     EXPECT_EQ(configuration().get("General/UserName"), "Annie");
     configuration().set("General/UserName", "Ann");
+
+    // A faction chosen on the faction selection screen is asked for as well.
+    SelectFactionHUD& factions = *menu().getSelectFactionHUD();
+    own.onMessage(ferun::gui::ComponentClickedMessage(*own.getSelectFactionContainer()));
+    ASSERT_TRUE(factions.isVisible());
+    factions.getNavigationList()->selectItem("Beta", true);
+    factions.onMessage(ferun::gui::ComponentClickedMessage(*factions.getOKButton()));
+    ASSERT_TRUE(lobby.isVisible());
+    frame();
+    const Frame factionRequest = readGameFrame(*peer);
+    EXPECT_EQ(factionRequest.id, MessageID::setPlayerFaction);
+    EXPECT_EQ(factionRequest.body, text("Beta"));
 }
 
 // The keys a test changes for a while, set back as they were when it ends.
@@ -1150,6 +1176,122 @@ TEST_F(Joining, TheHostsLobbyChatNamesTheConnectionsSeatAndShowsItsTextAsText)
     world().clear(true);
 }
 
+// On a joined machine the lobby's chat goes to the host as a line of this machine's seat, and the
+// host's lines show under the name of the seat they come from, their mark-up as text.
+TEST_F(Joining, AJoinedMachinesLobbyChatGoesToTheHostAndShowsTheHostsLines)
+{
+    menu().getLobbyHUD()->setupNewGame();
+    world().getWorldParameters().multiplayer = true;
+    ferun::core::Packet packet;
+    world().serializeLobby(packet);
+    const std::string networkLobby(packet.getData().begin(), packet.getData().end());
+    world().clear(true);
+
+    ScriptedListener host;
+    controller().connectToServer("127.0.0.1", host.getPort(), -1);
+    std::unique_ptr<ScriptedPeer> peer = acceptJoin(host);
+    ASSERT_NE(peer, nullptr);
+    expectHandshake(*peer);
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::accept) +
+                           ScriptedPeer::frame(MessageID::setControllerID, std::string(1, '\x01')) +
+                           ScriptedPeer::frame(MessageID::enterGameLobby, networkLobby)));
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    ASSERT_TRUE(frameUntil([&] { return lobby.isVisible() && !panel().isVisible(); }));
+    brennix::gui::ChatContainer& chat = *lobby.getChatContainer();
+    ASSERT_TRUE(lobby.getChatButton()->isVisible());
+    click(*lobby.getChatButton());
+    ASSERT_TRUE(chat.isVisible());
+    const std::size_t before = chat.getOutputList()->getItemCount();
+
+    chat.getInputTextBox()->setText("hello");
+    chat.send();
+    EXPECT_EQ(chat.getOutputList()->getItemCount(), before + 1);
+    frame();
+    const Frame request = readGameFrame(*peer);
+    EXPECT_EQ(request.id, MessageID::sendChat);
+    EXPECT_EQ(request.body, chatBody(1, -1, "hello"));
+
+    ASSERT_TRUE(peer->send(ScriptedPeer::frame(MessageID::chat, chatBody(0, -1, "<b>welcome</b>"))));
+    ASSERT_TRUE(frameUntil([&] { return chat.getOutputList()->getItemCount() == before + 2; }));
+    const auto* line = dynamic_cast<const ferun::gui::LabeledListItem*>(&chat.getOutputList()->getItem(before + 1));
+    ASSERT_NE(line, nullptr);
+    const std::string shown = caption(line->getLabel());
+    const std::string hostName = world().getPlayerManager().find(0)->getName();
+    EXPECT_NE(shown.find(hostName + "<style color='Default'/>: \\<b>welcome\\</b>"), std::string::npos) << shown;
+}
+
+// The invitation code names the host as the master server sees it from outside: its button shows
+// once the master server has told this host its address, and copies the code of that address,
+// the listen port and the host's id on the relay.
+TEST_F(Joining, TheInvitationCodeIsOfferedOnceTheMasterServerHasSeenTheHost)
+{
+    const KeptSettings kept(configuration(),
+                            {"Network/ListenAddress", "Network/ListenPort", "World/Players", "World/Size"});
+    std::unique_ptr<ScriptedPeer> guest = hostWithGuest();
+    ASSERT_NE(guest, nullptr);
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    ferun::gui::Button& invite = *lobby.getCodeInviteButton();
+    EXPECT_FALSE(invite.isVisible());
+
+    ferun::test::MasterServer master;
+    brennix::network::Client& client = application().getNetwork()->getGameClient();
+    client.ferun::network::tcp::Client::connectToMasterServer("127.0.0.1", master.getPort());
+    ASSERT_TRUE(frameUntil([&] { return master.count(ferun::network::MessageID::announce) == 1; }));
+    const std::vector<ferun::test::MasterServer::Link> links = master.getLinks();
+    ASSERT_EQ(links.size(), 1u);
+    ferun::network::CreateMatchmakingLobbyMessage seen;
+    seen.address = "203.0.113.7";
+    seen.connectionIDOnRelay = links[0].relayID;
+    ferun::core::Packet body;
+    seen.serialize(body);
+    master.send(links[0].relayID, ferun::network::MessageID::createMatchmakingLobby,
+                std::string(body.getData().begin(), body.getData().end()));
+    ASSERT_TRUE(frameUntil([&] { return invite.isVisible(); }));
+    click(invite);
+    EXPECT_EQ(ferun::crypto::decodeBase64(application().getVideo()->getDisplay().getClipboardString()),
+              "203.0.113.7:" + configuration().get("Network/ListenPort") + ":" + std::to_string(links[0].relayID));
+
+    guest->close();
+    click(*lobby.getCancelButton());
+    ASSERT_TRUE(frameUntil([] { return !application().getNetwork()->getGameServer().isHosting(); }));
+    client.disconnectFromMasterServer();
+    world().clear(true);
+}
+
+// A team the lobby's list does not hold, from a hand-edited "World/Players" or from the host,
+// selects nothing in its seat's row; a team the list holds is shown.
+TEST_F(Joining, ASeatsRowSelectsNoTeamForATeamOutsideTheList)
+{
+    const KeptSettings kept(configuration(), {"World/Players"});
+    configuration().set("World/Players", "Porvin Blue,2,Random,0,Tundle Green,2,Random,40,Ambri Yellow,2,Random,3");
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    lobby.setupNewGame();
+    menu().hideHUD();
+    lobby.setVisible(true, true, false);
+    const auto teamShown = [&lobby](std::size_t row) {
+        const ferun::gui::ListItem* selected = lobby.getPlayerRows().at(row)->getTeamDropList()->getSelectedItem();
+        return selected != nullptr ? selected->getName() : std::string("none");
+    };
+    ASSERT_EQ(lobby.getPlayerRows().size(), 2u);
+    EXPECT_EQ(lobby.getPlayerRows()[0]->getPlayer()->getTeam(), 40);
+    EXPECT_EQ(teamShown(0), "none");
+    EXPECT_EQ(teamShown(1), "3");
+
+    // The list's edges: its last team shows, the one past it and a negative one do not.
+    brennix::world::Player& seat = *lobby.getPlayerRows()[1]->getPlayer();
+    const auto teams = static_cast<std::int32_t>(lobby.getPlayerRows()[1]->getTeamDropList()->getList()->getItemCount());
+    ASSERT_GT(teams, 3);
+    const std::vector<std::pair<std::int32_t, std::string>> cases = {
+        {teams - 1, std::to_string(teams - 1)}, {teams, "none"}, {-1, "none"}, {0, "0"}};
+    for (const auto& [team, expected] : cases) {
+        seat.setTeam(team);
+        world().getPlayerManager().getListeners().send(brennix::world::PlayerUpdatedMessage(seat, world()));
+        EXPECT_EQ(teamShown(1), expected) << team;
+    }
+    lobby.setVisible(false, true, false);
+    world().clear(true);
+}
+
 // The host of a network game loads a save from its lobby: the load button (the host's alone)
 // opens the menu's load screen, which comes back to the lobby when left; a save loaded from it
 // takes the joined machine along, which is told to show its load screen before it gets the
@@ -1217,8 +1359,8 @@ TEST_F(Joining, TheHostLoadsASaveFromItsLobbyAndTheJoinedMachineFollowsIntoIt)
 // The store platform's invitation belongs to a network game: offered there, greyed with the hint
 // that says why until this machine's platform lobby exists, then opening the platform's dialog for
 // that lobby. The online services' button shows only where those services run, and here they do
-// not. Last of the suite: the platform started here on its scripted library stays started for the
-// rest of the process, as a platform does.
+// not yet. The platforms' cases close the suite: a platform started here on its scripted library
+// stays started for the rest of the process, as a platform does.
 TEST_F(Joining, TheStorePlatformsInvitationIsOfferedInANetworkGameOnceItsLobbyExists)
 {
     ferun::distribution::Distribution& distribution = *application().getDistribution();
@@ -1264,6 +1406,61 @@ TEST_F(Joining, TheStorePlatformsInvitationIsOfferedInANetworkGameOnceItsLobbyEx
 
     matchmaking.getListeners().remove(static_cast<ferun::distribution::steam::MatchmakingListener&>(controller()));
     matchmaking.leaveLobby();
+    lobby.setVisible(false, true, false);
+    world().clear(true);
+}
+
+// The online services' invitation shows the account's friends; before a login it starts the
+// login in the web browser instead, and once that has come through the same button shows the
+// friends. The platform started here on its scripted library stays started for the rest of the
+// process, as the store platform above does.
+TEST_F(Joining, TheOnlineServicesInvitationShowsTheFriendsOnceLoggedInAndAsksForTheLoginBefore)
+{
+    ferun::distribution::Distribution& distribution = *application().getDistribution();
+    ferun::distribution::eos::EOS& services = distribution.getEOS();
+    ASSERT_FALSE(services.isInitialized());
+    const auto sdk = std::make_shared<ferun::distribution::eos::ScriptedSDK>();
+    services.setSDK(sdk);
+    {
+        // Nobody logged in on this machine yet: the first, silent login fails with a warning.
+        const ferun::test::LogCapture quiet;
+        services.initialize("5c1e8b3a9d6f04e27b8a1c5d3e9f6a21", "e27a1c94b6d03f5a8e1d7c29b4a60f13",
+                            "Qm7Rt2Wx9Kb4Np6Lz3Hv8Jc5Fd1Gs0Ty", "Zr8Nq+Lb4Wv7Xe/Tk2Pm9Hc6Jd3Fy1Gs5Ua0Oi+Bw7Q",
+                            "b3c95a1e07d24f8e9a6c1d5b2e8f7034");
+        distribution.update();
+    }
+    ASSERT_TRUE(services.isInitialized());
+    ferun::distribution::eos::User& user = *services.getUser();
+    ASSERT_FALSE(user.isLoggedIn());
+
+    LobbyHUD& lobby = *menu().getLobbyHUD();
+    ferun::gui::Button& invite = *lobby.getEpicInviteButton();
+    lobby.setupNewGame();
+    menu().hideHUD();
+    lobby.setVisible(true, true, false);
+    EXPECT_FALSE(invite.isVisible());
+    lobby.setVisible(false, true, false);
+    world().getWorldParameters().multiplayer = true;
+    lobby.setVisible(true, true, false);
+    ASSERT_TRUE(invite.isVisible());
+
+    sdk->clearCalls();
+    sdk->setBrowserAccount("ann");
+    sdk->getService().addProductUser("ann");
+    click(invite);
+    EXPECT_EQ(sdk->getCalls("authLogin"), std::vector<std::string>{"authLogin type=6 token= scopes=7"});
+    EXPECT_TRUE(sdk->getCalls("showFriends").empty());
+    for (int frames = 0; frames < 3; ++frames) {
+        distribution.update();
+    }
+    ASSERT_TRUE(user.isLoggedIn());
+
+    sdk->clearCalls();
+    click(invite);
+    EXPECT_EQ(sdk->getCalls("showFriends").size(), 1u);
+    EXPECT_TRUE(sdk->getCalls("authLogin").empty());
+    distribution.update();
+
     lobby.setVisible(false, true, false);
     world().clear(true);
 }
