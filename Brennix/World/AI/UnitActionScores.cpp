@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace brennix::world::action {
 
@@ -115,11 +116,15 @@ double FoundCity::getScore(const Tile* target) const
     return site * std::pow(0.99, static_cast<double>(focus->getDistance(*target)));
 }
 
-double Attack::rateTarget(const Unit& unit, const Unit& target, const Tile& targetTile, double expectedDamage)
+namespace {
+
+// Attack::rateTarget with the two most hitpoints asked only where the rating needs them.
+template <typename UnitMaximum, typename TargetMaximum>
+double rate(const Unit& unit, const UnitMaximum& unitHitpointsMax, const Unit& target, const TargetMaximum& targetHitpointsMax,
+            const Tile& targetTile, double expectedDamage)
 {
     const Player* player = unit.findPlayer();
-    if (player == nullptr || target.findPlayer() == nullptr || target.getHitpoints() <= 0.0 ||
-        target.getHitpointsMax() <= 0.0) {
+    if (player == nullptr || target.findPlayer() == nullptr || target.getHitpoints() <= 0.0 || targetHitpointsMax() <= 0.0) {
         return 0.0;
     }
     const ai::PlayerStrategy& strategy = player->getStrategy();
@@ -128,15 +133,32 @@ double Attack::rateTarget(const Unit& unit, const Unit& target, const Tile& targ
     const double targetable = record != nullptr ? record->targetable : 1.0;
     const double ratio = std::min(expectedDamage / target.getHitpoints(), 1.0);
     double value = strategy.getTargetWeight(unit, target) *
-                   (0.25 * ratio + 0.25 + 0.25 * (1.0 - target.getHitpoints() / target.getHitpointsMax())) * targetable;
+                   (0.25 * ratio + 0.25 + 0.25 * (1.0 - target.getHitpoints() / targetHitpointsMax())) * targetable;
     if (target.hasTrait(enslaved)) {
         value *= 0.1;
     }
     if (player->isNeutral()) {
         return value;
     }
-    const double hitpointsMax = unit.getHitpointsMax();
+    const double hitpointsMax = unitHitpointsMax();
     return hitpointsMax > 0.0 ? value * unit.getHitpoints() / hitpointsMax : 0.0;
+}
+
+} // namespace
+
+double Attack::rateTarget(const Unit& unit, const Unit& target, const Tile& targetTile, double expectedDamage)
+{
+    return rate(
+        unit, [&unit] { return unit.getHitpointsMax(); }, target, [&target] { return target.getHitpointsMax(); }, targetTile,
+        expectedDamage);
+}
+
+double Attack::rateTarget(const Unit& unit, double unitHitpointsMax, const Unit& target, double targetHitpointsMax,
+                          const Tile& targetTile, double expectedDamage)
+{
+    return rate(
+        unit, [unitHitpointsMax] { return unitHitpointsMax; }, target, [targetHitpointsMax] { return targetHitpointsMax; },
+        targetTile, expectedDamage);
 }
 
 namespace {
@@ -156,6 +178,42 @@ constexpr double outwardGain = 1.08;
 // what that worth loses for each tile of the way to it.
 constexpr double marchWeight = 0.3;
 constexpr double marchDecay = 0.95;
+
+// A base's powers for whole exponents, each the number std::pow gives, worked out once: the move
+// scores raise the same few bases to the distance of every tile they score, and std::pow costs
+// more than the rest of such a step. Other exponents are left to std::pow.
+class WholePowers {
+public:
+    explicit WholePowers(double base) : base(base)
+    {
+        for (std::size_t exponent = 0; exponent < kept; ++exponent) {
+            values[exponent] = std::pow(base, static_cast<double>(exponent));
+        }
+    }
+
+    double operator()(double exponent) const
+    {
+        if (exponent >= 0.0 && exponent < static_cast<double>(kept)) {
+            const auto whole = static_cast<std::size_t>(exponent);
+            if (static_cast<double>(whole) == exponent) {
+                return values[whole];
+            }
+        }
+        return std::pow(base, exponent);
+    }
+
+private:
+    static constexpr std::size_t kept = 256;
+    double base;
+    std::array<double, kept> values{};
+};
+
+const WholePowers explorationDecayPowers(explorationDecay);
+const WholePowers outwardGainPowers(outwardGain);
+const WholePowers marchDecayPowers(marchDecay);
+const WholePowers togetherDecayPowers(0.95);
+const WholePowers supportDecayPowers(0.75);
+
 // The ring around that headquarters a marching unit may be sent to: out of the reach of its
 // guns, where the army gathers before it strikes.
 constexpr std::uint32_t marchRange = 5;
@@ -385,9 +443,9 @@ double Move::getScore(const Tile* targetTile) const
         if (exploration > 0.0) {
             const double movement =
                 std::max(1.0, std::round(memo != nullptr ? memo->getMovementMax(*unit) : unit->getMovementMax()));
-            exploration *= std::pow(explorationDecay, std::ceil(static_cast<double>(own->getDistance(*targetTile)) / movement));
+            exploration *= explorationDecayPowers(std::ceil(static_cast<double>(own->getDistance(*targetTile)) / movement));
             if (seeking && anchor != nullptr) {
-                exploration *= std::pow(outwardGain, static_cast<double>(anchor->getDistance(*targetTile)));
+                exploration *= outwardGainPowers(static_cast<double>(anchor->getDistance(*targetTile)));
             }
         }
         // Once a rival's headquarters is known, home is safe and the army the stronger, the units
@@ -397,7 +455,7 @@ double Move::getScore(const Tile* targetTile) const
         const Tile* enemyHome = strategy.getEnemyHeadquartersTile();
         double march = 0.0;
         if (enemyHome != nullptr && facts.marches) {
-            march = marchWeight * std::pow(marchDecay, static_cast<double>(enemyHome->getDistance(*targetTile)));
+            march = marchWeight * marchDecayPowers(static_cast<double>(enemyHome->getDistance(*targetTile)));
         }
         double found = capture + attack;
         // Behind a sight-blocking feature lies country the unit cannot see from here.
@@ -409,10 +467,11 @@ double Move::getScore(const Tile* targetTile) const
         // they are near it; only exploring draws them away from the anchor.
         const Tile* focus = strategy.getFocusTile();
         if (focus != nullptr && hasFocus) {
-            score = std::max(found + exploration, leastScore) * std::pow(0.95, static_cast<double>(focus->getDistance(*targetTile)));
+            score = std::max(found + exploration, leastScore) *
+                    togetherDecayPowers(static_cast<double>(focus->getDistance(*targetTile)));
         } else {
             if (anchor != nullptr && own->getDistance(*anchor) <= anchorRange) {
-                found *= std::pow(0.95, static_cast<double>(anchor->getDistance(*targetTile)));
+                found *= togetherDecayPowers(static_cast<double>(anchor->getDistance(*targetTile)));
             }
             score = std::max(found + exploration + march, leastScore);
         }
@@ -425,7 +484,7 @@ double Move::getScore(const Tile* targetTile) const
     }
     const double support = facts.support;
     if (support > 0.0 && anchor != nullptr) {
-        score = std::max(score, 0.5 * std::pow(0.75, static_cast<double>(anchor->getDistance(*targetTile))));
+        score = std::max(score, 0.5 * supportDecayPowers(static_cast<double>(anchor->getDistance(*targetTile))));
     }
     // Into danger only with the strength to face it, unless the strategy has a focus; the units
     // that tend others always weigh the danger.

@@ -141,6 +141,15 @@ void UnitScoreMemo::addForecasts(const Unit& unit, const Unit& target, const Til
     }
 }
 
+double UnitScoreMemo::getTargetHitpointsMax(Target& target)
+{
+    if (!target.maximumKnown) {
+        target.hitpointsMax = target.unit->getHitpointsMax();
+        target.maximumKnown = true;
+    }
+    return target.hitpointsMax;
+}
+
 double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& from, const Tile& targetTile)
 {
     // As the attack's own: its unit's expected damage from the tile to the attackable unit there,
@@ -182,7 +191,9 @@ double UnitScoreMemo::getTargetScore(const action::Attack& attack, const Tile& f
             return known.scores[rating];
         }
     }
-    const double score = action::Attack::rateTarget(*unit, *target, targetTile, damage);
+    // The rating asks the unit's and the target's most hitpoints, the same at every tile.
+    const double score =
+        action::Attack::rateTarget(*unit, getHitpointsMax(*unit), *target, getTargetHitpointsMax(known), targetTile, damage);
     known.damages[known.next] = damage;
     known.scores[known.next] = score;
     known.next = static_cast<std::uint8_t>((known.next + 1) % Target::ratings);

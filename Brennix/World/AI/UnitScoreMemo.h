@@ -94,19 +94,25 @@ public:
     double getHitpointsMax(const Unit& unit);
 
 private:
-    // The attackable unit on a tile (none: null), its forecasts, and the scores of the last few
-    // damages rated against it (the tiles around give one of a few: none, far or close).
+    // The attackable unit on a tile (none: null), its forecasts, its most hitpoints once asked
+    // for, and the scores of the last few damages rated against it (the tiles around give one of
+    // a few: none, far or close).
     struct Target {
         static constexpr std::size_t ratings = 3;
 
         std::uint32_t stamp = 0;
         std::uint32_t start = 0;
         const Unit* unit = nullptr;
+        bool maximumKnown = false;
         std::uint8_t rated = 0;
         std::uint8_t next = 0;
+        double hitpointsMax = 0.0;
         std::array<double, ratings> damages{};
         std::array<double, ratings> scores{};
     };
+
+    // The target's most hitpoints, asked once: every rating of it needs them.
+    double getTargetHitpointsMax(Target& target);
 
     // Appends the forecasts of the unit's enabled weapons against the target there, and an
     // entry without a weapon.

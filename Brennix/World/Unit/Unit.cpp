@@ -5,6 +5,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Effect/AttributeEffect.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/City/Building.h"
@@ -210,11 +211,17 @@ bool Unit::isRegistered() const { return getWorld().getUnitManager().find(getID(
 
 void Unit::modify(Attribute& attribute, const ModifierParameters& parameters) const
 {
-    if (const UnitType* type = findType()) {
-        type->modifyAttribute(attribute, parameters);
-    }
+    // The level's multiplier is the unit's own; the rest comes from effects, and a kind that no
+    // effect has (most of those a forecast of a fight asks) would walk the type, the traits, the
+    // ground, the city and the player for nothing.
     if (isLevelScaled(attribute)) {
         attribute.mult2 = 1.0 + 0.05 * getLevel();
+    }
+    if (!AttributeEffect::isKindMade(attribute.getKind())) {
+        return;
+    }
+    if (const UnitType* type = findType()) {
+        type->modifyAttribute(attribute, parameters);
     }
     getTraits().modify(attribute, parameters);
     // What the unit costs and yields is its own: the ground it stands on changes neither, and an

@@ -4,6 +4,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Effect/AttributeEffect.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"
@@ -124,6 +125,10 @@ void Weapon::modify(Attribute& attribute, const ModifierParameters& parameters) 
 {
     if (unit != nullptr && (data->type == nullptr || data->type->isAttributesModifiedByUnit())) {
         unit->modify(attribute, parameters);
+    }
+    // Only effects change the numbers from here on (see Unit::modify).
+    if (!AttributeEffect::isKindMade(attribute.getKind())) {
+        return;
     }
     if (data->type != nullptr) {
         data->type->modify(attribute, parameters);

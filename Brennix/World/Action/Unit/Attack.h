@@ -37,6 +37,10 @@ public:
     // has, a tenth for an enslaved target, and scaled by the unit's own health unless the unit is
     // wild.
     static double rateTarget(const Unit& unit, const Unit& target, const Tile& targetTile, double expectedDamage);
+    // The same with the unit's and the target's most hitpoints given (the computer players' memo
+    // asks them once for all the tiles it rates a target from).
+    static double rateTarget(const Unit& unit, double unitHitpointsMax, const Unit& target, double targetHitpointsMax,
+                             const Tile& targetTile, double expectedDamage);
 };
 
 } // namespace brennix::world::action

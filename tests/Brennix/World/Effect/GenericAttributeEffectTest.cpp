@@ -109,6 +109,20 @@ TEST_F(GenericAttributeEffectTest, EachMemberReachesOnlyItsOwnKind)
     EXPECT_FALSE(list.hasAttributeEffect(sight));
 }
 
+// Every effect made marks its kind, in whichever word of the marks its bit lies; a kind without a
+// member can never have an effect, so it stays unmarked, and the units and weapons pass the walk
+// over their modifier lists by for it.
+TEST_F(GenericAttributeEffectTest, EveryEffectMadeMarksItsKind)
+{
+    ASSERT_GT(attributeKindCount, 128U) << "the marks of more than two words are read";
+    for (const auto& member : members) {
+        EXPECT_TRUE(AttributeEffect::isKindMade(member->getKind())) << member->getName();
+    }
+    for (const AttributeKind kind : {AttributeKind::BuildScore, AttributeKind::FightScore, AttributeKind::RequiredMovement}) {
+        EXPECT_FALSE(AttributeEffect::isKindMade(kind)) << attribute::getName(kind);
+    }
+}
+
 // The kinds' three answers, as the game's lists give them.
 TEST_F(GenericAttributeEffectTest, KindsAnswerTheirThreeFlags)
 {
