@@ -3,9 +3,16 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionListener.h"
 #include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/Action/City/ReclaimUnit.h"
+#include "Brennix/World/Action/City/RushProduction.h"
+#include "Brennix/World/Action/City/Tactic.h"
 #include "Brennix/World/Action/Unit/Capture.h"
 #include "Brennix/World/Action/Unit/DeployDrone.h"
+#include "Brennix/World/Action/Unit/Fly.h"
 #include "Brennix/World/Action/Unit/Move.h"
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/CityResources.h"
+#include "Brennix/World/City/ResourceBlocks.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingManager.h"
 #include "Brennix/World/City/City.h"
@@ -31,10 +38,12 @@
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/PlayerRelations.h"
 #include "Brennix/World/Statistics.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
+#include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Type/UnitSpecifications.h"
 #include "Brennix/World/Type/UnitType.h"
@@ -45,6 +54,7 @@
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
+#include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Ferun/Core/XMLResource.h"
@@ -69,20 +79,51 @@ bool hasTrait(const bw::Unit& unit, const std::string& name) { return unit.getTr
 
 bool carriesTrait(const bw::Unit& unit, const std::string& name) { return unit.getTraits().find(name) != nullptr; }
 
-// Whether an action is the gun rig's construction, asked through the action's own visitor (the
-// generated kinds have no header of their own).
-class GunrigOrderTest : public bw::action::ActionListener {
+// Whether an action is of exactly the kind T, asked through the action's own visitor (most kinds
+// are made from their family's table and have no header to test against).
+template <typename T>
+class KindTest : public bw::action::ActionListener {
 public:
-    void animateAction(const bw::action::ConstructCorlanskGunrig&) override { found = true; }
+    void animateAction(const T&) override { found = true; }
 
     bool found = false;
 };
 
-bool isGunrigConstruction(bw::action::Action& action)
+template <typename T>
+bool isKind(bw::action::Action& action)
 {
-    GunrigOrderTest visitor;
-    action.accept(visitor);
-    return visitor.found;
+    KindTest<T> test;
+    action.accept(test);
+    return test.found;
+}
+
+bool isAllyOf(const bw::Unit& unit, const bw::Player& player)
+{
+    return unit.findPlayer() != nullptr && player.getRelations().isAlly(unit.findPlayer());
+}
+
+bool isEnemyOf(const bw::Unit& unit, const bw::Player& player)
+{
+    return unit.findPlayer() != nullptr && player.getRelations().isEnemy(unit.findPlayer());
+}
+
+// The units on the six tiles around a tile.
+std::vector<bw::Unit*> neighbourUnits(const bw::Tile& tile)
+{
+    std::vector<bw::Unit*> units;
+    for (const bw::Tile* neighbour : tile.getNeighborsInRangeCached(1)) {
+        if (neighbour != nullptr && neighbour->getUnit() != nullptr) {
+            units.push_back(neighbour->getUnit());
+        }
+    }
+    return units;
+}
+
+std::uint32_t unitsCreated(const bw::Player& player, const std::string& type)
+{
+    const std::map<std::string, std::uint32_t>& created = player.getStatistics().getUnitsAdded();
+    const auto found = created.find(type);
+    return found != created.end() ? found->second : 0;
 }
 
 // The unit of a notification's id; none for an id below 0.
@@ -368,6 +409,14 @@ void UserStatsController::onEncounter(const bw::UnitEncounterNotification& notif
             typeName(defender->getType()) == "Brannockhelder/KelvorsenBattleTank") {
             unlock("CanonicallyFaster");
         }
+        if (defender->getAttributeValue<bw::attribute::Armor>(0.0) >= 10.0) {
+            const std::vector<bw::Weapon*>& weapons = attacker->getEnabledWeapons();
+            if (std::any_of(weapons.begin(), weapons.end(), [](const bw::Weapon* weapon) {
+                    return weapon->getTraits().get("Graviton") != nullptr;
+                })) {
+                unlock("GravitonAttack");
+            }
+        }
         if (hasTrait(*attacker, "Ghollari/RaidersTacticsDamage") && before - after >= 20.0) {
             unlock("GhollariDisembarkDamage");
         }
@@ -476,6 +525,12 @@ void UserStatsController::onKill(bw::Unit& attacker, bw::Unit& victim)
         unlock("KillVhor");
     } else if (victimType == "Neutral/BrallethDevilLair") {
         unlock("DestroyBrallethDevilLair");
+    } else if (victimType == "Neutral/Enslaver") {
+        // The enslavement keeps the trait it laid on its victim until it lets go: one is held.
+        if (const bw::action::Action* enslavement = victim.getActions().find("Enslavement");
+            enslavement != nullptr && !enslavement->getCreatedTraits().empty()) {
+            unlock("FreeEnslavedUnit");
+        }
     } else if (victimType == "Neutral/Boneharrower") {
         unlock("KillBoneharrower");
     } else if (victimType == "Neutral/NeophyteHybrid") {
@@ -756,6 +811,45 @@ void UserStatsController::onVictory(const bw::PlayerWonNotification& notificatio
 
 // -- Entity messages -----------------------------------------------------------------------------
 
+void UserStatsController::onMessage(const bw::BuildingGroupOrderExecutedMessage& message)
+{
+    const bw::BuildingGroup* group = message.findEntity();
+    bw::action::Action* action = message.getOrder().findAction();
+    if (group == nullptr || action == nullptr || !isMainThread() || !isControlled(group->findPlayer())) {
+        return;
+    }
+    if (isKind<bw::action::RapidRise>(*action)) {
+        unlock("UseRapidRise");
+    } else if (isKind<bw::action::ReclaimUnit>(*action)) {
+        unlock("ReclaimUnit");
+    }
+}
+
+void UserStatsController::onMessage(const bw::CityUpdatedMessage& message)
+{
+    const bw::City* city = message.findEntity();
+    if (city == nullptr || !isMainThread() || !isControlled(city->findPlayer())) {
+        return;
+    }
+    // The city's totals, not one of the blocks they are summed from.
+    const bw::resource::Resources& totals = city->getResources();
+    if (bw::resource::get<bw::resource::Loyalty>(totals) >= 25.0) {
+        unlock("DevelopCityLoyalty");
+    }
+}
+
+void UserStatsController::onMessage(const bw::CityOrderBegunMessage& message)
+{
+    const bw::City* city = message.findEntity();
+    if (city == nullptr || !isMainThread() || !isControlled(city->findPlayer())) {
+        return;
+    }
+    const bw::action::Action* action = city->getCurrentOrder().findAction();
+    if (dynamic_cast<const bw::action::Tactic*>(action) != nullptr && factionName(*city->findPlayer()) == "Brannockhelder") {
+        unlock("StartBrannockhelderEdict");
+    }
+}
+
 void UserStatsController::onMessage(const bw::BuildingConstructedMessage& message)
 {
     const bw::Building* building = message.findEntity();
@@ -827,6 +921,47 @@ void UserStatsController::onMessage(const bw::PlayerUpdatedMessage& message)
     }
     if (player->getSkravaBalance() >= 10.0) {
         unlock("ReachMaxSkrava");
+    }
+}
+
+void UserStatsController::onMessage(const bw::PlayerOrderEndedMessage& message)
+{
+    bw::Player* player = message.findEntity();
+    if (player == nullptr || !isMainThread()) {
+        return;
+    }
+    bw::action::Action* action = player->getCurrentOrder().findAction();
+    if (action == nullptr) {
+        return;
+    }
+    // Any player's redoubt: the gates the neutral player ever had, one per city the Oravi founded.
+    if (isKind<bw::action::LumveyRedoubt>(*action)) {
+        const bw::Player* neutral = world.getPlayerManager().findNeutral();
+        bool gateStands = false;
+        world.getUnitManager().forEach([&](const bw::Unit& unit) {
+            gateStands = gateStands || (unit.findPlayer() == neutral && typeName(unit.getType()) == "Oravi/LumveyGate");
+        });
+        if (neutral != nullptr && !gateStands) {
+            const std::uint32_t gates = 1 + unitsCreated(*neutral, "Oravi/LumveyGate");
+            std::uint32_t cities = 0;
+            world.getPlayerManager().forEach(
+                [&cities](const bw::Player& each) { cities += unitsCreated(each, "Oravi/Headquarters"); });
+            if (gates == cities) {
+                unlock("OravineMaxCities");
+            }
+        }
+    }
+    if (!isControlled(player)) {
+        return;
+    }
+    if (isKind<bw::action::ConvertWildlife>(*action)) {
+        add("AuxiliariesConvertedByPlayer", 1);
+    } else if (isKind<bw::action::IconOfDespair>(*action) || isKind<bw::action::IconOfExcess>(*action) ||
+               isKind<bw::action::IconOfFlame>(*action) || isKind<bw::action::IconOfWrath>(*action) ||
+               isKind<bw::action::IconOfVengeance>(*action)) {
+        unlock("IconsOfEclipse");
+    } else if (isKind<bw::action::InstallSupportSystem>(*action)) {
+        add("SupportSystemsInstalledByPlayer", 1);
     }
 }
 
@@ -906,7 +1041,14 @@ void UserStatsController::onMessage(const bw::UnitOrderEndedMessage& message)
         }
     } else if (dynamic_cast<bw::action::DeployDrone*>(action) != nullptr) {
         add("DronesCreatedByPlayer", 1);
-    } else if (dynamic_cast<bw::action::Move*>(action) != nullptr) {
+    } else if (isKind<bw::action::ReprogramDorvinakRobot>(*action)) {
+        add("DorvinaksReprogrammedByPlayer", 1);
+    } else if (isKind<bw::action::SummaryExecution>(*action)) {
+        unlock("ExecuteCoward");
+    } else if (isKind<bw::action::TechAdept>(*action) || isKind<bw::action::MasterOfMachines>(*action)) {
+        add("UnitsRepairedByTorvasPlayer", 1);
+    } else if (dynamic_cast<bw::action::Move*>(action) != nullptr && dynamic_cast<bw::action::JumpPack*>(action) == nullptr) {
+        // A jump pack flies, but its landing is a trigger of its own, not a walk.
         if (unit->getActionPoints() == 0.0) {
             unlock("BattleFocus");
         }
@@ -915,9 +1057,46 @@ void UserStatsController::onMessage(const bw::UnitOrderEndedMessage& message)
             typeName(path.front()->getUnit()->getType()) == "Halvorenites/Trackbarge") {
             unlock("DisembarkUnitFromTrackbarge");
         }
-    } else if (isGunrigConstruction(*action)) {
+    } else if (isKind<bw::action::ConstructCorlanskGunrig>(*action)) {
         if (++gunrigsThisTurn == 5) {
             unlock("ConstructCorlanskGunrigs");
+        }
+    }
+}
+
+void UserStatsController::onMessage(const bw::UnitOrderBegunMessage& message)
+{
+    bw::Unit* unit = message.findEntity();
+    if (unit == nullptr || !isMainThread() || !isControlled(unit->findPlayer())) {
+        return;
+    }
+    bw::action::Action* action = unit->getCurrentOrder().findAction();
+    const bw::Tile* tile = unit->findTile();
+    if (action == nullptr || tile == nullptr) {
+        return;
+    }
+    const bw::Player& player = *unit->findPlayer();
+    const bw::Tile* target = unit->getCurrentOrder().target;
+    const bw::Unit* targetUnit = target != nullptr ? target->getUnit() : nullptr;
+    if (isKind<bw::action::LaurelsOfCommand>(*action)) {
+        // The acting unit counts too: its own tile is in the walk.
+        for (const bw::Tile* near : tile->getTilesInRangeWithSelf(1, -1)) {
+            const bw::Unit* other = near->getUnit();
+            if (other != nullptr && isAllyOf(*other, player) && other->getMorale() < other->getMoraleMax()) {
+                unlock("LaurelsOfCommand");
+                break;
+            }
+        }
+    } else if (isKind<bw::action::MindWar>(*action)) {
+        if (targetUnit != nullptr && targetUnit->isDead()) {
+            unlock("MindWar");
+        }
+    } else if (isKind<bw::action::WarShout>(*action)) {
+        const std::vector<bw::Unit*> around = neighbourUnits(*tile);
+        if (std::count_if(around.begin(), around.end(), [&player](const bw::Unit* other) {
+                return other->getMorale() > 0.0 && isEnemyOf(*other, player);
+            }) >= 3) {
+            unlock("WarShout");
         }
     }
 }

@@ -84,9 +84,13 @@ public:
     void onMessage(const brennix::world::NotificationOccuredMessage<brennix::world::PlayerWonQuestNotification>&
                        message) override;
 
+    using brennix::world::BuildingGroupListener::onMessage;
+    void onMessage(const brennix::world::BuildingGroupOrderExecutedMessage& message) override;
     using brennix::world::BuildingListener::onMessage;
     void onMessage(const brennix::world::BuildingConstructedMessage& message) override;
     using brennix::world::CityListener::onMessage;
+    void onMessage(const brennix::world::CityUpdatedMessage& message) override;
+    void onMessage(const brennix::world::CityOrderBegunMessage& message) override;
     void onMessage(const brennix::world::CityFoundedMessage& message) override;
     using brennix::world::FeatureListener::onMessage;
     void onMessage(const brennix::world::FeatureAddedMessage& message) override;
@@ -94,11 +98,13 @@ public:
     void onMessage(const brennix::world::ItemAddedMessage& message) override;
     using brennix::world::PlayerListener::onMessage;
     void onMessage(const brennix::world::PlayerUpdatedMessage& message) override;
+    void onMessage(const brennix::world::PlayerOrderEndedMessage& message) override;
     using brennix::world::UnitListener::onMessage;
     void onMessage(const brennix::world::UnitUpdatedMessage& message) override;
     void onMessage(const brennix::world::UnitRemovedMessage& message) override;
     void onMessage(const brennix::world::UnitProducedMessage& message) override;
     void onMessage(const brennix::world::UnitOrderEndedMessage& message) override;
+    void onMessage(const brennix::world::UnitOrderBegunMessage& message) override;
 
     using brennix::world::WorldListener::onMessage;
     void onMessage(const brennix::world::WorldParametersUpdatedMessage& message) override;

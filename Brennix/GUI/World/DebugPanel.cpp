@@ -9,9 +9,15 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/City/PlayerResources.h"
+#include "Brennix/World/City/Research.h"
+#include "Brennix/World/City/Upgrades.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/QuestManager.h"
+#include "Brennix/World/Quest/Quests.h"
+#include "Brennix/World/Quest/Stage.h"
 #include "Brennix/World/Type/BuildingType.h"
 #include "Brennix/World/Type/BuildingTypeManager.h"
 #include "Brennix/World/Type/Faction.h"
@@ -22,6 +28,8 @@
 #include "Brennix/World/Type/ItemTypeManager.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Type/Upgrade.h"
+#include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/ItemListener.h"
 #include "Brennix/World/Unit/ItemManager.h"
@@ -29,6 +37,7 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
+#include "Brennix/Scene/Scene.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Color.h"
@@ -82,7 +91,12 @@ DebugPanel::DebugPanel(GUI& gui) : ferun::gui::Panel(gui, nullptr), worldHUD(*gu
     registerComponent("addItemButton", addItemButton);
     registerComponent("addResourceButton", addResourceButton);
     registerComponent("addUnitButton", addUnitButton);
+    registerComponent("addUpgradeButton", addUpgradeButton);
+    registerComponent("buildGroundButton", buildGroundButton);
     registerComponent("buildingDropList", buildingDropList);
+    registerComponent("cooldownButton", cooldownButton);
+    registerComponent("completeActionButton", completeActionButton);
+    registerComponent("completeObjectiveButton", completeObjectiveButton);
     registerComponent("damageButton", damageButton);
     registerComponent("dieButton", dieButton);
     registerComponent("factionDropList", factionDropList);
@@ -90,19 +104,24 @@ DebugPanel::DebugPanel(GUI& gui) : ferun::gui::Panel(gui, nullptr), worldHUD(*gu
     registerComponent("fogOfWarButton", fogOfWarButton);
     registerComponent("healButton", healButton);
     registerComponent("itemDropList", itemDropList);
+    registerComponent("levelButton", levelButton);
     registerComponent("lowerGroundButton", lowerGroundButton);
     registerComponent("movementButton", movementButton);
     registerComponent("playerDropList", playerDropList);
+    registerComponent("questDropList", questDropList);
     registerComponent("raiseGroundButton", raiseGroundButton);
     registerComponent("removeFeatureButton", removeFeatureButton);
     registerComponent("resourceAmountTextBox", resourceAmountTextBox);
     registerComponent("resourceDropList", resourceDropList);
     registerComponent("setFactionButton", setFactionButton);
+    registerComponent("startQuestButton", startQuestButton);
     registerComponent("toggleAIButton", toggleAIButton);
     registerComponent("unitDropList", unitDropList);
+    registerComponent("upgradeDropList", upgradeDropList);
     applyOwnBlueprint(&gui.getBlueprintManager().get("World/DebugPanel", true));
     bw::World& world = worldHUD.getWorld();
     world.getListeners().add(*this);
+    world.getQuestManager().getListeners().add(*this);
     world.getUnitManager().getListeners().add(*this);
     worldHUD.getWorldScreen().getSelectionController().getSelectionListeners().add(*this);
     ferun::gui::Panel::setVisible(getCore().getConfiguration().getBool("General/Debug") && isAllowed(), false, false);
@@ -113,6 +132,7 @@ DebugPanel::~DebugPanel()
 {
     bw::World& world = worldHUD.getWorld();
     world.getUnitManager().getListeners().remove(*this);
+    world.getQuestManager().getListeners().remove(*this);
     world.getListeners().remove(*this);
 }
 
@@ -122,12 +142,14 @@ void DebugPanel::onBlueprintBuilt()
     fillLists();
     resourceDropList->selectItem("all", true);
     for (ferun::gui::Button* button :
-         {addBuildingButton, addFeatureButton, addItemButton, addResourceButton, addUnitButton, damageButton, dieButton,
-          fogOfWarButton, healButton, lowerGroundButton, movementButton, raiseGroundButton, removeFeatureButton,
-          setFactionButton, toggleAIButton}) {
+         {addBuildingButton, addFeatureButton, addItemButton, addResourceButton, addUnitButton, addUpgradeButton,
+          buildGroundButton, cooldownButton, completeActionButton, completeObjectiveButton, damageButton, dieButton,
+          fogOfWarButton, healButton, levelButton, lowerGroundButton, movementButton, raiseGroundButton,
+          removeFeatureButton, setFactionButton, startQuestButton, toggleAIButton}) {
         button->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
     }
     playerDropList->getDropListListeners().add(*this);
+    questDropList->getDropListListeners().add(*this);
     refreshPlayerList();
     updateButtons();
 }
@@ -172,7 +194,14 @@ void DebugPanel::onMessage(const ferun::gui::ComponentHiddenMessage& message)
 void DebugPanel::fillLists()
 {
     const bw::World& world = worldHUD.getWorld();
-    for (ferun::gui::DropList* list : {buildingDropList, factionDropList, featureDropList, itemDropList, unitDropList}) {
+    std::uint32_t unitIndex = 0;
+    for (std::uint32_t index = 0; index < unitDropList->getList()->getItemCount(); ++index) {
+        if (&unitDropList->getList()->getItem(index) == unitDropList->getSelectedItem()) {
+            unitIndex = index;
+        }
+    }
+    for (ferun::gui::DropList* list :
+         {buildingDropList, factionDropList, featureDropList, itemDropList, unitDropList, upgradeDropList}) {
         list->clear();
     }
     for (const bw::Faction* faction : world.getFactionManager().getAll()) {
@@ -204,10 +233,26 @@ void DebugPanel::fillLists()
                           faction->getIconText(20, "1 1 1 1") + " " + type->getLocalizedName());
         }
     }
-    for (ferun::gui::DropList* list : {buildingDropList, featureDropList, itemDropList, unitDropList}) {
+    for (const bw::Faction* faction : world.getFactionManager().getAll()) {
+        if (faction != nullptr) {
+            addDebugEntry(*upgradeDropList, debugTypeName(*faction) + "/All", faction->getIconText(20, "1 1 1 1") + " All");
+        }
+    }
+    for (const bw::Upgrade* upgrade : world.getUpgradeManager().getAll()) {
+        const bw::Faction* faction = upgrade != nullptr ? findTypeFaction(world, debugTypeName(*upgrade)) : nullptr;
+        if (faction != nullptr) {
+            addDebugEntry(*upgradeDropList, debugTypeName(*upgrade),
+                          faction->getIconText(20, "1 1 1 1") + " " + upgrade->getLocalizedName());
+        }
+    }
+    for (ferun::gui::DropList* list : {buildingDropList, featureDropList, itemDropList}) {
         if (list->getList()->getItemCount() != 0) {
             list->selectItem(0u, true);
         }
+    }
+    // The unit list keeps its place.
+    if (unitIndex < unitDropList->getList()->getItemCount()) {
+        unitDropList->selectItem(unitIndex, true);
     }
 }
 
@@ -251,7 +296,22 @@ void DebugPanel::onMessage(const ferun::gui::DropListItemSelectedMessage& messag
     }
     worldHUD.getWorldScreen().getSelectionController().cancelTargetSelection();
     if (const bw::Player* player = findSelectedPlayer(); player != nullptr && player->findFaction() != nullptr) {
-        factionDropList->selectItem(debugTypeName(player->getFaction()), true);
+        const std::string faction = debugTypeName(player->getFaction());
+        factionDropList->selectItem(faction, true);
+        upgradeDropList->selectItem(faction + "/All", true);
+        refreshQuestList(*player);
+    }
+}
+
+void DebugPanel::refreshQuestList(const bw::Player& player)
+{
+    questDropList->clear();
+    const std::vector<const bw::quest::Quest*>& quests = player.getFaction().getQuests();
+    for (std::size_t index = 0; index < quests.size(); ++index) {
+        addDebugEntry(*questDropList, std::to_string(index), quests[index]->getName());
+    }
+    if (!quests.empty()) {
+        questDropList->selectItem(0u, true);
     }
 }
 
@@ -323,6 +383,69 @@ void DebugPanel::addItem()
     unit->setUpdated();
 }
 
+void DebugPanel::addUpgrades(bw::Player& player)
+{
+    const ferun::gui::ListItem* entry = upgradeDropList->getSelectedItem();
+    if (entry == nullptr) {
+        return;
+    }
+    const std::string& name = entry->getName();
+    const bw::UpgradeManager& manager = worldHUD.getWorld().getUpgradeManager();
+    std::vector<const bw::Upgrade*> given;
+    const std::string all = "/All";
+    if (name.size() > all.size() && name.compare(name.size() - all.size(), all.size(), all) == 0) {
+        const std::string faction = name.substr(0, name.size() - all.size());
+        for (const bw::Upgrade* upgrade : manager.getAll()) {
+            const std::string upgradeName = upgrade != nullptr ? debugTypeName(*upgrade) : std::string();
+            if (upgrade != nullptr && upgradeName.compare(0, faction.size() + 1, faction + "/") == 0 &&
+                upgrade->isSupplementEnabled()) {
+                given.push_back(upgrade);
+            }
+        }
+    } else if (const bw::Upgrade* upgrade = manager.find(name)) {
+        given.push_back(upgrade);
+    }
+    if (given.empty()) {
+        return;
+    }
+    for (const bw::Upgrade* upgrade : given) {
+        player.getUpgrades().add(*upgrade);
+        player.getResearch().recordResearched(*upgrade);
+    }
+    // Resources and the update once; the upgrades' own hooks after all of them are in place.
+    player.getResources().compute();
+    player.onUpdated();
+    for (const bw::Upgrade* upgrade : given) {
+        player.onUpgradeAdded(*upgrade);
+    }
+}
+
+void DebugPanel::resetCooldowns(bw::Unit& unit)
+{
+    const auto reset = [](bw::action::Action& action) {
+        const bool cooling = action.getCooldownRemaining() > 0.0;
+        action.resetCooldown();
+        action.setCharges(action.getChargesMax());
+        if (cooling) {
+            action.applyModifiers();
+        }
+    };
+    for (bw::action::Action* action : unit.getActions().getActions()) {
+        reset(*action);
+    }
+    for (bw::Item* item : unit.getItems().getSlots()) {
+        if (item == nullptr) {
+            continue;
+        }
+        for (bw::action::Action* action : item->getActions().getActions()) {
+            reset(*action);
+            action->setEnabled(true);
+        }
+    }
+    unit.updateEnabledWeapons();
+    unit.setUpdated();
+}
+
 void DebugPanel::useAction(bw::Player& player, const std::string& name)
 {
     if (bw::action::Action* action = player.getActions().find(name)) {
@@ -365,6 +488,34 @@ void DebugPanel::onMessage(const ferun::gui::ComponentClickedMessage& message)
         } else if (sender == toggleAIButton) {
             player->setComputer(!player->isComputer());
             player->updateTurnGroup();
+        } else if (sender == addUpgradeButton) {
+            addUpgrades(*player);
+        } else if (sender == completeObjectiveButton) {
+            const std::vector<bw::quest::Quest*>& quests = player->getQuests().getActiveQuests();
+            if (bw::quest::Stage* stage = !quests.empty() ? quests.front()->getCurrentStage() : nullptr) {
+                stage->completeNextObjective();
+            }
+        } else if (sender == startQuestButton) {
+            const ferun::gui::ListItem* entry = questDropList->getSelectedItem();
+            const std::vector<const bw::quest::Quest*>& templates = player->getFaction().getQuests();
+            std::size_t index = 0;
+            const std::string name = entry != nullptr ? entry->getName() : std::string();
+            if (entry != nullptr && std::from_chars(name.data(), name.data() + name.size(), index).ec == std::errc() &&
+                index < templates.size()) {
+                player->getQuests().startQuest(*templates[index]);
+            }
+        }
+    }
+    if (sender == buildGroundButton) {
+        if (brennix::scene::Scene* scene = worldHUD.getWorldScreen().getScene()) {
+            scene->rebuild();
+        }
+    } else if (sender == completeActionButton) {
+        bw::Actor* actor = worldHUD.getWorldScreen().getSelectionController().getSelectedActor();
+        if (actor != nullptr && actor->getCurrentOrder().findAction() != nullptr) {
+            bw::action::Action& action = *actor->getCurrentOrder().findAction();
+            actor->onOrderEnded();
+            action.end();
         }
     }
     if (sender == addItemButton) {
@@ -375,6 +526,11 @@ void DebugPanel::onMessage(const ferun::gui::ComponentClickedMessage& message)
         unit->setOrderByActionName("Regroup", unit->findTile());
     } else if (unit != nullptr && !unit->isInvulnerable() && sender == dieButton) {
         unit->kill(true, true);
+        unit->setUpdated();
+    } else if (unit != nullptr && sender == cooldownButton) {
+        resetCooldowns(*unit);
+    } else if (unit != nullptr && sender == levelButton) {
+        unit->setExperience(bw::Unit::getExperienceForLevel(unit->getLevel() + 1), nullptr);
         unit->setUpdated();
     } else if (unit != nullptr && sender == movementButton) {
         unit->setActionPoints(unit->getActionPointsMax());
@@ -396,7 +552,18 @@ void DebugPanel::updateButtons()
     for (ferun::gui::Button* button : {addResourceButton, fogOfWarButton, toggleAIButton}) {
         button->setEnabled(host);
     }
-    movementButton->setEnabled(host && unit != nullptr);
+    for (ferun::gui::Button* button : {addUpgradeButton, startQuestButton}) {
+        button->setEnabled(host);
+    }
+    for (ferun::gui::Button* button : {cooldownButton, levelButton, movementButton}) {
+        button->setEnabled(host && unit != nullptr);
+    }
+    const bw::Actor* actor = worldHUD.getWorldScreen().getSelectionController().getSelectedActor();
+    const bw::action::Action* action = actor != nullptr ? actor->getCurrentOrder().findAction() : nullptr;
+    completeActionButton->setEnabled(host && action != nullptr && action->canEnd());
+    const std::vector<bw::quest::Quest*>* quests = host ? &controlled->getQuests().getActiveQuests() : nullptr;
+    completeObjectiveButton->setEnabled(quests != nullptr && !quests->empty() &&
+                                        quests->front()->getCurrentStage() != nullptr);
     for (ferun::gui::Button* button : {damageButton, dieButton, healButton}) {
         button->setEnabled(host && unit != nullptr && !unit->isInvulnerable());
     }
@@ -409,6 +576,21 @@ void DebugPanel::onMessage(const NothingSelectedMessage&) { updateButtons(); }
 void DebugPanel::onMessage(const CitySelectedMessage&) { updateButtons(); }
 
 void DebugPanel::onMessage(const BuildingGroupSelectedMessage&) { updateButtons(); }
+
+void DebugPanel::onMessage(const bw::quest::QuestStartedMessage& message) { onQuestChanged(message.findEntity()); }
+
+void DebugPanel::onMessage(const bw::quest::QuestUpdatedMessage& message) { onQuestChanged(message.findEntity()); }
+
+void DebugPanel::onMessage(const bw::quest::QuestRemovedMessage& message) { onQuestChanged(message.findEntity()); }
+
+void DebugPanel::onQuestChanged(const bw::quest::Quest* quest)
+{
+    const bw::World& world = worldHUD.getWorld();
+    if (quest != nullptr && isOnMainThread(*this) && world.isGameLoaded() && quest->findPlayer() != nullptr &&
+        quest->findPlayer() == world.findControlledPlayer()) {
+        updateButtons();
+    }
+}
 
 void DebugPanel::onMessage(const bw::UnitUpdatedMessage& message)
 {

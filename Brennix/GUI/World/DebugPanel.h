@@ -2,6 +2,7 @@
 
 #include "Brennix/GUI/World/SelectionControllerListener.h"
 #include "Brennix/World/Message/WorldListener.h"
+#include "Brennix/World/Quest/QuestListener.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Ferun/GUI/DropListListener.h"
 #include "Ferun/GUI/Panel.h"
@@ -16,7 +17,8 @@ class TextBox;
 } // namespace ferun::gui
 namespace brennix::world {
 class Player;
-}
+class Unit;
+} // namespace brennix::world
 namespace brennix::gui {
 class GUI;
 }
@@ -26,13 +28,14 @@ namespace brennix::gui::world {
 class WorldHUD;
 
 // The developer's panel of the world screen: it changes the local world at once (resources,
-// items, a unit's state, fog of war, faction, computer control) or hands the player's map
+// upgrades, items, a unit's state, quests, fog of war, faction, computer control) or hands the player's map
 // editing actions to the selection controller, whose target the user picks on the map. Shown, it
 // sets "General/Debug" and switches the running game's achievements off; in a network game it
 // is there only with the game's map-editor switch.
 class DebugPanel : public ferun::gui::Panel,
                    public ferun::gui::DropListListener,
                    public SelectionControllerListener,
+                   public brennix::world::quest::QuestListener,
                    public brennix::world::UnitListener,
                    public brennix::world::WorldListener {
 public:
@@ -54,6 +57,10 @@ public:
     void onMessage(const NothingSelectedMessage& message) override;
     void onMessage(const CitySelectedMessage& message) override;
     void onMessage(const BuildingGroupSelectedMessage& message) override;
+    using brennix::world::quest::QuestListener::onMessage;
+    void onMessage(const brennix::world::quest::QuestStartedMessage& message) override;
+    void onMessage(const brennix::world::quest::QuestUpdatedMessage& message) override;
+    void onMessage(const brennix::world::quest::QuestRemovedMessage& message) override;
     using brennix::world::UnitListener::onMessage;
     void onMessage(const brennix::world::UnitUpdatedMessage& message) override;
     using brennix::world::WorldListener::onMessage;
@@ -71,6 +78,12 @@ public:
     static std::optional<double> parseAmount(const std::string& text);
 
     ferun::gui::Button* getAddItemButton() const { return addItemButton; }
+    ferun::gui::Button* getAddUpgradeButton() const { return addUpgradeButton; }
+    ferun::gui::Button* getCompleteActionButton() const { return completeActionButton; }
+    ferun::gui::Button* getCompleteObjectiveButton() const { return completeObjectiveButton; }
+    ferun::gui::Button* getCooldownButton() const { return cooldownButton; }
+    ferun::gui::Button* getLevelButton() const { return levelButton; }
+    ferun::gui::Button* getStartQuestButton() const { return startQuestButton; }
     ferun::gui::Button* getAddResourceButton() const { return addResourceButton; }
     ferun::gui::Button* getDamageButton() const { return damageButton; }
     ferun::gui::Button* getDieButton() const { return dieButton; }
@@ -82,6 +95,8 @@ public:
     ferun::gui::DropList* getFactionDropList() const { return factionDropList; }
     ferun::gui::DropList* getItemDropList() const { return itemDropList; }
     ferun::gui::DropList* getPlayerDropList() const { return playerDropList; }
+    ferun::gui::DropList* getQuestDropList() const { return questDropList; }
+    ferun::gui::DropList* getUpgradeDropList() const { return upgradeDropList; }
     ferun::gui::DropList* getResourceDropList() const { return resourceDropList; }
     ferun::gui::TextBox* getResourceAmountTextBox() const { return resourceAmountTextBox; }
 
@@ -90,6 +105,11 @@ private:
     brennix::world::Player* findSelectedPlayer() const;
     void addResource(brennix::world::Player& player);
     void addItem();
+    void addUpgrades(brennix::world::Player& player);
+    void refreshQuestList(const brennix::world::Player& player);
+    void resetCooldowns(brennix::world::Unit& unit);
+    // A quest of the controlled player changed: the quest buttons follow.
+    void onQuestChanged(const brennix::world::quest::Quest* quest);
     void useAction(brennix::world::Player& player, const std::string& name);
 
     ferun::gui::Button* addBuildingButton = nullptr;
@@ -97,7 +117,12 @@ private:
     ferun::gui::Button* addItemButton = nullptr;
     ferun::gui::Button* addResourceButton = nullptr;
     ferun::gui::Button* addUnitButton = nullptr;
+    ferun::gui::Button* addUpgradeButton = nullptr;
+    ferun::gui::Button* buildGroundButton = nullptr;
     ferun::gui::DropList* buildingDropList = nullptr;
+    ferun::gui::Button* cooldownButton = nullptr;
+    ferun::gui::Button* completeActionButton = nullptr;
+    ferun::gui::Button* completeObjectiveButton = nullptr;
     ferun::gui::Button* damageButton = nullptr;
     ferun::gui::Button* dieButton = nullptr;
     ferun::gui::DropList* factionDropList = nullptr;
@@ -105,16 +130,20 @@ private:
     ferun::gui::Button* fogOfWarButton = nullptr;
     ferun::gui::Button* healButton = nullptr;
     ferun::gui::DropList* itemDropList = nullptr;
+    ferun::gui::Button* levelButton = nullptr;
     ferun::gui::Button* lowerGroundButton = nullptr;
     ferun::gui::Button* movementButton = nullptr;
     ferun::gui::DropList* playerDropList = nullptr;
+    ferun::gui::DropList* questDropList = nullptr;
     ferun::gui::Button* raiseGroundButton = nullptr;
     ferun::gui::Button* removeFeatureButton = nullptr;
     ferun::gui::TextBox* resourceAmountTextBox = nullptr;
     ferun::gui::DropList* resourceDropList = nullptr;
     ferun::gui::Button* setFactionButton = nullptr;
+    ferun::gui::Button* startQuestButton = nullptr;
     ferun::gui::Button* toggleAIButton = nullptr;
     ferun::gui::DropList* unitDropList = nullptr;
+    ferun::gui::DropList* upgradeDropList = nullptr;
     WorldHUD& worldHUD;
 };
 

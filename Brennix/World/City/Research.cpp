@@ -136,6 +136,16 @@ void Research::processTurn()
     }
 }
 
+void Research::recordResearched(const Upgrade& upgrade)
+{
+    Technology* technology = findTechnology(upgrade.getName());
+    if (technology == nullptr) {
+        return;
+    }
+    researched.insert(technology);
+    queue.erase(std::remove(queue.begin(), queue.end(), technology), queue.end());
+}
+
 void Research::complete(Technology& technology)
 {
     researched.insert(&technology);

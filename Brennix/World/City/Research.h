@@ -67,6 +67,10 @@ public:
     // Takes the technology of the upgrade out of the researched set and the queue; the player
     // keeps the upgrade.
     void unresearch(const Upgrade& upgrade);
+    // The reverse for an upgrade given outright (the developer's panel): its technology joins
+    // the researched set and leaves the queue, with no notification and no hook (the giver runs
+    // them); nothing for an upgrade the player has no technology of.
+    void recordResearched(const Upgrade& upgrade);
 
     Player& getPlayer() const { return player; }
 

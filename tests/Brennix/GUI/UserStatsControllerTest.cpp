@@ -1,5 +1,18 @@
 #include "Brennix/GUI/UserStatsController.h"
+#include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Action/ActionFactory.h"
+#include "Brennix/World/Action/ActionManager.h"
+#include "Brennix/World/Action/Actions.h"
+#include "Brennix/World/City/BuildingGroup.h"
+#include "Brennix/World/City/BuildingGroupListener.h"
 #include "Brennix/World/City/City.h"
+#include "Brennix/World/City/CityListener.h"
+#include "Brennix/World/City/CityResources.h"
+#include "Brennix/World/City/ResourceBlocks.h"
+#include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Message/OrderMessage.h"
+#include "Brennix/World/Type/FactionManager.h"
+#include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Notification/PlayerWonEliminationNotification.h"
@@ -19,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -31,6 +45,26 @@ using brennix::gui::UserStatsController;
 using brennix::test::ScriptedPlatform;
 
 using Unlocks = std::vector<std::string>;
+
+// An action of the kind the element names, made by the world's factory and given to the actor.
+bw::action::Action& give(bw::Actor& actor, const std::string& xml)
+{
+    const auto tree = brennix::test::parseXML(xml);
+    bw::World& world = actor.getWorld();
+    std::unique_ptr<bw::action::Action> made = world.getActionFactory().create(*tree.begin());
+    made->setActor(&actor);
+    bw::action::Action& added = *world.getActionManager().add(std::move(made));
+    actor.getActions().insert(added);
+    return added;
+}
+
+// The actor's current order as a preview sets it, without beginning the action: the triggers
+// read only which action it is and its target.
+void setCurrentOrder(bw::Actor& actor, bw::action::Action& action, bw::Tile* target)
+{
+    bw::World::TemporaryScope preview(actor.getWorld());
+    actor.setOrder(bw::Order(action, target));
+}
 
 } // namespace
 
@@ -191,4 +225,145 @@ TEST_F(UserStatsControllerTest, OnlyAHitThatKillsMembersCountsAndAHeadquartersKi
     controller.onMessage(bw::NotificationOccuredMessage<bw::UnitKilledNotification>(kill));
     EXPECT_EQ(platform.sdk->getCalls("setStat"), std::vector<std::string>{"setStat UnitsKilledByPlayer 1"});
     EXPECT_EQ(platform.takeUnlocks(), (Unlocks{"DestroyEnemyCity", "EliminateFaction"}));
+}
+
+TEST_F(UserStatsControllerTest, EachOrderAndEntityMessageReachesItsAchievementOrStatistic)
+{
+    ScriptedPlatform platform;
+    for (const char* stat : {"AuxiliariesConvertedByPlayer", "SupportSystemsInstalledByPlayer",
+                             "DorvinaksReprogrammedByPlayer", "UnitsRepairedByTorvasPlayer"}) {
+        platform.sdk->addStat(stat, 0);
+    }
+    UserStatsController controller(world(), &platform.distribution);
+    // Off the world's lists: the orders set below announce themselves, and only the row's own
+    // message may reach the controller.
+    world().getWorldParameters().achievementsEnabled = false;
+    controller.refreshRegistration();
+    world().getWorldParameters().achievementsEnabled = true;
+    ASSERT_FALSE(controller.isRegistered());
+
+    bw::Player& human = world().getControlledPlayer();
+    bw::Player& computer = *players()[1];
+    ASSERT_FALSE(human.getCities().empty());
+    bw::City& city = *human.getCities().front();
+    ASSERT_FALSE(city.getBuildingGroups().empty());
+    bw::BuildingGroup& group = *city.getBuildingGroups().front();
+    bw::Unit& unit = *human.getUnits().front();
+    bw::Unit* victim = nullptr;
+    for (bw::Unit* candidate : computer.getUnits()) {
+        if (!candidate->isHeadquarters()) {
+            victim = candidate;
+        }
+    }
+    ASSERT_NE(victim, nullptr);
+    double& loyalty = bw::resource::get<bw::resource::Loyalty>(static_cast<bw::resource::Resources&>(city.getResources()));
+    const double loyaltyBefore = loyalty;
+    const double victimHitpoints = victim->getHitpoints();
+
+    const auto executed = [&](const std::string& xml) {
+        controller.onMessage(bw::BuildingGroupOrderExecutedMessage(group, bw::Order(give(group, xml), nullptr), world()));
+    };
+    const auto playerEnded = [&](bw::Player& player, const std::string& xml) {
+        setCurrentOrder(player, give(player, xml), &unit.getTile());
+        controller.onMessage(bw::PlayerOrderEndedMessage(player, world()));
+    };
+    const auto unitEnded = [&](const std::string& xml) {
+        setCurrentOrder(unit, give(unit, xml), &unit.getTile());
+        controller.onMessage(bw::UnitOrderEndedMessage(unit, world()));
+    };
+    const auto unitBegun = [&](const std::string& xml, bw::Tile& target) {
+        setCurrentOrder(unit, give(unit, xml), &target);
+        controller.onMessage(bw::UnitOrderBegunMessage(unit, world()));
+    };
+    struct Case {
+        std::string name;
+        std::function<void()> send;
+        Unlocks unlocks;
+        std::vector<std::string> stats;
+    };
+    const std::vector<Case> cases = {
+        {"a rapid rise carried out", [&] { executed("<rapidRise/>"); }, {"UseRapidRise"}, {}},
+        {"a unit reclaimed", [&] { executed("<reclaimUnit/>"); }, {"ReclaimUnit"}, {}},
+        {"a city short of 25 loyalty",
+         [&] {
+             loyalty = 24.9;
+             controller.onMessage(bw::CityUpdatedMessage(city, world()));
+         },
+         {}, {}},
+        {"a city of 25 loyalty",
+         [&] {
+             loyalty = 25.0;
+             controller.onMessage(bw::CityUpdatedMessage(city, world()));
+         },
+         {"DevelopCityLoyalty"}, {}},
+        {"a tactic of another faction",
+         [&] {
+             setCurrentOrder(city, give(city, "<tactic/>"), nullptr);
+             controller.onMessage(bw::CityOrderBegunMessage(city, world()));
+         },
+         {}, {}},
+        {"a tactic of the Brannockhelder",
+         [&] {
+             const bw::Faction* own = human.findFaction();
+             human.setFaction(&world().getFactionManager().get("Brannockhelder"));
+             controller.onMessage(bw::CityOrderBegunMessage(city, world()));
+             human.setFaction(own);
+         },
+         {"StartBrannockhelderEdict"}, {}},
+        {"wildlife converted", [&] { playerEnded(human, "<convertWildlife/>"); }, {},
+         {"AuxiliariesConvertedByPlayer 1"}},
+        {"an icon raised", [&] { playerEnded(human, "<iconOfFlame/>"); }, {"IconsOfEclipse"}, {}},
+        {"a support system installed", [&] { playerEnded(human, "<installSupportSystem/>"); }, {},
+         {"SupportSystemsInstalledByPlayer 1"}},
+        {"another player's icon", [&] { playerEnded(computer, "<iconOfWrath/>"); }, {}, {}},
+        // One gate more than the Oravi cities ever founded (none): not yet every city.
+        {"a redoubt of any player, no Oravi city", [&] { playerEnded(computer, "<lumveyRedoubt/>"); }, {}, {}},
+        {"a robot reprogrammed", [&] { unitEnded("<reprogramDorvinakRobot/>"); }, {},
+         {"DorvinaksReprogrammedByPlayer 1"}},
+        {"a coward executed", [&] { unitEnded("<summaryExecution/>"); }, {"ExecuteCoward"}, {}},
+        {"a repair by either of the two abilities",
+         [&] {
+             unitEnded("<techAdept/>");
+             unitEnded("<masterOfMachines/>");
+         },
+         {}, {"UnitsRepairedByTorvasPlayer 1", "UnitsRepairedByTorvasPlayer 2"}},
+        {"a mind war on a living unit", [&] { unitBegun("<mindWar/>", victim->getTile()); }, {}, {}},
+        {"a mind war on a dead unit",
+         [&] {
+             victim->setHitpoints(0.0);
+             unitBegun("<mindWar/>", victim->getTile());
+             victim->setHitpoints(victimHitpoints);
+         },
+         {"MindWar"}, {}},
+        {"laurels where every ally is at full morale",
+         [&] {
+             unit.setMorale(unit.getMoraleMax(), nullptr);
+             unitBegun("<laurelsOfCommand/>", unit.getTile());
+         },
+         {}, {}},
+        // The acting unit is one of the allies it looks at.
+        {"laurels on a shaken unit",
+         [&] {
+             unit.setMorale(unit.getMoraleMax() - 1.0, nullptr);
+             unitBegun("<laurelsOfCommand/>", unit.getTile());
+             unit.setMorale(unit.getMoraleMax(), nullptr);
+         },
+         {"LaurelsOfCommand"}, {}},
+        {"a war shout with no enemy around", [&] { unitBegun("<warShout/>", unit.getTile()); }, {}, {}},
+    };
+    const auto calls = [&platform](const std::string& prefix) {
+        std::vector<std::string> found;
+        for (const std::string& line : platform.sdk->getCalls(prefix)) {
+            found.push_back(line.substr(prefix.size()));
+        }
+        return found;
+    };
+    for (const Case& c : cases) {
+        c.send();
+        EXPECT_EQ(calls("setAchievement "), c.unlocks) << c.name;
+        EXPECT_EQ(calls("setStat "), c.stats) << c.name;
+        platform.sdk->clearCalls();
+    }
+    loyalty = loyaltyBefore;
+    controller.refreshRegistration();
 }

@@ -1,5 +1,14 @@
 #include "Brennix/GUI/World/DebugPanel.h"
 #include "Brennix/World/Action/Action.h"
+#include "Brennix/World/City/Research.h"
+#include "Brennix/World/City/Technology.h"
+#include "Brennix/World/City/Upgrades.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Type/Upgrade.h"
+#include "Brennix/World/Type/UpgradeManager.h"
+#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Ferun/Core/Configuration.h"
@@ -15,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,5 +112,69 @@ TEST_F(HUDPanels, TheDebugPanelChangesTheLocalWorldAndIsRefusedInANetworkGameWit
     EXPECT_FALSE(debugFlag());
     parameters.multiplayer = false;
     parameters.multiplayerMapEditor = false;
+    parameters.achievementsEnabled = true;
+}
+
+TEST_F(HUDPanels, TheDebugPanelFollowsTheChosenPlayerAndGivesUpgradesLevelsAndCooldowns)
+{
+    bw::parameter::WorldParameters& parameters = world().getWorldParameters();
+    debugPanel().setVisible(true, true, false);
+    const auto selected = [](const ferun::gui::DropList& list) {
+        return list.getSelectedItem() != nullptr ? list.getSelectedItem()->getName() : std::string();
+    };
+    // The controlled player's faction leads the upgrade list, and its quests fill the quest list.
+    const std::string own = player().getFaction().getName();
+    EXPECT_EQ(selected(*debugPanel().getUpgradeDropList()), own + "/All");
+    EXPECT_EQ(debugPanel().getQuestDropList()->getList()->getItemCount(), player().getFaction().getQuests().size());
+    EXPECT_EQ(selected(*debugPanel().getQuestDropList()), player().getFaction().getQuests().empty() ? "" : "0");
+
+    // Another player chosen: the lists move to its faction; "/All" researches every upgrade of
+    // that faction enabled in this game, and that player's alone.
+    bw::Player* rival = nullptr;
+    world().getPlayerManager().forEach([&rival](bw::Player& each) {
+        if (!each.isNeutral() && !each.isControlledPlayer()) {
+            rival = &each;
+        }
+    });
+    ASSERT_NE(rival, nullptr);
+    const std::string faction = rival->getFaction().getName();
+    ASSERT_NE(faction, own);
+    debugPanel().getPlayerDropList()->selectItem(std::to_string(rival->getID()), true);
+    EXPECT_EQ(selected(*debugPanel().getFactionDropList()), faction);
+    EXPECT_EQ(selected(*debugPanel().getUpgradeDropList()), faction + "/All");
+    click(*debugPanel().getAddUpgradeButton());
+    std::vector<std::string> given;
+    for (const bw::Upgrade* upgrade : world().getUpgradeManager().getAll()) {
+        if (upgrade->getName().rfind(faction + "/", 0) != 0 || !upgrade->isSupplementEnabled()) {
+            continue;
+        }
+        given.push_back(upgrade->getName());
+        EXPECT_TRUE(rival->getUpgrades().contains(*upgrade)) << upgrade->getName();
+        EXPECT_FALSE(player().getUpgrades().contains(*upgrade)) << upgrade->getName();
+        if (const bw::Technology* technology = rival->getResearch().findTechnology(upgrade->getName())) {
+            EXPECT_TRUE(rival->getResearch().isResearched(*technology)) << upgrade->getName();
+        }
+    }
+    EXPECT_FALSE(given.empty());
+    debugPanel().getPlayerDropList()->selectItem(std::to_string(player().getID()), true);
+    EXPECT_EQ(selected(*debugPanel().getUpgradeDropList()), own + "/All");
+
+    // The selected unit: a unit without experience gains that of level 1; a cooldown runs out.
+    ASSERT_EQ(controller().getSelectedUnit(), hero);
+    ASSERT_TRUE(debugPanel().getLevelButton()->isEnabled());
+    const double experience = hero->getExperience();
+    hero->setExperience(0.0, nullptr);
+    click(*debugPanel().getLevelButton());
+    if (hero->getLevelMax() >= 1.0) {
+        EXPECT_DOUBLE_EQ(hero->getExperience(), bw::Unit::getExperienceForLevel(1));
+    }
+    hero->setExperience(experience, nullptr);
+    ASSERT_NE(shopAction, nullptr);
+    shopAction->setCooldownRemaining(3.0);
+    click(*debugPanel().getCooldownButton());
+    EXPECT_EQ(shopAction->getCooldownRemaining(), 0.0);
+    EXPECT_EQ(shopAction->getCharges(), shopAction->getChargesMax());
+
+    debugPanel().setVisible(false, true, false);
     parameters.achievementsEnabled = true;
 }

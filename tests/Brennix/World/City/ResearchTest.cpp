@@ -316,3 +316,19 @@ TEST_F(ResearchTest, TheScoreIsTheBestWishForTheUpgradeOrWhatItUnlocks)
     getWorld().getUpgradeManager().get("Scholars/Deep").addUnlock(getWorld().getUnitTypeManager().get("Digger"));
     EXPECT_EQ(technology("Scholars/Deep").getScore(), 1.5);
 }
+
+TEST_F(ResearchTest, AnUpgradeGivenOutrightCountsAsResearchedAndLeavesTheQueue)
+{
+    Technology& ballistics = technology("Scholars/Ballistics");
+    Technology& deep = technology("Scholars/Deep");
+    research().setQueue({&ballistics, &deep});
+    ASSERT_FALSE(research().isResearched(ballistics));
+    research().recordResearched(ballistics.getUpgrade());
+    EXPECT_TRUE(research().isResearched(ballistics));
+    EXPECT_EQ(research().getQueue(), (std::vector<Technology*>{&deep}));
+    // The player's upgrades are the giver's business.
+    EXPECT_FALSE(player->getUpgrades().contains(ballistics.getUpgrade()));
+    // Another faction's upgrade has no technology here: nothing changes.
+    research().recordResearched(getWorld().getUpgradeManager().get("Beta/Foreign"));
+    EXPECT_EQ(researchedNames(), (std::vector<std::string>{"Scholars/Ballistics", "Scholars/Smelting", "Shared"}));
+}
