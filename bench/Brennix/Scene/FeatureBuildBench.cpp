@@ -1,5 +1,8 @@
+#include "Brennix/Scene/Feature/Bedrock.h"
 #include "Brennix/Scene/Feature/Buildings.h"
 #include "Brennix/Scene/Feature/FeatureManager.h"
+#include "Brennix/Scene/Feature/HegemonRuin.h"
+#include "Brennix/Scene/Feature/MaskedGroundDecal.h"
 #include "Brennix/Scene/Feature/River.h"
 #include "Brennix/Scene/Feature/Rocks.h"
 #include "Brennix/Scene/Feature/Vegetation.h"
@@ -17,6 +20,7 @@
 #include "Ferun/Video/Video.h"
 
 #include "Support/GameSceneHarness.h"
+#include "Support/Timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,10 +34,11 @@
 // under the virtual X server. Per kind (plants, rocks, rivers, city blocks) the kind's features
 // made anew from the world's announcement, as the scene's build makes them, beside a bare loop
 // that writes the same vertices the kind's meshes end up with (the least placing those
-// instances can cost); plants and rocks write their vertices only as their meshes are built,
+// instances can cost), their quotient in "ratioToBare" from the two run in turn; plants and rocks write their vertices only as their meshes are built,
 // which the walk after a load does (below), and "listMB" is what the kind's meshes keep in
 // their own lists meanwhile. Then the plants' share of a frame's tree walk, which hands every
-// tile's plants to the "Vegetation" queue, beside a bare loop handing the same plant models over.
+// tile's plants to the "Vegetation" queue, beside a bare loop handing the same plant models over
+// ("ratioToBareInstances", the two run in turn).
 
 namespace {
 
@@ -80,6 +85,10 @@ std::vector<const ferun::video::Mesh*> drawnMeshesOf(feature::Feature& shown)
         drawn = &buildings->getModel();
     } else if (auto* rocks = dynamic_cast<feature::Rocks*>(&shown)) {
         drawn = &rocks->getModel();
+    } else if (auto* bedrock = dynamic_cast<feature::Bedrock*>(&shown)) {
+        drawn = &bedrock->getSurface();
+    } else if (auto* ruin = dynamic_cast<feature::HegemonRuin*>(&shown)) {
+        drawn = &ruin->getModel();
     } else {
         drawn = dynamic_cast<ferun::video::Renderable*>(&shown);
     }
@@ -131,6 +140,23 @@ void FeatureBuild(benchmark::State& state)
     for (auto _ : state) {
         remake(harness, kind);
     }
+    std::vector<std::vector<float>> bare;
+    for (const brennix::world::Feature* worldFeature : kind) {
+        for (std::vector<float>& mesh : meshesOf(features.get(worldFeature->getID()))) {
+            bare.push_back(std::move(mesh));
+        }
+    }
+    std::vector<float> out;
+    const auto bareLoop = [&] {
+        for (const std::vector<float>& mesh : bare) {
+            out.clear();
+            out.insert(out.end(), mesh.begin(), mesh.end());
+            benchmark::DoNotOptimize(out.data());
+        }
+    };
+    // Once first, so that the list's growth is not counted against the bare loop.
+    bareLoop();
+    state.counters["ratioToBare"] = ferun::bench::interleavedRatio([&] { remake(harness, kind); }, bareLoop, 3, 1);
     // What the meshes' own lists hold between their builds, as reserved.
     double listBytes = 0;
     for (const brennix::world::Feature* worldFeature : kind) {
@@ -177,6 +203,10 @@ BENCHMARK_TEMPLATE(FeatureBuild, feature::River)->Unit(benchmark::kMillisecond)-
 BENCHMARK_TEMPLATE(FeatureBareVertices, feature::River)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
 BENCHMARK_TEMPLATE(FeatureBuild, feature::Buildings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Teardown(releaseLargestScene);
 BENCHMARK_TEMPLATE(FeatureBareVertices, feature::Buildings)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
+BENCHMARK_TEMPLATE(FeatureBuild, feature::Bedrock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Teardown(releaseLargestScene);
+BENCHMARK_TEMPLATE(FeatureBareVertices, feature::Bedrock)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
+BENCHMARK_TEMPLATE(FeatureBuild, feature::HegemonRuin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Teardown(releaseLargestScene);
+BENCHMARK_TEMPLATE(FeatureBareVertices, feature::HegemonRuin)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
 
 // The process's resident bytes, from the kernel's page count.
 double residentMegabytes()
@@ -268,6 +298,27 @@ void FeatureVegetationFrameWalk(benchmark::State& state)
     }
     state.counters["vegetationItems"] = static_cast<double>(plants);
     state.counters["items"] = static_cast<double>(scene.getDrawList().size());
+    std::vector<ferun::video::Renderable*> models;
+    for (feature::Feature* shown : scene.getFeatureManager().getAll()) {
+        if (auto* vegetation = dynamic_cast<feature::Vegetation*>(shown)) {
+            models.push_back(vegetation);
+        }
+    }
+    std::vector<ferun::video::Renderable*> queue;
+    state.counters["ratioToBareInstances"] = ferun::bench::interleavedRatio(
+        [&] {
+            scene.ferun::scene::Scene::render();
+            benchmark::DoNotOptimize(scene.getDrawList().data());
+        },
+        [&] {
+            queue.clear();
+            for (ferun::video::Renderable* model : models) {
+                model->markUsed();
+                queue.push_back(model);
+            }
+            benchmark::DoNotOptimize(queue.data());
+        },
+        10, 1);
 }
 BENCHMARK(FeatureVegetationFrameWalk)->Unit(benchmark::kMillisecond)->Teardown(releaseLargestScene);
 

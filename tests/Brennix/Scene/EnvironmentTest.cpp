@@ -16,6 +16,8 @@
 #include "Ferun/Audio/StreamedSound.h"
 #include "Ferun/Audio/StreamedSoundManager.h"
 #include "Ferun/Audio/StreamedSource.h"
+#include "Ferun/Core/Blueprint.h"
+#include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Scene/Particle.h"
@@ -24,9 +26,11 @@
 #include "Ferun/Video/DepthFogFilter.h"
 
 #include "Support/GameSceneHarness.h"
+#include "Support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -88,6 +92,65 @@ TEST(EnvironmentTest, BlendedColoursAndTheSunsPath)
         expectNear(Environment::getSunOffset(0.25f * quarter), Environment::sunOffsets[quarter % 4], 0.05f, "quarter");
     }
     EXPECT_NEAR(Environment::sunOffsets[2].getLength(), 10000, 0.5f);
+}
+
+// A blueprint that lacks types gives them plain light (the climates tint nothing) and says so
+// in one warning naming them all; a time of day between two black types lights the map with
+// black, never NaN, through the whole frame.
+TEST(EnvironmentTest, TypesTheDataLacksFallBackWithOneWarning)
+{
+    GameSceneHarness harness;
+    brennix::scene::Scene& scene = harness.get();
+    ferun::test::TempDirectory folder;
+    ferun::test::writeFile(folder / "Environment.xml",
+                           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<environment>\n"
+                           "    <midnight><depthFog color=\"0 0 0 1\"/>"
+                           "<light ambientColor=\"0 0 0 1\" diffuseColor=\"0 0 0 1\"/></midnight>\n"
+                           "    <morning><depthFog color=\"0 0 0 1\"/>"
+                           "<light ambientColor=\"0 0 0 1\" diffuseColor=\"0 0 0 1\"/></morning>\n"
+                           "    <midday><light ambientColor=\"1 1 1 1\" diffuseColor=\"1 1 1 1\"/></midday>\n"
+                           "</environment>\n");
+    ferun::core::BlueprintManager& blueprints = scene.getBlueprintManager();
+    // The scene's own environment keeps the data's blueprint alive; it goes back in at the end.
+    std::unique_ptr<ferun::core::Blueprint> data = blueprints.remove("Environment");
+    ASSERT_NE(data, nullptr);
+    blueprints.add(std::make_unique<ferun::core::Blueprint>("Environment", folder / "Environment.xml"))->load();
+    const std::size_t linesBefore = harness.getVideo().getLog().getLines().size();
+    {
+        Environment lacking(scene);
+        const std::vector<std::string> lines = harness.getVideo().getLog().getLines();
+        const auto warnings = std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end(),
+                                            [](const std::string& line) {
+                                                return line.find("The environment has no type") != std::string::npos;
+                                            });
+        EXPECT_EQ(warnings, 1);
+        const auto warning = std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end(), [](const std::string& line) {
+            return line.find("The environment has no type") != std::string::npos;
+        });
+        ASSERT_NE(warning, lines.end());
+        for (const char* name : {"evening", "arctic", "desert", "temperate", "tropical", "volcanic"}) {
+            EXPECT_NE(warning->find(std::string("\"") + name + "\""), std::string::npos) << name;
+        }
+        for (const char* name : {"midnight", "morning", "midday"}) {
+            EXPECT_EQ(warning->find(std::string("\"") + name + "\""), std::string::npos) << name;
+        }
+        expectNear(lacking.getType("evening").light.ambientColor, Vector(0.25f, 0.25f, 0.25f, 1), 1e-6f, "evening");
+        expectNear(lacking.getType("tropical").light.diffuseColor, Vector(1, 1, 1, 1), 1e-6f, "tropical");
+        expectNear(lacking.getType("midday").light.ambientColor, Vector(1, 1, 1, 1), 1e-6f, "midday read");
+
+        // Half way from midnight to morning: both black, luminance 0.
+        lacking.setTimeOfDay(0.125f);
+        lacking.update(0);
+        const ferun::scene::PointLight& light = scene.getSceneLight();
+        for (const Vector& color : {light.getAmbient(), light.getDiffuse(), light.getSpecular()}) {
+            ASSERT_TRUE(isFinite(color));
+            expectNear(color, Vector(0, 0, 0, 1), 1e-6f, "black light");
+        }
+        const ferun::core::Color& fog = scene.getPostEffects().getDepthFog().getDepthFogFilter().color;
+        EXPECT_TRUE(std::isfinite(fog.r) && std::isfinite(fog.g) && std::isfinite(fog.b) && std::isfinite(fog.a));
+    }
+    blueprints.remove("Environment");
+    blueprints.add(std::move(data));
 }
 
 // Snow spirals down 2000 units over a particle's life around its start, n turns on radius r; the

@@ -1,7 +1,9 @@
 #include "Brennix/Scene/CameraManager.h"
 #include "Brennix/Scene/Feature/Bedrock.h"
 #include "Brennix/Scene/Feature/Buildings.h"
+#include "Brennix/Scene/Feature/ClusterMines.h"
 #include "Brennix/Scene/Feature/FeatureManager.h"
+#include "Brennix/Scene/Feature/HegemonRuin.h"
 #include "Brennix/Scene/Feature/Flow.h"
 #include "Brennix/Scene/Feature/MaskedGroundDecal.h"
 #include "Brennix/Scene/Feature/OssurnTomb.h"
@@ -332,6 +334,9 @@ std::vector<float> layoutOf(const feature::Feature& shown)
         floats = rocks->getVertexData();
     } else if (const auto* bedrock = dynamic_cast<const feature::Bedrock*>(&shown)) {
         append(bedrock->getSurface());
+    } else if (const auto* ruin = dynamic_cast<const feature::HegemonRuin*>(&shown)) {
+        append(ruin->getModel());
+        append(ruin->getGroundMask());
     } else if (const auto* plants = dynamic_cast<const feature::Vegetation*>(&shown)) {
         floats = plants->getVertexData();
     } else if (const auto* drawn = dynamic_cast<const ferun::video::Renderable*>(&shown)) {
@@ -342,12 +347,30 @@ std::vector<float> layoutOf(const feature::Feature& shown)
 
 } // namespace
 
-// Plants, rocks, city blocks, rivers and bedrock come out the same on every refresh and when
-// the scene is made anew from the world (as after loading the game), and none of it draws from
-// the thread's generator, which the game's rules use. A refresh replaces the plants' ground
-// emitters instead of adding to them.
+// Plants, rocks, ruins, mines, city blocks, rivers and bedrock come out the same on every
+// refresh and when the scene is made anew from the world (as after loading the game), and none
+// of it draws from the thread's generator, which the game's rules use. A refresh replaces the
+// plants' ground emitters instead of adding to them.
 TEST_F(FeatureSceneTest, LayoutsRepeatOnRefreshAndReloadAndLeaveTheThreadGenerator)
 {
+    // Mines are laid in play and a generated map need not hold a ruin: one of each on open land.
+    world::World& played = gameWorld();
+    std::vector<world::Tile*> open;
+    for (world::Tile* tile : played.getTileManager().getEntities()) {
+        if (tile->getCity() == nullptr && tile->getLevel() > 1 && open.size() < 2) {
+            open.push_back(tile);
+        }
+    }
+    ASSERT_EQ(open.size(), 2u);
+    std::vector<world::Feature*> placed;
+    for (const auto& [name, tile] : {std::pair<const char*, world::Tile*>{"ClusterMines", open[0]}, {"Ruin", open[1]}}) {
+        const world::FeatureType& type = played.getFeatureTypeManager().get(name, false);
+        placed.push_back(played.getFeatureManager().add(std::make_unique<world::Feature>(*tile, type, nullptr)));
+        played.getFeatureManager().getListeners().send(world::FeatureAddedMessage(*placed.back(), played));
+    }
+    ASSERT_NE(dynamic_cast<feature::ClusterMines*>(features().find(placed[0]->getID())), nullptr);
+    ASSERT_NE(dynamic_cast<feature::HegemonRuin*>(features().find(placed[1]->getID())), nullptr);
+
     std::map<std::uint32_t, std::vector<float>> first;
     std::map<std::uint32_t, std::size_t> emitters;
     for (feature::Feature* shown : features().getAll()) {
@@ -399,6 +422,13 @@ TEST_F(FeatureSceneTest, LayoutsRepeatOnRefreshAndReloadAndLeaveTheThreadGenerat
         }
     }
     EXPECT_EQ(compared, first.size());
+    for (const world::Feature* added : placed) {
+        EXPECT_FALSE(first[added->getID()].empty()) << added->getType().getName();
+    }
+    for (world::Feature* added : placed) {
+        played.getFeatureManager().remove(*added);
+    }
+    played.getFeatureManager().update(0);
     // The world is live here: the blocks went up with their dust.
     scene().clearDeletionQueue();
 }
