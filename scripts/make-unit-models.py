@@ -673,6 +673,21 @@ UNIT_PIPELINE = """<?xml version="1.0" encoding="utf-8"?>
 """
 
 
+# A model whose data sets "uvAnimated" (tracks, belts) draws through this pipeline: the unit's own
+# vertex shader, and the palette read along u shifted by the member's offset, which the scene
+# advances as the unit turns.
+UV_ANIMATED_UNIT_FRAGMENT = UNIT_FRAGMENT.replace("""    vec4 specular;
+} fragmentUniforms;""", """    vec4 specular;
+    float uvOffset;
+} fragmentUniforms;""").replace("""    vec4 own = texture(palette, paletteCoordinate);""",
+                                """    vec4 own = texture(palette, vec2(fract(paletteCoordinate.x + fragmentUniforms.uvOffset), paletteCoordinate.y));""")
+
+UV_ANIMATED_UNIT_PIPELINE = UNIT_PIPELINE.replace(
+    "<!-- Unit members: skinned, coloured from their type's palette (set 1) and their player. -->",
+    "<!-- Unit members whose palette scrolls along u (tracks): as the units', with the offset in the fragment block. -->"
+).replace("<fragmentShader>Fragment/Unit</fragmentShader>", "<fragmentShader>Fragment/UVAnimatedUnit</fragmentShader>")
+
+
 def model_entry(element, name, keys):
     return '\t<model>\n\t\t<%s mesh="Units/%s" material="Units/%s" %s/>\n\t</model>\n' % (element, name, name, keys)
 
@@ -769,6 +784,8 @@ def write_game():
     write_text("Video/Pipelines/Unit.xml", UNIT_PIPELINE)
     write_text("Video/ShaderSources/Vertex/Unit.vert", "#version 450\n" + UNIT_VERTEX)
     write_text("Video/ShaderSources/Fragment/Unit.frag", "#version 450\n" + UNIT_FRAGMENT)
+    write_text("Video/Pipelines/UVAnimatedUnit.xml", UV_ANIMATED_UNIT_PIPELINE)
+    write_text("Video/ShaderSources/Fragment/UVAnimatedUnit.frag", "#version 450\n" + UV_ANIMATED_UNIT_FRAGMENT)
     # Every unit type of the data has its look here, and no look is left without a type.
     listed = {faction + "/" + kind for faction, kind, *_ in UNITS}
     on_disk = set()
