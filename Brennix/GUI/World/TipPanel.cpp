@@ -10,6 +10,7 @@
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/World/World.h"
+#include "Ferun/Core/Aligner.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
@@ -109,6 +110,15 @@ void TipPanel::showTip(tip::Tip& tip)
     const std::string heading = gameGUI.getApplication().getCore()->getLanguage().get("GUI/Tip", true);
     getTitleLabel()->setCaption(ferun::core::UTF32String(heading + ": " + tip.getTitle()));
     label->setCaption(ferun::core::UTF32String(tip.getDescription()));
+    // The root places nothing by itself: the panel measures the tip and, the first time, stands
+    // at the left of the window, away from the news and the end-turn button; once the player
+    // has dragged it elsewhere it stays there.
+    setRearrangeRequired(true);
+    rearrange();
+    if (!placed) {
+        alignInParent(ferun::core::Alignment::MiddleLeft);
+        placed = true;
+    }
     setVisible(true, true, true);
 }
 

@@ -76,6 +76,7 @@ private:
     ferun::gui::Label* label = nullptr;
     ferun::gui::Button* disableTipsButton = nullptr;
     ferun::gui::Button* okButton = nullptr;
+    bool placed = false;
 };
 
 } // namespace brennix::gui::world

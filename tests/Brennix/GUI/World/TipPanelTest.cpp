@@ -13,6 +13,7 @@
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/Effect/Effect.h"
 #include "Ferun/GUI/Label.h"
 #include "Support/LogWarnings.h"
 
@@ -210,6 +211,40 @@ TEST_F(HUDPanels, ATipsTileGoesToTheScenesTipHighlightsUntilThePanelIsClosed)
     }
     std::unique_ptr<bw::Feature> owned = features.take(pasture->getID());
     features.getListeners().send(bw::FeatureRemovedMessage(*owned, world()));
+}
+
+TEST_F(HUDPanels, ATipsButtonBlinksUnderItsLockUntilThePanelIsClosed)
+{
+    bw::parameter::WorldParameters& parameters = world().getWorldParameters();
+    const std::uint32_t turn = parameters.getTurn();
+    parameters.setTurn(6);
+    ferun::gui::Button& compendium = *hud().getCompendiumButton();
+    {
+        TipsOn tips({36});
+        evaluate();
+        ASSERT_TRUE(tipPanel().isVisible());
+        EXPECT_EQ(tipPanel().getActiveTip()->getId(), 36);
+        ASSERT_NE(compendium.getHighlight(), nullptr);
+        EXPECT_TRUE(compendium.isKeepHighlighted());
+        ferun::gui::Component& highlight = *compendium.getHighlight();
+        EXPECT_TRUE(highlight.isVisible());
+        ASSERT_NE(highlight.getEffect(), nullptr);
+        EXPECT_EQ(highlight.getEffect()->getName(), "BlinkHighlight");
+        ASSERT_NE(highlight.getShowEffect(), nullptr);
+        EXPECT_EQ(highlight.getShowEffect()->getName(), "BlinkHighlightFadeIn");
+
+        // The lock holds against other code's switching off, and the next refresh keeps the same
+        // highlight rather than starting it again.
+        compendium.setHighlighted(false);
+        EXPECT_EQ(compendium.getHighlight(), &highlight);
+        evaluate();
+        EXPECT_EQ(compendium.getHighlight(), &highlight);
+
+        click(*tipPanel().getOKButton());
+        EXPECT_FALSE(compendium.isKeepHighlighted());
+        EXPECT_EQ(compendium.getHighlight(), nullptr);
+    }
+    parameters.setTurn(turn);
 }
 
 // Each tip alone among the unshown ones, in a situation made for it: whether it is offered.
