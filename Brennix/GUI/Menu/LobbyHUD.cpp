@@ -11,7 +11,7 @@
 #include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
-#include "Brennix/GUI/World/ShownTips.h"
+#include "Brennix/GUI/Tip/ShownTips.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Application.h"
 #include "Brennix/Network/Client.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
-#include "Brennix/GUI/World/ShownTips.h"
+#include "Brennix/GUI/Tip/Tip.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/World/City/Building.h"
@@ -219,21 +219,22 @@ void CompendiumHUD::ResourceListItem::showDetails()
 }
 
 CompendiumHUD::TipListItem::TipListItem(CompendiumHUD& compendium, FolderListItem& parentFolder, int index)
-    : CompendiumListItem(compendium, &parentFolder), index(index)
+    : CompendiumListItem(compendium, &parentFolder),
+      tip(std::make_unique<tip::Tip>(static_cast<GUI&>(compendium.getGUI()), index))
 {
-    const std::string number = ferun::core::toString(index);
-    setName("Tips/Tip" + number);
-    const bool shown = tip::isTipShown(getCore().getConfiguration(), index);
+    setName("Tips/Tip" + ferun::core::toString(index));
     getLabel()->setCaption(ferun::core::UTF32String(std::string("<icon texture='Icons/Compendium' ") +
-                                                    (shown ? "" : "color='GUI/Red' ") + "height='20'/> " +
-                                                    getText(*this, "Tips/Tip" + number)));
+                                                    (tip->wasShown() ? "" : "color='GUI/Red' ") + "height='20'/> " +
+                                                    tip->getTitle()));
 }
+
+CompendiumHUD::TipListItem::~TipListItem() = default;
+
+int CompendiumHUD::TipListItem::getIndex() const { return tip->getId(); }
 
 void CompendiumHUD::TipListItem::showDetails()
 {
-    const std::string number = ferun::core::toString(index);
-    compendium.showEntry(getText(*this, "Tips/Tip" + number), std::string(),
-                         getText(*this, "Tips/Tip" + number + "Description"), "Images/Compendium");
+    compendium.showEntry(tip->getTitle(), std::string(), tip->getDescription(), "Images/Compendium");
     setVisible(true, true, true);
     if (parentFolder != nullptr && parentFolder->isFolded()) {
         parentFolder->setFolded(false);

@@ -4,6 +4,7 @@
 #include "Ferun/GUI/LabeledListItem.h"
 #include "Ferun/GUI/ListListener.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@ class Resource;
 }
 namespace brennix::gui {
 class GUI;
+namespace tip {
+class Tip;
 }
+} // namespace brennix::gui
 
 namespace brennix::gui::world {
 
@@ -100,12 +104,15 @@ public:
     class TipListItem : public CompendiumListItem {
     public:
         TipListItem(CompendiumHUD& compendium, FolderListItem& parentFolder, int index);
+        ~TipListItem() override;
         void showDetails() override;
 
-        int getIndex() const { return index; }
+        int getIndex() const;
+        const tip::Tip& getTip() const { return *tip; }
 
     private:
-        int index;
+        // The plain tip of the number: its texts and whether it was shown.
+        std::unique_ptr<tip::Tip> tip;
     };
 
     static constexpr int tipCount = 57;

@@ -10,6 +10,7 @@
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/SelectionOverlay.h"
 #include "Brennix/GUI/World/SelectionPanel.h"
+#include "Brennix/GUI/World/TipPanel.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/Network.h"
@@ -850,6 +851,12 @@ const bw::Path& SelectionController::getPathToHoveredTile()
 
 // -- Overlay --
 
+bool SelectionController::isTipPanelShown() const
+{
+    const TipPanel* panel = worldScreen.getGameGUI().getTipPanel();
+    return panel != nullptr && panel->isVisible();
+}
+
 void SelectionController::refreshSelectingTarget()
 {
     FERUN_ASSERT(selectedAction);
@@ -859,7 +866,9 @@ void SelectionController::refreshSelectingTarget()
     if (overlay != nullptr) {
         overlay->setSelectionCircle(unit);
         overlay->setActionHighlights(&action);
-        overlay->setTipHighlights(getExtraTiles(action));
+        if (!isTipPanelShown()) {
+            overlay->setTipHighlights(getExtraTiles(action));
+        }
         overlay->setTargetCircle(hoveredTile, valid);
         if (unit != nullptr && (isMoveLike(action) || isApproachFirst(action))) {
             bw::MovementArea area(world);
@@ -918,7 +927,9 @@ void SelectionController::refreshOverlay()
                 bw::MovementArea area(world);
                 overlay->setMovementArea(area.compute({nullptr, selectedUnit}));
                 overlay->setActionHighlights(nullptr);
-                overlay->setTipHighlights({});
+                if (!isTipPanelShown()) {
+                    overlay->setTipHighlights({});
+                }
                 overlay->setAttackHighlights(selectedUnit->getActionPoints() > 0.0 ? selectedUnit : nullptr,
                                              selectedUnit->getActionPoints() > 0.0 ? selectedUnit->findTile() : nullptr);
                 overlay->setTargetCircle(nullptr, false);
@@ -930,7 +941,9 @@ void SelectionController::refreshOverlay()
                 overlay->setAttackHighlights(nullptr, nullptr);
                 overlay->setTargetCircle(nullptr, false);
                 overlay->setRallyLine(nullptr);
-                overlay->setTipHighlights({});
+                if (!isTipPanelShown()) {
+                    overlay->setTipHighlights({});
+                }
             }
         }
         hideStatusLabel();

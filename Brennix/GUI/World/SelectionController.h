@@ -205,6 +205,8 @@ private:
     brennix::world::Tile* findTileUnderCursor() const;
     // The move first, for the actions that go next to their target before they act.
     void approachFirst(brennix::world::action::Action& action);
+    // While the tip panel shows, the tip-highlight marks belong to its tip.
+    bool isTipPanelShown() const;
     void refreshSelectingTarget();
     bool isShiftHeld() const;
     bool isControlHeld() const;

@@ -1,15 +1,159 @@
 #include "Brennix/GUI/World/TipPanel.h"
 
+#include "Brennix/Application.h"
 #include "Brennix/GUI/GUI.h"
+#include "Brennix/GUI/LoadScreen.h"
+#include "Brennix/GUI/Menu/CinematicScreen.h"
+#include "Brennix/GUI/Tip/Catalogue.h"
+#include "Brennix/GUI/Tip/ShownTips.h"
+#include "Brennix/GUI/Tip/Tip.h"
+#include "Brennix/GUI/World/SelectionController.h"
+#include "Brennix/GUI/World/WorldScreen.h"
+#include "Brennix/World/World.h"
+#include "Ferun/Core/Aligner.h"
 #include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/Core/Exception.h"
+#include "Ferun/Core/Language.h"
+#include "Ferun/Core/UTF32String.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/ComponentMessage.h"
+#include "Ferun/GUI/Label.h"
+
+namespace bw = brennix::world;
 
 namespace brennix::gui::world {
 
-TipPanel::TipPanel(GUI& gui) : ferun::gui::Panel(gui, &gui.getBlueprintManager().get("World/TipPanel", true))
+TipPanel::TipPanel(GUI& gui) : ferun::gui::Panel(gui, nullptr), gameGUI(gui)
 {
+    registerComponent("disableTipsButton", disableTipsButton);
+    registerComponent("label", label);
+    registerComponent("okButton", okButton);
+    applyOwnBlueprint(&gui.getBlueprintManager().get("World/TipPanel", true));
     setVisible(false, false, false);
+    refreshTimer.setDuration(refreshSeconds);
+    setProgressive(true);
+    tips = tip::createCatalogue(gui);
+    getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    if (menu::CinematicScreen* cinematic = gui.getCinematicScreen()) {
+        cinematic->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    }
+    // The world lives for the whole run of the program, longer than the panel.
+    gui.getWorld().getListeners().add(static_cast<bw::WorldListener&>(*this));
 }
 
-TipPanel::~TipPanel() = default;
+TipPanel::~TipPanel()
+{
+    gameGUI.getWorld().getListeners().remove(static_cast<bw::WorldListener&>(*this));
+    if (menu::CinematicScreen* cinematic = gameGUI.getCinematicScreen()) {
+        cinematic->getListeners().remove(static_cast<ferun::gui::ComponentListener&>(*this));
+    }
+}
+
+void TipPanel::onBlueprintBuilt()
+{
+    ferun::gui::Panel::onBlueprintBuilt();
+    disableTipsButton->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+    okButton->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+}
+
+void TipPanel::update(double elapsedTime)
+{
+    ferun::gui::Panel::update(elapsedTime);
+    refreshTimer.update(elapsedTime);
+    if (!refreshTimer.isTriggered()) {
+        return;
+    }
+    showNextTip();
+    if (activeTip != nullptr) {
+        activeTip->updateComponentHighlights();
+        activeTip->updateTileHighlights();
+    }
+    refreshTimer.reset();
+}
+
+void TipPanel::showNextTip()
+{
+    ferun::core::Configuration& configuration = gameGUI.getApplication().getCore()->getConfiguration();
+    const bw::World& world = gameGUI.getWorld();
+    const menu::CinematicScreen* cinematic = gameGUI.getCinematicScreen();
+    const LoadScreen* loadScreen = gameGUI.getLoadScreen();
+    WorldScreen* screen = gameGUI.getWorldScreen();
+    if (!configuration.getBool("General/ShowTips") || isVisible() || (cinematic != nullptr && cinematic->isVisible()) ||
+        (loadScreen != nullptr && loadScreen->isVisible()) || !world.isGameLoaded() ||
+        world.isSendingCreationMessages() || screen == nullptr) {
+        return;
+    }
+    const SelectionController& selection = screen->getSelectionController();
+    const bw::City* city = selection.getSelectedCity();
+    const bw::Unit* unit = selection.getSelectedUnit();
+    for (const std::unique_ptr<tip::Tip>& candidate : tips) {
+        if (tip::isTipShown(configuration, candidate->getId())) {
+            continue;
+        }
+        if (candidate->isApplicable() || (city != nullptr && candidate->isApplicableToCity(*city)) ||
+            (unit != nullptr && candidate->isApplicableToUnit(*unit))) {
+            showTip(*candidate);
+            return;
+        }
+    }
+}
+
+void TipPanel::showTip(tip::Tip& tip)
+{
+    activeTip = &tip;
+    // Shown from here on, even when the player closes the panel at once or the game ends.
+    ferun::core::Configuration& configuration = gameGUI.getApplication().getCore()->getConfiguration();
+    tip::setTipShown(configuration, tip.getId());
+    configuration.save();
+    const std::string heading = gameGUI.getApplication().getCore()->getLanguage().get("GUI/Tip", true);
+    getTitleLabel()->setCaption(ferun::core::UTF32String(heading + ": " + tip.getTitle()));
+    label->setCaption(ferun::core::UTF32String(tip.getDescription()));
+    // The root places nothing by itself: the panel measures the tip and, the first time, stands
+    // at the left of the window, away from the news and the end-turn button; once the player
+    // has dragged it elsewhere it stays there.
+    setRearrangeRequired(true);
+    rearrange();
+    if (!placed) {
+        alignInParent(ferun::core::Alignment::MiddleLeft);
+        placed = true;
+    }
+    setVisible(true, true, true);
+}
+
+void TipPanel::onMessage(const ferun::gui::ComponentClickedMessage& message)
+{
+    if (&message.component == disableTipsButton) {
+        ferun::core::Configuration& configuration = gameGUI.getApplication().getCore()->getConfiguration();
+        configuration.setBool("General/ShowTips", false);
+        configuration.save();
+        setVisible(false, true, true);
+    } else if (&message.component == okButton) {
+        setVisible(false, true, true);
+    }
+}
+
+void TipPanel::onMessage(const ferun::gui::ComponentShownMessage& message)
+{
+    if (&message.component == gameGUI.getCinematicScreen()) {
+        setVisible(false, true, true);
+    }
+}
+
+void TipPanel::onMessage(const ferun::gui::ComponentHiddenMessage& message)
+{
+    if (&message.component != this) {
+        return;
+    }
+    FERUN_ASSERT(activeTip);
+    // Once the world holds no game the scene and the panels take their marks down themselves.
+    if (gameGUI.getWorld().isGameLoaded()) {
+        activeTip->removeHighlights();
+    }
+    activeTip = nullptr;
+}
+
+void TipPanel::onMessage(const bw::WorldDestroyedMessage&) { setVisible(false, true, true); }
 
 } // namespace brennix::gui::world

@@ -1,18 +1,82 @@
 #pragma once
 
+#include "Brennix/GUI/World/SelectionControllerListener.h"
+#include "Brennix/World/City/CityListener.h"
+#include "Brennix/World/Message/WorldListener.h"
+#include "Brennix/World/Quest/QuestListener.h"
+#include "Brennix/World/Unit/UnitListener.h"
+#include "Ferun/Core/Timer.h"
 #include "Ferun/GUI/Panel.h"
 
+#include <memory>
+#include <vector>
+
+namespace ferun::gui {
+class Button;
+class Label;
+} // namespace ferun::gui
 namespace brennix::gui {
 class GUI;
+namespace tip {
+class Tip;
 }
+} // namespace brennix::gui
 
 namespace brennix::gui::world {
 
-// The tutorial tip panel; the game GUI keeps it as its member "tipPanel". It starts hidden.
-class TipPanel : public ferun::gui::Panel {
+// The tutorial tips, one at a time, in a small panel the player can drag: twice a second, while
+// a game is on the map and nothing covers it, the first tip of the catalogue that was never
+// shown and fits the situation is recorded as shown and offered, and its target blinks until
+// the panel is closed. The game GUI keeps it as its member "tipPanel". The panel evaluates on
+// its timer alone: no world or selection message makes it ask the tips, so a busy turn costs it
+// nothing.
+class TipPanel : public ferun::gui::Panel,
+                 public brennix::world::CityListener,
+                 public brennix::world::quest::QuestListener,
+                 public SelectionControllerListener,
+                 public brennix::world::UnitListener,
+                 public brennix::world::WorldListener {
 public:
+    static constexpr double refreshSeconds = 0.5;
+
     explicit TipPanel(GUI& gui);
     ~TipPanel() override;
+
+    void onBlueprintBuilt() override;
+    void update(double elapsedTime) override;
+
+    using ferun::gui::Panel::onMessage;
+    void onMessage(const ferun::gui::ComponentShownMessage& message) override;
+    void onMessage(const ferun::gui::ComponentHiddenMessage& message) override;
+    void onMessage(const ferun::gui::ComponentClickedMessage& message) override;
+    using brennix::world::WorldListener::onMessage;
+    void onMessage(const brennix::world::WorldDestroyedMessage& message) override;
+    using brennix::world::CityListener::onMessage;
+    using brennix::world::quest::QuestListener::onMessage;
+    using SelectionControllerListener::onMessage;
+    using brennix::world::UnitListener::onMessage;
+
+    // Shows the first unshown tip that applies, when the panel may show one now.
+    void showNextTip();
+    // Records the tip as shown, saves the configuration and shows the panel with it.
+    void showTip(tip::Tip& tip);
+
+    const std::vector<std::unique_ptr<tip::Tip>>& getTips() const { return tips; }
+    tip::Tip* getActiveTip() const { return activeTip; }
+    ferun::gui::Label* getLabel() const { return label; }
+    ferun::gui::Button* getDisableTipsButton() const { return disableTipsButton; }
+    ferun::gui::Button* getOKButton() const { return okButton; }
+
+private:
+    GUI& gameGUI;
+    std::vector<std::unique_ptr<tip::Tip>> tips;
+    // Set exactly while the panel is visible.
+    tip::Tip* activeTip = nullptr;
+    ferun::core::Timer refreshTimer{refreshSeconds};
+    ferun::gui::Label* label = nullptr;
+    ferun::gui::Button* disableTipsButton = nullptr;
+    ferun::gui::Button* okButton = nullptr;
+    bool placed = false;
 };
 
 } // namespace brennix::gui::world

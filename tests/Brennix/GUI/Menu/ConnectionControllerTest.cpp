@@ -15,7 +15,7 @@
 #include "Brennix/GUI/Menu/SelectFactionHUD.h"
 #include "Brennix/GUI/StatusPanel.h"
 #include "Brennix/GUI/Texts.h"
-#include "Brennix/GUI/World/ShownTips.h"
+#include "Brennix/GUI/Tip/ShownTips.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/Client.h"

@@ -38,6 +38,9 @@ GUIGame::GUIGame(Options options) : frame(std::move(options.frame))
         configuration.setFileName("Brennix.xml");
         configuration.set("Video/WindowedResolution", "800x600");
         configuration.set("Video/DisplayMode", "1");
+        // A tip would cover the panels the suites press and mark its targets: the suite of the
+        // tips switches them on for itself.
+        configuration.set("General/ShowTips", "0");
         for (const auto& [key, value] : options.settings) {
             configuration.set(key, value);
         }

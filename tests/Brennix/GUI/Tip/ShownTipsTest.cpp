@@ -1,4 +1,4 @@
-#include "Brennix/GUI/World/ShownTips.h"
+#include "Brennix/GUI/Tip/ShownTips.h"
 #include "Ferun/Core/Configuration.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,127 @@
+#include "Brennix/GUI/Tip/Catalogue.h"
+
+#include "Brennix/GUI/Tip/AcquireTile.h"
+#include "Brennix/GUI/Tip/AcquiredResourceTile.h"
+#include "Brennix/GUI/Tip/Artefacts.h"
+#include "Brennix/GUI/Tip/Attacking.h"
+#include "Brennix/GUI/Tip/Camera.h"
+#include "Brennix/GUI/Tip/ChampionOfEclipse.h"
+#include "Brennix/GUI/Tip/CityBuildings.h"
+#include "Brennix/GUI/Tip/CityEdicts.h"
+#include "Brennix/GUI/Tip/CityResources.h"
+#include "Brennix/GUI/Tip/ClaimItem.h"
+#include "Brennix/GUI/Tip/ClearTile.h"
+#include "Brennix/GUI/Tip/Colonization.h"
+#include "Brennix/GUI/Tip/ColonizationHalvorenites.h"
+#include "Brennix/GUI/Tip/ColonizationOssurns.h"
+#include "Brennix/GUI/Tip/ConstructInfantryBuilding.h"
+#include "Brennix/GUI/Tip/ConstructResourceBuilding.h"
+#include "Brennix/GUI/Tip/ConsumingTiles.h"
+#include "Brennix/GUI/Tip/EndTurnButton.h"
+#include "Brennix/GUI/Tip/Enslaved.h"
+#include "Brennix/GUI/Tip/Exploration.h"
+#include "Brennix/GUI/Tip/GlobalPooledResources.h"
+#include "Brennix/GUI/Tip/GoodLuck.h"
+#include "Brennix/GUI/Tip/Healing.h"
+#include "Brennix/GUI/Tip/HeavyWeapon.h"
+#include "Brennix/GUI/Tip/Heroes.h"
+#include "Brennix/GUI/Tip/InstinctiveBehavior.h"
+#include "Brennix/GUI/Tip/ItemShopScreen.h"
+#include "Brennix/GUI/Tip/Items.h"
+#include "Brennix/GUI/Tip/Loyalty.h"
+#include "Brennix/GUI/Tip/MarksOfEclipse.h"
+#include "Brennix/GUI/Tip/MonstrousCreature.h"
+#include "Brennix/GUI/Tip/Morale.h"
+#include "Brennix/GUI/Tip/Movement.h"
+#include "Brennix/GUI/Tip/MutatedBeyondReason.h"
+#include "Brennix/GUI/Tip/OpenCityScreen.h"
+#include "Brennix/GUI/Tip/OpenCompendiumScreen.h"
+#include "Brennix/GUI/Tip/OpenItemShopScreen.h"
+#include "Brennix/GUI/Tip/Operations.h"
+#include "Brennix/GUI/Tip/OutOfResources.h"
+#include "Brennix/GUI/Tip/Outposts.h"
+#include "Brennix/GUI/Tip/Overwatch.h"
+#include "Brennix/GUI/Tip/Population.h"
+#include "Brennix/GUI/Tip/ProduceInfantry.h"
+#include "Brennix/GUI/Tip/Quests.h"
+#include "Brennix/GUI/Tip/RapidFire.h"
+#include "Brennix/GUI/Tip/Reclamation.h"
+#include "Brennix/GUI/Tip/ResearchScreen.h"
+#include "Brennix/GUI/Tip/RuinsOfTesk.h"
+#include "Brennix/GUI/Tip/StationaryUnit.h"
+#include "Brennix/GUI/Tip/Terrain.h"
+#include "Brennix/GUI/Tip/TransportsDisembarking.h"
+#include "Brennix/GUI/Tip/TransportsEmbarking.h"
+#include "Brennix/GUI/Tip/UnholyRites.h"
+#include "Brennix/GUI/Tip/UnitAbilities.h"
+#include "Brennix/GUI/Tip/Units.h"
+#include "Brennix/GUI/Tip/UnleashedWildlife.h"
+#include "Brennix/GUI/Tip/WeakUnits.h"
+
+namespace brennix::gui::tip {
+
+std::vector<std::unique_ptr<Tip>> createCatalogue(GUI& gui)
+{
+    std::vector<std::unique_ptr<Tip>> tips;
+    tips.reserve(57);
+    tips.push_back(std::make_unique<ResearchScreen>(gui, 17));
+    tips.push_back(std::make_unique<ItemShopScreen>(gui, 14));
+    tips.push_back(std::make_unique<CityResources>(gui, 18));
+    tips.push_back(std::make_unique<CityBuildings>(gui, 16));
+    tips.push_back(std::make_unique<ConstructInfantryBuilding>(gui, 22));
+    tips.push_back(std::make_unique<ProduceInfantry>(gui, 23));
+    tips.push_back(std::make_unique<ConstructResourceBuilding>(gui, 21));
+    tips.push_back(std::make_unique<AcquireTile>(gui, 19));
+    tips.push_back(std::make_unique<ConsumingTiles>(gui, 51));
+    tips.push_back(std::make_unique<AcquiredResourceTile>(gui, 20));
+    tips.push_back(std::make_unique<ClearTile>(gui, 39));
+    tips.push_back(std::make_unique<Population>(gui, 24));
+    tips.push_back(std::make_unique<CityEdicts>(gui, 27));
+    tips.push_back(std::make_unique<UnholyRites>(gui, 52));
+    tips.push_back(std::make_unique<Reclamation>(gui, 50));
+    tips.push_back(std::make_unique<Camera>(gui, 0));
+    tips.push_back(std::make_unique<Movement>(gui, 5));
+    tips.push_back(std::make_unique<Items>(gui, 12));
+    tips.push_back(std::make_unique<WeakUnits>(gui, 40));
+    tips.push_back(std::make_unique<Colonization>(gui, 1));
+    tips.push_back(std::make_unique<ColonizationOssurns>(gui, 38));
+    tips.push_back(std::make_unique<ColonizationHalvorenites>(gui, 2));
+    tips.push_back(std::make_unique<OpenCityScreen>(gui, 15));
+    tips.push_back(std::make_unique<OpenCompendiumScreen>(gui, 36));
+    tips.push_back(std::make_unique<Heroes>(gui, 11));
+    tips.push_back(std::make_unique<ClaimItem>(gui, 42));
+    tips.push_back(std::make_unique<Exploration>(gui, 4));
+    tips.push_back(std::make_unique<MonstrousCreature>(gui, 35));
+    tips.push_back(std::make_unique<Artefacts>(gui, 28));
+    tips.push_back(std::make_unique<Outposts>(gui, 46));
+    tips.push_back(std::make_unique<RuinsOfTesk>(gui, 31));
+    tips.push_back(std::make_unique<Terrain>(gui, 43));
+    tips.push_back(std::make_unique<HeavyWeapon>(gui, 33));
+    tips.push_back(std::make_unique<RapidFire>(gui, 34));
+    tips.push_back(std::make_unique<Attacking>(gui, 8));
+    tips.push_back(std::make_unique<Overwatch>(gui, 45));
+    tips.push_back(std::make_unique<Enslaved>(gui, 32));
+    tips.push_back(std::make_unique<Healing>(gui, 6));
+    tips.push_back(std::make_unique<Morale>(gui, 9));
+    tips.push_back(std::make_unique<UnleashedWildlife>(gui, 56));
+    tips.push_back(std::make_unique<InstinctiveBehavior>(gui, 49));
+    tips.push_back(std::make_unique<ChampionOfEclipse>(gui, 53));
+    tips.push_back(std::make_unique<MutatedBeyondReason>(gui, 55));
+    tips.push_back(std::make_unique<StationaryUnit>(gui, 30));
+    tips.push_back(std::make_unique<Units>(gui, 10));
+    tips.push_back(std::make_unique<UnitAbilities>(gui, 44));
+    tips.push_back(std::make_unique<TransportsEmbarking>(gui, 47));
+    tips.push_back(std::make_unique<TransportsDisembarking>(gui, 48));
+    tips.push_back(std::make_unique<OutOfResources>(gui, 37));
+    tips.push_back(std::make_unique<GlobalPooledResources>(gui, 26));
+    tips.push_back(std::make_unique<OpenItemShopScreen>(gui, 13));
+    tips.push_back(std::make_unique<Quests>(gui, 7));
+    tips.push_back(std::make_unique<Operations>(gui, 29));
+    tips.push_back(std::make_unique<MarksOfEclipse>(gui, 54));
+    tips.push_back(std::make_unique<Loyalty>(gui, 25));
+    tips.push_back(std::make_unique<EndTurnButton>(gui, 3));
+    tips.push_back(std::make_unique<GoodLuck>(gui, 41));
+    return tips;
+}
+
+} // namespace brennix::gui::tip

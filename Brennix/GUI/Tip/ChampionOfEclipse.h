@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Brennix/GUI/Tip/Tip.h"
+
+namespace brennix::gui::tip {
+
+// Tip 53. An experienced champion of the eclipse.
+class ChampionOfEclipse : public Tip {
+public:
+    using Tip::Tip;
+
+    ferun::gui::Component* getTargetComponent(const world::SelectionController& selection) const override;
+    bool isApplicableToUnit(const brennix::world::Unit& unit) const override;
+};
+
+} // namespace brennix::gui::tip

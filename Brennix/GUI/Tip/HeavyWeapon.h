@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Brennix/GUI/Tip/Tip.h"
+
+namespace brennix::gui::tip {
+
+// Tip 33. A heavy weapon that fires worse after moving, with an enemy in range.
+class HeavyWeapon : public Tip {
+public:
+    using Tip::Tip;
+
+    ferun::gui::Component* getTargetComponent(const world::SelectionController& selection) const override;
+    bool isApplicableToUnit(const brennix::world::Unit& unit) const override;
+};
+
+} // namespace brennix::gui::tip

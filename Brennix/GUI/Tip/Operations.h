@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Brennix/GUI/Tip/Tip.h"
+
+namespace brennix::gui::tip {
+
+// Tip 29. A fortress to deploy on a resource in sight.
+class Operations : public Tip {
+public:
+    using Tip::Tip;
+
+    std::string getActionName() const override;
+    ferun::gui::Component* getTargetComponent(const world::SelectionController& selection) const override;
+    const brennix::world::Tile* getTargetTileForAction(const world::SelectionController& selection) const override;
+    bool isApplicable() const override;
+};
+
+} // namespace brennix::gui::tip

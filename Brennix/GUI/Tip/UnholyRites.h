@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Brennix/GUI/Tip/Tip.h"
+
+namespace brennix::gui::tip {
+
+// Tip 52. The city's actions of the faction of rites.
+class UnholyRites : public Tip {
+public:
+    using Tip::Tip;
+
+    ferun::gui::Component* getTargetComponent(const world::SelectionController& selection) const override;
+    bool isApplicable() const override;
+};
+
+} // namespace brennix::gui::tip

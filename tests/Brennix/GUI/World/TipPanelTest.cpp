@@ -1,0 +1,309 @@
+#include "Brennix/GUI/Menu/CinematicScreen.h"
+#include "Brennix/GUI/Tip/ShownTips.h"
+#include "Brennix/GUI/Tip/Tip.h"
+#include "Brennix/GUI/World/TipPanel.h"
+#include "Brennix/Scene/Overlay/Overlay.h"
+#include "Brennix/Scene/Overlay/TipHighlights.h"
+#include "Brennix/Scene/Scene.h"
+#include "Brennix/World/City/City.h"
+#include "Brennix/World/Map/Feature.h"
+#include "Brennix/World/Map/FeatureManager.h"
+#include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Type/FeatureCategory.h"
+#include "Ferun/Core/Configuration.h"
+#include "Ferun/Core/Core.h"
+#include "Ferun/GUI/Button.h"
+#include "Ferun/GUI/Effect/Effect.h"
+#include "Ferun/GUI/Label.h"
+#include "Support/LogWarnings.h"
+
+#include "Brennix/GUI/Support/HUDPanels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace bw = brennix::world;
+using brennix::gui::tip::Tip;
+using brennix::gui::world::TipPanel;
+using brennix::test::HUDPanels;
+
+ferun::core::Configuration& configuration() { return HUDPanels::application().getCore()->getConfiguration(); }
+TipPanel& tipPanel() { return *HUDPanels::gui().getTipPanel(); }
+
+const Tip& tipNumbered(int id)
+{
+    for (const auto& tip : tipPanel().getTips()) {
+        if (tip->getId() == id) {
+            return *tip;
+        }
+    }
+    throw std::runtime_error("no tip " + std::to_string(id));
+}
+
+// The configuration as the file on disk holds it.
+std::string savedValue(const std::string& key)
+{
+    ferun::core::Configuration saved(nullptr, "configuration");
+    saved.setDirectory(HUDPanels::started->getDocuments() / "Ferunsoft" / "Brennix" / "Configuration");
+    saved.setFileName("Brennix.xml");
+    saved.load();
+    const std::string* value = saved.find(key);
+    return value != nullptr ? *value : std::string("(none)");
+}
+
+// The suite's game plays without tips: this switches them on with every tip but the given ones
+// already shown, and leaves the game as it found it.
+class TipsOn {
+public:
+    explicit TipsOn(const std::set<int>& unshown)
+    {
+        std::string shown;
+        for (int id = 0; id < 57; ++id) {
+            if (unshown.count(id) == 0) {
+                shown += (shown.empty() ? "" : ",") + std::to_string(id);
+            }
+        }
+        brennix::gui::tip::resetShownTips(configuration());
+        if (!shown.empty()) {
+            configuration().set("General/ShownTips", shown);
+        }
+        configuration().setBool("General/ShowTips", true);
+    }
+    TipsOn(const TipsOn&) = delete;
+    TipsOn& operator=(const TipsOn&) = delete;
+    ~TipsOn()
+    {
+        configuration().setBool("General/ShowTips", false);
+        if (tipPanel().isVisible()) {
+            tipPanel().setVisible(false, true, false);
+        }
+        brennix::gui::tip::resetShownTips(configuration());
+        configuration().save();
+    }
+};
+
+std::set<int> everyTip()
+{
+    std::set<int> all;
+    for (int id = 0; id < 57; ++id) {
+        all.insert(id);
+    }
+    return all;
+}
+
+// Frames for a little more than one evaluation's half second.
+void evaluate()
+{
+    for (int frame = 0; frame < 18; ++frame) {
+        HUDPanels::frame();
+    }
+}
+
+} // namespace
+
+TEST_F(HUDPanels, TheFirstApplicableUnshownTipIsShownSavedAndFollowedByTheNextOnceClosed)
+{
+    TipsOn tips(everyTip());
+    EXPECT_FALSE(tipPanel().isVisible());
+    evaluate();
+    // With the hero selected and nothing open, the camera is the first tip that applies.
+    ASSERT_TRUE(tipPanel().isVisible());
+    ASSERT_NE(tipPanel().getActiveTip(), nullptr);
+    EXPECT_EQ(tipPanel().getActiveTip()->getId(), 0);
+    EXPECT_EQ(tipPanel().getTitleLabel()->getCaption().toUTF8(), "Tip: " + tipNumbered(0).getTitle());
+    EXPECT_EQ(tipPanel().getLabel()->getCaption().toUTF8(), tipNumbered(0).getDescription());
+    EXPECT_NE(tipNumbered(0).getTitle(), "Tips/Tip0") << "the string table has the tip";
+    EXPECT_EQ(savedValue("General/ShownTips"), "0") << "recorded and saved as it appears";
+
+    // Nothing else comes while it is on screen.
+    evaluate();
+    EXPECT_EQ(tipPanel().getActiveTip()->getId(), 0);
+
+    click(*tipPanel().getOKButton());
+    EXPECT_FALSE(tipPanel().isVisible());
+    EXPECT_EQ(tipPanel().getActiveTip(), nullptr);
+    evaluate();
+    ASSERT_TRUE(tipPanel().isVisible());
+    const int next = tipPanel().getActiveTip()->getId();
+    EXPECT_NE(next, 0);
+    EXPECT_EQ(savedValue("General/ShownTips"), "0," + std::to_string(next));
+    // The hero moves and founds no cities: movement is next in the catalogue.
+    ASSERT_FALSE(hero->isImmobile());
+    ASSERT_EQ(hero->getActions().find("FoundCity"), nullptr);
+    EXPECT_EQ(next, 5);
+}
+
+TEST_F(HUDPanels, TheDisableButtonSwitchesTipsOffAndTheCinematicScreenHidesATip)
+{
+    TipsOn tips({0, 3});
+    evaluate();
+    ASSERT_TRUE(tipPanel().isVisible());
+    EXPECT_EQ(tipPanel().getActiveTip()->getId(), 0);
+
+    // The cinematic screen in front takes the tip away; none comes while it shows.
+    brennix::gui::menu::CinematicScreen& cinematic = *gui().getCinematicScreen();
+    cinematic.setVisible(true, true, false);
+    EXPECT_FALSE(tipPanel().isVisible());
+    evaluate();
+    EXPECT_FALSE(tipPanel().isVisible());
+    cinematic.setVisible(false, false, false);
+
+    evaluate();
+    ASSERT_TRUE(tipPanel().isVisible());
+    EXPECT_EQ(tipPanel().getActiveTip()->getId(), 3);
+    click(*tipPanel().getDisableTipsButton());
+    EXPECT_FALSE(tipPanel().isVisible());
+    EXPECT_FALSE(configuration().getBool("General/ShowTips"));
+    EXPECT_EQ(savedValue("General/ShowTips"), "0");
+
+    // Off stays off, even for a tip never shown.
+    brennix::gui::tip::resetShownTips(configuration());
+    evaluate();
+    EXPECT_FALSE(tipPanel().isVisible());
+}
+
+TEST_F(HUDPanels, ATipsTileGoesToTheScenesTipHighlightsUntilThePanelIsClosed)
+{
+    // A pasture next to the hero, where it sees: the outposts tip points at a resource in sight.
+    bw::Tile* pastureTile = nullptr;
+    for (bw::Tile* tile : hero->findTile()->getTilesInRange(1, 0)) {
+        if (player().isVisible(*tile) && tile->getFeatureByCategory(bw::FeatureCategory::Resource) == nullptr &&
+            tile->getUnit() == nullptr) {
+            pastureTile = tile;
+            break;
+        }
+    }
+    ASSERT_NE(pastureTile, nullptr);
+    bw::FeatureManager& features = world().getFeatureManager();
+    const bw::FeatureType& pastureType = world().getFeatureTypeManager().get("DrolPasture");
+    bw::Feature* pasture = features.add(std::make_unique<bw::Feature>(*pastureTile, pastureType, nullptr));
+    features.getListeners().send(bw::FeatureAddedMessage(*pasture, world()));
+
+    brennix::scene::overlay::TipHighlights& highlights = application().getScene()->getOverlay().getTipHighlights();
+    {
+        TipsOn tips({46});
+        evaluate();
+        ASSERT_TRUE(tipPanel().isVisible());
+        EXPECT_EQ(tipPanel().getActiveTip()->getId(), 46);
+        ASSERT_EQ(highlights.getModels().size(), 1u);
+        const ferun::core::Vector at = highlights.getModels().front()->getPosition();
+        const std::vector<bw::Tile*> sight = hero->findTile()->getTilesInRange(hero->getSight(), 0);
+        const auto marked = std::find_if(sight.begin(), sight.end(), [&at](const bw::Tile* tile) {
+            return tile->getPosition().x == at.x && tile->getPosition().y == at.y;
+        });
+        ASSERT_NE(marked, sight.end()) << "a tile in the hero's sight";
+        EXPECT_NE((*marked)->getFeatureByCategory(bw::FeatureCategory::Resource), nullptr);
+
+        // The selection controller leaves the tip's mark alone while the panel shows.
+        controller().deselect();
+        EXPECT_EQ(highlights.getModels().size(), 1u);
+        controller().selectUnit(*hero);
+        EXPECT_EQ(highlights.getModels().size(), 1u);
+
+        click(*tipPanel().getOKButton());
+        EXPECT_TRUE(highlights.getModels().empty());
+    }
+    std::unique_ptr<bw::Feature> owned = features.take(pasture->getID());
+    features.getListeners().send(bw::FeatureRemovedMessage(*owned, world()));
+}
+
+TEST_F(HUDPanels, ATipsButtonBlinksUnderItsLockUntilThePanelIsClosed)
+{
+    bw::parameter::WorldParameters& parameters = world().getWorldParameters();
+    const std::uint32_t turn = parameters.getTurn();
+    parameters.setTurn(6);
+    ferun::gui::Button& compendium = *hud().getCompendiumButton();
+    {
+        TipsOn tips({36});
+        evaluate();
+        ASSERT_TRUE(tipPanel().isVisible());
+        EXPECT_EQ(tipPanel().getActiveTip()->getId(), 36);
+        ASSERT_NE(compendium.getHighlight(), nullptr);
+        EXPECT_TRUE(compendium.isKeepHighlighted());
+        ferun::gui::Component& highlight = *compendium.getHighlight();
+        EXPECT_TRUE(highlight.isVisible());
+        ASSERT_NE(highlight.getEffect(), nullptr);
+        EXPECT_EQ(highlight.getEffect()->getName(), "BlinkHighlight");
+        ASSERT_NE(highlight.getShowEffect(), nullptr);
+        EXPECT_EQ(highlight.getShowEffect()->getName(), "BlinkHighlightFadeIn");
+
+        // The lock holds against other code's switching off, and the next refresh keeps the same
+        // highlight rather than starting it again.
+        compendium.setHighlighted(false);
+        EXPECT_EQ(compendium.getHighlight(), &highlight);
+        evaluate();
+        EXPECT_EQ(compendium.getHighlight(), &highlight);
+
+        click(*tipPanel().getOKButton());
+        EXPECT_FALSE(compendium.isKeepHighlighted());
+        EXPECT_EQ(compendium.getHighlight(), nullptr);
+    }
+    parameters.setTurn(turn);
+}
+
+// Each tip alone among the unshown ones, in a situation made for it: whether it is offered.
+TEST_F(HUDPanels, TipsApplyWhereTheirConditionsHoldInTheWorld)
+{
+    bw::resource::PlayerResources& stock = player().getResources();
+    bw::parameter::WorldParameters& parameters = world().getWorldParameters();
+    const std::uint32_t turn = parameters.getTurn();
+    const double influence = stock.getInfluence();
+    const struct {
+        int tip;
+        const char* situation;
+        std::function<void()> make;
+        std::function<void()> undo;
+        bool offered;
+    } cases[] = {
+        {36, "the compendium in turn 6", [&] { parameters.setTurn(6); }, [&] { parameters.setTurn(turn); }, true},
+        {36, "not in turn 5", [&] { parameters.setTurn(5); }, [&] { parameters.setTurn(turn); }, false},
+        {37, "influence in debt", [&] { stock.setInfluence(-1.0, false); },
+         [&] { stock.setInfluence(influence, false); }, true},
+        {30, "the hero moves", [] {}, [] {}, false},
+        {13, "the hero stands at a shop", [] {}, [] {}, true},
+        {40, "no faction's weak unit", [] {}, [] {}, false},
+        {2, "no city-deploying faction", [] { controller().deselect(); }, [] { controller().selectUnit(*hero); },
+         false},
+        {56, "wildlife never counts as let loose here", [] {}, [] {}, false},
+    };
+    for (const auto& entry : cases) {
+        TipsOn tips({entry.tip});
+        entry.make();
+        evaluate();
+        EXPECT_EQ(tipPanel().isVisible(), entry.offered) << entry.tip << ": " << entry.situation;
+        if (tipPanel().isVisible()) {
+            EXPECT_EQ(tipPanel().getActiveTip()->getId(), entry.tip);
+        }
+        entry.undo();
+    }
+}
+
+namespace {
+
+// A tip of a mod whose panel the world HUD does not have.
+class MissingPanelTip : public Tip {
+public:
+    using Tip::Tip;
+    bool isApplicable() const override { return isHUDMemberVisible("noSuchPanel"); }
+};
+
+} // namespace
+
+TEST_F(HUDPanels, ATipNamingATargetTheScreenLacksIsSkippedWithOneWarning)
+{
+    ferun::test::LogCapture log;
+    const MissingPanelTip tip(gui(), 57);
+    EXPECT_FALSE(tip.isApplicable());
+    EXPECT_FALSE(tip.isApplicable());
+    const std::vector<std::string> warnings = ferun::test::getWarnings(log);
+    ASSERT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& line) { return line.find("noSuchPanel") != std::string::npos; }),
+              1)
+        << log.getText();
+}
