@@ -14,7 +14,8 @@
 // writings there ("written", "writtenAgain") before the program aborts.
 //
 // Seeds: with BRENNIX_FUZZ_SEEDS set to a folder, the program writes the packets of a few new
-// games (and their lobbies) there, prefixed with their path's byte, and exits:
+// games (and their lobbies) there, one of them with quests running, prefixed with their path's
+// byte, and exits:
 //   BRENNIX_FUZZ_SEEDS=/tmp/seeds build/fuzz/fuzz/WorldSaveFuzz
 //   build/fuzz/fuzz/WorldSaveFuzz -max_len=1048576 -timeout=10 -rss_limit_mb=2048 corpus /tmp/seeds
 #include "Brennix/World/AI/AI.h"
@@ -23,6 +24,7 @@
 #include "Brennix/World/HeadlessApplication.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/SaveGame.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/World.h"
@@ -257,11 +259,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         struct Game {
             std::uint32_t seed;
             int frames;
+            bool quests;
         };
-        for (const Game game : {Game{11, 0}, Game{11, 20}, Game{5, 120}}) {
+        // The last game's human follows two quests, so the players' quest lists hold something.
+        for (const Game game : {Game{11, 0, false}, Game{11, 20, false}, Game{5, 120, false}, Game{11, 20, true}}) {
             std::unique_ptr<World> world = makeWorld(state->application.services);
             createGame(*world, game.seed, game.frames);
-            const std::string name = "game" + std::to_string(game.seed) + "_" + std::to_string(game.frames);
+            std::string name = "game" + std::to_string(game.seed) + "_" + std::to_string(game.frames);
+            if (game.quests) {
+                brennix::world::quest::Quests& quests = world->getPlayerManager().get(0).getQuests();
+                quests.startQuest("AlphaLevies");
+                quests.startQuest("AlphaFoundations");
+                name += "_quests";
+            }
             writeSeed(folder / (name + "_save"), savePath, savePacketOf(*world));
             writeSeed(folder / (name + "_lobby"), lobbyPath, lobbyPacketOf(*world));
         }

@@ -44,7 +44,8 @@ public:
     static void announceAll(quest::QuestManager& running);
     static void clearEntities(quest::QuestManager& running);
     // The running quests' part of the world's record: each named by its template before its id;
-    // a template this data no longer holds gives the registry's fallback.
+    // a template this data no longer holds gives the registry's fallback. Reading refuses players'
+    // lists that name a quest of another player or one quest twice.
     static void serialize(ferun::core::Packet& packet, const quest::QuestManager& running,
                           const quest::QuestTypeManager& templates, int pass);
     static void deserialize(ferun::core::Packet& packet, quest::QuestManager& running,

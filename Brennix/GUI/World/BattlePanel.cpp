@@ -18,6 +18,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/World.h"
+#include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -44,13 +45,13 @@ namespace bw = brennix::world;
 namespace {
 
 // A format text of two arguments; a text whose placeholders do not match is shown as it
-// stands, with a warning.
+// stands, with one warning for its key however often the panel is drawn.
 std::string formatTwo(const std::string& key, const std::string& format, int first, int second)
 {
     try {
         return (boost::format(format) % first % second).str();
     } catch (const boost::io::format_error& error) {
-        FERUN_LOG_WARNING("Format text \"" + key + "\" does not take two arguments: " + error.what());
+        bw::warnUnfitText(key, "Format text \"" + key + "\" does not take two arguments: " + error.what());
         return format;
     }
 }

@@ -27,6 +27,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Message/WorldMessage.h"
+#include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Audio/Audio.h"
 #include "Ferun/Audio/CachedSource.h"
 #include "Ferun/Audio/CachedSoundManager.h"
@@ -47,14 +48,15 @@ namespace brennix::gui::world {
 namespace {
 
 
-// A text of one count; a text whose placeholders do not match shows as it stands, with a
-// warning, never an exception in the middle of a game.
+// A text of one count; a text whose placeholders do not match shows as it stands, with one
+// warning for its key however often the caption is refreshed, never an exception in the middle
+// of a game.
 std::string formatCount(const std::string& key, const std::string& format, unsigned count)
 {
     try {
         return (boost::format(format) % count).str();
     } catch (const boost::io::format_error& error) {
-        FERUN_LOG_WARNING("Format text \"" + key + "\" does not take one count: " + error.what());
+        brennix::world::warnUnfitText(key, "Format text \"" + key + "\" does not take one count: " + error.what());
         return format;
     }
 }

@@ -15,6 +15,7 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/BlueprintManager.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Language.h"
@@ -55,13 +56,13 @@ std::string coloured(double value)
 }
 
 // A format text of one argument; a text whose placeholders do not match is shown as it
-// stands, with a warning.
+// stands, with one warning for its key however often the tooltip is built.
 std::string formatOne(const std::string& key, const std::string& format, const std::string& argument)
 {
     try {
         return (boost::format(format) % argument).str();
     } catch (const boost::io::format_error& error) {
-        FERUN_LOG_WARNING("Format text \"" + key + "\" does not take one argument: " + error.what());
+        brennix::world::warnUnfitText(key, "Format text \"" + key + "\" does not take one argument: " + error.what());
         return format;
     }
 }

@@ -36,6 +36,7 @@
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Brennix/World/Model/XMLValue.h"
+#include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -50,25 +51,11 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
-#include <mutex>
-#include <set>
 #include <typeinfo>
 
 namespace brennix::world::action {
 
 namespace {
-
-// Logs the problem of a text once per key and process, so a broken translation shown in every
-// tooltip does not flood the log.
-void warnOnce(const std::string& key, const std::string& problem)
-{
-    static std::mutex mutex;
-    static std::set<std::string> warned;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (warned.insert(key).second) {
-        FERUN_LOG_WARNING("Format text \"" + key + "\" is invalid: " + problem);
-    }
-}
 
 std::unique_ptr<Targets> loadTargets(World& world, const ferun::core::Serializable::Node& node)
 {
@@ -911,7 +898,7 @@ std::string Action::formatText(const std::string& key, const std::string& argume
         format % argument;
         return format.str();
     } catch (const boost::io::format_error& error) {
-        warnOnce(key, error.what());
+        warnUnfitText(key, "Format text \"" + key + "\" is invalid: " + error.what());
         return text;
     }
 }

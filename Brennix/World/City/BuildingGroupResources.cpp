@@ -12,6 +12,7 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/World.h"
+#include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Logger.h"
@@ -87,7 +88,7 @@ std::string formatOne(const std::string& key, const std::string& text, const std
         format.exceptions(boost::io::all_error_bits ^ boost::io::too_many_args_bit);
         return (format % argument).str();
     } catch (const boost::io::format_error& error) {
-        FERUN_LOG_WARNING("Format text \"" + key + "\" is invalid: " + error.what());
+        warnUnfitText(key, "Format text \"" + key + "\" is invalid: " + error.what());
         return text;
     }
 }
@@ -99,7 +100,7 @@ std::string formatTwo(const std::string& key, const std::string& text, double fi
         format.exceptions(boost::io::all_error_bits ^ boost::io::too_many_args_bit);
         return (format % first % second).str();
     } catch (const boost::io::format_error& error) {
-        FERUN_LOG_WARNING("Format text \"" + key + "\" is invalid: " + error.what());
+        warnUnfitText(key, "Format text \"" + key + "\" is invalid: " + error.what());
         return text;
     }
 }

@@ -7,6 +7,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
@@ -111,7 +112,7 @@ std::string Notification::formatText(const std::string& key, std::initializer_li
         }
         return format.str();
     } catch (const boost::io::format_error& error) {
-        FERUN_LOG_WARNING("Format text \"" + key + "\" is invalid: " + error.what());
+        warnUnfitText(key, "Format text \"" + key + "\" is invalid: " + error.what());
         return text;
     }
 }

@@ -1,14 +1,19 @@
 #include "Brennix/World/QuestRegistries.h"
 
 #include "Brennix/World/EntityManagerSerialization.h"
+#include "Brennix/World/Player.h"
+#include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Quest/Quest.h"
 #include "Brennix/World/Quest/QuestListener.h"
 #include "Brennix/World/Quest/QuestManager.h"
 #include "Brennix/World/Quest/QuestTypeManager.h"
+#include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/UpdateEntry.h"
 #include "Ferun/Core/Packet.h"
 
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace brennix::world {
 
@@ -38,6 +43,31 @@ public:
 private:
     const quest::QuestTypeManager& templates;
 };
+
+// A quest is listed once, by the player whose quest it is: a list that names another player's
+// quest, or a quest twice, would keep it after the list that owns it frees it (its player goes,
+// and a list still names the freed quest). Checked once every quest has read its player; the
+// set only answers whether a quest was met, so its order reaches nothing.
+void refuseForeignListings(ferun::core::Packet& packet, World& world)
+{
+    std::unordered_set<const quest::Quest*> listed;
+    world.getPlayerManager().forEach([&packet, &listed](Player& player) {
+        const quest::Quests& quests = player.getQuests();
+        for (const std::vector<quest::Quest*>* list : {&quests.getActiveQuests(), &quests.getCompletedQuests()}) {
+            for (const quest::Quest* quest : *list) {
+                if (!packet.isValid()) {
+                    return;
+                }
+                if (quest->getQuests() != &quests) {
+                    packet.invalidate("Corrupt stream: quest " + std::to_string(quest->getID()) +
+                                      " is listed by a player it does not belong to.");
+                } else if (!listed.insert(quest).second) {
+                    packet.invalidate("Corrupt stream: quest " + std::to_string(quest->getID()) + " is listed twice.");
+                }
+            }
+        }
+    });
+}
 
 } // namespace
 
@@ -81,6 +111,10 @@ void QuestRegistries::deserialize(ferun::core::Packet& packet, quest::QuestManag
 {
     if (packet.isValid()) {
         deserializeEntityManager<quest::Quest>(packet, running, QuestTypeSerializer(templates), world, pass);
+    }
+    // The players' lists were read before the quests, which read their player in this pass.
+    if (pass == 2 && packet.isValid()) {
+        refuseForeignListings(packet, world);
     }
 }
 

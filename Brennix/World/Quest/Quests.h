@@ -53,7 +53,9 @@ public:
     // The quest completed its last stage: it moves to the completed list.
     void onQuestCompleted(Quest& quest);
     // A quest that cannot go on (a stage found no place on the map) leaves the list and stops
-    // listening; it stays in the quest manager, since notifications queued for it still name it.
+    // listening; it stays in the quest manager until the world is cleared, since the
+    // notifications of its start and stages, which the game keeps for good and saves by the
+    // quest's id, name it.
     void drop(Quest& quest);
     // The quest leaves both lists first, then the quest manager with QuestRemovedMessage, and is
     // destroyed: the message's listeners still read it whole but no longer meet it in the lists,

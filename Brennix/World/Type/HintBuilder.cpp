@@ -1,5 +1,6 @@
 #include "Brennix/World/Type/HintBuilder.h"
 
+#include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Core/StringManager.h"
@@ -95,7 +96,7 @@ void HintBuilder::addFormatted(const std::string& key, double value)
         formatted.exceptions(boost::io::all_error_bits ^ boost::io::too_many_args_bit);
         text += (formatted % format.formatDouble(value)).str();
     } catch (const boost::io::format_error& error) {
-        FERUN_LOG_WARNING("Format text \"" + key + "\" is invalid: " + error.what());
+        warnUnfitText(key, "Format text \"" + key + "\" is invalid: " + error.what());
         text += line;
     }
 }

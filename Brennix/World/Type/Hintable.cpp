@@ -4,6 +4,7 @@
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/World.h"
+#include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
 
@@ -82,7 +83,7 @@ std::string Hintable::getHint(const HintParameters& parameters) const
         format % name % tile % reason % requirements % description % properties % cost % upkeep % flavor;
         hint = format.str();
     } catch (const boost::io::format_error& error) {
-        FERUN_LOG_WARNING("Hint format \"" + parameters.format + "\" is invalid: " + error.what());
+        warnUnfitText(parameters.format, "Hint format \"" + parameters.format + "\" is invalid: " + error.what());
         hint = text;
     }
     ferun::core::removeTrailingTags(hint);

@@ -34,10 +34,15 @@ std::string formatLanguageText(const ferun::core::StringManager& strings, const 
         }
         return format.str();
     } catch (const boost::io::format_error& error) {
-        if (isFirstReport(key)) {
-            FERUN_LOG_WARNING("Language text \"" + key + "\" does not fit its arguments: " + error.what());
-        }
+        warnUnfitText(key, "Language text \"" + key + "\" does not fit its arguments: " + error.what());
         return text;
+    }
+}
+
+void warnUnfitText(const std::string& key, const std::string& warning)
+{
+    if (isFirstReport(key)) {
+        FERUN_LOG_WARNING(warning);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/World.h"
+#include "Brennix/World/Type/LanguageText.h"
 
 #include <boost/format.hpp>
 #include <boost/locale/conversion.hpp>
@@ -146,7 +147,7 @@ std::string Unit::getPropertiesText() const
                          ferun::core::formatDecimal(getDeathExperience(), 1, true))
                             .str();
         } catch (const boost::io::format_error& error) {
-            FERUN_LOG_WARNING("Format text \"GUI/LevelHint\" is invalid: " + std::string(error.what()));
+            warnUnfitText("GUI/LevelHint", "Format text \"GUI/LevelHint\" is invalid: " + std::string(error.what()));
             levelHint = format;
         }
         builder.addAttribute("Level", std::to_string(getLevel() + 1) + "/" + ferun::core::toString(levelMax + 1.0),

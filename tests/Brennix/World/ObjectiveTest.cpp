@@ -27,6 +27,7 @@
 #include "Brennix/World/Unit/Items.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Notification/QuestNotification.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
@@ -1551,6 +1552,36 @@ TEST_F(MapObjectiveTest, ACampFallsWithItsLeaderOrItsLastDefender)
     EXPECT_FALSE(rebels.isCompleted());
     rebelUnits[2]->setPlayer(player);
     EXPECT_TRUE(rebels.isCompleted());
+}
+
+// A quest due in the turn whose camp finds no place is dropped instead of ending the turn: it
+// leaves the player's list and hears nothing, and stays in the quest manager for the rest of the
+// game, since the notification of its start, which the game keeps and saves, names it.
+TEST_F(MapObjectiveTest, AQuestWhoseCampFindsNoPlaceIsDroppedAndStaysForItsNotification)
+{
+    found(*player, 3, 3);
+    const auto tree = brennix::test::parseXML(
+        "<quest name=\"Test\"><stages><stage><objectives><killCamp/></objectives></stage></stages></quest>");
+    templates.push_back(std::make_unique<Quest>(getWorld()));
+    templates.back()->deserialize(*tree.begin());
+    player->getQuests().startScheduled(*templates.back());
+    EXPECT_TRUE(player->getQuests().getActiveQuests().empty());
+    EXPECT_TRUE(player->getQuests().getCompletedQuests().empty());
+
+    Quest* dropped = nullptr;
+    getWorld().getQuestManager().forEach([&dropped](Quest& quest) { dropped = &quest; });
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->findPlayer(), player);
+    NotificationManager& notifications = getWorld().getNotificationManager();
+    notifications.update(0.0);
+    std::vector<std::string> naming;
+    notifications.forEach([&](Notification& notification) {
+        const auto* about = dynamic_cast<const QuestNotification*>(&notification);
+        if (about != nullptr && about->findQuest() == dropped) {
+            naming.push_back(about->getInfoTitle());
+        }
+    });
+    EXPECT_EQ(naming, std::vector<std::string>{dropped->getName()});
 }
 
 TEST_F(MapObjectiveTest, ACampTurnLimitAndItsInfiltration)

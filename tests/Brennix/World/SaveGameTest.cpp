@@ -5,6 +5,9 @@
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Quest/Quest.h"
+#include "Brennix/World/Quest/QuestManager.h"
+#include "Brennix/World/Quest/Quests.h"
 #include "Brennix/World/SaveGame.h"
 #include "Brennix/World/SavedGames.h"
 #include "Brennix/World/Serializer.h"
@@ -898,6 +901,85 @@ TEST_F(SaveGameTest, ABrokenWorldIsRefusedAndTheNextSaveLoadsWhole)
     ASSERT_EQ(messageOf([&] { copy->get().loadFromPacket(good); }), "");
     copy->get().setControllerID(getWorld().getControllerID());
     EXPECT_TRUE(bytesOf(copy->get()) == written);
+}
+
+// A quest is listed once, by its own player. A save whose lists say otherwise is refused: the
+// list that owns the quest frees it when its player goes, and another list would keep it.
+TEST_F(SaveGameTest, QuestListsThatHoldAQuestNotTheirOwnAreRefused)
+{
+    Player* owner = nullptr;
+    Player* rival = nullptr;
+    getWorld().getPlayerManager().forEach([&](Player& player) {
+        if (player.isHuman() && owner == nullptr) {
+            owner = &player;
+        } else if (player.isComputer() && rival == nullptr) {
+            rival = &player;
+        }
+    });
+    ASSERT_NE(owner, nullptr);
+    ASSERT_NE(rival, nullptr);
+    ASSERT_NE(owner->getQuests().startQuest("AlphaLevies"), nullptr);
+    quest::Quest* started = owner->getQuests().startQuest("AlphaFoundations");
+    ASSERT_NE(started, nullptr);
+    const std::uint32_t questID = started->getID();
+    const std::vector<char> written = bytesOf(getWorld());
+    const std::vector<char> saved = packetOf(getWorld()).getData();
+    const auto packetOfSave = [&saved] {
+        ferun::core::Packet packet;
+        packet.getData() = saved;
+        return packet;
+    };
+
+    struct Case {
+        std::string name;
+        // Applied to the owner's and the rival's lists of a world loaded from the good save.
+        std::function<void(quest::Quests& own, quest::Quests& other, quest::Quest& listed)> damage;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"another player's quest",
+         [](quest::Quests& own, quest::Quests& other, quest::Quest& listed) {
+             own.drop(listed);
+             other.onQuestCompleted(listed);
+         },
+         "Corrupt stream: quest " + std::to_string(questID) + " is listed by a player it does not belong to."},
+        {"a quest listed twice in one list",
+         [](quest::Quests& own, quest::Quests&, quest::Quest& listed) {
+             own.onQuestCompleted(listed);
+             own.onQuestCompleted(listed);
+         },
+         "Corrupt stream: quest " + std::to_string(questID) + " is listed twice."},
+        {"one quest in two players' lists",
+         [](quest::Quests&, quest::Quests& other, quest::Quest& listed) { other.onQuestCompleted(listed); },
+         "Corrupt stream: quest " + std::to_string(questID) + " is listed by a player it does not belong to."},
+    };
+    std::unique_ptr<TestWorld> target = makeWorld();
+    for (const Case& testCase : cases) {
+        std::unique_ptr<TestWorld> broken = makeWorld();
+        ferun::core::Packet good = packetOfSave();
+        broken->get().loadFromPacket(good);
+        ASSERT_TRUE(good.isValid()) << testCase.name;
+        World& world = broken->get();
+        world.setControllerID(getWorld().getControllerID());
+        testCase.damage(world.getPlayerManager().get(owner->getID()).getQuests(),
+                        world.getPlayerManager().get(rival->getID()).getQuests(), world.getQuestManager().get(questID));
+        ferun::core::Packet damaged = packetOf(world);
+
+        ferun::test::LogCapture log;
+        EXPECT_NE(messageOf([&] { target->get().loadFromPacket(damaged); }).find("The saved game is damaged."),
+                  std::string::npos)
+            << testCase.name;
+        EXPECT_FALSE(damaged.isValid()) << testCase.name;
+        EXPECT_TRUE(log.contains(testCase.error)) << testCase.name;
+        // What the refused load read goes as the game's own callers clear it, with no list
+        // reaching a quest that is gone.
+        target->get().clear(true);
+    }
+    // The genuine save still loads whole, and writes back the bytes it was read from.
+    ferun::core::Packet good = packetOfSave();
+    ASSERT_EQ(messageOf([&] { target->get().loadFromPacket(good); }), "");
+    target->get().setControllerID(getWorld().getControllerID());
+    EXPECT_TRUE(bytesOf(target->get()) == written);
 }
 
 TEST_F(SaveGameTest, ASaveCutShortOrWithAByteChangedLoadsOrIsRefused)

@@ -8,6 +8,7 @@
 #include "Brennix/World/Notification/ProductionCompletedNotification.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/World.h"
+#include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
 
@@ -71,7 +72,7 @@ std::string Build::getName() const
         format % argument;
         return format.str();
     } catch (const boost::io::format_error& error) {
-        FERUN_LOG_WARNING("\"Actions/" + data->baseName + "\": " + error.what());
+        warnUnfitText("Actions/" + data->baseName, "\"Actions/" + data->baseName + "\": " + error.what());
         return pattern;
     }
 }

@@ -14,6 +14,7 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Model/XMLValue.h"
+#include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/LexicalCast.h"
@@ -209,7 +210,7 @@ std::string DeployCity::formatDescription(const Action& action, std::int32_t min
         format % (minCityDistance - 1) % loyalty;
         return format.str();
     } catch (const boost::io::format_error& error) {
-        FERUN_LOG_WARNING("Format text \"" + key + "\" is invalid: " + error.what());
+        warnUnfitText(key, "Format text \"" + key + "\" is invalid: " + error.what());
         return text;
     }
 }

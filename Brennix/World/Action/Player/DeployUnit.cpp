@@ -18,6 +18,7 @@
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/World.h"
+#include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
@@ -78,7 +79,7 @@ std::string DeployUnit::getName() const
         format % type.getName();
         return format.str();
     } catch (const boost::io::format_error& error) {
-        FERUN_LOG_WARNING("\"Actions/" + data->baseName + "\": " + error.what());
+        warnUnfitText("Actions/" + data->baseName, "\"Actions/" + data->baseName + "\": " + error.what());
         return pattern;
     }
 }

@@ -3,6 +3,7 @@
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/World.h"
+#include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
@@ -53,7 +54,7 @@ std::string DeployDrone::format(const std::string& key, bool withDescription) co
         }
         return text.str();
     } catch (const boost::io::format_error& error) {
-        FERUN_LOG_WARNING("\"" + key + "\": " + error.what());
+        warnUnfitText(key, "\"" + key + "\": " + error.what());
         return pattern;
     }
 }

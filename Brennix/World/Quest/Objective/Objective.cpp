@@ -10,6 +10,7 @@
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Model/XMLValue.h"
+#include "Brennix/World/Type/LanguageText.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Language.h"
 #include "Ferun/Core/Logger.h"
@@ -137,7 +138,7 @@ std::string Objective::formatDescription(const std::string& key, const std::vect
         }
         return format.str();
     } catch (const boost::io::format_error& error) {
-        FERUN_LOG_WARNING("Format text \"Objectives/" + key + "\" is invalid: " + error.what());
+        warnUnfitText("Objectives/" + key, "Format text \"Objectives/" + key + "\" is invalid: " + error.what());
         return text;
     }
 }
