@@ -14,7 +14,7 @@ class Mod;
 // One installed mod: a folder in the mods folder or a subscribed workshop item.
 struct InstalledMod {
     InstalledMod();
-    explicit InstalledMod(std::filesystem::path directory);
+    InstalledMod(std::filesystem::path directory);
     InstalledMod(const InstalledMod&) = delete;
     InstalledMod& operator=(const InstalledMod&) = delete;
     ~InstalledMod();

@@ -25,6 +25,11 @@ bool isInside(const std::filesystem::path& root, const std::filesystem::path& ta
 
 } // namespace
 
+ModDirectory::ModDirectory(Distribution& distribution)
+    : distribution(distribution), maxMods(ferun::core::limits::maxInstalledMods)
+{
+}
+
 std::vector<std::unique_ptr<InstalledMod>> ModDirectory::getInstalledMods() const
 {
     std::vector<std::unique_ptr<InstalledMod>> mods;
@@ -76,7 +81,7 @@ void ModDirectory::addLocalMods(std::vector<std::unique_ptr<InstalledMod>>& mods
         } else if (!std::filesystem::is_directory(own)) {
             continue;
         }
-        if (mods.size() == ferun::core::limits::maxInstalledMods) {
+        if (mods.size() >= maxMods) {
             FERUN_LOG_WARNING("The mods folder holds more than " + std::to_string(mods.size()) +
                               " mods; the others are skipped.");
             break;

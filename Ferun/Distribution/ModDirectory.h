@@ -2,6 +2,7 @@
 
 #include "Ferun/Distribution/InstalledMod.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -18,7 +19,7 @@ class Distribution;
 // warning.
 class ModDirectory {
 public:
-    explicit ModDirectory(Distribution& distribution) : distribution(distribution) {}
+    explicit ModDirectory(Distribution& distribution);
     ModDirectory(const ModDirectory&) = delete;
     ModDirectory& operator=(const ModDirectory&) = delete;
 
@@ -27,6 +28,8 @@ public:
     std::vector<std::unique_ptr<InstalledMod>> getInstalledMods() const;
 
     void setDirectory(const std::filesystem::path& value) { directory = value; }
+    // The most local mods listed; limits::maxInstalledMods unless a test wants a smaller folder.
+    void setMaxMods(std::size_t value) { maxMods = value; }
     const std::filesystem::path& getDirectory() const { return directory; }
 
 private:
@@ -34,6 +37,7 @@ private:
 
     Distribution& distribution;
     std::filesystem::path directory;
+    std::size_t maxMods;
 };
 
 } // namespace ferun::distribution

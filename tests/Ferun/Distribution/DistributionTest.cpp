@@ -1,8 +1,8 @@
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/CoreParameters.h"
-#include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Distribution/Distribution.h"
+#include "Ferun/Distribution/ModDirectory.h"
 
 #include "Support/ArgumentRecord.h"
 #include "Support/LogCapture.h"
@@ -183,12 +183,19 @@ TEST(Distribution, HostileModsFolders)
     }
     distribution.setModsFolder(many.getPath());
     testing::internal::CaptureStdout();
+    EXPECT_EQ(distribution.getInstalledMods().size(), 1250u);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(capture.contains("Found 1250 installed mods."));
+    EXPECT_FALSE(capture.contains("the others are skipped"));
+    // A bound below the folders' count (the game's is far above any real folder).
+    distribution.getModDirectory().setMaxMods(1000);
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(distribution.getInstalledMods().size(), ferun::core::limits::maxInstalledMods);
+    EXPECT_EQ(distribution.getInstalledMods().size(), 1000u);
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(capture.contains("The mods folder holds more than 1024 mods; the others are skipped."));
-    EXPECT_TRUE(capture.contains("Found 1024 installed mods."));
+    EXPECT_TRUE(capture.contains("The mods folder holds more than 1000 mods; the others are skipped."));
+    EXPECT_TRUE(capture.contains("Found 1000 installed mods."));
 }
 
 // The desktop's opener gets the folder as its one argument: no shell reads the name.
