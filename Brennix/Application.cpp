@@ -7,6 +7,7 @@
 #include "Brennix/JoinAddress.h"
 #include "Brennix/Network/Network.h"
 #include "Brennix/Network/Server.h"
+#include "Brennix/Network/StatsReporter.h"
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/TerminateWithDisableMods.h"
 #include "Brennix/Version.h"
@@ -151,6 +152,8 @@ void Application::initialize(int argc, char** argv, char** envp)
 
     logger.log("Initializing network ...");
     network = std::make_unique<network::Network>(*core, *world);
+    // The network records name the platform lobbies the game is in.
+    network->getStatsReporter().setDistribution(distribution.get());
 
     initializeInput();
     if (quitRequested()) {

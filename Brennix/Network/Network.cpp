@@ -3,6 +3,7 @@
 #include "Brennix/Network/Client.h"
 #include "Brennix/Network/Factory.h"
 #include "Brennix/Network/Server.h"
+#include "Brennix/Network/StatsReporter.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/Project.h"
 #include "Ferun/Network/TCP/TCP.h"
@@ -13,6 +14,7 @@ namespace brennix::network {
 Network::Network(ferun::core::Core& core, world::World& world)
     : ferun::network::Network(core, std::make_unique<Factory>(world, core.getProject().getName())), world(world)
 {
+    statsReporter = std::make_unique<StatsReporter>(*this);
 }
 
 Network::Network(ferun::core::Core& core, world::World& world, std::unique_ptr<ferun::network::UPnPGateway> gateway,
@@ -21,6 +23,7 @@ Network::Network(ferun::core::Core& core, world::World& world, std::unique_ptr<f
                               settings),
       world(world)
 {
+    statsReporter = std::make_unique<StatsReporter>(*this);
 }
 
 Network::~Network() = default;

@@ -4,6 +4,8 @@
 #include "Ferun/Core/Listeners.h"
 #include "Ferun/Network/Network.h"
 
+#include <memory>
+
 namespace ferun::core {
 class Core;
 }
@@ -16,6 +18,7 @@ namespace brennix::network {
 
 class Client;
 class Server;
+class StatsReporter;
 
 // The game's network object: the engine's, whose TCP layer holds the game's server (made by the
 // game's factory), and the world the session serves. The application makes it after the world
@@ -29,6 +32,7 @@ public:
     ~Network();
 
     world::World& getWorld() const { return world; }
+    StatsReporter& getStatsReporter() const { return *statsReporter; }
     Server& getGameServer() const;
     Client& getGameClient() const;
 
@@ -40,6 +44,8 @@ public:
 
 private:
     world::World& world;
+    // Made last and destroyed first: its last records are sent while the rest still stands.
+    std::unique_ptr<StatsReporter> statsReporter;
 };
 
 } // namespace brennix::network

@@ -1063,6 +1063,16 @@ std::vector<std::string_view> Configuration::getListEntries(std::string_view lis
     return result;
 }
 
+std::map<std::string, std::string> Configuration::getSortedCopy() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    std::map<std::string, std::string> sorted;
+    for (const auto& [key, value] : entries) {
+        sorted.emplace(key, *value);
+    }
+    return sorted;
+}
+
 void Configuration::addToList(const std::string& key, const std::string& value)
 {
     const std::string escaped = escapeQuotes(value);

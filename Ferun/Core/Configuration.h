@@ -71,6 +71,10 @@ public:
     // The most keys one crash-path call reads or writes.
     static constexpr std::size_t maxCrashPathKeys = 8;
 
+    // A copy of every key and its stored value, sorted by key, taken under the table's lock:
+    // for a reader on another thread, which must never walk the live table.
+    std::map<std::string, std::string> getSortedCopy() const;
+
     // List values compare whole entries: "Foo" is not in "FooBar,Baz".
     void addToList(const std::string& key, const std::string& value);
     // The stored list text if it holds the entry, else null.

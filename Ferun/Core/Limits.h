@@ -373,4 +373,18 @@ inline constexpr std::uint32_t maxParticlesPerBurst = std::uint32_t(1) << 16;
 // counts inside the 32-bit integers the frame arithmetic uses.
 inline constexpr std::uint32_t maxParticleFrames = std::uint32_t(1) << 16;
 
+// ---------------------------------------------------------------------------------------------
+// Installed mods
+// ---------------------------------------------------------------------------------------------
+
+// The mods one scan lists, local folders and subscribed workshop items each. Every mod is a
+// record, a workshop query and a line on the mods screen, and its data loads at start-up; the
+// start-up is measured with 5,000 mods, and 16,384 (2^14) keeps a folder of a million entries
+// (or a platform answering with 2^32 subscriptions) from stalling it.
+inline constexpr std::uint32_t maxInstalledMods = std::uint32_t(1) << 14;
+
+// The bytes read of a mod's workshop link file: a 64-bit id is at most 20 decimal digits, and
+// a few more leave room for a line end or blanks an editor added.
+inline constexpr std::uint32_t maxWorkshopLinkFileSize = 64;
+
 } // namespace ferun::core::limits

@@ -50,11 +50,13 @@ bool startsWithNoCase(const std::string& text, const std::string& prefix)
            });
 }
 
-// A web address the desktop may open: http or https, and nothing a URL never holds
+// A web address the desktop may open: http or https, or a page of the store platform's client
+// ("steam://url/", which the client registers with the desktop), and nothing a URL never holds
 // unencoded (blanks, control characters).
 bool isWebAddress(const std::string& text)
 {
-    if (!startsWithNoCase(text, "http://") && !startsWithNoCase(text, "https://")) {
+    if (!startsWithNoCase(text, "http://") && !startsWithNoCase(text, "https://") &&
+        !startsWithNoCase(text, "steam://url/")) {
         return false;
     }
     return std::none_of(text.begin(), text.end(), [](char character) {

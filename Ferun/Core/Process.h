@@ -53,7 +53,8 @@ public:
     core::Pipe* getStandardInputPipe() const { return standardInputPipe.get(); }
     core::Pipe* getStandardOutputPipe() const { return standardOutputPipe.get(); }
 
-    // Opens a web page (http or https) or an existing folder with the desktop's handler.
+    // Opens a web page (http or https), a page of the store platform's client ("steam://url/")
+    // or an existing folder with the desktop's handler.
     // Anything else, and any failure, is a warning.
     static void open(const std::string& text);
 

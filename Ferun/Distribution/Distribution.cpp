@@ -1,19 +1,21 @@
 #include "Ferun/Distribution/Distribution.h"
 
-#include "Ferun/Core/Logger.h"
 #include "Ferun/Distribution/EOS/EOS.h"
+#include "Ferun/Distribution/ModDirectory.h"
 #include "Ferun/Distribution/Steam/Steam.h"
 #include "Ferun/Distribution/Steam/User.h"
 #include "Ferun/Distribution/Steam/UserStats.h"
 
 #include <cctype>
-#include <system_error>
 #include <utility>
 
 namespace ferun::distribution {
 
 Distribution::Distribution(ferun::core::Core* core)
-    : core(core), eos(std::make_unique<eos::EOS>(*this)), steam(std::make_unique<steam::Steam>(*this))
+    : core(core),
+      eos(std::make_unique<eos::EOS>(*this)),
+      modDirectory(std::make_unique<ModDirectory>(*this)),
+      steam(std::make_unique<steam::Steam>(*this))
 {
 }
 
@@ -41,25 +43,13 @@ void Distribution::quit()
     }
 }
 
+void Distribution::setModsFolder(const std::filesystem::path& folder) { modDirectory->setDirectory(folder); }
+
+const std::filesystem::path& Distribution::getModsFolder() const { return modDirectory->getDirectory(); }
+
 std::vector<std::unique_ptr<InstalledMod>> Distribution::getInstalledMods() const
 {
-    std::vector<std::unique_ptr<InstalledMod>> mods;
-    std::error_code error;
-    std::filesystem::directory_iterator entries(modsFolder, error);
-    if (error) {
-        if (error != std::errc::no_such_file_or_directory) {
-            FERUN_LOG_WARNING("Could not list mods folder \"" + modsFolder.string() + "\": " + error.message());
-        }
-    } else {
-        for (const std::filesystem::directory_entry& entry : entries) {
-            std::error_code typeError;
-            if (entry.is_directory(typeError)) {
-                mods.push_back(std::make_unique<InstalledMod>(InstalledMod{entry.path()}));
-            }
-        }
-    }
-    ferun::core::logger.log("Found " + std::to_string(mods.size()) + " installed mods.");
-    return mods;
+    return modDirectory->getInstalledMods();
 }
 
 std::string Distribution::getLanguage() const

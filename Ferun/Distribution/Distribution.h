@@ -17,6 +17,7 @@ namespace ferun::distribution {
 namespace eos {
 class EOS;
 }
+class ModDirectory;
 namespace steam {
 class Steam;
 }
@@ -35,8 +36,8 @@ public:
     void update();
     void quit();
 
-    void setModsFolder(const std::filesystem::path& folder) { modsFolder = folder; }
-    const std::filesystem::path& getModsFolder() const { return modsFolder; }
+    void setModsFolder(const std::filesystem::path& folder);
+    const std::filesystem::path& getModsFolder() const;
     // One record per folder in the mods folder, in listing order, then the workshop items.
     std::vector<std::unique_ptr<InstalledMod>> getInstalledMods() const;
 
@@ -60,12 +61,15 @@ public:
     ferun::core::Core* getCore() const { return core; }
     steam::Steam& getSteam() { return *steam; }
     eos::EOS& getEOS() { return *eos; }
+    ModDirectory& getModDirectory() { return *modDirectory; }
 
 private:
     ferun::core::Core* core;
+    // Made in this order and destroyed the other way round: the store platform's objects go
+    // first, while the folder scan and the online services they may name are still there.
     std::unique_ptr<eos::EOS> eos;
+    std::unique_ptr<ModDirectory> modDirectory;
     std::unique_ptr<steam::Steam> steam;
-    std::filesystem::path modsFolder;
 };
 
 } // namespace ferun::distribution

@@ -14,6 +14,7 @@
 #include "Brennix/Network/JoinMessage.h"
 #include "Brennix/Network/LeaveMessage.h"
 #include "Brennix/Network/Network.h"
+#include "Brennix/Network/StatsReporter.h"
 #include "Brennix/Network/VersionMessage.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Configuration.h"
@@ -278,6 +279,7 @@ void ConnectionController::onMessage(const ferun::network::ConnectedMessage& mes
     if (message.senderID != masterServerSlot) {
         connected = true;
         ferun::core::logger.log("Connected to " + remoteAddress + ":" + std::to_string(remotePort) + ".");
+        menuScreen->getGameGUI().getApplication().getNetwork()->getStatsReporter().reportConnected();
         // The client hears its own list and sends both to the host, in this order.
         auto& listeners = client.getGameListeners();
         listeners.send(network::VersionMessage(&client, message.senderID));
@@ -297,6 +299,13 @@ void ConnectionController::onMessage(const ferun::network::DisconnectedMessage& 
         // one whose report was still queued) is no failure of this join.
         if (!gameServerRequested || isGameServerConnectionOpen()) {
             return;
+        }
+        // The connection ended by itself: after it was established, or before.
+        network::StatsReporter& reporter = menuScreen->getGameGUI().getApplication().getNetwork()->getStatsReporter();
+        if (connected) {
+            reporter.reportConnectionLost();
+        } else {
+            reporter.reportServerUnreachable();
         }
         closeConnection(true);
     } else if (!connected) {

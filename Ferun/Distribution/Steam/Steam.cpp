@@ -4,6 +4,7 @@
 #include "Ferun/Core/Logger.h"
 #include "Ferun/Distribution/Steam/AbsentSDK.h"
 #include "Ferun/Distribution/Steam/Matchmaking.h"
+#include "Ferun/Distribution/Steam/Mods.h"
 #include "Ferun/Distribution/Steam/User.h"
 #include "Ferun/Distribution/Steam/UserStats.h"
 
@@ -25,6 +26,7 @@ Steam::~Steam()
 {
     userStats.reset();
     user.reset();
+    mods.reset();
     matchmaking.reset();
 }
 
@@ -47,6 +49,8 @@ void Steam::initialize()
     // reaches both.
     matchmaking.reset();
     matchmaking = std::make_unique<Matchmaking>(*this);
+    mods.reset();
+    mods = std::make_unique<Mods>(*this);
     user.reset();
     user = std::make_unique<User>(*this);
     userStats.reset();

@@ -12,11 +12,13 @@ class Distribution;
 namespace ferun::distribution::steam {
 
 class Matchmaking;
+class Mods;
 class User;
 class UserStats;
 
 // The store platform: starts its library, routes the library's warnings into the game's log,
-// runs its notifications once per frame and owns the lobby, user and statistics objects. When
+// runs its notifications once per frame and owns the lobby, workshop, user and statistics
+// objects. When
 // the platform's client is not there the start-up says so in one line and the game goes on
 // without any of it; there is no second try.
 class Steam {
@@ -24,7 +26,7 @@ public:
     explicit Steam(Distribution& distribution);
     Steam(const Steam&) = delete;
     Steam& operator=(const Steam&) = delete;
-    // Destroys the statistics, the user, then the lobbies. Does not stop the library: that is
+    // Destroys the statistics, the user, the workshop, then the lobbies. Does not stop the library: that is
     // quit().
     ~Steam();
 
@@ -53,6 +55,7 @@ public:
     GameID getGameID() const { return appID; }
     Distribution& getDistribution() const { return distribution; }
     Matchmaking* getMatchmaking() const { return matchmaking.get(); }
+    Mods* getMods() const { return mods.get(); }
     User* getUser() const { return user.get(); }
     UserStats* getUserStats() const { return userStats.get(); }
 
@@ -63,6 +66,7 @@ private:
     AppID appID = 0;
     bool initialized = false;
     std::unique_ptr<Matchmaking> matchmaking;
+    std::unique_ptr<Mods> mods;
     std::unique_ptr<User> user;
     std::unique_ptr<UserStats> userStats;
 };

@@ -192,6 +192,7 @@ TEST(Process, OpenRejectsEverythingButWebAddressesAndFolders)
         "ftp://example.com/file",
         "file:///etc/passwd",
         "javascript:alert(1)",
+        "steam://run/2410",
         "http://example.com/two words",
         "https://example.com/\nsecond line",
         "/nonexistent/folder",
