@@ -74,20 +74,20 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Model", "/Type", "/Paramete
 # leaves the list, and fewer lines are reported so the count can follow. A folder without a layer
 # (one the list above does not name) is checked for cycles only.
 EXPECTED_BACK_EDGES = {
-    ("Type", "Parameter"): 7, ("Type", "Map"): 2, ("Type", "Unit"): 5, ("Type", "City"): 3,
-    ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 8, ("Type", "(top)"): 17,
-    ("Map", "Unit"): 26, ("Map", "City"): 10, ("Map", "Condition"): 14, ("Map", "Effect"): 2,
-    ("Map", "Action"): 6, ("Map", "Notification"): 11, ("Map", "Message"): 5, ("Map", "(top)"): 32,
-    ("Unit", "City"): 22, ("Unit", "Condition"): 27, ("Unit", "Action"): 30, ("Unit", "Notification"): 9,
-    ("Unit", "Message"): 10, ("Unit", "(top)"): 56,
-    ("City", "Condition"): 7, ("City", "Action"): 4, ("City", "Notification"): 6, ("City", "Message"): 8,
-    ("City", "(top)"): 31,
+    ("Type", "Parameter"): 6, ("Type", "Map"): 2, ("Type", "Unit"): 4, ("Type", "City"): 3,
+    ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 7, ("Type", "(top)"): 16,
+    ("Map", "Unit"): 22, ("Map", "City"): 8, ("Map", "Condition"): 12, ("Map", "Effect"): 2,
+    ("Map", "Action"): 5, ("Map", "Notification"): 11, ("Map", "Message"): 5, ("Map", "(top)"): 28,
+    ("Unit", "City"): 15, ("Unit", "Condition"): 23, ("Unit", "Action"): 25, ("Unit", "Notification"): 9,
+    ("Unit", "Message"): 10, ("Unit", "(top)"): 49,
+    ("City", "Condition"): 6, ("City", "Action"): 4, ("City", "Notification"): 6, ("City", "Message"): 8,
+    ("City", "(top)"): 27,
     ("Condition", "Effect"): 2, ("Condition", "Action"): 7, ("Condition", "Notification"): 3,
-    ("Condition", "(top)"): 29,
+    ("Condition", "(top)"): 27,
     ("Effect", "Action"): 5, ("Effect", "Notification"): 3, ("Effect", "(top)"): 19,
-    ("Action", "Notification"): 15, ("Action", "Message"): 2, ("Action", "(top)"): 77,
-    ("Notification", "(top)"): 34,
-    ("Message", "(top)"): 12,
+    ("Action", "Notification"): 15, ("Action", "Message"): 2, ("Action", "(top)"): 61,
+    ("Notification", "(top)"): 32,
+    ("Message", "(top)"): 9,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")

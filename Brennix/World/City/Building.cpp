@@ -13,7 +13,6 @@
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/TileManager.h"

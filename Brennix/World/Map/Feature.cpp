@@ -10,7 +10,6 @@
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Notification/NotificationManager.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Notification/ResourcesGainedTileNotification.h"
 #include "Brennix/World/Rewards.h"

@@ -12,7 +12,6 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Random.h"
 

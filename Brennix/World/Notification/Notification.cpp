@@ -1,7 +1,6 @@
 #include "Brennix/World/Notification/Notification.h"
 
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Type/Resource.h"
 #include "Brennix/World/Unit/UnitManager.h"

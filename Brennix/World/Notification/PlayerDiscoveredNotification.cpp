@@ -2,7 +2,6 @@
 
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Notification/NotificationNames.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/World.h"

@@ -10,7 +10,6 @@
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/Type/BuildingType.h"
 #include "Brennix/World/Unit/Cargo.h"
-#include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Type/ValueFormat.h"

@@ -2,7 +2,6 @@
 #include "Brennix/World/Unit/Unit.h"
 
 #include "Brennix/World/Unit/Cargo.h"
-#include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Unit/Items.h"
 #include "Brennix/World/EntityPointers.h"
@@ -11,7 +10,6 @@
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"

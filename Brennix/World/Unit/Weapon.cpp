@@ -1,9 +1,7 @@
 #include "Brennix/World/Unit/Weapon.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"

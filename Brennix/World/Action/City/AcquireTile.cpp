@@ -6,7 +6,6 @@
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Notification/TileAcquiredNotification.h"
 #include "Brennix/World/World.h"

@@ -13,7 +13,6 @@
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Notification/TileClearedNotification.h"

@@ -5,7 +5,6 @@
 #include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Notification/UnitCapturedNotification.h"

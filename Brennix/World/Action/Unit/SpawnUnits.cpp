@@ -4,7 +4,6 @@
 #include "Brennix/World/EntityPointers.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"
