@@ -9,7 +9,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/CityResources.h"
-#include "Brennix/World/EntityReferences.h"
+#include "Brennix/World/Entity/EntityReferences.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Condition/ModifierParameters.h"

@@ -4,7 +4,7 @@
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Unit/Items.h"
-#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Type/UnitTypeManager.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/Action/Unit/SpawnUnits.h"
 
 #include "Brennix/World/Action/City/ProduceUnit.h"
-#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Map/Tile.h"
