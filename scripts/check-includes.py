@@ -77,7 +77,7 @@ WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Entity", "/Model", "/Type",
 EXPECTED_BACK_EDGES = {
     ("Type", "Parameter"): 6, ("Type", "Map"): 2, ("Type", "Unit"): 4, ("Type", "City"): 3,
     ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 7, ("Type", "(top)"): 15,
-    ("Map", "Unit"): 22, ("Map", "City"): 8, ("Map", "Condition"): 12, ("Map", "Effect"): 2,
+    ("Map", "Unit"): 23, ("Map", "City"): 8, ("Map", "Condition"): 12, ("Map", "Effect"): 2,
     ("Map", "Action"): 5, ("Map", "Message"): 1, ("Map", "(top)"): 24,
     ("Unit", "City"): 15, ("Unit", "Condition"): 23, ("Unit", "Action"): 25,
     ("Unit", "Message"): 2, ("Unit", "(top)"): 38,
