@@ -87,7 +87,7 @@ EXPECTED_BACK_EDGES = {
     ("Condition", "(top)"): 27,
     ("Effect", "Action"): 5, ("Effect", "(top)"): 19,
     ("Action", "(top)"): 56,
-    ("Notification", "(top)"): 30,
+    ("Notification", "(top)"): 14,
     ("Message", "(top)"): 7,
 }
 
