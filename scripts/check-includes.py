@@ -61,33 +61,34 @@ LINKS = {
 }
 
 WORLD = "Brennix/World"
-# The world's folders from the bottom layer up: the models and types, the parameters, the map,
-# units, cities, conditions and effects, the actions, notifications and messages, then the world
-# object with its players, turns and saves, and above it the quests, the map generator and the
-# computer players, which read the whole world. A folder includes the folders below it; an include
-# of a folder above it is a back edge.
-WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Model", "/Type", "/Parameter", "/Map", "/Unit", "/City",
-                                                   "/Condition", "/Effect", "/Action", "/Notification", "/Message",
-                                                   "", "/Quest", "/Generator", "/AI"))
+# The world's folders from the bottom layer up: the entities (their base, managers, update marks,
+# pointer lists and messages), the models and types, the parameters, the map, units, cities,
+# conditions and effects, the actions, notifications and messages, then the world object with its
+# players, turns and saves, and above it the quests, the map generator and the computer players,
+# which read the whole world. A folder includes the folders below it; an include of a folder above
+# it is a back edge.
+WORLD_LAYERS = tuple(WORLD + folder for folder in ("/Entity", "/Model", "/Type", "/Parameter", "/Map", "/Unit",
+                                                   "/City", "/Condition", "/Effect", "/Action", "/Notification",
+                                                   "/Message", "", "/Quest", "/Generator", "/AI"))
 # The back edges the world still has: (from, to) folders and how many include lines make them
 # today. More lines or a pair not listed fail; a pair whose includes are all gone fails until it
 # leaves the list, and fewer lines are reported so the count can follow. A folder without a layer
 # (one the list above does not name) is checked for cycles only.
 EXPECTED_BACK_EDGES = {
-    ("Type", "Parameter"): 7, ("Type", "Map"): 2, ("Type", "Unit"): 5, ("Type", "City"): 3,
-    ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 8, ("Type", "(top)"): 17,
-    ("Map", "Unit"): 26, ("Map", "City"): 10, ("Map", "Condition"): 14, ("Map", "Effect"): 2,
-    ("Map", "Action"): 6, ("Map", "Notification"): 11, ("Map", "Message"): 5, ("Map", "(top)"): 32,
-    ("Unit", "City"): 22, ("Unit", "Condition"): 27, ("Unit", "Action"): 30, ("Unit", "Notification"): 9,
-    ("Unit", "Message"): 10, ("Unit", "(top)"): 56,
-    ("City", "Condition"): 7, ("City", "Action"): 4, ("City", "Notification"): 6, ("City", "Message"): 8,
-    ("City", "(top)"): 31,
-    ("Condition", "Effect"): 2, ("Condition", "Action"): 7, ("Condition", "Notification"): 3,
-    ("Condition", "(top)"): 29,
-    ("Effect", "Action"): 5, ("Effect", "Notification"): 3, ("Effect", "(top)"): 19,
-    ("Action", "Notification"): 15, ("Action", "Message"): 2, ("Action", "(top)"): 77,
-    ("Notification", "(top)"): 34,
-    ("Message", "(top)"): 12,
+    ("Type", "Parameter"): 6, ("Type", "Map"): 2, ("Type", "Unit"): 4, ("Type", "City"): 3,
+    ("Type", "Condition"): 21, ("Type", "Effect"): 4, ("Type", "Action"): 7, ("Type", "(top)"): 15,
+    ("Map", "Unit"): 23, ("Map", "City"): 8, ("Map", "Condition"): 12, ("Map", "Effect"): 2,
+    ("Map", "Action"): 5, ("Map", "Message"): 1, ("Map", "(top)"): 24,
+    ("Unit", "City"): 15, ("Unit", "Condition"): 23, ("Unit", "Action"): 25,
+    ("Unit", "Message"): 2, ("Unit", "(top)"): 38,
+    ("City", "Condition"): 6, ("City", "Action"): 4, ("City", "Message"): 2,
+    ("City", "(top)"): 20,
+    ("Condition", "Effect"): 2, ("Condition", "Action"): 7,
+    ("Condition", "(top)"): 27,
+    ("Effect", "Action"): 5, ("Effect", "(top)"): 19,
+    ("Action", "(top)"): 56,
+    ("Notification", "(top)"): 14,
+    ("Message", "(top)"): 7,
 }
 
 SOURCE_FOLDERS = ("Ferun", "Brennix", "FaultCourier")

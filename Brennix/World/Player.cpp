@@ -12,7 +12,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/FactionManager.h"

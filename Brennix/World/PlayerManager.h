@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/EntityManager.h"
+#include "Brennix/World/Entity/EntityManager.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerListener.h"

@@ -17,7 +17,7 @@
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
-#include "Brennix/World/ForEachOnPool.h"
+#include "Brennix/World/Type/ForEachOnPool.h"
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Type/ItemTypeManager.h"
 #include "Brennix/World/Message/Events.h"
@@ -25,8 +25,9 @@
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/ClonedEntityTypeSerializer.h"
+#include "Brennix/World/Entity/Entity.h"
 #include "Brennix/World/EntityManagerSerialization.h"
-#include "Brennix/World/Message/EntityMessage.h"
+#include "Brennix/World/Entity/EntityMessage.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/Order.h"
@@ -843,6 +844,13 @@ void World::addUpdatable(ferun::core::Updatable* updatable)
     UpdateEntry entry;
     entry.updatable = updatable;
     updateList.push_back(entry);
+}
+
+void leaveUpdateList(World& world, ferun::core::Updatable* updatable)
+{
+    if (!world.isTemporary()) {
+        world.removeUpdatable(updatable);
+    }
 }
 
 void World::removeUpdatable(ferun::core::Updatable* updatable)

@@ -8,7 +8,7 @@
 #include "Brennix/World/Condition/Area.h"
 #include "Brennix/World/Condition/Areas.h"
 #include "Brennix/World/Condition/Conditions.h"
-#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Unit/Item.h"

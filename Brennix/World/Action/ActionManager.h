@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManagerListener.h"
-#include "Brennix/World/EntityManager.h"
+#include "Brennix/World/Entity/EntityManager.h"
 #include "Ferun/Core/Listenable.h"
 
 namespace brennix::world::action {

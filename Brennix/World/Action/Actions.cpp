@@ -4,7 +4,7 @@
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/ActionTypeManager.h"
-#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/Attributable.h"
 #include "Brennix/World/City/Payable.h"
-#include "Brennix/World/Entity.h"
+#include "Brennix/World/Entity/Entity.h"
 #include "Brennix/World/Type/Hintable.h"
 #include "Ferun/Core/Serializable.h"
 

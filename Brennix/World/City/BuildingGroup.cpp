@@ -10,7 +10,7 @@
 #include "Brennix/World/Type/BuildingTypeManager.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
-#include "Brennix/World/EntityReferences.h"
+#include "Brennix/World/Entity/EntityReferences.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Player.h"

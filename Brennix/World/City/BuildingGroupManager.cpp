@@ -1,7 +1,5 @@
 #include "Brennix/World/City/BuildingGroupManager.h"
 
-#include "Brennix/World/Player.h"
-
 namespace brennix::world {
 
 BuildingGroupManager::~BuildingGroupManager() = default;

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/BuildingListener.h"
-#include "Brennix/World/EntityManager.h"
+#include "Brennix/World/Entity/EntityManager.h"
 #include "Ferun/Core/Listenable.h"
 
 namespace brennix::world {

@@ -10,7 +10,7 @@
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Type/CityType.h"
-#include "Brennix/World/EntityReferences.h"
+#include "Brennix/World/Entity/EntityReferences.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Type/CityTypeManager.h"

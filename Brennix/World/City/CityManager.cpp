@@ -1,7 +1,5 @@
 #include "Brennix/World/City/CityManager.h"
 
-#include "Brennix/World/Player.h"
-
 namespace brennix::world {
 
 CityManager::~CityManager() = default;

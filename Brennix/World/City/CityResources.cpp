@@ -4,12 +4,10 @@
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupResources.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Notification/CityGrownNotification.h"
 #include "Brennix/World/City/CityManager.h"
-#include "Brennix/World/Notification/GenericNotification.h"
+#include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
-#include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/City/ResourceJobs.h"
@@ -226,10 +224,8 @@ void CityResources::grow()
     city.onUpdated();
     world.getCityManager().getListeners().send(CityPopulationChangedMessage(city, world));
     if (population > old && population > 1) {
-        NotificationManager& notifications = world.getNotificationManager();
-        auto& notification = notifications.add(std::make_unique<GenericNotification<CityGrownNotification>>(
-            city, ferun::core::toString(population) + " / " + ferun::core::toString(limit)));
-        notifications.getListeners().send(NotificationOccuredMessage<CityGrownNotification>(notification));
+        announceCityGrown(world.getNotificationManager(), city,
+                          ferun::core::toString(population) + " / " + ferun::core::toString(limit));
     }
 }
 

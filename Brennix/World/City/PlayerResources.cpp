@@ -4,7 +4,6 @@
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/City/ResourceJobs.h"
 #include "Brennix/World/City/ResourceYields.h"

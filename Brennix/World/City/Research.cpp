@@ -1,11 +1,9 @@
 #include "Brennix/World/City/Research.h"
 
+#include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Notification/GenericNotification.h"
-#include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
-#include "Brennix/World/Notification/ResearchCompletedNotification.h"
 #include "Brennix/World/City/Technology.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"
@@ -154,10 +152,7 @@ void Research::complete(Technology& technology)
     player.getUpgrades().add(upgrade);
     player.onUpdated();
     player.onUpgradeAdded(upgrade);
-    NotificationManager& notifications = world.getNotificationManager();
-    auto& notification =
-        notifications.add(std::make_unique<GenericNotification<ResearchCompletedNotification>>(player, upgrade));
-    notifications.getListeners().send(NotificationOccuredMessage<ResearchCompletedNotification>(notification));
+    announceResearchCompleted(world.getNotificationManager(), player, upgrade);
 }
 
 void Research::setQueue(std::vector<Technology*> next)

@@ -3,7 +3,6 @@
 #include "Brennix/World/Type/AttributeKind.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"
-#include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/City/Research.h"

@@ -4,7 +4,6 @@
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Map/Feature.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/Unit.h"

@@ -5,15 +5,13 @@
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Effect/Effects.h"
-#include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Condition/Modifier.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
-#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
-#include "Brennix/World/Notification/ResourcesGainedTileNotification.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traitable.h"
 #include "Brennix/World/Unit/Unit.h"
@@ -255,10 +253,8 @@ void Modifiers::modify(Player& player, const ModifierParameters& parameters) con
     double change = evaluate<attribute::Energy>(*this, e0, parameters) - e0;
     if (Unit* unit = parameters.sourceUnit) {
         change += unit->getDeathExperience() * evaluate<attribute::EnergyFromExperienceValueFactor>(*this, 0.0, parameters);
-        NotificationManager& notifications = player.getWorld().getNotificationManager();
-        auto& notification = notifications.add(std::make_unique<GenericNotification<ResourcesGainedTileNotification>>(
-            player, unit->getTile(), "Energy", change));
-        notifications.getListeners().send(NotificationOccuredMessage<ResourcesGainedTileNotification>(notification));
+        announceResourcesGainedTile(player.getWorld().getNotificationManager(), player, unit->getTile(), "Energy",
+                                    change);
     }
     resources.setEnergy(e0 + change, true);
     resources.setFood(evaluate<attribute::Food>(*this, resources.getFood(), parameters), true);

@@ -7,7 +7,6 @@
 #include "Brennix/World/Condition/FactionCondition.h"
 #include "Brennix/World/Condition/InfluenceCondition.h"
 #include "Brennix/World/Condition/OutpostsCondition.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Condition/TraitCondition.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Condition/UpgradeCondition.h"

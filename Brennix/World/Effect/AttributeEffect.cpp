@@ -12,25 +12,14 @@
 #include <boost/locale/conversion.hpp>
 #include <boost/property_tree/ptree.hpp>
 
-#include <array>
-#include <atomic>
 #include <cctype>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 
 namespace brennix::world {
 
 namespace {
 
 const char* const blanks = " \t\n\v\f\r";
-
-// By kind, a bit each: an effect of the kind has been made. Bits are only ever set, while
-// definitions load and before any evaluation that could miss them on another thread (the
-// computer players' workers start each pass behind a barrier), so relaxed reads see them.
-constexpr std::size_t madeKindWords = 4;
-static_assert(attributeKindCount <= madeKindWords * 64, "every attribute kind has a bit of the made kinds");
-std::array<std::atomic<std::uint64_t>, madeKindWords> madeKinds{};
 
 // Sign, digits with at most one point and at least one digit, then an optional exponent with
 // digits: the plain decimal form. Words the C library would also take ("nan", "inf", hexadecimal
@@ -96,18 +85,6 @@ std::optional<double> readNumber(const boost::property_tree::ptree& element, con
 const std::string bullet = "<icon texture='GUI/Bullet'/>";
 
 } // namespace
-
-void AttributeEffect::noteKindMade(AttributeKind kind)
-{
-    const auto bit = static_cast<std::size_t>(kind);
-    madeKinds[bit / 64].fetch_or(std::uint64_t{1} << (bit % 64), std::memory_order_relaxed);
-}
-
-bool AttributeEffect::isKindMade(AttributeKind kind)
-{
-    const auto bit = static_cast<std::size_t>(kind);
-    return (madeKinds[bit / 64].load(std::memory_order_relaxed) >> (bit % 64) & 1U) != 0;
-}
 
 void AttributeEffect::deserialize(const Node& node)
 {

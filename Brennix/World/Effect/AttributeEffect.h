@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Type/AttributeKind.h"
+#include "Brennix/World/Type/AttributeKindsMade.h"
 #include "Brennix/World/Effect/BasicAttributeEffect.h"
 #include "Brennix/World/Effect/Effect.h"
 
@@ -63,11 +64,8 @@ public:
     virtual bool isPercentage() const { return false; }
 
     AttributeKind getKind() const { return kind; }
-    // Some attribute effect of the kind has been made in this program. Effects are the only
-    // folds that change an accumulator's numbers (its second multiplier is the evaluating
-    // entity's own), so where none of the kind exists every modifier list, trait, tile and player
-    // leaves an accumulator of that kind as it is, and the walk over them can be passed by.
-    static bool isKindMade(AttributeKind kind);
+    // Some attribute effect of the kind has been made in this program (see AttributeKindsMade).
+    static bool isKindMade(AttributeKind kind) { return AttributeKindsMade::has(kind); }
     // The kind's class name as the element gave it ("hitpointsMax" gives "HitpointsMax").
     const std::string& getName() const { return name; }
 
@@ -89,11 +87,9 @@ public:
 
 protected:
     // Only members of the family are made.
-    AttributeEffect(World& world, AttributeKind kind) : Effect(world), kind(kind) { noteKindMade(kind); }
+    AttributeEffect(World& world, AttributeKind kind) : Effect(world), kind(kind) { AttributeKindsMade::note(kind); }
 
 private:
-    static void noteKindMade(AttributeKind kind);
-
     // Throws when a slot attribute's own value passes the slot cap (see Limits.h).
     void checkSlotBounds(const boost::property_tree::ptree& element) const;
 

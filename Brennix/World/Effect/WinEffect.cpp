@@ -1,9 +1,7 @@
 #include "Brennix/World/Effect/WinEffect.h"
 
-#include "Brennix/World/Notification/GenericNotification.h"
-#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Notification/PlayerWonEliminationNotification.h"
 #include "Brennix/World/World.h"
 
 #include <memory>
@@ -13,8 +11,7 @@ namespace brennix::world {
 void WinEffect::affect(Player& player, const ModifierParameters&) const
 {
     player.win(false);
-    getWorld().getNotificationManager().enqueue(
-        std::make_unique<GenericNotification<PlayerWonEliminationNotification>>(player));
+    announcePlayerWonElimination(getWorld().getNotificationManager(), player);
 }
 
 } // namespace brennix::world

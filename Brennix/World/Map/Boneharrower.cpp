@@ -1,18 +1,13 @@
 #include "Brennix/World/Map/Boneharrower.h"
 
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/Notification/BoneharrowerAppearedNotification.h"
-#include "Brennix/World/Notification/BoneharrowerDisappearedNotification.h"
+#include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Notification/GenericNotification.h"
-#include "Brennix/World/Notification/NotificationManager.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/PlayerQuests.h"
 #include "Brennix/World/Condition/SpawnLocationNearCityTileSelector.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitSpawner.h"
 #include "Brennix/World/Type/UnitSpecification.h"
@@ -33,15 +28,6 @@ namespace brennix::world {
 namespace {
 
 const char* const unitTypeName = "Neutral/Boneharrower";
-
-// Stores the notification about the unit and tells the manager's listeners at once.
-template <typename X>
-void announce(Unit& unit)
-{
-    NotificationManager& notifications = unit.getWorld().getNotificationManager();
-    X& notification = notifications.add(std::make_unique<GenericNotification<X>>(unit));
-    notifications.getListeners().send(NotificationOccuredMessage<X>(notification));
-}
 
 } // namespace
 
@@ -82,7 +68,7 @@ void Boneharrower::processTurn()
                 if (unit->getActions().find("WarpOut") != nullptr) {
                     unit->setOrderByActionName("WarpOut", nullptr);
                 }
-                announce<BoneharrowerDisappearedNotification>(*unit);
+                announceBoneharrowerDisappeared(unit->getWorld().getNotificationManager(), *unit);
             }
         }
     }
@@ -154,7 +140,7 @@ void Boneharrower::spawnUnit()
     if (unit->getActions().find("WarpIn") != nullptr) {
         unit->setOrderByActionName("WarpIn", nullptr);
     }
-    announce<BoneharrowerAppearedNotification>(*unit);
+    announceBoneharrowerAppeared(unit->getWorld().getNotificationManager(), *unit);
 }
 
 void Boneharrower::onMessage(const UnitKilledMessage& message)

@@ -1,6 +1,7 @@
 #include "Brennix/World/Map/BoneharrowerListener.h"
 
 #include "Brennix/World/Map/Boneharrower.h"
+#include "Brennix/World/Unit/Unit.h"
 
 namespace brennix::world {
 

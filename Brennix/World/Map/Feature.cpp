@@ -1,18 +1,14 @@
 #include "Brennix/World/Map/Feature.h"
 
 #include "Brennix/Constants.h"
+#include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/AttributeKind.h"
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Notification/FeatureExploredNotification.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
-#include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
-#include "Brennix/World/Notification/NotificationManager.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Notification/ResourcesGainedTileNotification.h"
 #include "Brennix/World/Rewards.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
@@ -139,10 +135,8 @@ void Feature::explore(Unit& explorer)
         texts.push_back(getRewardText(amount, *reward));
     }
     if (!rewards.empty()) {
-        NotificationManager& notifications = getWorld().getNotificationManager();
-        auto& notification = notifications.add(std::make_unique<GenericNotification<FeatureExploredNotification>>(
-            explorer.getPlayer(), getTile(), featureType, texts));
-        notifications.getListeners().send(NotificationOccuredMessage<FeatureExploredNotification>(notification));
+        announceFeatureExplored(getWorld().getNotificationManager(), explorer.getPlayer(), getTile(), featureType,
+                                texts);
     }
     if (featureType.isRemoveOnExplore()) {
         World& world = getWorld();
@@ -217,10 +211,7 @@ void Feature::sendResourcesGainedMessage(AttributeKind kind, const std::string& 
         return;
     }
     World& world = getWorld();
-    NotificationManager& notifications = world.getNotificationManager();
-    auto& notification = notifications.add(
-        std::make_unique<GenericNotification<ResourcesGainedTileNotification>>(owner, *tile, resource, amount));
-    notifications.getListeners().send(NotificationOccuredMessage<ResourcesGainedTileNotification>(notification));
+    announceResourcesGainedTile(world.getNotificationManager(), owner, *tile, resource, amount);
 }
 
 namespace {

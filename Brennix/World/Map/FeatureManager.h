@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureListener.h"
-#include "Brennix/World/EntityManager.h"
+#include "Brennix/World/Entity/EntityManager.h"
 #include "Ferun/Core/Listenable.h"
 
 namespace brennix::world {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Brennix/World/Type/Attributable.h"
-#include "Brennix/World/Entity.h"
+#include "Brennix/World/Entity/Entity.h"
 #include "Brennix/World/Type/FeatureCategory.h"
 #include "Brennix/World/Map/TileNeighbor.h"
 #include "Brennix/World/Unit/Traitable.h"

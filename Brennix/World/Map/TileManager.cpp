@@ -1,6 +1,5 @@
 #include "Brennix/World/Map/TileManager.h"
 
-#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/TileNeighbor.h"
 #include "Brennix/World/World.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/EntityManager.h"
+#include "Brennix/World/Entity/EntityManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileListener.h"
 #include "Ferun/Core/Listenable.h"

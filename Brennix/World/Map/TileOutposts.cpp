@@ -2,17 +2,14 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/City/City.h"
+#include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/FeatureType.h"
-#include "Brennix/World/Notification/GenericNotification.h"
-#include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/Notification/TileCapturedNotification.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Random.h"
 
@@ -104,10 +101,7 @@ void Tile::captureBy(Unit& capturer)
 {
     Player* previous = getPlayer();
     capture(capturer.getPlayer());
-    NotificationManager& notifications = getWorld().getNotificationManager();
-    auto& notification =
-        notifications.add(std::make_unique<GenericNotification<TileCapturedNotification>>(*this, capturer, previous));
-    notifications.getListeners().send(NotificationOccuredMessage<TileCapturedNotification>(notification));
+    announceTileCaptured(getWorld().getNotificationManager(), *this, capturer, previous);
 }
 
 void Tile::processOutpostCapture()

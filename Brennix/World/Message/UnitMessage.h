@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Message/EntityMessage.h"
+#include "Brennix/World/Entity/EntityMessage.h"
 
 namespace brennix::world {
 

@@ -1,9 +1,6 @@
 #include "Brennix/World/Message/WorldMessage.h"
 
-#include "Brennix/World/Player.h"
-#include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/SaveGame.h"
 #include "Brennix/World/Serializer.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"

@@ -3,7 +3,6 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -39,7 +38,7 @@ void CityGrownNotification::deserialize(ferun::core::Packet& packet)
     Notification::deserialize(packet);
     packet.decode(cityName);
     packet.decode(populationText);
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    decodeTile(packet, tile);
 }
 
 } // namespace brennix::world

@@ -4,7 +4,6 @@
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -56,9 +55,9 @@ void FeatureExploredNotification::serialize(ferun::core::Packet& packet) const
 void FeatureExploredNotification::deserialize(ferun::core::Packet& packet)
 {
     Notification::deserialize(packet);
-    packet.decodeDataReference(featureType, getWorld().getFeatureTypeManager());
+    decodeFeatureType(packet, featureType);
     packet.decode(rewardsText);
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    decodeTile(packet, tile);
 }
 
 } // namespace brennix::world

@@ -4,7 +4,6 @@
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -52,8 +51,8 @@ void FeatureTypeDiscoveredNotification::serialize(ferun::core::Packet& packet) c
 void FeatureTypeDiscoveredNotification::deserialize(ferun::core::Packet& packet)
 {
     Notification::deserialize(packet);
-    packet.decodeDataReference(featureType, getWorld().getFeatureTypeManager());
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    decodeFeatureType(packet, featureType);
+    decodeTile(packet, tile);
 }
 
 } // namespace brennix::world

@@ -1,9 +1,12 @@
 #include "Brennix/World/Notification/Notification.h"
 
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
+#include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/Resource.h"
+#include "Brennix/World/Type/TraitTypeManager.h"
+#include "Brennix/World/Type/UnitTypeManager.h"
+#include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
@@ -162,5 +165,34 @@ void Notification::decodeUnitID(ferun::core::Packet& packet, std::int32_t& unitI
         unitID = static_cast<std::int32_t>(value);
     }
 }
+
+void Notification::decodePlayer(ferun::core::Packet& packet, Player*& named) const
+{
+    packet.decodeEntity(named, getWorld().getPlayerManager());
+}
+
+void Notification::decodeTile(ferun::core::Packet& packet, Tile*& tile) const
+{
+    packet.decodeEntity(tile, getWorld().getTileManager());
+}
+
+void Notification::decodeFeatureType(ferun::core::Packet& packet, const FeatureType*& type) const
+{
+    packet.decodeDataReference(type, getWorld().getFeatureTypeManager());
+}
+
+void Notification::decodeTraitType(ferun::core::Packet& packet, const TraitType*& type) const
+{
+    packet.decodeDataReference(type, getWorld().getTraitTypeManager());
+}
+
+void Notification::decodeUnitType(ferun::core::Packet& packet, const UnitType*& type) const
+{
+    packet.decodeDataReference(type, getWorld().getUnitTypeManager());
+}
+
+const ferun::core::Version& Notification::getSerializerVersion() const { return getWorld().getSerializerVersion(); }
+
+Player* Notification::findControlledPlayer() const { return getWorld().findControlledPlayer(); }
 
 } // namespace brennix::world

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Entity.h"
+#include "Brennix/World/Entity/Entity.h"
 #include "Ferun/Core/Color.h"
 #include "Ferun/Core/Serializable.h"
 
@@ -12,13 +12,18 @@ namespace ferun::core {
 class Packet;
 template <typename T>
 class Listeners;
+class Version;
 } // namespace ferun::core
 
 namespace brennix::world {
 
+class FeatureType;
 class NotificationListener;
 class Player;
 class Resource;
+class Tile;
+class TraitType;
+class UnitType;
 
 // The world's record of one event that one player should learn of. The notification manager
 // owns it; its listeners hear it when it occurs, typed by its kind (GenericNotification<X>).
@@ -102,6 +107,17 @@ protected:
     // A unit id: as written since "1.7.8"; earlier data held a unit reference, kept only while
     // that unit exists (otherwise the id stays as it was).
     void decodeUnitID(ferun::core::Packet& packet, std::int32_t& unitID) const;
+    // What a kind's record names, read back through the world's managers: a player or a tile by
+    // its id, a type by its data name.
+    void decodePlayer(ferun::core::Packet& packet, Player*& named) const;
+    void decodeTile(ferun::core::Packet& packet, Tile*& tile) const;
+    void decodeFeatureType(ferun::core::Packet& packet, const FeatureType*& type) const;
+    void decodeTraitType(ferun::core::Packet& packet, const TraitType*& type) const;
+    void decodeUnitType(ferun::core::Packet& packet, const UnitType*& type) const;
+    // The version of the save or stream being read, for fields that came later.
+    const ferun::core::Version& getSerializerVersion() const;
+    // The player this machine controls; null for none.
+    Player* findControlledPlayer() const;
 
 private:
     Player* player = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/EntityManager.h"
+#include "Brennix/World/Entity/EntityManager.h"
 #include "Brennix/World/Notification/Notification.h"
 #include "Brennix/World/Notification/NotificationListener.h"
 #include "Ferun/Core/Listenable.h"

@@ -2,10 +2,8 @@
 
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Notification/NotificationNames.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -82,8 +80,8 @@ void PlayerDiscoveredNotification::serialize(ferun::core::Packet& packet) const
 void PlayerDiscoveredNotification::deserialize(ferun::core::Packet& packet)
 {
     Notification::deserialize(packet);
-    packet.decodeEntity(discoveredPlayer, getWorld().getPlayerManager());
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    decodePlayer(packet, discoveredPlayer);
+    decodeTile(packet, tile);
 }
 
 } // namespace brennix::world

@@ -3,7 +3,6 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Player.h"
-#include "Brennix/World/World.h"
 
 namespace brennix::world {
 
@@ -55,7 +54,7 @@ std::string PlayerLostNotification::getSound() const
 
 std::string PlayerLostNotification::getDefeatedKey() const
 {
-    return "Factions/" + getFactionName(getWorld().findControlledPlayer()) + "Defeated" + getFactionName(findPlayer());
+    return "Factions/" + getFactionName(findControlledPlayer()) + "Defeated" + getFactionName(findPlayer());
 }
 
 } // namespace brennix::world

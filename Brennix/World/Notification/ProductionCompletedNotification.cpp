@@ -4,7 +4,6 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -44,7 +43,7 @@ void ProductionCompletedNotification::deserialize(ferun::core::Packet& packet)
     Notification::deserialize(packet);
     packet.decode(productionName);
     packet.decode(cityName);
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    decodeTile(packet, tile);
 }
 
 } // namespace brennix::world

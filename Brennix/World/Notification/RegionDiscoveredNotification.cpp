@@ -3,7 +3,6 @@
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -37,7 +36,7 @@ void RegionDiscoveredNotification::serialize(ferun::core::Packet& packet) const
 void RegionDiscoveredNotification::deserialize(ferun::core::Packet& packet)
 {
     Notification::deserialize(packet);
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    decodeTile(packet, tile);
 }
 
 } // namespace brennix::world

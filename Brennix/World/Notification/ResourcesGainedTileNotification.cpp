@@ -2,7 +2,6 @@
 
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -33,7 +32,7 @@ void ResourcesGainedTileNotification::serialize(ferun::core::Packet& packet) con
 void ResourcesGainedTileNotification::deserialize(ferun::core::Packet& packet)
 {
     ResourcesGainedNotification::deserialize(packet);
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    decodeTile(packet, tile);
 }
 
 } // namespace brennix::world

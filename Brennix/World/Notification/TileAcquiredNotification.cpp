@@ -4,7 +4,6 @@
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -41,7 +40,7 @@ void TileAcquiredNotification::deserialize(ferun::core::Packet& packet)
 {
     Notification::deserialize(packet);
     packet.decode(cityName);
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    decodeTile(packet, tile);
 }
 
 } // namespace brennix::world

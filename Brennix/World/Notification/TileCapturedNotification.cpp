@@ -60,9 +60,9 @@ void TileCapturedNotification::serialize(ferun::core::Packet& packet) const
 void TileCapturedNotification::deserialize(ferun::core::Packet& packet)
 {
     Notification::deserialize(packet);
-    packet.decodeEntity(formerPlayer, getWorld().getPlayerManager());
-    packet.decodeEntity(tile, getWorld().getTileManager());
-    packet.decodeDataReference(unitType, getWorld().getUnitTypeManager());
+    decodePlayer(packet, formerPlayer);
+    decodeTile(packet, tile);
+    decodeUnitType(packet, unitType);
 }
 
 } // namespace brennix::world

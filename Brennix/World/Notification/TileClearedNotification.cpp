@@ -6,7 +6,6 @@
 #include "Brennix/World/Notification/NotificationNames.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -45,8 +44,8 @@ void TileClearedNotification::deserialize(ferun::core::Packet& packet)
 {
     Notification::deserialize(packet);
     packet.decode(cityName);
-    packet.decodeDataReference(featureType, getWorld().getFeatureTypeManager());
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    decodeFeatureType(packet, featureType);
+    decodeTile(packet, tile);
 }
 
 } // namespace brennix::world

@@ -6,7 +6,6 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -64,10 +63,10 @@ void UnitCapturedNotification::serialize(ferun::core::Packet& packet) const
 void UnitCapturedNotification::deserialize(ferun::core::Packet& packet)
 {
     Notification::deserialize(packet);
-    packet.decodeEntity(attackerPlayer, getWorld().getPlayerManager());
-    packet.decodeDataReference(attackerType, getWorld().getUnitTypeManager());
-    packet.decodeDataReference(defenderType, getWorld().getUnitTypeManager());
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    decodePlayer(packet, attackerPlayer);
+    decodeUnitType(packet, attackerType);
+    decodeUnitType(packet, defenderType);
+    decodeTile(packet, tile);
 }
 
 } // namespace brennix::world

@@ -6,7 +6,6 @@
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Type/ValueFormat.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -97,14 +96,14 @@ void UnitEncounterNotification::deserialize(ferun::core::Packet& packet)
     decodeUnitID(packet, attackerUnitID);
     packet.decode(attackerHitpoints);
     packet.decode(attackerHitpointsBefore);
-    packet.decodeEntity(attackerPlayer, getWorld().getPlayerManager());
-    packet.decodeDataReference(attackerType, getWorld().getUnitTypeManager());
+    decodePlayer(packet, attackerPlayer);
+    decodeUnitType(packet, attackerType);
     decodeUnitID(packet, defenderUnitID);
     packet.decode(defenderHitpoints);
     packet.decode(defenderHitpointsBefore);
-    packet.decodeEntity(defenderPlayer, getWorld().getPlayerManager());
-    packet.decodeDataReference(defenderType, getWorld().getUnitTypeManager());
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    decodePlayer(packet, defenderPlayer);
+    decodeUnitType(packet, defenderType);
+    decodeTile(packet, tile);
 }
 
 } // namespace brennix::world

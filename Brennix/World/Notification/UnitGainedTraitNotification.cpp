@@ -8,7 +8,6 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
@@ -64,13 +63,13 @@ void UnitGainedTraitNotification::deserialize(ferun::core::Packet& packet)
 {
     static const ferun::core::Version withoutUnitVersion("1.7.8");
     Notification::deserialize(packet);
-    packet.decodeDataReference(traitType, getWorld().getTraitTypeManager());
-    packet.decodeEntity(tile, getWorld().getTileManager());
-    if (getWorld().getSerializerVersion() < withoutUnitVersion) {
+    decodeTraitType(packet, traitType);
+    decodeTile(packet, tile);
+    if (getSerializerVersion() < withoutUnitVersion) {
         std::uint32_t formerUnit = 0;
         packet.decode(formerUnit);
     }
-    packet.decodeDataReference(unitType, getWorld().getUnitTypeManager());
+    decodeUnitType(packet, unitType);
 }
 
 } // namespace brennix::world

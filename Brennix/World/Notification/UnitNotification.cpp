@@ -4,7 +4,6 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -40,8 +39,8 @@ void UnitNotification::serialize(ferun::core::Packet& packet) const
 void UnitNotification::deserialize(ferun::core::Packet& packet)
 {
     Notification::deserialize(packet);
-    packet.decodeEntity(tile, getWorld().getTileManager());
-    packet.decodeDataReference(unitType, getWorld().getUnitTypeManager());
+    decodeTile(packet, tile);
+    decodeUnitType(packet, unitType);
 }
 
 } // namespace brennix::world

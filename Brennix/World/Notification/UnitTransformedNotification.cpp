@@ -6,7 +6,6 @@
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 
@@ -69,10 +68,10 @@ void UnitTransformedNotification::serialize(ferun::core::Packet& packet) const
 void UnitTransformedNotification::deserialize(ferun::core::Packet& packet)
 {
     Notification::deserialize(packet);
-    packet.decodeDataReference(oldUnitType, getWorld().getUnitTypeManager());
-    packet.decodeEntity(newUnitPlayer, getWorld().getPlayerManager());
-    packet.decodeDataReference(newUnitType, getWorld().getUnitTypeManager());
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    decodeUnitType(packet, oldUnitType);
+    decodePlayer(packet, newUnitPlayer);
+    decodeUnitType(packet, newUnitType);
+    decodeTile(packet, tile);
 }
 
 } // namespace brennix::world

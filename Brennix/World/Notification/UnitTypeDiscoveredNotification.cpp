@@ -4,7 +4,6 @@
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/Packet.h"
 #include "Ferun/Core/Version.h"
@@ -49,7 +48,7 @@ const UnitType& UnitTypeDiscoveredNotification::getUnitType() const
 void UnitTypeDiscoveredNotification::serialize(ferun::core::Packet& packet) const
 {
     Notification::serialize(packet);
-    if (getWorld().getSerializerVersion() >= alliedVersion) {
+    if (getSerializerVersion() >= alliedVersion) {
         packet.encode(static_cast<std::uint8_t>(allied ? 1 : 0));
     }
     encodeName(packet, unitType);
@@ -59,15 +58,15 @@ void UnitTypeDiscoveredNotification::serialize(ferun::core::Packet& packet) cons
 void UnitTypeDiscoveredNotification::deserialize(ferun::core::Packet& packet)
 {
     Notification::deserialize(packet);
-    if (getWorld().getSerializerVersion() >= alliedVersion) {
+    if (getSerializerVersion() >= alliedVersion) {
         std::uint8_t value = 0;
         packet.decode(value);
         if (packet.isValid()) {
             allied = value != 0;
         }
     }
-    packet.decodeDataReference(unitType, getWorld().getUnitTypeManager());
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    decodeUnitType(packet, unitType);
+    decodeTile(packet, tile);
 }
 
 } // namespace brennix::world

@@ -108,11 +108,11 @@ void UnitUsedActionOnNotification::deserialize(ferun::core::Packet& packet)
     if (packet.isValid()) {
         attackerActionType = findActionType(getWorld(), actionName);
     }
-    packet.decodeEntity(attackerPlayer, getWorld().getPlayerManager());
-    packet.decodeDataReference(attackerType, getWorld().getUnitTypeManager());
+    decodePlayer(packet, attackerPlayer);
+    decodeUnitType(packet, attackerType);
     decodeUnitID(packet, defenderUnitID);
-    packet.decodeDataReference(defenderType, getWorld().getUnitTypeManager());
-    packet.decodeEntity(tile, getWorld().getTileManager());
+    decodeUnitType(packet, defenderType);
+    decodeTile(packet, tile);
 }
 
 } // namespace brennix::world

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Entity.h"
+#include "Brennix/World/Entity/Entity.h"
 #include "Ferun/Core/Serializable.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/EntityManager.h"
+#include "Brennix/World/Entity/EntityManager.h"
 #include "Brennix/World/Quest/Quest.h"
 #include "Brennix/World/Quest/QuestListener.h"
 #include "Ferun/Core/Listenable.h"

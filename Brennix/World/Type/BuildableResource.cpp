@@ -5,8 +5,6 @@
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/City/Upgrades.h"
-#include "Brennix/World/World.h"
-#include "Brennix/World/Parameter/WorldParameters.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -1,6 +1,5 @@
 #include "Brennix/World/Type/Faction.h"
 
-#include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Type/BuildingTypeManager.h"
 #include "Brennix/World/Type/CityType.h"
 #include "Brennix/World/Type/CityTypeManager.h"

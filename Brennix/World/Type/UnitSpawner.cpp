@@ -2,7 +2,6 @@
 
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitSpecifications.h"
 #include "Brennix/World/World.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/ForEachOnPool.h"
+#include "Brennix/World/Type/ForEachOnPool.h"
 #include "Brennix/World/Type/WorldResourceFactory.h"
 #include "Ferun/Core/Exception.h"
 #include "Ferun/Core/XMLResourceManager.h"

@@ -1,6 +1,5 @@
 #include "Brennix/World/Unit/Actor.h"
 
-#include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Type/ActorType.h"
@@ -9,8 +8,6 @@
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
-#include "Brennix/World/City/Payable.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/PlayerManager.h"
@@ -19,7 +16,6 @@
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Unit/Traits.h"
-#include "Brennix/World/City/Upgrades.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
 #include "Ferun/Core/Exception.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/Entity.h"
+#include "Brennix/World/Entity/Entity.h"
 #include "Brennix/World/Type/Hintable.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Unit/Traitable.h"

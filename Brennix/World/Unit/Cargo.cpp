@@ -1,6 +1,6 @@
 #include "Brennix/World/Unit/Cargo.h"
 
-#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Type/UnitType.h"

@@ -1,9 +1,8 @@
 #include "Brennix/World/Unit/Combat.h"
 
 #include "Brennix/World/Action/Action.h"
+#include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Notification/GenericNotification.h"
-#include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
@@ -11,8 +10,6 @@
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Notification/UnitAttackedNotification.h"
-#include "Brennix/World/Notification/UnitKilledNotification.h"
 #include "Brennix/World/Unit/UnitManager.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/World.h"
@@ -185,10 +182,12 @@ void Combat::execute()
             }
         }
         if (attacker != nullptr) {
+            // Tells the unit's player of the attack on it.
+            NotificationManager& notifications = unit->getWorld().getNotificationManager();
             if (unit->getHitpoints() <= 0.0) {
-                announce<UnitKilledNotification>(*unit, before);
+                announceUnitKilled(notifications, *attacker, getHitpointsBefore(*attacker), *unit, before);
             } else {
-                announce<UnitAttackedNotification>(*unit, before);
+                announceUnitAttacked(notifications, *attacker, getHitpointsBefore(*attacker), *unit, before);
             }
         }
     }
@@ -204,15 +203,6 @@ void Combat::holdTargetTile() const
     if (action::Action* action = attacker->getCurrentOrder().action) {
         action->addAffectedTile(*targetTile);
     }
-}
-
-template <typename X>
-void Combat::announce(Unit& unit, double hitpointsBefore) const
-{
-    NotificationManager& notifications = unit.getWorld().getNotificationManager();
-    X& notification = notifications.add(std::make_unique<GenericNotification<X>>(
-        *attacker, getHitpointsBefore(*attacker), unit, hitpointsBefore));
-    notifications.getListeners().send(NotificationOccuredMessage<X>(notification));
 }
 
 void Combat::resolve(const std::vector<Damage>& records, HitpointsList& before)

@@ -54,9 +54,6 @@ private:
     bool mayChange(const Unit& unit) const;
     // The attacker's current action holds the target tile.
     void holdTargetTile() const;
-    // Tells the unit's player of the attack on it (X: attacked or killed).
-    template <typename X>
-    void announce(Unit& unit, double hitpointsBefore) const;
 };
 
 } // namespace brennix::world

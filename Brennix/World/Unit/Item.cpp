@@ -1,6 +1,5 @@
 #include "Brennix/World/Unit/Item.h"
 
-#include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Unit/ItemManager.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/ItemListener.h"
-#include "Brennix/World/EntityManager.h"
+#include "Brennix/World/Entity/EntityManager.h"
 #include "Ferun/Core/Listenable.h"
 
 namespace brennix::world {

@@ -7,7 +7,6 @@
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Unit/Items.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/World.h"

@@ -3,7 +3,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Unit/Actor.h"
-#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Type/ItemType.h"

@@ -1,11 +1,9 @@
 #include "Brennix/World/Unit/Trait.h"
 
-#include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Type/TraitType.h"

@@ -5,7 +5,6 @@
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Condition/Areas.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Trait.h"

@@ -5,13 +5,12 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/AttributeKindsMade.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/Type/BuildingType.h"
 #include "Brennix/World/Unit/Cargo.h"
-#include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Type/ValueFormat.h"
@@ -217,7 +216,7 @@ void Unit::modify(Attribute& attribute, const ModifierParameters& parameters) co
     if (isLevelScaled(attribute)) {
         attribute.mult2 = 1.0 + 0.05 * getLevel();
     }
-    if (!AttributeEffect::isKindMade(attribute.getKind())) {
+    if (!AttributeKindsMade::has(attribute.getKind())) {
         return;
     }
     if (const UnitType* type = findType()) {

@@ -5,7 +5,6 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/GenericAttribute.h"
-#include "Brennix/World/City/Building.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Type/ValueFormat.h"

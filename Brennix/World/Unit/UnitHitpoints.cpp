@@ -4,7 +4,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Item.h"
 #include "Brennix/World/Unit/Cargo.h"
@@ -16,16 +16,10 @@
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Ferun/Core/Random.h"
-#include "Brennix/World/Notification/GenericNotification.h"
-#include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/City/PlayerResources.h"
-#include "Brennix/World/Notification/ResourcesGainedUnitNotification.h"
-#include "Brennix/World/Notification/UnitGainedTraitNotification.h"
-#include "Brennix/World/Notification/UnitTransformedNotification.h"
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/City/Upgrades.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"
@@ -260,10 +254,7 @@ namespace unitdetail {
 
 void announceGain(Unit& unit, const std::string& resource, double amount)
 {
-    NotificationManager& notifications = unit.getWorld().getNotificationManager();
-    auto& notification =
-        notifications.add(std::make_unique<GenericNotification<ResourcesGainedUnitNotification>>(unit, resource, amount));
-    notifications.getListeners().send(NotificationOccuredMessage<ResourcesGainedUnitNotification>(notification));
+    announceResourcesGainedUnit(unit.getWorld().getNotificationManager(), unit, resource, amount);
 }
 
 } // namespace unitdetail
@@ -353,10 +344,7 @@ void Unit::transformByEclipse()
     spawn.setOrderByActionName("Appear", nullptr);
     owner.setResourcesChanged();
     owner.invalidateAllPlayersVisibility();
-    NotificationManager& notifications = world.getNotificationManager();
-    auto& notification =
-        notifications.add(std::make_unique<GenericNotification<UnitTransformedNotification>>(*this, spawn));
-    notifications.getListeners().send(NotificationOccuredMessage<UnitTransformedNotification>(notification));
+    announceUnitTransformed(world.getNotificationManager(), *this, spawn);
 }
 
 void Unit::grantBoonsOfEclipse()
@@ -373,9 +361,7 @@ void Unit::grantBoonsOfEclipse()
             continue;
         }
         Trait& gained = addStateTrait(boon);
-        auto& notification =
-            notifications.add(std::make_unique<GenericNotification<UnitGainedTraitNotification>>(*this, gained));
-        notifications.getListeners().send(NotificationOccuredMessage<UnitGainedTraitNotification>(notification));
+        announceUnitGainedTrait(notifications, *this, gained);
     }
 }
 

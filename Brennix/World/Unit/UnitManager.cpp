@@ -1,7 +1,6 @@
 #include "Brennix/World/Unit/UnitManager.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"

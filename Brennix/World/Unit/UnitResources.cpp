@@ -1,6 +1,5 @@
 #include "Brennix/World/Unit/UnitResources.h"
 
-#include "Brennix/World/City/Payable.h"
 #include "Brennix/World/City/ResourceYields.h"
 #include "Brennix/World/Unit/Unit.h"
 

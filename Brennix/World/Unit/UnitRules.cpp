@@ -3,7 +3,6 @@
 #include "Brennix/World/Unit/Unit.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/Unit/UnitAction.h"
 #include "Brennix/World/Condition/Area.h"
@@ -13,7 +12,6 @@
 #include "Brennix/World/Unit/Cargo.h"
 #include "Brennix/World/Unit/Items.h"
 #include "Brennix/World/Map/LineOfSight.h"
-#include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Type/FeatureCategory.h"

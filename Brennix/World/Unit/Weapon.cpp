@@ -1,10 +1,8 @@
 #include "Brennix/World/Unit/Weapon.h"
 
 #include "Brennix/Constants.h"
-#include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/ActionManager.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
-#include "Brennix/World/Effect/AttributeEffect.h"
+#include "Brennix/World/Type/AttributeKindsMade.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"
@@ -127,7 +125,7 @@ void Weapon::modify(Attribute& attribute, const ModifierParameters& parameters) 
         unit->modify(attribute, parameters);
     }
     // Only effects change the numbers from here on (see Unit::modify).
-    if (!AttributeEffect::isKindMade(attribute.getKind())) {
+    if (!AttributeKindsMade::has(attribute.getKind())) {
         return;
     }
     if (data->type != nullptr) {

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Type/Attributable.h"
 #include "Brennix/World/Type/Hintable.h"
-#include "Brennix/World/Entity.h"
+#include "Brennix/World/Entity/Entity.h"
 #include "Brennix/World/Unit/Traitable.h"
 #include "Ferun/Core/Serializable.h"
 

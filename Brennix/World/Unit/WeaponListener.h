@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brennix/World/Message/EntityMessage.h"
-#include "Brennix/World/Message/EntityRemovedMessage.h"
+#include "Brennix/World/Entity/EntityMessage.h"
+#include "Brennix/World/Entity/EntityRemovedMessage.h"
 #include "Ferun/Core/Listener.h"
 
 namespace brennix::world {

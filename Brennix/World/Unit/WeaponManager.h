@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/EntityManager.h"
+#include "Brennix/World/Entity/EntityManager.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Unit/WeaponListener.h"
 #include "Ferun/Core/Listenable.h"

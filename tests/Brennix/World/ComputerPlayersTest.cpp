@@ -15,6 +15,7 @@
 #include "Brennix/World/Support/TestWorld.h"
 #include "Brennix/World/Support/WholeGame.h"
 #include "Brennix/World/Map/Tile.h"
+#include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"
 #include "Brennix/World/Unit/UnitManager.h"

@@ -2,7 +2,7 @@
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Type/FeatureType.h"

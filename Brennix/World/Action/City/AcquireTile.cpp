@@ -2,13 +2,10 @@
 
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
-#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Notification/TileAcquiredNotification.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 
@@ -31,10 +28,7 @@ void AcquireTile::end()
     city.acquireTile(*target);
     group.endOrder();
     World& world = getWorld();
-    NotificationManager& notifications = world.getNotificationManager();
-    auto& notification =
-        notifications.add(std::make_unique<GenericNotification<TileAcquiredNotification>>(city, *target));
-    notifications.getListeners().send(NotificationOccuredMessage<TileAcquiredNotification>(notification));
+    announceTileAcquired(world.getNotificationManager(), city, *target);
 }
 
 std::vector<Tile*> AcquireTile::getTargetTiles() const

@@ -1,11 +1,9 @@
 #include "Brennix/World/Action/City/Build.h"
 
+#include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/BuildableResource.h"
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/BuildingGroupResources.h"
-#include "Brennix/World/Notification/GenericNotification.h"
-#include "Brennix/World/Notification/NotificationManager.h"
-#include "Brennix/World/Notification/ProductionCompletedNotification.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Type/LanguageText.h"
@@ -82,10 +80,7 @@ std::string Build::getFlavor() const { return getBuildable().getFlavor(); }
 void Build::end()
 {
     const std::string name = getBuildable().getName();
-    NotificationManager& notifications = getWorld().getNotificationManager();
-    auto& notification = notifications.add(
-        std::make_unique<GenericNotification<ProductionCompletedNotification>>(getBuildingGroup(), name));
-    notifications.getListeners().send(NotificationOccuredMessage<ProductionCompletedNotification>(notification));
+    announceProductionCompleted(getWorld().getNotificationManager(), getBuildingGroup(), name);
 }
 
 void Build::registerUnlock(const BuildableResource& type) const

@@ -2,6 +2,7 @@
 
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
+#include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/FeatureCategory.h"
@@ -9,14 +10,10 @@
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
-#include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
-#include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/Tile.h"
-#include "Brennix/World/Notification/TileClearedNotification.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 
@@ -36,10 +33,7 @@ void ClearTile::end()
     Tile* target = group.getCurrentOrder().target;
     Feature* feature = target != nullptr ? getClearableFeature(*target, getPlayer()) : nullptr;
     if (feature != nullptr) {
-        NotificationManager& notifications = getWorld().getNotificationManager();
-        auto& notification = notifications.add(
-            std::make_unique<GenericNotification<TileClearedNotification>>(group.getCity(), feature->getType(), *target));
-        notifications.getListeners().send(NotificationOccuredMessage<TileClearedNotification>(notification));
+        announceTileCleared(getWorld().getNotificationManager(), group.getCity(), feature->getType(), *target);
         clearFeature(*feature);
     }
     group.endOrder();

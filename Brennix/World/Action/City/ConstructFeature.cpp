@@ -13,7 +13,6 @@
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Model/XMLValue.h"

@@ -5,8 +5,6 @@
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
-#include "Brennix/World/Player.h"
-#include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Map/Tile.h"

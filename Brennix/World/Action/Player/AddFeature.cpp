@@ -4,7 +4,6 @@
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Map/FeatureListener.h"
 #include "Brennix/World/Map/FeatureManager.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/World.h"
 #include "Brennix/World/Type/FeatureType.h"

@@ -8,7 +8,6 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>

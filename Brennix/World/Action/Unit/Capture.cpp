@@ -2,13 +2,10 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/Notification/GenericNotification.h"
-#include "Brennix/World/Notification/NotificationManager.h"
+#include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
-#include "Brennix/World/Notification/UnitCapturedNotification.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
@@ -82,10 +79,7 @@ void Capture::end()
     Unit& unit = getUnit();
     Tile* targetTile = unit.getCurrentOrder().target;
     if (targetTile != nullptr && targetTile->getUnit() != nullptr) {
-        NotificationManager& notifications = getWorld().getNotificationManager();
-        auto& notification = notifications.add(
-            std::make_unique<GenericNotification<UnitCapturedNotification>>(unit, *targetTile->getUnit()));
-        notifications.getListeners().send(NotificationOccuredMessage<UnitCapturedNotification>(notification));
+        announceUnitCaptured(getWorld().getNotificationManager(), unit, *targetTile->getUnit());
     }
     unit.endOrder();
 }

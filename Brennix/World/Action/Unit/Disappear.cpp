@@ -8,7 +8,6 @@
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"

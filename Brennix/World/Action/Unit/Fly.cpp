@@ -6,7 +6,6 @@
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/PathParameters.h"
 #include "Brennix/World/Map/Pathfinder.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"

@@ -3,13 +3,12 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Condition/Area.h"
 #include "Brennix/World/Condition/Areas.h"
+#include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Condition/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
-#include "Brennix/World/Notification/GenericNotification.h"
 #include "Brennix/World/Condition/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
-#include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
@@ -18,7 +17,6 @@
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
-#include "Brennix/World/Notification/UnitUsedActionOnNotification.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
@@ -257,10 +255,7 @@ void GenericUnitAbility::onAffected(Actor& actor)
     if (target == nullptr || unit == nullptr) {
         return;
     }
-    NotificationManager& notifications = getWorld().getNotificationManager();
-    auto& notification = notifications.add(
-        std::make_unique<GenericNotification<UnitUsedActionOnNotification>>(*unit, *this, *target));
-    notifications.getListeners().send(NotificationOccuredMessage<UnitUsedActionOnNotification>(notification));
+    announceUnitUsedActionOn(getWorld().getNotificationManager(), *unit, *this, *target);
 }
 
 void GenericUnitAbility::setEnabled(bool next)

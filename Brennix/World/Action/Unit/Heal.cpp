@@ -2,7 +2,6 @@
 
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Ferun/Core/Exception.h"

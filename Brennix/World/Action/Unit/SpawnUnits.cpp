@@ -1,10 +1,9 @@
 #include "Brennix/World/Action/Unit/SpawnUnits.h"
 
 #include "Brennix/World/Action/City/ProduceUnit.h"
-#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/UnitListener.h"

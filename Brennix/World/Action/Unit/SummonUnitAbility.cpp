@@ -1,6 +1,5 @@
 #include "Brennix/World/Action/Unit/SummonUnitAbility.h"
 
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/UnitTypeManager.h"

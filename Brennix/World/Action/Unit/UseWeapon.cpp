@@ -5,13 +5,11 @@
 #include "Brennix/World/Condition/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Unit/Order.h"
-#include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Target.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"
 #include "Brennix/World/Type/WeaponType.h"
-#include "Brennix/World/World.h"
 #include "Ferun/Core/Exception.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
-#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Map/Feature.h"

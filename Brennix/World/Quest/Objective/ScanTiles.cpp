@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Action/Actions.h"
-#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Quest/Objective/SpawnedUnitsObjective.h"
 
-#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Condition/SpawnLocationNearCityTileSelector.h"
 #include "Brennix/World/Map/Tile.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/Quest/Objective/VisitTile.h"
 
 #include "Brennix/World/Action/Action.h"
-#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"

@@ -17,7 +17,7 @@
 #include "Brennix/Scene/Scene.h"
 #include "Brennix/Scene/ScreenProjection.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Message/EntityMessage.h"
+#include "Brennix/World/Entity/EntityMessage.h"
 #include "Brennix/World/Type/ItemTypeManager.h"
 #include "Brennix/World/Type/UnitTypeManager.h"
 #include "Brennix/World/Unit/Cargo.h"

@@ -72,7 +72,7 @@
 #include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
-#include "Brennix/World/Message/EntityMessage.h"
+#include "Brennix/World/Entity/EntityMessage.h"
 #include "Brennix/World/Message/WorldMessage.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Serializer.h"

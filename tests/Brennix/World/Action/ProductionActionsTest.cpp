@@ -1,4 +1,5 @@
 #include "Brennix/World/AI/CityStrategy.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/City/ConstructBuilding.h"

@@ -1,5 +1,6 @@
 #include "Brennix/World/AI/AI.h"
 #include "Brennix/World/AI/OrderAgent.h"
+#include "Brennix/World/AI/PlayerStrategy.h"
 #include "Brennix/World/Action/ActionFactory.h"
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Action/Unit/DeployDrone.h"

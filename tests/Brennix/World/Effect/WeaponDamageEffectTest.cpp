@@ -15,6 +15,7 @@
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitTypeManager.h"
+#include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Effect/UnitEffect.h"
 #include "Brennix/World/Unit/UnitManager.h"

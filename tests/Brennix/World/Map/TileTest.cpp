@@ -11,6 +11,7 @@
 #include "Brennix/World/Notification/NotificationManager.h"
 #include "Brennix/World/Notification/ResourcesGainedTileNotification.h"
 #include "Brennix/World/Notification/TileCapturedNotification.h"
+#include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Ferun/Core/Language.h"
 #include "Brennix/World/PlayerManager.h"

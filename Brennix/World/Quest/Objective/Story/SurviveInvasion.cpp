@@ -1,6 +1,6 @@
 #include "Brennix/World/Quest/Objective/Story/SurviveInvasion.h"
 
-#include "Brennix/World/EntityPointers.h"
+#include "Brennix/World/Entity/EntityPointers.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Condition/SpawnLocationNearCityTileSelector.h"

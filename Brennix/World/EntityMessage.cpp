@@ -1,4 +1,4 @@
-#include "Brennix/World/Message/EntityMessage.h"
+#include "Brennix/World/Entity/EntityMessage.h"
 
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Action/ActionTypeManager.h"

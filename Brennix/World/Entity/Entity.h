@@ -1,12 +1,17 @@
 #pragma once
 
-#include "Brennix/World/UpdateFlag.h"
+#include "Brennix/World/Entity/UpdateFlag.h"
 #include "Ferun/Core/Entity.h"
 #include "Ferun/Core/Updatable.h"
 
 namespace brennix::world {
 
 class World;
+
+// Takes a destroyed entity out of the world's update list, unless a temporary scope is open
+// (temporaries never joined it). The world object's folder defines it, as it stands above the
+// entities.
+void leaveUpdateList(World& world, ferun::core::Updatable* updatable);
 
 // Every object of the world with an identity: its id in its manager, its world, and the
 // "updated" flag through which a changed entity publishes its kind's Updated message at most

@@ -1,15 +1,8 @@
-#include "Brennix/World/Entity.h"
-
-#include "Brennix/World/World.h"
+#include "Brennix/World/Entity/Entity.h"
 
 namespace brennix::world {
 
-Entity::~Entity()
-{
-    if (!world->isTemporary()) {
-        world->removeUpdatable(this);
-    }
-}
+Entity::~Entity() { leaveUpdateList(*world, this); }
 
 void Entity::onUpdated() { updated = false; }
 

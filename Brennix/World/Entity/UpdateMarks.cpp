@@ -1,4 +1,4 @@
-#include "Brennix/World/UpdateMarks.h"
+#include "Brennix/World/Entity/UpdateMarks.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Brennix/World/Entity.h"
-#include "Brennix/World/UpdateMarks.h"
+#include "Brennix/World/Entity/Entity.h"
+#include "Brennix/World/Entity/UpdateMarks.h"
 #include "Ferun/Core/EntityManager.h"
 #include "Ferun/Core/Updatable.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Brennix/World/UpdateMarks.h"
+#include "Brennix/World/Entity/UpdateMarks.h"
 
 #include <cstdint>
 
