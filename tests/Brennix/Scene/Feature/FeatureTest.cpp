@@ -1,4 +1,5 @@
 #include "Brennix/Scene/CameraManager.h"
+#include "Brennix/Scene/Feature/Animals.h"
 #include "Brennix/Scene/Feature/Bedrock.h"
 #include "Brennix/Scene/Feature/Buildings.h"
 #include "Brennix/Scene/Feature/ClusterMines.h"
@@ -38,6 +39,8 @@
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Ferun/Core/MersenneTwister.h"
 #include "Ferun/Core/Random.h"
+#include "Ferun/Video/AnimationManager.h"
+#include "Ferun/Video/Video.h"
 #include "Ferun/Scene/Camera.h"
 #include "Ferun/Scene/ParticleSystem.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
@@ -57,6 +60,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <typeinfo>
 #include <vector>
 
@@ -632,6 +636,57 @@ TEST_F(FeatureSceneTest, FeaturesAddedAndRemovedInPlayShowTheirEffects)
     played.getFeatureManager().update(0);
     EXPECT_EQ(scene().getDeletionQueueSize(), beforeQuiet);
     played.setGameLoaded(true);
+    scene().clearDeletionQueue();
+}
+
+// A pasture placed in play: one animal per "model" element of its blueprint, each repeating the
+// plain idle clip and, when its own timer has run out as a clip ends, one of the two variations
+// with a new wait of up to ten seconds; nothing is queued while a clip still plays.
+TEST_F(FeatureSceneTest, AHerdRepeatsItsIdleClipAndNowAndThenAVariation)
+{
+    world::World& played = gameWorld();
+    world::Tile* open = nullptr;
+    for (world::Tile* tile : played.getTileManager().getEntities()) {
+        if (tile->getCity() == nullptr && tile->getLevel() > 1) {
+            open = tile;
+            break;
+        }
+    }
+    ASSERT_NE(open, nullptr);
+    const world::FeatureType& pastureType = played.getFeatureTypeManager().get("DrolPasture", false);
+    world::Feature* added = played.getFeatureManager().add(std::make_unique<world::Feature>(*open, pastureType, nullptr));
+    played.getFeatureManager().getListeners().send(world::FeatureAddedMessage(*added, played));
+    auto* herd = dynamic_cast<feature::Animals*>(features().find(added->getID()));
+    ASSERT_NE(herd, nullptr);
+    ASSERT_EQ(herd->getAnimals().size(), 3u) << "the blueprint's three animals";
+
+    ferun::video::AnimationManager& clips = scene().getVideo().getAnimationManager();
+    const ferun::video::Animation* plain = &clips.get("Features/DrolIdle0", false);
+    const std::set<const ferun::video::Animation*> variations = {&clips.get("Features/DrolIdle1", false),
+                                                                 &clips.get("Features/DrolIdle2", false)};
+    for (const auto& animal : herd->getAnimals()) {
+        EXPECT_GE(animal->getIdleTimer(), 0.0);
+        EXPECT_LT(animal->getIdleTimer(), 10.0);
+        animal->setIdleTimer(5.0);
+        animal->clearAnimations();
+        animal->update(0.0);
+        ASSERT_EQ(animal->getAnimationQueue().size(), 1u);
+        EXPECT_EQ(animal->getAnimationQueue().front().animation, plain);
+        animal->update(0.01);
+        EXPECT_EQ(animal->getAnimationQueue().size(), 1u) << "a clip still plays";
+
+        animal->setIdleTimer(0.0);
+        animal->clearAnimations();
+        animal->update(0.0);
+        ASSERT_EQ(animal->getAnimationQueue().size(), 1u);
+        EXPECT_EQ(variations.count(animal->getAnimationQueue().front().animation), 1u);
+        EXPECT_GE(animal->getIdleTimer(), 0.0);
+        EXPECT_LT(animal->getIdleTimer(), 10.0);
+    }
+    const std::uint32_t id = added->getID();
+    played.getFeatureManager().remove(*added);
+    played.getFeatureManager().update(0);
+    EXPECT_EQ(features().find(id), nullptr);
     scene().clearDeletionQueue();
 }
 
