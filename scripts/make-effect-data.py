@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes the blueprints of the units' effects and of the explosions on the ground under Data/:
-blood and explosion bursts, dust under moving units, sparks on armoured hulls, the heal's balls
-and bands, a jump's thruster fire and smoke, the default explosions of weapons, the shots, flashes,
-beams, flames, exhausts and trails of the weapons, with the two particle textures they add (blood
-and heal) and their materials. The sounds they play are made by
-make-sample-sounds.sh.
+blood and explosion bursts, dust under moving units, the light in a gate's portal, sparks on
+armoured hulls, the heal's balls and bands, a jump's thruster fire and smoke, the default
+explosions of weapons, the shots, flashes, beams, flames, exhausts and trails of the weapons, with
+the two particle textures they add (blood and heal) and their materials. The sounds they play are
+made by make-sample-sounds.sh.
 
 The unit effects name no update queue: the member that owns them advances them under its lock.
 Bursts that a hit or a death asks for start with no shots left; the scene adds them.
@@ -102,6 +102,16 @@ def main():
             'emissionVolumeMin="-180 18 -2" emissionVolumeMax="180 20 2" flow="Outward" interval="0.5" spawn="8" '
             'shots="4" randomSpawnTimes="false" particleLifeTimeMin="0.6" particleLifeTimeMax="0.6" '
             'particleSizeMin="4 4" particleSizeMax="4 4" particleVelocityMin="2" particleVelocityMax="2"')
+
+    # A gate's portal: a sheet of pale light filling the opening under the arch, rising slowly; the
+    # scene shows it while the gate's owner is of a faction that travels through gates.
+    system("Portal", "The light in a gate's opening while its owner can travel through it.",
+           "simpleParticleSystem", "Particles/Heal", "GlowingSimpleParticleSystems",
+           "    <emitters>\n"
+           '        <boxEmitter emissionVolumeMin="-17 -1 -20" emissionVolumeMax="17 1 18" flowDirection="0 0 1" '
+           'interval="0.1" spawn="3" particleLifeTimeMin="0.8" particleLifeTimeMax="1.2" particleSizeMin="6 6" '
+           'particleSizeMax="10 10" particleVelocityMin="2" particleVelocityMax="6"/>\n'
+           "    </emitters>\n" + fade("0.55 0.85 1", 0.25))
 
     # A jump's thrusters, one emitter each bone.
     system("ThrustersFire", "The flame of a jump pack's thrusters.",

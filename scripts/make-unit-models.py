@@ -470,7 +470,7 @@ UNITS = [
       "Heart": colour("#f5f0e0")}, "structureUnit", 'explosionsBone="Base"'),
     ("Oravi", "LumveyGate", gate(),
      {"Base": colour("#9e9e9e"), "Body": colour("#cfd8dc", 150), "Arch": colour("#4fc3f7")},
-     "unit", 'explosionsBone="Arch"'),
+     "lumveyGate", 'explosionsBone="Arch"'),
     ("Oravi", "Wayfarer", infantry(height=1.1, pack=(4, 14, 26)),
      {"Root": colour("#cfc6a8"), "Chest": colour("#e8e0c8", 120), "Neck": colour("#d7ccc8"),
       "Thruster": colour("#26a69a"), "Muzzle0": colour("#80cbc4"), "RightHand": colour("#cfc6a8")},
@@ -687,9 +687,20 @@ UV_ANIMATED_UNIT_PIPELINE = UNIT_PIPELINE.replace(
     "<!-- Unit members whose palette scrolls along u (tracks): as the units', with the offset in the fragment block. -->"
 ).replace("<fragmentShader>Fragment/Unit</fragmentShader>", "<fragmentShader>Fragment/UVAnimatedUnit</fragmentShader>")
 
+# The children of a model entry beyond its keys: the gate's portal, which glows in the opening
+# under the arch (make-effect-data.py writes its blueprint).
+MODEL_CHILDREN = {
+    "lumveyGate": '\t\t\t<effects>\n\t\t\t\t<effect name="Portal" blueprint="Effects/Portal" bone="Arch" '
+                  'position="0 0 -14"/>\n\t\t\t</effects>\n',
+}
+
 
 def model_entry(element, name, keys):
-    return '\t<model>\n\t\t<%s mesh="Units/%s" material="Units/%s" %s/>\n\t</model>\n' % (element, name, name, keys)
+    children = MODEL_CHILDREN.get(element)
+    if children is None:
+        return '\t<model>\n\t\t<%s mesh="Units/%s" material="Units/%s" %s/>\n\t</model>\n' % (element, name, name, keys)
+    return ('\t<model>\n\t\t<%s mesh="Units/%s" material="Units/%s" %s>\n%s\t\t</%s>\n\t</model>\n'
+            % (element, name, name, keys, children, element))
 
 
 def update_unit_type(name, element, keys):
@@ -755,7 +766,7 @@ def write_game():
                '    </textures>\n</material>\n')
     for faction, kind, parts, colours, element, keys in UNITS:
         name = faction + "/" + kind
-        if element == "structureUnit":
+        if element in ("structureUnit", "lumveyGate"):
             # Structures stand on a patch of trodden ground (make-feature-data.py writes it).
             keys += ' groundMaterial="Features/StructureGround"'
 

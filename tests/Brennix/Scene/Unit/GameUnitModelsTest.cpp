@@ -1,3 +1,6 @@
+#include "Brennix/Scene/Unit/Effect/Effect.h"
+#include "Brennix/Scene/Unit/Effect/Effects.h"
+#include "Brennix/Scene/Unit/LumveyGate.h"
 #include "Brennix/Scene/Unit/Unit.h"
 #include "Brennix/Scene/Unit/UnitGroup.h"
 #include "Brennix/Scene/Unit/UnitGroupManager.h"
@@ -11,13 +14,18 @@
 #include "Brennix/World/Type/UnitType.h"
 #include "Brennix/World/Type/WeaponType.h"
 #include "Brennix/World/Type/WeaponTypeManager.h"
+#include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Scene/SimpleParticleSystem.h"
 #include "Ferun/Video/MeshManager.h"
+#include "Ferun/Video/RenderQueue.h"
+#include "Ferun/Video/RenderQueueManager.h"
 #include "Ferun/Video/Animation.h"
 #include "Ferun/Video/AnimationManager.h"
 #include "Ferun/Video/Bones.h"
 #include "Ferun/Video/Mesh.h"
 
 #include "Brennix/Scene/Unit/UnitSceneFixture.h"
+#include "Support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +50,7 @@ public:
         video.getMaterialManager().loadUnloaded(1);
         video.getAnimationManager().loadUnloaded(1);
         owner = &map.addPlayer("Alpha");
+        gatekeeper = &map.addPlayer("Oravi");
         map.finish();
         getWorld().setControlledPlayer(owner);
     }
@@ -80,6 +89,8 @@ public:
     std::unique_ptr<brennix::test::TestWorld> world;
     brennix::test::TestMap map;
     brennix::world::Player* owner = nullptr;
+    // Of a faction that travels through lumvey gates.
+    brennix::world::Player* gatekeeper = nullptr;
     std::unique_ptr<brennix::test::TestUnitScene> unitScene;
 };
 
@@ -283,6 +294,46 @@ TEST(GameUnitModelsTest, EveryWeaponOfTheGameNamesDataThatExists)
     EXPECT_GE(shown, 7u);
     const std::vector<std::string>& missileBones = meshes.get("Weapons/Missile", false).getBones()->getNames();
     EXPECT_NE(std::find(missileBones.begin(), missileBones.end(), ".Exhaust"), missileBones.end());
+}
+
+// A lumvey gate of the game's data stands as a gate whose portal glows while a faction that
+// travels through gates owns it, and goes dark when a faction that does not takes it.
+TEST(GameUnitModelsTest, ALumveyGateLightsItsPortalForAFactionOfGates)
+{
+    GameUnitModels game;
+    brennix::world::World& world = game.getWorld();
+    // The portal's own blueprint alone, with the queue it draws in: the members' other effects
+    // stay without theirs.
+    game.componentScene.getRenderQueueManager().add(
+        std::make_unique<ferun::video::RenderQueue>(game.harness.getVideo(), "GlowingSimpleParticleSystems"));
+    const ferun::test::TempDirectory blueprintFolder;
+    std::filesystem::create_directories(blueprintFolder / "Effects");
+    std::filesystem::copy_file(GameUnitModels::dataDirectory() / "Scene" / "Blueprints" / "Effects" / "Portal.xml",
+                               blueprintFolder / "Effects" / "Portal.xml");
+    ferun::core::BlueprintManager& blueprints = game.componentScene.getBlueprintManager();
+    blueprints.addDirectory(blueprintFolder.getPath());
+    blueprints.loadUnloaded(1);
+    brennix::world::Unit& unit = game.map.addUnit(2, 2, *game.gatekeeper, "Oravi/LumveyGate");
+    game.showUnits();
+    world.getUnitManager().getListeners().send(brennix::world::UnitAddedMessage(unit, world));
+    const auto& members = game.unitScene->getUnitGroupManager().get(unit.getID()).getMembers();
+    ASSERT_FALSE(members.empty());
+    const auto* gate = dynamic_cast<const brennix::scene::unit::LumveyGate*>(members.front().get());
+    ASSERT_NE(gate, nullptr);
+    brennix::scene::unit::effect::Effect* effect = gate->getEffects().find("Portal");
+    ASSERT_NE(effect, nullptr);
+    const auto* portal = dynamic_cast<const ferun::scene::SimpleParticleSystem*>(effect->getComponent());
+    ASSERT_NE(portal, nullptr);
+    EXPECT_FALSE(portal->getEmitters().empty());
+    EXPECT_TRUE(portal->isEnabled());
+
+    for (brennix::world::Player* next : {game.owner, game.gatekeeper}) {
+        SCOPED_TRACE(next == game.owner ? "Alpha" : "Oravi");
+        brennix::world::Player* previous = &unit.getPlayer();
+        unit.setPlayer(next);
+        world.getUnitManager().getListeners().send(brennix::world::UnitPlayerUpdatedMessage(unit, world, previous));
+        EXPECT_EQ(portal->isEnabled(), next == game.gatekeeper);
+    }
 }
 
 } // namespace
