@@ -4,6 +4,7 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/ActionButton.h"
+#include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/WorldHUD.h"
 #include "Brennix/GUI/World/WorldScreen.h"
 #include "Brennix/Network/DisableBuildingMessage.h"
@@ -24,8 +25,13 @@
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/ComponentMessage.h"
 #include "Ferun/GUI/Container.h"
+#include "Ferun/GUI/GUI.h"
 #include "Ferun/GUI/Image.h"
+#include "Ferun/GUI/ImageButton.h"
 #include "Ferun/GUI/Label.h"
+
+#include <algorithm>
+#include <list>
 
 namespace brennix::gui::world {
 
@@ -83,17 +89,22 @@ void BuildingGroupListItem::refresh()
         actionsField->addChild(*button);
         actionButtons.push_back(std::move(button));
     }
-    for (std::unique_ptr<ferun::gui::Image>& order : orderImages) {
-        order->removeFromParent();
+    for (auto& [button, orderID] : orderButtons) {
+        button->removeFromParent();
+        // A press of this very button may be what refreshes the row: it goes after the frame.
+        getGUI().addToDeletionQueue(std::move(button));
     }
-    orderImages.clear();
+    orderButtons.clear();
     for (const bw::Order& order : group.getOrders()) {
-        auto icon = std::make_unique<ferun::gui::Image>(getGUI());
-        icon->setPreferredSize(ferun::core::Vector(24, 24, 0, 1));
-        icon->setTexture(order.getAction().getIcon());
-        icon->setInteractive(false);
-        orderQueueField->addChild(*icon);
-        orderImages.push_back(std::move(icon));
+        auto button = std::make_unique<ferun::gui::ImageButton>(getGUI());
+        button->setPreferredSize(ferun::core::Vector(24, 24, 0, 1));
+        if (ferun::gui::Image* icon = button->getImage()) {
+            icon->setTexture(order.getAction().getIcon());
+        }
+        button->setHint(order.getAction().getHint(bw::HintParameters("GUI/Hint")));
+        button->getListeners().add(static_cast<ferun::gui::ComponentListener&>(*this));
+        orderQueueField->addChild(*button);
+        orderButtons.emplace_back(std::move(button), order.id);
     }
 }
 
@@ -129,12 +140,44 @@ void BuildingGroupListItem::switchBuilding(bool enable)
     }
 }
 
+void BuildingGroupListItem::cancelOrder(std::uint32_t& orderID)
+{
+    bw::Player& player = group.getPlayer();
+    if (!player.isCommandable()) {
+        return;
+    }
+    if (!world.getControlledPlayer().canAct()) {
+        worldHUD.getWorldScreen().showMessage(getText(*this, "Messages/PleaseWait"));
+        return;
+    }
+    worldHUD.getWorldScreen().getSelectionController().selectBuildingGroup(group);
+    // The order may have ended or been cancelled since the button was made; a second press
+    // before the row refreshes cancels nothing.
+    const std::list<bw::Order>& orders = group.getOrders();
+    const bool queued = orderID != 0 && std::any_of(orders.begin(), orders.end(), [orderID](const bw::Order& order) {
+                            return order.id == orderID;
+                        });
+    if (queued) {
+        group.cancelOrder(orderID);
+    }
+    orderID = 0;
+}
+
 void BuildingGroupListItem::onMessage(const ferun::gui::ComponentClickedMessage& message)
 {
     if (&message.component == enableButton) {
         switchBuilding(true);
-    } else if (&message.component == disableButton) {
+        return;
+    }
+    if (&message.component == disableButton) {
         switchBuilding(false);
+        return;
+    }
+    for (auto& [button, orderID] : orderButtons) {
+        if (&message.component == button.get()) {
+            cancelOrder(orderID);
+            return;
+        }
     }
 }
 

@@ -3,14 +3,17 @@
 #include "Brennix/World/City/BuildingGroupListener.h"
 #include "Ferun/GUI/ListItem.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ferun::gui {
 class Button;
 class Container;
 class Image;
+class ImageButton;
 class Label;
 } // namespace ferun::gui
 namespace brennix::world {
@@ -49,18 +52,26 @@ public:
     ferun::gui::Button* getEnableButton() const { return enableButton; }
     ferun::gui::Button* getDisableButton() const { return disableButton; }
     ferun::gui::Container* getOrderQueueField() const { return orderQueueField; }
+    // The queue's buttons in queue order, each with the id of the order it cancels (0 once it has).
+    const std::vector<std::pair<std::unique_ptr<ferun::gui::ImageButton>, std::uint32_t>>& getOrderButtons() const
+    {
+        return orderButtons;
+    }
     const std::vector<std::unique_ptr<ActionButton>>& getActionButtons() const { return actionButtons; }
 
 private:
     bool isOwnGroup(const brennix::world::BuildingGroup* other) const { return other == &group; }
     void switchBuilding(bool enable);
+    void cancelOrder(std::uint32_t& orderID);
 
     WorldHUD& worldHUD;
     // Entries may wait in the GUI's deletion queue past the HUD; the world outlives both.
     brennix::world::World& world;
     brennix::world::BuildingGroup& group;
     std::vector<std::unique_ptr<ActionButton>> actionButtons;
-    std::vector<std::unique_ptr<ferun::gui::Image>> orderImages;
+    // The queue may change under a button between two refreshes: a button keeps its order's id
+    // and looks the order up when pressed, never a position in the queue.
+    std::vector<std::pair<std::unique_ptr<ferun::gui::ImageButton>, std::uint32_t>> orderButtons;
     ferun::gui::Container* actionsField = nullptr;
     ferun::gui::Button* disableButton = nullptr;
     ferun::gui::Button* enableButton = nullptr;

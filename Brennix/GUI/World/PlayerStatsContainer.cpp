@@ -10,7 +10,10 @@
 #include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/Label.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -26,7 +29,13 @@ std::string statisticsTotal(const std::map<std::string, Value>& table)
     for (const auto& [name, value] : table) {
         total += static_cast<double>(value);
     }
-    return ferun::core::toString(static_cast<long long>(std::llround(total)));
+    // Statistics come from saves and peers, and doubles summed long enough leave every integer's
+    // range: a total past a 32-bit figure shows as the bound, never as the unspecified result of
+    // rounding it into an integer, and a total that is no number shows as 0.
+    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double highest = std::numeric_limits<std::int32_t>::max();
+    const double bounded = std::isnan(total) ? 0.0 : std::clamp(total, lowest, highest);
+    return ferun::core::toString(static_cast<long long>(std::llround(bounded)));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Brennix/GUI/GUI.h"
 #include "Brennix/GUI/Texts.h"
 #include "Brennix/GUI/World/ActionButton.h"
+#include "Brennix/GUI/World/LevelingActionButton.h"
 #include "Brennix/GUI/World/SelectionController.h"
 #include "Brennix/GUI/World/SelectionControllerMessage.h"
 #include "Brennix/GUI/World/SelectionPortrait.h"
@@ -128,14 +129,21 @@ void SelectionPanel::refreshActions(bw::Unit& unit)
         const bool conditionsShown = !data.useConditionsForVisiblity || action->areConditionsMet();
         bool shown = false;
         if (leveling) {
-            shown = data.getName() == "LevelUp" || (data.visible && data.rankMax != -1 && conditionsShown);
+            shown = data.getName() == LevelingActionButton::levelUpName ||
+                    (data.visible && data.rankMax != -1 && conditionsShown);
         } else {
             shown = data.visible && !action->isHidden() && action->isUnlocked() && conditionsShown;
         }
         if (!shown) {
             continue;
         }
-        auto button = std::make_unique<ActionButton>(worldHUD.getGameGUI());
+        // While the unit spends its level-ups its buttons raise ranks instead of giving orders.
+        std::unique_ptr<ActionButton> button;
+        if (leveling) {
+            button = std::make_unique<LevelingActionButton>(worldHUD.getGameGUI());
+        } else {
+            button = std::make_unique<ActionButton>(worldHUD.getGameGUI());
+        }
         button->setAction(action);
         button->setControl(controls.find("Controls/UnitAction" + std::to_string(actionButtons.size())));
         button->refresh();

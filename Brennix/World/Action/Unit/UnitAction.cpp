@@ -244,7 +244,8 @@ bool UnitAction::canIncreaseRank() const
 void UnitAction::setRank(std::int32_t next)
 {
     Unit* unit = findUnit();
-    if (unit == nullptr) {
+    // A preview of another rank (a hint of the next one) spends and refunds nothing.
+    if (unit == nullptr || getWorld().isTemporary()) {
         Action::setRank(next);
         return;
     }

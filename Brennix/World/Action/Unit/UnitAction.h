@@ -73,7 +73,8 @@ public:
     bool isValid(const Tile* target) const override;
     // The definition's conditions against the unit; true without any.
     bool meetsConditions() const;
-    // The unit's level-ups pay for the change; one it cannot pay leaves everything as it was.
+    // The unit's level-ups pay for the change; one it cannot pay leaves everything as it was. A
+    // rank set inside a temporary scope (a preview) costs nothing.
     void setRank(std::int32_t next) override;
     // One use when the per-turn conditions hold for the unit and the action may be used.
     void processPerTurnUse() override;

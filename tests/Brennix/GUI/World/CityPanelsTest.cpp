@@ -14,11 +14,13 @@
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Type/Faction.h"
+#include "Brennix/World/Unit/Order.h"
 #include "Ferun/Core/Configuration.h"
 #include "Ferun/Core/Core.h"
 #include "Ferun/Core/LexicalCast.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Container.h"
+#include "Ferun/GUI/ImageButton.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/GUI/TextBox.h"
 #include "Ferun/GUI/TextBoxListener.h"
@@ -27,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -239,3 +243,58 @@ TEST_F(HUDPanels, AnotherPlayersCityKeepsItsNameOutsideDebugAndOnlyTheSelectedCi
 }
 
 } // namespace
+
+// A row's order buttons name their orders by id: after the queue changed under the row (an order
+// cancelled elsewhere), a button cancels its own order or, once that is gone, nothing; a second
+// press before the row refreshes cancels nothing either.
+TEST_F(HUDPanels, ABuildingGroupsOrderButtonsCancelTheirOwnOrderByIdAfterTheQueueChanged)
+{
+    bw::City& city = ownCity();
+    bw::BuildingGroup* group = nullptr;
+    bw::action::Action* queueable = nullptr;
+    for (bw::BuildingGroup* each : city.getBuildingGroups()) {
+        for (bw::action::Action* action : each->getActions().getActions()) {
+            if (queueable == nullptr && action != nullptr && action->getData().visible && action->isUsable() &&
+                action->isAffordable() && !action->refusesQueue()) {
+                group = each;
+                queueable = action;
+            }
+        }
+    }
+    ASSERT_NE(queueable, nullptr) << "a group of the player's city can queue an order";
+    controller().select(city);
+    auto* item = hud().getCityBuildingsPanel()->findBuildingGroupListItem(group->getType().getName());
+    ASSERT_NE(item, nullptr);
+    const std::size_t before = group->getOrders().size();
+    for (int count = 0; count < 3; ++count) {
+        group->enqueueOrder(bw::Order(*queueable, nullptr));
+    }
+    ASSERT_EQ(group->getOrders().size(), before + 3) << "the player can pay for three";
+    item->refresh();
+    const auto& buttons = item->getOrderButtons();
+    ASSERT_EQ(buttons.size(), before + 3);
+    const auto idAt = [&buttons](std::size_t index) { return buttons[index].second; };
+    const std::uint32_t first = idAt(before);
+    const std::uint32_t second = idAt(before + 1);
+    const std::uint32_t third = idAt(before + 2);
+    const auto queued = [group](std::uint32_t id) {
+        const auto& orders = group->getOrders();
+        return std::any_of(orders.begin(), orders.end(), [id](const bw::Order& order) { return order.id == id; });
+    };
+
+    // The first is cancelled elsewhere; the row has not refreshed.
+    group->cancelOrder(first);
+    ASSERT_FALSE(queued(first));
+    click(*buttons[before + 2].first);
+    EXPECT_FALSE(queued(third)) << "the third button cancels the third order, wherever it now stands";
+    EXPECT_TRUE(queued(second));
+    EXPECT_EQ(controller().getSelectedBuildingGroup(), group);
+    click(*buttons[before + 2].first);
+    click(*buttons[before].first);
+    EXPECT_TRUE(queued(second)) << "a spent button and one of a gone order cancel nothing";
+    EXPECT_EQ(group->getOrders().size(), before + 1);
+    click(*buttons[before + 1].first);
+    EXPECT_FALSE(queued(second));
+    EXPECT_EQ(group->getOrders().size(), before);
+    controller().selectUnit(*hero);
+}

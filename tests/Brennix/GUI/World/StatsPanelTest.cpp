@@ -3,10 +3,12 @@
 #include "Brennix/GUI/World/ReportPanel.h"
 #include "Brennix/GUI/World/StatsPanel.h"
 #include "Brennix/World/Parameter/WorldParameters.h"
+#include "Brennix/World/PlayerListener.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Statistics.h"
 #include "Brennix/World/Message/WorldListener.h"
 #include "Brennix/World/Message/WorldMessage.h"
+#include "Ferun/Core/UTF32String.h"
 #include "Ferun/GUI/Button.h"
 #include "Ferun/GUI/Label.h"
 #include "Ferun/Video/FontManager.h"
@@ -241,4 +243,36 @@ TEST_F(HUDPanels, TheStatisticsPanelDrawsEachPlayersCategoryAndSwitchesAchieveme
     click(*statsPanel().getJustOneMoreTurnButton());
     EXPECT_FALSE(statsPanel().isVisible());
     closeStatsPanel();
+}
+
+// Amounts beyond a 32-bit figure, and sums that overflow to infinity, show as the bound; the
+// rows add up over one player, each row's gains on top of the earlier ones.
+TEST_F(HUDPanels, APlayersTotalsBeyondTheThirtyTwoBitRangeShowAsTheBound)
+{
+    bw::Player* neutral = nullptr;
+    world().getPlayerManager().forEach([&neutral](bw::Player& each) {
+        if (each.isNeutral() && neutral == nullptr) {
+            neutral = &each;
+        }
+    });
+    ASSERT_NE(neutral, nullptr);
+    bw::Statistics& statistics = neutral->getStatistics();
+    ASSERT_TRUE(statistics.getResourcesGained().empty()) << "the neutral player gains nothing by itself";
+    const double huge = std::numeric_limits<double>::max() * 0.75;
+    const struct {
+        std::vector<double> gains;
+        const char* caption;
+    } cases[] = {
+        {{12.25}, "12"},
+        {{3.0e9}, "2147483647"},
+        {{huge, huge}, "2147483647"},
+    };
+    for (const auto& each : cases) {
+        for (const double gain : each.gains) {
+            statistics.onMessage(bw::PlayerResourcesChangedMessage(*neutral, world(), gain, "Ore"));
+        }
+        brennix::gui::world::PlayerStatsContainer container(gui(), *neutral);
+        container.refresh();
+        EXPECT_EQ(container.getResourcesAccumulatedLabel()->getCaption().toUTF8(), each.caption) << each.caption;
+    }
 }
