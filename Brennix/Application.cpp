@@ -81,8 +81,6 @@ void Application::onWorldClearing()
     }
 }
 
-bool Application::drawsFrames() const { return framesDrawn.load(std::memory_order_acquire); }
-
 std::function<void()> Application::getGameCrashTerminateFunction() const
 {
     return TerminateWithDisableMods(distribution.get());
@@ -498,7 +496,6 @@ void Application::initializeVideo()
         environment.set(variable, "1");
     }
     video = std::make_unique<ferun::video::Video>(*core, *input);
-    framesDrawn.store(true, std::memory_order_release);
     // The frames draw with the data's shaders and targets: without a data directory (already
     // warned about) the window opens without them and shows nothing.
     std::error_code error;

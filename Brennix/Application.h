@@ -2,7 +2,6 @@
 
 #include "Brennix/World/Application.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -61,8 +60,6 @@ public:
     std::function<void()> getGameCrashTerminateFunction() const override;
     // The scene's build, if one runs, stops and is joined before the world empties.
     void onWorldClearing() override;
-    // True once the video has started.
-    bool drawsFrames() const override;
 
     int run(int argc, char** argv, char** envp);
     void initialize(int argc, char** argv, char** envp);
@@ -119,8 +116,6 @@ private:
     std::unique_ptr<network::Network> network;
     std::unique_ptr<scene::Scene> scene;
     std::unique_ptr<ferun::video::Video> video;
-    // Set once the video has started; read by the computer players' workers.
-    std::atomic<bool> framesDrawn{false};
     std::unique_ptr<world::World> world;
 };
 

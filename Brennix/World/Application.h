@@ -34,9 +34,6 @@ public:
     // Called on the clearing thread as the world starts to empty, before it takes its locks: what
     // reads the world on threads of its own without them (the game's scene build) stops and joins.
     virtual void onWorldClearing() {}
-    // Whether this program draws frames a player watches: its computer players then think below
-    // the threads that draw them, so the map stays smooth while they do.
-    virtual bool drawsFrames() const { return false; }
 };
 
 } // namespace brennix::world

@@ -7,8 +7,6 @@
 #if defined(__linux__)
 #include <cerrno>
 #include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #endif
 
 namespace ferun::core {
@@ -40,23 +38,6 @@ unsigned int CPU::getHardwareConcurrency()
     using std::thread;
     FERUN_ASSERT(thread::hardware_concurrency() > 0);
     return thread::hardware_concurrency();
-}
-
-bool CPU::lowerCurrentThreadPriority()
-{
-#if defined(__linux__)
-    // On Linux a niceness belongs to the thread, not to the whole process.
-    constexpr int background = 10;
-    const auto thread = static_cast<id_t>(::gettid());
-    errno = 0;
-    const int current = ::getpriority(PRIO_PROCESS, thread);
-    if (current == -1 && errno != 0) {
-        return false;
-    }
-    return current >= background || ::setpriority(PRIO_PROCESS, thread, background) == 0;
-#else
-    return false;
-#endif
 }
 
 } // namespace ferun::core

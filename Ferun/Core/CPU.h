@@ -13,11 +13,6 @@ public:
     // are sized by it, so a process held to some processors runs no more threads than they are.
     static unsigned int getHardwareConcurrency();
 
-    // Puts the calling thread below the process's other threads when processors are scarce (a
-    // niceness of 10; a thread at or below it is left as it is). An unprivileged process cannot
-    // raise it again, so the step is one way. False where the system refuses.
-    static bool lowerCurrentThreadPriority();
-
     // One turn of a loop watching a value another thread will change: lets the processor's
     // sibling thread run and keeps the loop from flooding the memory system.
     static void relax()

@@ -1,7 +1,6 @@
 #include "Brennix/World/AI/AI.h"
 
 #include "Brennix/World/AI/PlayerStrategy.h"
-#include "Brennix/World/Application.h"
 #include "Brennix/World/Action/ScoreDraws.h"
 #include "Brennix/World/AI/Agent.h"
 #include "Brennix/World/AI/ClaimItemAgent.h"
@@ -146,7 +145,6 @@ void AI::workerMain(unsigned index)
     threadID = static_cast<int>(index);
     // The passes this worker has started; the first worker counts those it has gathered for.
     std::uint64_t started = 0;
-    bool lowered = false;
     for (;;) {
         startBarrier.wait();
         ++started;
@@ -154,15 +152,6 @@ void AI::workerMain(unsigned index)
             std::lock_guard<std::mutex> lock(quitMutex);
             if (quit) {
                 return;
-            }
-        }
-        // Where a player watches the frames, the workers yield the processors to the threads that
-        // draw them: a pass takes longer when processors are scarce, but the map stays smooth. The
-        // order of the work, and so every decision, is the same at any priority.
-        if (!lowered && world.getApplication().drawsFrames()) {
-            lowered = true;
-            if (!ferun::core::CPU::lowerCurrentThreadPriority()) {
-                ferun::core::logger.log("Computer player worker " + std::to_string(index) + ": the system kept its priority.");
             }
         }
         // Each worker starts the pass from a seed of the game, the turn, the group, the pass and

@@ -27,11 +27,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -72,8 +68,6 @@ public:
             std::lock_guard<std::mutex> lock(threadsMutex);
             threads.insert(static_cast<int>(thread));
             searchers.emplace(static_cast<int>(thread), &getAI().getWorld().getPathfinder());
-            errno = 0;
-            niceness.insert(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())));
         }
         EXPECT_EQ(ai::AI::getThreadID(), static_cast<int>(thread));
         EXPECT_NE(std::this_thread::get_id(), mainThread);
@@ -124,8 +118,6 @@ public:
     std::set<int> threads;
     // Each worker and the pathfinder the world gave it.
     std::set<std::pair<int, const Pathfinder*>> searchers;
-    // The niceness each worker processed at.
-    std::set<int> niceness;
     std::mutex threadsMutex;
     unsigned throwIn = 99;
     bool waits = true;
@@ -253,25 +245,6 @@ TEST_F(AIDriverTest, FivePassesRunOnTheWorkersThenTheGroupEndsItsTurn)
     // The end of a turn group starts the next one from the first pass.
     getWorld().getPlayerManager().endTurn();
     EXPECT_EQ(getAI().getPass(), 0u);
-}
-
-// Where frames are drawn the workers think below the threads that draw them; a headless world's
-// keep the process's priority.
-TEST_F(AIDriverTest, TheWorkersYieldToTheFramesOnlyWhereFramesAreDrawn)
-{
-    errno = 0;
-    const int own = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
-    ASSERT_EQ(errno, 0);
-    getWorld().getPlayerManager().setCurrentTurnGroup(1);
-    getAI().update(0.016);
-    finishPass();
-    EXPECT_EQ(recorders[0]->niceness, std::set<int>{own});
-
-    world->getApplication().framesDrawn = true;
-    recorders[0]->niceness.clear();
-    getAI().update(0.016);
-    finishPass();
-    EXPECT_EQ(recorders[0]->niceness, std::set<int>{std::max(own, 10)}) << "every worker, from its next pass on";
 }
 
 TEST_F(AIDriverTest, AWorkersFailureReachesTheMainThreadAndThePassesGoOn)

@@ -6,14 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <thread>
 
 #if defined(__linux__)
 #include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #endif
 
 using ferun::core::Exception;
@@ -118,33 +115,6 @@ TEST(SystemErrorInterpreter, Texts)
 TEST(CPU, HardwareConcurrencyIsAtLeastOne) { EXPECT_GE(ferun::core::CPU::getHardwareConcurrency(), 1u); }
 
 #if defined(__linux__)
-// Only the calling thread goes below the others, and a second call leaves it where it is.
-TEST(CPU, ALoweredThreadGoesBelowItsProcessAlone)
-{
-    const auto niceness = [] {
-        errno = 0;
-        const int value = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
-        return errno == 0 ? value : -100;
-    };
-    const int own = niceness();
-    ASSERT_NE(own, -100);
-    bool first = false;
-    bool second = false;
-    int lowered = 0;
-    int again = 0;
-    std::thread([&] {
-        first = ferun::core::CPU::lowerCurrentThreadPriority();
-        lowered = niceness();
-        second = ferun::core::CPU::lowerCurrentThreadPriority();
-        again = niceness();
-    }).join();
-    EXPECT_TRUE(first);
-    EXPECT_TRUE(second);
-    EXPECT_EQ(lowered, std::max(own, 10));
-    EXPECT_EQ(again, lowered);
-    EXPECT_EQ(niceness(), own) << "the thread that asked, not the process";
-}
-
 // The thread pools are sized to the processors the process may run on, not the machine's: a
 // thread held to one processor counts one.
 TEST(CPU, HardwareConcurrencyCountsTheProcessorsTheThreadMayRunOn)

@@ -86,10 +86,7 @@ public:
         }
     }
 
-    bool drawsFrames() const override { return framesDrawn; }
-
     std::function<void()> worldClearing;
-    bool framesDrawn = false;
 };
 
 // A real world over real data, as the game's loading thread builds it: the "World" folders of
