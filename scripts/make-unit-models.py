@@ -477,7 +477,8 @@ UNITS = [
      "unit", 'bloodBone="Chest" ' + WALKER),
     ("Ossurns", "TranscendentVhor", floating(1.5),
      {"Chest": colour("#263238", 140), "Neck": colour("#00e676"), "Root": colour("#1b5e20"),
-      "Heart": colour("#00e676"), "RightHand": colour("#00e676")}, "unit", 'bloodBone="Chest" ' + WALKER),
+      "Heart": colour("#00e676"), "RightHand": colour("#00e676")}, "unit",
+     'bloodBone="Chest" transparent="1" ' + WALKER),
     ("VowsOfValsennet", "SaintMiravelle", infantry(height=1.3, head=8, pack=(3, 24, 20), hat=(12, 12, 2)),
      {"Root": colour("#b0bec5"), "Chest": colour("#eceff1", 120), "Neck": colour("#ffe0b2"),
       "Thruster": colour("#ffffff"), "Heart": colour("#ffd700"), "Muzzle0": colour("#ffd700"),
@@ -757,6 +758,21 @@ def portrait_ground():
     return bytes(out)
 
 
+# Types whose models let light through in parts ("transparent" in their model entry): the bones
+# whose parts throw no shadow. Their occluder palette (the material's name with "Occluder") is
+# opaque elsewhere.
+LIGHT_THROUGH_BONES = {
+    "Ossurns/TranscendentVhor": ("Neck", "Heart", "RightHand"),
+}
+
+
+def occluder_palette(bones):
+    pixels = [(255, 255, 255, 255)] * PALETTE_SIZE
+    for name in bones:
+        pixels[BONE[name]] = (255, 255, 255, 0)
+    return png(PALETTE_SIZE, 1, pixels)
+
+
 def write_game():
     # The portrait's ground, which the unit shown in the selection panel stands on.
     write_binary("Video/Meshes/PortraitGround.msh", portrait_ground())
@@ -775,6 +791,12 @@ def write_game():
         write_text("Video/Materials/Units/%s.xml" % name,
                    '<?xml version="1.0" encoding="utf-8"?>\n<!-- The palette of the unit type. -->\n<material>\n'
                    '    <textures>\n        <texture name="Units/%s"/>\n    </textures>\n</material>\n' % name)
+        if name in LIGHT_THROUGH_BONES:
+            write_binary("Video/Textures/Units/%sOccluder.png" % name, occluder_palette(LIGHT_THROUGH_BONES[name]))
+            write_text("Video/Materials/Units/%sOccluder.xml" % name,
+                       '<?xml version="1.0" encoding="utf-8"?>\n<!-- Which parts of the unit type throw a shadow. -->\n'
+                       '<material>\n    <textures>\n        <texture name="Units/%sOccluder"/>\n    </textures>\n'
+                       '</material>\n' % name)
         update_unit_type(name, element, keys)
     for name, comment, parts, colours in WEAPON_MODELS:
         write_binary("Video/Meshes/Weapons/%s.msh" % name, game_mesh(parts, MISSILE_BONES))

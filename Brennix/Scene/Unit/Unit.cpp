@@ -134,7 +134,25 @@ Unit::Unit(UnitScene& scene, world::Unit& unit, const world::UnitModel& model)
     }
     addRenderQueue(prefix + (model.isUVAnimated() ? "UVAnimatedUnits" : "Units"), nullptr);
     auto occluder = std::make_unique<ferun::scene::AnimatedModelOccluder>(*this);
+    // A member that lets light through casts its shadow through a palette of its own (the
+    // material's name with "Occluder"), whose alpha says which bones' parts throw one. Without
+    // that palette the whole member casts its shadow, after one warning.
+    ferun::video::Material* occluderMaterial = nullptr;
     if (model.isTransparent()) {
+        const std::string occluderName = model.getMaterial() + "Occluder";
+        occluderMaterial = video.getMaterialManager().find(occluderName);
+        if (occluderMaterial == nullptr) {
+            static std::mutex warnedMutex;
+            static std::set<std::string> warned;
+            const std::lock_guard<std::mutex> lock(warnedMutex);
+            if (warned.insert(occluderName).second) {
+                FERUN_LOG_WARNING("\"" + occluderName + "\" does not exist. Units of \"" + model.getMaterial()
+                                  + "\" cast their whole shadow.");
+            }
+        }
+    }
+    if (occluderMaterial != nullptr) {
+        occluder->setMaterial(occluderMaterial);
         addRenderQueue(prefix + "TransparentAnimatedModelOccluders", std::move(occluder));
     } else {
         addRenderQueue(prefix + "AnimatedModelOccluders", std::move(occluder));

@@ -15,7 +15,9 @@
 #include "Brennix/World/Type/WeaponType.h"
 #include "Brennix/World/Type/WeaponTypeManager.h"
 #include "Ferun/Core/BlueprintManager.h"
+#include "Ferun/Scene/ModelOccluder.h"
 #include "Ferun/Scene/SimpleParticleSystem.h"
+#include "Ferun/Video/MaterialManager.h"
 #include "Ferun/Video/MeshManager.h"
 #include "Ferun/Video/RenderQueue.h"
 #include "Ferun/Video/RenderQueueManager.h"
@@ -129,6 +131,7 @@ TEST(GameUnitModelsTest, EveryUnitTypeOfTheGameBuildsItsOwnLook)
     game.showUnits();
 
     std::set<std::string> meshes;
+    int transparentTypes = 0;
     for (std::size_t index = 0; index < names.size(); ++index) {
         const std::string& name = names[index];
         SCOPED_TRACE(name);
@@ -149,6 +152,26 @@ TEST(GameUnitModelsTest, EveryUnitTypeOfTheGameBuildsItsOwnLook)
             EXPECT_EQ(member->getMesh()->getName(), model->getMesh());
             EXPECT_NE(member->getMaterial(), nullptr);
             EXPECT_NO_THROW(member->getCenterBoneID());
+            // The shadow: a type that lets light through in parts casts it through its occluder
+            // palette, every other through the plain casters' queue without material.
+            std::vector<std::string> occluderQueues;
+            for (const auto& entry : member->getRenderQueues()) {
+                if (entry.queue.find("Occluders") == std::string::npos) {
+                    continue;
+                }
+                occluderQueues.push_back(entry.queue);
+                const auto* occluder = dynamic_cast<const ferun::scene::ModelOccluder*>(entry.proxy.get());
+                ASSERT_NE(occluder, nullptr) << entry.queue;
+                EXPECT_EQ(occluder->getMaterial(),
+                          model->isTransparent() ? video.getMaterialManager().find(model->getMaterial() + "Occluder")
+                                                 : nullptr);
+            }
+            EXPECT_EQ(occluderQueues, std::vector<std::string>{model->isTransparent() ? "TransparentAnimatedModelOccluders"
+                                                                                       : "AnimatedModelOccluders"});
+        }
+        if (model->isTransparent()) {
+            ++transparentTypes;
+            EXPECT_NE(video.getMaterialManager().find(model->getMaterial() + "Occluder"), nullptr);
         }
         const std::size_t bones = group.getMembers().front()->getMesh()->getBones()->getNames().size();
 
@@ -224,8 +247,9 @@ TEST(GameUnitModelsTest, EveryUnitTypeOfTheGameBuildsItsOwnLook)
             member->update(0.05);
         }
     }
+    EXPECT_GT(transparentTypes, 0);
     const ferun::test::LogCapture& log = game.harness.getLog();
-    for (const char* fault : {"has no model", "are not drawn", "does not fit the bones", "dropped"}) {
+    for (const char* fault : {"has no model", "are not drawn", "does not fit the bones", "dropped", "whole shadow"}) {
         EXPECT_FALSE(log.contains(fault)) << fault << "\n" << log.getText();
     }
 }

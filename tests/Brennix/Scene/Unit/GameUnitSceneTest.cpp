@@ -489,6 +489,24 @@ TEST(GameUnitSceneTest, ThePortraitShowsTheSelectedUnitOnItsTurningGround)
     const ferun::core::Matrix still = portrait.getGround().getRotation();
     scene.updatePortrait(0.5);
     EXPECT_TRUE(portrait.getGround().getRotation() == still);
+
+    // A type that lets light through in parts casts its shadow through its occluder palette.
+    const std::vector<std::uint8_t> emptyAgain = drawPortrait(harness);
+    brennix::world::Unit& seeThrough = *const_cast<brennix::world::Unit*>(shown);
+    seeThrough.setTypeAndPlayer(world.getUnitTypeManager().get("Ossurns/TranscendentVhor"), seeThrough.getPlayer());
+    portrait.setActor(&seeThrough);
+    ASSERT_NE(portrait.getUnit(), nullptr);
+    std::vector<std::string> occluders;
+    for (const auto& entry : portrait.getUnit()->getRenderQueues()) {
+        if (entry.queue.find("Occluders") != std::string::npos) {
+            occluders.push_back(entry.queue);
+        }
+    }
+    EXPECT_EQ(occluders, std::vector<std::string>{"PortraitTransparentAnimatedModelOccluders"});
+    portrait.resetView();
+    const std::vector<std::uint8_t> seeThroughFrame = drawPortrait(harness);
+    ASSERT_EQ(seeThroughFrame.size(), emptyAgain.size());
+    EXPECT_GT(countDiffering(seeThroughFrame, emptyAgain, 12), 40u);
     EXPECT_TRUE(harness.getVideo().getValidationReports().empty());
 }
 
