@@ -34,10 +34,14 @@
 #include <memory>
 #include <vector>
 
+#include <sched.h>
+
 // 2,000 scene unit members (400 squads of five of the game's Alpha troopers, idling with the
-// game's clips) updated on the scene's parallel queues beside the same members updated one after
-// another on the calling thread: "speedup" is the one-thread time over the parallel time, beside
-// "target", 0.6 times the hardware threads. Then the members' whole update (animation step,
+// game's clips) updated by the scene's queues on all the process's processors beside the same
+// crowd in a scene made while the process could run on one processor, whose queues then run on
+// the calling thread alone: "speedup" is the one-thread time over the parallel time of the same
+// work, beside "target", 0.6 times the hardware threads; "membersOnly" is the members' own
+// updates called one after another, what the queues hand out. Then the members' whole update (animation step,
 // audibility, visual state machine) beside a bare loop advancing the same animation clocks:
 // "ratio" is the whole update's time over the bare loop's.
 
@@ -89,23 +93,61 @@ public:
     std::vector<brennix::scene::unit::Unit*> members;
 };
 
+// A crowd whose scene counts one processor: the process runs on the first of its processors
+// while the scene is made, then on all of them again.
+std::unique_ptr<UnitCrowd> makeOneThreadCrowd()
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    if (sched_getaffinity(0, sizeof(all), &all) != 0) {
+        return nullptr;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    if (sched_setaffinity(0, sizeof(one), &one) != 0) {
+        return nullptr;
+    }
+    auto crowd = std::make_unique<UnitCrowd>();
+    sched_setaffinity(0, sizeof(all), &all);
+    return crowd;
+}
+
 void UnitMembersUpdate2000(benchmark::State& state)
 {
     UnitCrowd crowd;
+    const std::unique_ptr<UnitCrowd> oneThread = makeOneThreadCrowd();
+    if (oneThread == nullptr || oneThread->componentScene.getUpdateQueueManager().getThreadCount() != 1) {
+        state.SkipWithError("The one-thread scene could not be made.");
+        return;
+    }
     double parallel = 0.0;
     double serial = 0.0;
+    double membersOnly = 0.0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         crowd.componentScene.update(0.016);
         parallel += secondsSince(start);
         start = Clock::now();
+        oneThread->componentScene.update(0.016);
+        serial += secondsSince(start);
+        start = Clock::now();
         for (brennix::scene::unit::Unit* member : crowd.members) {
             member->update(0.016);
         }
-        serial += secondsSince(start);
+        membersOnly += secondsSince(start);
     }
+    const double frames = static_cast<double>(state.iterations());
     state.counters["members"] = static_cast<double>(crowd.members.size());
     state.counters["threads"] = crowd.componentScene.getUpdateQueueManager().getThreadCount();
+    state.counters["parallelMs"] = parallel * 1000 / frames;
+    state.counters["oneThreadMs"] = serial * 1000 / frames;
+    state.counters["membersOnlyMs"] = membersOnly * 1000 / frames;
     state.counters["speedup"] = parallel > 0.0 ? serial / parallel : 0.0;
     state.counters["target"] = 0.6 * ferun::core::CPU::getHardwareConcurrency();
 }
