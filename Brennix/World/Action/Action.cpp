@@ -16,7 +16,7 @@
 #include "Brennix/World/Type/ItemType.h"
 #include "Brennix/World/Unit/Itemizable.h"
 #include "Brennix/World/Condition/Modifier.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"

@@ -12,7 +12,7 @@
 #include "Brennix/World/Entity/EntityReferences.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintBuilder.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Map/TileManager.h"

@@ -15,7 +15,7 @@
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Type/CityTypeManager.h"
 #include "Brennix/World/Type/HintBuilder.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/City/Payable.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"

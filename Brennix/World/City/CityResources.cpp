@@ -7,7 +7,7 @@
 #include "Brennix/World/City/CityManager.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/City/ResourceJobs.h"

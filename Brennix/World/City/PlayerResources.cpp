@@ -3,7 +3,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Type/Faction.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/City/ResourceJobs.h"
 #include "Brennix/World/City/ResourceYields.h"

@@ -5,7 +5,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/LanguageText.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Unit.h"

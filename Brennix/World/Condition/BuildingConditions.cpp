@@ -3,7 +3,7 @@
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/Type/BuildingType.h"
 #include "Brennix/World/Type/BuildingTypeManager.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/InfluenceCondition.h"
 #include "Brennix/World/Condition/TraitCondition.h"
 #include "Brennix/World/Type/GenericAttribute.h"

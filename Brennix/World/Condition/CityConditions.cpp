@@ -2,7 +2,7 @@
 
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/Type/BuildingTypeManager.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Condition/FactionCondition.h"
 
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Type/FactionManager.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Unit.h"

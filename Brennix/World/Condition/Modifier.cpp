@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Effect/Effects.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/Upgrade.h"
 #include "Brennix/World/Type/UpgradeManager.h"

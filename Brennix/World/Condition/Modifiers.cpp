@@ -6,7 +6,7 @@
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Effect/Effects.h"
 #include "Brennix/World/Condition/Modifier.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"

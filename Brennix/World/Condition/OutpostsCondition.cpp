@@ -1,7 +1,7 @@
 #include "Brennix/World/Condition/OutpostsCondition.h"
 
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"
 #include "Brennix/World/Entity/WorldQueries.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/City/Building.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Player.h"

@@ -4,7 +4,7 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Cargo.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/FactionCondition.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Condition/PlayerConditions.h"

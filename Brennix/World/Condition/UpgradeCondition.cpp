@@ -1,6 +1,6 @@
 #include "Brennix/World/Condition/UpgradeCondition.h"
 
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/City/Upgrades.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Condition/WeaponConditions.h"
 
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/TraitCondition.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Unit.h"

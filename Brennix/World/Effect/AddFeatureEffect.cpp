@@ -6,7 +6,7 @@
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/LanguageText.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/Traits.h"

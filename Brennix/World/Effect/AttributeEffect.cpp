@@ -1,7 +1,7 @@
 #include "Brennix/World/Effect/AttributeEffect.h"
 
 #include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/ValueFormat.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"

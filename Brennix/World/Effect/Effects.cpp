@@ -4,7 +4,7 @@
 #include "Brennix/World/Effect/AttributeEffect.h"
 #include "Brennix/World/Type/AttributeKind.h"
 #include "Brennix/World/Effect/EffectFactory.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Effect/PlayerEffect.h"
 #include "Brennix/World/Map/Tile.h"

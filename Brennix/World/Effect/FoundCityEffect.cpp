@@ -2,7 +2,7 @@
 
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/City/CityManager.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Entity/WorldQueries.h"
 #include "Ferun/Core/Exception.h"

@@ -1,7 +1,7 @@
 #include "Brennix/World/Effect/TraitEffect.h"
 
 #include "Brennix/World/Type/LanguageText.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Type/TraitTypeManager.h"

@@ -3,7 +3,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Unit/Combat.h"
 #include "Brennix/World/Type/HintBuilder.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/Unit.h"
 #include "Brennix/World/Unit/Weapon.h"

@@ -4,7 +4,7 @@
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/PlayerQuests.h"
+#include "Brennix/World/Map/PlayerQuests.h"
 #include "Brennix/World/Condition/SpawnLocationNearCityTileSelector.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"

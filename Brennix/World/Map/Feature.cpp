@@ -7,7 +7,7 @@
 #include "Brennix/World/Map/FeatureManager.h"
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Rewards.h"
 #include "Brennix/World/Map/Tile.h"

@@ -3,7 +3,7 @@
 #include "Brennix/World/Map/StrategyReadings.h"
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Pathfinder.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"

@@ -6,7 +6,7 @@
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Type/Attribute.h"
 #include "Brennix/World/Type/FeatureCategory.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Map/TileManager.h"

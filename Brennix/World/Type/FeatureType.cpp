@@ -1,7 +1,7 @@
 #include "Brennix/World/Type/FeatureType.h"
 
 #include "Brennix/World/Condition/Areas.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Model/FeatureModel.h"
 #include "Brennix/World/Model/FeatureModelFactory.h"

@@ -1,6 +1,6 @@
 #include "Brennix/World/Type/Resource.h"
 
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/Type/TraitTypeManager.h"

@@ -6,7 +6,7 @@
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/HintBuilder.h"
 #include "Brennix/World/Unit/Item.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/Type/PropertiesFilter.h"
 #include "Brennix/World/Map/Tile.h"

@@ -3,7 +3,7 @@
 #include "Brennix/World/Action/Action.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"

@@ -6,7 +6,7 @@
 #include "Brennix/World/Unit/ItemListener.h"
 #include "Brennix/World/Unit/ItemManager.h"
 #include "Brennix/World/Unit/Items.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Entity/WorldQueries.h"

@@ -3,7 +3,7 @@
 #include "Brennix/World/Action/ActionManager.h"
 #include "Brennix/World/Type/HintParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Unit/TraitManager.h"
 #include "Brennix/World/Type/TraitType.h"

@@ -5,7 +5,7 @@
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Condition/Areas.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Unit/TraitManager.h"

@@ -21,7 +21,7 @@
 #include "Ferun/Core/Limits.h"
 #include "Ferun/Core/Logger.h"
 #include "Brennix/World/City/PlayerResources.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"

@@ -19,7 +19,7 @@
 #include "Brennix/World/City/PlayerResources.h"
 #include "Brennix/World/Type/UpgradeManager.h"
 #include "Brennix/World/City/Upgrades.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"

@@ -11,7 +11,7 @@
 #include "Brennix/World/Unit/Trait.h"
 #include "Brennix/World/Type/TraitType.h"
 #include "Brennix/World/PlayerManager.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Unit/Traits.h"
 #include "Brennix/World/Unit/UnitManager.h"

@@ -2,7 +2,7 @@
 
 #include "Brennix/World/City/BuildingGroup.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Announcements.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Map/Tile.h"

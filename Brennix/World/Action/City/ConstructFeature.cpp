@@ -11,7 +11,7 @@
 #include "Brennix/World/Type/FeatureType.h"
 #include "Brennix/World/Type/FeatureTypeManager.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Map/Tile.h"
 #include "Brennix/World/Entity/WorldQueries.h"

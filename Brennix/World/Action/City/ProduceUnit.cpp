@@ -7,7 +7,7 @@
 #include "Brennix/World/City/CityResources.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Type/HintParameters.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"

@@ -5,7 +5,7 @@
 #include "Brennix/World/City/City.h"
 #include "Brennix/World/Type/Faction.h"
 #include "Brennix/World/Type/FactionManager.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
 #include "Brennix/World/City/PlayerResources.h"

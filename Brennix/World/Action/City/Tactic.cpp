@@ -1,9 +1,9 @@
 #include "Brennix/World/Action/City/Tactic.h"
 
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Condition/Modifiers.h"
 #include "Brennix/World/PlayerManager.h"
 #include "Brennix/World/Type/PropertiesFilter.h"

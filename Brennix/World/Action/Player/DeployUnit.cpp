@@ -3,7 +3,7 @@
 #include "Brennix/Constants.h"
 #include "Brennix/World/Action/City/ProduceUnit.h"
 #include "Brennix/World/City/City.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
 #include "Brennix/World/Map/Feature.h"
 #include "Brennix/World/Type/FeatureType.h"

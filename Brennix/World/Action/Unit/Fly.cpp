@@ -2,7 +2,7 @@
 
 #include "Brennix/World/Condition/Area.h"
 #include "Brennix/World/Condition/Areas.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Map/Path.h"
 #include "Brennix/World/Map/PathParameters.h"
 #include "Brennix/World/Map/Pathfinder.h"

@@ -2,9 +2,9 @@
 
 #include "Brennix/World/Action/Actions.h"
 #include "Brennix/World/Type/Attribute.h"
-#include "Brennix/World/Condition/ConditionParameters.h"
+#include "Brennix/World/Type/ConditionParameters.h"
 #include "Brennix/World/Condition/Conditions.h"
-#include "Brennix/World/Condition/ModifierParameters.h"
+#include "Brennix/World/Type/ModifierParameters.h"
 #include "Brennix/World/Type/GenericAttribute.h"
 #include "Brennix/World/Unit/Order.h"
 #include "Brennix/World/Player.h"
